@@ -1,0 +1,4 @@
+#include "engine/ProgramEntry.h"
+
+// The command line is not read.
+int main() { return RunProgram(); }

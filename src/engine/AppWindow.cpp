@@ -1,0 +1,65 @@
+#include "engine/AppWindow.h"
+
+#include "edition/Edition.h"
+#include "hooks/Services.h"
+
+namespace {
+bool g_windowHeld = false;
+bool g_lockHeld = false;
+}  // namespace
+
+int CreateAppWindow(const char* className, const char* title) {
+  // The lock comes first so a second instance never shows a window at all.
+  if (!plat::AcquireInstanceLock(className)) return 0;
+  g_lockHeld = true;
+  if (!plat::OpenWindow(title, plat::ScreenWidth, plat::ScreenHeight)) return 0;
+  g_windowHeld = true;
+  return 1;
+}
+
+void CloseAppWindow() {
+  if (g_windowHeld) {
+    plat::CloseWindow();
+    g_windowHeld = false;
+  }
+  if (g_lockHeld) {
+    plat::ReleaseInstanceLock();
+    g_lockHeld = false;
+  }
+}
+
+void ShowAppWindow() { plat::ShowWindow(); }
+
+void PostDestroyMessage() {
+  plat::Event e;
+  e.kind = plat::EventKind::Destroy;
+  plat::PostEvent(e);
+}
+
+void MainWindowProc(const plat::Event& message) {
+  InputMessageHook(message);
+  switch (message.kind) {
+    case plat::EventKind::Close:
+      // Closing the window destroys it, as the system's default handling does.
+      PostDestroyMessage();
+      break;
+    case plat::EventKind::Destroy:
+      plat::HideWindow();
+      plat::PostQuit(0);
+      break;
+    case plat::EventKind::Activate:
+      if constexpr (HasSurfaceRecovery) {
+        if (ScreenIsFullScreen()) {
+          if (!message.active) {
+            SetInputActive(0);
+            break;
+          }
+          if (!message.minimized) RequestSurfaceRestore();
+        }
+        SetInputActive(message.active && !message.minimized ? 1 : 0);
+      }
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,71 @@
+#include "engine/SceneDispatcher.h"
+
+#include "engine/AppWindow.h"
+#include "engine/SceneWords.h"
+#include "engine/common/TaskScheduler.h"
+#include "hooks/Services.h"
+#include "platform/Platform.h"
+
+std::int32_t g_OpeningRunning = 0;
+std::int32_t g_EndingRunning = 0;
+std::int32_t g_MainMenuRunning = 0;
+
+void SceneDispatcher() {
+  // The code read here decides this call, even when serving a new-scenario
+  // request below changes the word.
+  const std::int32_t code = NextScene;
+  ServeNewScenarioRequest();
+
+  switch (code) {
+    case SceneBoot:
+      StartMouseCursorTask();
+      StartEventSlotTasks();
+      NextScene = SceneOpening;
+      break;
+    case SceneOpening:
+      CurrentScene = SceneOpening;
+      g_OpeningRunning = 1;
+      StartOpeningScene(&g_OpeningRunning);
+      NextScene = SceneNone;
+      break;
+    case SceneEnding:
+      CurrentScene = SceneEnding;
+      g_EndingRunning = 1;
+      StartEndingScene(&g_EndingRunning);
+      NextScene = SceneNone;
+      break;
+    case SceneMainMenu:
+      RestoreMouseSpeed();
+      MuteMusic(0);
+      MuteEffects(0);
+      GameOverPending = 0;
+      CurrentScene = SceneMainMenu;
+      g_MainMenuRunning = 1;
+      StartMainMenu(&g_MainMenuRunning);
+      NextScene = SceneNone;
+      break;
+    case ScenePlay:
+      CurrentScene = ScenePlay;
+      SetMouseSpeed(GameOptionMouseSpeed() * 2 - 2);
+      MuteMusic(GameOptionMusicOn() ? 0 : 1);
+      MuteEffects(GameOptionEffectsOn() ? 0 : 1);
+      SetHudPanelModeA(1);
+      SetHudPanelModeB(3);
+      StartHudPanelTasks();
+      StartFieldScene();
+      NextScene = SceneNone;
+      break;
+    case SceneGameOver:
+      CurrentScene = SceneGameOver;
+      StartGameOverScene();
+      NextScene = SceneNone;
+      break;
+    case SceneQuit:
+      PostDestroyMessage();
+      NextScene = SceneNone;
+      break;
+    default:
+      break;
+  }
+  RunTasks();
+}

@@ -1,0 +1,3 @@
+#include "engine/SceneWords.h"
+
+SceneBlock g_SceneBlock{};

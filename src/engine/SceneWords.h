@@ -1,0 +1,48 @@
+#pragma once
+// The scene words: plain 32-bit words in one block of static storage. The save
+// system writes this block whole (93 bytes from its first word) as one part of
+// a slot file, so the order and width of these words is part of that layout.
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::int32_t SceneNone = -1;
+inline constexpr std::int32_t SceneBoot = 0;
+inline constexpr std::int32_t SceneOpening = 500;
+inline constexpr std::int32_t SceneEnding = 2000;
+inline constexpr std::int32_t SceneMainMenu = 3000;
+inline constexpr std::int32_t SceneCovered = 5000;   // camp, facility or other full screen
+inline constexpr std::int32_t ScenePlay = 6000;
+inline constexpr std::int32_t SceneBattleField = 9000;
+inline constexpr std::int32_t SceneGameOver = 10000;
+inline constexpr std::int32_t SceneQuit = 0xffff;
+
+inline constexpr std::int32_t LocationWorldMap = 6000;
+inline constexpr std::int32_t LocationDungeon = 7000;
+inline constexpr std::int32_t LocationTown = 8000;
+
+inline constexpr std::size_t SceneBlockSaveSize = 93;
+
+#pragma pack(push, 1)
+struct SceneBlock {
+  std::int32_t firstWord;
+  std::int32_t nextScene;
+  std::int32_t currentScene;
+  std::int32_t gameOverPending;
+  std::int32_t locationKind;
+  // The field's party position words follow.
+  std::uint8_t fieldWords[SceneBlockSaveSize - 20];
+};
+#pragma pack(pop)
+static_assert(sizeof(SceneBlock) == SceneBlockSaveSize);
+static_assert(offsetof(SceneBlock, nextScene) == 4);
+static_assert(offsetof(SceneBlock, currentScene) == 8);
+static_assert(offsetof(SceneBlock, gameOverPending) == 12);
+static_assert(offsetof(SceneBlock, locationKind) == 16);
+
+extern SceneBlock g_SceneBlock;
+
+inline std::int32_t& NextScene = g_SceneBlock.nextScene;
+inline std::int32_t& CurrentScene = g_SceneBlock.currentScene;
+inline std::int32_t& GameOverPending = g_SceneBlock.gameOverPending;
+inline std::int32_t& LocationKind = g_SceneBlock.locationKind;

@@ -1,0 +1,230 @@
+#include "engine/common/TaskScheduler.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/common/PtrList.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORV_FIBER_ANNOTATIONS 1
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace {
+
+struct Task {
+  int slot = 0;
+  ucontext_t context{};
+  std::uintptr_t argument = 0;
+  std::uintptr_t completionArgument = 0;
+  TaskBody body = nullptr;
+  TaskCompletion completion = nullptr;
+#if ORV_FIBER_ANNOTATIONS
+  void* fakeStack = nullptr;
+#endif
+};
+
+PtrList g_taskList;
+PtrListNode* g_currentTask = nullptr;
+PtrListNode* g_nextTask = nullptr;
+ucontext_t g_mainContext;
+
+// 64 stacks in one mapping; each has an inaccessible guard page below it.
+unsigned char* g_stackBlock = nullptr;
+std::size_t g_pageSize = 0;
+
+std::size_t StrideBytes() { return TaskStackSize + g_pageSize; }
+
+bool EnsureStacks() {
+  if (g_stackBlock != nullptr) return true;
+  g_pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t total = StrideBytes() * MaxTasks;
+  void* block = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (block == MAP_FAILED) return false;
+  auto* bytes = static_cast<unsigned char*>(block);
+  for (int i = 0; i < MaxTasks; ++i) mprotect(bytes + i * StrideBytes(), g_pageSize, PROT_NONE);
+  g_stackBlock = bytes;
+  return true;
+}
+
+unsigned char* StackBottom(int slot) { return g_stackBlock + slot * StrideBytes() + g_pageSize; }
+
+Task* TaskOf(PtrListNode* node) { return static_cast<Task*>(node->item); }
+
+#if ORV_FIBER_ANNOTATIONS
+const void* g_mainStackBottom = nullptr;
+std::size_t g_mainStackSize = 0;
+
+void LearnMainStack() {
+  if (g_mainStackBottom != nullptr) return;
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    void* addr = nullptr;
+    std::size_t size = 0;
+    pthread_attr_getstack(&attr, &addr, &size);
+    g_mainStackBottom = addr;
+    g_mainStackSize = size;
+    pthread_attr_destroy(&attr);
+  }
+}
+
+void BeginSwitch(void** fakeStackSave, PtrListNode* target) {
+  if (target == nullptr) __sanitizer_start_switch_fiber(fakeStackSave, g_mainStackBottom, g_mainStackSize);
+  else __sanitizer_start_switch_fiber(fakeStackSave, StackBottom(TaskOf(target)->slot), TaskStackSize);
+}
+void EndSwitch(void* fakeStackSave) { __sanitizer_finish_switch_fiber(fakeStackSave, nullptr, nullptr); }
+#endif
+
+ucontext_t* ContextOf(PtrListNode* node) { return node == nullptr ? &g_mainContext : &TaskOf(node)->context; }
+
+int FindFreeTaskSlot() {
+  for (int n = 0; n < MaxTasks; ++n) {
+    bool taken = false;
+    for (PtrListNode* node = g_taskList.head; node != nullptr; node = node->next)
+      if (node->item != nullptr && TaskOf(node)->slot == n) {
+        taken = true;
+        break;
+      }
+    if (!taken) return n;
+  }
+  return -1;
+}
+
+// The running task yields: save it and resume the task after it, or the main
+// context when it was the last.
+void YieldCurrentTask() {
+  PtrListNode* self = g_currentTask;
+  Task* task = TaskOf(self);
+  PtrListNode* candidate = self->next;
+  g_currentTask = candidate;
+#if ORV_FIBER_ANNOTATIONS
+  BeginSwitch(&task->fakeStack, candidate);
+  swapcontext(&task->context, ContextOf(candidate));
+  EndSwitch(task->fakeStack);
+#else
+  swapcontext(&task->context, ContextOf(candidate));
+#endif
+}
+
+// The running task has ended and left the list: go on with the task that
+// followed it. Never returns.
+[[noreturn]] void LeaveEndedTask() {
+  PtrListNode* candidate = g_nextTask != nullptr ? g_nextTask->next : g_taskList.head;
+  g_currentTask = candidate;
+#if ORV_FIBER_ANNOTATIONS
+  BeginSwitch(nullptr, candidate);  // this stack is finished for good
+#endif
+  setcontext(ContextOf(candidate));
+  std::abort();
+}
+
+void TaskTrampoline() {
+#if ORV_FIBER_ANNOTATIONS
+  EndSwitch(nullptr);
+#endif
+  PtrListNode* self = g_currentTask;
+  Task* task = TaskOf(self);
+  // No exception may cross a task switch: a body or completion that throws
+  // simply ends its task.
+  try {
+    task->body(task->argument);
+  } catch (...) {
+  }
+  if (task->completion != nullptr) {
+    try {
+      task->completion(task->completionArgument);
+    } catch (...) {
+    }
+  }
+  delete task;
+  g_nextTask = self->previous;
+  PtrListRemove(g_taskList, self);
+  LeaveEndedTask();
+}
+
+// Kept out of line: getcontext returns twice, which must not touch the
+// caller's locals.
+[[gnu::noinline]] bool PrepareContext(Task* task) {
+  if (getcontext(&task->context) != 0) return false;
+  task->context.uc_stack.ss_sp = StackBottom(task->slot);
+  task->context.uc_stack.ss_size = TaskStackSize;
+  task->context.uc_link = nullptr;
+  makecontext(&task->context, TaskTrampoline, 0);
+  return true;
+}
+
+}  // namespace
+
+void NoCompletion(std::uintptr_t) {}
+
+int StartTask(TaskBody body, std::uintptr_t argument, TaskCompletion completion, std::uintptr_t completionArgument) {
+  if (body == nullptr || !EnsureStacks()) return 0;
+  const int slot = FindFreeTaskSlot();
+  if (slot < 0) return 0;
+  auto* task = new (std::nothrow) Task;
+  if (task == nullptr) return 0;
+  task->slot = slot;
+  task->body = body;
+  task->argument = argument;
+  task->completion = completion;
+  task->completionArgument = completionArgument;
+  if (!PrepareContext(task)) {
+    delete task;
+    return 0;
+  }
+  if (!PtrListAppend(g_taskList, task)) {
+    delete task;
+    return 0;
+  }
+  return 1;
+}
+
+void WaitFrames(int n) {
+  if (g_currentTask == nullptr) return;  // the main context never yields
+  for (int i = 0; i < n; ++i) YieldCurrentTask();
+}
+
+void RunTasks() {
+  if (g_currentTask != nullptr) return;  // never from inside a task
+  PtrListNode* candidate = g_taskList.head;
+  if (candidate == nullptr) return;
+  g_currentTask = candidate;
+#if ORV_FIBER_ANNOTATIONS
+  LearnMainStack();
+  void* fakeStack = nullptr;
+  BeginSwitch(&fakeStack, candidate);
+  swapcontext(&g_mainContext, ContextOf(candidate));
+  EndSwitch(fakeStack);
+#else
+  swapcontext(&g_mainContext, ContextOf(candidate));
+#endif
+  g_currentTask = nullptr;
+}
+
+void ResetTaskScheduler() {
+  g_currentTask = nullptr;
+  g_nextTask = nullptr;
+}
+
+void KillAllTasks() {
+  for (PtrListNode* node = g_taskList.head; node != nullptr; node = node->next) {
+    Task* task = TaskOf(node);
+    if (task->completion != nullptr) task->completion(task->completionArgument);
+    delete task;
+    node->item = nullptr;
+  }
+  PtrListClear(g_taskList);
+  g_currentTask = nullptr;
+  g_nextTask = nullptr;
+}
+
+int TaskCount() { return g_taskList.count; }
+
+int CurrentTaskSlot() { return g_currentTask != nullptr ? TaskOf(g_currentTask)->slot : -1; }
+
+bool InTask() { return g_currentTask != nullptr; }

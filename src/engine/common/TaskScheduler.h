@@ -1,0 +1,41 @@
+#pragma once
+// Cooperative tasks. Every piece of work that spans frames (screens, menus,
+// scenes, animations, battles) is a task: a function running on a private
+// stack until it yields with WaitFrames, resumed once a frame by RunTasks, in
+// the order the tasks were started. Nothing is pre-empted; nothing is locked.
+//
+// Stacks: 64 of them, each TaskStackSize bytes with an unmapped guard page
+// below it, so an overflow faults at once instead of corrupting its
+// neighbour. They are larger than the 32 KB a task needed originally: our
+// code keeps std::string and similar locals on task stacks, and the
+// sanitizer build grows every frame.
+
+#include <cstddef>
+#include <cstdint>
+
+using TaskBody = void (*)(std::uintptr_t argument);
+using TaskCompletion = void (*)(std::uintptr_t argument);
+
+inline constexpr int MaxTasks = 64;
+inline constexpr std::size_t TaskStackSize = 256 * 1024;
+
+// Starts a task: appended to the list, first run when the current or next pass
+// reaches it. Returns 1, or 0 when all 64 slots are in use.
+int StartTask(TaskBody body, std::uintptr_t argument,
+              TaskCompletion completion = nullptr, std::uintptr_t completionArgument = 0);
+// Called by a running task: resumes after n further passes. n = 0 returns at once.
+void WaitFrames(int n);
+// One pass over all tasks; called once a frame by the scene dispatcher.
+void RunTasks();
+void ResetTaskScheduler();
+// Runs every task's completion once, in list order, frees all tasks and
+// empties the list. The bodies are not resumed.
+void KillAllTasks();
+// The empty completion.
+void NoCompletion(std::uintptr_t argument);
+
+// Introspection for the engine and tests.
+int TaskCount();
+// Slot number of the running task, -1 in the main context.
+int CurrentTaskSlot();
+bool InTask();

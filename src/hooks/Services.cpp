@@ -1,0 +1,110 @@
+#include "hooks/Services.h"
+
+#include <vector>
+
+#include "engine/SceneWords.h"
+#include "engine/common/TaskScheduler.h"
+
+namespace {
+int g_imeRequestState = 0;
+bool g_escapePressed = false;
+std::vector<std::uint16_t> g_blackFrame;
+}  // namespace
+
+// --- Display, sound, input and IME ----------------------------------------------
+
+void StartUpDisplay() {}
+void ShutDownDisplay() {}
+void StartUpSound() {}
+void ShutDownSound() {}
+void StartUpInput() {}
+void ShutDownInput() {}
+void StartUpIme() {}
+void ShutDownIme() {}
+void PollInput() {}
+void SetInputActive(int) {}
+
+void InputMessageHook(const plat::Event& message) {
+  if (message.kind == plat::EventKind::KeyDown && message.vk == 27) g_escapePressed = true;
+}
+
+void RequestSurfaceRestore() {}
+bool ScreenIsFullScreen() { return true; }
+int ImeRequestState() { return g_imeRequestState; }
+void SetImeRequestState(int state) { g_imeRequestState = state; }
+void OpenIme() {}
+void CloseIme() {}
+void ApplyQueuedImeString() {}
+
+void PresentFrame() {
+  if (g_blackFrame.empty()) g_blackFrame.assign(plat::ScreenWidth * plat::ScreenHeight, 0);
+  plat::PresentPixels(g_blackFrame.data(), plat::ScreenWidth);
+}
+
+void UpdateSounds() {}
+void SetMouseSpeed(int) {}
+void RestoreMouseSpeed() {}
+void MuteMusic(int) {}
+void MuteEffects(int) {}
+
+// --- Toolkit ----------------------------------------------------------------------
+
+void StartMouseCursorTask() {}
+
+// --- World model ------------------------------------------------------------------
+
+int LoadGameTables() { return 1; }
+void FreeGameTables() {}
+void ResetCurrentWorldIndex() {}
+int GameOptionMusicOn() { return 1; }
+int GameOptionEffectsOn() { return 1; }
+int GameOptionMouseSpeed() { return 2; }
+
+// --- Field, towns and events ------------------------------------------------------
+
+void StartEventSlotTasks() {}
+void SetHudPanelModeA(int) {}
+void SetHudPanelModeB(int) {}
+void StartHudPanelTasks() {}
+void StartFieldScene() {}
+
+// --- Battle -----------------------------------------------------------------------
+
+void InitPartyState() {}
+void ReleasePartyState() {}
+
+// --- Title, scenarios, saves and records ------------------------------------------
+
+void StartPersistentData() {}
+void StopPersistentData() {}
+void ServeNewScenarioRequest() {}
+
+namespace {
+void ClearRunningWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
+
+// Until the opening movie exists the opening ends at once.
+void OpeningStandIn(std::uintptr_t) { NextScene = SceneMainMenu; }
+
+// Until the main menu exists it waits for Esc and then quits.
+void MainMenuStandIn(std::uintptr_t) {
+  g_escapePressed = false;
+  while (!g_escapePressed) WaitFrames(1);
+  NextScene = SceneQuit;
+}
+
+void EndingStandIn(std::uintptr_t) { NextScene = SceneMainMenu; }
+}  // namespace
+
+void StartOpeningScene(std::int32_t* running) {
+  StartTask(OpeningStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
+}
+
+void StartMainMenu(std::int32_t* running) {
+  StartTask(MainMenuStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
+}
+
+void StartEndingScene(std::int32_t* running) {
+  StartTask(EndingStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
+}
+
+void StartGameOverScene() { StartTask(EndingStandIn, 0); }

@@ -1,0 +1,66 @@
+#pragma once
+// Services of the subsystems that are not built yet. Each stands in as a hook
+// that does nothing and succeeds, so the program starts, runs its frame loop
+// and shuts down in the right order. As a subsystem lands, its functions move
+// out of here into their own layer and the stub in Services.cpp goes away.
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+// --- Display, sound, input and IME (engine) -------------------------------------
+void StartUpDisplay();       // the Screen, its tables and the 14 fonts
+void ShutDownDisplay();      // fonts, text store, sprites, bitmaps, scene lists, Screen
+void StartUpSound();         // the SoundSystem and its tables
+void ShutDownSound();
+void StartUpInput();         // the InputDevice with its 76 keys
+void ShutDownInput();
+void StartUpIme();
+void ShutDownIme();
+void PollInput();
+void SetInputActive(int active);
+void InputMessageHook(const plat::Event& message);
+void RequestSurfaceRestore();
+bool ScreenIsFullScreen();
+int ImeRequestState();
+void SetImeRequestState(int state);
+void OpenIme();
+void CloseIme();
+void ApplyQueuedImeString();
+void PresentFrame();
+void UpdateSounds();
+void SetMouseSpeed(int preset);
+void RestoreMouseSpeed();
+void MuteMusic(int mute);
+void MuteEffects(int mute);
+
+// --- Toolkit ----------------------------------------------------------------------
+void StartMouseCursorTask();
+
+// --- World model ------------------------------------------------------------------
+int LoadGameTables();
+void FreeGameTables();
+void ResetCurrentWorldIndex();
+int GameOptionMusicOn();
+int GameOptionEffectsOn();
+int GameOptionMouseSpeed();
+
+// --- Field, towns and events ------------------------------------------------------
+void StartEventSlotTasks();
+void SetHudPanelModeA(int mode);
+void SetHudPanelModeB(int mode);
+void StartHudPanelTasks();
+void StartFieldScene();
+
+// --- Battle -----------------------------------------------------------------------
+void InitPartyState();
+void ReleasePartyState();
+
+// --- Title, scenarios, saves and records ------------------------------------------
+void StartPersistentData();
+void StopPersistentData();
+void ServeNewScenarioRequest();
+void StartOpeningScene(std::int32_t* running);
+void StartMainMenu(std::int32_t* running);
+void StartEndingScene(std::int32_t* running);
+void StartGameOverScene();

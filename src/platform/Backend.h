@@ -1,0 +1,51 @@
+#pragma once
+// Internal to the platform layer: what each backend provides.
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/Platform.h"
+
+namespace plat {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool Open(const char* title, int width, int height) = 0;
+  virtual void Close() = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void ShowCursor(bool show) = 0;
+  virtual std::uint32_t Milliseconds() = 0;
+  virtual void Idle(std::uint32_t ms) = 0;
+  // Moves newly arrived messages into `queue`.
+  virtual void Pump(std::deque<Event>& queue) = 0;
+  virtual void Present(const std::uint16_t* pixels, int pitch) = 0;
+  virtual void StartText() = 0;
+  virtual void StopText() = 0;
+};
+
+Backend* MakeSdlBackend();
+Backend* MakeHeadlessBackend();
+
+// Headless configuration shared with the scripting front (HeadlessScript.cpp).
+struct HeadlessState {
+  std::uint32_t virtualMs = 0;
+  int framesPresented = 0;
+  int frameLimit = 0;
+  struct Scheduled {
+    int frame;
+    Event event;
+  };
+  std::deque<Scheduled> script;
+  FrameHook frameHook;
+};
+HeadlessState& Headless();
+
+// Reads ORV_HEADLESS_SCRIPT, ORV_HEADLESS_FRAMES and ORV_HEADLESS_SHOTS.
+void ConfigureHeadlessFromEnvironment();
+
+// Mouse position as last reported by the backend, in picture coordinates.
+void NoteMousePosition(int x, int y);
+
+}  // namespace plat

@@ -1,0 +1,109 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+std::vector<std::string> SplitComponents(const char* gamePath, bool& refused) {
+  std::vector<std::string> parts;
+  std::string current;
+  refused = false;
+  auto flush = [&] {
+    if (current.empty() || current == ".") {
+      current.clear();
+      return;
+    }
+    if (current == "..") refused = true;
+    parts.push_back(current);
+    current.clear();
+  };
+  for (const char* p = gamePath; *p != '\0'; ++p) {
+    if (*p == '\\' || *p == '/') flush();
+    else current.push_back(*p);
+  }
+  flush();
+  return parts;
+}
+
+// The entry of `folder` whose name matches `name` ignoring ASCII case; an
+// exact match wins. Empty when none matches.
+std::string MatchEntry(const std::string& folder, const std::string& name) {
+  const std::string exact = folder + "/" + name;
+  struct stat st {};
+  if (::lstat(exact.c_str(), &st) == 0) return name;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+std::string ResolveGamePath(const char* gamePath) {
+  if (gamePath == nullptr || *gamePath == '\0') return {};
+  bool refused = false;
+  const std::vector<std::string> parts = SplitComponents(gamePath, refused);
+  if (refused || parts.empty()) return {};
+  const bool absolute = gamePath[0] == '/';
+  std::string host = absolute ? "" : ".";
+  bool exists = true;
+  for (const std::string& part : parts) {
+    if (exists) {
+      const std::string match = MatchEntry(host.empty() ? "/" : host, part);
+      if (!match.empty()) {
+        host += "/" + match;
+        continue;
+      }
+      exists = false;
+    }
+    host += "/" + part;
+  }
+  if (!absolute && host.size() > 2) host.erase(0, 2);  // drop the "./"
+  return host;
+}
+
+bool GameFileExists(const char* gamePath) {
+  const std::string host = ResolveGamePath(gamePath);
+  struct stat st {};
+  return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DeleteGameFile(const char* gamePath) {
+  const std::string host = ResolveGamePath(gamePath);
+  return !host.empty() && ::unlink(host.c_str()) == 0;
+}
+
+bool CreateGameFolder(const char* gamePath) {
+  const std::string host = ResolveGamePath(gamePath);
+  if (host.empty()) return false;
+  std::string prefix;
+  std::size_t start = 0;
+  while (start <= host.size()) {
+    std::size_t slash = host.find('/', start);
+    if (slash == std::string::npos) slash = host.size();
+    prefix = host.substr(0, slash);
+    if (!prefix.empty() && prefix != ".") {
+      if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    start = slash + 1;
+  }
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace plat

@@ -1,0 +1,24 @@
+#pragma once
+// The game folder's files. Paths in the game are Windows paths relative to
+// the working folder (".\\Data_p\\Chara.dat", "save_p\\Orv0101c"): they are
+// mapped here to the host's paths: '\' becomes '/', doubled separators
+// collapse, "." components drop, and each component is matched
+// case-insensitively against what exists, so "item.dat" finds "ITEM.DAT".
+// ".." components are refused: game paths never leave the game folder.
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// Maps a game path to a host path. Components that exist are spelled as they
+// exist on disk; the rest keep the game's spelling (for files about to be
+// created). Returns an empty string for a path that is refused.
+std::string ResolveGamePath(const char* gamePath);
+
+bool GameFileExists(const char* gamePath);
+bool DeleteGameFile(const char* gamePath);
+// Creates the folder (and its parents) when missing; true when it exists after.
+bool CreateGameFolder(const char* gamePath);
+
+}  // namespace plat

@@ -1,0 +1,100 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/HeadlessScript.h"
+#include "platform/PngWriter.h"
+
+namespace plat {
+
+HeadlessState& Headless() {
+  static HeadlessState state;
+  return state;
+}
+
+namespace {
+
+class HeadlessBackend final : public Backend {
+ public:
+  bool Open(const char*, int, int) override {
+    ConfigureHeadlessFromEnvironment();
+    return true;
+  }
+  void Close() override {}
+  void Show() override {}
+  void Hide() override {}
+  void ShowCursor(bool) override {}
+  std::uint32_t Milliseconds() override { return Headless().virtualMs; }
+  void Idle(std::uint32_t ms) override { Headless().virtualMs += ms == 0 ? 1 : ms; }
+
+  void Pump(std::deque<Event>& queue) override {
+    HeadlessState& h = Headless();
+    while (!h.script.empty() && h.script.front().frame <= h.framesPresented) {
+      Event e = std::move(h.script.front().event);
+      h.script.pop_front();
+      e.time = h.virtualMs;
+      queue.push_back(std::move(e));
+    }
+    if (h.frameLimit > 0 && h.framesPresented >= h.frameLimit && !limitReached_) {
+      limitReached_ = true;
+      Event e;
+      e.kind = EventKind::Close;
+      queue.push_back(e);
+    }
+  }
+
+  void Present(const std::uint16_t* pixels, int pitch) override {
+    HeadlessState& h = Headless();
+    if (h.frameHook) h.frameHook(h.framesPresented, pixels, pitch);
+  }
+  void StartText() override {}
+  void StopText() override {}
+
+ private:
+  bool limitReached_ = false;
+};
+
+}  // namespace
+
+Backend* MakeHeadlessBackend() { return new HeadlessBackend; }
+
+void ConfigureHeadlessFromEnvironment() {
+  HeadlessState& h = Headless();
+  if (const char* frames = std::getenv("ORV_HEADLESS_FRAMES")) h.frameLimit = std::atoi(frames);
+  if (const char* scriptPath = std::getenv("ORV_HEADLESS_SCRIPT")) {
+    std::ifstream in(scriptPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!in || !LoadInputScript(text.str(), error))
+      std::fprintf(stderr, "input script %s: %s\n", scriptPath, in ? error.c_str() : "cannot be read");
+  }
+  if (const char* shots = std::getenv("ORV_HEADLESS_SHOTS")) {
+    // "FRAME:FILE;FRAME:FILE": the frame with that number (0 = the first
+    // frame presented) is written as PNG.
+    auto wanted = std::make_shared<std::map<int, std::string>>();
+    std::stringstream list(shots);
+    std::string item;
+    while (std::getline(list, item, ';')) {
+      const std::size_t colon = item.find(':');
+      if (colon == std::string::npos) continue;
+      (*wanted)[std::atoi(item.substr(0, colon).c_str())] = item.substr(colon + 1);
+    }
+    if (!wanted->empty()) {
+      h.frameHook = [wanted](int frame, const std::uint16_t* pixels, int pitch) {
+        auto it = wanted->find(frame);
+        if (it == wanted->end()) return;
+        if (!WritePng565(it->second, pixels, ScreenWidth, ScreenHeight, pitch))
+          std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
+      };
+    }
+  }
+}
+
+}  // namespace plat

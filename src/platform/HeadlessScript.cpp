@@ -1,0 +1,136 @@
+#include "platform/HeadlessScript.h"
+
+#include <sstream>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace plat {
+
+namespace {
+
+bool ButtonCode(const std::string& name, int& vk) {
+  if (name == "left") vk = 1;
+  else if (name == "right") vk = 2;
+  else if (name == "middle") vk = 4;
+  else return false;
+  return true;
+}
+
+std::string RestOfLine(std::istringstream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  const std::size_t start = rest.find_first_not_of(" \t");
+  return start == std::string::npos ? std::string() : rest.substr(start);
+}
+
+}  // namespace
+
+bool LoadInputScript(const std::string& text, std::string& error) {
+  struct Item {
+    int frame;
+    Event event;
+  };
+  std::vector<Item> items;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream in(line);
+    int frame = -1;
+    std::string verb;
+    if (!(in >> frame) || frame < 0) return fail("expected a frame number");
+    if (!(in >> verb)) return fail("expected an event");
+    Event e;
+    if (verb == "key") {
+      std::string how;
+      int vk = -1;
+      if (!(in >> how >> vk) || vk < 0 || vk > 255) return fail("expected: key down|up|tap <vk>");
+      e.vk = vk;
+      if (how == "down" || how == "tap") {
+        e.kind = EventKind::KeyDown;
+        items.push_back({frame, e});
+        if (how == "tap") {
+          e.kind = EventKind::KeyUp;
+          items.push_back({frame + 1, e});
+        }
+      } else if (how == "up") {
+        e.kind = EventKind::KeyUp;
+        items.push_back({frame, e});
+      } else {
+        return fail("expected: key down|up|tap <vk>");
+      }
+    } else if (verb == "mouse") {
+      std::string how, button;
+      if (!(in >> how >> button) || !ButtonCode(button, e.vk)) return fail("expected: mouse <how> left|right|middle");
+      int x = -1, y = -1;
+      const bool hasPosition = static_cast<bool>(in >> x >> y);
+      if (hasPosition) {
+        Event move;
+        move.kind = EventKind::MouseMove;
+        move.x = e.x = x;
+        move.y = e.y = y;
+        items.push_back({frame, move});
+      } else {
+        MousePosition(e.x, e.y);
+      }
+      if (how == "down") {
+        e.kind = EventKind::MouseDown;
+        items.push_back({frame, e});
+      } else if (how == "up") {
+        e.kind = EventKind::MouseUp;
+        items.push_back({frame, e});
+      } else if (how == "click") {
+        e.kind = EventKind::MouseDown;
+        items.push_back({frame, e});
+        e.kind = EventKind::MouseUp;
+        items.push_back({frame + 1, e});
+      } else if (how == "double") {
+        e.kind = EventKind::MouseDoubleClick;
+        items.push_back({frame, e});
+        e.kind = EventKind::MouseUp;
+        items.push_back({frame + 1, e});
+      } else {
+        return fail("expected: mouse down|up|click|double");
+      }
+    } else if (verb == "move") {
+      e.kind = EventKind::MouseMove;
+      if (!(in >> e.x >> e.y)) return fail("expected: move <x> <y>");
+      items.push_back({frame, e});
+    } else if (verb == "wheel") {
+      e.kind = EventKind::Wheel;
+      if (!(in >> e.wheel)) return fail("expected: wheel <steps>");
+      items.push_back({frame, e});
+    } else if (verb == "compose" || verb == "text") {
+      e.kind = verb == "compose" ? EventKind::TextEditing : EventKind::TextInput;
+      e.text = RestOfLine(in);
+      items.push_back({frame, e});
+    } else if (verb == "focus") {
+      std::string how;
+      in >> how;
+      e.kind = EventKind::Activate;
+      if (how == "lost") e.active = false;
+      else if (how == "gained") e.active = true;
+      else if (how == "minimized") e.minimized = true;
+      else return fail("expected: focus lost|gained|minimized");
+      items.push_back({frame, e});
+    } else if (verb == "close") {
+      e.kind = EventKind::Close;
+      items.push_back({frame, e});
+    } else {
+      return fail("unknown event '" + verb + "'");
+    }
+  }
+  for (const Item& item : items) ScriptEvent(item.frame, item.event);
+  return true;
+}
+
+}  // namespace plat

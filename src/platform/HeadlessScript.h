@@ -1,0 +1,30 @@
+#pragma once
+// The text format of scripted input for the headless backend, one event a line:
+//
+//   # comment
+//   <frame> key down <vk>            virtual-key code, e.g. 13 for Enter
+//   <frame> key up <vk>
+//   <frame> key tap <vk>             down at <frame>, up at <frame> + 1
+//   <frame> mouse down left|right|middle [<x> <y>]
+//   <frame> mouse up left|right|middle [<x> <y>]
+//   <frame> mouse click left|right|middle [<x> <y>]   down, then up a frame later
+//   <frame> mouse double left [<x> <y>]
+//   <frame> move <x> <y>
+//   <frame> wheel <steps>            signed; 120 per notch, positive away from the user
+//   <frame> compose <utf-8 text>     IME composition string (rest of the line)
+//   <frame> text <utf-8 text>        IME result string (rest of the line)
+//   <frame> focus lost|gained|minimized
+//   <frame> close                    the user closes the window
+//
+// <frame> is the number of frames presented before the event arrives: 0
+// arrives before the first frame runs.
+
+#include <string>
+
+namespace plat {
+
+// Parses `text` and schedules its events. Returns false and sets `error`
+// ("line N: ...") on the first line it cannot read; nothing is scheduled then.
+bool LoadInputScript(const std::string& text, std::string& error);
+
+}  // namespace plat

@@ -1,0 +1,135 @@
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+#include "platform/Backend.h"
+#include "platform/Platform.h"
+
+namespace plat {
+
+namespace {
+std::unique_ptr<Backend> g_backend;
+BackendKind g_kind = BackendKind::Headless;
+std::deque<Event> g_queue;
+int g_quitCode = 0;
+int g_mouseX = 0;
+int g_mouseY = 0;
+
+Backend* Current() { return g_backend.get(); }
+
+void PumpBackend() {
+  if (Current() != nullptr) Current()->Pump(g_queue);
+}
+}  // namespace
+
+BackendKind ChosenBackend() {
+  const char* name = std::getenv("ORV_BACKEND");
+  if (name != nullptr && std::strcmp(name, "headless") == 0) return BackendKind::Headless;
+  return BackendKind::Sdl;
+}
+
+bool OpenWindow(const char* title, int width, int height) {
+  g_kind = ChosenBackend();
+  g_backend.reset(g_kind == BackendKind::Headless ? MakeHeadlessBackend() : MakeSdlBackend());
+  if (!g_backend->Open(title, width, height)) {
+    g_backend.reset();
+    return false;
+  }
+  return true;
+}
+
+void ShowWindow() {
+  if (Current() != nullptr) Current()->Show();
+}
+void HideWindow() {
+  if (Current() != nullptr) Current()->Hide();
+}
+void CloseWindow() {
+  if (Current() != nullptr) Current()->Close();
+  g_backend.reset();
+  g_queue.clear();
+}
+bool WindowOpen() { return Current() != nullptr; }
+BackendKind ActiveBackend() { return g_kind; }
+
+void ShowSystemCursor(bool show) {
+  if (Current() != nullptr) Current()->ShowCursor(show);
+}
+
+std::uint32_t SystemMilliseconds() {
+  if (Current() != nullptr) return Current()->Milliseconds();
+  // Before a window exists: the host's monotonic clock.
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                                    static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
+}
+
+void IdleUntilDue(std::uint32_t ms) {
+  if (Current() != nullptr) Current()->Idle(ms);
+}
+
+bool PeekEvent() {
+  if (g_queue.empty()) PumpBackend();
+  return !g_queue.empty();
+}
+
+bool TakeEvent(Event& out) {
+  if (g_queue.empty()) PumpBackend();
+  if (g_queue.empty()) return false;
+  out = std::move(g_queue.front());
+  g_queue.pop_front();
+  if (out.kind == EventKind::MouseMove || out.kind == EventKind::MouseDown || out.kind == EventKind::MouseUp ||
+      out.kind == EventKind::MouseDoubleClick)
+    NoteMousePosition(out.x, out.y);
+  return true;
+}
+
+void PostEvent(const Event& e) { g_queue.push_back(e); }
+
+void PostQuit(int exitCode) {
+  g_quitCode = exitCode;
+  Event e;
+  e.kind = EventKind::Quit;
+  g_queue.push_back(e);
+}
+
+int QuitCode() { return g_quitCode; }
+
+void NoteMousePosition(int x, int y) {
+  g_mouseX = x;
+  g_mouseY = y;
+}
+
+void MousePosition(int& x, int& y) {
+  x = g_mouseX;
+  y = g_mouseY;
+}
+
+void StartTextInput() {
+  if (Current() != nullptr) Current()->StartText();
+}
+void StopTextInput() {
+  if (Current() != nullptr) Current()->StopText();
+}
+
+void PresentPixels(const std::uint16_t* pixels, int pitch) {
+  if (Current() == nullptr) return;
+  Current()->Present(pixels, pitch);
+  ++Headless().framesPresented;
+}
+
+void SetFrameHook(FrameHook hook) { Headless().frameHook = std::move(hook); }
+int PresentedFrames() { return Headless().framesPresented; }
+
+void ScriptEvent(int frame, const Event& e) {
+  auto& script = Headless().script;
+  auto it = script.begin();
+  while (it != script.end() && it->frame <= frame) ++it;
+  script.insert(it, HeadlessState::Scheduled{frame, e});
+}
+
+void SetFrameLimit(int frames) { Headless().frameLimit = frames; }
+
+}  // namespace plat

@@ -1,0 +1,134 @@
+#pragma once
+// The stand-in for the operating-system services the game was written
+// against: window and message loop, single-instance lock, millisecond clock,
+// input events, presenting a finished frame, and the game folder's files.
+//
+// Two backends sit behind this one interface:
+//   - SDL2: a real window (full screen on the desktop's own mode, the picture
+//     scaled sharply and letterboxed; ORV_WINDOWED=1 gives a window);
+//   - headless: no window, a virtual millisecond clock that advances only
+//     while the frame loop waits, scripted input, frames kept for capture.
+// ORV_BACKEND=headless selects the headless backend at run time.
+//
+// Game code reaches the platform only through this header and the other
+// headers of this folder; it never includes SDL2 or any other library header.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+inline constexpr int ScreenWidth = 1024;
+inline constexpr int ScreenHeight = 768;
+
+enum class BackendKind { Sdl, Headless };
+
+// The backend chosen from the environment (ORV_BACKEND).
+BackendKind ChosenBackend();
+
+// --- Window ------------------------------------------------------------------
+
+// Creates the program's window (SDL) or the headless stand-in. Returns false
+// when no window can be made.
+bool OpenWindow(const char* title, int width, int height);
+void ShowWindow();
+void HideWindow();
+void CloseWindow();
+bool WindowOpen();
+BackendKind ActiveBackend();
+
+// Hides or shows the system's own mouse pointer over the window.
+void ShowSystemCursor(bool show);
+
+// --- Single instance ---------------------------------------------------------
+
+// Takes the program-wide single-instance lock named `name`. Returns false when
+// another running process holds it. The lock is advisory and belongs to the
+// process: the system drops it when the process ends, even after a crash.
+// The lock file lies in ORV_RUNTIME_DIR, else XDG_RUNTIME_DIR, else /tmp.
+bool AcquireInstanceLock(const char* name);
+void ReleaseInstanceLock();
+
+// --- Clock ---------------------------------------------------------------------
+
+// Milliseconds since an arbitrary start, wrapping at 2^32.
+std::uint32_t SystemMilliseconds();
+
+// Called by the frame loop while the next frame is not yet due. The SDL
+// backend yields the processor briefly; the headless backend advances its
+// virtual clock by `ms` (at least 1) so frames run back to back.
+void IdleUntilDue(std::uint32_t ms);
+
+// --- Messages ------------------------------------------------------------------
+
+enum class EventKind : std::uint8_t {
+  None,
+  Quit,          // the quit message: ends the frame loop
+  Close,         // the user closed the window
+  Destroy,       // the destroy message, posted by the game itself
+  Activate,      // focus gained or lost; `active`, `minimized`
+  KeyDown,       // `vk`: virtual-key code (0 when the key has none)
+  KeyUp,
+  MouseDown,     // `vk`: 1 left, 2 right, 4 middle; `x`, `y`
+  MouseUp,
+  MouseDoubleClick,
+  MouseMove,     // `x`, `y` in 1024 x 768 picture coordinates
+  Wheel,         // `wheel`: signed, 120 per notch, positive away from the user
+  TextEditing,   // IME composition string (UTF-8 in `text`)
+  TextInput,     // IME result string (UTF-8 in `text`)
+};
+
+struct Event {
+  EventKind kind = EventKind::None;
+  int vk = 0;
+  int x = 0;
+  int y = 0;
+  int wheel = 0;
+  bool active = false;
+  bool minimized = false;
+  std::string text;
+  std::uint32_t time = 0;  // SystemMilliseconds() when it happened
+};
+
+// True when a message is waiting (peeked, not removed).
+bool PeekEvent();
+// Takes the next message; false when none is waiting.
+bool TakeEvent(Event& out);
+// Appends a message of the game's own to the queue.
+void PostEvent(const Event& e);
+// Posts the quit message with an exit code; TakeEvent returns it after the
+// messages already waiting.
+void PostQuit(int exitCode);
+int QuitCode();
+
+// Current pointer position in picture coordinates.
+void MousePosition(int& x, int& y);
+
+// --- Text input (the IME stand-in) ------------------------------------------------
+
+void StartTextInput();
+void StopTextInput();
+
+// --- Presenting a frame --------------------------------------------------------------
+
+// Shows a finished 1024 x 768 RGB565 frame. `pitch` is in pixels.
+void PresentPixels(const std::uint16_t* pixels, int pitch);
+
+// Headless only: called after every presented frame with the frame number
+// (0 for the first frame) and its pixels. Tools use it to capture frames.
+using FrameHook = std::function<void(int frame, const std::uint16_t* pixels, int pitch)>;
+void SetFrameHook(FrameHook hook);
+// Number of frames presented so far.
+int PresentedFrames();
+
+// --- Headless scripting ----------------------------------------------------------------
+
+// Headless only: queues `e` to arrive when `frame` frames have been presented
+// (0: before the first frame runs).
+void ScriptEvent(int frame, const Event& e);
+// Headless only: after `frames` presented frames the backend posts the quit
+// message (0: never).
+void SetFrameLimit(int frames);
+
+}  // namespace plat

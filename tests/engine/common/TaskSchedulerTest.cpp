@@ -1,0 +1,166 @@
+#include "engine/common/TaskScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+
+struct Fixture : ::testing::Test {
+  void SetUp() override {
+    KillAllTasks();
+    ResetTaskScheduler();
+    g_log.clear();
+  }
+  void TearDown() override { KillAllTasks(); }
+};
+
+// A task that logs its name once a frame for `frames` frames.
+struct Ticker {
+  std::string name;
+  int frames;
+};
+
+void TickerBody(std::uintptr_t arg) {
+  auto* t = reinterpret_cast<Ticker*>(arg);
+  for (int i = 0; i < t->frames; ++i) {
+    g_log.push_back(t->name);
+    WaitFrames(1);
+  }
+}
+
+void LogCompletion(std::uintptr_t arg) { g_log.push_back(std::string("done:") + reinterpret_cast<const char*>(arg)); }
+
+using TaskSchedulerTest = Fixture;
+
+TEST_F(TaskSchedulerTest, RunsInStartOrderAndFirstEndingTaskDoesNotStopThePass) {
+  Ticker a{"a", 1}, b{"b", 3}, c{"c", 3};
+  ASSERT_EQ(StartTask(TickerBody, reinterpret_cast<std::uintptr_t>(&a), LogCompletion,
+                      reinterpret_cast<std::uintptr_t>("a")), 1);
+  StartTask(TickerBody, reinterpret_cast<std::uintptr_t>(&b));
+  StartTask(TickerBody, reinterpret_cast<std::uintptr_t>(&c));
+  EXPECT_EQ(g_log.size(), 0u);  // starting runs nothing
+  RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a", "b", "c"}));
+  g_log.clear();
+  RunTasks();  // a's body returns: its completion runs at once, then b and c
+  EXPECT_EQ(g_log, (std::vector<std::string>{"done:a", "b", "c"}));
+  EXPECT_EQ(TaskCount(), 2);
+}
+
+void Spawner(std::uintptr_t arg) {
+  g_log.push_back("spawner");
+  StartTask(TickerBody, arg);
+}
+
+TEST_F(TaskSchedulerTest, TaskStartedByLastTaskRunsInSamePass) {
+  Ticker child{"child", 1};
+  StartTask(Spawner, reinterpret_cast<std::uintptr_t>(&child));
+  RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"spawner", "child"}));
+}
+
+void ReturnAtOnce(std::uintptr_t) {}
+
+TEST_F(TaskSchedulerTest, BodyReturningAtOnceStillCompletesInThatPass) {
+  StartTask(ReturnAtOnce, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("quick"));
+  RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"done:quick"}));
+  EXPECT_EQ(TaskCount(), 0);
+}
+
+void WaitZeroThenOne(std::uintptr_t) {
+  g_log.push_back("start");
+  WaitFrames(0);
+  g_log.push_back("after0");
+  WaitFrames(1);
+  g_log.push_back("after1");
+}
+
+TEST_F(TaskSchedulerTest, WaitFramesZeroReturnsAtOnceOneResumesNextPass) {
+  StartTask(WaitZeroThenOne, 0);
+  RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"start", "after0"}));
+  RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"start", "after0", "after1"}));
+}
+
+void Forever(std::uintptr_t) {
+  for (;;) WaitFrames(1);
+}
+
+void RecordSlot(std::uintptr_t out) {
+  *reinterpret_cast<int*>(out) = CurrentTaskSlot();
+  WaitFrames(1);
+}
+
+TEST_F(TaskSchedulerTest, SixtyFifthStartFailsAndLowestFreeSlotIsReused) {
+  for (int i = 0; i < MaxTasks; ++i) ASSERT_EQ(StartTask(i == 5 ? ReturnAtOnce : Forever, 0), 1);
+  EXPECT_EQ(StartTask(Forever, 0), 0);
+  RunTasks();  // slot 5 ends
+  EXPECT_EQ(TaskCount(), MaxTasks - 1);
+  int slot = -1;
+  ASSERT_EQ(StartTask(RecordSlot, reinterpret_cast<std::uintptr_t>(&slot)), 1);
+  RunTasks();
+  EXPECT_EQ(slot, 5);
+}
+
+TEST_F(TaskSchedulerTest, KillAllTasksRunsEveryCompletionOnce) {
+  StartTask(Forever, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("x"));
+  StartTask(Forever, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("y"));
+  StartTask(Forever, 0, nullptr, 0);
+  RunTasks();
+  KillAllTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"done:x", "done:y"}));
+  EXPECT_EQ(TaskCount(), 0);
+  RunTasks();  // empty list: nothing happens
+  EXPECT_EQ(g_log.size(), 2u);
+}
+
+// A block on one task's stack that another task writes into: the reason the
+// tasks need real private stacks.
+struct Request {
+  int done = 0;
+  int value = 0;
+};
+
+void Server(std::uintptr_t arg) {
+  auto* r = reinterpret_cast<Request*>(arg);
+  WaitFrames(2);
+  r->value = 99;
+  r->done = 1;
+}
+
+void Client(std::uintptr_t) {
+  Request request;
+  StartTask(Server, reinterpret_cast<std::uintptr_t>(&request));
+  int frames = 0;
+  while (!request.done) {
+    WaitFrames(1);
+    ++frames;
+  }
+  g_log.push_back("value " + std::to_string(request.value) + " after " + std::to_string(frames));
+}
+
+TEST_F(TaskSchedulerTest, RequestBlockOnCallerStackIsServedByAnotherTask) {
+  StartTask(Client, 0);
+  // The server writes in pass 3, after the client looked; the client sees it in pass 4.
+  for (int i = 0; i < 5; ++i) RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"value 99 after 3"}));
+  EXPECT_EQ(TaskCount(), 0);
+}
+
+void Thrower(std::uintptr_t) { throw 1; }
+
+TEST_F(TaskSchedulerTest, ExceptionEndsOnlyItsOwnTask) {
+  Ticker t{"t", 2};
+  StartTask(Thrower, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("thrower"));
+  StartTask(TickerBody, reinterpret_cast<std::uintptr_t>(&t));
+  RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"done:thrower", "t"}));
+}
+
+}  // namespace
