@@ -1,0 +1,41 @@
+// orv-sample-data --edition deluxe|standard --out DIR
+//
+// Writes a complete sample game folder for that edition: bitmaps, sounds,
+// movies and data files, generated from the readable sources under
+// tools/sample-data. Nothing it writes is committed.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "SampleData.h"
+
+#ifndef ORV_SAMPLE_SOURCE_DIR
+#define ORV_SAMPLE_SOURCE_DIR "."
+#endif
+
+int main(int argc, char** argv) {
+  SampleTarget target;
+  std::string edition;
+  target.sourceDir = ORV_SAMPLE_SOURCE_DIR;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--edition" && i + 1 < argc) edition = argv[++i];
+    else if (a == "--out" && i + 1 < argc) target.out = argv[++i];
+    else if (a == "--sources" && i + 1 < argc) target.sourceDir = argv[++i];
+    else edition.clear(), i = argc;
+  }
+  if ((edition != "deluxe" && edition != "standard") || target.out.empty()) {
+    std::fprintf(stderr, "usage: orv-sample-data --edition deluxe|standard --out DIR\n");
+    return 2;
+  }
+  target.deluxe = edition == "deluxe";
+  std::error_code ec;
+  std::filesystem::create_directories(target.out, ec);
+  if (ec) {
+    std::fprintf(stderr, "orv-sample-data: cannot create %s: %s\n", target.out.c_str(), ec.message().c_str());
+    return 1;
+  }
+  const bool ok = WriteSampleGraphics(target) && WriteSampleSounds(target) && WriteSampleTables(target);
+  return ok ? 0 : 1;
+}

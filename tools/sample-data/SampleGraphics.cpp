@@ -1,0 +1,3 @@
+#include "SampleData.h"
+
+bool WriteSampleGraphics(const SampleTarget&) { return true; }

@@ -1,0 +1,3 @@
+#include "SampleData.h"
+
+bool WriteSampleSounds(const SampleTarget&) { return true; }

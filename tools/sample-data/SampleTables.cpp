@@ -1,0 +1,3 @@
+#include "SampleData.h"
+
+bool WriteSampleTables(const SampleTarget&) { return true; }
