@@ -1,0 +1,19 @@
+#pragma once
+// The sprite cells and bitmap names compiled into the program. Both tables
+// are generated at build time from the cell manifest under
+// tools/sample-data/, the same source the sample bitmaps are drawn from.
+
+#include <cstdint>
+
+#include "edition/Edition.h"
+
+struct CellRecord {
+  std::int32_t bitmap;                    // index into BitmapNames
+  std::int32_t left, top, right, bottom;  // source rectangle; right and bottom exclusive
+  std::int32_t keyed;                     // 1: drawn with a source colour key
+  std::int32_t keyX, keyY;                // key pixel used when cells are combined
+};
+static_assert(sizeof(CellRecord) == 32);
+
+extern const CellRecord CellTable[CellCount];
+extern const char* const BitmapNames[BitmapCount];

@@ -1,0 +1,40 @@
+#pragma once
+// Bitmap text for the display: the stand-in for GDI fonts and text output.
+// Faces are found through fontconfig; glyphs are rendered by FreeType without
+// anti-aliasing, in one colour, so colour-keyed surfaces get no fringes.
+// Text is code page 932; a byte sequence that is not valid code page 932
+// draws a replacement mark.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace plat {
+
+struct FontSpec {
+  int height = 0;          // character height in pixels (GDI's -MulDiv(points, 96, 72) as a positive number)
+  int weight = 0;          // 0 default, 600 semi-bold, 700 bold
+  bool italic = false;
+  std::string_view face;   // code page 932 face name, e.g. "ＭＳ ゴシック" or "ＭＳ 明朝"
+  int charExtra = 0;       // extra pixels after every character (GDI's character extra)
+};
+
+class Font {
+ public:
+  virtual ~Font() = default;
+  // Null when no face could be loaded.
+  static std::unique_ptr<Font> Create(const FontSpec& spec);
+
+  // Height of one line in pixels (ascent + descent).
+  virtual int LineHeight() const = 0;
+  virtual int Ascent() const = 0;
+  // Width of one line of code page 932 text in pixels. Full-width characters
+  // advance exactly twice as far as half-width ones.
+  virtual int LineWidth(std::string_view cp932) const = 0;
+  // Draws one line with its top-left corner at (x, y) into an RGB565 buffer,
+  // clipped to width x height; only glyph pixels are written, in `color`.
+  virtual void DrawLine(std::uint16_t* pixels, int pitch, int width, int height, int x, int y,
+                        std::string_view cp932, std::uint16_t color) const = 0;
+};
+
+}  // namespace plat
