@@ -4,6 +4,8 @@
 #include "engine/AppWindow.h"
 #include "engine/SceneDispatcher.h"
 #include "engine/SceneWords.h"
+#include "engine/display/Display.h"
+#include "engine/display/Screen.h"
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
 #include "hooks/Services.h"
@@ -39,7 +41,8 @@ int RunProgram() {
   StartUpInput();
   StartUpIme();
   plat::ShowSystemCursor(false);  // the game draws its own
-  StartUpDisplay();
+  Screen screen;
+  StartUpDisplay(screen);
   StartUpSound();
   ResetTaskScheduler();
   StartPersistentData();

@@ -1,20 +1,15 @@
 #include "hooks/Services.h"
 
-#include <vector>
-
 #include "engine/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 
 namespace {
 int g_imeRequestState = 0;
 bool g_escapePressed = false;
-std::vector<std::uint16_t> g_blackFrame;
 }  // namespace
 
 // --- Display, sound, input and IME ----------------------------------------------
 
-void StartUpDisplay() {}
-void ShutDownDisplay() {}
 void StartUpSound() {}
 void ShutDownSound() {}
 void StartUpInput() {}
@@ -28,18 +23,11 @@ void InputMessageHook(const plat::Event& message) {
   if (message.kind == plat::EventKind::KeyDown && message.vk == 27) g_escapePressed = true;
 }
 
-void RequestSurfaceRestore() {}
-bool ScreenIsFullScreen() { return true; }
 int ImeRequestState() { return g_imeRequestState; }
 void SetImeRequestState(int state) { g_imeRequestState = state; }
 void OpenIme() {}
 void CloseIme() {}
 void ApplyQueuedImeString() {}
-
-void PresentFrame() {
-  if (g_blackFrame.empty()) g_blackFrame.assign(plat::ScreenWidth * plat::ScreenHeight, 0);
-  plat::PresentPixels(g_blackFrame.data(), plat::ScreenWidth);
-}
 
 void UpdateSounds() {}
 void SetMouseSpeed(int) {}

@@ -21,3 +21,16 @@ struct DibImage {
     bits.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h), 0);
   }
 };
+
+// The one rule by which the whole program turns 8-bit colour channels into
+// the display's 16-bit 5-6-5 pixels: the low bits are dropped (red and blue
+// keep their top 5 bits, green its top 6), as a 16-bit display driver does
+// when it copies a 24-bit picture. Black stays exactly 0, so black-keyed
+// pictures keep their transparent pixels, and white stays 0xFFFF.
+inline std::uint16_t Pack565(unsigned r, unsigned g, unsigned b) {
+  return static_cast<std::uint16_t>(((r & 0xF8u) << 8) | ((g & 0xFCu) << 3) | (b >> 3));
+}
+// A Windows colour value (0x00BBGGRR) as a 5-6-5 pixel.
+inline std::uint16_t ColorRefTo565(std::uint32_t colorRef) {
+  return Pack565(colorRef & 0xFFu, (colorRef >> 8) & 0xFFu, (colorRef >> 16) & 0xFFu);
+}

@@ -1,0 +1,246 @@
+#include "engine/common/Bmp.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/common/Dib.h"
+#include "engine/common/FileObject.h"
+
+namespace {
+
+std::uint32_t U16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+std::uint32_t U32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+
+// One channel of a bit-field pixel, widened to 8 bits by repeating its top
+// bits so that a full channel stays full.
+struct Channel {
+  int shift = 0;
+  int bits = 0;
+  void From(std::uint32_t mask) {
+    shift = 0;
+    bits = 0;
+    if (mask == 0) return;
+    while (((mask >> shift) & 1u) == 0) ++shift;
+    while (shift + bits < 32 && ((mask >> (shift + bits)) & 1u) != 0) ++bits;
+  }
+  unsigned Get(std::uint32_t pixel) const {
+    if (bits == 0) return 0;
+    std::uint32_t v = (pixel >> shift) & ((bits >= 32) ? 0xFFFFFFFFu : ((1u << bits) - 1u));
+    if (bits >= 8) return v >> (bits - 8);
+    unsigned out = 0;
+    for (int filled = 0; filled < 8; filled += bits) {
+      int room = 8 - filled;
+      out |= room >= bits ? v << (room - bits) : v >> (bits - room);
+    }
+    return out & 0xFFu;
+  }
+};
+
+bool Fail(Bitmap565& out) {
+  out = Bitmap565{};
+  return false;
+}
+
+// Run-length pictures: undrawn pixels keep palette index 0.
+bool DecodeRle(const std::uint8_t* p, const std::uint8_t* end, int bpp, int width, int height,
+               std::vector<std::uint8_t>& indices) {
+  indices.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  int x = 0;
+  int y = 0;  // counted from the first stored row
+  auto put = [&](unsigned index) {
+    if (x < width && y < height) indices[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(index);
+    ++x;
+  };
+  while (p + 2 <= end) {
+    unsigned count = p[0];
+    unsigned value = p[1];
+    p += 2;
+    if (count > 0) {
+      for (unsigned i = 0; i < count; ++i) put(bpp == 8 ? value : ((i & 1) ? value & 0x0F : value >> 4));
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of picture
+      return true;
+    } else if (value == 2) {  // move right and down
+      if (p + 2 > end) return false;
+      x += p[0];
+      y += p[1];
+      p += 2;
+    } else {  // a run of literal pixels, padded to a 16-bit boundary
+      unsigned bytes = bpp == 8 ? value : (value + 1) / 2;
+      unsigned padded = (bytes + 1) & ~1u;
+      if (static_cast<std::size_t>(end - p) < padded) return false;
+      for (unsigned i = 0; i < value; ++i) put(bpp == 8 ? p[i] : ((i & 1) ? p[i / 2] & 0x0F : p[i / 2] >> 4));
+      p += padded;
+    }
+    if (y > height) return false;
+  }
+  // A picture without its end mark is accepted as far as it goes.
+  return true;
+}
+
+}  // namespace
+
+int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
+  out = Bitmap565{};
+  if (data == nullptr || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return Fail(out);
+  const std::uint32_t pixelOffset = U32(data + 10);
+  const std::uint8_t* info = data + 14;
+  const std::uint32_t headerSize = U32(info);
+  if (headerSize < 12 || headerSize > size - 14) return Fail(out);
+
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  unsigned bpp = 0;
+  std::uint32_t compression = kRgb;
+  std::uint32_t colorsUsed = 0;
+  unsigned paletteEntrySize = 4;
+  std::array<std::uint32_t, 3> masks{};
+  bool masksInHeader = false;
+  if (headerSize == 12) {  // the old core header
+    width = U16(info + 4);
+    height = U16(info + 6);
+    bpp = U16(info + 10);
+    paletteEntrySize = 3;
+  } else {
+    if (headerSize < 40) return Fail(out);
+    width = static_cast<std::int32_t>(U32(info + 4));
+    height = static_cast<std::int32_t>(U32(info + 8));
+    bpp = U16(info + 14);
+    compression = U32(info + 16);
+    colorsUsed = U32(info + 32);
+    if (headerSize >= 52) {
+      masks = {U32(info + 40), U32(info + 44), U32(info + 48)};
+      masksInHeader = true;
+    }
+  }
+  const bool topDown = height < 0;
+  if (topDown) height = -height;
+  if (width <= 0 || height <= 0 || width > BmpMaxSide || height > BmpMaxSide || width * height > BmpMaxPixels)
+    return Fail(out);
+
+  const bool rle = compression == kRle8 || compression == kRle4;
+  if (compression == kRle8 && bpp != 8) return Fail(out);
+  if (compression == kRle4 && bpp != 4) return Fail(out);
+  const bool bitFields = compression == kBitFields || compression == kAlphaBitFields;
+  if (bitFields && bpp != 16 && bpp != 32) return Fail(out);
+  if (!rle && !bitFields && compression != kRgb) return Fail(out);
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return Fail(out);
+
+  std::size_t cursor = 14 + headerSize;
+  if (bitFields && !masksInHeader) {
+    if (size < cursor + 12) return Fail(out);
+    masks = {U32(data + cursor), U32(data + cursor + 4), U32(data + cursor + 8)};
+    cursor += compression == kAlphaBitFields ? 16 : 12;
+  }
+  if (!bitFields) {
+    if (bpp == 16) masks = {0x7C00, 0x03E0, 0x001F};
+    if (bpp == 32) masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+  }
+
+  // Palette.
+  std::array<std::uint16_t, 256> palette{};
+  unsigned paletteCount = 0;
+  if (bpp <= 8) {
+    paletteCount = colorsUsed != 0 ? colorsUsed : (1u << bpp);
+    if (paletteCount > (1u << bpp)) return Fail(out);
+    if (size < cursor || (size - cursor) / paletteEntrySize < paletteCount) return Fail(out);
+    for (unsigned i = 0; i < paletteCount; ++i) {
+      const std::uint8_t* e = data + cursor + i * paletteEntrySize;
+      palette[i] = Pack565(e[2], e[1], e[0]);
+    }
+  }
+  if (pixelOffset >= size) return Fail(out);
+
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+  const std::uint8_t* pixels = data + pixelOffset;
+  const std::uint8_t* end = data + size;
+
+  if (rle) {
+    std::vector<std::uint8_t> indices;
+    if (!DecodeRle(pixels, end, static_cast<int>(bpp), w, h, indices)) return Fail(out);
+    out.pixels.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      int row = topDown ? y : h - 1 - y;
+      for (int x = 0; x < w; ++x) {
+        unsigned index = indices[static_cast<std::size_t>(y) * w + x];
+        if (index >= paletteCount) return Fail(out);
+        out.pixels[static_cast<std::size_t>(row) * w + x] = palette[index];
+      }
+    }
+    out.width = w;
+    out.height = h;
+    return 1;
+  }
+
+  const std::size_t stride = ((static_cast<std::size_t>(w) * bpp + 31) / 32) * 4;
+  if (static_cast<std::size_t>(end - pixels) / stride < static_cast<std::size_t>(h)) return Fail(out);
+
+  Channel red, green, blue;
+  red.From(masks[0]);
+  green.From(masks[1]);
+  blue.From(masks[2]);
+  const bool plain565 = bpp == 16 && masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x001F;
+
+  out.pixels.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* src = pixels + static_cast<std::size_t>(y) * stride;
+    std::uint16_t* dst = out.pixels.data() + static_cast<std::size_t>(topDown ? y : h - 1 - y) * w;
+    switch (bpp) {
+      case 1:
+      case 4:
+      case 8:
+        for (int x = 0; x < w; ++x) {
+          unsigned index;
+          if (bpp == 8) index = src[x];
+          else if (bpp == 4) index = (x & 1) ? src[x / 2] & 0x0F : src[x / 2] >> 4;
+          else index = (src[x / 8] >> (7 - (x & 7))) & 1u;
+          if (index >= paletteCount) return Fail(out);
+          dst[x] = palette[index];
+        }
+        break;
+      case 24:
+        for (int x = 0; x < w; ++x) dst[x] = Pack565(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+        break;
+      case 16:
+        if (plain565) {
+          std::memcpy(dst, src, static_cast<std::size_t>(w) * 2);  // little-endian host
+          break;
+        }
+        for (int x = 0; x < w; ++x) {
+          std::uint32_t v = U16(src + 2 * x);
+          dst[x] = Pack565(red.Get(v), green.Get(v), blue.Get(v));
+        }
+        break;
+      case 32:
+        for (int x = 0; x < w; ++x) {
+          std::uint32_t v = U32(src + 4 * x);
+          dst[x] = Pack565(red.Get(v), green.Get(v), blue.Get(v));
+        }
+        break;
+    }
+  }
+  out.width = w;
+  out.height = h;
+  return 1;
+}
+
+int LoadBmpFile(const char* gamePath, Bitmap565& out) {
+  out = Bitmap565{};
+  FileObject file;
+  if (!file.Open(gamePath, 0)) return 0;
+  std::uint32_t size = file.Size();
+  if (size < 26 || size > BmpMaxFileBytes) return 0;
+  std::vector<std::uint8_t> bytes(size);
+  std::uint32_t got = 0;
+  if (!file.Read(bytes.data(), size, &got) || got != size) return 0;
+  return DecodeBmp(bytes.data(), bytes.size(), out);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Reads .BMP files into 16-bit 5-6-5 pixels for the display: 1-, 4-, 8-, 16-,
+// 24- and 32-bit pictures, uncompressed or run-length encoded (8- and 4-bit),
+// stored bottom-up or top-down, with any of the usual header versions.
+// Colours are reduced by Pack565 (engine/common/Dib.h).
+//
+// A file that is not a sound picture (bad header, zero or oversized
+// dimensions, pixels past the end of the file, a palette index beyond the
+// palette) is refused as a whole; nothing larger than the limits below is
+// ever allocated.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Bitmap565 {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint16_t> pixels;  // width * height, top row first
+};
+
+// Limits on what a picture may claim; the game's largest is one screen.
+inline constexpr int BmpMaxSide = 8192;
+inline constexpr std::int64_t BmpMaxPixels = 4096 * 4096;
+inline constexpr std::uint32_t BmpMaxFileBytes = 64u << 20;
+
+// Decodes a whole file image. Returns 1, or 0 (and an empty `out`) when the
+// data is refused.
+int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out);
+// Reads and decodes a game path (see engine/common/FileObject.h).
+int LoadBmpFile(const char* gamePath, Bitmap565& out);

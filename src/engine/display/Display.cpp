@@ -1,0 +1,62 @@
+#include "engine/display/Display.h"
+
+#include "engine/display/CellTable.h"
+#include "engine/display/Screen.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/text/FontTable.h"
+#include "engine/text/TextStore.h"
+#include "platform/Platform.h"
+
+// The cell and bitmap-name tables are generated into their own file; a build
+// without them starts with empty tables and shows no cells.
+extern const CellRecord CellTable[CellCount] __attribute__((weak));
+extern const char* const BitmapNames[BitmapCount] __attribute__((weak));
+
+namespace {
+
+Screen* g_screen = nullptr;
+Screen* g_textScreen = nullptr;
+
+// Every system this program runs on counts as the newest kind, whose fonts
+// are set one pixel tighter per character.
+constexpr int kFontCharExtra = -1;
+
+}  // namespace
+
+Screen* GetScreen() { return g_screen; }
+void SetCurrentScreen(Screen* screen) { g_screen = screen; }
+void SetTextScreen(Screen* screen) { g_textScreen = screen; }
+Screen* GetTextScreen() { return g_textScreen; }
+
+void StartUpDisplay(Screen& screen) {
+  SetCurrentScreen(&screen);
+  InitScreen(screen, 1, plat::ScreenWidth, plat::ScreenHeight, 16);
+  const CellRecord* cells = CellTable;
+  const char* const* names = BitmapNames;
+  SetScreenTables(screen, cells, cells ? CellCount : 0, names, names ? BitmapCount : 0);
+  SetTextScreen(&screen);
+  SetSpriteScreen(&screen);
+  for (int font = 0; font < FontCount; ++font) CreateFontEntry(font, kFontCharExtra);
+}
+
+void ShutDownDisplay() {
+  FreeFonts();
+  ClearTextStore();
+  ReleaseSpriteScreen();
+  if (g_screen) UnloadAllBitmaps(*g_screen);
+  SetTextScreen(nullptr);
+  if (g_screen) ClearSceneNodes(*g_screen);
+  SetCurrentScreen(nullptr);
+}
+
+void PresentFrame() {
+  if (g_screen == nullptr) return;
+  RenderScene(*g_screen);
+  PresentScene(*g_screen);
+}
+
+void RequestSurfaceRestore() {
+  if (g_screen) RequestScreenRestore(*g_screen);
+}
+
+bool ScreenIsFullScreen() { return g_screen != nullptr && g_screen->fullScreen != 0; }

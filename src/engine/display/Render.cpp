@@ -1,0 +1,200 @@
+// Once a frame: draw every sprite node into the work surface in priority
+// order and present the result; full-screen fades to and from white; the
+// recovery after the display's surfaces were lost.
+#include <algorithm>
+
+#include "edition/Edition.h"
+#include "engine/display/Screen.h"
+
+namespace {
+
+int SceneRender(Screen& screen);
+int PlainPresent(Screen& screen);
+int FadePresent(Screen& screen);
+
+int DrawNodeImage(Screen& screen, SpriteNode& node) {
+  const int cell = node.animOn ? StepNodeAnimation(node) : node.cell;
+  if (node.image == nullptr) return 1;  // its bitmap could not be loaded: nothing to draw
+  const CellRecord* c = FindNodeCell(node, cell);
+  if (c == nullptr) return 1;
+  const Surface& image = *node.image;
+  const Rect r{c->left, c->top, c->right, c->bottom};
+  const int w = r.Width();
+  const int h = r.Height();
+  if (node.blitEffect != 0)
+    return BlitToWork(screen, image, Rect{node.x, node.y, node.x + w, node.y + h}, r, c->keyed, node.blitEffect);
+  if (node.wipeOn) {
+    const int rows = node.wipeRows++ * node.wipeSpeed;
+    if (rows >= h) {
+      node.wipeOn = 0;
+      return BlitToWork(screen, image, Rect{node.x, node.y, node.x + w, node.y + h}, r, c->keyed, 0);
+    }
+    if (rows <= 0) return 1;
+    const Rect top{r.left, r.top, r.right, r.top + rows};
+    return BlitToWork(screen, image, Rect{node.x, node.y, node.x + w, node.y + rows}, top, c->keyed, 0);
+  }
+  return FastBlitClipped(screen, image, node.x, node.y, &r, c->keyed);
+}
+
+int SceneRender(Screen& screen) {
+  SceneCacheUpkeep(screen);
+  BuildPendingParts(screen);
+  if (!FillWork(screen, 0)) return 0;
+  // From the largest priority number to the smallest: smaller numbers cover.
+  for (PtrListNode* n = screen.scene.tail; n != nullptr; n = n->previous) {
+    SpriteNode& node = *NodeOf(n);
+    if (node.loadedCount != 0 && !DrawNodeImage(screen, node)) return 0;
+    if (node.movie.on && !DrawMovieNode(screen, node)) return 0;
+    if (node.polygon.on && !DrawPolygonNode(screen, node)) return 0;
+    if (node.text.on && !DrawTextNode(screen, node)) return 0;
+  }
+  return 1;
+}
+
+int RestoreThenRender(Screen& screen) {
+  screen.render = SceneRender;
+  if (!RestoreScreenDevice(screen)) return 0;
+  ReloadSceneImages(screen);
+  const int result = SceneRender(screen);
+  if (screen.fade.prepared) {
+    FadeState& f = screen.fade;
+    if (CreateOffscreenSurface(f.source, f.width, f.height) && CreateOffscreenSurface(f.result, f.width, f.height))
+      FastBlit(f.source, 0, 0, DrawTarget(screen), nullptr, 0, screen.error, StepSurfaceBlit);
+  }
+  return result;
+}
+
+int PlainPresent(Screen& screen) {
+  if constexpr (HasWorkSurface) {
+    const Rect whole{0, 0, screen.width, screen.height};
+    if (!BlitToBackBuffer(screen, screen.work, whole, whole, 0, 0)) return 0;
+  }
+  return FlipScreen(screen);
+}
+
+// One fade frame: the frozen picture with each channel raised toward white
+// (fade out) or floored from white (fade in).
+int FadeStep(Screen& screen) {
+  FadeState& f = screen.fade;
+  if (f.counter == 0 &&
+      !FastBlit(f.source, 0, 0, DrawTarget(screen), nullptr, 0, screen.error, StepSurfaceBlit))
+    return 0;
+  if (!LockSurface(f.source) || !LockSurface(f.result)) {
+    screen.error = f.source.lost ? f.source.error : f.result.error;
+    return 0;
+  }
+  // Per-channel tables for this counter: at most 64 entries each.
+  std::uint16_t table[3][64];
+  for (int ch = 0; ch < 3; ++ch) {
+    const int max = std::min(f.max[ch], 63);
+    const int lift = f.counter * f.step[ch];
+    for (int c = 0; c <= max; ++c) {
+      const int v = f.out ? std::min(c + lift, max) : std::max(c, max - lift);
+      table[ch][c] = static_cast<std::uint16_t>(v << f.shift[ch]);
+    }
+  }
+  const int h = std::min(f.height, std::min(f.source.height, f.result.height));
+  const int w = std::min(f.width, std::min(f.source.width, f.result.width));
+  const unsigned m0 = static_cast<unsigned>(f.max[0]), m1 = static_cast<unsigned>(f.max[1]),
+                 m2 = static_cast<unsigned>(f.max[2]);
+  for (int y = 0; y < h; ++y) {
+    const std::uint16_t* src = f.source.Row(y);
+    std::uint16_t* dst = f.result.Row(y);
+    for (int x = 0; x < w; ++x) {
+      const unsigned p = src[x];
+      dst[x] = static_cast<std::uint16_t>(table[0][(p >> f.shift[0]) & m0] | table[1][(p >> f.shift[1]) & m1] |
+                                          table[2][(p >> f.shift[2]) & m2]);
+    }
+  }
+  // Past 32 the fade only holds its end state; the counter stops growing.
+  f.counter = std::min(f.counter + 2, 64);
+  const Rect whole{0, 0, w, h};
+  return BlitToBackBuffer(screen, f.result, whole, whole, 0, 0);
+}
+
+int FadePresent(Screen& screen) {
+  const int stepped = FadeStep(screen);
+  const int flipped = FlipScreen(screen);
+  return stepped && flipped;
+}
+
+// Lowest set bit and the channel's largest value.
+void ChannelOf(std::uint32_t mask, int& shift, int& max) {
+  shift = 0;
+  max = 0;
+  if (mask == 0) return;
+  while (((mask >> shift) & 1u) == 0) ++shift;
+  max = static_cast<int>(mask >> shift);
+}
+
+}  // namespace
+
+int RenderScene(Screen& screen) {
+  if (screen.render == nullptr) screen.render = SceneRender;
+  return screen.render(screen);
+}
+
+int PresentScene(Screen& screen) {
+  if (screen.present == nullptr) screen.present = PlainPresent;
+  return screen.present(screen);
+}
+
+void RequestScreenRestore(Screen& screen) {
+  if constexpr (HasSurfaceRecovery) screen.render = RestoreThenRender;
+}
+
+int PrepareFade(Screen& screen) {
+  if (screen.fade.prepared) EndFade(screen);
+  FadeState& f = screen.fade;
+  const Surface& target = DrawTarget(screen);
+  f.width = screen.width;
+  f.height = screen.height;
+  ChannelOf(target.redMask, f.shift[0], f.max[0]);
+  ChannelOf(target.greenMask, f.shift[1], f.max[1]);
+  ChannelOf(target.blueMask, f.shift[2], f.max[2]);
+  for (int& s : f.step) s = 1;
+  // The channel whose range differs from the other two steps faster, so all
+  // reach white together (5-6-5: green by 2).
+  for (int odd = 0; odd < 3; ++odd) {
+    const int a = (odd + 1) % 3;
+    const int b = (odd + 2) % 3;
+    if (f.max[a] == f.max[b] && f.max[odd] != f.max[a] && f.max[odd] > 0 && f.max[a] > 0)
+      f.step[odd] = std::max(f.max[odd], f.max[a]) / std::min(f.max[odd], f.max[a]);
+  }
+  if (f.max[0] <= 0 || f.max[1] <= 0 || f.max[2] <= 0 || !CreateOffscreenSurface(f.source, f.width, f.height) ||
+      !CreateOffscreenSurface(f.result, f.width, f.height)) {
+    EndFade(screen);
+    return 0;
+  }
+  f.prepared = 1;
+  screen.present = FadePresent;
+  return 1;
+}
+
+void StartFade(Screen& screen, int out) {
+  screen.fade.counter = 0;
+  screen.fade.out = out == 1 ? 1 : 0;
+}
+
+int FadeDone(const Screen& screen) { return screen.fade.counter >= 32 ? 1 : 0; }
+
+void FinishFade(Screen& screen) { screen.fade.counter = 32; }
+
+void EndFade(Screen& screen) {
+  screen.fade = FadeState{};
+  screen.present = PlainPresent;
+}
+
+int RestoreDisplay(Screen& screen, int fullScreen, int width, int height, int bitsPerPixel) {
+  if (!ApplyScreenMode(screen, fullScreen, width, height, bitsPerPixel)) return 0;
+  ReleaseScreenSurfaces(screen);
+  if (!CreateScreenSurfaces(screen)) return 0;
+  std::vector<int> ids;
+  for (const auto& [id, surface] : screen.bitmaps) ids.push_back(id);
+  for (int id : ids) {
+    UnloadBitmapById(screen, id);
+    LoadBitmapById(screen, id);
+  }
+  SceneCacheUpkeep(screen);
+  return 1;
+}

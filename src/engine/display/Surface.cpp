@@ -1,0 +1,226 @@
+#include "engine/display/Surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "engine/common/Bmp.h"
+
+namespace {
+
+constexpr std::uint32_t kRedMask = 0xF800;
+constexpr std::uint32_t kGreenMask = 0x07E0;
+constexpr std::uint32_t kBlueMask = 0x001F;
+
+bool Usable(const Surface& s) { return s.pixels != nullptr && !s.lost; }
+
+int Refuse(DisplayError& err, const Surface& s, int step) {
+  err.Set(s.pixels == nullptr ? ResultNoSurface : ResultSurfaceLost, step);
+  return 0;
+}
+
+// Copies one row, skipping pixels equal to the key. Written as a select so
+// the compiler can vectorise it.
+inline void CopyRowKeyed(std::uint16_t* __restrict d, const std::uint16_t* __restrict s, int n, std::uint16_t key) {
+  for (int i = 0; i < n; ++i) {
+    std::uint16_t v = s[i];
+    d[i] = v == key ? d[i] : v;
+  }
+}
+
+// A source rectangle limited to the surface it reads from.
+Rect ClampToSurface(const Rect& r, const Surface& s) {
+  return Rect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, s.width), std::min(r.bottom, s.height)};
+}
+
+}  // namespace
+
+int CreateOffscreenSurface(Surface& s, int width, int height, int failStep) {
+  s.pixels.reset();
+  s.lost = 0;
+  if (width <= 0 || height <= 0 || width > SurfaceMaxSide || height > SurfaceMaxSide) {
+    s.width = s.height = s.pitch = 0;
+    s.error.Set(ResultInvalidSize, failStep);
+    return 0;
+  }
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  s.pixels.reset(new (std::nothrow) std::uint16_t[count]);
+  if (!s.pixels) {
+    s.width = s.height = s.pitch = 0;
+    s.error.Set(ResultOutOfMemory, failStep);
+    return 0;
+  }
+  std::memset(s.pixels.get(), 0, count * 2);
+  s.width = width;
+  s.height = height;
+  s.pitch = width;
+  s.bitsPerPixel = 16;
+  s.redMask = kRedMask;
+  s.greenMask = kGreenMask;
+  s.blueMask = kBlueMask;
+  s.keySet = 0;
+  s.colorKey = 0;
+  return 1;
+}
+
+void ReleaseSurface(Surface& s) {
+  DisplayError keep = s.error;
+  s = Surface{};
+  s.error = keep;
+}
+
+int RestoreSurface(Surface& s) {
+  if (s.width <= 0 || s.height <= 0) {
+    s.error.Set(ResultNoSurface, StepCreate);
+    return 0;
+  }
+  const std::uint32_t key = s.colorKey;
+  const int keySet = s.keySet;
+  if (!CreateOffscreenSurface(s, s.width, s.height)) return 0;
+  SurfaceFill(s, key);
+  s.colorKey = key;
+  s.keySet = keySet;
+  return 1;
+}
+
+int IsSurfaceLost(const Surface& s) { return s.lost ? 1 : 0; }
+
+void LoseSurface(Surface& s) {
+  if (!s.pixels) return;
+  s.lost = 1;
+  // What video memory held is gone; make that visible should anything read it.
+  std::memset(s.pixels.get(), 0xA5, static_cast<std::size_t>(s.pitch) * s.height * 2);
+}
+
+int SetSurfaceKeyBlack(Surface& s) {
+  if (!Usable(s)) return Refuse(s.error, s, StepSetMode);
+  s.colorKey = 0;
+  s.keySet = 1;
+  return 1;
+}
+
+int SetSurfaceKeyFromPixel(Surface& s, int x, int y) {
+  if (!Usable(s)) return Refuse(s.error, s, StepSetMode);
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height) {
+    s.error.Set(ResultInvalidSize, StepSetMode);
+    return 0;
+  }
+  s.colorKey = s.Row(y)[x] & ((1u << s.bitsPerPixel) - 1u);
+  s.keySet = 1;
+  return 1;
+}
+
+int SurfaceFill(Surface& s, std::uint32_t pixel, int failStep) {
+  if (!Usable(s)) return Refuse(s.error, s, failStep);
+  const std::uint16_t v = static_cast<std::uint16_t>(pixel);
+  if (v == 0) {
+    std::memset(s.pixels.get(), 0, static_cast<std::size_t>(s.pitch) * s.height * 2);
+  } else {
+    std::fill_n(s.pixels.get(), static_cast<std::size_t>(s.pitch) * s.height, v);
+  }
+  return 1;
+}
+
+int CopyBitmapToSurface(Surface& s, const Bitmap565& bitmap) {
+  if (bitmap.width <= 0 || bitmap.height <= 0 ||
+      bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height) {
+    s.error.Set(ResultInvalidSize, StepCreate);
+    return 0;
+  }
+  if (!CreateOffscreenSurface(s, bitmap.width, bitmap.height)) return 0;
+  for (int y = 0; y < bitmap.height; ++y)
+    std::memcpy(s.Row(y), bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width,
+                static_cast<std::size_t>(bitmap.width) * 2);
+  return 1;
+}
+
+int DrawDibToSurface(Surface& s, const DibImage& dib) {
+  if (!Usable(s)) return Refuse(s.error, s, StepCreate);
+  if (dib.Empty() || dib.stride < dib.width * 3 ||
+      dib.bits.size() < static_cast<std::size_t>(dib.stride) * static_cast<std::size_t>(dib.height)) {
+    s.error.Set(ResultInvalidSize, StepCreate);
+    return 0;
+  }
+  const int w = std::min(dib.width, s.width);
+  const int h = std::min(dib.height, s.height);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* src = dib.bits.data() + static_cast<std::size_t>(y) * dib.stride;
+    std::uint16_t* dst = s.Row(y);
+    for (int x = 0; x < w; ++x) dst[x] = Pack565(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+  }
+  return 1;
+}
+
+int LockSurface(Surface& s) {
+  if (!Usable(s)) return Refuse(s.error, s, StepSurfaceDc);
+  return 1;
+}
+
+int FastBlit(Surface& dst, int x, int y, const Surface& src, const Rect* srcRect, int keyed, DisplayError& err,
+             int step) {
+  if (!Usable(dst)) return Refuse(err, dst, step);
+  if (!Usable(src)) return Refuse(err, src, step);
+  Rect r = srcRect ? ClampToSurface(*srcRect, src) : Rect{0, 0, src.width, src.height};
+  if (srcRect) {  // clamping the source moves what remains
+    x += r.left - srcRect->left;
+    y += r.top - srcRect->top;
+  }
+  if (x < 0) {
+    r.left -= x;
+    x = 0;
+  }
+  if (y < 0) {
+    r.top -= y;
+    y = 0;
+  }
+  if (x + r.Width() > dst.width) r.right = r.left + (dst.width - x);
+  if (y + r.Height() > dst.height) r.bottom = r.top + (dst.height - y);
+  const int w = r.Width();
+  const int h = r.Height();
+  if (w <= 0 || h <= 0) return 1;
+  const bool useKey = keyed && src.keySet;
+  const std::uint16_t key = static_cast<std::uint16_t>(src.colorKey);
+  for (int row = 0; row < h; ++row) {
+    const std::uint16_t* s = src.Row(r.top + row) + r.left;
+    std::uint16_t* d = dst.Row(y + row) + x;
+    if (useKey) CopyRowKeyed(d, s, w, key);
+    else std::memcpy(d, s, static_cast<std::size_t>(w) * 2);
+  }
+  return 1;
+}
+
+int StretchBlit(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect, int keyed, int effect,
+                DisplayError& err, int step) {
+  if (!Usable(dst)) return Refuse(err, dst, step);
+  if (!Usable(src)) return Refuse(err, src, step);
+  const int dw = dstRect.Width();
+  const int dh = dstRect.Height();
+  const int sw = srcRect.Width();
+  const int sh = srcRect.Height();
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return 1;
+  const bool mirror = (effect & BlitMirror) != 0;
+  if (dw == sw && dh == sh && !mirror) return FastBlit(dst, dstRect.left, dstRect.top, src, &srcRect, keyed, err, step);
+  if (srcRect.left < 0 || srcRect.top < 0 || srcRect.right > src.width || srcRect.bottom > src.height) {
+    err.Set(ResultInvalidSize, step);
+    return 0;
+  }
+  const int x0 = std::max(dstRect.left, 0);
+  const int y0 = std::max(dstRect.top, 0);
+  const int x1 = std::min(dstRect.right, dst.width);
+  const int y1 = std::min(dstRect.bottom, dst.height);
+  if (x0 >= x1 || y0 >= y1) return 1;
+  const bool useKey = keyed && src.keySet;
+  const std::uint16_t key = static_cast<std::uint16_t>(src.colorKey);
+  for (int y = y0; y < y1; ++y) {
+    const int sy = srcRect.top + static_cast<int>(static_cast<std::int64_t>(y - dstRect.top) * sh / dh);
+    const std::uint16_t* srow = src.Row(sy);
+    std::uint16_t* drow = dst.Row(y);
+    for (int x = x0; x < x1; ++x) {
+      int u = static_cast<int>(static_cast<std::int64_t>(x - dstRect.left) * sw / dw);
+      if (mirror) u = sw - 1 - u;
+      const std::uint16_t v = srow[srcRect.left + u];
+      if (!useKey || v != key) drow[x] = v;
+    }
+  }
+  return 1;
+}
