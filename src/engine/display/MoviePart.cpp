@@ -48,50 +48,15 @@ bool PlayerOpen(const MovieNode& mn) {
   return false;
 }
 
-// Frames to advance for `elapsed` milliseconds at `perSecond` frames a
-// second; the rest of the time is carried to the next step.
-int AdvanceFrames(MoviePart& m, double perSecond) {
-  const std::uint32_t now = MilliClock();
-  int frames = 1;
-  if (m.lastStep >= 0) {
-    const std::uint32_t elapsed = now - static_cast<std::uint32_t>(m.lastStep) + static_cast<std::uint32_t>(m.carried);
-    frames = static_cast<int>(static_cast<double>(elapsed) * perSecond / 1000.0);
-    m.carried = static_cast<int>(static_cast<double>(elapsed) - frames * 1000.0 / perSecond);
-  }
-  m.lastStep = now;
-  return frames;
-}
-
 void StepAvi(MoviePart& m, MovieNode& mn) {
-  if (m.playing) {
-    double perSecond;
-    if constexpr (MovieRateIsPercent) {
-      const double rate = mn.reader.scale ? static_cast<double>(mn.reader.rate) / mn.reader.scale : 0.0;
-      perSecond = rate * m.speed / 100.0;
-    } else {
-      perSecond = m.speed;
-    }
-    const int limit = m.trim != -1 ? mn.reader.frameCount - m.trim : mn.reader.frameCount;
-    if (perSecond <= 0.0 || limit <= 0) {
-      // Without a rate or without frames the movie cannot run: it ends.
-      m.current = 0;
-      m.ended = 1;
-      m.lastStep = MilliClock();
-      m.carried = 0;
-    } else {
-      const int frames = AdvanceFrames(m, perSecond);
-      if (m.current + frames < limit) {
-        m.current += frames;
-      } else {
-        m.current = limit - 1;
-        if (m.loop) m.current = 0;
-        else m.ended = 1;
-      }
-    }
+  double perSecond;
+  if constexpr (MovieRateIsPercent) {
+    const double rate = mn.reader.scale ? static_cast<double>(mn.reader.rate) / mn.reader.scale : 0.0;
+    perSecond = rate * m.speed / 100.0;
   } else {
-    m.lastStep = -1;
-    m.carried = 0;
+    perSecond = m.speed;
   }
+  StepMovieClock(m, mn.reader.frameCount, perSecond, MilliClock());
   if (GetAviFrame(mn.reader, m.current)) DrawDibToSurface(mn.surface, mn.reader.frame);
 }
 
@@ -129,6 +94,37 @@ int BlitMovie(Screen& screen, SpriteNode& node) {
 }
 
 }  // namespace
+
+void StepMovieClock(MoviePart& m, int frameCount, double perSecond, std::uint32_t now) {
+  if (!m.playing) {
+    m.lastStep = -1;
+    m.carried = 0;
+    return;
+  }
+  const int limit = m.trim != -1 ? frameCount - m.trim : frameCount;
+  if (perSecond <= 0.0 || limit <= 0) {
+    // Without a rate or without frames the movie cannot run: it ends.
+    m.current = 0;
+    m.ended = 1;
+    m.lastStep = now;
+    m.carried = 0;
+    return;
+  }
+  int frames = 1;
+  if (m.lastStep >= 0) {
+    const std::uint32_t elapsed = now - static_cast<std::uint32_t>(m.lastStep) + static_cast<std::uint32_t>(m.carried);
+    frames = static_cast<int>(static_cast<double>(elapsed) * perSecond / 1000.0);
+    m.carried = static_cast<int>(static_cast<double>(elapsed) - frames * 1000.0 / perSecond);
+  }
+  m.lastStep = now;
+  if (m.current + frames < limit) {
+    m.current += frames;
+  } else {
+    m.current = limit - 1;
+    if (m.loop) m.current = 0;
+    else m.ended = 1;
+  }
+}
 
 void SetNodeMovie(Screen& screen, SpriteNode& node, int speed, const char* path, int width, int height, int playing,
                   int loop, int trim) {
