@@ -135,12 +135,18 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return Fail(out);
 
   std::size_t cursor = 14 + headerSize;
+  bool defaultMasks = !bitFields;
   if (bitFields && !masksInHeader) {
-    if (size < cursor + 12) return Fail(out);
-    masks = {U32(data + cursor), U32(data + cursor + 4), U32(data + cursor + 8)};
-    cursor += compression == kAlphaBitFields ? 16 : 12;
+    // Some writers flag bit fields without storing the masks; the pixels then
+    // follow the header at once and the usual masks apply.
+    if (pixelOffset >= cursor + 12 && size >= cursor + 12) {
+      masks = {U32(data + cursor), U32(data + cursor + 4), U32(data + cursor + 8)};
+      cursor += compression == kAlphaBitFields ? 16 : 12;
+    } else {
+      defaultMasks = true;
+    }
   }
-  if (!bitFields) {
+  if (defaultMasks) {
     if (bpp == 16) masks = {0x7C00, 0x03E0, 0x001F};
     if (bpp == 32) masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
   }

@@ -1,0 +1,150 @@
+#include "engine/display/SpriteHandle.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/display/DisplayTestKit.h"
+
+using namespace testkit;
+
+namespace {
+
+TEST(SpriteHandles, LifetimeAndNullScreen) {
+  SpriteHandle* sprite = nullptr;
+  // Before start-up there is no screen: no sprite.
+  SetSpriteScreen(nullptr);
+  EXPECT_EQ(CreateSprite(&sprite), 0);
+  EXPECT_EQ(sprite, nullptr);
+
+  TestDisplay d;
+  SetSpriteScreen(&d.screen);
+  ASSERT_EQ(CreateSprite(&sprite), 1);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(d.screen.nodeCount, 1);
+  EXPECT_EQ(SpriteNodeOf(sprite)->priority, 0xFFFFFFFFu);
+  EXPECT_EQ(PlaceSprite(sprite, CellStrip + 2, 30, 40, 7), 1);
+  int x = 0, y = 0;
+  std::uint32_t priority = 0;
+  GetSpritePos(sprite, &x, &y);
+  GetSpritePriority(sprite, &priority);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  EXPECT_EQ(priority, 7u);
+  d.Frame();
+  EXPECT_EQ(d.At(34, 44), StripColor(2));
+
+  // A handle that is not in the list is left alone.
+  SpriteHandle stranger;
+  SpriteHandle* strangerPlace = &stranger;
+  DestroySprite(&strangerPlace);
+  EXPECT_EQ(strangerPlace, &stranger);
+
+  SpriteHandle* again = sprite;
+  DestroySprite(&sprite);
+  EXPECT_EQ(sprite, nullptr);
+  EXPECT_EQ(d.screen.nodeCount, 0);
+  DestroySprite(&sprite);  // a null place: nothing
+  (void)again;
+
+  // After shutdown operations on a stale handle do nothing and return 0.
+  SpriteHandle* kept = nullptr;
+  ASSERT_EQ(CreateSprite(&kept), 1);
+  SpriteHandle copy = *kept;
+  ReleaseSpriteScreen();
+  EXPECT_EQ(d.screen.nodeCount, 0);
+  EXPECT_EQ(CreateSprite(&kept), 0);
+  copy.screen = nullptr;
+  EXPECT_EQ(SetSpriteCell(&copy, 1), 0);
+  EXPECT_EQ(IsSpriteMovieEnded(&copy), 0);
+  EXPECT_EQ(GetSpriteMovieLength(&copy), 0);
+  EXPECT_EQ(StepSpriteGlide(&copy), 0);
+  EXPECT_EQ(IsSpriteWiping(&copy), 0);
+}
+
+TEST(SpriteHandles, GlideTextAtAndIndependentPositions) {
+  TestDisplay d;
+  SetSpriteScreen(&d.screen);
+  SpriteHandle* sprite = nullptr;
+  ASSERT_EQ(CreateSprite(&sprite), 1);
+  SetSpriteCell(sprite, CellStrip);
+  EXPECT_EQ(StepSpriteGlide(sprite), 0);  // no glide yet
+  StartSpriteGlide(sprite, 20, -5, 7);
+  int xs[3], ys[3], done[3];
+  for (int i = 0; i < 3; ++i) {
+    done[i] = StepSpriteGlide(sprite);
+    GetSpritePos(sprite, &xs[i], &ys[i]);
+  }
+  EXPECT_EQ(xs[0], 7);
+  EXPECT_EQ(xs[1], 14);
+  EXPECT_EQ(xs[2], 20);
+  EXPECT_EQ(ys[0], -5);
+  EXPECT_EQ(done[0], 0);
+  EXPECT_EQ(done[1], 0);
+  EXPECT_EQ(done[2], 1);
+  EXPECT_EQ(StepSpriteGlide(sprite), 1);  // stays on, at its target
+
+  // An empty text leaves the old one and its place.
+  SetSpriteTextAt(sprite, 0, "ab", 2, 5, 6);
+  EXPECT_EQ(SetSpriteTextAt(sprite, 0, "", 0, 50, 60), 0);
+  EXPECT_EQ(SetSpriteTextAt(sprite, 0, "cd", 0, 50, 60), 0);
+  const SpriteNode& node = *SpriteNodeOf(sprite);
+  EXPECT_EQ(node.text.bytes, "ab");
+  EXPECT_EQ(node.text.x, 5);
+  // Moving the image moves nothing else.
+  MoveSprite(sprite, 300, 300);
+  EXPECT_EQ(node.text.x, 5);
+  // A movie that cannot be opened has no length and, playing once, ends.
+  SetSpriteMovie(sprite, 100, ".\\GRAPHIC\\MOVE\\none.avi", 0, 0, 1, 0, -1);
+  EXPECT_EQ(IsSpriteMovieEnded(sprite), 0);
+  d.Frame();
+  EXPECT_EQ(GetSpriteMovieLength(sprite), 0);
+  EXPECT_EQ(IsSpriteMovieEnded(sprite), 1);
+  DestroyAllSprites();
+  EXPECT_EQ(d.screen.nodeCount, 0);
+  SetSpriteScreen(nullptr);
+}
+
+TEST(MovieClock, FrameArithmetic) {
+  struct Case {
+    const char* what;
+    double perSecond;
+    int frameCount, trim, loop;
+    std::vector<std::uint32_t> times;  // clock at each step
+    std::vector<int> frames;           // current frame after each step
+    int ended;
+  } cases[] = {
+      {"10 fps: one frame per 100 ms, the rest carried", 10, 100, -1, 0, {0, 100, 250, 300, 390}, {1, 2, 3, 4, 4}, 0},
+      {"half speed: half the frames over the same time", 5, 100, -1, 0, {0, 100, 250, 300, 390}, {1, 1, 2, 2, 2}, 0},
+      {"the end: stays on the last frame and ends", 10, 3, -1, 0, {0, 100, 200, 300}, {1, 2, 2, 2}, 1},
+      {"looping: back to frame 0", 10, 3, -1, 1, {0, 100, 200, 300}, {1, 2, 0, 1}, 0},
+      {"trim: the last frames are left out", 10, 5, 2, 0, {0, 100, 200}, {1, 2, 2}, 1},
+      {"no rate: ends instead of dividing by zero", 0, 10, -1, 1, {0, 100}, {0, 0}, 1},
+      {"no frames: ends", 10, 0, -1, 1, {0, 100}, {0, 0}, 1},
+      {"a trim longer than the movie: ends", 10, 3, 5, 0, {0}, {0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MoviePart m;
+    m.playing = 1;
+    m.loop = c.loop;
+    m.trim = c.trim;
+    std::vector<int> seen;
+    for (std::uint32_t t : c.times) {
+      StepMovieClock(m, c.frameCount, c.perSecond, t + 5000);
+      seen.push_back(m.current);
+    }
+    EXPECT_EQ(seen, c.frames);
+    EXPECT_EQ(m.ended, c.ended);
+  }
+  // Not playing: the clock is forgotten, so playing again starts with one frame.
+  MoviePart m;
+  m.playing = 1;
+  StepMovieClock(m, 100, 10, 1000);
+  m.playing = 0;
+  StepMovieClock(m, 100, 10, 2000);
+  EXPECT_EQ(m.lastStep, -1);
+  m.playing = 1;
+  StepMovieClock(m, 100, 10, 9000);
+  EXPECT_EQ(m.current, 2);
+}
+
+}  // namespace
