@@ -200,10 +200,6 @@ int StretchBlit(Surface& dst, const Rect& dstRect, const Surface& src, const Rec
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return 1;
   const bool mirror = (effect & BlitMirror) != 0;
   if (dw == sw && dh == sh && !mirror) return FastBlit(dst, dstRect.left, dstRect.top, src, &srcRect, keyed, err, step);
-  if (srcRect.left < 0 || srcRect.top < 0 || srcRect.right > src.width || srcRect.bottom > src.height) {
-    err.Set(ResultInvalidSize, step);
-    return 0;
-  }
   const int x0 = std::max(dstRect.left, 0);
   const int y0 = std::max(dstRect.top, 0);
   const int x1 = std::min(dstRect.right, dst.width);
@@ -211,14 +207,19 @@ int StretchBlit(Surface& dst, const Rect& dstRect, const Surface& src, const Rec
   if (x0 >= x1 || y0 >= y1) return 1;
   const bool useKey = keyed && src.keySet;
   const std::uint16_t key = static_cast<std::uint16_t>(src.colorKey);
+  // Source pixels outside the source surface are skipped, as a fast blit
+  // cuts a rectangle reaching past its source.
   for (int y = y0; y < y1; ++y) {
     const int sy = srcRect.top + static_cast<int>(static_cast<std::int64_t>(y - dstRect.top) * sh / dh);
+    if (sy < 0 || sy >= src.height) continue;
     const std::uint16_t* srow = src.Row(sy);
     std::uint16_t* drow = dst.Row(y);
     for (int x = x0; x < x1; ++x) {
       int u = static_cast<int>(static_cast<std::int64_t>(x - dstRect.left) * sw / dw);
       if (mirror) u = sw - 1 - u;
-      const std::uint16_t v = srow[srcRect.left + u];
+      const int sx = srcRect.left + u;
+      if (sx < 0 || sx >= src.width) continue;
+      const std::uint16_t v = srow[sx];
       if (!useKey || v != key) drow[x] = v;
     }
   }

@@ -56,9 +56,10 @@ std::string Bmp24(int width, int height, const std::function<std::uint32_t(int x
 TestDisplay::TestDisplay() {
   folder.Write("GRAPHIC/TEST/STRIP.BMP", Bmp24(128, 16, [](int x, int) { return StripRgb(x / 16); }));
   folder.Write("GRAPHIC/TEST/GRADIENT.BMP", Bmp24(64, 64, GradientRgb));
-  folder.Write("GRAPHIC/TEST/BACK.BMP", Bmp24(1024, 768, [](int x, int y) {
-                 return (static_cast<std::uint32_t>(x / 4) << 16) | (static_cast<std::uint32_t>(y / 3) << 8) | 0x40;
-               }));
+  static const std::string backdrop = Bmp24(1024, 768, [](int x, int y) {
+    return (static_cast<std::uint32_t>(x / 4) << 16) | (static_cast<std::uint32_t>(y / 3) << 8) | 0x40;
+  });
+  folder.Write("GRAPHIC/TEST/BACK.BMP", backdrop);
   folder.Write("GRAPHIC/TEST/PARTS.BMP", Bmp24(64, 32, [](int x, int y) -> std::uint32_t {
                  if (x < 32) {
                    const int dx = x - 16, dy = y - 16;

@@ -216,6 +216,12 @@ TEST(DisplayScene, BadCellsAndBitmapsLeaveSpritesUndrawn) {
   EXPECT_EQ(d.At(4, 104), StripColor(7));
   EXPECT_EQ(d.At(10, 104), 0);
   EXPECT_EQ(d.screen.bitmaps.count(BitmapMissing), 0u);
+  // Mirrored, the same cut cell shows its part at the right and ends no frame.
+  SetNodeMirror(past);
+  EXPECT_EQ(d.Frame(), 1);
+  EXPECT_EQ(d.At(79 - 4, 104), StripColor(7));
+  EXPECT_EQ(d.At(4, 104), 0);
+  EXPECT_EQ(d.At(304, 304), StripColor(3));
 }
 
 TEST(DisplayScene, CompositeMirrorAndWipe) {
