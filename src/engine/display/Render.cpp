@@ -193,7 +193,12 @@ int RestoreDisplay(Screen& screen, int fullScreen, int width, int height, int bi
   for (const auto& [id, surface] : screen.bitmaps) ids.push_back(id);
   for (int id : ids) {
     UnloadBitmapById(screen, id);
-    LoadBitmapById(screen, id);
+    // Composite images have no file: they are built again from their parts.
+    if (id >= 0) LoadBitmapById(screen, id);
+  }
+  for (PtrListNode* n = screen.scene.head; n != nullptr; n = n->next) {
+    SpriteNode* node = NodeOf(n);
+    if (node->imageState == 0 && node->partCount > 0) node->compositePending = 1;
   }
   SceneCacheUpkeep(screen);
   return 1;

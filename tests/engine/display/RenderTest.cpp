@@ -28,6 +28,11 @@ Frame RenderAndPresent(TestDisplay& d) {
 }
 
 void StaticScene(TestDisplay& d) {
+  SpriteNode& comp = d.NewNode();
+  const SpritePart parts[] = {{CellBall, 0, 0}, {CellChecker, 20, 10}};
+  SetNodeParts(d.screen, comp, 52, 42, 2, parts);
+  SetNodePos(comp, 500, 400);
+  SetNodePriority(d.screen, comp, 10);
   SpriteNode& back = d.NewNode();
   SetNodeCell(d.screen, back, CellBackdrop);
   SetNodePriority(d.screen, back, 1000);
