@@ -24,14 +24,16 @@ int DrawNodeImage(Screen& screen, SpriteNode& node) {
   if (node.blitEffect != 0)
     return BlitToWork(screen, image, Rect{node.x, node.y, node.x + w, node.y + h}, r, c->keyed, node.blitEffect);
   if (node.wipeOn) {
-    const int rows = node.wipeRows++ * node.wipeSpeed;
+    const long rows = static_cast<long>(node.wipeRows) * node.wipeSpeed;
+    if (node.wipeRows < (1 << 24)) ++node.wipeRows;
     if (rows >= h) {
       node.wipeOn = 0;
       return BlitToWork(screen, image, Rect{node.x, node.y, node.x + w, node.y + h}, r, c->keyed, 0);
     }
     if (rows <= 0) return 1;
-    const Rect top{r.left, r.top, r.right, r.top + rows};
-    return BlitToWork(screen, image, Rect{node.x, node.y, node.x + w, node.y + rows}, top, c->keyed, 0);
+    const int shown = static_cast<int>(rows);
+    const Rect top{r.left, r.top, r.right, r.top + shown};
+    return BlitToWork(screen, image, Rect{node.x, node.y, node.x + w, node.y + shown}, top, c->keyed, 0);
   }
   return FastBlitClipped(screen, image, node.x, node.y, &r, c->keyed);
 }

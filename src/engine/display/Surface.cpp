@@ -166,13 +166,16 @@ int FastBlit(Surface& dst, int x, int y, const Surface& src, const Rect* srcRect
     y += r.top - srcRect->top;
   }
   if (x < 0) {
+    if (x <= -r.Width()) return 1;
     r.left -= x;
     x = 0;
   }
   if (y < 0) {
+    if (y <= -r.Height()) return 1;
     r.top -= y;
     y = 0;
   }
+  if (x >= dst.width || y >= dst.height) return 1;
   if (x + r.Width() > dst.width) r.right = r.left + (dst.width - x);
   if (y + r.Height() > dst.height) r.bottom = r.top + (dst.height - y);
   const int w = r.Width();
