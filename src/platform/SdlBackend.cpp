@@ -120,6 +120,14 @@ class SdlBackend final : public Backend {
     const bool wanted = window_ != nullptr && fullScreen_ && focused_ && !speed_.desktop;
     if (wanted == relative_) return;
     if (wanted) {
+      // Start from where the pointer is now: it may have moved while another
+      // program had the focus.
+      int x = 0, y = 0;
+      float logicalX = 0, logicalY = 0;
+      SDL_GetMouseState(&x, &y);
+      SDL_RenderWindowToLogical(renderer_, x, y, &logicalX, &logicalY);
+      pointerX_ = std::clamp(static_cast<int>(logicalX), 0, width_ - 1);
+      pointerY_ = std::clamp(static_cast<int>(logicalY), 0, height_ - 1);
       relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
       return;
     }
