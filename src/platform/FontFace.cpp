@@ -30,6 +30,12 @@ bool CoversJapanese(FcPattern* font) {
 
 }  // namespace
 
+#ifdef ORV_SANITIZE
+// fontconfig loses a few bytes while it parses its configuration files, once
+// per process; the leak checker is told so that it reports only our own.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 FaceFile FindFaceFile(std::string_view utf8Name) {
   FaceFile result;
   if (!FcInit()) return result;
