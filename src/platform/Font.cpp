@@ -103,7 +103,6 @@ class FreeTypeFont final : public Font {
 
   int LineHeight() const override { return lineHeight_; }
   int Ascent() const override { return ascent_; }
-  int ByteAdvance() const override { return byteAdvance_; }
 
   int LineWidth(std::string_view cp932) const override {
     return static_cast<int>(cp932.size()) * byteAdvance_;
@@ -112,6 +111,9 @@ class FreeTypeFont final : public Font {
   void DrawLine(std::uint16_t* pixels, int pitch, int width, int height, int x, int y, std::string_view cp932,
                 std::uint16_t color) const override {
     if (!pixels || width <= 0 || height <= 0) return;
+    // A glyph can reach a little above its ascent or below its descent;
+    // lines further off draw nothing (and keep the sums below in range).
+    if (y >= height + lineHeight_ || static_cast<long long>(y) + 2LL * lineHeight_ <= 0) return;
     const Target target{pixels, pitch, width, height, color};
     const int baseline = y + ascent_;
     long pen = x;

@@ -16,6 +16,14 @@
 
 namespace plat {
 
+// Character height in pixels of a font of `points` on the screen, which
+// counts 96 dots per inch: points x 96 / 72, rounded to the nearest pixel as
+// GDI's MulDiv rounds (11 points give 15 pixels, 10 points 13).
+constexpr int CharHeightForPoints(int points) {
+  const long long scaled = static_cast<long long>(points) * 96;
+  return static_cast<int>(scaled >= 0 ? (scaled + 36) / 72 : -((-scaled + 36) / 72));
+}
+
 struct FontSpec {
   int height = 0;          // character height in pixels (GDI's -MulDiv(points, 96, 72) as a positive number)
   int weight = 0;          // 0 default, 600 semi-bold, 700 bold (600 and above are drawn emboldened)
@@ -35,7 +43,7 @@ class Font {
   virtual int LineHeight() const = 0;
   virtual int Ascent() const = 0;
   // Pixels one byte of text advances (half-width cell, character extra included).
-  virtual int ByteAdvance() const = 0;
+  int ByteAdvance() const { return LineWidth(" "); }
   // Width of one line of code page 932 text in pixels. Full-width characters
   // advance exactly twice as far as half-width ones.
   virtual int LineWidth(std::string_view cp932) const = 0;

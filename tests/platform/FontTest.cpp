@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,7 @@ namespace {
 constexpr std::uint16_t kBack = 0x0841;
 constexpr std::uint16_t kInk = 0xFFFF;
 
-// Character height GDI gives a point size at 96 dots per inch.
-int PixelHeight(int points) { return (points * 96 + 36) / 72; }
+int PixelHeight(int points) { return plat::CharHeightForPoints(points); }
 
 std::unique_ptr<plat::Font> Gothic(int points, int weight, int charExtra) {
   return plat::Font::Create({PixelHeight(points), weight, false, "ＭＳ ゴシック", charExtra});
@@ -133,8 +133,9 @@ TEST(Font, ClipsToTheBuffer) {
   auto f = Gothic(11, 600, 0);
   REQUIRE_FONT(f);
   Canvas canvas(30, 10);
-  for (int x : {-2000000000, -20, -3, 5, 25, 2000000000})
-    for (int y : {-2000000000, -8, 4, 2000000000}) canvas.Draw(*f, x, y, "あいうabc\x82");
+  const int far = std::numeric_limits<int>::max();
+  for (int x : {-far, -20, -3, 5, 25, far})
+    for (int y : {-far, -8, 4, far}) canvas.Draw(*f, x, y, "あいうabc\x82");
   EXPECT_TRUE(canvas.GuardUntouched());
   EXPECT_GT(canvas.InkCount(), 0);
 }
