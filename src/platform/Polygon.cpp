@@ -29,8 +29,8 @@ struct Target {
     x0 = std::max<long long>(x0, 0);
     x1 = std::min<long long>(x1, width);
     if (x0 >= x1) return;
-    std::fill(pixels + static_cast<std::ptrdiff_t>(y) * pitch + x0, pixels + static_cast<std::ptrdiff_t>(y) * pitch + x1,
-              color);
+    std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    std::fill(row + x0, row + x1, color);
   }
   // Pixels ceil(xl) <= x < ceil(xr) of row y: those whose point lies in [xl, xr).
   void RowBetween(int y, double xl, double xr) const {

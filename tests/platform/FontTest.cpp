@@ -23,7 +23,8 @@ struct Canvas {
   static constexpr int kGuard = 32;
   int width, height, pitch;
   std::vector<std::uint16_t> all;
-  Canvas(int w, int h) : width(w), height(h), pitch(w + 2 * kGuard), all(std::size_t(pitch) * (h + 2 * kGuard), kBack) {}
+  Canvas(int w, int h)
+      : width(w), height(h), pitch(w + 2 * kGuard), all(std::size_t(pitch) * (h + 2 * kGuard), kBack) {}
   std::uint16_t* Pixels() { return all.data() + std::size_t(kGuard) * pitch + kGuard; }
   std::uint16_t At(int x, int y) const { return all[std::size_t(y + kGuard) * pitch + x + kGuard]; }
   void Draw(const plat::Font& f, int x, int y, std::string_view text) {

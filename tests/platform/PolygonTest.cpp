@@ -18,7 +18,8 @@ struct Canvas {
   static constexpr int kGuard = 16;
   int width, height, pitch;
   std::vector<std::uint16_t> all;
-  Canvas(int w, int h) : width(w), height(h), pitch(w + 2 * kGuard), all(std::size_t(pitch) * (h + 2 * kGuard), kBack) {}
+  Canvas(int w, int h)
+      : width(w), height(h), pitch(w + 2 * kGuard), all(std::size_t(pitch) * (h + 2 * kGuard), kBack) {}
   std::uint16_t* Pixels() { return all.data() + std::size_t(kGuard) * pitch + kGuard; }
   bool Set(int x, int y) const { return all[std::size_t(y + kGuard) * pitch + x + kGuard] != kBack; }
   void Fill(const std::vector<Point>& p) {
