@@ -57,7 +57,16 @@ void ReleasePartyState() {}
 
 void StartPersistentData() {}
 void StopPersistentData() {}
-void ServeNewScenarioRequest() {}
+NewScenarioRequestWords NewScenarioRequest{};
+
+void ServeNewScenarioRequest() {
+  if (NewScenarioRequest.request == 0) return;
+  // The scenario generator runs here, in the main context, once it exists.
+  CurrentScene = ScenePlay;
+  LocationKind = LocationWorldMap;
+  NewScenarioRequest.request = 0;
+  NewScenarioRequest.acknowledge = 1;
+}
 
 namespace {
 void ClearRunningWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
