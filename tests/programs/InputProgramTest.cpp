@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -20,15 +18,11 @@ struct ProgramRun {
 ProgramRun RunWithInput(const char* edition, const std::string& script) {
   TempFolder folder;
   folder.Write("input.txt", script);
-  const std::string shot = (folder.Path() / "frame100.png").string();
-  const std::string command = std::string(ORV_BIN_DIR) + "/orv-run --edition " + edition + " --game " +
-                              folder.Path().string() + " --frames 200 --input " +
-                              (folder.Path() / "input.txt").string() + " --shot 100:" + shot;
-  ProgramRun run;
-  const int status = std::system(command.c_str());
-  if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.ranToFrame100 = folder.Exists("frame100.png");
-  return run;
+  const std::string shot = "100:" + (folder.Path() / "frame100.png").string();
+  const ProgramResult r =
+      RunBuiltProgram("orv-run", {"--edition", edition, "--game", folder.Path().string(), "--frames", "200",
+                                  "--input", (folder.Path() / "input.txt").string(), "--shot", shot});
+  return ProgramRun{r.exitCode, folder.Exists("frame100.png")};
 }
 
 TEST(InputProgram, EscapeQuitsAtTheMainMenuWhenLetGo) {

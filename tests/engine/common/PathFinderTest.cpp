@@ -89,7 +89,8 @@ void CheckAgainstBfs(const Drawn& d, const std::string& name) {
     int bestManhattan = -1;
     for (int cell = 0; cell < static_cast<int>(fromStart.size()); ++cell) {
       if (fromStart[cell] < 0) continue;
-      const int m = std::abs(cell % d.columns - d.target % d.columns) + std::abs(cell / d.columns - d.target / d.columns);
+      const int m = std::abs(cell % d.columns - d.target % d.columns) +
+                    std::abs(cell / d.columns - d.target / d.columns);
       if (bestManhattan < 0 || m < bestManhattan || (m == bestManhattan && fromStart[cell] < fromStart[goal])) {
         bestManhattan = m;
         goal = cell;

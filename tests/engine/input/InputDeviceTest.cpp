@@ -135,7 +135,8 @@ TEST_F(InputDeviceTest, PointerScriptsOverFrames) {
        {{Press(1)}, {Release(1)}, {Double(1)}, {Release(1)}, {}},
        {{0, 0, 10, 10}, {0, 0, 10, 10}, {16, 0, 10, 10}, {0, 0, 10, 10}, {0, 0, 10, 10}}},
       {"a right double click is not the left one", {{Double(2)}, {Release(2)}}, {{0, 0, -1, 0}, {0, 0, -1, 0}}},
-      {"the last double-click message before the poll counts", {{Double(1), Release(1), Double(2)}, {Double(2), Release(2), Double(1)}},
+      {"the last double-click message before the poll counts",
+       {{Double(1), Release(1), Double(2)}, {Double(2), Release(2), Double(1)}},
        {{0, 0, -1, 0}, {16, 0, -1, 0}}},
       {"wheel away and towards; two turns in a frame: the last counts",
        {{Wheel(120)}, {Wheel(-360)}, {Wheel(120), Wheel(-240)}, {Wheel(-120), Wheel(240)}, {}},
@@ -178,7 +179,8 @@ TEST_F(InputDeviceTest, PointerScriptsOverFrames) {
 
 TEST_F(InputDeviceTest, RegistersTheGameKeysInOrder) {
   std::vector<int> codes;
-  for (PtrListNode* n = device_.keys.head; n != nullptr; n = n->next) codes.push_back(static_cast<InputKey*>(n->item)->code);
+  for (PtrListNode* n = device_.keys.head; n != nullptr; n = n->next)
+    codes.push_back(static_cast<InputKey*>(n->item)->code);
   ASSERT_EQ(codes.size(), 76u);
   EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 5), (std::vector<int>{27, 13, 8, 46, 32}));
   EXPECT_EQ(std::vector<int>(codes.begin() + 19, codes.begin() + 22), (std::vector<int>{1, 4, 2}));
@@ -229,7 +231,8 @@ TEST(InputDeviceFrontEnd, DoesNothingWithoutADevice) {
   SetInputActive(1);
   SetMouseSpeed(3);
   EXPECT_TRUE(plat::CurrentPointerSpeed().desktop);
-  EXPECT_EQ(KeyTriggered(13) + KeyHeld(13) + GetMouseX() + GetMouseY() + IsDoubleClick() + IsWheelUp() + IsWheelDown(), 0);
+  EXPECT_EQ(KeyTriggered(13) + KeyHeld(13) + GetMouseX() + GetMouseY(), 0);
+  EXPECT_EQ(IsDoubleClick() + IsWheelUp() + IsWheelDown(), 0);
 }
 
 }  // namespace
