@@ -204,8 +204,10 @@ class SdlBackend final : public Backend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        // Every second press of a quick series is a double click, as the
+        // system's double-click messages come.
         out.kind = e.type == SDL_MOUSEBUTTONUP ? EventKind::MouseUp
-                   : e.button.clicks == 2      ? EventKind::MouseDoubleClick
+                   : e.button.clicks % 2 == 0  ? EventKind::MouseDoubleClick
                                                : EventKind::MouseDown;
         out.vk = ButtonCode(e.button.button);
         out.x = relative_ ? pointerX_ : e.button.x;
