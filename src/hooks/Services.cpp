@@ -9,7 +9,7 @@ namespace {
 std::vector<std::uint16_t> g_blackFrame;
 }  // namespace
 
-// --- Display and sound --------------------------------------------------------------
+// --- Display, sound, input and IME ----------------------------------------------
 
 void StartUpDisplay() {}
 void ShutDownDisplay() {}

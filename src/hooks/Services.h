@@ -10,7 +10,7 @@
 #include "engine/input/InputDevice.h"
 #include "platform/Platform.h"
 
-// --- Display and sound (engine) ---------------------------------------------------
+// --- Display, sound, input and IME (engine) -------------------------------------
 void StartUpDisplay();       // the Screen, its tables and the 14 fonts
 void ShutDownDisplay();      // fonts, text store, sprites, bitmaps, scene lists, Screen
 void StartUpSound();         // the SoundSystem and its tables
