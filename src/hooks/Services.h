@@ -7,26 +7,14 @@
 #include <cstdint>
 
 #include "engine/display/Display.h"
+#include "engine/ime/ImeInput.h"
+#include "engine/input/InputDevice.h"
 #include "platform/Platform.h"
 
 // --- Display, sound, input and IME (engine) -------------------------------------
 void StartUpSound();         // the SoundSystem and its tables
 void ShutDownSound();
-void StartUpInput();         // the InputDevice with its 76 keys
-void ShutDownInput();
-void StartUpIme();
-void ShutDownIme();
-void PollInput();
-void SetInputActive(int active);
-void InputMessageHook(const plat::Event& message);
-int ImeRequestState();
-void SetImeRequestState(int state);
-void OpenIme();
-void CloseIme();
-void ApplyQueuedImeString();
 void UpdateSounds();
-void SetMouseSpeed(int preset);
-void RestoreMouseSpeed();
 void MuteMusic(int mute);
 void MuteEffects(int mute);
 
@@ -55,6 +43,13 @@ void ReleasePartyState();
 // --- Title, scenarios, saves and records ------------------------------------------
 void StartPersistentData();
 void StopPersistentData();
+// The request word raised by a menu task and the acknowledgement the main
+// context gives when the scenario has been made.
+struct NewScenarioRequestWords {
+  std::int32_t request;
+  std::int32_t acknowledge;
+};
+extern NewScenarioRequestWords NewScenarioRequest;
 void ServeNewScenarioRequest();
 void StartOpeningScene(std::int32_t* running);
 void StartMainMenu(std::int32_t* running);

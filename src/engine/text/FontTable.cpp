@@ -35,11 +35,7 @@ const FontRow FontTable[FontCount] = {
     {72, 0, 0, 2, kMincho, kWhite, kBlack, 0},
 };
 
-int FontPixelHeight(int points) {
-  // points * 96 / 72, rounded half away from zero
-  const int product = points * 96;
-  return (product + 36) / 72;
-}
+int FontPixelHeight(int points) { return plat::CharHeightForPoints(points); }
 
 int AddFontEntry(int fontId, int charExtra, std::unique_ptr<plat::Font> font) {
   if (fontId < 0 || fontId >= FontCount) return 0;

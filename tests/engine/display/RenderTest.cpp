@@ -206,7 +206,7 @@ void ExpectGolden(const std::string& name, const std::string& rgb) {
   ADD_FAILURE() << name << ": " << differing << " pixels differ; see " << out << name << ".actual.png and .diff.png";
 }
 
-TEST(DisplayGolden, SceneAndFadeMidway) {
+TEST(DisplayGolden, SceneTextsAndFadeMidway) {
   setenv("ORV_BACKEND", "headless", 1);
   ASSERT_TRUE(plat::OpenWindow("golden", 1024, 768));
   std::vector<std::string> captured;
@@ -252,11 +252,30 @@ TEST(DisplayGolden, SceneAndFadeMidway) {
       SetNodePolygon(d.screen, p, styles[i], shapes[i], counts[i]);
       SetNodePriority(d.screen, p, 2);
     }
+    // Texts in the fonts of the system's own faces.
+    for (int f = 0; f < FontCount; ++f) CreateFontEntry(f, -1);
+    struct Line {
+      int font, x, y;
+      const char* text;
+    } lines[] = {
+        {0, 40, 200, "ＭＳ ゴシック 11 point: abc 123 全角"},
+        {3, 40, 230, "Opaque 青地\r\nTwo lines"},
+        {7, 40, 280, "Near black ４,４,４ on the key"},
+        {13, 40, 560, "明朝 72"},
+    };
+    for (const Line& l : lines) {
+      SpriteNode& t = d.NewNode();
+      std::string text = l.text;
+      SetNodeText(d.screen, t, l.font, text.c_str(), static_cast<int>(text.size()));
+      SetNodeTextPos(t, l.x, l.y);
+      SetNodePriority(d.screen, t, 3);
+    }
     for (int f = 0; f < 5; ++f) RenderAndPresent(d);  // the wipe half way
     ASSERT_EQ(PrepareFade(d.screen), 1);
     StartFade(d.screen, 1);
     for (int f = 0; f < 8; ++f) RenderAndPresent(d);  // the fade half way
     EndFade(d.screen);
+    FreeFonts();
   }
   plat::SetFrameHook(nullptr);
   plat::CloseWindow();

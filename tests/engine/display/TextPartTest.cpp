@@ -192,3 +192,40 @@ TEST(DisplayText, WrapTextAndTextStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DisplayText, SystemFacesAdvanceFullWidthTwiceHalfWidth) {
+  for (int f = 0; f < FontCount; ++f) ASSERT_EQ(CreateFontEntry(f, -1), 1);
+  for (int f : {0, 5, 13}) {
+    const FontEntry* entry = FindFontEntry(f);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->font) << "font " << f << " found no face";
+    const int half = entry->font->LineWidth("a");
+    EXPECT_GT(half, 0);
+    EXPECT_EQ(entry->font->LineWidth("全"), 2 * half) << "font " << f;
+    EXPECT_EQ(entry->font->LineWidth("全角ab"), 6 * half) << "font " << f;
+  }
+  // Drawn through a text part: the second full-width character starts two
+  // half-width advances after the first.
+  TestDisplay d;
+  SpriteNode& n = d.NewNode();
+  SetNodeText(d.screen, n, 0, "ーー", 4);
+  d.Frame();
+  ASSERT_TRUE(n.text.surface);
+  const Surface& s = n.text.surface->surface;
+  EXPECT_EQ(s.width, 4 * 11);
+  const int advance = 2 * FindFontEntry(0)->font->LineWidth("a");
+  int first = -1;
+  for (int x = 0; x < s.width && first < 0; ++x)
+    for (int y = 0; y < s.height; ++y)
+      if (s.Row(y)[x] == 0xFFFF) {
+        first = x;
+        break;
+      }
+  ASSERT_GE(first, 0);
+  for (int y = 0; y < s.height; ++y) EXPECT_EQ(s.Row(y)[first], s.Row(y)[first + advance]) << "row " << y;
+  FreeFonts();
+}
+
+}  // namespace
