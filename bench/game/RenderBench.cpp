@@ -89,6 +89,7 @@ struct BusyScene {
       SetNodePriority(screen, n, static_cast<std::uint32_t>(100 + next(1000)));
       if (i < 100) StartNodeAnimation(screen, n, 8, 1 + i % 3, 3, 0, -1);
     }
+    for (int f = 0; f < FontCount; ++f) CreateFontEntry(f, -1);
     for (int i = 0; i < 20; ++i) {
       SpriteNode& n = *NodeOf(AddSpriteNode(screen));
       const std::string text = "text line " + std::to_string(i) + " of the benchmark";
@@ -108,6 +109,7 @@ struct BusyScene {
   }
   ~BusyScene() {
     ClearSceneNodes(screen);
+    FreeFonts();
     std::error_code ec;
     std::filesystem::current_path(previous, ec);
     std::filesystem::remove_all(folder, ec);
