@@ -70,8 +70,8 @@ void SetNodePolygonPos(SpriteNode& node, int x, int y) {
   node.polygon.y = y;
 }
 
-// After a loss the original drew with a plain pen instead of the geometric
-// one; our one pen already draws round ends and mitred joins at every width,
+// A redraw after a loss asks for a plain pen instead of the geometric one;
+// the rasterizer's one pen draws round ends and mitred joins at every width,
 // so both draws are the same.
 int BuildPolygonSurface(SpriteNode& node, int) {
   PolygonPart& p = node.polygon;
