@@ -1,7 +1,6 @@
 // The text part of sprite nodes: drawn once onto a surface of its own when
 // it is set (or after a loss); the render only blits that surface.
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "edition/Edition.h"
