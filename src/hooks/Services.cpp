@@ -15,8 +15,6 @@ std::vector<std::uint16_t> g_blackFrame;
 
 void StartUpDisplay() {}
 void ShutDownDisplay() {}
-void StartUpSound() {}
-void ShutDownSound() {}
 void StartUpInput() {}
 void ShutDownInput() {}
 void StartUpIme() {}
@@ -41,11 +39,8 @@ void PresentFrame() {
   plat::PresentPixels(g_blackFrame.data(), plat::ScreenWidth);
 }
 
-void UpdateSounds() {}
 void SetMouseSpeed(int) {}
 void RestoreMouseSpeed() {}
-void MuteMusic(int) {}
-void MuteEffects(int) {}
 
 // --- Toolkit ----------------------------------------------------------------------
 

@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
+#include "engine/sound/SoundSystem.h"
 #include "platform/Platform.h"
 
 // --- Display, sound, input and IME (engine) -------------------------------------
 void StartUpDisplay();       // the Screen, its tables and the 14 fonts
 void ShutDownDisplay();      // fonts, text store, sprites, bitmaps, scene lists, Screen
-void StartUpSound();         // the SoundSystem and its tables
-void ShutDownSound();
 void StartUpInput();         // the InputDevice with its 76 keys
 void ShutDownInput();
 void StartUpIme();
@@ -28,11 +27,8 @@ void OpenIme();
 void CloseIme();
 void ApplyQueuedImeString();
 void PresentFrame();
-void UpdateSounds();
 void SetMouseSpeed(int preset);
 void RestoreMouseSpeed();
-void MuteMusic(int mute);
-void MuteEffects(int mute);
 
 // --- Toolkit ----------------------------------------------------------------------
 void StartMouseCursorTask();
