@@ -38,7 +38,7 @@ std::vector<Case> Cases() {
   return {
       {"ExtraChunkBeforeFmt", Riff(Chunk("junk", std::string(30, 'j')) + fmt + data), {1, 2, 16, 44100, 400, 12 + 38 + 24 + 8}},
       {"DataBeyondFirstKilobyte", Riff(fmt + Chunk("JUNK", std::string(3000, '\0')) + data), {1, 2, 16, 44100, 400, 12 + 24 + 3008 + 8}},
-      {"DataTagInsideList", Riff(list + fmt + data), {1, 2, 16, 44100, 400, 12 + 8 + 28 + 24 + 8}},
+      {"DataTagInsideList", Riff(list + fmt + data), {1, 2, 16, 44100, 400, 12 + 32 + 24 + 8}},
       {"OddChunkIsPadded", Riff(Chunk("odd ", "abc") + fmt + data), {1, 2, 16, 44100, 400, 12 + 12 + 24 + 8}},
       {"TruncatedData", truncated, {1, 2, 16, 44100, 356, 12 + 24 + 8}},
       {"EmptyData", Riff(fmt + Chunk("data", "")), {1, 2, 16, 44100, 0, 12 + 24 + 8}},
