@@ -74,7 +74,12 @@ bool WriteMovieFile(const std::string& hostPath, int width, int height, int fps,
   e.stream->time_base = e.codec->time_base;
   e.stream->avg_frame_rate = e.codec->framerate;
   if (avio_open(&e.out->pb, hostPath.c_str(), AVIO_FLAG_WRITE) < 0) return false;
-  if (avformat_write_header(e.out, nullptr) < 0) return false;
+  // Small movies need no room for a long index.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "reserve_index_space", "256", 0);
+  const int header = avformat_write_header(e.out, &options);
+  av_dict_free(&options);
+  if (header < 0) return false;
   e.headerWritten = true;
 
   e.picture = av_frame_alloc();
