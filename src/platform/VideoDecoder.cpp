@@ -17,7 +17,7 @@ namespace plat {
 namespace {
 
 // Pictures larger than this are taken for a damaged header.
-constexpr int MaxPictureSide = 4096;
+constexpr int MaxPictureSide = 2048;
 // Packets read for one picture before giving up: a damaged file ends the
 // movie instead of keeping the frame loop busy.
 constexpr int MaxPacketsPerPicture = 2048;

@@ -91,11 +91,12 @@ TEST_F(MovieTest, MissingAndDamagedMoviesShowNothingOrEndEarly) {
     MoviePlayer player;
     if (OpenMoviePlayer(player, path.c_str())) {
       EXPECT_LE(player.frameCount, Frames);
+      GrabMovieFrame(player);
       PlayMovie(player, 0, -1);
       for (int i = 0; i < 40 && player.state == 3; ++i) {
         g_now += 100;
-        ServeMovieEvents(player);
         GrabMovieFrame(player);
+        ServeMovieEvents(player);
       }
       EXPECT_EQ(player.state, 1);
     } else {

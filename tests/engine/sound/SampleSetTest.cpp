@@ -30,13 +30,15 @@ TEST(SampleSetTest, SoundFilesMatchTheSoundTablesAndMoviesOpen) {
   if (!WriteSampleFolder(folder)) GTEST_SKIP() << "orv-sample-data is not built";
   for (int n = 0; n < SoundCount; ++n) {
     SCOPED_TRACE(SoundFileNames[static_cast<std::size_t>(n)].data());
-    const SoundParamRow& row = SoundParams[static_cast<std::size_t>(n)];
+    const SoundParamRow row = SoundParams[static_cast<std::size_t>(n)];  // a copy: the fields are packed
+    const int fileIndex = row.fileIndex, rate = row.sampleRate, channels = row.channels, bits = row.bitsPerSample,
+              length = row.length;
     WaveReader reader;
-    ASSERT_EQ(OpenWave(reader, SoundFileNames[static_cast<std::size_t>(row.fileIndex)].data()), 1);
-    EXPECT_EQ(static_cast<std::int32_t>(reader.format.samplesPerSec), row.sampleRate);
-    EXPECT_EQ(reader.format.channels, row.channels);
-    EXPECT_EQ(reader.format.bitsPerSample, row.bitsPerSample);
-    EXPECT_EQ(static_cast<std::int32_t>(reader.dataLength), row.length);
+    ASSERT_EQ(OpenWave(reader, SoundFileNames[static_cast<std::size_t>(fileIndex)].data()), 1);
+    EXPECT_EQ(static_cast<int>(reader.format.samplesPerSec), rate);
+    EXPECT_EQ(reader.format.channels, channels);
+    EXPECT_EQ(reader.format.bitsPerSample, bits);
+    EXPECT_EQ(static_cast<int>(reader.dataLength), length);
     // Pieces played once last less than the two-second ring; effects < 1 s.
     if (n >= MusicCount) {
       EXPECT_LT(reader.dataLength, reader.format.avgBytesPerSec);

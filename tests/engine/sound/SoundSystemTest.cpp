@@ -188,10 +188,13 @@ TEST(SoundTables, FileNamesAndLoopColumn) {
   EXPECT_STREQ(SoundFileNames[MusicCount].data(), ".\\SOUND\\SE01.WAV");
   EXPECT_STREQ(SoundFileNames[SoundCount - 1].data(), ".\\SOUND\\SE75.WAV");
   for (int n = 0; n < SoundCount; ++n) {
-    const SoundParamRow& row = SoundParams[static_cast<std::size_t>(n)];
-    EXPECT_EQ(row.fileIndex, n);
-    EXPECT_EQ(row.loop, (n < MusicCount && n != 0 && n != 14 && n != 21) ? 1 : 0) << n;
-    EXPECT_EQ(row.sampleRate, n < MusicCount ? 44100 : 22050);
+    // Copies: the packed fields cannot be bound to references.
+    const int fileIndex = SoundParams[static_cast<std::size_t>(n)].fileIndex;
+    const int loop = SoundParams[static_cast<std::size_t>(n)].loop;
+    const int rate = SoundParams[static_cast<std::size_t>(n)].sampleRate;
+    EXPECT_EQ(fileIndex, n);
+    EXPECT_EQ(loop, (n < MusicCount && n != 0 && n != 14 && n != 21) ? 1 : 0) << n;
+    EXPECT_EQ(rate, n < MusicCount ? 44100 : 22050);
   }
 }
 
