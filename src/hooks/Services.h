@@ -6,29 +6,17 @@
 
 #include <cstdint>
 
+#include "engine/ime/ImeInput.h"
+#include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
 #include "platform/Platform.h"
 
 // --- Display, sound, input and IME (engine) -------------------------------------
 void StartUpDisplay();       // the Screen, its tables and the 14 fonts
 void ShutDownDisplay();      // fonts, text store, sprites, bitmaps, scene lists, Screen
-void StartUpInput();         // the InputDevice with its 76 keys
-void ShutDownInput();
-void StartUpIme();
-void ShutDownIme();
-void PollInput();
-void SetInputActive(int active);
-void InputMessageHook(const plat::Event& message);
 void RequestSurfaceRestore();
 bool ScreenIsFullScreen();
-int ImeRequestState();
-void SetImeRequestState(int state);
-void OpenIme();
-void CloseIme();
-void ApplyQueuedImeString();
 void PresentFrame();
-void SetMouseSpeed(int preset);
-void RestoreMouseSpeed();
 
 // --- Toolkit ----------------------------------------------------------------------
 void StartMouseCursorTask();
@@ -55,6 +43,13 @@ void ReleasePartyState();
 // --- Title, scenarios, saves and records ------------------------------------------
 void StartPersistentData();
 void StopPersistentData();
+// The request word raised by a menu task and the acknowledgement the main
+// context gives when the scenario has been made.
+struct NewScenarioRequestWords {
+  std::int32_t request;
+  std::int32_t acknowledge;
+};
+extern NewScenarioRequestWords NewScenarioRequest;
 void ServeNewScenarioRequest();
 void StartOpeningScene(std::int32_t* running);
 void StartMainMenu(std::int32_t* running);
