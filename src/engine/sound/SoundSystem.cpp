@@ -1,12 +1,10 @@
 #include "engine/sound/SoundSystem.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 SoundSystem* g_system = nullptr;
-std::unique_ptr<SoundSystem> g_programSystem;  // the program's own, made at start-up
 
 PlayingSound* SoundOf(PtrListNode* node) { return static_cast<PlayingSound*>(node->item); }
 
@@ -126,21 +124,6 @@ void ReleaseSoundSystem() {
 void ShutdownSoundSystem(SoundSystem& system) {
   while (system.playing.tail != nullptr) FreeSound(system, system.playing.tail);
   system.device.Close();
-}
-
-void StartUpSound() {
-  g_programSystem = std::make_unique<SoundSystem>();
-  InitSoundSystem(*g_programSystem);
-  SetSoundTables(*g_programSystem, SoundFileNames.data(), SoundParams.data(), SoundCount);
-  SetSoundSystem(g_programSystem.get());
-}
-
-void ShutDownSound() {
-  if (!g_programSystem) return;
-  if (g_system == g_programSystem.get()) ReleaseSoundSystem();
-  ClearSoundTables(*g_programSystem);
-  ShutdownSoundSystem(*g_programSystem);
-  g_programSystem.reset();
 }
 
 int StartSound(int soundNumber, int* id, int key) {

@@ -49,11 +49,6 @@ void ClearSoundTables(SoundSystem& system);
 void ShutdownSoundSystem(SoundSystem& system);
 SoundSystem* GetSoundSystem();
 
-// The program entry's sound steps: the published system with the edition's
-// tables, and its release.
-void StartUpSound();
-void ShutDownSound();
-
 // The front end: each does nothing (and returns 0) while no system is
 // published, except GetSoundState, which then reports 1 (no such sound).
 int StartSound(int soundNumber, int* id = nullptr, int key = -1);
