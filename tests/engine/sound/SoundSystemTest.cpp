@@ -182,6 +182,43 @@ TEST_F(SoundSystemTest, LoopingPieceWhoseFileShrinksStops) {
   EXPECT_GE(MillisecondsUntilEnded(id, 5000), 0);
 }
 
+TEST_F(SoundSystemTest, StreamedOutputFollowsTheFileAcrossRefillsAndLoops) {
+  // 1.5 s of looping music whose frame i holds i / 4 on both channels.
+  std::string data;
+  const std::uint32_t frames = 44100 * 3 / 2;
+  for (std::uint32_t i = 0; i < frames; ++i) data += Le16(i / 4) + Le16(i / 4);
+  folder.Write("SOUND/BGM02.WAV", Riff(Fmt(2, 44100, 16) + Chunk("data", data)));
+  StartSound(1, nullptr, 0);
+  Frame();
+  const std::uint32_t start = g_now;  // it started playing in this update
+  std::uint64_t mixedHere = 0;        // frames the checks themselves take
+  for (const std::uint32_t at : {300u, 999u, 1001u, 1499u, 1600u, 2900u, 4100u, 6350u}) {
+    while (g_now - start < at) Frame();
+    std::int16_t out[2];
+    system.device.Mix(out, 1);
+    const std::uint64_t played = static_cast<std::uint64_t>(g_now - start) * 44100 / 1000 + mixedHere++;
+    const int expected = static_cast<int>((played % frames) / 4);
+    EXPECT_NEAR(out[0], expected, 1) << "at " << (g_now - start) << " ms";
+    EXPECT_EQ(out[0], out[1]);
+  }
+}
+
+TEST_F(SoundSystemTest, EightBitSoundIsPaddedWithItsSilence) {
+  std::string data(22050 * 3 / 10, static_cast<char>(200));
+  folder.Write("SOUND/SE01.WAV", Riff(Fmt(1, 22050, 8) + Chunk("data", data)));
+  int id = -1;
+  StartSound(FirstEffect, &id);
+  Frame();
+  std::int16_t out[2];
+  system.device.Mix(out, 1);
+  EXPECT_EQ(out[0], (200 - 128) << 8);
+  while (g_now < 50000 + 600) Frame();
+  ASSERT_EQ(GetSoundState(id), 0);
+  system.device.Mix(out, 1);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[1], 0);
+}
+
 TEST(SoundTables, FileNamesAndLoopColumn) {
   EXPECT_STREQ(SoundFileNames[0].data(), ".\\SOUND\\BGM01.WAV");
   EXPECT_STREQ(SoundFileNames[MusicCount - 1].data(), IsDeluxe ? ".\\SOUND\\BGM26.WAV" : ".\\SOUND\\BGM23.WAV");
