@@ -39,7 +39,10 @@ void BM_MixSixteenSounds(benchmark::State& state) {
     std::uint32_t bytes = 0;
     buffer->Lock(0, buffer->Size(), &block, &bytes, nullptr, nullptr);
     auto* p = static_cast<std::uint8_t*>(block);
-    for (std::uint32_t b = 0; b < bytes; ++b) p[b] = static_cast<std::uint8_t>((noise = noise * 214013u + 2531011u) >> 24);
+    for (std::uint32_t b = 0; b < bytes; ++b) {
+      noise = noise * 214013u + 2531011u;
+      p[b] = static_cast<std::uint8_t>(noise >> 24);
+    }
     buffer->Unlock();
     buffer->SetVolume(-600);
     buffer->Play(true);
