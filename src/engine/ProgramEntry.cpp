@@ -10,6 +10,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
+#include "engine/sound/SoundSystem.h"
 #include "hooks/Services.h"
 #include "platform/Platform.h"
 
@@ -49,7 +50,10 @@ int RunProgram() {
   plat::ShowSystemCursor(false);  // the game draws its own
   Screen screen;
   StartUpDisplay(screen);
-  StartUpSound();
+  SoundSystem sound;  // silent, kept by the clock, when there is no audio device
+  InitSoundSystem(sound);
+  SetSoundTables(sound, SoundFileNames.data(), SoundParams.data(), SoundCount);
+  SetSoundSystem(&sound);
   ResetTaskScheduler();
   StartPersistentData();
   LoadGameTables();
@@ -78,7 +82,9 @@ int RunProgram() {
   FreeGameTables();
   StopPersistentData();
   KillAllTasks();
-  ShutDownSound();
+  ReleaseSoundSystem();
+  ClearSoundTables(sound);
+  ShutdownSoundSystem(sound);
   ShutDownDisplay();
   ReleaseImeContext();
   ClearKeys();

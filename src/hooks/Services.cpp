@@ -5,13 +5,6 @@
 
 // --- Display, sound, input and IME ----------------------------------------------
 
-void StartUpSound() {}
-void ShutDownSound() {}
-
-void UpdateSounds() {}
-void MuteMusic(int) {}
-void MuteEffects(int) {}
-
 // --- Toolkit ----------------------------------------------------------------------
 
 void StartMouseCursorTask() {}

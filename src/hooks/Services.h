@@ -9,14 +9,10 @@
 #include "engine/display/Display.h"
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
+#include "engine/sound/SoundSystem.h"
 #include "platform/Platform.h"
 
 // --- Display, sound, input and IME (engine) -------------------------------------
-void StartUpSound();         // the SoundSystem and its tables
-void ShutDownSound();
-void UpdateSounds();
-void MuteMusic(int mute);
-void MuteEffects(int mute);
 
 // --- Toolkit ----------------------------------------------------------------------
 void StartMouseCursorTask();
