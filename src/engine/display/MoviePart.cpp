@@ -9,18 +9,6 @@
 
 namespace {
 
-// The deluxe edition's second copy of a movie lies in a sibling folder: the
-// folder part loses its trailing separators and gains "_m".
-std::string SiblingCopyPath(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
-  if (slash == std::string::npos) return {};
-  std::string folder = path.substr(0, slash + 1);
-  const std::string file = path.substr(slash + 1);
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  if (folder.empty()) return {};
-  return folder + "_m\\" + file;
-}
-
 void OpenMovieNode(SpriteNode& node) {
   MoviePart& m = node.movie;
   if (!m.node) m.node = std::make_unique<MovieNode>();
@@ -29,7 +17,7 @@ void OpenMovieNode(SpriteNode& node) {
   int width = 0;
   int height = 0;
   if constexpr (HasDirectShow) {
-    const std::string copy = SiblingCopyPath(m.path);
+    const std::string copy = MovieCopyPath(m.path.c_str());
     if (!copy.empty() && OpenMoviePlayer(mn.player, copy.c_str()) && mn.player.open) {
       width = mn.player.frameWidth;
       height = mn.player.frameHeight;
@@ -49,37 +37,30 @@ bool PlayerOpen(const MovieNode& mn) {
 }
 
 void StepAvi(MoviePart& m, MovieNode& mn) {
-  double perSecond;
-  if constexpr (MovieRateIsPercent) {
-    const double rate = mn.reader.scale ? static_cast<double>(mn.reader.rate) / mn.reader.scale : 0.0;
-    perSecond = rate * m.speed / 100.0;
-  } else {
-    perSecond = m.speed;
-  }
-  StepMovieClock(m, mn.reader.frameCount, perSecond, MilliClock());
-  if (GetAviFrame(mn.reader, m.current)) DrawDibToSurface(mn.surface, mn.reader.frame);
+  StepAviMovie(m.clock, MilliClock(), m.speed, AviFrameRate(mn.reader), mn.reader.frameCount);
+  if (GetAviFrame(mn.reader, m.clock.currentFrame)) DrawDibToSurface(mn.surface, mn.reader.frame);
 }
 
 void StepPlayer(MoviePart& m, MovieNode& mn) {
   MoviePlayer& p = mn.player;
-  if (m.playing) {
-    const int stop = MovieLength(p) - static_cast<int>(p.frameRate * 0.5 - 1.0) * m.trim;
+  if (m.clock.playing) {
+    const int stop = MovieLength(p) - static_cast<int>(p.frameRate * 0.5 - 1.0) * m.clock.endTrim;
     if ((p.state == 1 || p.state == 2) && MovieFrame(p) < stop) {
       SetMovieRate(p, m.speed);
-      PlayMovie(p, m.loop, stop);
+      PlayMovie(p, m.clock.loop, stop);
     }
-    m.current = MovieFrame(p);
-    if (m.trim != -1 && m.current >= m.trim && m.current >= stop) {
+    m.clock.currentFrame = MovieFrame(p);
+    if (m.clock.endTrim != -1 && m.clock.currentFrame >= m.clock.endTrim && m.clock.currentFrame >= stop) {
       PauseMovie(p);
-      if (m.loop) {
+      if (m.clock.loop) {
         SeekMovie(p, 0);
-        PlayMovie(p, m.loop, stop);
+        PlayMovie(p, m.clock.loop, stop);
       } else {
-        m.ended = 1;
+        m.clock.ended = 1;
       }
     }
     if (p.state == 3) ServeMovieEvents(p);
-    if (p.state == 1) m.ended = 1;
+    if (p.state == 1) m.clock.ended = 1;
   }
   GrabMovieFrame(p);
   if (!p.frame.Empty()) DrawDibToSurface(mn.surface, p.frame);
@@ -95,37 +76,6 @@ int BlitMovie(Screen& screen, SpriteNode& node) {
 
 }  // namespace
 
-void StepMovieClock(MoviePart& m, int frameCount, double perSecond, std::uint32_t now) {
-  if (!m.playing) {
-    m.lastStep = -1;
-    m.carried = 0;
-    return;
-  }
-  const int limit = m.trim != -1 ? frameCount - m.trim : frameCount;
-  if (perSecond <= 0.0 || limit <= 0) {
-    // Without a rate or without frames the movie cannot run: it ends.
-    m.current = 0;
-    m.ended = 1;
-    m.lastStep = now;
-    m.carried = 0;
-    return;
-  }
-  int frames = 1;
-  if (m.lastStep >= 0) {
-    const std::uint32_t elapsed = now - static_cast<std::uint32_t>(m.lastStep) + static_cast<std::uint32_t>(m.carried);
-    frames = static_cast<int>(static_cast<double>(elapsed) * perSecond / 1000.0);
-    m.carried = static_cast<int>(static_cast<double>(elapsed) - frames * 1000.0 / perSecond);
-  }
-  m.lastStep = now;
-  if (m.current + frames < limit) {
-    m.current += frames;
-  } else {
-    m.current = limit - 1;
-    if (m.loop) m.current = 0;
-    else m.ended = 1;
-  }
-}
-
 void SetNodeMovie(Screen& screen, SpriteNode& node, int speed, const char* path, int width, int height, int playing,
                   int loop, int trim) {
   if (path == nullptr) return;
@@ -136,13 +86,13 @@ void SetNodeMovie(Screen& screen, SpriteNode& node, int speed, const char* path,
   m.path = path;
   m.width = width;
   m.height = height;
-  m.playing = playing;
-  m.ended = playing ? 0 : 1;
-  m.loop = loop;
-  m.trim = trim;
-  m.lastStep = -1;
-  m.carried = 0;
-  m.current = 0;
+  m.clock.playing = playing;
+  m.clock.ended = playing ? 0 : 1;
+  m.clock.loop = loop;
+  m.clock.endTrim = trim;
+  m.clock.lastStep = -1;
+  m.clock.carried = 0;
+  m.clock.currentFrame = 0;
   screen.pendingMovie.push_back(&node);
   m.queued = 1;
 }
@@ -165,12 +115,12 @@ void SeekNodeMovie(SpriteNode& node, int frame) {
   MoviePart& m = node.movie;
   if (!m.on) return;
   if (m.node && PlayerOpen(*m.node)) {
-    m.current = frame;
+    m.clock.currentFrame = frame;
     SeekMovie(m.node->player, frame);
     return;
   }
   const int length = m.node ? m.node->reader.frameCount : 0;
-  m.current = std::clamp(frame, 0, std::max(length - 1, 0));
+  m.clock.currentFrame = std::clamp(frame, 0, std::max(length - 1, 0));
 }
 
 int GetNodeMovieLength(const SpriteNode& node) {
@@ -186,14 +136,14 @@ void SetNodeMoviePos(SpriteNode& node, int x, int y) {
 }
 
 void PlayNodeMovie(SpriteNode& node, int loop) {
-  node.movie.loop = loop;
-  node.movie.playing = 1;
-  node.movie.ended = 0;
+  node.movie.clock.loop = loop;
+  node.movie.clock.playing = 1;
+  node.movie.clock.ended = 0;
 }
 
-void SetNodeMovieTrim(SpriteNode& node, int frames) { node.movie.trim = frames; }
+void SetNodeMovieTrim(SpriteNode& node, int frames) { node.movie.clock.endTrim = frames; }
 
-int IsNodeMovieEnded(const SpriteNode& node) { return node.movie.ended; }
+int IsNodeMovieEnded(const SpriteNode& node) { return node.movie.clock.ended; }
 
 void BuildPendingParts(Screen& screen) {
   for (SpriteNode* node : screen.pendingText) {
@@ -219,7 +169,7 @@ int DrawMovieNode(Screen& screen, SpriteNode& node) {
   MovieNode& mn = *m.node;
   if (!mn.opened) {
     // A movie that opened with neither reader behaves as one of 0 frames.
-    if (m.playing && !m.loop) m.ended = 1;
+    if (m.clock.playing && !m.clock.loop) m.clock.ended = 1;
     return 1;
   }
   if (PlayerOpen(mn)) StepPlayer(m, mn);

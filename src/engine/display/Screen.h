@@ -152,10 +152,6 @@ void SetNodeMoviePos(SpriteNode& node, int x, int y);
 void PlayNodeMovie(SpriteNode& node, int loop);
 void SetNodeMovieTrim(SpriteNode& node, int frames);
 int IsNodeMovieEnded(const SpriteNode& node);
-// The clock step of a movie read frame by frame: advances the current frame
-// by the time since the last step at `perSecond` frames a second, carrying
-// the rest of the time; ends or loops at the end (less the trim).
-void StepMovieClock(MoviePart& movie, int frameCount, double perSecond, std::uint32_t now);
 
 // Surface making at the start of a render, and drawing at the node's turn.
 void BuildPendingParts(Screen& screen);

@@ -10,6 +10,7 @@
 
 #include "engine/display/CellTable.h"
 #include "engine/display/Surface.h"
+#include "engine/movie/AviMovieStep.h"
 #include "engine/movie/AviReader.h"
 #include "engine/movie/MoviePlayer.h"
 #include "platform/Polygon.h"
@@ -70,13 +71,7 @@ struct MoviePart {
   int height = 0;
   int x = 0;
   int y = 0;
-  std::int64_t lastStep = -1;  // MilliClock of the last step, -1 none
-  int carried = 0;
-  int current = 0;
-  int playing = 0;
-  int ended = 0;
-  int loop = 0;
-  int trim = -1;
+  AviMovieClock clock;  // last step, carried time, current frame, playing, ended, loop, end trim
   int queued = 0;
 };
 

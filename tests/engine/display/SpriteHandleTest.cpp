@@ -103,48 +103,4 @@ TEST(SpriteHandles, GlideTextAtAndIndependentPositions) {
   SetSpriteScreen(nullptr);
 }
 
-TEST(MovieClock, FrameArithmetic) {
-  struct Case {
-    const char* what;
-    double perSecond;
-    int frameCount, trim, loop;
-    std::vector<std::uint32_t> times;  // clock at each step
-    std::vector<int> frames;           // current frame after each step
-    int ended;
-  } cases[] = {
-      {"10 fps: one frame per 100 ms, the rest carried", 10, 100, -1, 0, {0, 100, 250, 300, 390}, {1, 2, 3, 4, 4}, 0},
-      {"half speed: half the frames over the same time", 5, 100, -1, 0, {0, 100, 250, 300, 390}, {1, 1, 2, 2, 2}, 0},
-      {"the end: stays on the last frame and ends", 10, 3, -1, 0, {0, 100, 200, 300}, {1, 2, 2, 2}, 1},
-      {"looping: back to frame 0", 10, 3, -1, 1, {0, 100, 200, 300}, {1, 2, 0, 1}, 0},
-      {"trim: the last frames are left out", 10, 5, 2, 0, {0, 100, 200}, {1, 2, 2}, 1},
-      {"no rate: ends instead of dividing by zero", 0, 10, -1, 1, {0, 100}, {0, 0}, 1},
-      {"no frames: ends", 10, 0, -1, 1, {0, 100}, {0, 0}, 1},
-      {"a trim longer than the movie: ends", 10, 3, 5, 0, {0}, {0}, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MoviePart m;
-    m.playing = 1;
-    m.loop = c.loop;
-    m.trim = c.trim;
-    std::vector<int> seen;
-    for (std::uint32_t t : c.times) {
-      StepMovieClock(m, c.frameCount, c.perSecond, t + 5000);
-      seen.push_back(m.current);
-    }
-    EXPECT_EQ(seen, c.frames);
-    EXPECT_EQ(m.ended, c.ended);
-  }
-  // Not playing: the clock is forgotten, so playing again starts with one frame.
-  MoviePart m;
-  m.playing = 1;
-  StepMovieClock(m, 100, 10, 1000);
-  m.playing = 0;
-  StepMovieClock(m, 100, 10, 2000);
-  EXPECT_EQ(m.lastStep, -1);
-  m.playing = 1;
-  StepMovieClock(m, 100, 10, 9000);
-  EXPECT_EQ(m.current, 2);
-}
-
 }  // namespace
