@@ -1,0 +1,229 @@
+// The cell manifest and the sample bitmaps drawn from it: both editions'
+// tables as derived, and the files orv-sample-data writes for them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SampleData.h"
+#include "cells/CellManifest.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const std::string kSources = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+
+const CellManifest& Manifest() {
+  static const CellManifest manifest = [] {
+    CellManifest m;
+    std::string error;
+    EXPECT_TRUE(ReadCellManifest(kSources + "/cells/CellManifest.txt", m, error)) << error;
+    return m;
+  }();
+  return manifest;
+}
+
+struct BmpFile {
+  bool valid = false;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> bytes;
+  std::uint16_t Pixel(int x, int y) const {
+    const int stride = (width * 2 + 3) & ~3;
+    const std::size_t at = 54 + static_cast<std::size_t>(height - 1 - y) * stride + 2 * x;
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+  }
+};
+
+std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | b[at + i];
+  return v;
+}
+
+// A 16-bit uncompressed bottom-up BMP with a 40-byte header.
+BmpFile ReadBmp(const std::filesystem::path& file) {
+  BmpFile bmp;
+  std::ifstream in(file, std::ios::binary);
+  bmp.bytes.assign(std::istreambuf_iterator<char>(in), {});
+  const auto& b = bmp.bytes;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return bmp;
+  bmp.width = static_cast<int>(Le(b, 18, 4));
+  bmp.height = static_cast<int>(Le(b, 22, 4));
+  const std::size_t stride = (static_cast<std::size_t>(bmp.width) * 2 + 3) & ~std::size_t{3};
+  bmp.valid = Le(b, 2, 4) == b.size() && Le(b, 10, 4) == 54 && Le(b, 14, 4) == 40 && Le(b, 26, 2) == 1 &&
+              Le(b, 28, 2) == 16 && Le(b, 30, 4) == 0 && bmp.width > 0 && bmp.height > 0 &&
+              b.size() == 54 + stride * bmp.height;
+  return bmp;
+}
+
+std::filesystem::path FileOf(const std::filesystem::path& root, const std::string& path) {
+  const auto slash = path.find('\\');
+  return root / "GRAPHIC" / path.substr(0, slash) / path.substr(slash + 1);
+}
+
+TEST(CellManifestTest, EditionCounts) {
+  const EditionCellTables deluxe = DeriveEditionTables(Manifest(), true);
+  const EditionCellTables standard = DeriveEditionTables(Manifest(), false);
+  EXPECT_EQ(deluxe.cells.size(), 38515u);
+  EXPECT_EQ(deluxe.bitmaps.size(), 3123u);
+  EXPECT_EQ(standard.cells.size(), 31092u);
+  EXPECT_EQ(standard.bitmaps.size(), 2480u);
+  int deluxeOnly = 0;
+  for (const ManifestCell& c : Manifest().cells) deluxeOnly += c.deluxeOnly;
+  EXPECT_EQ(deluxeOnly, 7423);
+}
+
+// A standard id is the deluxe id less the deluxe-only rows below it; the
+// figure rows that the standard table lists in place of deluxe rows 6532-7701
+// count as moved there.
+TEST(CellManifestTest, StandardIdsFollowTheShiftRule) {
+  const CellManifest& m = Manifest();
+  const EditionCellTables deluxe = DeriveEditionTables(m, true);
+  const EditionCellTables standard = DeriveEditionTables(m, false);
+  int firstMoved = -1, movedCount = 0, movedTo = -1;
+  for (int d = 0; d < static_cast<int>(m.cells.size()); ++d)
+    if (m.cells[d].standardAt >= 0) {
+      if (firstMoved < 0) firstMoved = d, movedTo = m.cells[d].standardAt;
+      ++movedCount;
+    }
+  ASSERT_EQ(firstMoved, 36796);
+  ASSERT_EQ(movedCount, 39);
+  ASSERT_EQ(movedTo, 6532);
+  std::map<int, int> standardOf;
+  int gone = 0;
+  for (int d = 0; d < static_cast<int>(m.cells.size()); ++d) {
+    const bool moved = m.cells[d].standardAt >= 0;
+    if (!m.cells[d].deluxeOnly && !moved) standardOf[d] = d - gone + (d > 7701 ? movedCount : 0);
+    if (m.cells[d].deluxeOnly || moved) ++gone;
+  }
+  // The moved rows stand where the first replaced row would have stood.
+  int goneBelow = 0;
+  for (int d = 0; d < movedTo; ++d) goneBelow += m.cells[d].deluxeOnly;
+  for (int d = firstMoved; d < firstMoved + movedCount; ++d) standardOf[d] = movedTo - goneBelow + (d - firstMoved);
+  ASSERT_EQ(standardOf.size(), standard.cells.size());
+  for (const auto& [d, s] : standardOf) {
+    ASSERT_EQ(standard.deluxeRow[s], d) << "standard " << s;
+    const EditionCellRow& a = deluxe.cells[d];
+    const EditionCellRow& b = standard.cells[s];
+    ASSERT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom && a.keyed == b.keyed &&
+                a.keyX == b.keyX && a.keyY == b.keyY)
+        << d;
+  }
+  // The ids the code uses in both editions.
+  for (const auto& [d, s] : {std::pair{13, 13}, {15, 14}, {17, 16}, {1156, 635}, {2867, 2002}, {2878, 2013},
+                            {2889, 2024}, {2909, 2044}, {3070, 2205}, {3096, 2224}, {38471, 31051}, {38479, 31059}}) {
+    EXPECT_EQ(standardOf.at(d), s) << d;
+  }
+  EXPECT_EQ(deluxe.bitmaps[deluxe.cells[36796].bitmap].path, "CHAR_C\\C361_A.BMP");
+  EXPECT_EQ(standard.bitmaps[standard.cells[5457].bitmap].path, "CHAR_C\\C361_A.BMP");
+  // Exchanged pictures: same rows, the standard file.
+  EXPECT_EQ(deluxe.bitmaps[deluxe.cells[2921].bitmap].path, "PANEL\\PANEL_00_P.BMP");
+  EXPECT_EQ(standard.bitmaps[standard.cells[2056].bitmap].path, "PANEL\\PANEL_00.BMP");
+}
+
+TEST(CellManifestTest, ReaderRefusesBrokenManifests) {
+  TempFolder folder;
+  struct Case {
+    const char* text;
+    const char* why;
+  };
+  for (const Case c : {Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-1 0,0 8x8 cols=1 key=-\n", "outside"},
+                       Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=-\n  cells 0-0 0,0 8x8 cols=1 key=-\n", "twice"},
+                       Case{"bitmap 0 A\\B.BMP 8x8\n  cells 1-1 0,0 8x8 cols=1 key=-\n", "missing"},
+                       Case{"bitmap 0 A\\b.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=-\n", "path"},
+                       Case{"bitmap 1 A\\B.BMP 8x8\n", "order"},
+                       Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=9,9\n", "outside"},
+                       Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=?\n", "key"},
+                       Case{"bitmap 0 A\\B.BMP 8x8\nbitmap 1 A\\C.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=-\n", "no cells"}}) {
+    folder.Write("m.txt", c.text);
+    CellManifest m;
+    std::string error;
+    EXPECT_FALSE(ReadCellManifest((folder.Path() / "m.txt").string(), m, error)) << c.text;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+  }
+}
+
+void CheckSampleFolder(bool deluxe) {
+  TempFolder folder;
+  SampleTarget target;
+  target.deluxe = deluxe;
+  target.out = folder.Path().string();
+  target.sourceDir = kSources;
+  ASSERT_TRUE(WriteSampleGraphics(target));
+  const EditionCellTables t = DeriveEditionTables(Manifest(), deluxe);
+
+  std::set<std::string> paths;
+  for (const EditionBitmap& b : t.bitmaps) paths.insert(b.path);
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path() / "GRAPHIC"))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, paths.size());
+  EXPECT_EQ(files, deluxe ? 3122u : 2480u);
+
+  // Every file is a valid bitmap of its listed size, and every cell lies inside it.
+  std::map<std::string, BmpFile> read;
+  for (const EditionBitmap& b : t.bitmaps) {
+    BmpFile& bmp = read[b.path];
+    if (!bmp.valid) bmp = ReadBmp(FileOf(folder.Path(), b.path));
+    ASSERT_TRUE(bmp.valid) << b.path;
+    ASSERT_EQ(bmp.width, b.width) << b.path;
+    ASSERT_EQ(bmp.height, b.height) << b.path;
+  }
+  for (std::size_t id = 0; id < t.cells.size(); ++id) {
+    const EditionCellRow& c = t.cells[id];
+    const BmpFile& bmp = read[t.bitmaps[c.bitmap].path];
+    ASSERT_TRUE(c.left >= 0 && c.top >= 0 && c.right <= bmp.width && c.bottom <= bmp.height) << id;
+    // The key pixel of a keyed cell is black; an opaque cell is not black at its corner.
+    if (c.keyed) {
+      ASSERT_EQ(bmp.Pixel(c.keyX, c.keyY), 0) << id;
+    } else {
+      ASSERT_NE(bmp.Pixel(c.left, c.top), 0) << id;
+    }
+  }
+}
+
+TEST(SampleGraphicsTest, DeluxeFolderHoldsEveryBitmap) {
+  CheckSampleFolder(true);
+  TempFolder folder;  // a few files by name, as the program asks for them
+  SampleTarget target;
+  target.out = folder.Path().string();
+  target.sourceDir = kSources;
+  ASSERT_TRUE(WriteSampleGraphics(target));
+  struct Expect {
+    const char* file;
+    int width, height;
+  };
+  for (const Expect e : {Expect{"GRAPHIC/BTL_CSR/CSR000.BMP", 51, 15}, Expect{"GRAPHIC/WINDOW/WIN_L.BMP", 496, 112},
+                         Expect{"GRAPHIC/PANEL/TRYEND.BMP", 1024, 768}, Expect{"GRAPHIC/MAP/I_MAP03A.BMP", 624, 528},
+                         Expect{"GRAPHIC/ICON/OPT_ICON_P.BMP", 144, 16}}) {
+    const BmpFile bmp = ReadBmp(folder.Path() / e.file);
+    EXPECT_TRUE(bmp.valid) << e.file;
+    EXPECT_EQ(bmp.width, e.width) << e.file;
+    EXPECT_EQ(bmp.height, e.height) << e.file;
+  }
+  EXPECT_FALSE(folder.Exists("GRAPHIC/ICON/OPT_ICON.BMP"));
+}
+
+TEST(SampleGraphicsTest, StandardFolderHoldsItsOwnPictures) {
+  CheckSampleFolder(false);
+}
+
+TEST(SampleGraphicsTest, SameOutputTwice) {
+  TempFolder a, b;
+  for (const TempFolder* f : {&a, &b}) {
+    SampleTarget target;
+    target.out = f->Path().string();
+    target.sourceDir = kSources;
+    ASSERT_TRUE(WriteSampleGraphics(target));
+  }
+  for (const char* file : {"GRAPHIC/CHAR_C/C146_A.BMP", "GRAPHIC/WINDOW/MENU.BMP", "GRAPHIC/MAP/D_MAP00.BMP"})
+    EXPECT_EQ(a.Read(file), b.Read(file)) << file;
+}
+
+}  // namespace
