@@ -102,8 +102,10 @@ class Canvas {
 };
 
 int TextScale(int width, int height, int digits) {
-  for (int scale = 3; scale > 1; --scale)
-    if (width >= 4 * digits * scale + 3 && height >= 10 * scale) return scale;
+  // Small cells get the largest text that fits; big pictures a readable one.
+  for (int scale = 8; scale > 1; --scale)
+    if (width >= 4 * digits * scale + 3 && height >= 10 * scale && (scale <= 3 || width >= 12 * digits * scale))
+      return scale;
   return 1;
 }
 
