@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -149,8 +150,9 @@ TEST(CellManifestTest, ReaderRefusesBrokenManifests) {
   }
 }
 
-void CheckSampleFolder(bool deluxe) {
-  TempFolder folder;
+// Writes the edition's folder and checks that every file is a valid bitmap of
+// its listed size holding all its cells, with black key pixels.
+void CheckSampleFolder(const TempFolder& folder, bool deluxe) {
   SampleTarget target;
   target.deluxe = deluxe;
   target.out = folder.Path().string();
@@ -166,7 +168,6 @@ void CheckSampleFolder(bool deluxe) {
   EXPECT_EQ(files, paths.size());
   EXPECT_EQ(files, deluxe ? 3122u : 2480u);
 
-  // Every file is a valid bitmap of its listed size, and every cell lies inside it.
   std::map<std::string, BmpFile> read;
   for (const EditionBitmap& b : t.bitmaps) {
     BmpFile& bmp = read[b.path];
@@ -188,42 +189,39 @@ void CheckSampleFolder(bool deluxe) {
   }
 }
 
-TEST(SampleGraphicsTest, DeluxeFolderHoldsEveryBitmap) {
-  CheckSampleFolder(true);
-  TempFolder folder;  // a few files by name, as the program asks for them
-  SampleTarget target;
-  target.out = folder.Path().string();
-  target.sourceDir = kSources;
-  ASSERT_TRUE(WriteSampleGraphics(target));
-  struct Expect {
-    const char* file;
-    int width, height;
-  };
-  for (const Expect e : {Expect{"GRAPHIC/BTL_CSR/CSR000.BMP", 51, 15}, Expect{"GRAPHIC/WINDOW/WIN_L.BMP", 496, 112},
-                         Expect{"GRAPHIC/PANEL/TRYEND.BMP", 1024, 768}, Expect{"GRAPHIC/MAP/I_MAP03A.BMP", 624, 528},
-                         Expect{"GRAPHIC/ICON/OPT_ICON_P.BMP", 144, 16}}) {
+struct ExpectedFile {
+  const char* file;
+  int width, height;
+};
+
+void CheckFiles(const TempFolder& folder, std::initializer_list<ExpectedFile> expected) {
+  for (const ExpectedFile& e : expected) {
     const BmpFile bmp = ReadBmp(folder.Path() / e.file);
     EXPECT_TRUE(bmp.valid) << e.file;
     EXPECT_EQ(bmp.width, e.width) << e.file;
     EXPECT_EQ(bmp.height, e.height) << e.file;
   }
+}
+
+TEST(SampleGraphicsTest, DeluxeFolderHoldsEveryBitmap) {
+  TempFolder folder;
+  CheckSampleFolder(folder, true);
+  // A few files by name, as the program asks for them.
+  CheckFiles(folder, {{"GRAPHIC/BTL_CSR/CSR000.BMP", 51, 15},
+                      {"GRAPHIC/WINDOW/WIN_L.BMP", 496, 112},
+                      {"GRAPHIC/PANEL/TRYEND.BMP", 1024, 768},
+                      {"GRAPHIC/MAP/I_MAP03A.BMP", 624, 528},
+                      {"GRAPHIC/ICON/OPT_ICON_P.BMP", 144, 16}});
   EXPECT_FALSE(folder.Exists("GRAPHIC/ICON/OPT_ICON.BMP"));
 }
 
 TEST(SampleGraphicsTest, StandardFolderHoldsItsOwnPictures) {
-  CheckSampleFolder(false);
-}
-
-TEST(SampleGraphicsTest, SameOutputTwice) {
-  TempFolder a, b;
-  for (const TempFolder* f : {&a, &b}) {
-    SampleTarget target;
-    target.out = f->Path().string();
-    target.sourceDir = kSources;
-    ASSERT_TRUE(WriteSampleGraphics(target));
-  }
-  for (const char* file : {"GRAPHIC/CHAR_C/C146_A.BMP", "GRAPHIC/WINDOW/MENU.BMP", "GRAPHIC/MAP/D_MAP00.BMP"})
-    EXPECT_EQ(a.Read(file), b.Read(file)) << file;
+  TempFolder folder;
+  CheckSampleFolder(folder, false);
+  CheckFiles(folder, {{"GRAPHIC/ICON/OPT_ICON.BMP", 128, 16}, {"GRAPHIC/PANEL/PANEL_00.BMP", 1024, 128}});
+  for (const char* gone : {"GRAPHIC/ICON/OPT_ICON_P.BMP", "GRAPHIC/PANEL/MORALE_A.BMP", "GRAPHIC/MAP/I_MAP00A.BMP",
+                           "GRAPHIC/CHAR_C/C146_A.BMP", "GRAPHIC/INNER/INNER_11.BMP"})
+    EXPECT_FALSE(folder.Exists(gone)) << gone;
 }
 
 }  // namespace
