@@ -50,8 +50,11 @@ std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int n) {
 // A 16-bit uncompressed bottom-up BMP with a 40-byte header.
 BmpFile ReadBmp(const std::filesystem::path& file) {
   BmpFile bmp;
-  std::ifstream in(file, std::ios::binary);
-  bmp.bytes.assign(std::istreambuf_iterator<char>(in), {});
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return bmp;
+  bmp.bytes.resize(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bmp.bytes.data()), static_cast<std::streamsize>(bmp.bytes.size()));
   const auto& b = bmp.bytes;
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return bmp;
   bmp.width = static_cast<int>(Le(b, 18, 4));

@@ -6,8 +6,10 @@
 // The files are 16-bit uncompressed BMPs (5 bits a channel), bottom-up.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -57,7 +59,10 @@ class Canvas {
   }
   void Fill(int l, int t, int r, int b, std::uint16_t c) {
     l = std::max(l, 0), t = std::max(t, 0), r = std::min(r, w_), b = std::min(b, h_);
-    for (int y = t; y < b; ++y) std::fill(px_.begin() + y * w_ + l, px_.begin() + y * w_ + r, c);
+    if (l >= r || t >= b) return;
+    std::uint16_t* first = px_.data() + static_cast<std::size_t>(t) * w_ + l;
+    std::fill(first, first + (r - l), c);
+    for (int y = t + 1; y < b; ++y) std::memcpy(first + static_cast<std::size_t>(y - t) * w_, first, (r - l) * 2u);
   }
   void Frame(int l, int t, int r, int b, std::uint16_t c) {
     Fill(l, t, r, t + 1, c), Fill(l, b - 1, r, b, c), Fill(l, t, l + 1, b, c), Fill(r - 1, t, r, b, c);
@@ -88,7 +93,10 @@ class Canvas {
     for (int y = 0; y < h_; ++y) {
       std::uint8_t* row = out.data() + 54 + static_cast<std::size_t>(h_ - 1 - y) * stride;
       const std::uint16_t* src = px_.data() + static_cast<std::size_t>(y) * w_;
-      for (int x = 0; x < w_; ++x) row[2 * x] = src[x] & 0xff, row[2 * x + 1] = src[x] >> 8;
+      if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(row, src, static_cast<std::size_t>(w_) * 2);
+      else
+        for (int x = 0; x < w_; ++x) row[2 * x] = src[x] & 0xff, row[2 * x + 1] = src[x] >> 8;
     }
     std::FILE* f = std::fopen(file.string().c_str(), "wb");
     bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
@@ -153,10 +161,10 @@ bool WriteSampleGraphics(const SampleTarget& target) {
       const Rgb ink = c.keyed ? base : Rgb{16, 16, 16};
       if (line == 0) {
         if (c.keyed) {
-          canvas.Fill(c.left, c.top, c.right, c.bottom, 0);
-          // A small solid patch so the frames of a keyed animation are visible
-          // even where the id does not fit.
-          if (w >= 8 && h >= 8) canvas.Fill(c.left + w / 4, c.top + h * 5 / 8, c.right - w / 4, c.bottom - 2, Pack(Scale(base, 45)));
+          // The canvas starts black, the key colour. A small solid patch shows
+          // the frames of a keyed animation even where the id does not fit.
+          if (w >= 8 && h >= 8)
+            canvas.Fill(c.left + w / 4, c.top + h * 5 / 8, c.right - w / 4, c.bottom - 2, Pack(Scale(base, 45)));
         } else {
           canvas.Fill(c.left, c.top, c.right, c.bottom, Pack(Scale(base, id % 2 ? 70 : 85)));
         }
