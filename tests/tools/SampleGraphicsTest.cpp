@@ -115,8 +115,8 @@ TEST(CellManifestTest, StandardIdsFollowTheShiftRule) {
     ASSERT_EQ(standard.deluxeRow[s], d) << "standard " << s;
     const EditionCellRow& a = deluxe.cells[d];
     const EditionCellRow& b = standard.cells[s];
-    ASSERT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom && a.keyed == b.keyed &&
-                a.keyX == b.keyX && a.keyY == b.keyY)
+    ASSERT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom &&
+                a.keyed == b.keyed && a.keyX == b.keyX && a.keyY == b.keyY)
         << d;
   }
   // The ids the code uses in both editions.
@@ -134,17 +134,19 @@ TEST(CellManifestTest, StandardIdsFollowTheShiftRule) {
 TEST(CellManifestTest, ReaderRefusesBrokenManifests) {
   TempFolder folder;
   struct Case {
-    const char* text;
+    std::string text;
     const char* why;
   };
-  for (const Case c : {Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-1 0,0 8x8 cols=1 key=-\n", "outside"},
-                       Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=-\n  cells 0-0 0,0 8x8 cols=1 key=-\n", "twice"},
+  const std::string one = "bitmap 0 A\\B.BMP 8x8\n";
+  const std::string cell = "  cells 0-0 0,0 8x8 cols=1 key=-\n";
+  for (const Case& c : {Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-1 0,0 8x8 cols=1 key=-\n", "outside"},
+                       Case{one + cell + cell, "twice"},
                        Case{"bitmap 0 A\\B.BMP 8x8\n  cells 1-1 0,0 8x8 cols=1 key=-\n", "missing"},
                        Case{"bitmap 0 A\\b.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=-\n", "path"},
                        Case{"bitmap 1 A\\B.BMP 8x8\n", "order"},
                        Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=9,9\n", "outside"},
                        Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=?\n", "key"},
-                       Case{"bitmap 0 A\\B.BMP 8x8\nbitmap 1 A\\C.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=-\n", "no cells"}}) {
+                       Case{one + "bitmap 1 A\\C.BMP 8x8\n" + cell, "no cells"}}) {
     folder.Write("m.txt", c.text);
     CellManifest m;
     std::string error;

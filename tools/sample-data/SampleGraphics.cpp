@@ -76,7 +76,8 @@ class Canvas {
       const auto& glyph = kDigits[ch - '0'];
       for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 3; ++col)
-          if (glyph[row] & (4 >> col)) Fill(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, c);
+          if (glyph[row] & (4 >> col))
+            Fill(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, c);
       x += 4 * scale;
     }
   }
