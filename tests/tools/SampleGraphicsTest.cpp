@@ -30,41 +30,43 @@ const CellManifest& Manifest() {
   return manifest;
 }
 
-struct BmpFile {
-  bool valid = false;
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> bytes;
-  std::uint16_t Pixel(int x, int y) const {
-    const int stride = (width * 2 + 3) & ~3;
-    const std::size_t at = 54 + static_cast<std::size_t>(height - 1 - y) * stride + 2 * x;
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-  }
-};
-
-std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int n) {
+std::uint32_t Le(const std::uint8_t* b, int n) {
   std::uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = v << 8 | b[at + i];
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | b[i];
   return v;
 }
 
-// A 16-bit uncompressed bottom-up BMP with a 40-byte header.
-BmpFile ReadBmp(const std::filesystem::path& file) {
-  BmpFile bmp;
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return bmp;
-  bmp.bytes.resize(static_cast<std::size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bmp.bytes.data()), static_cast<std::streamsize>(bmp.bytes.size()));
-  const auto& b = bmp.bytes;
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return bmp;
-  bmp.width = static_cast<int>(Le(b, 18, 4));
-  bmp.height = static_cast<int>(Le(b, 22, 4));
-  const std::size_t stride = (static_cast<std::size_t>(bmp.width) * 2 + 3) & ~std::size_t{3};
-  bmp.valid = Le(b, 2, 4) == b.size() && Le(b, 10, 4) == 54 && Le(b, 14, 4) == 40 && Le(b, 26, 2) == 1 &&
-              Le(b, 28, 2) == 16 && Le(b, 30, 4) == 0 && bmp.width > 0 && bmp.height > 0 &&
-              b.size() == 54 + stride * bmp.height;
-  return bmp;
-}
+// A 16-bit uncompressed bottom-up BMP with a 40-byte header; pixels are read
+// one at a time from the open file.
+class BmpFile {
+ public:
+  explicit BmpFile(const std::filesystem::path& file) : in_(file, std::ios::binary) {
+    std::uint8_t h[54] = {};
+    if (!in_.read(reinterpret_cast<char*>(h), sizeof h) || h[0] != 'B' || h[1] != 'M') return;
+    width_ = static_cast<int>(Le(h + 18, 4));
+    height_ = static_cast<int>(Le(h + 22, 4));
+    stride_ = (static_cast<std::uintmax_t>(width_) * 2 + 3) & ~std::uintmax_t{3};
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    valid_ = !ec && Le(h + 2, 4) == size && Le(h + 10, 4) == 54 && Le(h + 14, 4) == 40 && Le(h + 26, 2) == 1 &&
+             Le(h + 28, 2) == 16 && Le(h + 30, 4) == 0 && width_ > 0 && height_ > 0 && size == 54 + stride_ * height_;
+  }
+  bool Valid() const { return valid_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  std::uint16_t Pixel(int x, int y) {
+    std::uint8_t p[2] = {};
+    in_.seekg(static_cast<std::streamoff>(54 + (height_ - 1 - y) * stride_ + 2 * x));
+    in_.read(reinterpret_cast<char*>(p), 2);
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+  }
+
+ private:
+  std::ifstream in_;
+  bool valid_ = false;
+  int width_ = 0, height_ = 0;
+  std::uintmax_t stride_ = 0;
+};
 
 std::filesystem::path FileOf(const std::filesystem::path& root, const std::string& path) {
   const auto slash = path.find('\\');
@@ -173,23 +175,23 @@ void CheckSampleFolder(const TempFolder& folder, bool deluxe) {
   EXPECT_EQ(files, paths.size());
   EXPECT_EQ(files, deluxe ? 3122u : 2480u);
 
-  std::map<std::string, BmpFile> read;
-  for (const EditionBitmap& b : t.bitmaps) {
-    BmpFile& bmp = read[b.path];
-    if (!bmp.valid) bmp = ReadBmp(FileOf(folder.Path(), b.path));
-    ASSERT_TRUE(bmp.valid) << b.path;
-    ASSERT_EQ(bmp.width, b.width) << b.path;
-    ASSERT_EQ(bmp.height, b.height) << b.path;
-  }
-  for (std::size_t id = 0; id < t.cells.size(); ++id) {
-    const EditionCellRow& c = t.cells[id];
-    const BmpFile& bmp = read[t.bitmaps[c.bitmap].path];
-    ASSERT_TRUE(c.left >= 0 && c.top >= 0 && c.right <= bmp.width && c.bottom <= bmp.height) << id;
-    // The key pixel of a keyed cell is black; an opaque cell is not black at its corner.
-    if (c.keyed) {
-      ASSERT_EQ(bmp.Pixel(c.keyX, c.keyY), 0) << id;
-    } else {
-      ASSERT_NE(bmp.Pixel(c.left, c.top), 0) << id;
+  std::map<int, std::vector<int>> cellsOf;
+  for (int id = 0; id < static_cast<int>(t.cells.size()); ++id) cellsOf[t.cells[id].bitmap].push_back(id);
+  for (int b = 0; b < static_cast<int>(t.bitmaps.size()); ++b) {
+    const EditionBitmap& listed = t.bitmaps[b];
+    BmpFile bmp(FileOf(folder.Path(), listed.path));
+    ASSERT_TRUE(bmp.Valid()) << listed.path;
+    ASSERT_EQ(bmp.Width(), listed.width) << listed.path;
+    ASSERT_EQ(bmp.Height(), listed.height) << listed.path;
+    for (const int id : cellsOf[b]) {
+      const EditionCellRow& c = t.cells[id];
+      ASSERT_TRUE(c.left >= 0 && c.top >= 0 && c.right <= bmp.Width() && c.bottom <= bmp.Height()) << id;
+      // The key pixel of a keyed cell is black; an opaque cell is not black at its corner.
+      if (c.keyed) {
+        ASSERT_EQ(bmp.Pixel(c.keyX, c.keyY), 0) << id;
+      } else {
+        ASSERT_NE(bmp.Pixel(c.left, c.top), 0) << id;
+      }
     }
   }
 }
@@ -201,10 +203,10 @@ struct ExpectedFile {
 
 void CheckFiles(const TempFolder& folder, std::initializer_list<ExpectedFile> expected) {
   for (const ExpectedFile& e : expected) {
-    const BmpFile bmp = ReadBmp(folder.Path() / e.file);
-    EXPECT_TRUE(bmp.valid) << e.file;
-    EXPECT_EQ(bmp.width, e.width) << e.file;
-    EXPECT_EQ(bmp.height, e.height) << e.file;
+    const BmpFile bmp(folder.Path() / e.file);
+    EXPECT_TRUE(bmp.Valid()) << e.file;
+    EXPECT_EQ(bmp.Width(), e.width) << e.file;
+    EXPECT_EQ(bmp.Height(), e.height) << e.file;
   }
 }
 
