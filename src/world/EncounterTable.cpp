@@ -29,8 +29,3 @@ const EncounterRow* GetEncounterRow(const EncounterTableRef* ref, int row) {
   if (ref == nullptr || ref->Rows == nullptr || row < 0 || row >= ref->RowCount) return nullptr;
   return &ref->Rows[row];
 }
-
-int EncounterRowIndex(int group, int level) {
-  if (group < 0 || group >= EncounterGroupCount || level < 1 || level > EncounterLevelCount) return -1;
-  return EncounterLevelCount * group + level - 1;
-}

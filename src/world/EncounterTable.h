@@ -55,4 +55,7 @@ void FreeEncounterTable(EncounterTableRef* ref);
 const EncounterRow* GetEncounterRow(const EncounterTableRef* ref, int row);
 // The row of group (0-9) and level (1-23): 23 group + level - 1, or -1 when
 // either lies outside the table.
-int EncounterRowIndex(int group, int level);
+constexpr int EncounterRowIndex(int group, int level) {
+  if (group < 0 || group >= EncounterGroupCount || level < 1 || level > EncounterLevelCount) return -1;
+  return EncounterLevelCount * group + level - 1;
+}
