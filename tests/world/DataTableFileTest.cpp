@@ -120,7 +120,7 @@ TEST(DataTableReaders, ReadFromAFirstRecordAndRefuseMoreThanTheTableHolds) {
   folder.Write(DataDir + "Weapon.dat", PatternFile(176, WeaponCount));
   AllocWeaponTable(&Weapons, 10);
   ASSERT_EQ(ReadWeapons(&Weapons, 10, 490), 1);
-  EXPECT_EQ(Weapons.Rows[0].RowNumber, 0x8000 | 490);
+  EXPECT_EQ(int(Weapons.Rows[0].RowNumber), 0x8000 | 490);
   EXPECT_EQ(ReadWeapons(&Weapons, 10, 491), 0);  // runs past the end of the file
   EXPECT_EQ(ReadWeapons(&Weapons, 11, 0), 0);    // more rows than the table holds
   EXPECT_EQ(ReadWeapons(&Weapons, 1, -1), 0);

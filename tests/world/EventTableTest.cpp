@@ -83,7 +83,7 @@ TEST(EventTable, ReadsWholeFileWithTerminatedTexts) {
   EXPECT_EQ(e->Pages[3].Value, 3);
   EXPECT_EQ(std::memcmp(e->Tail, "TAIL", 4), 0);
   const EventRecord* last = GetEvent(EventCount - 1);
-  EXPECT_EQ(last->Head.HintMessage, EventCount - 1);
+  EXPECT_EQ(int(last->Head.HintMessage), EventCount - 1);
   EXPECT_STREQ(last->Pages[0].SecondScript, "second");
   EXPECT_EQ(last->Pages[15].Value, (1000 * (EventCount - 1) + 15) & 0xffff);
   EXPECT_EQ(GetEvent(EventCount), nullptr);
@@ -122,7 +122,7 @@ TEST(EventTable, ShortOrMissingFileKeepsOnlyWholeRecords) {
       const EventRecord* e = GetEvent(i);
       EXPECT_EQ(e->Head.PageCount, 0) << i;
       EXPECT_EQ(e->Pages[0].FirstScript, nullptr) << i;
-      EXPECT_EQ(e->Pages[0].Head.FirstLength, 0u) << i;
+      EXPECT_EQ(std::uint32_t(e->Pages[0].Head.FirstLength), 0u) << i;
     }
     FreeEvents();
   }

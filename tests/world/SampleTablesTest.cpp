@@ -88,7 +88,7 @@ TEST_F(SampleTables, EveryFileIsReadWhole) {
 }
 
 TEST_F(SampleTables, TemplateRoles) {
-  for (int n = 0; n < CharaTemplateCount; ++n) ASSERT_EQ(T(n).TemplateNumber, n);
+  for (int n = 0; n < CharaTemplateCount; ++n) ASSERT_EQ(int(T(n).TemplateNumber), n);
   // Every template the game makes by number exists.
   const std::vector<int> named = {7,   25,  27,  32,  35,  54,  83,  88,  109, 119, 123, 124, 125, 129, 132, 149, 164,
                                   197, 206, 255, 256, 257, 258, 261, 265, 266, 275, 276, 278, 281, 283, 213, 228,
@@ -124,20 +124,23 @@ TEST_F(SampleTables, TemplateRoles) {
     const CharaTemplate& t = T(n);
     if (!Named(t.Name)) continue;
     SCOPED_TRACE(n);
-    EXPECT_LT(t.PortraitId, 368);  // picture kinds
+    EXPECT_LT(int(t.PortraitId), 368);  // picture kinds
     EXPECT_GE(t.Reserved67[1], 1);  // gold class: a multiplier
     for (int i = 0; i < 2; ++i) {
       const int pack = t.BattleValues[2 * i] | t.BattleValues[2 * i + 1] << 8;
       EXPECT_TRUE(pack == 0xffff || Named(T(pack).Name)) << "pack " << pack;
     }
-    for (std::uint16_t item : t.StartingItems) EXPECT_TRUE(item == 0xffff || items.count(item)) << item;
+    for (int i = 0; i < 3; ++i) {
+      const int item = t.StartingItems[i];
+      EXPECT_TRUE(item == 0xffff || items.count(item)) << item;
+    }
     EXPECT_TRUE(t.RivalTemplate == 0xffff || Named(T(t.RivalTemplate).Name));
   }
 }
 
 TEST_F(SampleTables, ItemRoles) {
   for (int n = 0; n < ItemCount; ++n) {
-    ASSERT_EQ(I(n).RowNumber, n);
+    ASSERT_EQ(int(I(n).RowNumber), n);
     if (Named(I(n).Name)) {
       EXPECT_GE(I(n).Level, 1) << n;
       EXPECT_LE(I(n).Level, 20) << n;
@@ -175,7 +178,7 @@ TEST_F(SampleTables, ItemRoles) {
 
 TEST_F(SampleTables, WeaponRoles) {
   for (int n = 0; n < WeaponCount; ++n) {
-    ASSERT_EQ(W(n).RowNumber, n);
+    ASSERT_EQ(int(W(n).RowNumber), n);
     ASSERT_TRUE(Named(W(n).Name)) << n;
     EXPECT_GE(W(n).Level, 1) << n;
     EXPECT_LE(W(n).Level, 20) << n;
@@ -248,13 +251,14 @@ TEST_F(SampleTables, EncounterRowsNameExistingMonsters) {
       const EncounterRow& r = *GetEncounterRow(table, row);
       bool dayMonster = false;
       for (int c = 0; c < 5; ++c) {
-        const EncounterColumn& col = r.Columns[c];
-        ASSERT_LT(col.Template, CharaTemplateCount) << row;
-        EXPECT_TRUE(Named(T(col.Template).Name)) << row << "/" << c;
-        EXPECT_TRUE(col.Kind >= 1 && col.Kind <= 3) << row << "/" << c;
+        const int templ = r.Columns[c].Template;
+        const int kind = r.Columns[c].Kind;
+        ASSERT_LT(templ, CharaTemplateCount) << row;
+        EXPECT_TRUE(Named(T(templ).Name)) << row << "/" << c;
+        EXPECT_TRUE(kind >= 1 && kind <= 3) << row << "/" << c;
         // Story characters are never met as wandering monsters.
-        EXPECT_FALSE(story.count(col.Template)) << row << "/" << c;
-        if (c < 3 && col.Kind == 1) dayMonster = true;
+        EXPECT_FALSE(story.count(templ)) << row << "/" << c;
+        if (c < 3 && kind == 1) dayMonster = true;
       }
       EXPECT_TRUE(dayMonster) << "row " << row << " has no monster by day at difficulty 1";
     }

@@ -163,8 +163,8 @@ std::map<std::string, Preset> ReadPresets(const SampleTarget& target) {
 CharaTemplate EmptyTemplate(int number) {
   CharaTemplate t{};
   t.TemplateNumber = std::uint16_t(number);
-  for (auto& item : t.StartingItems) item = None16;
-  for (auto& a : t.AffinityTemplates) a = None16;
+  t.StartingItems[0] = t.StartingItems[1] = t.StartingItems[2] = None16;
+  t.AffinityTemplates[0] = t.AffinityTemplates[1] = None16;
   t.BattleValues[0] = t.BattleValues[1] = t.BattleValues[2] = t.BattleValues[3] = 0xff;  // pack types: none
   t.RivalTemplate = None16;
   return t;
