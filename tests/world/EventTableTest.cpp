@@ -60,7 +60,8 @@ std::string EncodeFile(int count) {
 
 TEST(EventTable, ReadsWholeFileWithTerminatedTexts) {
   TempFolder folder;
-  std::string file = EncodeRecord(0, {{"abc"}, {"", true, "only second"}, {"", true, "", 0}, {"z", false, "ignored", 7}});
+  std::string file =
+      EncodeRecord(0, {{"abc"}, {"", true, "only second"}, {"", true, "", 0}, {"z", false, "ignored", 7}});
   // An empty page (both lengths 0, flag clear) takes 54 + 2 bytes.
   EXPECT_EQ(EncodeRecord(1, {}).size(), 12 + 16 * 56 + 4u);
   for (int i = 1; i < EventCount; ++i) file += EncodeRecord(i, {{"page one", true, "second"}});

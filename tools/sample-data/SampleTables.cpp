@@ -214,7 +214,9 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
   std::set<int> taken;
   for (const SourceLine& l : roles) {
     const int n = l.Int(0);
-    if (n < 0 || n >= CharaTemplateCount || !taken.insert(n).second) l.Fail("template number used twice or outside the table");
+    if (n < 0 || n >= CharaTemplateCount || !taken.insert(n).second) {
+      l.Fail("template number used twice or outside the table");
+    }
   }
 
   // Monsters first: the role rows may name them as pack types.
