@@ -240,7 +240,7 @@ TEST_F(SampleTables, WeaponRoles) {
 
 TEST_F(SampleTables, EncounterRowsNameExistingMonsters) {
   std::set<int> story = {213, 287, 321, 352, 353};
-  for (int n = 214; n <= 228; ++n) story.insert(n);
+  for (int n = 214; n <= 227; ++n) story.insert(n);
   for (int n = 230; n <= 233; ++n) story.insert(n);
   for (int n = 237; n <= 249; ++n) story.insert(n);
   for (int n = 324; n <= 333; ++n) story.insert(n);
@@ -263,6 +263,17 @@ TEST_F(SampleTables, EncounterRowsNameExistingMonsters) {
       EXPECT_TRUE(dayMonster) << "row " << row << " has no monster by day at difficulty 1";
     }
   }
+  // The single monsters wander the main world, each met until it leaves play.
+  const int single[] = {34,  40,  72,  77,  87,  107, 142, 144, 151, 153, 156, 160, 185, 190, 228, 250, 251, 252, 253,
+                        254, 259, 260, 262, 263, 264, 267, 269, 270, 271, 273, 274, 277, 279, 280, 282, 284, 286, 289};
+  std::set<int> metOnce;
+  for (int row = 0; row < EncounterRowCount; ++row) {
+    for (const EncounterColumn& col : GetEncounterRow(&MainEncounterTable, row)->Columns) {
+      if (col.Kind == 3) metOnce.insert(col.Template);
+    }
+  }
+  for (int n : single) EXPECT_TRUE(metOnce.count(n)) << n;
+  EXPECT_EQ(metOnce.size(), std::size(single));
 }
 
 TEST_F(SampleTables, EventsAndTheirMessages) {

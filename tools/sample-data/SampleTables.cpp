@@ -199,9 +199,15 @@ struct MonsterKind {
   std::vector<std::pair<int, bool>> groups;  // encounter group, night only
 };
 
+// A single monster of templates.tsv that wanders in a group near a level.
+struct Wanderer {
+  int number, group, level;
+};
+
 struct TemplateSet {
   std::vector<CharaTemplate> records;
   std::vector<MonsterKind> monsters;
+  std::vector<Wanderer> wanderers;
 };
 
 TemplateSet BuildTemplates(const SampleTarget& target) {
@@ -274,6 +280,16 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
                                                       : std::uint16_t(l.ParseInt(packs[i], 8)));
     }
     t.RivalTemplate = NumberOrNone(l, l[9], 9);
+    if (l[10] != "-") t.Personality = Byte(l, int(std::stoul(l[10], nullptr, 16)));
+    if (l[11] != "-") {
+      for (const std::string& place : Split(l[11], ',')) {
+        const auto parts = Split(place, ':');
+        if (parts.size() != 2) l.Fail("met: group:level expected");
+        const int group = l.ParseInt(parts[0], 11);
+        if (group < 0 || group >= EncounterGroupCount) l.Fail("encounter group outside 0-9");
+        set.wanderers.push_back({n, group, l.ParseInt(parts[1], 11)});
+      }
+    }
   }
   return set;
 }
@@ -412,7 +428,10 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
 // Row 23 g + l - 1 holds the five monster kinds of group g whose nominal
 // level lies nearest to l (plus `levelShift` for the second world), the
 // weaker ones first, so that the columns a low difficulty leaves out are the
-// strongest. Too few kinds in a group are made up from all monsters.
+// strongest. Too few kinds in a group are made up from all monsters. A
+// single monster that wanders in the group within one level of l takes
+// column 2 (met at every difficulty), a second one column 1, as kind 3: met
+// only while it has not left play. Single monsters wander the main world only.
 std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int levelShift) {
   std::vector<EncounterRow> rows(EncounterRowCount);
   for (int g = 0; g < EncounterGroupCount; ++g) {
@@ -445,14 +464,21 @@ std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int l
       std::stable_sort(chosen.begin(), chosen.end(), [](const Candidate& a, const Candidate& b) {
         return a.level != b.level ? a.level < b.level : a.number < b.number;
       });
-      // A row must offer a monster by day at every difficulty.
-      if (std::none_of(chosen.begin(), chosen.begin() + 3, [](const Candidate& c) { return !c.night; })) {
-        chosen[0].night = false;
-      }
       EncounterRow& row = rows[EncounterRowIndex(g, level)];
       for (int c = 0; c < 5; ++c) {
         row.Columns[c].Template = std::uint16_t(chosen[c].number);
         row.Columns[c].Kind = chosen[c].night ? 2 : 1;
+      }
+      int column = 2;
+      for (const Wanderer& w : templates.wanderers) {
+        if (levelShift != 0 || w.group != g || std::abs(w.level - want) > 1 || column < 1) continue;
+        row.Columns[column].Template = std::uint16_t(w.number);
+        row.Columns[column].Kind = 3;
+        --column;
+      }
+      // A row must offer a monster by day at every difficulty.
+      if (std::none_of(row.Columns, row.Columns + 3, [](const EncounterColumn& c) { return c.Kind == 1; })) {
+        row.Columns[0].Kind = 1;
       }
     }
   }
