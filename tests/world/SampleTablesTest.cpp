@@ -116,6 +116,17 @@ TEST_F(SampleTables, TemplateRoles) {
   EXPECT_EQ(T(228).Speech, 1) << "the young dragon can speak";
   for (int n = 324; n <= 333; ++n) EXPECT_TRUE(Named(T(n).Name)) << "species " << n;
 
+  // Pictures the game gives by rule (a second portrait of a cast member, an
+  // alias) are no template's own.
+  const std::set<int> givenByRule = {1,   2,   316, 317, 318, 319, 320, 321, 31,  332, 333, 334,
+                                     3,   337, 8,   331, 10,  336, 4,   327, 35,  335, 50,  339,
+                                     9,   338, 62,  330, 47,  326, 341, 340, 329, 328, 315};
+  for (int n = 0; n < CharaTemplateCount; ++n) {
+    if (Named(T(n).Name)) {
+      EXPECT_FALSE(givenByRule.count(T(n).PortraitId)) << n;
+    }
+  }
+
   std::set<int> items;
   for (int n = 0; n < ItemCount; ++n) {
     if (Named(I(n).Name)) items.insert(n);

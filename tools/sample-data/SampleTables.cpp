@@ -225,6 +225,11 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
     }
   }
 
+  // Pictures the game hands out by rule, and those the role rows show.
+  std::set<int> takenPictures;
+  for (const SourceLine& l : ReadSource(target, "pictures.tsv")) takenPictures.insert(l.Int(0));
+  for (const SourceLine& l : roles) takenPictures.insert(l[6] == "-" ? l.Int(0) : l.Int(6));
+
   // Monsters first: the role rows may name them as pack types.
   std::map<std::string, int> monsterByName;
   int free = 0;
@@ -240,18 +245,34 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
       groups.push_back({group, night});
     }
     const auto names = Split(l[3], ',');
+    std::vector<int> numbers;
     for (std::size_t k = 0; k < names.size(); ++k) {
       while (free < 354 && taken.count(free)) ++free;
       if (free >= 354) l.Fail("more monsters than free template numbers below 354");
+      numbers.push_back(free);
+      taken.insert(free);
+    }
+    // The family's picture: the first of its numbers that is free, else the
+    // first free picture kind at all (the numbers of the other kinds of the
+    // families before it show no picture of their own).
+    int picture = -1;
+    for (int n : numbers) {
+      if (picture < 0 && !takenPictures.count(n)) picture = n;
+    }
+    for (int n = 0; picture < 0 && n < 368; ++n) {
+      if (!takenPictures.count(n)) picture = n;
+    }
+    if (picture < 0) l.Fail("no picture left for the family");
+    takenPictures.insert(picture);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      free = numbers[k];
       CharaTemplate& t = set.records[free];
       ApplyPreset(t, it->second);
       PutText(l, t.Name, sizeof t.Name, names[k]);
-      t.PortraitId = std::uint16_t(free);
+      t.PortraitId = std::uint16_t(picture);
       t.Level = 0;
       monsterByName[names[k]] = free;
       set.monsters.push_back({free, base + int(k) * step, groups});
-      taken.insert(free);
-      ++free;
     }
   }
 
