@@ -7,11 +7,6 @@
 #include "engine/text/TextStore.h"
 #include "platform/Platform.h"
 
-// The cell and bitmap-name tables are generated into their own file; a build
-// without them starts with empty tables and shows no cells.
-extern const CellRecord CellTable[CellCount] __attribute__((weak));
-extern const char* const BitmapNames[BitmapCount] __attribute__((weak));
-
 namespace {
 
 Screen* g_screen = nullptr;
@@ -31,9 +26,7 @@ Screen* GetTextScreen() { return g_textScreen; }
 void StartUpDisplay(Screen& screen) {
   SetCurrentScreen(&screen);
   InitScreen(screen, 1, plat::ScreenWidth, plat::ScreenHeight, 16);
-  const CellRecord* cells = CellTable;
-  const char* const* names = BitmapNames;
-  SetScreenTables(screen, cells, cells ? CellCount : 0, names, names ? BitmapCount : 0);
+  SetScreenTables(screen, CellTable, CellCount, BitmapNames, BitmapCount);
   SetTextScreen(&screen);
   SetSpriteScreen(&screen);
   for (int font = 0; font < FontCount; ++font) CreateFontEntry(font, kFontCharExtra);
