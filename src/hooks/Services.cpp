@@ -51,15 +51,6 @@ void MuteEffects(int) {}
 
 void StartMouseCursorTask() {}
 
-// --- World model ------------------------------------------------------------------
-
-int LoadGameTables() { return 1; }
-void FreeGameTables() {}
-void ResetCurrentWorldIndex() {}
-int GameOptionMusicOn() { return 1; }
-int GameOptionEffectsOn() { return 1; }
-int GameOptionMouseSpeed() { return 2; }
-
 // --- Field, towns and events ------------------------------------------------------
 
 void StartEventSlotTasks() {}
@@ -68,15 +59,12 @@ void SetHudPanelModeB(int) {}
 void StartHudPanelTasks() {}
 void StartFieldScene() {}
 
-// --- Battle -----------------------------------------------------------------------
-
-void InitPartyState() {}
-void ReleasePartyState() {}
-
 // --- Title, scenarios, saves and records ------------------------------------------
 
-void StartPersistentData() {}
-void StopPersistentData() {}
+// Until the save system lands, the persistent records are the game header
+// alone: its resets run where the records would be read and written.
+void StartPersistentData() { ResetGameHeader(); }
+void StopPersistentData() { ClearGameHeader(); }
 void ServeNewScenarioRequest() {}
 
 namespace {

@@ -38,12 +38,9 @@ void MuteEffects(int mute);
 void StartMouseCursorTask();
 
 // --- World model ------------------------------------------------------------------
-int LoadGameTables();
-void FreeGameTables();
-void ResetCurrentWorldIndex();
-int GameOptionMusicOn();
-int GameOptionEffectsOn();
-int GameOptionMouseSpeed();
+#include "shell/GameHeader.h"
+#include "world/GameTables.h"
+#include "world/Party.h"
 
 // --- Field, towns and events ------------------------------------------------------
 void StartEventSlotTasks();
@@ -51,10 +48,6 @@ void SetHudPanelModeA(int mode);
 void SetHudPanelModeB(int mode);
 void StartHudPanelTasks();
 void StartFieldScene();
-
-// --- Battle -----------------------------------------------------------------------
-void InitPartyState();
-void ReleasePartyState();
 
 // --- Title, scenarios, saves and records ------------------------------------------
 void StartPersistentData();
