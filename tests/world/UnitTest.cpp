@@ -17,19 +17,18 @@ class UnitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameHeader();
-    g_GameTables.templates = new std::uint8_t[CharaTemplateCount * 72]();
-    g_GameTables.templateCount = CharaTemplateCount;
+    AllocCharaTemplates(&CharaTemplates, 400);
     ASSERT_TRUE(AllocCharaTable());
     InitPartyState();
   }
   void TearDown() override {
     ReleasePartyState();
     FreeCharaTable();
-    delete[] g_GameTables.templates;
-    g_GameTables.templates = nullptr;
-    g_GameTables.templateCount = 0;
+    FreeCharaTemplates(&CharaTemplates);
   }
-  std::uint8_t* Template(int n) { return g_GameTables.templates + n * 72; }
+  std::uint8_t* Template(int n) {
+    return const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(GetCharaTemplate(n)));
+  }
   void MakeTemplate(int n, int level, int growth, int sex = 2) {
     std::uint8_t* t = Template(n);
     t[0] = static_cast<std::uint8_t>(n);
