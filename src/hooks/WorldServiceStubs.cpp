@@ -2,6 +2,7 @@
 // they land, each stands in with "nothing there".
 
 #include "hooks/WorldHooks.h"
+#include "world/GameTableReaders.h"
 
 void FreeScenarioHeapHook() {}
 void ClearWorldAndScenarioHeaderHook() {}
@@ -17,3 +18,4 @@ void SpecialQuestCheckWeapon(UnitRecord*) {}
 void MarkCharacterSeen(int, int) {}
 void LetterArrivalsHook(std::uint32_t) {}
 void LetterDeliveriesHook(std::uint32_t) {}
+int EquipEffectApplies(const WeaponRecord*) { return 0; }
