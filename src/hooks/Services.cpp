@@ -65,7 +65,16 @@ void StartFieldScene() {}
 // alone: its resets run where the records would be read and written.
 void StartPersistentData() { ResetGameHeader(); }
 void StopPersistentData() { ClearGameHeader(); }
-void ServeNewScenarioRequest() {}
+NewScenarioRequestWords NewScenarioRequest{};
+
+void ServeNewScenarioRequest() {
+  if (NewScenarioRequest.request == 0) return;
+  // The scenario generator runs here, in the main context, once it exists.
+  CurrentScene = ScenePlay;
+  LocationKind = LocationWorldMap;
+  NewScenarioRequest.request = 0;
+  NewScenarioRequest.acknowledge = 1;
+}
 
 namespace {
 void ClearRunningWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }

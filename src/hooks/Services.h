@@ -52,6 +52,13 @@ void StartFieldScene();
 // --- Title, scenarios, saves and records ------------------------------------------
 void StartPersistentData();
 void StopPersistentData();
+// The request word raised by a menu task and the acknowledgement the main
+// context gives when the scenario has been made.
+struct NewScenarioRequestWords {
+  std::int32_t request;
+  std::int32_t acknowledge;
+};
+extern NewScenarioRequestWords NewScenarioRequest;
 void ServeNewScenarioRequest();
 void StartOpeningScene(std::int32_t* running);
 void StartMainMenu(std::int32_t* running);

@@ -9,6 +9,7 @@
 // chosen frames written as PNG. It ends after N frames (as if the window were
 // closed) or when the program quits, and exits with the program's exit code.
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,13 @@
 #include <vector>
 
 namespace {
+
+pid_t g_child = -1;
+
+// A run that is told to stop passes the signal on to the program.
+void ForwardSignal(int sig) {
+  if (g_child > 0) kill(g_child, sig);
+}
 
 int Usage() {
   std::fprintf(stderr,
@@ -105,6 +113,11 @@ int main(int argc, char** argv) {
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  g_child = pid;
+  struct sigaction forward {};
+  forward.sa_handler = ForwardSignal;
+  sigemptyset(&forward.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &forward, nullptr);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -164,3 +164,26 @@ TEST_F(TaskSchedulerTest, ExceptionEndsOnlyItsOwnTask) {
 }
 
 }  // namespace
+
+namespace {
+
+int Recurse(volatile char* previous, int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (previous != nullptr) frame[1] = previous[0];
+  return depth > 1000000 ? frame[0] : Recurse(frame, depth + 1) + frame[1];
+}
+
+void Overflow(std::uintptr_t) { Recurse(nullptr, 0); }
+
+TEST(TaskSchedulerDeathTest, StackOverflowFaultsInsteadOfCorruptingANeighbour) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        StartTask(Overflow, 0);
+        RunTasks();
+      },
+      "");
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Runs the real programs headless through orv-run.
+#include <signal.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeProgram : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeProgram, RunsFramesAndQuitsThroughTheQuitScene) {
+  TempFolder folder;  // an empty game folder: the program must still run
+  const fs::path script = folder.Path() / "quit.txt";
+  std::ofstream(script) << "# Esc at the stand-in main menu\n100 key tap 27\n";
+  const fs::path early = folder.Path() / "early.png";
+  const fs::path late = folder.Path() / "late.png";
+  const ProgramResult r = RunBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "100000", "--input",
+                  script.string(), "--shot", "50:" + early.string(), "--shot", "150:" + late.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::exists(early));
+  EXPECT_FALSE(fs::exists(late));  // the program ended on the quit scene, long before the limit
+}
+
+TEST_P(WholeProgram, FrameLimitEndsARunCleanly) {
+  TempFolder folder;
+  const ProgramResult r =
+      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "120"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// Holds the lock the way a running program does until the test looks.
+bool LockHeld(const fs::path& lockFile) {
+  const int fd = open(lockFile.c_str(), O_RDWR);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  if (!held) flock(fd, LOCK_UN);
+  close(fd);
+  return held;
+}
+
+TEST_P(WholeProgram, SecondInstanceExitsWithMinusOne) {
+  TempFolder folder;
+  const fs::path runtime = folder.Path() / "runtime";
+  fs::create_directories(runtime);
+  const std::string env = "ORV_RUNTIME_DIR=" + runtime.string();
+  const int first =
+      StartBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "0"}, {env});
+  const fs::path lockFile = runtime / ("FWK-" + std::to_string(getuid()) + ".lock");
+  for (int i = 0; i < 500 && !LockHeld(lockFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(LockHeld(lockFile));
+
+  // Both editions share the lock name: a second program of either kind is refused.
+  for (const char* edition : {"deluxe", "standard"}) {
+    const ProgramResult second =
+        RunBuiltProgram("orv-run", {"--edition", edition, "--game", folder.Path().string(), "--frames", "10"}, {env});
+    EXPECT_EQ(second.exitCode, 255) << edition << ": " << second.output;
+  }
+  kill(first, SIGTERM);
+  WaitBuiltProgram(first);
+  // The lock went with the process: the next start runs.
+  const ProgramResult again =
+      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "5"}, {env});
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+}
+
+TEST(WholeProgramTool, MissingGameFolderIsReported) {
+  const ProgramResult r =
+      RunBuiltProgram("orv-run", {"--edition", "deluxe", "--game", "/nonexistent/orv-game", "--frames", "5"});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("cannot enter"), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, WholeProgram, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
