@@ -124,7 +124,9 @@ std::uint16_t ArmsValue(const UnitRecord* unit, int partOffset, int effectKind) 
   // With no stat collected there is nothing to average.
   std::uint16_t sum = static_cast<std::uint16_t>(parts + (count != 0 ? stats / count : 0));
   if (sum == 0) sum = unit->effective[ValStrength];
-  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(sum * static_cast<std::uint16_t>(100 + percent)) / 100);
+  // The product is taken wide: in 16 bits a strength above 655 would wrap.
+  const std::uint32_t value = static_cast<std::uint32_t>(sum) * (100u + percent) / 100u;
+  return static_cast<std::uint16_t>(value > 65535u ? 65535u : value);
 }
 
 std::uint16_t ValueWithItem(UnitRecord* unit, std::int32_t serial, std::uint16_t (*value)(const UnitRecord*)) {
