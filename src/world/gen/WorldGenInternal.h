@@ -55,6 +55,9 @@ void ResetWorldCells();
 void ResetWorldBlocks();
 void RaiseLand(int steps);
 void FloodFillTerrain(int x, int y, int oldCode, int newCode);
+// The size of the last fill, and putting its cells back to a code.
+int LastFillSize();
+void UndoLastFill(int code);
 void ReplaceTerrain(int oldCode, int newCode);
 // flag 0: the share of the world in percent; any other flag: the count.
 int CountWorldCells(int code, int flag);

@@ -162,8 +162,8 @@ bool PickCastleSpot(int& x, int& y) {
       continue;
     }
     FloodFillTerrain(x, y, 32, 0);
-    const int count = CountWorldCells(0, 1);
-    ReplaceTerrain(0, 32);
+    const int count = LastFillSize();
+    UndoLastFill(32);
     bool clear = true;
     for (const DungeonRecord& d : Sh().dungeons)
       if (d.id != 0 && d.level > 2 && std::abs(d.x - x) <= dist && std::abs(d.y - y) <= dist) clear = false;
