@@ -6,9 +6,19 @@
 #include <vector>
 
 #include "world/NewGame.h"
+#include "world/WorldGen.h"
 #include "world/gen/WorldGenInternal.h"
 
-void GiveUpWorld() { throw WorldGenGiveUp{}; }
+namespace {
+const char* g_giveUpPlace = "";
+}  // namespace
+
+void GiveUpWorld(const char* where) {
+  g_giveUpPlace = where;
+  throw WorldGenGiveUp{};
+}
+
+const char* WorldGenGiveUpPlace() { return g_giveUpPlace; }
 
 void ResetWorldCells() {
   WorldRecord& w = g_World;
@@ -210,7 +220,7 @@ int ScatterTerrain(int oldCode, int newCode, int steps) {
 
 void FillRandomBody(int code, int newCode) {
   const int W = Wd(), H = Ht();
-  EndlessSearchGuard guard;
+  EndlessSearchGuard guard("FillRandomBody");
   for (;;) {
     const int x = Draw() % (W - 10) + 5;
     const int y = Draw() % (H - 10) + 5;
@@ -271,7 +281,7 @@ int PlaceInlandSpecialArea(int kind) {
   FillRandomBody(31, 0);
   long turns = 0;
   while (LastFillSize() < m) {
-    CountTurn(turns, 1000000);
+    CountTurn(turns, 1000000, "PlaceInlandSpecialArea");
     UndoLastFill(31);
     FillRandomBody(31, 0);
   }
