@@ -137,6 +137,22 @@ TEST(WorldGen, RefusesCodesAndDifficultiesOutOfRange) {
   }
 }
 
+#if defined(ORV_EDITION_DELUXE)
+// This scenario's first arrival window in the second world is all sea and
+// mountains: the search there could never end, so the run gives up and the
+// next run, from the generator's state, completes.
+TEST(WorldGen, ASearchThatCouldNeverEndGivesUpAndTheNextRunCompletes) {
+  ResetGameHeader();
+  const std::uint8_t code[5] = {10, 1, 70, 30, 15};
+  std::memcpy(g_GameHeader.scenarioCode, code, 5);
+  RollScenarioDice();
+  EXPECT_EQ(GenerateWorlds(3), WorldGenRetry);
+  EXPECT_STREQ(WorldGenGiveUpPlace(), "PickArrivalPoint");
+  EXPECT_EQ(g_World.width, 80);  // the main world is current again
+  EXPECT_EQ(GenerateWorlds(3), WorldGenDone);
+}
+#endif
+
 // --- Invariants over many scenarios ----------------------------------------
 
 bool IsSeaRing(const WorldRecord& w) {
