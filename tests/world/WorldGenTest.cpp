@@ -261,7 +261,7 @@ TEST(WorldGen, InvariantsHoldOverManyScenarios) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__OPTIMIZE__) == 0
   constexpr int kScenarios = 150;
 #else
-  constexpr int kScenarios = 1500;
+  constexpr int kScenarios = 2000;
 #endif
   std::uint32_t x = 2463534242u;
   for (int n = 0; n < kScenarios; ++n) {
