@@ -5,9 +5,6 @@
 #include "world/GameTableReaders.h"
 
 void FreeScenarioHeapHook() {}
-void ClearWorldAndScenarioHeaderHook() {}
-const char* MainWorldName() { return ""; }
-int ScenarioTownCount() { return 0; }
 void ClearMapNotes() {}
 int FindItemInstance(std::int32_t, std::uint8_t*, std::uint16_t*) { return 0; }
 int ItemInstanceExists(int, int) { return 0; }
