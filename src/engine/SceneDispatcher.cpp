@@ -4,6 +4,7 @@
 #include "engine/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "hooks/Services.h"
+#include "shell/GameHeader.h"
 #include "platform/Platform.h"
 
 std::int32_t g_OpeningRunning = 0;
@@ -46,9 +47,9 @@ void SceneDispatcher() {
       break;
     case ScenePlay:
       CurrentScene = ScenePlay;
-      SetMouseSpeed(GameOptionMouseSpeed() * 2 - 2);
-      MuteMusic(GameOptionMusicOn() ? 0 : 1);
-      MuteEffects(GameOptionEffectsOn() ? 0 : 1);
+      SetMouseSpeed(g_GameHeader.options.mouseSpeed * 2 - 2);
+      MuteMusic(g_GameHeader.options.musicOn ? 0 : 1);
+      MuteEffects(g_GameHeader.options.effectsOn ? 0 : 1);
       SetHudPanelModeA(1);
       SetHudPanelModeB(3);
       StartHudPanelTasks();

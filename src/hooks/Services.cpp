@@ -2,21 +2,14 @@
 
 #include "engine/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
+#include "world/NewGame.h"
+#include "world/ScenarioFlags.h"
 
 // --- Display, sound, input and IME ----------------------------------------------
 
 // --- Toolkit ----------------------------------------------------------------------
 
 void StartMouseCursorTask() {}
-
-// --- World model ------------------------------------------------------------------
-
-int LoadGameTables() { return 1; }
-void FreeGameTables() {}
-void ResetCurrentWorldIndex() {}
-int GameOptionMusicOn() { return 1; }
-int GameOptionEffectsOn() { return 1; }
-int GameOptionMouseSpeed() { return 2; }
 
 // --- Field, towns and events ------------------------------------------------------
 
@@ -26,20 +19,20 @@ void SetHudPanelModeB(int) {}
 void StartHudPanelTasks() {}
 void StartFieldScene() {}
 
-// --- Battle -----------------------------------------------------------------------
-
-void InitPartyState() {}
-void ReleasePartyState() {}
-
 // --- Title, scenarios, saves and records ------------------------------------------
 
-void StartPersistentData() {}
-void StopPersistentData() {}
+// Until the save system lands, the persistent records are the game header
+// alone: its resets run where the records would be read and written.
+void StartPersistentData() { ResetGameHeader(); }
+void StopPersistentData() { ClearGameHeader(); }
 NewScenarioRequestWords NewScenarioRequest{};
 
 void ServeNewScenarioRequest() {
   if (NewScenarioRequest.request == 0) return;
-  // The scenario generator runs here, in the main context, once it exists.
+  // The header holds the code the scenario menu wrote; the difficulty is
+  // the running scenario's until the scenario slots exist.
+  RollScenarioDice();
+  StartNewGame(ScenarioDifficulty());
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;
   NewScenarioRequest.request = 0;

@@ -18,12 +18,9 @@
 void StartMouseCursorTask();
 
 // --- World model ------------------------------------------------------------------
-int LoadGameTables();
-void FreeGameTables();
-void ResetCurrentWorldIndex();
-int GameOptionMusicOn();
-int GameOptionEffectsOn();
-int GameOptionMouseSpeed();
+#include "shell/GameHeader.h"
+#include "world/GameTables.h"
+#include "world/Party.h"
 
 // --- Field, towns and events ------------------------------------------------------
 void StartEventSlotTasks();
@@ -31,10 +28,6 @@ void SetHudPanelModeA(int mode);
 void SetHudPanelModeB(int mode);
 void StartHudPanelTasks();
 void StartFieldScene();
-
-// --- Battle -----------------------------------------------------------------------
-void InitPartyState();
-void ReleasePartyState();
 
 // --- Title, scenarios, saves and records ------------------------------------------
 void StartPersistentData();

@@ -1,0 +1,20 @@
+#pragma once
+// The game's one random generator. Every scenario is rebuilt draw by draw
+// from its code, so the generator is fixed: a 32-bit linear congruential
+// state (x 214013 + 2531011) whose results are bits 16-30 (0 to 32767).
+// Nothing in the game may use another generator for game decisions.
+
+#include <cstdint>
+
+inline constexpr int RandomMax = 32767;
+
+// Sets the state to the seed (what seeding the generator with a number does).
+void SeedRandom(std::uint32_t seed);
+// One draw, 0 to 32767.
+int Random();
+
+// Test and tool hook: the number of draws made since the last reset.
+std::uint64_t RandomDrawCount();
+void ResetRandomDrawCount();
+// The raw state, for tools that report where the generator stands.
+std::uint32_t RandomState();

@@ -1,0 +1,36 @@
+// orv-scenario: generates a scenario headless and prints its records.
+//
+//   orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N
+//                --difficulty D [--maps DIR]
+//
+// The edition's code is compiled per edition, so this front checks the
+// arguments and runs orv-scenario-deluxe or orv-scenario-standard beside it.
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "ScenarioArgs.h"
+
+namespace {
+std::string SelfFolder() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = '\0';
+  std::string s(buf);
+  return s.substr(0, s.rfind('/'));
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  ScenarioArgs args;
+  if (const int rc = ParseScenarioArgs(argc, argv, args)) return rc;
+  const std::string program = SelfFolder() + "/orv-scenario-" + args.edition;
+  argv[0] = const_cast<char*>(program.c_str());
+  execv(program.c_str(), argv);
+  std::fprintf(stderr, "orv-scenario: cannot run %s\n", program.c_str());
+  return 2;
+}

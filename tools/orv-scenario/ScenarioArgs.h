@@ -1,0 +1,67 @@
+#pragma once
+// The command line of orv-scenario, shared by the front and the two edition
+// programs so that both refuse the same arguments with the same messages.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+struct ScenarioArgs {
+  std::string edition;
+  std::string game;
+  std::string maps;
+  int code[5] = {0, 0, 0, 0, 0};
+  int difficulty = 0;
+};
+
+inline int ScenarioUsage() {
+  std::fprintf(stderr,
+               "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
+               "[--maps DIR]\n");
+  return 2;
+}
+
+// Reads "N,N,N,N,N" with every N a whole number 0-99.
+inline bool ParseScenarioCode(const std::string& text, int code[5]) {
+  std::size_t pos = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::size_t end = text.find(',', pos);
+    const std::string part = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (part.empty() || part.size() > 2 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    code[i] = std::atoi(part.c_str());
+    if ((i < 4) != (end != std::string::npos)) return false;
+    pos = end + 1;
+  }
+  return true;
+}
+
+// 0 when the arguments are good; otherwise the exit code after a message.
+inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
+  std::string code, difficulty;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (v == nullptr) return ScenarioUsage();
+    if (a == "--edition") args.edition = v;
+    else if (a == "--game") args.game = v;
+    else if (a == "--maps") args.maps = v;
+    else if (a == "--code") code = v;
+    else if (a == "--difficulty") difficulty = v;
+    else return ScenarioUsage();
+    ++i;
+  }
+  if ((args.edition != "deluxe" && args.edition != "standard") || args.game.empty() || code.empty() ||
+      difficulty.empty())
+    return ScenarioUsage();
+  if (!ParseScenarioCode(code, args.code)) {
+    std::fprintf(stderr, "orv-scenario: the code must be five numbers 0-99 separated by commas, not \"%s\"\n",
+                 code.c_str());
+    return 2;
+  }
+  if (difficulty != "1" && difficulty != "2" && difficulty != "3") {
+    std::fprintf(stderr, "orv-scenario: the difficulty must be 1, 2 or 3, not \"%s\"\n", difficulty.c_str());
+    return 2;
+  }
+  args.difficulty = difficulty[0] - '0';
+  return 0;
+}

@@ -1,0 +1,164 @@
+// The edition half of orv-scenario: seeds and generates the scenario in the
+// game folder, then prints a readable summary of the records, a hash of the
+// file image of each record group and the draws each new-game step made.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ScenarioArgs.h"
+#include "WorldDump.h"
+#include "platform/TextCodec.h"
+#include "shell/GameHeader.h"
+#include "world/Calendar.h"
+#include "world/CharaTable.h"
+#include "world/GameTables.h"
+#include "world/NewGame.h"
+#include "world/Party.h"
+#include "world/ScenarioFlags.h"
+#include "world/common/GameRandom.h"
+
+namespace {
+
+std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::size_t i = 0; i < size; ++i) {
+    h ^= data[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string Text(const char* cp932, std::size_t max) {
+  return plat::Cp932ToUtf8(std::string_view(cp932, strnlen(cp932, max)));
+}
+
+void PrintHeader() {
+  const GameHeader& h = g_GameHeader;
+  std::printf("[header]\n");
+  std::printf("slot %d\n", h.slotNumber);
+  std::printf("code %02d-%02d-%02d-%02d-%02d\n", h.scenarioCode[0], h.scenarioCode[1], h.scenarioCode[2],
+              h.scenarioCode[3], h.scenarioCode[4]);
+  std::printf("skip permutation");
+  for (std::uint8_t v : h.skipPermutation) std::printf(" %d", v);
+  std::printf("\nbattlefield skip %d\n", h.battlefieldSkip);
+  std::printf("start position %d %d facing %d\n", h.startPosition[0], h.startPosition[1], h.startPosition[2]);
+  std::printf("story flags set");
+  for (int n = 0; n < ScenarioFlagCount; ++n)
+    if (TestScenarioFlag(n)) std::printf(" %d", n);
+  std::printf("\n");
+}
+
+void PrintCalendar() {
+  const GameHeader& h = g_GameHeader;
+  std::printf("[calendar]\n");
+  std::printf("era \"%s\"\n", Text(h.eraName, sizeof h.eraName).c_str());
+  std::printf("%d months of %d days\n", h.monthsPerYear, h.daysPerMonth);
+  std::printf("start %d/%d/%d, today %d/%d/%d, clock %u, part of day %d\n", h.startYear, h.startMonth, h.startDay,
+              h.year, h.month, h.day, h.clock, h.partOfDay);
+  std::printf("double month %d (first year %d)\n", h.doubleMonth, h.firstDoubleMonth);
+  for (int m = 1; m <= h.monthsPerYear; ++m) {
+    char text[11];
+    MonthTextOf(m, text);
+    std::printf("month %2d %s\n", m, Text(text, sizeof text).c_str());
+  }
+  std::printf("this month \"%s\"\n", Text(h.monthText, sizeof h.monthText).c_str());
+}
+
+void PrintCharacters() {
+  std::printf("[characters]\n");
+  if (g_CharaTable.records == nullptr) {
+    std::printf("no table\n");
+    return;
+  }
+  std::printf("next unit serial %d\n", g_CharaTable.nextSerial);
+  for (int id = 0; id < CharaCount; ++id) {
+    const CharaRecord& c = g_CharaTable.records[id];
+    if (c.state == CharaEmpty) continue;
+    const UnitRecord& u = c.unit;
+    std::printf("%2d role %d state %d/%d party %d template %d \"%s\" level %d sex %d age %d portrait %d "
+                "hp %d/%d mp %d/%d place %d/%d/%d\n",
+                id, c.castRole, c.state, c.subState, c.partyStatus, UnitTemplateNumber(u),
+                Text(u.name, sizeof u.name).c_str(), UnitLevel(u), UnitSex(u), u.age, UnitPortrait(u),
+                u.working[ValHp], u.working[ValMaxHp], u.working[ValMp], u.working[ValMaxMp], c.placeKind,
+                c.placeIndex, c.floor);
+  }
+}
+
+void PrintParty() {
+  std::printf("[party]\n");
+  std::printf("slots");
+  for (int s = 0; s < PartySlotCount; ++s) std::printf(" %d", PartyMember(s));
+  std::printf("\ngold %d, members %d, followers %d\n", g_PartyRecord.gold, PartyCount(), FollowerCount());
+}
+
+void PrintHashes() {
+  std::printf("[hashes]\n");
+  std::vector<std::uint8_t> header(GameHeaderSize);
+  WriteGameHeaderImage(g_GameHeader, header.data());
+  std::printf("header %016llx\n", static_cast<unsigned long long>(Fnv1a(header.data(), header.size())));
+  std::vector<std::uint8_t> charas(CharaTableImageSize);
+  WriteCharaTableImage(charas.data());
+  std::printf("characters %016llx\n", static_cast<unsigned long long>(Fnv1a(charas.data(), charas.size())));
+  const std::vector<std::uint8_t> party = PartyImage();
+  std::printf("party %016llx\n", static_cast<unsigned long long>(Fnv1a(party.data(), party.size())));
+  const std::vector<std::uint8_t> events = BitsetImage(ScenarioEventBits);
+  std::printf("event bits %016llx\n", static_cast<unsigned long long>(Fnv1a(events.data(), events.size())));
+  const std::vector<std::uint8_t> met = BitsetImage(MetCharaBits);
+  std::printf("met bits %016llx\n", static_cast<unsigned long long>(Fnv1a(met.data(), met.size())));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ScenarioArgs args;
+  if (const int rc = ParseScenarioArgs(argc, argv, args)) return rc;
+  const std::string mine = IsDeluxe ? "deluxe" : "standard";
+  if (args.edition != mine) {
+    std::fprintf(stderr, "orv-scenario: this program builds the %s edition\n", mine.c_str());
+    return 2;
+  }
+  if (chdir(args.game.c_str()) != 0) {
+    std::fprintf(stderr, "orv-scenario: cannot enter %s: %s\n", args.game.c_str(), std::strerror(errno));
+    return 2;
+  }
+
+  // The start-up of the records, as the program does it.
+  ResetGameHeader();
+  const int tables = LoadGameTables();
+  ResetCurrentWorldIndex();
+  InitPartyState();
+
+  for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
+  g_GameHeader.slotNumber = 0;
+  ResetRandomDrawCount();
+  RollScenarioDice();
+  const std::uint64_t diceDraws = RandomDrawCount();
+  StartNewGame(args.difficulty);
+
+  std::printf("orv-scenario %s, difficulty %d, tables %s\n", mine.c_str(), args.difficulty,
+              tables ? "read" : "incomplete");
+  PrintHeader();
+  PrintCalendar();
+  PrintCharacters();
+  PrintParty();
+  PrintWorlds();
+  PrintHashes();
+  std::printf("[draws]\nRollScenarioDice %llu\n", static_cast<unsigned long long>(diceDraws));
+  for (int step = 0; step < NewGameStepCount; ++step)
+    std::printf("%2d %-22s %llu\n", step + 1, NewGameStepName(step),
+                static_cast<unsigned long long>(NewGameStepDraws(step)));
+  int rc = 0;
+  if (!args.maps.empty()) {
+    std::printf("[maps]\n");
+    if (!WriteWorldMaps(args.maps)) rc = 1;
+  }
+
+  ReleasePartyState();
+  FreeGameTables();
+  return rc;
+}
