@@ -203,7 +203,8 @@ void CheckScenario(const std::uint8_t (&code)[5], int difficulty) {
   ASSERT_EQ(s.townCount, 10);
   ASSERT_EQ(s.dungeonCount, difficulty == 3 ? 16 : 14);
   for (int i = 0; i < WorldCount; ++i) {
-    const WorldRecord& w = i == 0 ? g_World : g_WorldSlots[i];
+    // (The index stays inside the array in the one-world edition too.)
+    const WorldRecord& w = i == 0 ? g_World : g_WorldSlots[WorldCount > 1 ? i : 0];
     ASSERT_TRUE(IsSeaRing(w)) << "world " << i;
     ASSERT_LE(RegionCount(w), 25) << "world " << i;
     for (int y = 0; y < w.height; ++y)
