@@ -83,6 +83,9 @@ inline constexpr bool MovieRateIsPercent = IsDeluxe;
 inline constexpr bool HasWorkSurface = IsDeluxe;
 inline constexpr bool HasSurfaceRecovery = IsDeluxe;
 inline constexpr bool HasMapNotes = IsDeluxe;
+// The deluxe input device stops reading input while its window is inactive;
+// the standard one polls on regardless.
+inline constexpr bool HasInputActivation = IsDeluxe;
 
 // --- Id translation --------------------------------------------------------
 

@@ -1,6 +1,8 @@
 #include "engine/AppWindow.h"
 
 #include "edition/Edition.h"
+#include "engine/ime/ImeInput.h"
+#include "engine/input/InputDevice.h"
 #include "hooks/Services.h"
 
 namespace {
@@ -38,6 +40,9 @@ void PostDestroyMessage() {
 
 void MainWindowProc(const plat::Event& message) {
   InputMessageHook(message);
+  WheelMessageHook(message);
+  // The input method's strings reach its context whatever the window does.
+  ImeMessageHook(message);
   switch (message.kind) {
     case plat::EventKind::Close:
       // Closing the window destroys it, as the system's default handling does.

@@ -6,6 +6,8 @@
 #include "engine/SceneWords.h"
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/ime/ImeInput.h"
+#include "engine/input/InputDevice.h"
 #include "hooks/Services.h"
 #include "platform/Platform.h"
 
@@ -13,15 +15,15 @@ namespace {
 
 void RunOneFrame() {
   PollInput();
-  if (ImeRequestState() == 1) {
+  if (GetImeState() == ImeOpenRequested) {
     OpenIme();
-    SetImeRequestState(2);
+    SetImeState(ImeOpen);
   }
   SceneDispatcher();
   ApplyQueuedImeString();
-  if (ImeRequestState() == 3) {
+  if (GetImeState() == ImeCloseRequested) {
     CloseIme();
-    SetImeRequestState(0);
+    SetImeState(ImeIdle);
   }
   PresentFrame();
   UpdateSounds();
@@ -36,8 +38,12 @@ int RunProgram() {
   }
   ShowAppWindow();
 
-  StartUpInput();
-  StartUpIme();
+  InputDevice input;  // keeps the player's own pointer speed
+  SetInputDevice(&input);
+  RegisterGameKeys();
+  ImeInput ime;
+  ime.window = true;
+  SetImeInput(&ime);
   plat::ShowSystemCursor(false);  // the game draws its own
   StartUpDisplay();
   StartUpSound();
@@ -71,8 +77,9 @@ int RunProgram() {
   KillAllTasks();
   ShutDownSound();
   ShutDownDisplay();
-  ShutDownIme();
-  ShutDownInput();
+  ReleaseImeContext();
+  ClearKeys();
+  ClearInputDevice();
   CloseAppWindow();
   return plat::QuitCode();
 }

@@ -6,8 +6,6 @@
 #include "engine/common/TaskScheduler.h"
 
 namespace {
-int g_imeRequestState = 0;
-bool g_escapePressed = false;
 std::vector<std::uint16_t> g_blackFrame;
 }  // namespace
 
@@ -17,24 +15,8 @@ void StartUpDisplay() {}
 void ShutDownDisplay() {}
 void StartUpSound() {}
 void ShutDownSound() {}
-void StartUpInput() {}
-void ShutDownInput() {}
-void StartUpIme() {}
-void ShutDownIme() {}
-void PollInput() {}
-void SetInputActive(int) {}
-
-void InputMessageHook(const plat::Event& message) {
-  if (message.kind == plat::EventKind::KeyDown && message.vk == 27) g_escapePressed = true;
-}
-
 void RequestSurfaceRestore() {}
 bool ScreenIsFullScreen() { return true; }
-int ImeRequestState() { return g_imeRequestState; }
-void SetImeRequestState(int state) { g_imeRequestState = state; }
-void OpenIme() {}
-void CloseIme() {}
-void ApplyQueuedImeString() {}
 
 void PresentFrame() {
   if (g_blackFrame.empty()) g_blackFrame.assign(plat::ScreenWidth * plat::ScreenHeight, 0);
@@ -42,8 +24,6 @@ void PresentFrame() {
 }
 
 void UpdateSounds() {}
-void SetMouseSpeed(int) {}
-void RestoreMouseSpeed() {}
 void MuteMusic(int) {}
 void MuteEffects(int) {}
 
@@ -82,10 +62,9 @@ void ClearRunningWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>
 // Until the opening movie exists the opening ends at once.
 void OpeningStandIn(std::uintptr_t) { NextScene = SceneMainMenu; }
 
-// Until the main menu exists it waits for Esc and then quits.
+// Until the main menu exists it waits for Esc (pressed: let go) and then quits.
 void MainMenuStandIn(std::uintptr_t) {
-  g_escapePressed = false;
-  while (!g_escapePressed) WaitFrames(1);
+  while (!KeyTriggered(27)) WaitFrames(1);
   NextScene = SceneQuit;
 }
 

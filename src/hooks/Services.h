@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/ime/ImeInput.h"
+#include "engine/input/InputDevice.h"
 #include "platform/Platform.h"
 
 // --- Display, sound, input and IME (engine) -------------------------------------
@@ -13,24 +15,10 @@ void StartUpDisplay();       // the Screen, its tables and the 14 fonts
 void ShutDownDisplay();      // fonts, text store, sprites, bitmaps, scene lists, Screen
 void StartUpSound();         // the SoundSystem and its tables
 void ShutDownSound();
-void StartUpInput();         // the InputDevice with its 76 keys
-void ShutDownInput();
-void StartUpIme();
-void ShutDownIme();
-void PollInput();
-void SetInputActive(int active);
-void InputMessageHook(const plat::Event& message);
 void RequestSurfaceRestore();
 bool ScreenIsFullScreen();
-int ImeRequestState();
-void SetImeRequestState(int state);
-void OpenIme();
-void CloseIme();
-void ApplyQueuedImeString();
 void PresentFrame();
 void UpdateSounds();
-void SetMouseSpeed(int preset);
-void RestoreMouseSpeed();
 void MuteMusic(int mute);
 void MuteEffects(int mute);
 

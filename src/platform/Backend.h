@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/Input.h"
 #include "platform/Platform.h"
 
 namespace plat {
@@ -23,7 +24,14 @@ class Backend {
   virtual void Present(const std::uint16_t* pixels, int pitch) = 0;
   virtual void StartText() = 0;
   virtual void StopText() = 0;
+  // Input additions; a backend without a real pointer or input method
+  // ignores them.
+  virtual void ApplyPointerSpeed(const PointerSpeed&) {}
+  virtual void CancelComposition() {}
 };
+
+// The open backend, or none.
+Backend* CurrentBackend();
 
 Backend* MakeSdlBackend();
 Backend* MakeHeadlessBackend();
@@ -47,5 +55,8 @@ void ConfigureHeadlessFromEnvironment();
 
 // Mouse position as last reported by the backend, in picture coordinates.
 void NoteMousePosition(int x, int y);
+
+// Keeps the down state of keys and buttons from a message being taken.
+void NoteInputEvent(const Event& e);
 
 }  // namespace plat

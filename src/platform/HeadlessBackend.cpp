@@ -35,10 +35,31 @@ class HeadlessBackend final : public Backend {
 
   void Pump(std::deque<Event>& queue) override {
     HeadlessState& h = Headless();
+    // A button event scripted without a position happens where the pointer
+    // is by then, after the moves queued before it.
+    int x = 0, y = 0;
+    MousePosition(x, y);
+    for (const Event& waiting : queue) {
+      if (waiting.kind != EventKind::MouseMove) continue;
+      x = waiting.x;
+      y = waiting.y;
+    }
     while (!h.script.empty() && h.script.front().frame <= h.framesPresented) {
       Event e = std::move(h.script.front().event);
       h.script.pop_front();
       e.time = h.virtualMs;
+      if (e.kind == EventKind::MouseDown || e.kind == EventKind::MouseUp || e.kind == EventKind::MouseDoubleClick ||
+          e.kind == EventKind::MouseMove) {
+        if (e.x < 0 || e.y < 0) {
+          e.x = x;
+          e.y = y;
+        }
+        // Like a real pointer, a scripted one stays inside the picture.
+        if (e.x >= ScreenWidth) e.x = ScreenWidth - 1;
+        if (e.y >= ScreenHeight) e.y = ScreenHeight - 1;
+        x = e.x;
+        y = e.y;
+      }
       queue.push_back(std::move(e));
     }
     if (h.frameLimit > 0 && h.framesPresented >= h.frameLimit && !limitReached_) {

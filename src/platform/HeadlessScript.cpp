@@ -80,7 +80,8 @@ bool LoadInputScript(const std::string& text, std::string& error) {
         move.y = e.y = y;
         items.push_back({frame, move});
       } else {
-        MousePosition(e.x, e.y);
+        // At the position the pointer has when the event arrives.
+        e.x = e.y = -1;
       }
       if (how == "down") {
         e.kind = EventKind::MouseDown;

@@ -23,6 +23,8 @@ void PumpBackend() {
 }
 }  // namespace
 
+Backend* CurrentBackend() { return Current(); }
+
 BackendKind ChosenBackend() {
   const char* name = std::getenv("ORV_BACKEND");
   if (name != nullptr && std::strcmp(name, "headless") == 0) return BackendKind::Headless;
@@ -83,6 +85,7 @@ bool TakeEvent(Event& out) {
   if (out.kind == EventKind::MouseMove || out.kind == EventKind::MouseDown || out.kind == EventKind::MouseUp ||
       out.kind == EventKind::MouseDoubleClick)
     NoteMousePosition(out.x, out.y);
+  NoteInputEvent(out);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +24,10 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp scaling
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Relative motion in the device's own counts: the game's pointer speed
+    // is applied to those (see UpdatePointerMode).
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    fullScreen_ = !WantWindowed();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // Full screen keeps the desktop's own mode; the picture is scaled.
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -42,6 +47,8 @@ class SdlBackend final : public Backend {
   }
 
   void Close() override {
+    if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    relative_ = false;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -82,6 +89,12 @@ class SdlBackend final : public Backend {
 
   void StartText() override { SDL_StartTextInput(); }
   void StopText() override { SDL_StopTextInput(); }
+  void CancelComposition() override { SDL_ClearComposition(); }
+
+  void ApplyPointerSpeed(const PointerSpeed& speed) override {
+    speed_ = speed;
+    UpdatePointerMode();
+  }
 
  private:
   bool Fail() {
@@ -97,6 +110,47 @@ class SdlBackend final : public Backend {
     SDL_RenderSetIntegerScale(renderer_, (w >= width_ && h >= height_) ? SDL_TRUE : SDL_FALSE);
   }
 
+  // The game's pointer speed works on the pointer's raw motion, which SDL
+  // gives in relative mode; the game then moves its own cursor (the system
+  // pointer is hidden) and the desktop's pointer settings stay as they are.
+  // Only in full screen and while the window has the focus: a window must let
+  // the pointer leave it. Ending the mode puts the system pointer where the
+  // game's cursor is.
+  void UpdatePointerMode() {
+    const bool wanted = window_ != nullptr && fullScreen_ && focused_ && !speed_.desktop;
+    if (wanted == relative_) return;
+    if (wanted) {
+      // Start from where the pointer is now: it may have moved while another
+      // program had the focus.
+      int x = 0, y = 0;
+      float logicalX = 0, logicalY = 0;
+      SDL_GetMouseState(&x, &y);
+      SDL_RenderWindowToLogical(renderer_, x, y, &logicalX, &logicalY);
+      pointerX_ = std::clamp(static_cast<int>(logicalX), 0, width_ - 1);
+      pointerY_ = std::clamp(static_cast<int>(logicalY), 0, height_ - 1);
+      relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+      return;
+    }
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    relative_ = false;
+    if (!focused_) return;  // never move the pointer away from another program
+    int x = 0, y = 0;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(pointerX_) + 0.5f, static_cast<float>(pointerY_) + 0.5f,
+                              &x, &y);
+    SDL_WarpMouseInWindow(window_, x, y);
+  }
+
+  static int ButtonCode(Uint8 button) {
+    switch (button) {
+      case SDL_BUTTON_LEFT: return 1;
+      case SDL_BUTTON_RIGHT: return 2;
+      case SDL_BUTTON_MIDDLE: return 4;
+      case SDL_BUTTON_X1: return 5;
+      case SDL_BUTTON_X2: return 6;
+      default: return 0;
+    }
+  }
+
   void Translate(const SDL_Event& e, std::deque<Event>& queue) {
     Event out;
     out.time = static_cast<std::uint32_t>(e.common.timestamp);
@@ -109,10 +163,14 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             out.kind = EventKind::Activate;
             out.active = true;
+            focused_ = true;
+            UpdatePointerMode();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             out.kind = EventKind::Activate;
             out.active = false;
+            focused_ = false;
+            UpdatePointerMode();
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
             out.kind = EventKind::Activate;
@@ -133,17 +191,27 @@ class SdlBackend final : public Backend {
         break;
       case SDL_MOUSEMOTION:
         out.kind = EventKind::MouseMove;
-        out.x = e.motion.x;
-        out.y = e.motion.y;
+        if (relative_) {
+          int dx = e.motion.xrel;
+          int dy = e.motion.yrel;
+          AcceleratePointerMotion(speed_, dx, dy);
+          out.x = std::clamp(pointerX_ + dx, 0, width_ - 1);
+          out.y = std::clamp(pointerY_ + dy, 0, height_ - 1);
+        } else {
+          out.x = e.motion.x;
+          out.y = e.motion.y;
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        // Every second press of a quick series is a double click, as the
+        // system's double-click messages come.
         out.kind = e.type == SDL_MOUSEBUTTONUP ? EventKind::MouseUp
-                   : e.button.clicks == 2      ? EventKind::MouseDoubleClick
+                   : e.button.clicks % 2 == 0  ? EventKind::MouseDoubleClick
                                                : EventKind::MouseDown;
-        out.vk = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 4;
-        out.x = e.button.x;
-        out.y = e.button.y;
+        out.vk = ButtonCode(e.button.button);
+        out.x = relative_ ? pointerX_ : e.button.x;
+        out.y = relative_ ? pointerY_ : e.button.y;
         break;
       case SDL_MOUSEWHEEL:
         out.kind = EventKind::Wheel;
@@ -165,6 +233,11 @@ class SdlBackend final : public Backend {
     if (out.y < 0) out.y = 0;
     if (out.x >= width_) out.x = width_ - 1;
     if (out.y >= height_) out.y = height_ - 1;
+    if (out.kind == EventKind::MouseMove || out.kind == EventKind::MouseDown || out.kind == EventKind::MouseUp ||
+        out.kind == EventKind::MouseDoubleClick) {
+      pointerX_ = out.x;
+      pointerY_ = out.y;
+    }
     queue.push_back(std::move(out));
   }
 
@@ -173,6 +246,12 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  bool fullScreen_ = true;
+  bool focused_ = false;
+  bool relative_ = false;
+  PointerSpeed speed_;
+  int pointerX_ = 0;  // the pointer in picture coordinates, as last reported
+  int pointerY_ = 0;
   Uint64 start_ = 0;
 };
 

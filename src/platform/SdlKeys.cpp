@@ -2,6 +2,14 @@
 
 namespace plat {
 
+namespace {
+// On a Japanese (JIS) keyboard the main block's plus key is the one right of
+// L (";" and "+"), where a US keyboard has ";"; the key where a US keyboard
+// has "=" and "+" carries "^" there. Scancodes name US positions, so the
+// layout decides which of the two is the plus key.
+bool JisLayout() { return SDL_GetKeyFromScancode(SDL_SCANCODE_EQUALS) == SDLK_CARET; }
+}  // namespace
+
 int VirtualKeyOf(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return 65 + (code - SDL_SCANCODE_A);
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return 49 + (code - SDL_SCANCODE_1);
@@ -22,7 +30,8 @@ int VirtualKeyOf(SDL_Scancode code) {
     case SDL_SCANCODE_RIGHT: return 39;
     case SDL_SCANCODE_KP_PLUS: return 107;
     case SDL_SCANCODE_KP_MINUS: return 109;
-    case SDL_SCANCODE_EQUALS: return 187;
+    case SDL_SCANCODE_EQUALS: return JisLayout() ? 0 : 187;
+    case SDL_SCANCODE_SEMICOLON: return JisLayout() ? 187 : 0;
     case SDL_SCANCODE_MINUS: return 189;
     case SDL_SCANCODE_HOME: return 36;
     case SDL_SCANCODE_LSHIFT: return 16;

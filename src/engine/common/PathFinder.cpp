@@ -1,0 +1,193 @@
+#include "engine/common/PathFinder.h"
+
+#include <cstdlib>
+
+GridPath::~GridPath() { FreeGridPath(*this); }
+
+int SetupGridPath(GridPath& grid, int columns, int rows, const std::uint8_t* blocking, int blockingCount,
+                  const std::uint8_t* layerA, const std::uint8_t* layerB) {
+  FreeGridPath(grid);
+  if (columns < 0 || rows < 0) return 0;
+  grid.columns = columns;
+  grid.rows = rows;
+  grid.arrayBytes = columns * rows * 4;
+  grid.blocking = blocking;
+  grid.blockingCount = blockingCount;
+  grid.layerA = layerA;
+  grid.layerB = layerB;
+  const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  grid.distance.assign(cells, 0);
+  // One entry more than there are cells: a route can hold every cell once.
+  grid.path.assign(cells + 1, 0);
+  return 1;
+}
+
+void SetGridLayerA(GridPath& grid, const std::uint8_t* layer) { grid.layerA = layer; }
+
+void SetBlockingTiles(GridPath& grid, const std::uint8_t* blocking, int count) {
+  grid.blocking = blocking;
+  grid.blockingCount = count;
+}
+
+void FreeGridPath(GridPath& grid) {
+  grid.distance.clear();
+  grid.distance.shrink_to_fit();
+  grid.path.clear();
+  grid.path.shrink_to_fit();
+}
+
+bool GridCellPassable(const GridPath& grid, int cell) {
+  if (grid.blocking == nullptr) return true;
+  for (int i = 0; i < grid.blockingCount; ++i) {
+    const std::uint8_t tile = grid.blocking[i];
+    if (grid.layerA != nullptr && grid.layerA[cell] == tile) return false;
+    if (grid.layerB != nullptr && grid.layerB[cell] == tile) return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool Inside(const GridPath& grid, int column, int row) {
+  return column >= 0 && row >= 0 && column < grid.columns && row < grid.rows;
+}
+
+// Step distances from `origin` to every cell the flood reaches, by whole
+// sweeps in row-major order until a sweep changes nothing. The origin itself
+// need not be passable.
+void Flood(GridPath& grid, int origin) {
+  grid.distance.assign(grid.distance.size(), GridUnreached);
+  grid.distance[origin] = 0;
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int row = 0; row < grid.rows; ++row) {
+      for (int column = 0; column < grid.columns; ++column) {
+        const std::uint32_t d = grid.distance[row * grid.columns + column];
+        if (d == GridUnreached) continue;
+        const std::uint32_t offer = d + 1;
+        auto give = [&](int c, int r) {
+          if (!Inside(grid, c, r)) return;
+          const int cell = r * grid.columns + c;
+          if (!GridCellPassable(grid, cell) || offer >= grid.distance[cell]) return;
+          grid.distance[cell] = offer;
+          changed = true;
+        };
+        give(column, row - 1);
+        give(column, row + 1);
+        give(column - 1, row);
+        give(column + 1, row);
+      }
+    }
+  }
+}
+
+bool AnyNeighbourReached(const GridPath& grid, int column, int row) {
+  const int steps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+  for (const auto& s : steps) {
+    const int c = column + s[0];
+    const int r = row + s[1];
+    if (Inside(grid, c, r) && grid.distance[r * grid.columns + c] != GridUnreached) return true;
+  }
+  return false;
+}
+
+// The reached cell (after a flood from the start) nearest to the target:
+// smallest Manhattan distance, then smallest flood distance, then first in
+// row-major order.
+int NearestReachedCell(const GridPath& grid, int targetColumn, int targetRow) {
+  int best = 0;
+  int bestManhattan = -1;
+  std::uint32_t bestDistance = GridUnreached;
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
+      const int cell = row * grid.columns + column;
+      const std::uint32_t d = grid.distance[cell];
+      if (d == GridUnreached) continue;
+      const int manhattan = std::abs(column - targetColumn) + std::abs(row - targetRow);
+      if (bestManhattan < 0 || manhattan < bestManhattan || (manhattan == bestManhattan && d < bestDistance)) {
+        best = cell;
+        bestManhattan = manhattan;
+        bestDistance = d;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+int FindGridPath(GridPath& grid, int startColumn, int startRow, int targetColumn, int targetRow, int stepLimit,
+                 int* reached, int scanOrder) {
+  if (reached != nullptr) *reached = 0;
+  if (grid.distance.empty() || !Inside(grid, startColumn, startRow) || !Inside(grid, targetColumn, targetRow))
+    return 0;
+  grid.path.assign(grid.path.size(), -1);
+  Flood(grid, targetRow * grid.columns + targetColumn);
+
+  bool reachedDecided = false;
+  if (!AnyNeighbourReached(grid, startColumn, startRow)) {
+    Flood(grid, startRow * grid.columns + startColumn);
+    Flood(grid, NearestReachedCell(grid, targetColumn, targetRow));
+    reachedDecided = true;
+    if (!AnyNeighbourReached(grid, startColumn, startRow)) return 0;
+  }
+
+  static constexpr int Steps[2][4][2] = {
+      {{0, -1}, {0, 1}, {-1, 0}, {1, 0}},  // up, down, left, right
+      {{1, 0}, {-1, 0}, {0, 1}, {0, -1}},  // right, left, down, up
+  };
+  int order = scanOrder == 1 ? 1 : 0;
+  int count = 0;
+  int column = startColumn;
+  int row = startRow;
+  int cell = row * grid.columns + column;
+  grid.path[count++] = cell;
+  std::uint32_t current = grid.distance[cell];
+  int stepsLeft = stepLimit;
+  while (current != 0) {
+    if (stepLimit != 0) {
+      if (stepsLeft <= 0) break;
+      --stepsLeft;
+    }
+    int nextColumn = -1;
+    int nextRow = -1;
+    std::uint32_t smallest = current;
+    for (const auto& s : Steps[order]) {
+      const int c = column + s[0];
+      const int r = row + s[1];
+      if (!Inside(grid, c, r)) continue;
+      const std::uint32_t d = grid.distance[r * grid.columns + c];
+      if (d < smallest) {
+        smallest = d;
+        nextColumn = c;
+        nextRow = r;
+      }
+    }
+    if (nextColumn < 0) break;
+    column = nextColumn;
+    row = nextRow;
+    cell = row * grid.columns + column;
+    // A target that cannot be entered is not stepped on: the route ends next to it.
+    if (GridCellPassable(grid, cell) && count < static_cast<int>(grid.path.size())) grid.path[count++] = cell;
+    current = smallest;
+    order ^= 1;
+  }
+  if (reached != nullptr && !reachedDecided) *reached = current == 0 ? 1 : 0;
+  return count;
+}
+
+int GetPathStepDirection(const GridPath& grid, int index, int* direction) {
+  if (index < 0 || index >= static_cast<int>(grid.path.size())) return -1;
+  const int cell = grid.path[index];
+  if (direction == nullptr || index == 0 || cell < 0 || grid.columns <= 0) return cell;
+  const int previous = grid.path[index - 1];
+  if (previous < 0) return cell;
+  const int dc = cell % grid.columns - previous % grid.columns;
+  const int dr = cell / grid.columns - previous / grid.columns;
+  if (dc < 0) *direction = 0;
+  else if (dr < 0) *direction = 1;
+  else if (dc > 0) *direction = 2;
+  else if (dr > 0) *direction = 3;
+  return cell;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The input device: keyboard and mouse turned into per-frame states that game
+// code polls. It is polled once at the start of every frame, so every task of
+// a frame sees the same input. Mouse buttons are keys like the others (codes
+// 1 left, 2 right, 4 middle): a click is a button that was let go.
+//
+// A key counts as pressed in the frame of its release: KeyHeld reports it
+// each frame it is down, KeyTriggered once, in the frame it comes up (unless
+// ResetKeys was called in between). A key pressed and released between two
+// polls is not seen.
+
+#include <cstdint>
+
+#include "engine/common/PtrList.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+
+inline constexpr int KeyStateIdle = 0;
+inline constexpr int KeyStateLetGo = 1;  // let go in this frame
+inline constexpr int KeyStateHeld = 2;
+
+inline constexpr int LeftDoubleClickFlag = 16;
+inline constexpr int RightDoubleClickFlag = 32;
+
+struct InputKey {
+  int code = 0;  // virtual-key code
+  int state = KeyStateIdle;
+  int consumed = 0;  // set by ResetKeys: the coming release does not count
+};
+
+// A local of the program entry, published by SetInputDevice.
+class InputDevice {
+ public:
+  // Keeps the pointer speed in use when it is made: the player's own.
+  InputDevice();
+  // Gives the player's own pointer speed back and frees the keys.
+  ~InputDevice();
+  InputDevice(const InputDevice&) = delete;
+  InputDevice& operator=(const InputDevice&) = delete;
+
+  PtrList keys;  // of InputKey, in registration order
+  int mouseX = 0;
+  int mouseY = 0;
+  int messageFlags = 0;  // the last double-click message since the poll
+  int leftDoubleClick = 0;
+  int rightDoubleClick = 0;
+  int wheelDelta = 0;      // the last wheel movement since the poll
+  int wheelDirection = 0;  // 1 away from the user, -1 towards, 0 none
+  plat::PointerSpeed savedSpeed;
+  bool live = true;  // off while the window is inactive (deluxe edition)
+};
+
+void SetInputDevice(InputDevice* device);
+void ClearInputDevice();
+
+// The front end. Without a published device these do nothing and return 0.
+int RegisterKey(int code);
+// Registers the 76 keys the game reads, in the order of start-up.
+void RegisterGameKeys();
+void PollInput();
+int KeyTriggered(int code);
+int KeyHeld(int code);
+int GetMouseX();
+int GetMouseY();
+int IsDoubleClick();  // 16 after a left double click, else 0
+int IsWheelUp();
+int IsWheelDown();
+// Marks every key consumed: a key held now does not count when it is let go.
+void ResetKeys();
+// The window procedure hands every message to both hooks.
+void InputMessageHook(const plat::Event& message);
+void WheelMessageHook(const plat::Event& message);
+// Window activation: clears the clicks, the wheel and the mouse position;
+// while inactive nothing is read and the keys keep their states. The standard
+// edition's device has no such switch.
+void SetInputActive(int active);
+// Presets 0-6 of the game's mouse-speed option; any other gives the player's
+// own speed back.
+void SetMouseSpeed(int preset);
+void RestoreMouseSpeed();
+// Frees the key records (shutdown).
+void ClearKeys();

@@ -1,0 +1,238 @@
+#include "engine/input/InputDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "edition/Edition.h"
+#include "engine/AppWindow.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+
+namespace {
+
+using plat::Event;
+using plat::EventKind;
+
+Event Make(EventKind kind, int vk = 0, int x = 0, int y = 0) {
+  Event e;
+  e.kind = kind;
+  e.vk = vk;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+Event Down(int vk) { return Make(EventKind::KeyDown, vk); }
+Event Up(int vk) { return Make(EventKind::KeyUp, vk); }
+Event Press(int button, int x = 10, int y = 10) { return Make(EventKind::MouseDown, button, x, y); }
+Event Release(int button, int x = 10, int y = 10) { return Make(EventKind::MouseUp, button, x, y); }
+Event Double(int button, int x = 10, int y = 10) { return Make(EventKind::MouseDoubleClick, button, x, y); }
+Event Move(int x, int y) { return Make(EventKind::MouseMove, 0, x, y); }
+Event Wheel(int delta) {
+  Event e = Make(EventKind::Wheel);
+  e.wheel = delta;
+  return e;
+}
+Event Focus(bool active) {
+  Event e = Make(EventKind::Activate);
+  e.active = active;
+  return e;
+}
+Event Minimized() {
+  Event e = Make(EventKind::Activate);
+  e.minimized = true;
+  return e;
+}
+
+using Frames = std::vector<std::vector<Event>>;  // the messages that arrive before each frame's poll
+
+// The device as the program entry makes it, fed through the window procedure.
+class InputDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetInputDevice(&device_);
+    RegisterGameKeys();
+  }
+  void TearDown() override {
+    // Leave no key or button down for the next test.
+    for (int vk = 1; vk < 256; ++vk) Deliver(vk <= 6 ? Release(vk) : Up(vk));
+    ClearKeys();
+    ClearInputDevice();
+  }
+  static void Deliver(const Event& e) {
+    plat::PostEvent(e);
+    Event taken;
+    ASSERT_TRUE(plat::TakeEvent(taken));
+    MainWindowProc(taken);
+  }
+  static void RunFrame(const std::vector<Event>& messages) {
+    for (const Event& e : messages) Deliver(e);
+    PollInput();
+  }
+
+  InputDevice device_;
+};
+
+// Per frame: 'H' held, 'T' let go in this frame (pressed), '.' neither.
+char KeyLetter(int code) { return KeyHeld(code) ? 'H' : KeyTriggered(code) ? 'T' : '.'; }
+
+TEST_F(InputDeviceTest, KeyScriptsOverFrames) {
+  struct Case {
+    const char* name;
+    int code;
+    Frames frames;
+    int resetAfterFrame;  // ResetKeys after this frame's poll; -1 never
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a tap counts in the frame of its release", 13, {{Down(13)}, {Up(13)}, {}}, -1, "HT."},
+      {"a held key is held each frame and pressed once", 13, {{Down(13)}, {}, {}, {Up(13)}, {}}, -1, "HHHT."},
+      {"down and up between two polls is not seen", 13, {{}, {Down(13), Up(13)}, {}}, -1, "..."},
+      {"ResetKeys while held: no press on release", 13, {{Down(13)}, {}, {}, {Up(13)}, {}}, 1, "HHH.."},
+      {"ResetKeys wears off at the first poll that finds the key up", 32, {{}, {}, {Down(32)}, {Up(32)}}, 0, "..HT"},
+      {"a key already down at the poll after ResetKeys is eaten too", 32, {{}, {Down(32)}, {Up(32)}}, 0, ".H."},
+      {"the left button is a key", 1, {{Press(1)}, {}, {Release(1)}, {}}, -1, "HHT."},
+      {"the right button is a key", 2, {{Press(2)}, {Release(2)}}, -1, "HT"},
+      {"a double click holds the button like a press", 1, {{Press(1)}, {Release(1)}, {Double(1)}, {Release(1)}}, -1,
+       "HTHT"},
+      {"a key the game does not register never reports", 3, {{Down(3)}, {Up(3)}}, -1, ".."},
+      {"keys held across frames stay apart", 37, {{Down(37), Down(38)}, {Up(38)}, {Up(37)}}, -1, "HHT"},
+      {"focus lost and regained", 13, {{Down(13)}, {Focus(false)}, {Up(13)}, {}, {Focus(true)}, {}}, -1,
+       HasInputActivation ? "HHHHT."    // inactive: the states of the last live poll stay
+                          : "HHT..."},  // the standard device polls on regardless
+      {"minimised", 13, {{Down(13)}, {Minimized()}, {Up(13)}, {Focus(true)}}, -1,
+       HasInputActivation ? "HHHT" : "HHT."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::string got;
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      RunFrame(c.frames[f]);
+      got += KeyLetter(c.code);
+      if (static_cast<int>(f) == c.resetAfterFrame) ResetKeys();
+    }
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST_F(InputDeviceTest, PointerScriptsOverFrames) {
+  struct Expect {
+    int doubleClick;     // IsDoubleClick
+    int wheel;           // 1 up, -1 down, 0 none
+    int x, y;            // mouse position; x -1: not checked
+  };
+  struct Case {
+    const char* name;
+    Frames frames;
+    std::vector<Expect> expected;
+  };
+  const bool activation = HasInputActivation;
+  const std::vector<Case> cases = {
+      {"a left double click shows in the frame after its message, once",
+       {{Press(1)}, {Release(1)}, {Double(1)}, {Release(1)}, {}},
+       {{0, 0, 10, 10}, {0, 0, 10, 10}, {16, 0, 10, 10}, {0, 0, 10, 10}, {0, 0, 10, 10}}},
+      {"a right double click is not the left one", {{Double(2)}, {Release(2)}}, {{0, 0, -1, 0}, {0, 0, -1, 0}}},
+      {"the last double-click message before the poll counts",
+       {{Double(1), Release(1), Double(2)}, {Double(2), Release(2), Double(1)}},
+       {{0, 0, -1, 0}, {16, 0, -1, 0}}},
+      {"wheel away and towards; two turns in a frame: the last counts",
+       {{Wheel(120)}, {Wheel(-360)}, {Wheel(120), Wheel(-240)}, {Wheel(-120), Wheel(240)}, {}},
+       {{0, 1, -1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}, {0, 1, -1, 0}, {0, 0, -1, 0}}},
+      {"the position is read at the poll", {{Move(100, 200)}, {Move(5, 6), Move(1023, 767)}, {}},
+       {{0, 0, 100, 200}, {0, 0, 1023, 767}, {0, 0, 1023, 767}}},
+      {"an inactive window reads no pointer input",
+       {{Move(100, 200)}, {Focus(false), Wheel(120), Double(1), Release(1), Move(50, 60)}, {Move(70, 80)},
+        {Focus(true)}, {Move(300, 40), Wheel(-120)}},
+       activation ? std::vector<Expect>{{0, 0, 100, 200}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 70, 80}, {0, -1, 300, 40}}
+                  : std::vector<Expect>{{0, 0, 100, 200}, {16, 1, 50, 60}, {0, 0, 70, 80}, {0, 0, 70, 80},
+                                        {0, -1, 300, 40}}},
+      {"a wheel turn and a double click pending at deactivation are dropped",
+       {{Wheel(120), Double(1), Release(1), Focus(false), Focus(true)}},
+       {activation ? Expect{0, 0, 10, 10} : Expect{16, 1, 10, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(c.frames.size(), c.expected.size());
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      RunFrame(c.frames[f]);
+      const Expect& e = c.expected[f];
+      EXPECT_EQ(IsDoubleClick(), e.doubleClick);
+      EXPECT_EQ(IsWheelUp(), e.wheel == 1 ? 1 : 0);
+      EXPECT_EQ(IsWheelDown(), e.wheel == -1 ? 1 : 0);
+      if (e.x >= 0) {
+        EXPECT_EQ(GetMouseX(), e.x);
+        EXPECT_EQ(GetMouseY(), e.y);
+      }
+    }
+  }
+  Deliver(Double(2));
+  PollInput();
+  EXPECT_EQ(device_.rightDoubleClick, 32);
+  EXPECT_EQ(device_.leftDoubleClick, 0);
+}
+
+TEST_F(InputDeviceTest, RegistersTheGameKeysInOrder) {
+  std::vector<int> codes;
+  for (PtrListNode* n = device_.keys.head; n != nullptr; n = n->next)
+    codes.push_back(static_cast<InputKey*>(n->item)->code);
+  ASSERT_EQ(codes.size(), 76u);
+  EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 5), (std::vector<int>{27, 13, 8, 46, 32}));
+  EXPECT_EQ(std::vector<int>(codes.begin() + 19, codes.begin() + 22), (std::vector<int>{1, 4, 2}));
+  EXPECT_EQ(codes.back(), 16);
+}
+
+TEST_F(InputDeviceTest, MouseSpeedPresetsAndThePlayersOwnSpeed) {
+  struct Case {
+    int preset;
+    bool desktop;
+    int threshold1, threshold2, acceleration;
+  };
+  const Case cases[] = {
+      {0, false, 0, 0, 0}, {1, false, 10, 0, 1}, {2, false, 7, 0, 1}, {3, false, 4, 0, 1},
+      {4, false, 4, 12, 2}, {5, false, 4, 9, 2}, {6, false, 4, 6, 2},
+      {7, true, 0, 0, 0},  {-1, true, 0, 0, 0},  // outside 0-6: the player's own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.preset);
+    SetMouseSpeed(c.preset);
+    const plat::PointerSpeed s = plat::CurrentPointerSpeed();
+    EXPECT_EQ(s.desktop, c.desktop);
+    if (c.desktop) continue;
+    EXPECT_EQ(s.threshold1, c.threshold1);
+    EXPECT_EQ(s.threshold2, c.threshold2);
+    EXPECT_EQ(s.acceleration, c.acceleration);
+  }
+  SetMouseSpeed(4);
+  RestoreMouseSpeed();
+  EXPECT_TRUE(plat::CurrentPointerSpeed().desktop);
+
+  // Whatever the game set last, the device gives the player's speed back when it goes.
+  {
+    InputDevice other;
+    SetInputDevice(&other);
+    SetMouseSpeed(6);
+    EXPECT_FALSE(plat::CurrentPointerSpeed().desktop);
+  }
+  EXPECT_TRUE(plat::CurrentPointerSpeed().desktop);
+  SetInputDevice(&device_);
+}
+
+TEST(InputDeviceFrontEnd, DoesNothingWithoutADevice) {
+  ClearInputDevice();
+  EXPECT_EQ(RegisterKey(13), 0);
+  PollInput();
+  ResetKeys();
+  SetInputActive(1);
+  SetMouseSpeed(3);
+  EXPECT_TRUE(plat::CurrentPointerSpeed().desktop);
+  EXPECT_EQ(KeyTriggered(13) + KeyHeld(13) + GetMouseX() + GetMouseY(), 0);
+  EXPECT_EQ(IsDoubleClick() + IsWheelUp() + IsWheelDown(), 0);
+}
+
+}  // namespace
