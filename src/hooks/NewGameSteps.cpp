@@ -5,7 +5,6 @@
 #include "world/CharaTable.h"
 #include "world/ScenarioFlags.h"
 
-void GenerateWorldsStep(int) {}
 void GenerateDungeonsStep(int) {}
 void BuildTownMapsStep(int) {}
 void ResetKeyTableStep(int) {}
@@ -26,7 +25,6 @@ void SetupSpecialQuestsStep(int) {}
 void ResetMapNotesStep(int) {}
 void SetupSummoningUnitStep(int) {}
 void ChooseReturnTownStep(int) {}
-void ComputeWorldTilesStep(int) {}
 void ChooseDungeonWallsStep(int) {}
 void CopyTownCellsStep(int) {}
 void DeleteCheckpointSaveStep(int) {}

@@ -4,9 +4,6 @@
 #include "hooks/WorldHooks.h"
 
 void FreeScenarioHeapHook() {}
-void ClearWorldAndScenarioHeaderHook() {}
-const char* MainWorldName() { return ""; }
-int ScenarioTownCount() { return 0; }
 void ClearMapNotes() {}
 int FindItemInstance(std::int32_t, std::uint8_t*, std::uint16_t*) { return 0; }
 void ReturnItemToTownStock(std::int32_t) {}

@@ -1,0 +1,3 @@
+#include "world/OtherWorldBlock.h"
+
+OtherWorldBlock g_OtherWorldBlock{};

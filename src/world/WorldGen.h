@@ -1,0 +1,26 @@
+#pragma once
+// The world generator: both worlds of a new scenario, raised draw by draw
+// from the game's random generator, with their regions, names, castle, towns
+// and dungeons.
+
+// Result of GenerateWorlds.
+inline constexpr int WorldGenDone = 1;
+// A search met a terrain on which it could never end; the caller generates
+// again from the generator's current state.
+inline constexpr int WorldGenRetry = 0;
+// The scenario code or the difficulty is out of range; nothing was drawn.
+inline constexpr int WorldGenRefused = -1;
+
+// Generates every world of the edition for the difficulty (1-3) from the
+// scenario code in the game header. Leaves world 0 in the working world and
+// in slot 0 (deluxe: world 1 in slot 1) and CurrentWorldIndex at 0.
+int GenerateWorlds(int difficulty);
+
+// Frees and reallocates the dungeon and town arrays of the scenario header
+// (14 dungeons, 16 at difficulty 3; 10 towns) and clears its head.
+void AllocScenarioSites(int difficulty);
+
+// How many times the new-game step may run GenerateWorlds before it stops.
+inline constexpr int WorldGenMaxRuns = 100;
+// Terrain attempts, site attempts and land raisings allowed in one run.
+inline constexpr int WorldGenMaxAttempts = 1000;
