@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScenarioArgs.h"
+#include "SiteDump.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
 #include "world/Calendar.h"
@@ -145,14 +146,26 @@ int main(int argc, char** argv) {
   PrintCalendar();
   PrintCharacters();
   PrintParty();
+  PrintDungeons();
+  PrintTowns();
   PrintHashes();
+  PrintSiteHashes();
   std::printf("[draws]\nRollScenarioDice %llu\n", static_cast<unsigned long long>(diceDraws));
   for (int step = 0; step < NewGameStepCount; ++step)
     std::printf("%2d %-22s %llu\n", step + 1, NewGameStepName(step),
                 static_cast<unsigned long long>(NewGameStepDraws(step)));
-  if (!args.maps.empty()) std::printf("[maps]\nno world maps are generated yet\n");
+  int rc = 0;
+  if (!args.maps.empty()) {
+    std::printf("[maps]\n");
+    if (WriteSiteMaps(args.maps)) {
+      std::printf("dungeon floors and town maps written to %s\n", args.maps.c_str());
+    } else {
+      std::fprintf(stderr, "orv-scenario: cannot write the maps into %s\n", args.maps.c_str());
+      rc = 1;
+    }
+  }
 
   ReleasePartyState();
   FreeGameTables();
-  return 0;
+  return rc;
 }
