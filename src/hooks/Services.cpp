@@ -4,6 +4,8 @@
 
 #include "engine/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
+#include "world/NewGame.h"
+#include "world/ScenarioFlags.h"
 
 namespace {
 std::vector<std::uint16_t> g_blackFrame;
@@ -49,7 +51,10 @@ NewScenarioRequestWords NewScenarioRequest{};
 
 void ServeNewScenarioRequest() {
   if (NewScenarioRequest.request == 0) return;
-  // The scenario generator runs here, in the main context, once it exists.
+  // The header holds the code the scenario menu wrote; the difficulty is
+  // the running scenario's until the scenario slots exist.
+  RollScenarioDice();
+  StartNewGame(ScenarioDifficulty());
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;
   NewScenarioRequest.request = 0;

@@ -6,6 +6,7 @@
 void FreeScenarioHeapHook() {}
 void ClearMapNotes() {}
 int FindItemInstance(std::int32_t, std::uint8_t*, std::uint16_t*) { return 0; }
+int ItemInstanceExists(int, int) { return 0; }
 void ReturnItemToTownStock(std::int32_t) {}
 int SpecialQuestReservedChara() { return 0xffff; }
 void SpecialQuestTakeBackItem(int) {}

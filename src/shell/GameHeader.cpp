@@ -11,7 +11,7 @@ void ClearGameHeader() {
   g_GameHeader.storyWords352[0] = -1;
   g_GameHeader.storyWords352[1] = -1;
   std::memset(g_PriorityEventBuffer, 0xff, sizeof g_PriorityEventBuffer);
-  for (std::int32_t& word : g_GameHeader.storyWords372) word = -1;
+  for (int i = 0; i < 7; ++i) g_GameHeader.storyWords372[i] = -1;
   for (PriorityEventPair& pair : g_GameHeader.priorityEvents) pair = {0, -1};
 #endif
 }

@@ -85,10 +85,11 @@ void Calendar() {
 
 void UpdateDate() {
   GameHeader& h = g_GameHeader;
-  for (std::int32_t& mark : h.nextPartMarks) {
-    if (static_cast<std::uint32_t>(mark) < h.clock) {
-      const std::uint32_t behind = h.clock - static_cast<std::uint32_t>(mark);
-      mark += static_cast<std::int32_t>((behind + UnitsPerDay - 1) / UnitsPerDay * UnitsPerDay);
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t mark = static_cast<std::uint32_t>(h.nextPartMarks[i]);
+    if (mark < h.clock) {
+      const std::uint32_t behind = h.clock - mark;
+      h.nextPartMarks[i] = static_cast<std::int32_t>(mark + (behind + UnitsPerDay - 1) / UnitsPerDay * UnitsPerDay);
     }
   }
   h.partOfDay = static_cast<std::uint8_t>(static_cast<std::uint16_t>(h.clock % UnitsPerDay) / 200);
@@ -219,6 +220,7 @@ void PeriodicRegen() {
 }
 
 void WardCountdown(std::uint32_t n) {
-  std::int32_t& ward = g_PartyRecord.encounterWard;
-  if (ward > 0) ward = n >= static_cast<std::uint32_t>(ward) ? 0 : ward - static_cast<std::int32_t>(n);
+  const std::int32_t ward = g_PartyRecord.encounterWard;
+  if (ward > 0)
+    g_PartyRecord.encounterWard = n >= static_cast<std::uint32_t>(ward) ? 0 : ward - static_cast<std::int32_t>(n);
 }

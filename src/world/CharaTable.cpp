@@ -78,9 +78,9 @@ int RelationRule(const UnitRecord& from, const UnitRecord& to) {
 
 bool Listed(int state) { return state != 0 && state != 5; }
 
-void TakeAndReturn(std::int32_t& slot) {
-  if (slot != -1) ReturnItemToTownStock(slot);
-  slot = -1;
+// Gives an item back to a town; -1 (an empty slot) gives nothing.
+void ReturnItem(std::int32_t serial) {
+  if (serial != -1) ReturnItemToTownStock(serial);
 }
 
 }  // namespace
@@ -123,9 +123,9 @@ int InitUnitFromTemplate(UnitRecord* unit, int templateNumber, int keep) {
   name[NameSize - 1] = '\0';
   if (name[0] == '\0') CopyName(name, kDefaultTemplateName);
   if (!keep) {
-    for (std::int32_t& s : unit->equip) s = -1;
-    for (std::int32_t& s : unit->slot16) s = -1;
-    for (std::int32_t& s : unit->slot32) s = -1;
+    for (int i = 0; i < 5; ++i) unit->equip[i] = -1;
+    for (int i = 0; i < 8; ++i) unit->slot16[i] = -1;
+    for (int i = 0; i < 8; ++i) unit->slot32[i] = -1;
   }
   return keep;
 }
@@ -367,10 +367,17 @@ void StripCharaItems(int id, int conditional) {
   for (int s = 0; s < 5; ++s) {
     if (s == 0 && keepWeapon) continue;
     if (s == 0 && u.equip[0] != -1) u.rememberedWeapon = -1;
-    TakeAndReturn(u.equip[s]);
+    ReturnItem(u.equip[s]);
+    u.equip[s] = -1;
   }
-  for (int s = 3; s < 8; ++s) TakeAndReturn(u.slot16[s]);
-  for (int s = 0; s < 8; ++s) TakeAndReturn(u.slot32[s]);
+  for (int s = 3; s < 8; ++s) {
+    ReturnItem(u.slot16[s]);
+    u.slot16[s] = -1;
+  }
+  for (int s = 0; s < 8; ++s) {
+    ReturnItem(u.slot32[s]);
+    u.slot32[s] = -1;
+  }
 }
 
 int FindFreeCharaSlot() {

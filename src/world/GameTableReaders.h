@@ -1,46 +1,65 @@
 #pragma once
-// The readers of the static data files and the row lookups over them. The
-// game tables themselves (their blocks and counts) are held by the table
-// loader (world/GameTables.h), which allocates, reads and frees them in a
-// fixed order; these functions fill, free and look up blocks they are given.
-// Every reader returns 1 only when all requested bytes were read; a failed
-// read leaves its block zeroed.
+// The static data tables as the table loader and the world rules use them:
+// each table's block and count, and its allocation, reader, release and
+// row lookup. Lookups are range-checked and give null for a number outside
+// the table; readers return 1 only when every requested byte was read and
+// leave the block zeroed otherwise.
 
 #include <cstdint>
 
-struct CharaTemplate;   // 72 bytes, "Chara.dat"
-struct WeaponRecord;    // 176 bytes, "Weapon.dat"
-struct ItemRecord;      // 168 bytes, "item.dat"
-struct RandomMessage;   // 4,016 bytes, "RandMsg.dat"
-struct EventRecord;     // 1,040 bytes in memory, "Event.dat"
-struct EncounterTableRef;
+// "Chara.dat": 72-byte character templates.
+struct CharaTemplate;
+struct CharaTemplateTable;
+extern CharaTemplateTable CharaTemplates;
+void AllocCharaTemplates(CharaTemplateTable* table, int n);
+int ReadCharaTemplates(CharaTemplateTable* table, int n, int first);
+void FreeCharaTemplates(CharaTemplateTable* table);
+const CharaTemplate* GetCharaTemplate(int n);
 
-// Character templates: n records from "Chara.dat" starting at record first.
-int ReadCharaTemplates(CharaTemplate* table, int n, int first);
-
-// Weapons and items.
-int AllocWeaponTable(WeaponRecord** out, int count);
-int AllocItemTable(ItemRecord** out, int count);
-void FreeTableBlock(void* block);
-int ReadWeapons(WeaponRecord* table, int count, int first);
-int ReadItems(ItemRecord* table, int count, int first);
-// The row of that number, or null when there is none.
-void GetWeapon(const WeaponRecord** out, std::uint16_t number);
-void GetItem(const ItemRecord** out, std::uint16_t number);
-
-// Encounter tables: rows x 24 bytes of the named file in the data folder.
-int ReadEncounterTable(const char* fileName, EncounterTableRef* ref, int rows, int first);
-
-// Random messages.
-int AllocRandomMessages(RandomMessage** table, int n);
-int ReadRandomMessages(RandomMessage* table, int n, int first);
-void FreeRandomMessages(RandomMessage** table);
-
-// Events: a zeroed table of count records (null when it cannot be had), its
-// reader, and the release of the table with every page text it owns.
-EventRecord* AllocEvents(int count);
-int ReadEvents(EventRecord* table, int count);
-void FreeEvents(EventRecord** table, int count);
-
+// "Weapon.dat" and "item.dat".
+struct WeaponRecord;
+struct WeaponTableRef;
+extern WeaponTableRef Weapons;
+void AllocWeaponTable(WeaponTableRef* table, int count);
+int ReadWeapons(WeaponTableRef* table, int count, int firstRow);
+void FreeWeaponTable(WeaponTableRef* table);
+int GetWeapon(const WeaponRecord** out, int number);
 // Whether a weapon row's effects apply in the current situation.
 int EquipEffectApplies(const WeaponRecord* row);
+
+struct ItemRecord;
+struct ItemTableRef;
+extern ItemTableRef Items;
+void AllocItemTable(ItemTableRef* table, int count);
+int ReadItems(ItemTableRef* table, int count, int firstRow);
+void FreeItemTable(ItemTableRef* table);
+int GetItem(const ItemRecord** out, int number);
+
+// "Chara.tbl" and "CharaA.tbl": 24-byte encounter rows.
+struct EncounterRow;
+struct EncounterTableRef;
+extern EncounterTableRef MainEncounterTable;
+extern EncounterTableRef SecondEncounterTable;
+extern EncounterTableRef WorkingEncounterTable;
+void AllocEncounterTable(EncounterTableRef* ref, int rows);
+int ReadEncounterTable(const char* fileName, EncounterTableRef* ref, int rows, int firstRow);
+void FreeEncounterTable(EncounterTableRef* ref);
+const EncounterRow* GetEncounterRow(const EncounterTableRef* ref, int row);
+
+// "RandMsg.dat".
+struct RandomMessage;
+struct RandomMessageTable;
+extern RandomMessageTable RandomMessages;
+void AllocRandomMessages(RandomMessageTable* table, int n);
+int ReadRandomMessages(RandomMessageTable* table, int n, int first);
+void FreeRandomMessages(RandomMessageTable* table);
+const RandomMessage* GetRandomMessage(int number);
+
+// "Event.dat".
+struct EventRecord;
+struct EventTableRef;
+extern EventTableRef Events;
+void AllocEvents(int count);
+int ReadEvents(EventTableRef* table, int count);
+const EventRecord* GetEvent(int n);
+void FreeEvents();

@@ -23,7 +23,7 @@ FollowerEntry* EntryAt(int i) {
 
 void ResetParty(std::int32_t emptySlot) {
   std::memset(&g_PartyRecord, 0, sizeof g_PartyRecord);
-  for (std::int32_t& s : g_PartyRecord.slots) s = emptySlot;
+  for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = emptySlot;
   ClearFollowers();
   ClearEncounterGroups();
 }
@@ -47,7 +47,7 @@ void ReadFollowerEntryImage(FollowerEntry& e, const std::uint8_t* in) {
   e.unit = nullptr;
 }
 
-int PartyMember(int slot) { return ValidSlot(slot) ? g_PartyRecord.slots[slot] : NoPartySlot; }
+int PartyMember(int slot) { return ValidSlot(slot) ? static_cast<int>(g_PartyRecord.slots[slot]) : NoPartySlot; }
 
 UnitRecord* GetPartyUnit(int slot) { return GetCharaUnit(PartyMember(slot)); }
 UnitRecord* GetPartySlotUnit(int slot) { return GetCharaUnit(PartyMember(slot)); }
@@ -113,8 +113,8 @@ int PartyRemove(int slot) {
 void CompactPartySlots() {
   std::int32_t packed[PartySlotCount];
   int n = 0;
-  for (std::int32_t id : g_PartyRecord.slots)
-    if (id != NoPartySlot) packed[n++] = id;
+  for (int s = 0; s < PartySlotCount; ++s)
+    if (g_PartyRecord.slots[s] != NoPartySlot) packed[n++] = g_PartyRecord.slots[s];
   for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = s < n ? packed[s] : NoPartySlot;
 }
 

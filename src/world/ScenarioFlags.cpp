@@ -104,4 +104,10 @@ int IsSiteFlagSet(int siteCode) {
   return TestScenarioFlag(siteCode);
 }
 
+int IsHeldTreasureIndex(int n) {
+  for (int i = 0; i < 5; ++i)
+    if (ItemInstanceExists(6, HeldTreasureItem(i))) return i == n ? 1 : 0;
+  return n == 255 ? 1 : 0;
+}
+
 int IsSeventhIndex(int a) { return a + 3 == ScenarioTownCount() ? 1 : 0; }

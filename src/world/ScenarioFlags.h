@@ -71,5 +71,9 @@ inline void SetFlag67() { SetScenarioFlag(67); }
 // The flag of a site code: 0-6, 240 and 241 have their own flags; any other
 // code is taken as the flag number itself.
 int IsSiteFlagSet(int siteCode);
+// The first of the treasure items 280-284 that exists (as an item of kind
+// 6) decides: 1 when its position 0-4 is n, or, when none exists, n is 255.
+int IsHeldTreasureIndex(int n);
+inline int HeldTreasureItem(int i) { return 280 + i; }
 // 1 when a + 3 is the scenario's town count (singles out index 7).
 int IsSeventhIndex(int a);

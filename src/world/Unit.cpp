@@ -86,17 +86,16 @@ const int kRecoveryKind[8] = {20, 22, 31, 21, 34, 29, 19, 30};
 int ExpClamp(long long v) { return static_cast<int>(v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : v)); }
 
 std::uint16_t StatOfFormula(const UnitRecord* u, int code) {
-  const std::uint16_t* e = u->effective;
   switch (code) {
-    case 1: return e[ValStrength];
-    case 2: return e[ValAgility];
-    case 3: return e[ValDexterity];
-    case 4: return e[ValIntelligence];
-    case 5: return e[ValCharm];
-    case 6: return static_cast<std::uint16_t>((e[ValAgility] + e[ValStrength]) / 2);
-    case 7: return static_cast<std::uint16_t>((e[ValDexterity] + e[ValStrength]) / 2);
-    case 8: return static_cast<std::uint16_t>((e[ValInsight] + e[ValAgility]) / 2);
-    case 9: return static_cast<std::uint16_t>((e[ValDexterity] + e[ValAgility]) / 2);
+    case 1: return u->effective[ValStrength];
+    case 2: return u->effective[ValAgility];
+    case 3: return u->effective[ValDexterity];
+    case 4: return u->effective[ValIntelligence];
+    case 5: return u->effective[ValCharm];
+    case 6: return static_cast<std::uint16_t>((u->effective[ValAgility] + u->effective[ValStrength]) / 2);
+    case 7: return static_cast<std::uint16_t>((u->effective[ValDexterity] + u->effective[ValStrength]) / 2);
+    case 8: return static_cast<std::uint16_t>((u->effective[ValInsight] + u->effective[ValAgility]) / 2);
+    case 9: return static_cast<std::uint16_t>((u->effective[ValDexterity] + u->effective[ValAgility]) / 2);
     default: return 0;
   }
 }
@@ -226,19 +225,18 @@ void SetStatsForLevel(UnitRecord* unit, int mode) {
   const int level = UnitLevel(*unit);
   int gains[8];
   for (int kind = 0; kind < 8; ++kind) gains[kind] = StatGainForLevel(kind, mode, unit, level);
-  std::uint16_t* b = unit->base;
-  b[ValHp] = Cap(gains[0]);
-  b[ValMp] = Cap(gains[1]);
-  b[ValIntelligence] = Cap(gains[2]);
-  b[ValStrength] = Cap(gains[3]);
-  b[ValCharm] = Cap(gains[4]);
-  b[ValAgility] = Cap(gains[5]);
-  b[ValDexterity] = Cap(gains[6]);
-  b[ValInsight] = Cap(gains[7]);
-  b[ValMaxHp] = b[ValHp];
-  b[ValMaxMp] = b[ValMp];
-  b[ValAttack] = b[ValStrength];
-  b[ValDefence] = b[ValStrength];
+  unit->base[ValHp] = Cap(gains[0]);
+  unit->base[ValMp] = Cap(gains[1]);
+  unit->base[ValIntelligence] = Cap(gains[2]);
+  unit->base[ValStrength] = Cap(gains[3]);
+  unit->base[ValCharm] = Cap(gains[4]);
+  unit->base[ValAgility] = Cap(gains[5]);
+  unit->base[ValDexterity] = Cap(gains[6]);
+  unit->base[ValInsight] = Cap(gains[7]);
+  unit->base[ValMaxHp] = unit->base[ValHp];
+  unit->base[ValMaxMp] = unit->base[ValMp];
+  unit->base[ValAttack] = unit->base[ValStrength];
+  unit->base[ValDefence] = unit->base[ValStrength];
 }
 
 int LevelStatGain(int kind, int mode, const UnitRecord* unit, int level) {
@@ -259,8 +257,8 @@ void RedrawStatsForLevel(int mode, UnitRecord* unit, int level) {
                                       ValCharm, ValAgility, ValDexterity,    ValInsight};
   for (int kind = 0; kind < 8; ++kind) {
     const int gain = LevelStatGain(kind, mode, unit, level);
-    std::uint16_t& v = unit->base[kValueOfKind[kind]];
-    v = Cap(static_cast<long>(v) + gain);
+    const int at = kValueOfKind[kind];
+    unit->base[at] = Cap(static_cast<long>(unit->base[at]) + gain);
   }
 }
 
@@ -561,9 +559,9 @@ void TickStatus(UnitRecord* unit, int status) {
   int n = 0;
   EquipHasEffect(unit, kRecoveryKind[index], &n);
   const int drop = n == 0 ? 1 : 2 * n;
-  std::uint16_t& turns = unit->statusTurns[index];
-  turns = static_cast<std::uint16_t>(turns > drop ? turns - drop : 0);
-  if (turns == 0) unit->status = static_cast<std::uint16_t>(unit->status & ~status);
+  const int turns = unit->statusTurns[index];
+  unit->statusTurns[index] = static_cast<std::uint16_t>(turns > drop ? turns - drop : 0);
+  if (unit->statusTurns[index] == 0) unit->status = static_cast<std::uint16_t>(unit->status & ~status);
 }
 
 int TickUnitStatus(UnitRecord* unit) {

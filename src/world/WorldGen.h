@@ -20,6 +20,9 @@ int GenerateWorlds(int difficulty);
 // (14 dungeons, 16 at difficulty 3; 10 towns) and clears its head.
 void AllocScenarioSites(int difficulty);
 
+// The search that made the last WorldGenRetry give up ("" before any).
+const char* WorldGenGiveUpPlace();
+
 // How many times the new-game step may run GenerateWorlds before it stops.
 inline constexpr int WorldGenMaxRuns = 100;
 // Terrain attempts, site attempts and land raisings allowed in one run.

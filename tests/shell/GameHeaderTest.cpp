@@ -12,35 +12,35 @@ TEST(GameHeader, ResetWritesTheOptionDefaults) {
   Scribble();
   ResetGameHeader();
   const GameOptions& o = g_GameHeader.options;
-  EXPECT_EQ(o.animationSpeed, 2);
-  EXPECT_EQ(o.messageSpeed, 2);
-  EXPECT_EQ(o.battleMessageSpeed, 2);
-  EXPECT_EQ(o.musicOn, 1);
-  EXPECT_EQ(o.effectsOn, 1);
-  EXPECT_EQ(o.controlMode, IsDeluxe ? 2 : 1);
-  EXPECT_EQ(o.movementSpeed, 2);
-  EXPECT_EQ(o.mouseSpeed, 2);
+  EXPECT_EQ(+o.animationSpeed, 2);
+  EXPECT_EQ(+o.messageSpeed, 2);
+  EXPECT_EQ(+o.battleMessageSpeed, 2);
+  EXPECT_EQ(+o.musicOn, 1);
+  EXPECT_EQ(+o.effectsOn, 1);
+  EXPECT_EQ(+o.controlMode, IsDeluxe ? 2 : 1);
+  EXPECT_EQ(+o.movementSpeed, 2);
+  EXPECT_EQ(+o.mouseSpeed, 2);
   const std::uint8_t allOrders[8] = {1, 2, 3, 0, 0, 0, 0, 0};
   const std::uint8_t unitOrders[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(std::memcmp(o.allOrderSlots, allOrders, 8), 0);
   EXPECT_EQ(std::memcmp(o.unitOrderSlots, unitOrders, 8), 0);
-  EXPECT_EQ(o.worldMapMusic, 0);
+  EXPECT_EQ(+o.worldMapMusic, 0);
 
   // Everything before the options is zero.
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&g_GameHeader);
   for (std::size_t i = 0; i < GameOptionsOffset; ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
 #if defined(ORV_EDITION_DELUXE)
-  EXPECT_EQ(g_GameHeader.autoSave, 0);
-  EXPECT_EQ(g_GameHeader.storyWords352[0], -1);
-  EXPECT_EQ(g_GameHeader.storyWords352[1], -1);
-  for (std::int32_t w : g_GameHeader.storyWords372) EXPECT_EQ(w, -1);
+  EXPECT_EQ(+g_GameHeader.autoSave, 0);
+  EXPECT_EQ(+g_GameHeader.storyWords352[0], -1);
+  EXPECT_EQ(+g_GameHeader.storyWords352[1], -1);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(+g_GameHeader.storyWords372[i], -1);
   for (const PriorityEventPair& p : g_GameHeader.priorityEvents) {
-    EXPECT_EQ(p.done, 0);
-    EXPECT_EQ(p.eventNumber, -1);
+    EXPECT_EQ(+p.done, 0);
+    EXPECT_EQ(+p.eventNumber, -1);
   }
   for (std::uint8_t b : g_PriorityEventBuffer) EXPECT_EQ(b, 0xff);
-  EXPECT_EQ(g_GameHeader.storyWord336, 0);
-  EXPECT_EQ(g_GameHeader.movingTownEntered, 0);
+  EXPECT_EQ(+g_GameHeader.storyWord336, 0);
+  EXPECT_EQ(+g_GameHeader.movingTownEntered, 0);
 #endif
 }
 
@@ -50,9 +50,9 @@ TEST(GameHeader, ClearLeavesTheOptionsZero) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&g_GameHeader);
   for (std::size_t i = 0; i < 260; ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
 #if defined(ORV_EDITION_DELUXE)
-  EXPECT_EQ(g_GameHeader.storyWords352[0], -1);
-  EXPECT_EQ(g_GameHeader.storyWords372[6], -1);
-  EXPECT_EQ(g_GameHeader.priorityEvents[15].eventNumber, -1);
+  EXPECT_EQ(+g_GameHeader.storyWords352[0], -1);
+  EXPECT_EQ(+g_GameHeader.storyWords372[6], -1);
+  EXPECT_EQ(+g_GameHeader.priorityEvents[15].eventNumber, -1);
 #endif
 }
 

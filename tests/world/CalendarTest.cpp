@@ -40,34 +40,34 @@ class CalendarTest : public ::testing::Test {
 TEST_F(CalendarTest, DayMonthAndYearRollOver) {
   SetCalendar(13, 29, 5);
   AdvanceTime(799, 0);
-  EXPECT_EQ(g_GameHeader.day, 1);
-  EXPECT_EQ(g_GameHeader.partOfDay, 3);
+  EXPECT_EQ(+g_GameHeader.day, 1);
+  EXPECT_EQ(+g_GameHeader.partOfDay, 3);
   AdvanceTime(1, 0);
-  EXPECT_EQ(g_GameHeader.day, 2);
-  EXPECT_EQ(g_GameHeader.partOfDay, 0);
+  EXPECT_EQ(+g_GameHeader.day, 2);
+  EXPECT_EQ(+g_GameHeader.partOfDay, 0);
 
   AdvanceTime(800 * 28 - 800, 0);  // to day 29
-  EXPECT_EQ(g_GameHeader.day, 29);
-  EXPECT_EQ(g_GameHeader.month, 1);
+  EXPECT_EQ(+g_GameHeader.day, 29);
+  EXPECT_EQ(+g_GameHeader.month, 1);
   AdvanceTime(800, 0);
-  EXPECT_EQ(g_GameHeader.day, 1);
-  EXPECT_EQ(g_GameHeader.month, 2);
+  EXPECT_EQ(+g_GameHeader.day, 1);
+  EXPECT_EQ(+g_GameHeader.month, 2);
   EXPECT_STREQ(g_GameHeader.monthText, "青の月");
 
   // A year of 13 months of 29 days is 301,600 units.
   AdvanceTime(301600 - 1 - g_GameHeader.clock, 0);
-  EXPECT_EQ(g_GameHeader.year, 500);
+  EXPECT_EQ(+g_GameHeader.year, 500);
   AdvanceTime(1, 0);
-  EXPECT_EQ(g_GameHeader.year, 501);
-  EXPECT_EQ(g_GameHeader.month, 1);
-  EXPECT_EQ(g_GameHeader.day, 1);
+  EXPECT_EQ(+g_GameHeader.year, 501);
+  EXPECT_EQ(+g_GameHeader.month, 1);
+  EXPECT_EQ(+g_GameHeader.day, 1);
 }
 
 TEST_F(CalendarTest, DoubleMonthMovesOnByTwoAndWraps) {
   for (auto [start, after] : {std::pair{9, 1}, std::pair{10, 2}, std::pair{3, 5}}) {
     SetCalendar(10, 20, start);
     AdvanceTime(10 * 20 * 800, 0);
-    EXPECT_EQ(g_GameHeader.doubleMonth, after) << "from " << start;
+    EXPECT_EQ(+g_GameHeader.doubleMonth, after) << "from " << start;
   }
   SetCalendar(10, 20, 3);
   char text[11];
@@ -91,13 +91,13 @@ TEST_F(CalendarTest, CrossingADayRunsTheDailyHooksOnce) {
   g_GameHeader.sleptToday = 1;
 
   AdvanceTime(700, 0);
-  EXPECT_EQ(mate->unit.wages, 0);
-  EXPECT_EQ(g_GameHeader.sleptToday, 1);
+  EXPECT_EQ(+mate->unit.wages, 0);
+  EXPECT_EQ(+g_GameHeader.sleptToday, 1);
   AdvanceTime(1600, 0);  // one check however far the clock moves
-  EXPECT_EQ(mate->unit.wages, 9);
-  EXPECT_EQ(g_GameHeader.sleptToday, 0);
-  EXPECT_EQ(g_GameHeader.day, 3);
-  EXPECT_EQ(g_GameHeader.nextPartMarks[0], 2400);
+  EXPECT_EQ(+mate->unit.wages, 9);
+  EXPECT_EQ(+g_GameHeader.sleptToday, 0);
+  EXPECT_EQ(+g_GameHeader.day, 3);
+  EXPECT_EQ(+g_GameHeader.nextPartMarks[0], 2400);
 }
 
 TEST_F(CalendarTest, AgesGrowButNeverWrapAndCharacterOneNeverAges) {
@@ -109,10 +109,10 @@ TEST_F(CalendarTest, AgesGrowButNeverWrapAndCharacterOneNeverAges) {
   adversary->unit.startAge = adversary->unit.age = 30;
   const std::uint32_t year = 10 * 20 * 800;
   AdvanceTime(year * 3 + 5, 0);
-  EXPECT_EQ(old->unit.age, 254);  // three years, plus one past the birthday 0
+  EXPECT_EQ(+old->unit.age, 254);  // three years, plus one past the birthday 0
   AdvanceTime(year * 10, 0);
-  EXPECT_EQ(old->unit.age, 255);
-  EXPECT_EQ(adversary->unit.age, 30);
+  EXPECT_EQ(+old->unit.age, 255);
+  EXPECT_EQ(+adversary->unit.age, 30);
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ TEST(NewGame, PutsTheHeroIntoTheParty) {
   StartNewGame(3);
   EXPECT_EQ(PartyCount(), 1);
   EXPECT_EQ(PartyMember(0), 0);
-  EXPECT_GE(g_GameHeader.monthsPerYear, 10);
-  EXPECT_LE(g_GameHeader.monthsPerYear, 13);
-  EXPECT_GE(g_GameHeader.daysPerMonth, 20);
-  EXPECT_LE(g_GameHeader.daysPerMonth, 29);
+  EXPECT_GE(+g_GameHeader.monthsPerYear, 10);
+  EXPECT_LE(+g_GameHeader.monthsPerYear, 13);
+  EXPECT_GE(+g_GameHeader.daysPerMonth, 20);
+  EXPECT_LE(+g_GameHeader.daysPerMonth, 29);
   FreeScenario();
   FreeScenario();  // twice is harmless
   ReleasePartyState();
@@ -87,16 +87,16 @@ TEST(ScenarioTool, ReproducesAcrossProcessesAndRefusesBadInput) {
   int rc = -1;
   const std::string first = RunTool(base + " --code 1,2,3,4,5 --difficulty 3", &rc);
   ASSERT_EQ(rc, 0) << first;
-  EXPECT_NE(first.find("[hashes]"), std::string::npos);
+  EXPECT_NE(+first.find("[hashes]"), std::string::npos);
   EXPECT_EQ(RunTool(base + " --code 1,2,3,4,5 --difficulty 3", &rc), first);
   EXPECT_NE(RunTool(base + " --code 1,2,3,5,5 --difficulty 3", &rc), first);
 
   const std::string badCode = RunTool(base + " --code 1,2,3,4,100 --difficulty 3", &rc);
   EXPECT_EQ(rc, 2);
-  EXPECT_NE(badCode.find("0-99"), std::string::npos);
+  EXPECT_NE(+badCode.find("0-99"), std::string::npos);
   const std::string badDifficulty = RunTool(base + " --code 1,2,3,4,5 --difficulty 4", &rc);
   EXPECT_EQ(rc, 2);
-  EXPECT_NE(badDifficulty.find("1, 2 or 3"), std::string::npos);
+  EXPECT_NE(+badDifficulty.find("1, 2 or 3"), std::string::npos);
   RunTool(base + " --code 1,2,3,4 --difficulty 1", &rc);
   EXPECT_EQ(rc, 2);
 }

@@ -63,12 +63,12 @@ TEST(RecordImages, FollowerEntryHasAPlaceholderForItsUnit) {
   EXPECT_EQ(std::memcmp(image, expected, sizeof image), 0);
   FollowerEntry back;
   ReadFollowerEntryImage(back, image);
-  EXPECT_EQ(back.id, 9);
-  EXPECT_EQ(back.kind, 1);
-  EXPECT_EQ(back.value1, 250);
-  EXPECT_EQ(back.value2, 3);
-  EXPECT_EQ(back.value3, -2);
-  EXPECT_EQ(back.unit, nullptr);
+  EXPECT_EQ(+back.id, 9);
+  EXPECT_EQ(+back.kind, 1);
+  EXPECT_EQ(+back.value1, 250);
+  EXPECT_EQ(+back.value2, 3);
+  EXPECT_EQ(+back.value3, -2);
+  EXPECT_EQ(+back.unit, nullptr);
 }
 
 TEST(RecordImages, PartyPartRoundTrips) {
@@ -113,8 +113,8 @@ TEST(RecordImages, BitsetsRoundTripAndRejectOtherShapes) {
   EXPECT_FALSE(TestEventBit(400));
   const std::vector<std::uint8_t> events = BitsetImage(ScenarioEventBits);
   const std::vector<std::uint8_t> met = BitsetImage(MetCharaBits);
-  EXPECT_EQ(events.size(), 8u + 50);
-  EXPECT_EQ(met.size(), 8u + 51);
+  EXPECT_EQ(+events.size(), 8u + 50);
+  EXPECT_EQ(+met.size(), 8u + 51);
 
   FreeScenarioBits();
   ASSERT_TRUE(AllocEventBits());

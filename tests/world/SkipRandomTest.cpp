@@ -33,10 +33,10 @@ TEST(RollScenarioDice, FillsAPermutationReproducibly) {
   std::memcpy(g_GameHeader.scenarioCode, code, 5);
   RollScenarioDice();
   std::set<int> values(g_GameHeader.skipPermutation, g_GameHeader.skipPermutation + 18);
-  EXPECT_EQ(values.size(), 18u);
+  EXPECT_EQ(+values.size(), 18u);
   EXPECT_EQ(*values.begin(), 1);
   EXPECT_EQ(*values.rbegin(), 18);
-  EXPECT_LT(g_GameHeader.battlefieldSkip, 18);
+  EXPECT_LT(+g_GameHeader.battlefieldSkip, 18);
 
   std::uint8_t first[18];
   std::memcpy(first, g_GameHeader.skipPermutation, 18);
@@ -44,7 +44,7 @@ TEST(RollScenarioDice, FillsAPermutationReproducibly) {
   const int next = Random();
   RollScenarioDice();
   EXPECT_EQ(std::memcmp(first, g_GameHeader.skipPermutation, 18), 0);
-  EXPECT_EQ(g_GameHeader.battlefieldSkip, firstSkip);
+  EXPECT_EQ(+g_GameHeader.battlefieldSkip, firstSkip);
   EXPECT_EQ(Random(), next);
 }
 

@@ -17,19 +17,18 @@ class UnitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameHeader();
-    g_GameTables.templates = new std::uint8_t[CharaTemplateCount * 72]();
-    g_GameTables.templateCount = CharaTemplateCount;
+    AllocCharaTemplates(&CharaTemplates, 400);
     ASSERT_TRUE(AllocCharaTable());
     InitPartyState();
   }
   void TearDown() override {
     ReleasePartyState();
     FreeCharaTable();
-    delete[] g_GameTables.templates;
-    g_GameTables.templates = nullptr;
-    g_GameTables.templateCount = 0;
+    FreeCharaTemplates(&CharaTemplates);
   }
-  std::uint8_t* Template(int n) { return g_GameTables.templates + n * 72; }
+  std::uint8_t* Template(int n) {
+    return const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(GetCharaTemplate(n)));
+  }
   void MakeTemplate(int n, int level, int growth, int sex = 2) {
     std::uint8_t* t = Template(n);
     t[0] = static_cast<std::uint8_t>(n);
@@ -48,21 +47,21 @@ TEST_F(UnitTest, CreateUnitCopiesTheTemplateAndCapsEveryValue) {
   UnitRecord u{};
   SeedRandom(7);
   CreateUnit(50, 0, &u, 0, 0);
-  EXPECT_EQ(u.serial, 1);
+  EXPECT_EQ(+u.serial, 1);
   EXPECT_EQ(UnitTemplateNumber(u), 50);
   EXPECT_STREQ(u.name, "テスト");
   EXPECT_EQ(UnitLevel(u), 200);
   for (int v = 0; v < UnitValueCount; ++v) {
-    EXPECT_LE(u.base[v], ValueCap);
-    EXPECT_LE(u.effective[v], ValueCap);
+    EXPECT_LE(+u.base[v], ValueCap);
+    EXPECT_LE(+u.effective[v], ValueCap);
   }
-  EXPECT_EQ(u.working[ValHp], u.working[ValMaxHp]);
-  EXPECT_EQ(u.nextExperience, ExpForLevel(200));
-  EXPECT_EQ(u.morale, 100);
-  for (std::int32_t s : u.equip) EXPECT_EQ(s, -1);
+  EXPECT_EQ(+u.working[ValHp], +u.working[ValMaxHp]);
+  EXPECT_EQ(+u.nextExperience, ExpForLevel(200));
+  EXPECT_EQ(+u.morale, 100);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(+u.equip[i], -1);
   // Without equipment attack and defence are the effective strength.
-  EXPECT_EQ(u.effective[ValAttack], u.effective[ValStrength]);
-  EXPECT_EQ(u.effective[ValDefence], u.effective[ValStrength]);
+  EXPECT_EQ(+u.effective[ValAttack], +u.effective[ValStrength]);
+  EXPECT_EQ(+u.effective[ValDefence], +u.effective[ValStrength]);
 }
 
 TEST_F(UnitTest, TemplatesOutsideTheTableAndLevelZeroAreSafe) {
@@ -84,10 +83,10 @@ TEST_F(UnitTest, SetUnitLevelNeverLowers) {
   SetUnitLevel(0, &u, 3, 0);
   EXPECT_EQ(std::memcmp(&u, &before, sizeof u), 0);
   SetUnitLevel(0, &u, 5, 1);  // same level: only the full restore
-  EXPECT_EQ(u.working[ValHp], u.effective[ValHp]);
+  EXPECT_EQ(+u.working[ValHp], +u.effective[ValHp]);
   SetUnitLevel(0, &u, 8, 1);
   EXPECT_EQ(UnitLevel(u), 8);
-  EXPECT_EQ(u.nextExperience, ExpForLevel(8));
+  EXPECT_EQ(+u.nextExperience, ExpForLevel(8));
 }
 
 TEST_F(UnitTest, ChangeHpAndStatuses) {
@@ -96,13 +95,13 @@ TEST_F(UnitTest, ChangeHpAndStatuses) {
   u.working[ValHp] = 30;
   int change = 0;
   EXPECT_EQ(ChangeHp(&u, -50, &change, 0), 0);
-  EXPECT_EQ(u.working[ValHp], 1);
+  EXPECT_EQ(+u.working[ValHp], 1);
   EXPECT_EQ(change, 29);
   EXPECT_TRUE(u.status & 256);
   EXPECT_EQ(ChangeHp(&u, -5, &change, 1), 1);
-  EXPECT_EQ(u.working[ValHp], 0);
+  EXPECT_EQ(+u.working[ValHp], 0);
   EXPECT_EQ(ChangeHp(&u, 500, &change, 1), 1);
-  EXPECT_EQ(u.working[ValHp], 100);
+  EXPECT_EQ(+u.working[ValHp], 100);
   EXPECT_FALSE(u.status & 256);
 
   // A maximum of 0 does not divide by zero.
@@ -131,9 +130,9 @@ TEST_F(UnitTest, SlotsByCharacterAndPartySlot) {
   EXPECT_EQ(SlotClearers[13 + 2](0, 0), 555);
   EXPECT_EQ(GetCharaSlot(3, 34), -1);
   SlotSetters[0](0, 42);
-  EXPECT_EQ(GetCharaUnit(3)->rememberedWeapon, 42);
+  EXPECT_EQ(+GetCharaUnit(3)->rememberedWeapon, 42);
   EXPECT_EQ(TakeCharaSlot(3, 0), 42);
-  EXPECT_EQ(GetCharaUnit(3)->rememberedWeapon, -1);
+  EXPECT_EQ(+GetCharaUnit(3)->rememberedWeapon, -1);
   SetCharaSlot(3, 99, 1);  // no such slot: nothing
   EXPECT_EQ(GetCharaSlot(3, 99), -1);
 }
@@ -144,9 +143,9 @@ TEST_F(UnitTest, RelationsAndMoraleStayInRange) {
   AddRelation(2, 3, -999);
   EXPECT_EQ(GetRelation(2, 3), 0);
   AdjustCharaMorale(2, -300);
-  EXPECT_EQ(GetCharaUnit(2)->morale, 10);
+  EXPECT_EQ(+GetCharaUnit(2)->morale, 10);
   AdjustCharaMorale(2, 900);
-  EXPECT_EQ(GetCharaUnit(2)->morale, 200);
+  EXPECT_EQ(+GetCharaUnit(2)->morale, 200);
   EXPECT_EQ(GetRelation(CharaCount, 0), 0);
 }
 
@@ -158,7 +157,7 @@ TEST_F(UnitTest, PartyRemoveCompactsAndReleasesFormationTargets) {
   EXPECT_EQ(PartyRemove(1), 4);
   EXPECT_EQ(PartyMember(1), 9);
   EXPECT_EQ(PartyMember(2), NoPartySlot);
-  EXPECT_EQ(GetCharaBlock(9)->target, 9);
+  EXPECT_EQ(+GetCharaBlock(9)->target, 9);
   EXPECT_EQ(PartyCount(), 2);
   EXPECT_EQ(FindPartySlot(4), NoPartySlot);
 }

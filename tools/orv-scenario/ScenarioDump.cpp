@@ -12,6 +12,7 @@
 
 #include "ScenarioArgs.h"
 #include "SiteDump.h"
+#include "WorldDump.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
 #include "world/Calendar.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
   PrintCalendar();
   PrintCharacters();
   PrintParty();
+  PrintWorlds();
   PrintDungeons();
   PrintTowns();
   PrintHashes();
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
   int rc = 0;
   if (!args.maps.empty()) {
     std::printf("[maps]\n");
+    if (!WriteWorldMaps(args.maps)) rc = 1;
     if (WriteSiteMaps(args.maps)) {
       std::printf("dungeon floors and town maps written to %s\n", args.maps.c_str());
     } else {

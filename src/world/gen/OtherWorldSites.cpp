@@ -22,7 +22,7 @@ void PickArrivalPoint() {
   const int a = Draw() % (W - 10) + 5;
   const int b = Draw() % (W - 10) + 5;
   int x, y;
-  EndlessSearchGuard guard;
+  EndlessSearchGuard guard("PickArrivalPoint");
   for (;;) {
     int s = Draw() % 5, t = Draw() % 5;
     if (Draw() % 2 == 1) s = -s;
@@ -56,7 +56,7 @@ void PlaceOtherWorldSites() {
     DungeonRecord& d = Sh().dungeons[static_cast<std::size_t>(n)];
     if (d.secondWorld != 1) continue;
     int x, y;
-    EndlessSearchGuard guard;
+    EndlessSearchGuard guard("PlaceOtherWorldSites");
     for (;;) {
       x = Draw() % W;
       y = Draw() % H;

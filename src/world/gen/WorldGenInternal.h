@@ -12,7 +12,8 @@
 // Thrown by a search that could never end on the terrain at hand; caught by
 // GenerateWorlds, which then reports WorldGenRetry. Never leaves it.
 struct WorldGenGiveUp {};
-[[noreturn]] void GiveUpWorld();
+// where names the search, for WorldGenGiveUpPlace.
+[[noreturn]] void GiveUpWorld(const char* where);
 
 // A loop that draws until a condition holds. The condition does not change
 // while the loop runs, so after some misses it asks once whether any
@@ -20,23 +21,25 @@ struct WorldGenGiveUp {};
 // bound far beyond any seen search ends the run too.
 class EndlessSearchGuard {
  public:
+  explicit EndlessSearchGuard(const char* where) : where_(where) {}
   template <class AnyCandidate>
   void Miss(AnyCandidate anyCandidate) {
     ++misses_;
-    if (misses_ == kCheckAfter && !anyCandidate()) GiveUpWorld();
-    if (misses_ >= kHardBound) GiveUpWorld();
+    if (misses_ == kCheckAfter && !anyCandidate()) GiveUpWorld(where_);
+    if (misses_ >= kHardBound) GiveUpWorld(where_);
   }
 
  private:
   static constexpr long kCheckAfter = 4096;
   static constexpr long kHardBound = 1L << 24;
+  const char* where_;
   long misses_ = 0;
 };
 
 // Counts the turns of a loop whose condition changes as it runs (retries,
 // name draws); gives up past the bound.
-inline void CountTurn(long& turns, long bound) {
-  if (++turns > bound) GiveUpWorld();
+inline void CountTurn(long& turns, long bound, const char* where) {
+  if (++turns > bound) GiveUpWorld(where);
 }
 
 inline int Draw() { return Random(); }
@@ -55,6 +58,9 @@ void ResetWorldCells();
 void ResetWorldBlocks();
 void RaiseLand(int steps);
 void FloodFillTerrain(int x, int y, int oldCode, int newCode);
+// The size of the last fill, and putting its cells back to a code.
+int LastFillSize();
+void UndoLastFill(int code);
 void ReplaceTerrain(int oldCode, int newCode);
 // flag 0: the share of the world in percent; any other flag: the count.
 int CountWorldCells(int code, int flag);

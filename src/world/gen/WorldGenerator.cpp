@@ -37,11 +37,11 @@ bool ScenarioIsValid(int difficulty) {
 void RaiseTerrain(int world, int difficulty, int basinRule) {
   const int landSteps = world == 0 ? 3500 : 1200;
   const int mountainShare = world == 0 ? 10 : 5;
-  for (long attempt = 0;; CountTurn(attempt, WorldGenMaxAttempts)) {
+  for (long attempt = 0;; CountTurn(attempt, WorldGenMaxAttempts, "RaiseTerrain")) {
     RaiseLand(landSteps);
     long raisings = 0;
     while (CountWorldCells(31, 0) <= mountainShare) {
-      CountTurn(raisings, WorldGenMaxAttempts);
+      CountTurn(raisings, WorldGenMaxAttempts, "RaiseTerrain");
       RaiseLand(landSteps);
     }
     SplitMountainBodies();

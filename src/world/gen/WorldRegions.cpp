@@ -300,7 +300,7 @@ int NameRegions(int basinRule) {
       RandomName(RegionName(k), 0, n);
       long turns = 0;
       while (RegionNameClashes(k)) {
-        CountTurn(turns, 100000);
+        CountTurn(turns, 100000, "NameRegions");
         RandomName(RegionName(k), 0, n);
       }
       if (++k == RegionNameCount) return -1;

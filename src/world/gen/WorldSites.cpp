@@ -71,7 +71,7 @@ int IsSiteFarEnough(int level, int x, int y, int dist, int skip) {
 }
 
 void RandomCellOf(int code, int& x, int& y) {
-  EndlessSearchGuard guard;
+  EndlessSearchGuard guard("RandomCellOf");
   for (;;) {
     x = Draw() % Wd();
     y = Draw() % Ht();
@@ -148,7 +148,7 @@ bool PickCastleSpot(int& x, int& y) {
   auto cross = [&](int i, int j) {
     return plain(i, j) && plain(i - 1, j) && plain(i + 1, j) && plain(i, j - 1) && plain(i, j + 1);
   };
-  EndlessSearchGuard guard;
+  EndlessSearchGuard guard("PickCastleSpot");
   for (;;) {
     x = Draw() % W;
     y = Draw() % H;
@@ -162,8 +162,8 @@ bool PickCastleSpot(int& x, int& y) {
       continue;
     }
     FloodFillTerrain(x, y, 32, 0);
-    const int count = CountWorldCells(0, 1);
-    ReplaceTerrain(0, 32);
+    const int count = LastFillSize();
+    UndoLastFill(32);
     bool clear = true;
     for (const DungeonRecord& d : Sh().dungeons)
       if (d.id != 0 && d.level > 2 && std::abs(d.x - x) <= dist && std::abs(d.y - y) <= dist) clear = false;
@@ -297,7 +297,7 @@ int PlaceExtraDungeons() {
   };
   for (int i = 10; i <= DungeonCount() - 2; ++i) {
     int level;
-    EndlessSearchGuard guard;
+    EndlessSearchGuard guard("PlaceExtraDungeons");
     for (;;) {
       level = Draw() % 8 + 1;
       if (levelCount(level) == 1) break;
@@ -321,7 +321,7 @@ int PlaceExtraDungeons() {
 int PlaceTownDungeon() {
   auto hidden = [](int b) { return Twn(b).type >= 3 && Twn(b).type <= 6; };
   int b;
-  EndlessSearchGuard guard;
+  EndlessSearchGuard guard("PlaceTownDungeon");
   for (;;) {
     b = Draw() % 10;
     if (!hidden(b)) break;
@@ -399,9 +399,10 @@ void PlaceSites(int difficulty) {
   ClearStoryFlags();
   g_finalArea = 0;
   int f = 0;
-  for (long attempt = 0;; ++attempt) {
-    if (attempt > 0) {
-      CountTurn(attempt, WorldGenMaxAttempts);
+  long retries = 0;
+  for (bool first = true;; first = false) {
+    if (!first) {
+      CountTurn(retries, WorldGenMaxAttempts, "PlaceSites");
       g_World.cells = saved;
       AllocScenarioSites(difficulty);
     }
@@ -431,7 +432,7 @@ void NameSites() {
     int n;
     long turns = 0;
     do {
-      CountTurn(turns, 100000);
+      CountTurn(turns, 100000, "NameSites");
       std::memset(name, 0, sizeof Twn(i).name);
       n = Draw() % 4 + 4;
       RandomName(name, 1, n);
@@ -443,7 +444,7 @@ void NameSites() {
     int n;
     long turns = 0;
     do {
-      CountTurn(turns, 100000);
+      CountTurn(turns, 100000, "NameSites");
       std::memset(name, 0, sizeof Dng(i).name);
       n = Draw() % 4 + 3;
       RandomName(name, 0, n);
@@ -515,7 +516,7 @@ void PickStartPosition() {
   const int to[4][3] = {{x, y + 1, 1}, {x - 1, y, 2}, {x, y - 1, 3}, {x + 1, y, 0}};
   auto plain = [&](int d) { return OnWorld(to[d][0], to[d][1]) && Terrain(to[d][0], to[d][1]) == 32; };
   int dir;
-  EndlessSearchGuard guard;
+  EndlessSearchGuard guard("PickStartPosition");
   for (;;) {
     dir = Draw() % 4;
     if (plain(dir)) break;

@@ -3,11 +3,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "world/NewGame.h"
+#include "world/WorldGen.h"
 #include "world/gen/WorldGenInternal.h"
 
-void GiveUpWorld() { throw WorldGenGiveUp{}; }
+namespace {
+const char* g_giveUpPlace = "";
+}  // namespace
+
+void GiveUpWorld(const char* where) {
+  g_giveUpPlace = where;
+  throw WorldGenGiveUp{};
+}
+
+const char* WorldGenGiveUpPlace() { return g_giveUpPlace; }
 
 void ResetWorldCells() {
   WorldRecord& w = g_World;
@@ -31,6 +42,11 @@ void ResetWorldBlocks() {
 
 namespace {
 
+// The cells the last fill changed. A body marked with the scratch code 0 is
+// the only 0 in the world while it is marked, so counting or unmarking it
+// needs only these cells instead of a pass over the whole world.
+std::vector<int> g_lastFill;
+
 enum Quadrant { QuadNE, QuadSE, QuadSW, QuadNW };
 
 int QuadrantOf(int x, int y) {
@@ -40,6 +56,11 @@ int QuadrantOf(int x, int y) {
 }
 
 }  // namespace
+
+int LastFillSize() { return static_cast<int>(g_lastFill.size()); }
+void UndoLastFill(int code) {
+  for (const int i : g_lastFill) g_World.cells[static_cast<std::size_t>(i)].terrain = code;
+}
 
 void RaiseLand(int n) {
   const int W = Wd(), H = Ht();
@@ -84,6 +105,7 @@ void RaiseLand(int n) {
 // body can stop short; the worlds depend on exactly where it stops.
 void FloodFillTerrain(int x0, int y0, int oldCode, int newCode) {
   const int W = Wd(), H = Ht();
+  g_lastFill.clear();
   if (!OnWorld(x0, y0) || Terrain(x0, y0) != oldCode) return;
   struct Span {
     std::uint8_t left, row, right;
@@ -120,11 +142,13 @@ void FloodFillTerrain(int x0, int y0, int oldCode, int newCode) {
     int left = x;
     for (int i = 0; i < W && x >= 0 && isOld(x, y); ++i, --x) {
       Terrain(x, y) = newCode;
+      g_lastFill.push_back(x + y * W);
       left = x;
     }
     int right = e.left;
     for (x = e.left + 1; x < W && isOld(x, y); ++x) {
       Terrain(x, y) = newCode;
+      g_lastFill.push_back(x + y * W);
       right = x;
     }
     e.left = static_cast<std::uint8_t>(left);
@@ -196,7 +220,7 @@ int ScatterTerrain(int oldCode, int newCode, int steps) {
 
 void FillRandomBody(int code, int newCode) {
   const int W = Wd(), H = Ht();
-  EndlessSearchGuard guard;
+  EndlessSearchGuard guard("FillRandomBody");
   for (;;) {
     const int x = Draw() % (W - 10) + 5;
     const int y = Draw() % (H - 10) + 5;
@@ -217,8 +241,8 @@ int LargestBodySize(int code, int tries) {
   int largest = 0;
   for (int t = 0; t < tries; ++t) {
     FillRandomBody(code, 0);
-    largest = std::max(largest, CountWorldCells(0, 1));
-    ReplaceTerrain(0, code);
+    largest = std::max(largest, LastFillSize());
+    UndoLastFill(code);
   }
   return largest;
 }
@@ -226,7 +250,7 @@ int LargestBodySize(int code, int tries) {
 void SplitMountainBodies() {
   for (int i = 0; i < 15; ++i) {
     FillRandomBody(31, 0);
-    ReplaceTerrain(0, CountWorldCells(0, 0) >= 2 ? 31 : 2);
+    UndoLastFill(LastFillSize() / (Wd() * Ht() / 100) >= 2 ? 31 : 2);
   }
 }
 
@@ -256,9 +280,9 @@ int PlaceInlandSpecialArea(int kind) {
   } while (m <= 0);
   FillRandomBody(31, 0);
   long turns = 0;
-  while (CountWorldCells(0, 1) < m) {
-    CountTurn(turns, 1000000);
-    ReplaceTerrain(0, 31);
+  while (LastFillSize() < m) {
+    CountTurn(turns, 1000000, "PlaceInlandSpecialArea");
+    UndoLastFill(31);
     FillRandomBody(31, 0);
   }
   if (kind == 31) {

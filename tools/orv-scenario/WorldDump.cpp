@@ -1,0 +1,189 @@
+#include "WorldDump.h"
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/PngWriter.h"
+#include "platform/TextCodec.h"
+#include "shell/GameHeader.h"
+#include "world/OtherWorldBlock.h"
+#include "world/ScenarioHeader.h"
+#include "world/WorldRecord.h"
+
+namespace {
+
+std::string Name(const char* cp932, std::size_t max) {
+  return plat::Cp932ToUtf8(std::string_view(cp932, strnlen(cp932, max)));
+}
+
+const char* TerrainName(int code) {
+  switch (code) {
+    case 1: return "lake";
+    case 2: return "basin";
+    case 3: return "sea area";
+    case 4: return "mountain area";
+    case 5: return "lake area";
+    case 30: return "sea";
+    case 31: return "mountains";
+    case 32: return "plain";
+    case 33: return "forest";
+    case 34: return "patches";
+    case 35: return "hills";
+    case 36: return "desert/wetland";
+    case 40: return "castle";
+    case 41: return "town";
+    case 42: return "dungeon";
+    case 43: return "ruins";
+    case 44: return "final dungeon";
+    case 53: case 54: return "sea feature";
+    case 63: case 64: return "mountain feature";
+    default: return "other";
+  }
+}
+
+const char* KindName(int kind) {
+  static const char* names[7] = {"plain", "forest", "sea side", "lake", "wetland", "desert", "mountains"};
+  return kind >= 0 && kind < 7 ? names[kind] : "?";
+}
+
+bool InWorld(int world, int secondWorldFlag) { return (world == 1) == (secondWorldFlag == 1); }
+
+void PrintWorld(int index, const WorldRecord& w) {
+  std::printf("[world %d] \"%s\" %dx%d cells, %dx%d blocks\n", index, Name(w.name, sizeof w.name).c_str(), w.width,
+              w.height, w.blocksPerRow, w.blocksPerColumn);
+  std::map<int, int> counts;
+  for (const WorldCell& c : w.cells) ++counts[c.terrain];
+  std::printf("terrain");
+  for (const auto& [code, n] : counts) std::printf(" %d(%s)=%d", code, TerrainName(code), n);
+  std::printf("\nspecial area looks %d %d %d\n", w.specialAreaLook[0], w.specialAreaLook[1], w.specialAreaLook[2]);
+  std::map<int, int> regionBlocks;
+  std::map<int, int> regionKind;
+  for (const RegionBlock& b : w.blocks) {
+    ++regionBlocks[b.nameIndex];
+    regionKind[b.nameIndex] = b.kind;
+  }
+  for (int k = 0; k < RegionNameCount; ++k) {
+    if (w.regionNames[k][0] == 0) continue;
+    std::printf("region %2d \"%s\" blocks %d", k, Name(w.regionNames[k], RegionNameSize).c_str(),
+                regionBlocks.count(k) ? regionBlocks[k] : 0);
+    if (regionBlocks.count(k)) std::printf(" kind %s", KindName(regionKind[k]));
+    std::printf("\n");
+  }
+  std::printf("block dangers");
+  for (int i = 0; i < w.blockCount; ++i)
+    std::printf("%s%d", i % w.blocksPerRow == 0 ? "\n  " : " ", w.blocks[static_cast<std::size_t>(i)].danger);
+  std::printf("\n");
+  const ScenarioHeader& s = g_ScenarioHeader;
+  for (int i = 0; i < s.townCount; ++i) {
+    const TownRecord& t = s.towns[static_cast<std::size_t>(i)];
+    if (t.id == 0 || !InWorld(index, t.secondWorld)) continue;
+    std::printf("town %d \"%s\" level %d type %d at %d,%d look %d/%d facilities %d\n", i,
+                Name(t.name, sizeof t.name).c_str(), t.level, t.type, t.x, t.y, t.lookFlag, t.look, t.facilityBits);
+  }
+  for (int i = 0; i < s.dungeonCount; ++i) {
+    const DungeonRecord& d = s.dungeons[static_cast<std::size_t>(i)];
+    if (d.id == 0 || !InWorld(index, d.secondWorld)) continue;
+    std::printf("dungeon %2d \"%s\" level %d link %d/%d type %d town %d at %d,%d look %d/%d marked %d\n", i,
+                Name(d.name, sizeof d.name).c_str(), d.level, d.linkKind, d.linkedIndex, d.type, d.town, d.x, d.y,
+                d.lookFlag, d.look, d.marked);
+  }
+}
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+Rgb TerrainColour(int code) {
+  switch (code) {
+    case 30: return {30, 70, 160};
+    case 3: case 53: case 54: return {60, 120, 220};
+    case 1: case 5: return {70, 140, 230};
+    case 31: return {120, 100, 80};
+    case 4: case 63: case 64: return {160, 120, 90};
+    case 32: return {130, 200, 90};
+    case 33: return {30, 120, 40};
+    case 34: return {170, 210, 110};
+    case 35: return {160, 170, 80};
+    case 36: return {220, 200, 130};
+    default: return {255, 0, 255};
+  }
+}
+
+Rgb SiteColour(int code) {
+  switch (code) {
+    case 40: return {255, 215, 0};
+    case 41: return {255, 255, 255};
+    case 42: return {200, 30, 30};
+    case 43: return {150, 60, 160};
+    case 44: return {0, 0, 0};
+    default: return {0, 0, 0};
+  }
+}
+
+bool WriteMap(const std::string& path, const WorldRecord& w, int startX, int startY) {
+  constexpr int kCell = 8;
+  const int width = w.width * kCell, height = w.height * kCell;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width * height * 3));
+  auto put = [&](int px, int py, Rgb c) {
+    std::uint8_t* p = &rgb[static_cast<std::size_t>((px + py * width) * 3)];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+  };
+  for (int y = 0; y < w.height; ++y)
+    for (int x = 0; x < w.width; ++x) {
+      const int code = w.At(x, y).terrain;
+      const bool site = code >= 40 && code <= 44;
+      const Rgb ground = site ? Rgb{130, 200, 90} : TerrainColour(code);
+      for (int j = 0; j < kCell; ++j)
+        for (int i = 0; i < kCell; ++i) {
+          Rgb c = ground;
+          // A site is a filled square with a dark border in the cell.
+          if (site && i >= 1 && i <= 6 && j >= 1 && j <= 6)
+            c = (i == 1 || i == 6 || j == 1 || j == 6) ? Rgb{20, 20, 20} : SiteColour(code);
+          // Block borders, faintly.
+          if ((x % WorldBlockEdge == 0 && i == 0) || (y % WorldBlockEdge == 0 && j == 0))
+            c = {static_cast<std::uint8_t>(c.r * 3 / 4), static_cast<std::uint8_t>(c.g * 3 / 4),
+                 static_cast<std::uint8_t>(c.b * 3 / 4)};
+          put(x * kCell + i, y * kCell + j, c);
+        }
+    }
+  if (w.OnMap(startX, startY))
+    for (int j = 2; j <= 5; ++j)
+      for (int i = 2; i <= 5; ++i) put(startX * kCell + i, startY * kCell + j, {255, 0, 255});
+  return plat::WritePngRgb(path, rgb.data(), width, height);
+}
+
+}  // namespace
+
+void PrintWorlds() {
+  const GameHeader& h = g_GameHeader;
+  const ScenarioHeader& s = g_ScenarioHeader;
+  std::printf("[worlds]\ncastle \"%s\"\n", Name(s.castleName, sizeof s.castleName).c_str());
+  std::printf("start %d,%d facing %d; pair rule %d; pairs 4/6/8 %d %d %d; sea passage %d,%d\n", h.startPosition[0],
+              h.startPosition[1], h.startPosition[2], h.worldGenerationSwitch, s.pairExists[0], s.pairExists[1],
+              s.pairExists[2], h.questCell[0], h.questCell[1]);
+  if constexpr (HasSecondWorld) {
+    const OtherWorldBlock& o = g_OtherWorldBlock;
+    std::printf("second world arrival %d,%d facing %d; far dungeon %d (%d); trip level %d\n", o.arrivalX,
+                o.arrivalY, o.arrivalFacing, o.farDungeon, o.farDungeonFloor, o.tripLevel);
+  }
+  for (int i = 0; i < WorldCount; ++i) PrintWorld(i, i == 0 ? g_World : g_WorldSlots[i]);
+}
+
+bool WriteWorldMaps(const std::string& dir) {
+  bool ok = true;
+  for (int i = 0; i < WorldCount; ++i) {
+    const std::string path = dir + "/world" + std::to_string(i) + ".png";
+    const int sx = i == 0 ? g_GameHeader.startPosition[0] : (HasSecondWorld ? g_OtherWorldBlock.arrivalX : -1);
+    const int sy = i == 0 ? g_GameHeader.startPosition[1] : (HasSecondWorld ? g_OtherWorldBlock.arrivalY : -1);
+    if (!WriteMap(path, i == 0 ? g_World : g_WorldSlots[i], sx, sy)) {
+      std::fprintf(stderr, "orv-scenario: cannot write %s\n", path.c_str());
+      ok = false;
+    } else {
+      std::printf("map %s\n", path.c_str());
+    }
+  }
+  return ok;
+}
