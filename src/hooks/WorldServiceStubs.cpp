@@ -2,6 +2,7 @@
 // they land, each stands in with "nothing there".
 
 #include "hooks/WorldHooks.h"
+#include "world/GameTableReaders.h"
 
 void FreeScenarioHeapHook() {}
 void ClearMapNotes() {}
@@ -14,3 +15,4 @@ void SpecialQuestCheckWeapon(UnitRecord*) {}
 void MarkCharacterSeen(int, int) {}
 void LetterArrivalsHook(std::uint32_t) {}
 void LetterDeliveriesHook(std::uint32_t) {}
+int EquipEffectApplies(const WeaponRecord*) { return 0; }

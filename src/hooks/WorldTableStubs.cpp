@@ -59,7 +59,6 @@ int GetWeapon(const WeaponRecord** out, int number) {
   *out = At(Weapons.Rows, Weapons.Count, number & 0xffff);
   return *out != nullptr;
 }
-int EquipEffectApplies(const WeaponRecord*) { return 0; }
 
 void AllocItemTable(ItemTableRef* t, int n) { Alloc(t->Rows, t->Count, n); }
 int ReadItems(ItemTableRef*, int, int) { return 0; }

@@ -176,3 +176,39 @@ TEST_F(UnitTest, FindFreeCharaSlotPrefersNeverUsedRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CharaNames, PatternZeroLeavesLongNamesAndUniqueNamesEnd) {
+  ASSERT_TRUE(AllocCharaTable());
+  char name[NameSize] = {};
+  std::strcpy(name, "アアアアアアアア");  // eight characters: nothing appended
+  EXPECT_EQ(GiveRandomName(0, name, 2), 0);
+  EXPECT_STREQ(name, "アアアアアアアア");
+  std::strcpy(name, "アア");
+  EXPECT_EQ(GiveRandomName(0, name, 2), 6);
+  EXPECT_EQ(std::strlen(name), 18u);
+
+  // Another record already has the name a pattern-0 draw would give: the
+  // draw is repeated from the original name until it differs.
+  UnitRecord* other = GetCharaUnit(3);
+  UnitRecord* unit = GetCharaUnit(4);
+  std::strcpy(unit->name, "ゴブ");
+  SeedRandom(5);
+  GiveUniqueRandomName(unit, 4);
+  std::memcpy(other->name, unit->name, NameSize);
+  std::strcpy(unit->name, "ゴブ");
+  SeedRandom(5);
+  GiveUniqueRandomName(unit, 4);
+  EXPECT_STRNE(unit->name, other->name);
+  EXPECT_EQ(std::strncmp(unit->name, "ゴブ　", 6), 0);
+
+  // A name too long to append to is kept even when another has it.
+  std::strcpy(other->name, "アアアアアアアアア");
+  std::strcpy(unit->name, "アアアアアアアアア");
+  GiveUniqueRandomName(unit, 4);
+  EXPECT_STREQ(unit->name, "アアアアアアアアア");
+  FreeCharaTable();
+}
+
+}  // namespace
