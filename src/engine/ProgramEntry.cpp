@@ -8,6 +8,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
+#include "engine/sound/SoundSystem.h"
 #include "hooks/Services.h"
 #include "platform/Platform.h"
 
@@ -46,7 +47,10 @@ int RunProgram() {
   SetImeInput(&ime);
   plat::ShowSystemCursor(false);  // the game draws its own
   StartUpDisplay();
-  StartUpSound();
+  SoundSystem sound;  // silent, kept by the clock, when there is no audio device
+  InitSoundSystem(sound);
+  SetSoundTables(sound, SoundFileNames.data(), SoundParams.data(), SoundCount);
+  SetSoundSystem(&sound);
   ResetTaskScheduler();
   StartPersistentData();
   LoadGameTables();
@@ -75,7 +79,9 @@ int RunProgram() {
   FreeGameTables();
   StopPersistentData();
   KillAllTasks();
-  ShutDownSound();
+  ReleaseSoundSystem();
+  ClearSoundTables(sound);
+  ShutdownSoundSystem(sound);
   ShutDownDisplay();
   ReleaseImeContext();
   ClearKeys();

@@ -15,8 +15,6 @@ std::vector<std::uint16_t> g_blackFrame;
 
 void StartUpDisplay() {}
 void ShutDownDisplay() {}
-void StartUpSound() {}
-void ShutDownSound() {}
 void RequestSurfaceRestore() {}
 bool ScreenIsFullScreen() { return true; }
 
@@ -24,10 +22,6 @@ void PresentFrame() {
   if (g_blackFrame.empty()) g_blackFrame.assign(plat::ScreenWidth * plat::ScreenHeight, 0);
   plat::PresentPixels(g_blackFrame.data(), plat::ScreenWidth);
 }
-
-void UpdateSounds() {}
-void MuteMusic(int) {}
-void MuteEffects(int) {}
 
 // --- Toolkit ----------------------------------------------------------------------
 

@@ -8,19 +8,15 @@
 
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
+#include "engine/sound/SoundSystem.h"
 #include "platform/Platform.h"
 
 // --- Display, sound, input and IME (engine) -------------------------------------
 void StartUpDisplay();       // the Screen, its tables and the 14 fonts
 void ShutDownDisplay();      // fonts, text store, sprites, bitmaps, scene lists, Screen
-void StartUpSound();         // the SoundSystem and its tables
-void ShutDownSound();
 void RequestSurfaceRestore();
 bool ScreenIsFullScreen();
 void PresentFrame();
-void UpdateSounds();
-void MuteMusic(int mute);
-void MuteEffects(int mute);
 
 // --- Toolkit ----------------------------------------------------------------------
 void StartMouseCursorTask();

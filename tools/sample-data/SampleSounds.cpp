@@ -1,3 +1,102 @@
-#include "SampleData.h"
+// SOUND\ and GRAPHIC\MOVE\ of the sample game folder: synthesized music and
+// effects whose format and length the program's sound tables describe, and
+// short movies under every name the game plays, with the deluxe edition's
+// MOVE_m copies for its second movie player.
 
-bool WriteSampleSounds(const SampleTarget&) { return true; }
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SampleData.h"
+#include "engine/sound/SoundCatalog.h"
+#include "platform/VideoEncoder.h"
+#include "sounds/Synth.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out) {
+    std::fprintf(stderr, "orv-sample-data: cannot write %s\n", path.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteSounds(const SampleTarget& target) {
+  const fs::path folder = fs::path(target.out) / "SOUND";
+  for (int id = 0; id < CatalogMusicCount + CatalogEffectCount; ++id) {
+    if (!CatalogHasPiece(id, target.deluxe)) continue;
+    const SoundPiece piece = CatalogPiece(id, target.deluxe);
+    char name[16];
+    std::snprintf(name, sizeof name, "%s%02d.WAV", piece.music ? "BGM" : "SE", piece.fileNumber);
+    if (!WriteBytes(folder / name, sample::WaveFile(piece, sample::SynthesizePiece(piece, id)))) return false;
+  }
+  return true;
+}
+
+struct SampleMovie {
+  std::string name;
+  int width;
+  int height;
+  int fps;
+  int frames;
+};
+
+// Every movie the game plays: the opening, the standard edition's maker
+// logo, the prologues, the ending's two movies and the per-character ending
+// movies of the encyclopedia and the epilogue ("endc" and a three-digit
+// book entry number).
+std::vector<SampleMovie> Movies() {
+  std::vector<SampleMovie> movies = {
+      {"orv4_op.avi", 160, 120, 15, 45}, {"Fwlogo.avi", 96, 72, 24, 24}, {"pro_0.avi", 160, 120, 10, 20},
+      {"pro_1.avi", 160, 120, 10, 20},   {"pro_2.avi", 160, 120, 10, 20}, {"epi_0a.avi", 160, 120, 10, 20},
+      {"epi_0c.avi", 160, 120, 10, 20},
+  };
+  for (int n = 0; n < 400; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "endc%03d.avi", n);
+    movies.push_back({name, 32, 24, 10, 6});
+  }
+  return movies;
+}
+
+bool WriteMovies(const SampleTarget& target) {
+  const fs::path folder = fs::path(target.out) / "GRAPHIC" / "MOVE";
+  const fs::path copies = fs::path(target.out) / "GRAPHIC" / "MOVE_m";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (target.deluxe) fs::create_directories(copies, ec);
+  int seed = 1;
+  for (const SampleMovie& m : Movies()) {
+    const fs::path path = folder / m.name;
+    const int movieSeed = seed++;
+    const auto paint = [&](int frame, std::uint8_t* bgr, int stride) {
+      sample::PaintMoviePicture(movieSeed, frame, m.frames, m.width, m.height, bgr, stride);
+    };
+    if (!plat::WriteMovieFile(path.string(), m.width, m.height, m.fps, m.frames, paint)) {
+      std::fprintf(stderr, "orv-sample-data: cannot write %s\n", path.string().c_str());
+      return false;
+    }
+    if (target.deluxe) {
+      fs::remove(copies / m.name, ec);
+      fs::copy_file(path, copies / m.name, ec);
+      if (ec) {
+        std::fprintf(stderr, "orv-sample-data: cannot copy %s: %s\n", m.name.c_str(), ec.message().c_str());
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteSampleSounds(const SampleTarget& target) { return WriteSounds(target) && WriteMovies(target); }

@@ -27,3 +27,5 @@ int OpenAviFile(AviReader& reader, const char* path);
 // fetches the current frame into reader.frame. Returns 1 on success.
 int GetAviFrame(AviReader& reader, int frame);
 void CloseAvi(AviReader& reader);
+// Frames per second: rate / scale, 0 when the scale is 0.
+double AviFrameRate(const AviReader& reader);

@@ -1,0 +1,302 @@
+#include "engine/sound/SoundDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/common/FrameClock.h"
+#include "platform/Audio.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr std::uint32_t MaxNotifications = 8;
+
+template <int Bits>
+inline std::int32_t Sample(const std::uint8_t* p, int channel) {
+  if constexpr (Bits == 8) {
+    return (static_cast<std::int32_t>(p[channel]) - 128) << 8;
+  } else {
+    const std::uint8_t* s = p + channel * 2;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(s[0] | (s[1] << 8)));
+  }
+}
+
+}  // namespace
+
+bool MixableFormat(const WaveFormat& f) {
+  if (f.formatTag != WaveFormatPcm && f.formatTag != WaveFormatExtensible) return false;
+  if (f.channels != 1 && f.channels != 2) return false;
+  if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return false;
+  if (f.samplesPerSec < 1000 || f.samplesPerSec > 192000) return false;
+  const std::uint32_t block = f.channels * f.bitsPerSample / 8u;
+  return f.blockAlign == block && f.avgBytesPerSec == f.samplesPerSec * block;
+}
+
+std::int32_t VolumeGain(int volume) {
+  if (volume <= VolumeSilent) return 0;
+  if (volume >= VolumeFull) return 32768;
+  return static_cast<std::int32_t>(std::lround(32768.0 * std::pow(10.0, volume / 2000.0)));
+}
+
+// --- SoundBuffer ---------------------------------------------------------------
+
+SoundBuffer::SoundBuffer(SoundDevice& device, const WaveFormat& format, std::uint32_t size)
+    : device_(device), format_(format) {
+  frameCount_ = size / format.blockAlign;
+  size_ = frameCount_ * format.blockAlign;
+  bytes_.assign(size_, format.bitsPerSample == 8 ? 128 : 0);
+  step_ = (static_cast<std::uint64_t>(format.samplesPerSec) << 32) / plat::AudioRate;
+}
+
+SoundBuffer::~SoundBuffer() {
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  auto& list = device_.buffers_;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void SoundBuffer::Play(bool looping) {
+  device_.Advance();  // time before the start is not this buffer's
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  playing_ = true;
+  looping_ = looping;
+}
+
+void SoundBuffer::Stop() {
+  device_.Advance();
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  playing_ = false;
+}
+
+bool SoundBuffer::Playing() {
+  device_.Advance();
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  return playing_;
+}
+
+void SoundBuffer::SetVolume(int volume) {
+  volume = std::clamp(volume, VolumeSilent, VolumeFull);
+  const std::int32_t gain = VolumeGain(volume);
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  volume_ = volume;
+  gain_ = gain;
+}
+
+int SoundBuffer::Volume() {
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  return volume_;
+}
+
+void SoundBuffer::GetCurrentPosition(std::uint32_t* play, std::uint32_t* write) {
+  device_.Advance();
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  const std::uint32_t frame = static_cast<std::uint32_t>(position_ >> 32);
+  const std::uint32_t playByte = frame * format_.blockAlign;
+  // The mixer takes one device chunk at a time: what lies in the next chunk
+  // is already committed.
+  const std::uint64_t lead =
+      ((static_cast<std::uint64_t>(SoundDevice::LeadFrames) * step_) >> 32) + 1;
+  const std::uint32_t writeFrame =
+      static_cast<std::uint32_t>((frame + std::min<std::uint64_t>(lead, frameCount_ - 1)) % frameCount_);
+  if (play != nullptr) *play = playByte;
+  if (write != nullptr) *write = playing_ ? writeFrame * format_.blockAlign : playByte;
+}
+
+void SoundBuffer::SetCurrentPosition(std::uint32_t play) {
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  const std::uint32_t frame = play / format_.blockAlign;
+  position_ = static_cast<std::uint64_t>(frame < frameCount_ ? frame : 0) << 32;
+}
+
+bool SoundBuffer::SetNotificationPositions(const std::uint32_t* offsets, int count) {
+  if (count < 0 || static_cast<std::uint32_t>(count) > MaxNotifications) return false;
+  std::vector<Notification> list;
+  for (int i = 0; i < count; ++i) {
+    if (offsets[i] >= size_) return false;
+    list.push_back(Notification{offsets[i] / format_.blockAlign, false});
+  }
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  if (playing_) return false;
+  notifications_ = std::move(list);
+  return true;
+}
+
+int SoundBuffer::TakeNotification() {
+  device_.Advance();
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  for (std::size_t i = 0; i < notifications_.size(); ++i) {
+    if (notifications_[i].signalled) {
+      notifications_[i].signalled = false;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+bool SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** block1, std::uint32_t* bytes1,
+                       void** block2, std::uint32_t* bytes2) {
+  if (locked_ || offset >= size_ || bytes == 0 || bytes > size_) return false;
+  lent_.resize(bytes);
+  lentOffset_ = offset;
+  {
+    std::lock_guard<std::mutex> lock(device_.mutex_);
+    const std::uint32_t first = std::min(bytes, size_ - offset);
+    std::memcpy(lent_.data(), bytes_.data() + offset, first);
+    std::memcpy(lent_.data() + first, bytes_.data(), bytes - first);
+  }
+  const std::uint32_t first = std::min(bytes, size_ - offset);
+  *block1 = lent_.data();
+  *bytes1 = first;
+  if (block2 != nullptr) *block2 = first < bytes ? lent_.data() + first : nullptr;
+  if (bytes2 != nullptr) *bytes2 = bytes - first;
+  locked_ = true;
+  return true;
+}
+
+bool SoundBuffer::Unlock() {
+  if (!locked_) return false;
+  locked_ = false;
+  std::lock_guard<std::mutex> lock(device_.mutex_);
+  const std::uint32_t bytes = static_cast<std::uint32_t>(lent_.size());
+  const std::uint32_t first = std::min(bytes, size_ - lentOffset_);
+  std::memcpy(bytes_.data() + lentOffset_, lent_.data(), first);
+  std::memcpy(bytes_.data(), lent_.data() + first, bytes - first);
+  return true;
+}
+
+template <int Bits, int Channels, bool Resample>
+void SoundBuffer::MixFrames(std::int32_t* acc, int frames) {
+  const std::uint8_t* base = bytes_.data();
+  const std::uint32_t block = format_.blockAlign;
+  const std::uint64_t end = static_cast<std::uint64_t>(frameCount_) << 32;
+  const std::int32_t gain = gain_;
+  std::uint64_t pos = position_;
+  for (int n = 0; n < frames; ++n) {
+    const std::uint32_t i = static_cast<std::uint32_t>(pos >> 32);
+    const std::uint8_t* p = base + static_cast<std::size_t>(i) * block;
+    std::int32_t l = Sample<Bits>(p, 0);
+    std::int32_t r = Channels == 2 ? Sample<Bits>(p, 1) : l;
+    if constexpr (Resample) {
+      const std::uint32_t j = i + 1 == frameCount_ ? 0 : i + 1;
+      const std::uint8_t* q = base + static_cast<std::size_t>(j) * block;
+      const std::int32_t frac = static_cast<std::int32_t>((pos >> 17) & 0x7FFF);
+      const std::int32_t l2 = Sample<Bits>(q, 0);
+      const std::int32_t r2 = Channels == 2 ? Sample<Bits>(q, 1) : l2;
+      l += ((l2 - l) * frac) >> 15;
+      r += ((r2 - r) * frac) >> 15;
+    }
+    acc[2 * n] += (l * gain) >> 15;
+    acc[2 * n + 1] += (r * gain) >> 15;
+    pos += step_;
+    if (pos >= end) {
+      pos -= end;
+      if (!looping_) {
+        playing_ = false;
+        pos = 0;
+        break;
+      }
+    }
+  }
+  position_ = pos;
+}
+
+void SoundBuffer::MixInto(std::int32_t* acc, int frames) {
+  if (!playing_ || frameCount_ == 0) return;
+  const std::uint32_t startFrame = static_cast<std::uint32_t>(position_ >> 32);
+  // Source frames passed in this call, counted before any wrap.
+  const std::uint64_t passed = ((position_ & 0xFFFFFFFFu) + step_ * static_cast<std::uint64_t>(frames)) >> 32;
+  const bool resample = step_ != (std::uint64_t{1} << 32);
+  const int kind = (format_.bitsPerSample == 16 ? 2 : 0) + (format_.channels == 2 ? 1 : 0);
+  switch (kind * 2 + (resample ? 1 : 0)) {
+    case 0: MixFrames<8, 1, false>(acc, frames); break;
+    case 1: MixFrames<8, 1, true>(acc, frames); break;
+    case 2: MixFrames<8, 2, false>(acc, frames); break;
+    case 3: MixFrames<8, 2, true>(acc, frames); break;
+    case 4: MixFrames<16, 1, false>(acc, frames); break;
+    case 5: MixFrames<16, 1, true>(acc, frames); break;
+    case 6: MixFrames<16, 2, false>(acc, frames); break;
+    default: MixFrames<16, 2, true>(acc, frames); break;
+  }
+  for (Notification& note : notifications_) {
+    const std::uint64_t ahead = (note.frame + frameCount_ - startFrame) % frameCount_;
+    if (ahead < passed) note.signalled = true;
+  }
+}
+
+// --- SoundDevice ---------------------------------------------------------------
+
+SoundDevice::SoundDevice() = default;
+
+SoundDevice::~SoundDevice() { Close(); }
+
+bool SoundDevice::Open() {
+  Close();
+  // Only a real window gets a real output; tests and headless runs keep time.
+  if (plat::WindowOpen() && plat::ActiveBackend() == plat::BackendKind::Sdl)
+    output_ = plat::OpenAudioOutput(&SoundDevice::MixCallback, this);
+  clockStarted_ = false;
+  carry_ = 0;
+  return true;
+}
+
+void SoundDevice::Close() {
+  if (output_) plat::CloseAudioOutput();
+  output_ = false;
+}
+
+std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(const WaveFormat& format, std::uint32_t bytes) {
+  if (!MixableFormat(format) || bytes / format.blockAlign == 0) return nullptr;
+  std::unique_ptr<SoundBuffer> buffer(new SoundBuffer(*this, format, bytes));
+  Advance();
+  std::lock_guard<std::mutex> lock(mutex_);
+  buffers_.push_back(buffer.get());
+  return buffer;
+}
+
+void SoundDevice::MixCallback(void* user, std::int16_t* out, int frames) {
+  auto* device = static_cast<SoundDevice*>(user);
+  std::lock_guard<std::mutex> lock(device->mutex_);
+  device->MixLocked(out, frames);
+}
+
+void SoundDevice::Mix(std::int16_t* out, int frames) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  MixLocked(out, frames);
+}
+
+void SoundDevice::MixLocked(std::int16_t* out, int frames) {
+  while (frames > 0) {
+    const int n = std::min(frames, LeadFrames);
+    acc_.assign(static_cast<std::size_t>(n) * 2, 0);
+    for (SoundBuffer* buffer : buffers_) buffer->MixInto(acc_.data(), n);
+    for (int i = 0; i < n * 2; ++i) out[i] = static_cast<std::int16_t>(std::clamp(acc_[i], -32768, 32767));
+    out += n * 2;
+    frames -= n;
+  }
+}
+
+void SoundDevice::Advance() {
+  if (output_) return;
+  const std::uint32_t now = MilliClock();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!clockStarted_) {
+    clockStarted_ = true;
+    lastClock_ = now;
+    return;
+  }
+  std::uint32_t elapsed = now - lastClock_;
+  lastClock_ = now;
+  if (elapsed > 10000) elapsed = 10000;
+  const std::uint64_t total = static_cast<std::uint64_t>(elapsed) * plat::AudioRate + carry_;
+  int frames = static_cast<int>(total / 1000);
+  carry_ = static_cast<std::uint32_t>(total % 1000);
+  const bool anyPlaying =
+      std::any_of(buffers_.begin(), buffers_.end(), [](const SoundBuffer* b) { return b->playing_; });
+  if (!anyPlaying) return;
+  std::int16_t scratch[LeadFrames * 2];
+  while (frames > 0) {
+    const int n = std::min(frames, LeadFrames);
+    MixLocked(scratch, n);
+    frames -= n;
+  }
+}

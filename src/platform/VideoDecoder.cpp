@@ -1,0 +1,158 @@
+#include "platform/VideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include <string>
+
+#include "platform/Files.h"
+
+namespace plat {
+
+namespace {
+
+// Pictures larger than this are taken for a damaged header.
+constexpr int MaxPictureSide = 2048;
+// Packets read for one picture before giving up: a damaged file ends the
+// movie instead of keeping the frame loop busy.
+constexpr int MaxPacketsPerPicture = 2048;
+
+}  // namespace
+
+struct VideoDecoder::Impl {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVFrame* picture = nullptr;
+  AVPacket* packet = nullptr;
+  SwsContext* scaler = nullptr;
+  int stream = -1;
+  AVRational frameDuration{0, 1};  // one frame in stream time units, inverted rate
+  std::int64_t startTime = 0;
+  int lastIndex = -1;              // index of the last decoded picture, -1 unknown
+  bool drained = false;            // end of file reached and the decoder flushed
+
+  ~Impl() {
+    sws_freeContext(scaler);
+    av_packet_free(&packet);
+    av_frame_free(&picture);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+  }
+
+  // The next decoded picture in stream order; false at the end or on error.
+  bool NextPicture(int& packetsLeft) {
+    for (;;) {
+      const int got = avcodec_receive_frame(codec, picture);
+      if (got == 0) return true;
+      if (got != AVERROR(EAGAIN)) return false;
+      if (drained || packetsLeft-- <= 0) return false;
+      const int read = av_read_frame(format, packet);
+      if (read < 0) {
+        drained = true;
+        avcodec_send_packet(codec, nullptr);
+        continue;
+      }
+      if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
+      av_packet_unref(packet);
+    }
+  }
+
+  int IndexOf(const AVFrame* frame) const {
+    const std::int64_t ts = frame->best_effort_timestamp;
+    if (ts == AV_NOPTS_VALUE || frameDuration.num <= 0) return lastIndex + 1;
+    const AVStream* s = format->streams[stream];
+    return static_cast<int>(av_rescale_q(ts - startTime, s->time_base, frameDuration));
+  }
+
+  void Seek(int frame) {
+    const AVStream* s = format->streams[stream];
+    std::int64_t target = startTime;
+    if (frameDuration.num > 0) target += av_rescale_q(frame, frameDuration, s->time_base);
+    if (av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0) av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(codec);
+    drained = false;
+    lastIndex = -1;
+  }
+};
+
+VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+VideoDecoder::~VideoDecoder() = default;
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(const char* gamePath) {
+  if (gamePath == nullptr) return nullptr;
+  const std::string path = ResolveGamePath(gamePath);
+  if (path.empty()) return nullptr;
+  av_log_set_level(AV_LOG_QUIET);  // failures are silent; a damaged movie just ends
+  auto impl = std::make_unique<Impl>();
+  if (avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr) < 0) return nullptr;
+  if (avformat_find_stream_info(impl->format, nullptr) < 0) return nullptr;
+  const AVCodec* decoder = nullptr;
+  impl->stream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  if (impl->stream < 0 || decoder == nullptr) return nullptr;
+  AVStream* s = impl->format->streams[impl->stream];
+  impl->codec = avcodec_alloc_context3(decoder);
+  if (impl->codec == nullptr || avcodec_parameters_to_context(impl->codec, s->codecpar) < 0) return nullptr;
+  impl->codec->thread_count = 1;  // the game keeps to its one thread
+  if (avcodec_open2(impl->codec, decoder, nullptr) < 0) return nullptr;
+  impl->picture = av_frame_alloc();
+  impl->packet = av_packet_alloc();
+  if (impl->picture == nullptr || impl->packet == nullptr) return nullptr;
+
+  VideoInfo info;
+  info.width = s->codecpar->width;
+  info.height = s->codecpar->height;
+  if (info.width <= 0 || info.height <= 0 || info.width > MaxPictureSide || info.height > MaxPictureSide) return nullptr;
+  AVRational rate = s->avg_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0) rate = s->r_frame_rate;
+  if (rate.num > 0 && rate.den > 0) {
+    info.rate = static_cast<std::uint32_t>(rate.num);
+    info.scale = static_cast<std::uint32_t>(rate.den);
+    impl->frameDuration = AVRational{rate.den, rate.num};
+  }
+  impl->startTime = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+  std::int64_t count = s->nb_frames;
+  if (count <= 0 && s->duration > 0 && impl->frameDuration.num > 0)
+    count = av_rescale_q(s->duration, s->time_base, impl->frameDuration);
+  // A header may claim more pictures than the file indexes.
+  const int indexed = avformat_index_get_entries_count(s);
+  if (indexed > 0 && count > indexed) count = indexed;
+  if (count < 0) count = 0;
+  if (count > 0x7FFFFFFF) count = 0x7FFFFFFF;
+  info.frameCount = static_cast<int>(count);
+  std::unique_ptr<VideoDecoder> out(new VideoDecoder(std::move(impl)));
+  out->info_ = info;
+  return out;
+}
+
+bool VideoDecoder::DecodeFrame(int frame, std::uint8_t* bits, int stride) {
+  Impl& d = *impl_;
+  if (frame < 0 || bits == nullptr) return false;
+  // Forward from the last picture when it is close; otherwise from the key
+  // frame before the one asked for.
+  if (d.lastIndex < 0 || frame <= d.lastIndex || frame - d.lastIndex > 32) d.Seek(frame);
+  int packetsLeft = MaxPacketsPerPicture;
+  while (d.NextPicture(packetsLeft)) {
+    const int index = d.IndexOf(d.picture);
+    d.lastIndex = index;
+    if (index < frame) continue;
+    const AVFrame* p = d.picture;
+    if (p->width <= 0 || p->height <= 0) return false;
+    d.scaler = sws_getCachedContext(d.scaler, p->width, p->height, static_cast<AVPixelFormat>(p->format),
+                                    info_.width, info_.height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr,
+                                    nullptr);
+    if (d.scaler == nullptr) return false;
+    std::uint8_t* planes[4] = {bits, nullptr, nullptr, nullptr};
+    int strides[4] = {stride, 0, 0, 0};
+    sws_scale(d.scaler, p->data, p->linesize, 0, p->height, planes, strides);
+    return true;
+  }
+  d.lastIndex = -1;
+  return false;
+}
+
+}  // namespace plat

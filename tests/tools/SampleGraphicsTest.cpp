@@ -1,0 +1,234 @@
+// The cell manifest and the sample bitmaps drawn from it: both editions'
+// tables as derived, and the files orv-sample-data writes for them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SampleData.h"
+#include "cells/CellManifest.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const std::string kSources = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+
+const CellManifest& Manifest() {
+  static const CellManifest manifest = [] {
+    CellManifest m;
+    std::string error;
+    EXPECT_TRUE(ReadCellManifest(kSources + "/cells/CellManifest.txt", m, error)) << error;
+    return m;
+  }();
+  return manifest;
+}
+
+std::uint32_t Le(const std::uint8_t* b, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | b[i];
+  return v;
+}
+
+// A 16-bit uncompressed bottom-up BMP with a 40-byte header; pixels are read
+// one at a time from the open file.
+class BmpFile {
+ public:
+  explicit BmpFile(const std::filesystem::path& file) : in_(file, std::ios::binary) {
+    std::uint8_t h[54] = {};
+    if (!in_.read(reinterpret_cast<char*>(h), sizeof h) || h[0] != 'B' || h[1] != 'M') return;
+    width_ = static_cast<int>(Le(h + 18, 4));
+    height_ = static_cast<int>(Le(h + 22, 4));
+    stride_ = (static_cast<std::uintmax_t>(width_) * 2 + 3) & ~std::uintmax_t{3};
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    valid_ = !ec && Le(h + 2, 4) == size && Le(h + 10, 4) == 54 && Le(h + 14, 4) == 40 && Le(h + 26, 2) == 1 &&
+             Le(h + 28, 2) == 16 && Le(h + 30, 4) == 0 && width_ > 0 && height_ > 0 && size == 54 + stride_ * height_;
+  }
+  bool Valid() const { return valid_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  std::uint16_t Pixel(int x, int y) {
+    std::uint8_t p[2] = {};
+    in_.seekg(static_cast<std::streamoff>(54 + (height_ - 1 - y) * stride_ + 2 * x));
+    in_.read(reinterpret_cast<char*>(p), 2);
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+  }
+
+ private:
+  std::ifstream in_;
+  bool valid_ = false;
+  int width_ = 0, height_ = 0;
+  std::uintmax_t stride_ = 0;
+};
+
+std::filesystem::path FileOf(const std::filesystem::path& root, const std::string& path) {
+  const auto slash = path.find('\\');
+  return root / "GRAPHIC" / path.substr(0, slash) / path.substr(slash + 1);
+}
+
+TEST(CellManifestTest, EditionCounts) {
+  const EditionCellTables deluxe = DeriveEditionTables(Manifest(), true);
+  const EditionCellTables standard = DeriveEditionTables(Manifest(), false);
+  EXPECT_EQ(deluxe.cells.size(), 38515u);
+  EXPECT_EQ(deluxe.bitmaps.size(), 3123u);
+  EXPECT_EQ(standard.cells.size(), 31092u);
+  EXPECT_EQ(standard.bitmaps.size(), 2480u);
+  int deluxeOnly = 0;
+  for (const ManifestCell& c : Manifest().cells) deluxeOnly += c.deluxeOnly;
+  EXPECT_EQ(deluxeOnly, 7423);
+}
+
+// A standard id is the deluxe id less the deluxe-only rows below it; the
+// figure rows that the standard table lists in place of deluxe rows 6532-7701
+// count as moved there.
+TEST(CellManifestTest, StandardIdsFollowTheShiftRule) {
+  const CellManifest& m = Manifest();
+  const EditionCellTables deluxe = DeriveEditionTables(m, true);
+  const EditionCellTables standard = DeriveEditionTables(m, false);
+  int firstMoved = -1, movedCount = 0, movedTo = -1;
+  for (int d = 0; d < static_cast<int>(m.cells.size()); ++d)
+    if (m.cells[d].standardAt >= 0) {
+      if (firstMoved < 0) firstMoved = d, movedTo = m.cells[d].standardAt;
+      ++movedCount;
+    }
+  ASSERT_EQ(firstMoved, 36796);
+  ASSERT_EQ(movedCount, 39);
+  ASSERT_EQ(movedTo, 6532);
+  std::map<int, int> standardOf;
+  int gone = 0;
+  for (int d = 0; d < static_cast<int>(m.cells.size()); ++d) {
+    const bool moved = m.cells[d].standardAt >= 0;
+    if (!m.cells[d].deluxeOnly && !moved) standardOf[d] = d - gone + (d > 7701 ? movedCount : 0);
+    if (m.cells[d].deluxeOnly || moved) ++gone;
+  }
+  // The moved rows stand where the first replaced row would have stood.
+  int goneBelow = 0;
+  for (int d = 0; d < movedTo; ++d) goneBelow += m.cells[d].deluxeOnly;
+  for (int d = firstMoved; d < firstMoved + movedCount; ++d) standardOf[d] = movedTo - goneBelow + (d - firstMoved);
+  ASSERT_EQ(standardOf.size(), standard.cells.size());
+  for (const auto& [d, s] : standardOf) {
+    ASSERT_EQ(standard.deluxeRow[s], d) << "standard " << s;
+    const EditionCellRow& a = deluxe.cells[d];
+    const EditionCellRow& b = standard.cells[s];
+    ASSERT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom &&
+                a.keyed == b.keyed && a.keyX == b.keyX && a.keyY == b.keyY)
+        << d;
+  }
+  // The ids the code uses in both editions.
+  for (const auto& [d, s] : {std::pair{13, 13}, {15, 14}, {17, 16}, {1156, 635}, {2867, 2002}, {2878, 2013},
+                            {2889, 2024}, {2909, 2044}, {3070, 2205}, {3096, 2224}, {38471, 31051}, {38479, 31059}}) {
+    EXPECT_EQ(standardOf.at(d), s) << d;
+  }
+  EXPECT_EQ(deluxe.bitmaps[deluxe.cells[36796].bitmap].path, "CHAR_C\\C361_A.BMP");
+  EXPECT_EQ(standard.bitmaps[standard.cells[5457].bitmap].path, "CHAR_C\\C361_A.BMP");
+  // Exchanged pictures: same rows, the standard file.
+  EXPECT_EQ(deluxe.bitmaps[deluxe.cells[2921].bitmap].path, "PANEL\\PANEL_00_P.BMP");
+  EXPECT_EQ(standard.bitmaps[standard.cells[2056].bitmap].path, "PANEL\\PANEL_00.BMP");
+}
+
+TEST(CellManifestTest, ReaderRefusesBrokenManifests) {
+  TempFolder folder;
+  struct Case {
+    std::string text;
+    const char* why;
+  };
+  const std::string one = "bitmap 0 A\\B.BMP 8x8\n";
+  const std::string cell = "  cells 0-0 0,0 8x8 cols=1 key=-\n";
+  for (const Case& c : {Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-1 0,0 8x8 cols=1 key=-\n", "outside"},
+                       Case{one + cell + cell, "twice"},
+                       Case{"bitmap 0 A\\B.BMP 8x8\n  cells 1-1 0,0 8x8 cols=1 key=-\n", "missing"},
+                       Case{"bitmap 0 A\\b.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=-\n", "path"},
+                       Case{"bitmap 1 A\\B.BMP 8x8\n", "order"},
+                       Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=9,9\n", "outside"},
+                       Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=?\n", "key"},
+                       Case{one + "bitmap 1 A\\C.BMP 8x8\n" + cell, "no cells"}}) {
+    folder.Write("m.txt", c.text);
+    CellManifest m;
+    std::string error;
+    EXPECT_FALSE(ReadCellManifest((folder.Path() / "m.txt").string(), m, error)) << c.text;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+  }
+}
+
+// Writes the edition's folder and checks that every file is a valid bitmap of
+// its listed size holding all its cells, with black key pixels.
+void CheckSampleFolder(const TempFolder& folder, bool deluxe) {
+  SampleTarget target;
+  target.deluxe = deluxe;
+  target.out = folder.Path().string();
+  target.sourceDir = kSources;
+  ASSERT_TRUE(WriteSampleGraphics(target));
+  const EditionCellTables t = DeriveEditionTables(Manifest(), deluxe);
+
+  std::set<std::string> paths;
+  for (const EditionBitmap& b : t.bitmaps) paths.insert(b.path);
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path() / "GRAPHIC"))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, paths.size());
+  EXPECT_EQ(files, deluxe ? 3122u : 2480u);
+
+  std::map<int, std::vector<int>> cellsOf;
+  for (int id = 0; id < static_cast<int>(t.cells.size()); ++id) cellsOf[t.cells[id].bitmap].push_back(id);
+  for (int b = 0; b < static_cast<int>(t.bitmaps.size()); ++b) {
+    const EditionBitmap& listed = t.bitmaps[b];
+    BmpFile bmp(FileOf(folder.Path(), listed.path));
+    ASSERT_TRUE(bmp.Valid()) << listed.path;
+    ASSERT_EQ(bmp.Width(), listed.width) << listed.path;
+    ASSERT_EQ(bmp.Height(), listed.height) << listed.path;
+    for (const int id : cellsOf[b]) {
+      const EditionCellRow& c = t.cells[id];
+      ASSERT_TRUE(c.left >= 0 && c.top >= 0 && c.right <= bmp.Width() && c.bottom <= bmp.Height()) << id;
+      // The key pixel of a keyed cell is black; an opaque cell is not black at its corner.
+      if (c.keyed) {
+        ASSERT_EQ(bmp.Pixel(c.keyX, c.keyY), 0) << id;
+      } else {
+        ASSERT_NE(bmp.Pixel(c.left, c.top), 0) << id;
+      }
+    }
+  }
+}
+
+struct ExpectedFile {
+  const char* file;
+  int width, height;
+};
+
+void CheckFiles(const TempFolder& folder, std::initializer_list<ExpectedFile> expected) {
+  for (const ExpectedFile& e : expected) {
+    const BmpFile bmp(folder.Path() / e.file);
+    EXPECT_TRUE(bmp.Valid()) << e.file;
+    EXPECT_EQ(bmp.Width(), e.width) << e.file;
+    EXPECT_EQ(bmp.Height(), e.height) << e.file;
+  }
+}
+
+TEST(SampleGraphicsTest, DeluxeFolderHoldsEveryBitmap) {
+  TempFolder folder;
+  CheckSampleFolder(folder, true);
+  // A few files by name, as the program asks for them.
+  CheckFiles(folder, {{"GRAPHIC/BTL_CSR/CSR000.BMP", 51, 15},
+                      {"GRAPHIC/WINDOW/WIN_L.BMP", 496, 112},
+                      {"GRAPHIC/PANEL/TRYEND.BMP", 1024, 768},
+                      {"GRAPHIC/MAP/I_MAP03A.BMP", 624, 528},
+                      {"GRAPHIC/ICON/OPT_ICON_P.BMP", 144, 16}});
+  EXPECT_FALSE(folder.Exists("GRAPHIC/ICON/OPT_ICON.BMP"));
+}
+
+TEST(SampleGraphicsTest, StandardFolderHoldsItsOwnPictures) {
+  TempFolder folder;
+  CheckSampleFolder(folder, false);
+  CheckFiles(folder, {{"GRAPHIC/ICON/OPT_ICON.BMP", 128, 16}, {"GRAPHIC/PANEL/PANEL_00.BMP", 1024, 128}});
+  for (const char* gone : {"GRAPHIC/ICON/OPT_ICON_P.BMP", "GRAPHIC/PANEL/MORALE_A.BMP", "GRAPHIC/MAP/I_MAP00A.BMP",
+                           "GRAPHIC/CHAR_C/C146_A.BMP", "GRAPHIC/INNER/INNER_11.BMP"})
+    EXPECT_FALSE(folder.Exists(gone)) << gone;
+}
+
+}  // namespace
