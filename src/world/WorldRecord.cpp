@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "shell/GameHeader.h"
+#include "world/Encounters.h"
+#include "world/GameTableReaders.h"
 #include "world/GameTables.h"
+#include "world/OtherWorldBlock.h"
 
 WorldRecord g_World;
 WorldRecord g_WorldSlots[WorldCount];
@@ -57,5 +61,23 @@ void SaveCurrentWorld() {
   const int slot = HasSecondWorld && CurrentWorldIndex == 1 ? 1 : 0;
   CopyWorld(g_World, g_WorldSlots[slot]);
 }
+
+#if defined(ORV_EDITION_DELUXE)
+void SwitchWorld(int n) {
+  if (n == CurrentWorldIndex) return;
+  SaveCurrentWorld();
+  CurrentWorldIndex = n;
+  if (n == 1) {
+    CopyWorld(g_WorldSlots[1], g_World);
+    CopyEncounterTable(&SecondEncounterTable, &WorkingEncounterTable);
+    g_OtherWorldBlock.departureDate[0] = g_GameHeader.year;
+    g_OtherWorldBlock.departureDate[1] = g_GameHeader.month;
+    g_OtherWorldBlock.departureDate[2] = g_GameHeader.day;
+  } else {
+    CopyWorld(g_WorldSlots[0], g_World);
+    CopyEncounterTable(&MainEncounterTable, &WorkingEncounterTable);
+  }
+}
+#endif
 
 void ClearWorld(WorldRecord& world) { world = WorldRecord{}; }

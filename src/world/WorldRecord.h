@@ -107,5 +107,11 @@ void ReadWorldRecordImage(WorldRecord& world, const std::uint8_t* in);
 void CopyWorld(const WorldRecord& source, WorldRecord& target);
 // Copies the working world back into the slot of CurrentWorldIndex.
 void SaveCurrentWorld();
+#if defined(ORV_EDITION_DELUXE)
+// Makes world n current: saves the working world into its slot, copies slot
+// n in and takes that world's encounter table; going to world 1 records the
+// day of departure. Nothing when n is already current.
+void SwitchWorld(int n);
+#endif
 // Empties a world record (fields zero, arrays freed).
 void ClearWorld(WorldRecord& world);

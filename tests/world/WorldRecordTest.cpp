@@ -4,7 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/GameHeader.h"
 #include "world/DungeonRecord.h"
+#include "world/GameTables.h"
+#include "world/OtherWorldBlock.h"
 #include "world/ScenarioHeader.h"
 #include "world/TownRecord.h"
 #include "world/WorldRecord.h"
@@ -121,5 +124,35 @@ TEST(WorldRecords, ScenarioHeaderImage) {
   EXPECT_EQ(back.exitTotal, 42);
   EXPECT_STREQ(back.castleName, "castle");
 }
+
+#if defined(ORV_EDITION_DELUXE)
+TEST(WorldRecords, SwitchingWorldsKeepsEachWorldAndRecordsTheDeparture) {
+  CurrentWorldIndex = 0;
+  ClearWorld(g_World);
+  g_World.width = 80;
+  g_World.cells.assign(6400, WorldCell{32, 32, 0, 0});
+  g_WorldSlots[1] = WorldRecord{};
+  g_WorldSlots[1].width = 40;
+  g_WorldSlots[1].cells.assign(1600, WorldCell{30, 30, 0, 104});
+  g_OtherWorldBlock.departureDate[0] = -1;
+  g_GameHeader.year = 700;
+  g_GameHeader.month = 3;
+  g_GameHeader.day = 9;
+  SwitchWorld(0);  // already current: nothing, not even the date
+  EXPECT_EQ(g_OtherWorldBlock.departureDate[0], -1);
+  g_World.cells[5].terrain = 33;  // play changed the main world
+  SwitchWorld(1);
+  EXPECT_EQ(g_World.width, 40);
+  EXPECT_EQ(g_OtherWorldBlock.departureDate[0], 700);
+  EXPECT_EQ(g_OtherWorldBlock.departureDate[2], 9);
+  g_World.cells[0].terrain = 31;
+  SwitchWorld(0);
+  EXPECT_EQ(g_World.width, 80);
+  EXPECT_EQ(g_World.cells[5].terrain, 33);
+  EXPECT_EQ(g_WorldSlots[1].cells[0].terrain, 31);
+  ClearWorld(g_World);
+  for (WorldRecord& w : g_WorldSlots) ClearWorld(w);
+}
+#endif
 
 }  // namespace
