@@ -15,4 +15,3 @@ void SpecialQuestCheckWeapon(UnitRecord*) {}
 void MarkCharacterSeen(int, int) {}
 void LetterArrivalsHook(std::uint32_t) {}
 void LetterDeliveriesHook(std::uint32_t) {}
-int EquipEffectApplies(const WeaponRecord*) { return 0; }

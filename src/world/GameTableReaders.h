@@ -8,7 +8,5 @@
 #include "world/EventTable.h"
 #include "world/ItemTable.h"
 #include "world/RandomMessage.h"
+#include "world/TableRowTests.h"
 #include "world/WeaponTable.h"
-
-// Whether a weapon row's effects apply in the current situation.
-int EquipEffectApplies(const WeaponRecord* row);
