@@ -107,6 +107,7 @@ constexpr int EditionDungeonCellType(int deluxeType) {
     case 5: return 4;
     case 6: return 5;
     case 7: return 6;
+    case 8: return 7;  // the opened passage takes the one number left free
     case 9: return 8;
     case 10: return 9;
     case 11: return 10;

@@ -5,8 +5,6 @@
 #include "world/CharaTable.h"
 #include "world/ScenarioFlags.h"
 
-void GenerateDungeonsStep(int) {}
-void BuildTownMapsStep(int) {}
 void ResetKeyTableStep(int) {}
 void ResetItemRegistryStep(int) {}
 // Until the roster is built the step only makes the empty character table
@@ -18,13 +16,10 @@ void SetupRosterStep(int difficulty) {
 }
 void PlaceKeysStep(int) {}
 void DistributeItemsStep(int) {}
-void RevealHiddenPassagesStep(int) {}
 void ComposePrologueStep(int) {}
 void ResetEventSlotsStep(int) {}
 void SetupSpecialQuestsStep(int) {}
 void ResetMapNotesStep(int) {}
 void SetupSummoningUnitStep(int) {}
 void ChooseReturnTownStep(int) {}
-void ChooseDungeonWallsStep(int) {}
-void CopyTownCellsStep(int) {}
 void DeleteCheckpointSaveStep(int) {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScenarioArgs.h"
+#include "SiteDump.h"
 #include "WorldDump.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
@@ -147,7 +148,10 @@ int main(int argc, char** argv) {
   PrintCharacters();
   PrintParty();
   PrintWorlds();
+  PrintDungeons();
+  PrintTowns();
   PrintHashes();
+  PrintSiteHashes();
   std::printf("[draws]\nRollScenarioDice %llu\n", static_cast<unsigned long long>(diceDraws));
   for (int step = 0; step < NewGameStepCount; ++step)
     std::printf("%2d %-22s %llu\n", step + 1, NewGameStepName(step),
@@ -156,6 +160,12 @@ int main(int argc, char** argv) {
   if (!args.maps.empty()) {
     std::printf("[maps]\n");
     if (!WriteWorldMaps(args.maps)) rc = 1;
+    if (WriteSiteMaps(args.maps)) {
+      std::printf("dungeon floors and town maps written to %s\n", args.maps.c_str());
+    } else {
+      std::fprintf(stderr, "orv-scenario: cannot write the maps into %s\n", args.maps.c_str());
+      rc = 1;
+    }
   }
 
   ReleasePartyState();

@@ -1,0 +1,12 @@
+#pragma once
+// The dungeon and town part of orv-scenario: records, floors and town maps
+// as text grids, PNG maps, file-image hashes and the generator's counts.
+
+#include <string>
+
+void PrintDungeons();
+void PrintTowns();
+void PrintSiteHashes();
+// Writes one PNG per dungeon floor and per town map into the folder; false
+// when a file could not be written.
+bool WriteSiteMaps(const std::string& folder);
