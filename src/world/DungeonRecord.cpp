@@ -2,20 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-// The deluxe image holds the second-world flag; the standard image has none.
-template <class Image>
-void PutSecondWorld(Image& image, std::int32_t value) {
-  if constexpr (requires { image.secondWorld; }) image.secondWorld = value;
-}
-template <class Image>
-std::int32_t GetSecondWorld(const Image& image) {
-  if constexpr (requires { image.secondWorld; }) return image.secondWorld;
-  else return 0;
-}
-
-}  // namespace
+#include "world/SecondWorldImage.h"
 
 void WriteDungeonRecordImage(const DungeonRecord& d, std::uint8_t* out) {
   DungeonRecordImage image{};
