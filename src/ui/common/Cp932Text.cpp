@@ -1,0 +1,56 @@
+#include "ui/common/Cp932Text.h"
+
+#include <cstdlib>
+#include <utility>
+
+int ReplaceMarker(std::string& text, std::string_view marker, std::string_view replacement) {
+  if (marker.empty()) return 0;
+  std::string out;
+  out.reserve(text.size());
+  int count = 0;
+  const std::string_view in(text);
+  for (std::size_t at = 0; at < in.size();) {
+    if (in.compare(at, marker.size(), marker) == 0) {
+      out.append(replacement);
+      at += marker.size();
+      ++count;
+      continue;
+    }
+    const std::size_t n = Cp932CharLength(in, at);
+    out.append(in.substr(at, n));
+    at += n;
+  }
+  out.shrink_to_fit();
+  text = std::move(out);
+  return count;
+}
+
+int CountCrLf(std::string_view text) {
+  int n = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '\r' && text[i + 1] == '\n') ++n;
+  return n;
+}
+
+int CountCrLfAligned(std::string_view text) {
+  int n = 0;
+  for (std::size_t i = 0; i < text.size(); i += Cp932CharLength(text, i))
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++n;
+  return n;
+}
+
+std::string ToFullWidthNumber(int number, bool fullWidth) {
+  const int value = static_cast<std::int16_t>(number);
+  const std::string digits = std::to_string(std::abs(value));
+  std::string out;
+  if (fullWidth) {
+    for (char d : digits) {
+      out += static_cast<char>(0x82);
+      out += static_cast<char>(0x4F + (d - '0'));
+    }
+    return out;
+  }
+  out = (value < 0 ? "-" : "") + digits;
+  if (out.size() % 2 != 0) out.insert(out.begin(), ' ');
+  return out;
+}

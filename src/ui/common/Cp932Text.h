@@ -1,0 +1,38 @@
+#pragma once
+// Scanning of code page 932 text by characters: a lead byte and its trail
+// byte are one character, so a trail byte (0x40 in "①", 0x5C in "ソ") is
+// never read as a character of its own.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline bool IsCp932Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The byte length of the character at `at` (1 or 2; 1 for a lead byte at the
+// end of the text).
+inline std::size_t Cp932CharLength(std::string_view text, std::size_t at) {
+  return IsCp932Lead(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+// A text from a fixed field: up to its terminator or the field's end.
+inline std::string_view FieldText(const char* text, std::size_t fieldSize = static_cast<std::size_t>(-1)) {
+  if (text == nullptr) return {};
+  std::size_t n = 0;
+  while (n < fieldSize && text[n] != '\0') ++n;
+  return {text, n};
+}
+
+// Replaces every occurrence of `marker` that starts on a character boundary;
+// returns the number replaced. The text is rebuilt to its exact new size.
+int ReplaceMarker(std::string& text, std::string_view marker, std::string_view replacement);
+
+// CR LF pairs at any offset, and those that begin on a character boundary.
+int CountCrLf(std::string_view text);
+int CountCrLfAligned(std::string_view text);
+
+// The number as a signed 16-bit value in decimal: with fullWidth, full-width
+// digits and no minus sign; otherwise ASCII, with a space in front when the
+// character count is odd so that it fills whole two-byte cells.
+std::string ToFullWidthNumber(int number, bool fullWidth);
