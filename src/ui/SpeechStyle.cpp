@@ -1,5 +1,6 @@
 #include "ui/SpeechStyle.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "ui/common/Cp932Text.h"
 #include "ui/common/SpeechWords.h"
 #include "world/CharaRecord.h"
+#include "world/CharaTable.h"
 #include "world/Party.h"
 #include "world/common/GameRandom.h"
 
@@ -76,6 +78,60 @@ const char* ExpandSpeechByStyle(int style, const char* line, std::size_t fieldSi
   else
     ExpandSpeechStyle(style, line, fieldSize);
   return SpeechText();
+}
+
+int GetSpeechStyle(const UnitRecord& unit) {
+  if (TplByte(unit, tpl::Speech) != 1) return NoSpeech;
+  const unsigned p = TplByte(unit, tpl::Personality);
+  const auto has = [p](unsigned bits) { return (p & bits) == bits; };
+  if (UnitSex(unit) != 3) {
+    if (UnitClass(unit) == 13) return 1;
+    if (has(0x20)) return 2;
+    if (has(0x40)) return 3;
+    if (!has(0x04)) return 4;
+    if (has(0x80 | 0x10)) return 5;
+    return has(0x02) ? 6 : 7;
+  }
+  if (has(0x40)) return 3;
+  if (!has(0x04) && has(0x80 | 0x08) && !has(0x10)) return 8;
+  if (unit.age < 16) return 9;
+  if (has(0x20 | 0x80)) return 10;
+  if (has(0x10 | 0x80) && !has(0x04)) return 11;
+  if (has(0x20) && !has(0x80)) return 12;
+  return has(0x04) ? 4 : 13;
+}
+
+const char* ExpandSpeechFor(const UnitRecord& unit, const char* line, std::size_t fieldSize) {
+  return ExpandSpeechByStyle(GetSpeechStyle(unit), line, fieldSize);
+}
+
+const char* ExpandSpeechForMember(int slot, const char* line, std::size_t fieldSize) {
+  FreeSpeechText();
+  const UnitRecord* unit = GetPartySlotUnit(slot);
+  return unit != nullptr ? ExpandSpeechFor(*unit, line, fieldSize) : nullptr;
+}
+
+void ExpandNameMarkers(std::string& text) {
+  const auto name = [](int id) {
+    const UnitRecord* unit = GetCharaUnit(id);
+    return unit != nullptr ? std::string(FieldText(unit->name, NameSize)) : std::string();
+  };
+  // One pass, so a marker inside a name is left as it stands.
+  const std::string_view markers[] = {"★", "●", "△", "○"};
+  const std::string words[] = {name(0), name(1), name(4), PartyCount() >= 2 ? "達" : ""};
+  std::string out;
+  out.reserve(text.size());
+  const std::string_view in(text);
+  for (std::size_t at = 0; at < in.size();) {
+    const std::size_t n = Cp932CharLength(in, at);
+    const std::string_view ch = in.substr(at, n);
+    std::size_t m = 0;
+    while (m < std::size(markers) && ch != markers[m]) ++m;
+    if (m < std::size(markers)) out += words[m];
+    else out.append(ch);
+    at += n;
+  }
+  text = std::move(out);
 }
 
 const char* SpeechText() { return g_speech ? g_speech->c_str() : nullptr; }

@@ -93,3 +93,44 @@ TEST_F(SpeechStyleTest, GibberishDrawsCountThenSymbols) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpeechStyleTest, StyleChoiceFollowsSexClassAgeAndPersonality) {
+  struct Case {
+    int speech, sex, cls, age, personality, style;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 20, 0x00, 255}, {1, 1, 13, 20, 0x20, 1}, {1, 1, 0, 20, 0x20, 2}, {1, 1, 0, 20, 0x40, 3},
+      {1, 1, 0, 20, 0x00, 4},   {1, 1, 0, 20, 0x94, 5},  {1, 1, 0, 20, 0x06, 6}, {1, 1, 0, 20, 0x04, 7},
+      {1, 3, 0, 20, 0x40, 3},   {1, 3, 0, 20, 0x88, 8},  {1, 3, 0, 12, 0x00, 9}, {1, 3, 0, 20, 0xA0, 10},
+      {1, 3, 0, 20, 0x90, 11},  {1, 3, 0, 20, 0x20, 12}, {1, 3, 0, 20, 0x04, 4}, {1, 3, 0, 20, 0x00, 13},
+  };
+  for (const Case& c : cases) {
+    UnitRecord u{};
+    SetTplByte(u, tpl::Speech, static_cast<std::uint8_t>(c.speech));
+    SetTplByte(u, tpl::Sex, static_cast<std::uint8_t>(c.sex));
+    SetTplByte(u, tpl::Class, static_cast<std::uint8_t>(c.cls));
+    SetTplByte(u, tpl::Personality, static_cast<std::uint8_t>(c.personality));
+    u.age = static_cast<std::uint8_t>(c.age);
+    EXPECT_EQ(GetSpeechStyle(u), c.style) << c.sex << "/" << std::hex << c.personality;
+  }
+}
+
+TEST_F(SpeechStyleTest, EmptySlotGivesNoResultAndNameMarkersFollowTheParty) {
+  ExpandSpeechByStyle(1, "①");
+  EXPECT_EQ(ExpandSpeechForMember(3, "①"), nullptr);
+  EXPECT_EQ(SpeechText(), nullptr);
+
+  std::memcpy(GetCharaUnit(1)->name, "魔王●", sizeof "魔王●");
+  std::memcpy(GetCharaUnit(4)->name, "姫", sizeof "姫");
+  std::string text = "a★と●と△○はソ";
+  ExpandNameMarkers(text);
+  EXPECT_EQ(text, "a" + std::string(GetCharaUnit(0)->name, NameSize) + "と魔王●と姫はソ");
+  g_PartyRecord.slots[1] = 4;
+  text = "○";
+  ExpandNameMarkers(text);
+  EXPECT_EQ(text, "達");
+}
+
+}  // namespace
