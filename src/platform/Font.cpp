@@ -84,9 +84,9 @@ struct Glyph {
 
 class FreeTypeFont final : public Font {
  public:
-  FreeTypeFont(std::shared_ptr<FtLibrary> lib, FT_Face face, const FontSpec& spec)
-      : lib_(std::move(lib)), face_(face), bold_(spec.weight >= 600) {
-    const int h = spec.height;
+  FreeTypeFont(std::shared_ptr<FtLibrary> lib, FT_Face face, const FontSpec& want)
+      : lib_(std::move(lib)), face_(face), bold_(want.weight >= 600) {
+    const int h = want.height;
     // Line metrics from the face's design ascent and descent scaled to the
     // character height (the em), rounded to whole pixels.
     const long upem = face->units_per_EM > 0 ? face->units_per_EM : 1000;
@@ -95,7 +95,7 @@ class FreeTypeFont final : public Font {
     lineHeight_ = std::max(1, static_cast<int>((2 * h * (asc + desc) + upem) / (2 * upem)));
     ascent_ = std::clamp(static_cast<int>((2 * h * asc + upem) / (2 * upem)), 1, lineHeight_);
     // The half-width cell of a fixed-pitch face is half the em.
-    byteAdvance_ = std::max(1, (h + 1) / 2 + spec.charExtra);
+    byteAdvance_ = std::max(1, (h + 1) / 2 + want.charExtra);
   }
   ~FreeTypeFont() override { FT_Done_Face(face_); }
   FreeTypeFont(const FreeTypeFont&) = delete;
@@ -226,23 +226,23 @@ class FreeTypeFont final : public Font {
 
 }  // namespace
 
-std::unique_ptr<Font> Font::Create(const FontSpec& spec) {
-  if (spec.height <= 0) return nullptr;
-  const FaceFile file = FindFaceFile(Cp932ToUtf8(spec.face));
+std::unique_ptr<Font> Font::Create(const FontSpec& want) {
+  if (want.height <= 0) return nullptr;
+  const FaceFile file = FindFaceFile(Cp932ToUtf8(want.face));
   if (file.path.empty()) return nullptr;
   std::shared_ptr<FtLibrary> lib = SharedLibrary();
   if (!lib) return nullptr;
   FT_Face face = nullptr;
   if (FT_New_Face(lib->get(), file.path.c_str(), file.index, &face) != 0) return nullptr;
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.height)) != 0) {
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(want.height)) != 0) {
     FT_Done_Face(face);
     return nullptr;
   }
-  if (spec.italic) {
+  if (want.italic) {
     FT_Matrix slant{0x10000, 0x3800, 0, 0x10000};  // about 12 degrees
     FT_Set_Transform(face, &slant, nullptr);
   }
-  return std::make_unique<FreeTypeFont>(std::move(lib), face, spec);
+  return std::make_unique<FreeTypeFont>(std::move(lib), face, want);
 }
 
 }  // namespace plat

@@ -37,7 +37,7 @@ class Font {
   virtual ~Font() = default;
   // Null when no face could be loaded. Fonts are made once at start-up; each
   // keeps its rendered glyphs. Not for use from several threads at once.
-  static std::unique_ptr<Font> Create(const FontSpec& spec);
+  static std::unique_ptr<Font> Create(const FontSpec& want);
 
   // Height of one line in pixels (ascent + descent).
   virtual int LineHeight() const = 0;

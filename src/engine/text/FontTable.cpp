@@ -57,13 +57,13 @@ int AddFontEntry(int fontId, int charExtra, std::unique_ptr<plat::Font> font) {
 int CreateFontEntry(int fontId, int charExtra) {
   if (fontId < 0 || fontId >= FontCount) return 0;
   const FontRow& row = FontTable[fontId];
-  plat::FontSpec spec;
-  spec.height = FontPixelHeight(row.points);
-  spec.weight = row.weight;
-  spec.italic = row.italic != 0;
-  spec.face = row.face;
-  spec.charExtra = charExtra;
-  return AddFontEntry(fontId, charExtra, plat::Font::Create(spec));
+  plat::FontSpec want;
+  want.height = FontPixelHeight(row.points);
+  want.weight = row.weight;
+  want.italic = row.italic != 0;
+  want.face = row.face;
+  want.charExtra = charExtra;
+  return AddFontEntry(fontId, charExtra, plat::Font::Create(want));
 }
 
 const FontEntry* FindFontEntry(int fontId) {
