@@ -7,6 +7,7 @@
 
 #include "shell/GameHeader.h"
 #include "support/TempFolder.h"
+#include "world/ScenarioFixture.h"
 #include "world/DungeonCells.h"
 #include "world/DungeonGen.h"
 #include "world/GameTables.h"
@@ -36,24 +37,13 @@ void SetCode(int i) {
   }
 }
 
-class Scenarios : public ::testing::Test {
+class Scenarios : public ScenarioFixture {
  protected:
-  void SetUp() override {
-    ResetGameHeader();
-    LoadGameTables();
-    InitPartyState();
-  }
-  void TearDown() override {
-    FreeScenario();
-    ReleasePartyState();
-    FreeGameTables();
-  }
   void Make(int code, int difficulty) {
     SetCode(code);
     RollScenarioDice();
     ASSERT_EQ(StartNewGame(difficulty), 1);
   }
-  TempFolder folder_;
 };
 
 std::uint64_t Fnv(const void* data, std::size_t size, std::uint64_t h) {

@@ -6,6 +6,7 @@
 
 #include "shell/GameHeader.h"
 #include "support/TempFolder.h"
+#include "world/ScenarioFixture.h"
 #include "world/DungeonCells.h"
 #include "world/GameTables.h"
 #include "world/NewGame.h"
@@ -163,20 +164,7 @@ TEST(TownTemplates, EveryFacilityDoorFacesAStreetAndNamesItsSlot) {
   }
 }
 
-class TownScenarios : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetGameHeader();
-    LoadGameTables();
-    InitPartyState();
-  }
-  void TearDown() override {
-    FreeScenario();
-    ReleasePartyState();
-    FreeGameTables();
-  }
-  TempFolder folder_;
-};
+using TownScenarios = ScenarioFixture;
 
 TEST_F(TownScenarios, BuildingsPathsAndTheHiddenEntrance) {
   for (int code = 0; code < 12; ++code) {

@@ -1,0 +1,27 @@
+#pragma once
+// A test that makes whole scenarios: an empty game folder as the working
+// folder, the game header reset, the tables loaded, the party state made; all
+// freed again afterwards.
+
+#include <gtest/gtest.h>
+
+#include "shell/GameHeader.h"
+#include "support/TempFolder.h"
+#include "world/GameTables.h"
+#include "world/NewGame.h"
+#include "world/Party.h"
+
+class ScenarioFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameHeader();
+    LoadGameTables();
+    InitPartyState();
+  }
+  void TearDown() override {
+    FreeScenario();
+    ReleasePartyState();
+    FreeGameTables();
+  }
+  TempFolder folder_;
+};
