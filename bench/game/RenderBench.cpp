@@ -14,39 +14,14 @@
 #include <vector>
 
 #include "engine/display/Screen.h"
+#include "support/Bmp24.h"
 #include "engine/text/FontTable.h"
 
 namespace {
 
-void Put32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 void WriteBmp24(const std::filesystem::path& path, int w, int h, const std::function<std::uint32_t(int, int)>& px) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::string s = "BM";
-  Put32(s, 54 + stride * h);
-  Put32(s, 0);
-  Put32(s, 54);
-  Put32(s, 40);
-  Put32(s, static_cast<std::uint32_t>(w));
-  Put32(s, static_cast<std::uint32_t>(h));
-  s += '\1';
-  s += '\0';
-  s += '\x18';
-  s += '\0';
-  for (int i = 0; i < 6; ++i) Put32(s, 0);
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t c = px(x, y);
-      s += static_cast<char>(c & 0xFF);
-      s += static_cast<char>((c >> 8) & 0xFF);
-      s += static_cast<char>((c >> 16) & 0xFF);
-    }
-    s.append(static_cast<std::size_t>(stride - w * 3), '\0');
-  }
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << s;
+  std::ofstream(path, std::ios::binary) << Bmp24(w, h, px);
 }
 
 // A busy scene in a temporary game folder.

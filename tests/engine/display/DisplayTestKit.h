@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/Screen.h"
+#include "support/Bmp24.h"
 #include "support/TempFolder.h"
 
 namespace testkit {
@@ -29,8 +30,6 @@ std::uint16_t StripColor(int i);
 // The gradient cell's pixel at (x, y).
 std::uint16_t GradientPixel(int x, int y);
 
-// A 24-bit bottom-up .BMP of the given pixels (0x00RRGGBB).
-std::string Bmp24(int width, int height, const std::function<std::uint32_t(int x, int y)>& pixel);
 
 struct TestDisplay {
   TestDisplay();
