@@ -1,5 +1,6 @@
 #include "ui/GridCellPicture.h"
 
+#include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/common/GridTables.h"
 
@@ -12,7 +13,7 @@ constexpr int kSetBase[kGridPictureSets] = {1426, 1810, 1682, 1554, 1938};
 int GridCellPictureOf(int cell, int set) {
   if (cell < 0 || cell >= kGridCells || set < 0 || set >= kGridPictureSets) return -1;
   const int c = cell % kGridSize, r = cell / kGridSize;
-  return kSetBase[set] + 8 * r + (c < 8 ? c : 15 - c);
+  return EditionCell(kSetBase[set] + 8 * r + (c < 8 ? c : 15 - c));
 }
 
 void ShowGridCellPicture(SpriteHandle* sprite, int cell, int set) {

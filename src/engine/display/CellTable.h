@@ -17,3 +17,7 @@ static_assert(sizeof(CellRecord) == 32);
 
 extern const CellRecord CellTable[CellCount];
 extern const char* const BitmapNames[BitmapCount];
+
+// Cell ids written in the game's code are deluxe ids. Returns the edition's
+// own id of such a cell, or -1 for a cell the edition does not have.
+int EditionCell(int deluxeId);

@@ -210,4 +210,13 @@ TEST(CellTableTest, CellsTheGameNames) {
   }
 }
 
+// Code names cells by their deluxe ids; each edition finds its own row.
+TEST(CellTableTest, EditionCellFindsTheEditionsRow) {
+  for (const NamedCell& n : kNamedCells) {
+    EXPECT_EQ(EditionCell(n.deluxe), IsDeluxe ? n.deluxe : n.standard) << n.role;
+  }
+  EXPECT_EQ(EditionCell(-1), -1);
+  EXPECT_EQ(EditionCell(38515), -1);
+}
+
 }  // namespace

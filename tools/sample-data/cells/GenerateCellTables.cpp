@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CellManifest.h"
 
@@ -43,7 +44,19 @@ int main(int argc, char** argv) {
     }
     out += "\",\n";
   }
-  out += "};\n";
+  out += "};\n\n";
+  // Ids in the game's code are deluxe ids; each edition maps them to its own rows.
+  std::vector<int> editionOf(manifest.cells.size(), -1);
+  for (std::size_t row = 0; row < t.deluxeRow.size(); ++row) editionOf[static_cast<std::size_t>(t.deluxeRow[row])] = static_cast<int>(row);
+  out += "namespace {\nconst std::int32_t kEditionCellOf[" + std::to_string(editionOf.size()) + "] = {";
+  for (std::size_t i = 0; i < editionOf.size(); ++i) {
+    if (i % 16 == 0) out += "\n   ";
+    out += " " + std::to_string(editionOf[i]) + ",";
+  }
+  out += "\n};\n}  // namespace\n\n";
+  out += "int EditionCell(int deluxeId) {\n";
+  out += "  if (deluxeId < 0 || deluxeId >= " + std::to_string(editionOf.size()) + ") return -1;\n";
+  out += "  return kEditionCellOf[deluxeId];\n}\n";
   const std::string temp = std::string(argv[3]) + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   bool written = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();

@@ -1,0 +1,19 @@
+#pragma once
+// The input side of menus: the control mode, the key groups a menu reads and
+// the "go on" test of every wait for a key.
+
+// 0 mouse, 1 keyboard, 2 keyboard and mouse (the standard edition knows
+// modes 0 and 1 only: any byte other than 1 reads as mouse).
+int GetControlMode();
+
+// Key groups 0 to 19: 0-9 the digits (keypad or the letter pad), 10 Enter,
+// 11 Down, 12 Up, 13 Left, 14 Right, 15 BackSpace, 16 Delete, 17 Space,
+// 18 "+", 19 "-". Any other index gives 0.
+int NumberKeyTriggered(int index);
+// Held: groups 0-12, 18 and 19 (group 10 also by the left mouse button).
+int NumberKeyHeld(int index);
+
+// 1 when this frame brings a go-on input for the control mode: mouse mode a
+// released left button; keyboard mode Enter (or with allKeys any key group);
+// keyboard and mouse mode either.
+int AnyOptionKey(int allKeys);
