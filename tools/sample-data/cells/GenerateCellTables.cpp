@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
   out += "namespace {\nconst std::int32_t kEditionCellOf[" + std::to_string(editionOf.size()) + "] = {";
   for (std::size_t i = 0; i < editionOf.size(); ++i) {
     if (i % 16 == 0) out += "\n   ";
-    out += " " + std::to_string(editionOf[i]) + ",";
+    out += ' ';
+    out += std::to_string(editionOf[i]);
+    out += ',';
   }
   out += "\n};\n}  // namespace\n\n";
   out += "int EditionCell(int deluxeId) {\n";

@@ -1,0 +1,15 @@
+#pragma once
+// Waiting for the player inside a screen task: the mouse pointer turns busy
+// until a go-on input (AnyOptionKey) or the frame limit, then back to the
+// arrow.
+
+struct SpriteHandle;
+
+// Waits one frame first. With frames 0 it shows the blinking next cursor
+// (cursorMode, cursorArgument and anchor as ShowNextCursor takes them) and
+// waits for Enter or the left button without limit; otherwise at most
+// `frames` frames. Hides the next cursor at the end.
+void WaitForKey(int frames, int cursorMode, int cursorArgument, SpriteHandle* anchor);
+// The same without the next cursor; every key group counts; frames 0 waits
+// without limit.
+void WaitKeyOrFrames(int frames);
