@@ -1,0 +1,169 @@
+#include "ui/menu/MenuTestKit.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "SampleData.h"
+#include "edition/Edition.h"
+#include "engine/AppWindow.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/Display.h"
+#include "engine/display/GoldenFrame.h"
+#include "engine/display/SpriteHandle.h"
+#include "platform/Platform.h"
+#include "shell/GameHeader.h"
+#include "ui/menu/MenuSprites.h"
+
+namespace menutest {
+
+namespace {
+
+plat::Event Make(plat::EventKind kind, int vk = 0, int x = 0, int y = 0) {
+  plat::Event e;
+  e.kind = kind;
+  e.vk = vk;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+void Deliver(const plat::Event& e) {
+  plat::PostEvent(e);
+  plat::Event taken;
+  if (plat::TakeEvent(taken)) MainWindowProc(taken);
+}
+
+// The sample bitmaps are written once per test program and linked into each
+// rig's working folder.
+class SampleGraphicsFolder {
+ public:
+  SampleGraphicsFolder() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("orv-menu-graphics-" + std::to_string(getpid()) + (IsDeluxe ? "-deluxe" : "-standard"));
+    std::filesystem::remove_all(path_);
+    SampleTarget target;
+    target.deluxe = IsDeluxe;
+    target.out = path_.string();
+    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    written_ = WriteSampleGraphics(target);
+  }
+  ~SampleGraphicsFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  bool Written() const { return written_; }
+  std::filesystem::path Graphic() const { return path_ / "GRAPHIC"; }
+
+ private:
+  std::filesystem::path path_;
+  bool written_ = false;
+};
+
+const SampleGraphicsFolder& SampleGraphics() {
+  static const SampleGraphicsFolder folder;
+  return folder;
+}
+
+}  // namespace
+
+plat::Event KeyDown(int vk) { return Make(plat::EventKind::KeyDown, vk); }
+plat::Event KeyUp(int vk) { return Make(plat::EventKind::KeyUp, vk); }
+plat::Event Press(int button, int x, int y) { return Make(plat::EventKind::MouseDown, button, x, y); }
+plat::Event Release(int button, int x, int y) { return Make(plat::EventKind::MouseUp, button, x, y); }
+plat::Event DoubleClick(int button, int x, int y) { return Make(plat::EventKind::MouseDoubleClick, button, x, y); }
+plat::Event MoveTo(int x, int y) { return Make(plat::EventKind::MouseMove, 0, x, y); }
+plat::Event Wheel(int delta) {
+  plat::Event e = Make(plat::EventKind::Wheel);
+  e.wheel = delta;
+  return e;
+}
+
+MenuInputRig::MenuInputRig(int controlMode) : savedMode_(g_GameHeader.options.controlMode) {
+  g_GameHeader.options.controlMode = static_cast<std::uint8_t>(controlMode);
+  SetInputDevice(&device_);
+  RegisterGameKeys();
+  SetSoundSystem(&sound_);
+}
+
+MenuInputRig::~MenuInputRig() {
+  // Leave no key or button down for the next test.
+  for (int vk = 1; vk < 256; ++vk) Deliver(vk <= 6 ? Release(vk, 0, 0) : KeyUp(vk));
+  PollInput();
+  ReleaseSoundSystem();
+  ClearKeys();
+  ClearInputDevice();
+  g_GameHeader.options.controlMode = static_cast<std::uint8_t>(savedMode_);
+}
+
+void MenuInputRig::Poll(const Messages& messages) {
+  for (const plat::Event& e : messages) Deliver(e);
+  PollInput();
+}
+
+int MenuInputRig::TakeChoiceSounds() {
+  int count = 0;
+  for (PtrListNode* n = sound_.playing.head; n != nullptr; n = n->next)
+    count += static_cast<PlayingSound*>(n->item)->soundNumber == EditionSoundId(97) ? 1 : 0;
+  StopAllSounds();
+  return count;
+}
+
+MenuScreenRig::MenuScreenRig(int controlMode) : MenuInputRig(controlMode) {
+  EXPECT_TRUE(SampleGraphics().Written());
+  std::filesystem::create_directory_symlink(SampleGraphics().Graphic(), folder_.Path() / "GRAPHIC");
+  setenv("ORV_BACKEND", "headless", 1);
+  EXPECT_TRUE(plat::OpenWindow("menu", plat::ScreenWidth, plat::ScreenHeight));
+  plat::SetFrameHook([this](int, const std::uint16_t* pixels, int pitch) { lastFrame_ = testkit::RgbOf(pixels, pitch); });
+  screen_ = std::make_unique<Screen>();
+  StartUpDisplay(*screen_);
+  ResetTaskScheduler();
+}
+
+MenuScreenRig::~MenuScreenRig() {
+  KillAllTasks();
+  DestroyMenuSprites();
+  ShutDownDisplay();
+  screen_.reset();
+  plat::SetFrameHook(nullptr);
+  plat::CloseWindow();
+}
+
+void MenuScreenRig::Frame(const Messages& messages) {
+  Poll(messages);
+  RunTasks();
+  PresentFrame();
+}
+
+void DestroyMenuSprites() {
+  MenuSpriteSlots& s = MenuSprites;
+  for (SpriteHandle*& p : s.optionRows) DestroySprite(&p);
+  for (SpriteHandle*& p : s.menuRows) DestroySprite(&p);
+  for (SpriteHandle*& p : s.keyHints) DestroySprite(&p);
+  for (SpriteHandle*& p : s.goldColumn) DestroySprite(&p);
+  for (SpriteHandle** p : {&s.mark, &s.highlight, &s.hover, &s.memberKeyHint, &s.figure, &s.previousPage, &s.nextPage})
+    DestroySprite(p);
+}
+
+SpriteLook LookOf(const SpriteHandle* sprite) {
+  SpriteLook look;
+  const SpriteNode* node = SpriteNodeOf(sprite);
+  if (node == nullptr) return look;
+  look.exists = true;
+  look.image = node->imageState == 0;
+  look.cell = node->cell;
+  look.x = node->x;
+  look.y = node->y;
+  look.priority = node->priority;
+  if (node->text.on) {
+    look.text = node->text.bytes;
+    look.textX = node->text.x;
+    look.textY = node->text.y;
+    look.font = node->text.fontId;
+  }
+  return look;
+}
+
+}  // namespace menutest
