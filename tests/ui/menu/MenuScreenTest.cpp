@@ -237,6 +237,30 @@ TEST(MenuScreen, MemberFigureOnTheFormationGrid) {
   EXPECT_FALSE(LookOf(MenuSprites.figure).exists);
 }
 
+// Members standing in the middle of the formation grid are hovered by the
+// mouse (the grid is drawn 96 pixels above its table places).
+TEST(MenuScreen, MembersOnTheLayoutGrid) {
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    MenuScreenRig rig(mode);
+    std::uint8_t grid[kGridCells] = {};
+    const int inside = 6 * 16 + 6, outside = 2 * 16 + 6;
+    grid[inside] = 0x04 | 0x01;  // members 3 and 1
+    grid[outside] = 0x02;
+    RowPos rows[MenuRowCount];
+    for (RowPos& p : rows) p = {-1, -1};
+    const RowText texts[MenuRowCount] = {};
+    const GridPoint at = CellMarkerPositions[inside], far = CellMarkerPositions[outside];
+    rig.Poll({MoveTo(at.x, at.y - 96)});
+    EXPECT_EQ(ChooseOnLayoutGrid("1239", rows, texts, 46, 6, grid), mode == 1 ? N : 3);
+    EXPECT_EQ(LookOf(MenuSprites.figure).exists, mode != 1);
+    EXPECT_EQ(ChooseOnLayoutGrid("129", rows, texts, 46, 6, grid), mode == 1 ? N : 1);
+    rig.Poll({MoveTo(far.x, far.y - 96)});
+    EXPECT_EQ(ChooseOnLayoutGrid("1239", rows, texts, 46, 6, grid), N);
+    EXPECT_FALSE(LookOf(MenuSprites.figure).exists);
+  }
+}
+
 // Waits inside a task: the frame limit, or the go-on input of the mode.
 TEST(MenuWaits, EndOnTheGoOnInputOrTheLimit) {
   struct Case {
