@@ -187,6 +187,21 @@ TEST(MenuScreen, PressedPageButtonOutlastsTheHover) {
   EXPECT_EQ(LookOf(MenuSprites.nextPage).cell, MenuCell(NextPageCell));
 }
 
+// A held row key, then Down held as well: the pressed "+" takes the hover
+// sprite over, without the row's text (ChooseFromMenu keeps the hover sprite
+// from row to button).
+TEST(MenuScreen, PageButtonHoverDropsTheRowText) {
+  MenuScreenRig rig(1);
+  const RowText texts[MenuRowCount] = {"", "One", "Two"};
+  rig.Poll({KeyDown(Keypad(2))});
+  EXPECT_EQ(ChooseFromMenu("12+", kTestRows, texts, nullptr), 2);
+  EXPECT_EQ(LookOf(MenuSprites.hover).text, "Two");
+  rig.Poll({KeyDown(kDownKey)});
+  EXPECT_EQ(ChooseFromMenu("12+", kTestRows, texts, nullptr), 18);
+  EXPECT_EQ(LookOf(MenuSprites.hover).cell, MenuCell(NextPagePressedCell));
+  EXPECT_EQ(LookOf(MenuSprites.hover).text, "");
+}
+
 TEST(MenuScreen, GoldenFrames) {
   for (int mode = 0; mode < ControlModeCount; ++mode) {
     SCOPED_TRACE(mode);
