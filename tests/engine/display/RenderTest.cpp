@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/DisplayTestKit.h"
+#include "engine/display/GoldenFrame.h"
 #include "engine/text/FontTable.h"
 #include "platform/Platform.h"
 #include "platform/PngWriter.h"
@@ -158,53 +159,7 @@ TEST(DisplayDevice, ModeFailureIsRecorded) {
 
 // --- Golden frames ---------------------------------------------------------------
 
-std::string GoldenPath(const std::string& name) {
-  return std::string(ORV_TEST_SOURCE_DIR) + "/tests/engine/display/golden/" + name + ".png";
-}
-
-std::string RgbOf(const std::uint16_t* pixels, int pitch) {
-  std::string rgb;
-  rgb.reserve(1024 * 768 * 3);
-  for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
-      const unsigned p = pixels[static_cast<std::size_t>(y) * pitch + x];
-      rgb += static_cast<char>(plat::Expand5(p >> 11));
-      rgb += static_cast<char>(plat::Expand6((p >> 5) & 63));
-      rgb += static_cast<char>(plat::Expand5(p & 31));
-    }
-  return rgb;
-}
-
-// Compares a frame with its golden PNG. ORV_UPDATE_GOLDEN=1 rewrites the
-// golden instead; a mismatch writes the frame and a difference picture
-// beside the test output.
-void ExpectGolden(const std::string& name, const std::string& rgb) {
-  const char* update = std::getenv("ORV_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    ASSERT_TRUE(plat::WritePngRgb(GoldenPath(name), reinterpret_cast<const std::uint8_t*>(rgb.data()), 1024, 768));
-    return;
-  }
-  std::string golden;
-  int w = 0, h = 0;
-  ASSERT_TRUE(plat::ReadPngRgb(GoldenPath(name), golden, w, h)) << "missing golden " << GoldenPath(name)
-                                                                << " (run with ORV_UPDATE_GOLDEN=1)";
-  ASSERT_EQ(w, 1024);
-  ASSERT_EQ(h, 768);
-  if (golden == rgb) return;
-  const std::string out = std::string(ORV_TEST_BINARY_DIR) + "/golden-out/";
-  std::filesystem::create_directories(out);
-  std::string diff(rgb.size(), '\0');
-  int differing = 0;
-  for (std::size_t i = 0; i < rgb.size(); i += 3) {
-    const bool same = rgb.compare(i, 3, golden, i, 3) == 0;
-    differing += same ? 0 : 1;
-    diff[i] = same ? 0 : static_cast<char>(255);
-    diff[i + 1] = same ? static_cast<char>(static_cast<unsigned char>(rgb[i + 1]) / 4) : 0;
-  }
-  plat::WritePngRgb(out + name + ".actual.png", reinterpret_cast<const std::uint8_t*>(rgb.data()), 1024, 768);
-  plat::WritePngRgb(out + name + ".diff.png", reinterpret_cast<const std::uint8_t*>(diff.data()), 1024, 768);
-  ADD_FAILURE() << name << ": " << differing << " pixels differ; see " << out << name << ".actual.png and .diff.png";
-}
+constexpr const char* kGoldenDir = "tests/engine/display/golden";
 
 TEST(DisplayGolden, SceneTextsAndFadeMidway) {
   setenv("ORV_BACKEND", "headless", 1);
@@ -280,8 +235,8 @@ TEST(DisplayGolden, SceneTextsAndFadeMidway) {
   plat::SetFrameHook(nullptr);
   plat::CloseWindow();
   ASSERT_EQ(captured.size(), 13u);
-  ExpectGolden("scene", captured[4]);
-  ExpectGolden("fade-midway", captured[12]);
+  ExpectGolden(kGoldenDir, "scene", captured[4]);
+  ExpectGolden(kGoldenDir, "fade-midway", captured[12]);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "engine/display/GoldenFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Platform.h"
+#include "platform/PngWriter.h"
+
+namespace {
+
+std::string GoldenPath(const std::string& folder, const std::string& name) {
+  return std::string(ORV_TEST_SOURCE_DIR) + "/" + folder + "/" + name + ".png";
+}
+
+}  // namespace
+
+std::string RgbOf(const std::uint16_t* pixels, int pitch) {
+  std::string rgb;
+  rgb.reserve(1024 * 768 * 3);
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const unsigned p = pixels[static_cast<std::size_t>(y) * pitch + x];
+      rgb += static_cast<char>(plat::Expand5(p >> 11));
+      rgb += static_cast<char>(plat::Expand6((p >> 5) & 63));
+      rgb += static_cast<char>(plat::Expand5(p & 31));
+    }
+  return rgb;
+}
+
+// Compares a frame with its golden PNG. ORV_UPDATE_GOLDEN=1 rewrites the
+// golden instead; a mismatch writes the frame and a difference picture
+// beside the test output.
+void ExpectGolden(const std::string& folder, const std::string& name, const std::string& rgb) {
+  const char* update = std::getenv("ORV_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    ASSERT_TRUE(plat::WritePngRgb(GoldenPath(folder, name), reinterpret_cast<const std::uint8_t*>(rgb.data()), 1024, 768));
+    return;
+  }
+  std::string golden;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPngRgb(GoldenPath(folder, name), golden, w, h)) << "missing golden " << GoldenPath(folder, name)
+                                                                << " (run with ORV_UPDATE_GOLDEN=1)";
+  ASSERT_EQ(w, 1024);
+  ASSERT_EQ(h, 768);
+  if (golden == rgb) return;
+  const std::string out = std::string(ORV_TEST_BINARY_DIR) + "/golden-out/";
+  std::filesystem::create_directories(out);
+  std::string diff(rgb.size(), '\0');
+  int differing = 0;
+  for (std::size_t i = 0; i < rgb.size(); i += 3) {
+    const bool same = rgb.compare(i, 3, golden, i, 3) == 0;
+    differing += same ? 0 : 1;
+    diff[i] = same ? 0 : static_cast<char>(255);
+    diff[i + 1] = same ? static_cast<char>(static_cast<unsigned char>(rgb[i + 1]) / 4) : 0;
+  }
+  plat::WritePngRgb(out + name + ".actual.png", reinterpret_cast<const std::uint8_t*>(rgb.data()), 1024, 768);
+  plat::WritePngRgb(out + name + ".diff.png", reinterpret_cast<const std::uint8_t*>(diff.data()), 1024, 768);
+  ADD_FAILURE() << name << ": " << differing << " pixels differ; see " << out << name << ".actual.png and .diff.png";
+}
