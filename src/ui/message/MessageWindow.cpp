@@ -97,8 +97,7 @@ void ShowRequestPages(const WindowText& m) {
 // window should close now.
 bool KeepOpen(int& waited) {
   if (g_window.waitMode == 1 && g_window.waitFrames >= 1) {
-    // A timed window with nobody to tell closes as soon as it is drawn.
-    if (g_window.result == nullptr) return false;
+    // Timed, also when the caller keeps no result word: the text must be seen.
     WaitFrames(1);
     return !g_window.queue.empty() || ++waited < g_window.waitFrames;
   }
