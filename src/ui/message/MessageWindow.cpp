@@ -42,6 +42,7 @@ struct MessageWindowState {
   bool bodyDone = false;
   int pagingSerial = 0;         // the request being paged, 0 none
   std::deque<WindowText> queue;  // requests still to show, in order
+  WindowText current;            // the request on screen
 };
 
 MessageWindowState g_window;
@@ -113,10 +114,12 @@ void MessageTask(std::uintptr_t) {
   int waited = 0;
   for (;;) {
     if (!g_window.queue.empty()) {
-      const WindowText m = std::move(g_window.queue.front());
+      // Kept in the window's state, not on the task's stack, so that a task
+      // killed while it waits leaves nothing behind.
+      g_window.current = std::move(g_window.queue.front());
       g_window.queue.pop_front();
-      g_window.pagingSerial = m.serial;
-      ShowRequestPages(m);
+      g_window.pagingSerial = g_window.current.serial;
+      ShowRequestPages(g_window.current);
       // The last page shows: the opening request's caller hears of it.
       if (!opened && g_window.result != nullptr) *g_window.result = 1;
       opened = true;
@@ -139,6 +142,7 @@ void MessageTaskEnd(std::uintptr_t) {
   if (!g_window.bodyDone) HideNextCursor();
   g_window.running = false;
   g_window.queue.clear();
+  g_window.current = WindowText{};
   g_window.pagingSerial = 0;
   g_window.result = nullptr;
   NextCursorMode = 0;
