@@ -29,19 +29,16 @@ std::string RgbOf(const std::uint16_t* pixels, int pitch) {
   return rgb;
 }
 
-// Compares a frame with its golden PNG. ORV_UPDATE_GOLDEN=1 rewrites the
-// golden instead; a mismatch writes the frame and a difference picture
-// beside the test output.
 void ExpectGolden(const std::string& folder, const std::string& name, const std::string& rgb) {
+  const std::string path = GoldenPath(folder, name);
   const char* update = std::getenv("ORV_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
-    ASSERT_TRUE(plat::WritePngRgb(GoldenPath(folder, name), reinterpret_cast<const std::uint8_t*>(rgb.data()), 1024, 768));
+    ASSERT_TRUE(plat::WritePngRgb(path, reinterpret_cast<const std::uint8_t*>(rgb.data()), 1024, 768));
     return;
   }
   std::string golden;
   int w = 0, h = 0;
-  ASSERT_TRUE(plat::ReadPngRgb(GoldenPath(folder, name), golden, w, h)) << "missing golden " << GoldenPath(folder, name)
-                                                                << " (run with ORV_UPDATE_GOLDEN=1)";
+  ASSERT_TRUE(plat::ReadPngRgb(path, golden, w, h)) << "missing golden " << path << " (run with ORV_UPDATE_GOLDEN=1)";
   ASSERT_EQ(w, 1024);
   ASSERT_EQ(h, 768);
   if (golden == rgb) return;

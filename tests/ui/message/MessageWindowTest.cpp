@@ -182,7 +182,7 @@ TEST_F(MessageWindowTest, RequestsWhileOpenAreShownInTheWindow) {
   EXPECT_EQ(one.shown, 1);
   EXPECT_EQ(oneResult, 1);
   EXPECT_EQ(TailText(), "in place");
-  EXPECT_EQ(NextCursorSprite() != nullptr, true);  // its wait mode asks for a key
+  EXPECT_NE(NextCursorSprite(), nullptr);  // its wait mode asks for a key
 
   // Several pages: paged in the open window; ShowMessage returns once the
   // last page shows.
