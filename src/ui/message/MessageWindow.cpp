@@ -98,7 +98,8 @@ void ShowRequestPages(const WindowText& m) {
 // window should close now.
 bool KeepOpen(int& waited) {
   if (g_window.waitMode == 1 && g_window.waitFrames >= 1) {
-    // Timed, also when the caller keeps no result word: the text must be seen.
+    // A caller that keeps no result word does not wait for a timed window.
+    if (g_window.result == nullptr) return !g_window.queue.empty();
     WaitFrames(1);
     return !g_window.queue.empty() || ++waited < g_window.waitFrames;
   }

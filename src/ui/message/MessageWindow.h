@@ -11,7 +11,8 @@
 // of the request that opened the window: 0 when the window has closed. A
 // caller that passes a result pointer keeps that int alive until it reads 0
 // (or until the window is gone, IsMessageWindowOpen() == 0); a caller that
-// does not care passes null. While the window is open, the caller changes
+// does not care passes null; a timed window (wait mode 1) then closes as soon
+// as its last page has been drawn, since nobody waits for it. While the window is open, the caller changes
 // how it closes with SetMessageWait and SetMessageHold, not through its
 // request.
 

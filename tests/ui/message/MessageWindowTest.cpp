@@ -228,13 +228,12 @@ TEST_F(MessageWindowTest, NullTextNullResultAndTheMainContext) {
   frames_.Tap(VkEnter);
   EXPECT_EQ(IsMessageWindowOpen(), 0);
 
-  // Timed without a result word: shown for its frames all the same.
+  // Timed without a result word: nobody waits for it, it closes at once.
   Caller timed;
   Start(timed, "timed", 1, 20, 0, nullptr);
-  frames_.Frames(20);
-  EXPECT_EQ(IsMessageWindowOpen(), 1);
   frames_.Frame();
   EXPECT_EQ(IsMessageWindowOpen(), 0);
+  EXPECT_EQ(MessageFrameSprite(), nullptr);
 
   // From the main context nothing can wait: the window starts, the call returns.
   EXPECT_EQ(ShowMessage(InitMessageRequest(&request, 3, 0, 0, "m1\r\nm2\r\nm3", 2, 0, 0, nullptr)), 1);
