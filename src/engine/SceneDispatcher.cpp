@@ -19,7 +19,7 @@ void SceneDispatcher() {
 
   switch (code) {
     case SceneBoot:
-      StartMouseCursorTask();
+      StartCursorTask();
       StartEventSlotTasks();
       NextScene = SceneOpening;
       break;

@@ -7,10 +7,6 @@
 
 // --- Display, sound, input and IME ----------------------------------------------
 
-// --- Toolkit ----------------------------------------------------------------------
-
-void StartMouseCursorTask() {}
-
 // --- Field, towns and events ------------------------------------------------------
 
 void StartEventSlotTasks() {}

@@ -15,7 +15,7 @@
 // --- Display, sound, input and IME (engine) -------------------------------------
 
 // --- Toolkit ----------------------------------------------------------------------
-void StartMouseCursorTask();
+#include "ui/MouseCursor.h"
 
 // --- World model ------------------------------------------------------------------
 #include "shell/GameHeader.h"

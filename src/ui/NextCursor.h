@@ -7,10 +7,16 @@ struct SpriteHandle;
 // The anchor word shared by the caption and message windows: 1 caption
 // window, 2 message window, 0 none.
 extern int NextCursorMode;
+// The size class (1 to 4) of the message window the cursor belongs to; the
+// message window stores it whenever it draws.
+extern int NextCursorSizeClass;
 
 // Mode 0 keeps the stored mode; a non-zero size class is stored; mode 2
-// anchors to `anchor` or, when none is given, to the message window's frame.
-// Returns 0 when no mode is set.
+// anchors to `anchor` or, when none is given, to the open message window's
+// frame. Returns the mode shown, or 0 when nothing is shown (no mode set, or
+// no window to anchor to).
 int ShowNextCursor(int mode, int sizeClass, SpriteHandle* anchor);
 // Destroys the cursor and clears the stored mode and size class.
 void HideNextCursor();
+// The cursor's sprite while it shows (tests and screens that read it).
+SpriteHandle* NextCursorSprite();

@@ -5,11 +5,15 @@
 // it cannot write its files.
 
 #include <string>
+#include <vector>
 
 struct SampleTarget {
   bool deluxe = true;       // which edition's folder
   std::string out;          // the game folder
   std::string sourceDir;    // tools/sample-data in the source tree
+  // Graphics only: when not empty, just the bitmaps that hold these cells
+  // (the edition's own ids) are written; tests use it to stay small.
+  std::vector<int> onlyCells;
 };
 
 bool WriteSampleGraphics(const SampleTarget& target);  // GRAPHIC\ bitmaps

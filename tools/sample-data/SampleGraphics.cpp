@@ -137,6 +137,14 @@ bool WriteSampleGraphics(const SampleTarget& target) {
   for (int id = 0; id < static_cast<int>(tables.cells.size()); ++id)
     cellsOfFile[tables.bitmaps[tables.cells[id].bitmap].path].push_back(id);
 
+  if (!target.onlyCells.empty()) {
+    std::set<std::string> wanted;
+    for (const int id : target.onlyCells)
+      if (id >= 0 && id < static_cast<int>(tables.cells.size()))
+        wanted.insert(tables.bitmaps[tables.cells[id].bitmap].path);
+    std::erase_if(fileOf, [&](const auto& entry) { return wanted.count(entry.first) == 0; });
+  }
+
   const std::filesystem::path root = std::filesystem::path(target.out) / "GRAPHIC";
   std::set<std::string> folders;
   for (const auto& [path, bitmap] : fileOf) {

@@ -8,7 +8,13 @@
 #include "platform/Platform.h"
 #include "platform/PngWriter.h"
 
-namespace testkit {
+namespace {
+
+std::string GoldenPath(const std::string& folder, const std::string& name) {
+  return std::string(ORV_TEST_SOURCE_DIR) + "/" + folder + "/" + name + ".png";
+}
+
+}  // namespace
 
 std::string RgbOf(const std::uint16_t* pixels, int pitch) {
   std::string rgb;
@@ -24,7 +30,7 @@ std::string RgbOf(const std::uint16_t* pixels, int pitch) {
 }
 
 void ExpectGolden(const std::string& folder, const std::string& name, const std::string& rgb) {
-  const std::string path = std::string(ORV_TEST_SOURCE_DIR) + "/" + folder + "/" + name + ".png";
+  const std::string path = GoldenPath(folder, name);
   const char* update = std::getenv("ORV_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     ASSERT_TRUE(plat::WritePngRgb(path, reinterpret_cast<const std::uint8_t*>(rgb.data()), 1024, 768));
@@ -50,5 +56,3 @@ void ExpectGolden(const std::string& folder, const std::string& name, const std:
   plat::WritePngRgb(out + name + ".diff.png", reinterpret_cast<const std::uint8_t*>(diff.data()), 1024, 768);
   ADD_FAILURE() << name << ": " << differing << " pixels differ; see " << out << name << ".actual.png and .diff.png";
 }
-
-}  // namespace testkit

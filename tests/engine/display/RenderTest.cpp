@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/display/GoldenFrame.h"
 #include "engine/text/FontTable.h"
 #include "platform/Platform.h"
+#include "platform/PngWriter.h"
 
 using namespace testkit;
 
@@ -157,9 +159,7 @@ TEST(DisplayDevice, ModeFailureIsRecorded) {
 
 // --- Golden frames ---------------------------------------------------------------
 
-void ExpectGolden(const std::string& name, const std::string& rgb) {
-  testkit::ExpectGolden("tests/engine/display/golden", name, rgb);
-}
+constexpr const char* kGoldenDir = "tests/engine/display/golden";
 
 TEST(DisplayGolden, SceneTextsAndFadeMidway) {
   setenv("ORV_BACKEND", "headless", 1);
@@ -235,8 +235,8 @@ TEST(DisplayGolden, SceneTextsAndFadeMidway) {
   plat::SetFrameHook(nullptr);
   plat::CloseWindow();
   ASSERT_EQ(captured.size(), 13u);
-  ExpectGolden("scene", captured[4]);
-  ExpectGolden("fade-midway", captured[12]);
+  ExpectGolden(kGoldenDir, "scene", captured[4]);
+  ExpectGolden(kGoldenDir, "fade-midway", captured[12]);
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST(MenuScreen, GoldenFrames) {
     ScreenRun run(mode);
     // Row 2 hovered: by the mouse, or by its held key in the keyboard mode.
     run.Run({{MoveTo(RowX(), RowY(2)), KeyDown(mode == 1 ? Keypad(2) : 0)}, {}});
-    testkit::ExpectGolden("tests/ui/menu/golden",
+    ExpectGolden("tests/ui/menu/golden",
                           std::string(IsDeluxe ? "deluxe" : "standard") + "-mode" + std::to_string(mode),
                           run.rig.LastFrameRgb());
   }

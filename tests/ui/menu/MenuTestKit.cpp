@@ -15,7 +15,9 @@
 #include "engine/display/SpriteHandle.h"
 #include "platform/Platform.h"
 #include "shell/GameHeader.h"
+#include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuSprites.h"
+#include "ui/menu/PageButtons.h"
 
 namespace menutest {
 
@@ -36,8 +38,8 @@ void Deliver(const plat::Event& e) {
   if (plat::TakeEvent(taken)) MainWindowProc(taken);
 }
 
-// The sample bitmaps are written once per test program and linked into each
-// rig's working folder.
+// The sample bitmaps of the menu cells are written once per test program and
+// linked into each rig's working folder.
 class SampleGraphicsFolder {
  public:
   SampleGraphicsFolder() {
@@ -48,6 +50,8 @@ class SampleGraphicsFolder {
     target.deluxe = IsDeluxe;
     target.out = path_.string();
     target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    // The frames, marks and page buttons of menus are all the screen shows.
+    for (int cell = PlainFrameCell; cell <= NextPagePressedCell; ++cell) target.onlyCells.push_back(MenuCell(cell));
     written_ = WriteSampleGraphics(target);
   }
   ~SampleGraphicsFolder() {
@@ -83,6 +87,8 @@ plat::Event Wheel(int delta) {
 
 MenuInputRig::MenuInputRig(int controlMode) : savedMode_(g_GameHeader.options.controlMode) {
   g_GameHeader.options.controlMode = static_cast<std::uint8_t>(controlMode);
+  // The page buttons' pressed look outlives a menu; each test starts without it.
+  PageButtonCells = {PreviousPageCell, NextPageCell, 0};
   SetInputDevice(&device_);
   RegisterGameKeys();
   SetSoundSystem(&sound_);
@@ -116,7 +122,7 @@ MenuScreenRig::MenuScreenRig(int controlMode) : MenuInputRig(controlMode) {
   std::filesystem::create_directory_symlink(SampleGraphics().Graphic(), folder_.Path() / "GRAPHIC");
   setenv("ORV_BACKEND", "headless", 1);
   EXPECT_TRUE(plat::OpenWindow("menu", plat::ScreenWidth, plat::ScreenHeight));
-  plat::SetFrameHook([this](int, const std::uint16_t* pixels, int pitch) { lastFrame_ = testkit::RgbOf(pixels, pitch); });
+  plat::SetFrameHook([this](int, const std::uint16_t* pixels, int pitch) { lastFrame_ = RgbOf(pixels, pitch); });
   screen_ = std::make_unique<Screen>();
   StartUpDisplay(*screen_);
   ResetTaskScheduler();

@@ -1,0 +1,270 @@
+#include "ui/message/MessageWindow.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "shell/GameHeader.h"
+#include "ui/MenuInput.h"
+#include "ui/MouseCursor.h"
+#include "ui/NextCursor.h"
+#include "ui/common/Cp932Text.h"
+#include "ui/message/MessagePlacements.h"
+#include "ui/message/MessageText.h"
+
+namespace {
+
+// A request as the window keeps it: its own copy of the text.
+struct WindowText {
+  int serial = 0;
+  int kind = 0;
+  int speaker = 0;
+  int size = 0;
+  std::string text;
+};
+
+struct MessageWindowState {
+  bool running = false;  // a window task exists
+  int generation = 0;    // counts the windows opened
+  SpriteHandle* frame = nullptr;
+  SpriteHandle* tail = nullptr;
+  // How the window closes: the opening request's words, changed through the
+  // setters.
+  int waitMode = 0;
+  int waitFrames = 0;
+  int hold = 0;
+  int* result = nullptr;  // the opening request's result word
+  bool bodyDone = false;
+  int pagingSerial = 0;         // the request being paged, 0 none
+  std::deque<WindowText> queue;  // requests still to show, in order
+  WindowText current;            // the request on screen
+};
+
+MessageWindowState g_window;
+int g_lastSerial = 0;
+
+constexpr int kFrameOnlyPriority = 1000;
+constexpr int kPicturePriority = 4000;  // size 4: over the caller's picture
+
+bool WaitsForKey(int waitMode, int waitFrames) { return waitMode == 2 || (waitMode == 1 && waitFrames == 0); }
+
+void ShowWaitingForKey() {
+  ShowNextCursor(2, 0, nullptr);
+  SetCursorShape5();
+}
+
+void ShowTextOnTail(std::string_view text, MessageOrigin at) {
+  if (text.empty()) {
+    ClearSpriteText(g_window.tail);
+    return;
+  }
+  SetSpriteTextAt(g_window.tail, 0, text.data(), static_cast<int>(text.size()), at.x, at.y);
+}
+
+bool IsPending(int serial) {
+  if (!g_window.running) return false;
+  if (g_window.pagingSerial == serial) return true;
+  return std::any_of(g_window.queue.begin(), g_window.queue.end(),
+                     [serial](const WindowText& t) { return t.serial == serial; });
+}
+
+// Draws one request: a one-page text whole; a longer one page by page, each
+// but the last waiting for a key.
+void ShowRequestPages(const WindowText& m) {
+  const int pages = MessagePageCount(m.text, m.size);
+  if (pages < 2) {
+    DrawMessageWindow(m.kind, m.speaker, m.text, m.size);
+    if (WaitsForKey(g_window.waitMode, g_window.waitFrames)) ShowWaitingForKey();
+    return;
+  }
+  const MessageOrigin origin = PlaceMessageWindow(m.kind, m.speaker, m.text, m.size);
+  ShowWaitingForKey();
+  for (int page = 1; page < pages; ++page) {
+    ShowTextOnTail(MessagePageText(m.text, m.size, page), origin);
+    if (page == 1) WaitFrames(1);
+    while (!AnyOptionKey(0)) WaitFrames(1);
+    WaitFrames(1);  // the key that turned the page is not seen again
+  }
+  SetCursorShape0();
+  ShowTextOnTail(MessagePageText(m.text, m.size, pages), origin);
+}
+
+// One step of waiting to close, by the window's current words: false when the
+// window should close now.
+bool KeepOpen(int& waited) {
+  if (g_window.waitMode == 1 && g_window.waitFrames >= 1) {
+    // A caller that keeps no result word does not wait for a timed window.
+    if (g_window.result == nullptr) return !g_window.queue.empty();
+    WaitFrames(1);
+    return !g_window.queue.empty() || ++waited < g_window.waitFrames;
+  }
+  WaitFrames(1);
+  if (!g_window.queue.empty()) return true;
+  if (g_window.waitMode == 0 && g_window.hold == 0) return false;
+  if (WaitsForKey(g_window.waitMode, g_window.waitFrames) && AnyOptionKey(0)) return false;
+  return true;
+}
+
+void MessageTask(std::uintptr_t) {
+  bool opened = false;
+  int waited = 0;
+  for (;;) {
+    if (!g_window.queue.empty()) {
+      // Kept in the window's state, not on the task's stack, so that a task
+      // killed while it waits leaves nothing behind.
+      g_window.current = std::move(g_window.queue.front());
+      g_window.queue.pop_front();
+      g_window.pagingSerial = g_window.current.serial;
+      ShowRequestPages(g_window.current);
+      // The last page shows: the opening request's caller hears of it.
+      if (!opened && g_window.result != nullptr) *g_window.result = 1;
+      opened = true;
+      g_window.pagingSerial = 0;
+      waited = 0;  // a newly shown text gets its full time
+      continue;
+    }
+    if (!KeepOpen(waited) && g_window.queue.empty()) break;
+  }
+  CloseMessageSprites();
+  if (g_window.result != nullptr) *g_window.result = 0;
+  SetCursorShape0();
+  HideNextCursor();
+  g_window.bodyDone = true;
+}
+
+void MessageTaskEnd(std::uintptr_t) {
+  // Also reached when the task is killed: leave nothing on screen.
+  CloseMessageSprites();
+  if (!g_window.bodyDone) HideNextCursor();
+  g_window.running = false;
+  g_window.queue.clear();
+  g_window.current = WindowText{};
+  g_window.pagingSerial = 0;
+  g_window.result = nullptr;
+  NextCursorMode = 0;
+}
+
+}  // namespace
+
+MessageRequest* InitMessageRequest(MessageRequest* request, int kind, int speaker, int size, const char* text,
+                                   int waitMode, int waitFrames, int hold, int* result, std::size_t textSize) {
+  if (request == nullptr) return nullptr;
+  *request = MessageRequest{kind, speaker, text, size, waitMode, waitFrames, hold, result, textSize};
+  return request;
+}
+
+int ShowMessage(const MessageRequest* request) {
+  if (request == nullptr || request->text == nullptr) return 0;
+  const int serial = ++g_lastSerial;
+  WindowText m;
+  m.serial = serial;
+  m.kind = request->kind;
+  m.speaker = request->speaker;
+  m.size = request->size;
+  m.text = std::string(FieldText(request->text, request->textSize));
+  const int pages = MessagePageCount(m.text, m.size);
+  NextCursorMode = 2;
+  if (!g_window.running) {
+    g_window.waitMode = request->waitMode;
+    g_window.waitFrames = request->waitFrames;
+    g_window.hold = request->hold;
+    g_window.result = request->result;
+    g_window.bodyDone = false;
+    g_window.queue.push_back(std::move(m));
+    if (!StartTask(MessageTask, 0, MessageTaskEnd)) {
+      g_window.queue.clear();
+      g_window.result = nullptr;
+      NextCursorMode = 0;
+      if (request->result != nullptr) *request->result = 0;
+      return 0;
+    }
+    g_window.running = true;
+    ++g_window.generation;
+    if (request->result != nullptr) *request->result = pages;
+  } else if (pages < 2) {
+    // One page: redrawn in the open window at once; the window keeps closing
+    // by its own words.
+    DrawMessageWindow(m.kind, m.speaker, m.text, m.size);
+    if (WaitsForKey(request->waitMode, request->waitFrames)) ShowWaitingForKey();
+    if (request->result != nullptr) *request->result = 1;
+    return 1;
+  } else {
+    // Several pages: paged in the open window once the text on screen has
+    // been shown, so that this caller hears when its last page shows.
+    if (request->result != nullptr) *request->result = pages;
+    g_window.queue.push_back(std::move(m));
+  }
+  if (pages < 2 || !InTask()) return 1;
+  while (IsPending(serial)) WaitFrames(1);
+  if (request->result != nullptr && *request->result > 1) *request->result = 1;
+  return 1;
+}
+
+void ShowMessageWait(int kind, int partySlot, const char* text, std::size_t textSize) {
+  if (!InTask()) {
+    // Nobody can wait here: show it and let it close on its key.
+    MessageRequest request;
+    ShowMessage(InitMessageRequest(&request, kind, partySlot + 1, 0, text, 2, 0, 0, nullptr, textSize));
+    return;
+  }
+  int result = 0;
+  MessageRequest request;
+  if (!ShowMessage(InitMessageRequest(&request, kind, partySlot + 1, 0, text, 2, 0, 0, &result, textSize))) return;
+  const int generation = g_window.generation;
+  while (result != 0 && g_window.running && g_window.generation == generation) WaitFrames(1);
+}
+
+int GetMessageWaitFrames() {
+  static constexpr int kFrames[5] = {0, 360, 240, 120, 60};
+  const int speed = g_GameHeader.options.messageSpeed;
+  return speed >= 0 && speed <= 4 ? kFrames[speed] : 0;
+}
+
+void SetMessageWait(int waitMode, int waitFrames) {
+  if (!g_window.running) return;
+  g_window.waitMode = waitMode;
+  g_window.waitFrames = waitFrames;
+}
+
+void SetMessageHold(int hold) {
+  if (g_window.running) g_window.hold = hold;
+}
+
+int IsMessageWindowOpen() { return g_window.running ? 1 : 0; }
+
+SpriteHandle* MessageFrameSprite() { return g_window.frame; }
+SpriteHandle* MessageTailSprite() { return g_window.tail; }
+
+MessageOrigin PlaceMessageWindow(int kind, int speaker, std::string_view text, int size) {
+  const int effective = EffectiveMessageSize(text, size);
+  NextCursorSizeClass = effective;
+  const MessagePlacement at = MessagePlacements(kind, effective, speaker - 1);
+  const int priority = effective == 4 ? kPicturePriority : kFrameOnlyPriority;
+  if (g_window.frame == nullptr) CreateSprite(&g_window.frame);
+  PlaceSprite(g_window.frame, EditionCell(MessageSizes[effective].frameCell), at.frameX, at.frameY, priority);
+  if (g_window.tail == nullptr) CreateSprite(&g_window.tail);
+  if (at.tailCell >= 0) {
+    PlaceSprite(g_window.tail, EditionCell(at.tailCell), at.tailX, at.tailY, priority);
+  } else {
+    // No tail: the sprite only carries the text (and loses a tail drawn for
+    // an earlier request).
+    ClearSpriteImage(g_window.tail);
+    SetSpritePriority(g_window.tail, priority);
+  }
+  return {at.frameX + MessageSizes[effective].textX, at.frameY + MessageSizes[effective].textY};
+}
+
+void DrawMessageWindow(int kind, int speaker, std::string_view text, int size) {
+  const MessageOrigin origin = PlaceMessageWindow(kind, speaker, text, size);
+  ShowTextOnTail(WrapMessageText(text, EffectiveMessageSize(text, size)), origin);
+}
+
+void CloseMessageSprites() {
+  DestroySprite(&g_window.frame);
+  DestroySprite(&g_window.tail);
+}
