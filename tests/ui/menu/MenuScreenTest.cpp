@@ -20,11 +20,14 @@
 #include "ui/menu/MenuTestScreen.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/menu/PageButtons.h"
+#include "ui/message/MessageWindow.h"
+#include "ui/MouseCursor.h"
 
 namespace menutest {
 namespace {
 
 constexpr int N = 255;
+constexpr int kEnterKey = 13;
 
 // The middle of row n's frame.
 int RowX() { return kTestRows[1].x + 14; }
@@ -41,6 +44,13 @@ struct ScreenRun {
     const std::size_t before = screen.picks.size();
     for (const Messages& m : frames) rig.Frame(m);
     return std::vector<int>(screen.picks.begin() + static_cast<long>(before), screen.picks.end());
+  }
+  // A choice waits on its message: the go-on input of the mode closes it.
+  void CloseChoiceMessage(int mode) {
+    ASSERT_EQ(IsMessageWindowOpen(), 1);
+    if (mode == 0) Run({{Press(kLeft, 700, 700)}, {Release(kLeft, 700, 700)}, {}});
+    else Run({{KeyDown(kEnterKey)}, {KeyUp(kEnterKey)}, {}});
+    EXPECT_EQ(IsMessageWindowOpen(), 0);
   }
   MenuScreenRig rig;
   MenuTestScreen screen;
@@ -69,6 +79,7 @@ TEST(MenuScreen, ClickPicksOnReleaseAndHoversTheRow) {
     EXPECT_EQ(run.Run({{Release(kLeft, RowX(), RowY(2))}}), std::vector<int>{2});
     EXPECT_EQ(run.screen.chosen, std::vector<int>{1});
     EXPECT_EQ(run.rig.TakeChoiceSounds(), 1);
+    run.CloseChoiceMessage(mode);
 
     // Row 4 is shown but cannot be chosen: its text without a frame, no hover, no pick.
     EXPECT_FALSE(LookOf(MenuSprites.optionRows[4]).image);
@@ -89,6 +100,7 @@ TEST(MenuScreen, KeyHighlightsWhileHeldAndPicksOnRelease) {
   EXPECT_EQ(run.Run({{KeyUp(Keypad(3))}}), std::vector<int>{3});
   EXPECT_EQ(run.rig.TakeChoiceSounds(), 1);
   EXPECT_FALSE(LookOf(MenuSprites.hover).exists);
+  run.CloseChoiceMessage(1);
   // The keyboard mode reads no mouse.
   EXPECT_TRUE(run.Run({{MoveTo(RowX(), RowY(2)), Press(kLeft, RowX(), RowY(2))}, {Release(kLeft, RowX(), RowY(2))}})
                   .empty());
@@ -200,6 +212,34 @@ TEST(MenuScreen, PageButtonHoverDropsTheRowText) {
   EXPECT_EQ(ChooseFromMenu("12+", kTestRows, texts, nullptr), 18);
   EXPECT_EQ(LookOf(MenuSprites.hover).cell, MenuCell(NextPagePressedCell));
   EXPECT_EQ(LookOf(MenuSprites.hover).text, "");
+}
+
+// A choice is told in a message window over the menu; the menu waits, with
+// the busy pointer, until the go-on input closes it, then takes picks again.
+TEST(MenuScreen, ChoiceShowsAMessageUntilTheGoOnInput) {
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    ScreenRun run(mode);
+    const Messages pick = mode == 1 ? Messages{KeyDown(Keypad(5))} : Messages{MoveTo(RowX(), RowY(5)), Press(kLeft, RowX(), RowY(5))};
+    const Messages let = mode == 1 ? Messages{KeyUp(Keypad(5))} : Messages{Release(kLeft, RowX(), RowY(5))};
+    EXPECT_EQ(run.Run({pick, let, {}}), std::vector<int>{5});
+    ASSERT_EQ(IsMessageWindowOpen(), 1);
+    EXPECT_EQ(LookOf(MessageTailSprite()).text, ChoiceMessage(4));
+    EXPECT_EQ(g_Cursor.shape, 5);
+    EXPECT_FALSE(LookOf(MenuSprites.hover).exists);
+    if (mode == 0) {
+      ExpectGolden("tests/ui/menu/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-message",
+                   run.rig.LastFrameRgb());
+    }
+    // The menu takes no pick while the message waits.
+    EXPECT_TRUE(run.Run({{KeyDown(Keypad(9))}, {KeyUp(Keypad(9))}, {Press(kRight, 700, 700)}, {Release(kRight, 700, 700)}}).empty());
+    run.CloseChoiceMessage(mode);
+    EXPECT_EQ(g_Cursor.shape, 0);
+    const std::vector<Messages> cancel = mode == 1 ? std::vector<Messages>{{KeyDown(Keypad(9))}, {KeyUp(Keypad(9))}}
+                                                   : std::vector<Messages>{{Press(kRight, 700, 700)}, {Release(kRight, 700, 700)}};
+    EXPECT_EQ(run.Run(cancel), std::vector<int>{9});
+    EXPECT_EQ(run.screen.running, 0);
+  }
 }
 
 TEST(MenuScreen, GoldenFrames) {

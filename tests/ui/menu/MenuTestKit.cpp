@@ -10,6 +10,7 @@
 #include "edition/Edition.h"
 #include "engine/AppWindow.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
 #include "engine/display/Display.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
@@ -18,6 +19,7 @@
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/PageButtons.h"
+#include "ui/message/ToolkitTestKit.h"
 
 namespace menutest {
 
@@ -50,8 +52,10 @@ class SampleGraphicsFolder {
     target.deluxe = IsDeluxe;
     target.out = path_.string();
     target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
-    // The frames, marks and page buttons of menus are all the screen shows.
+    // The frames, marks and page buttons of menus, and the message window the
+    // screen opens for a choice, are all it shows.
     for (int cell = PlainFrameCell; cell <= NextPagePressedCell; ++cell) target.onlyCells.push_back(MenuCell(cell));
+    for (int cell : toolkit::MessageWindowCells()) target.onlyCells.push_back(EditionCell(cell));
     written_ = WriteSampleGraphics(target);
   }
   ~SampleGraphicsFolder() {

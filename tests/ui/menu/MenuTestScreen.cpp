@@ -10,6 +10,7 @@
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageWindow.h"
 
 namespace menutest {
 
@@ -56,6 +57,8 @@ void Completion(std::uintptr_t argument) { CloseMenuTestScreen(*reinterpret_cast
 
 }  // namespace
 
+std::string ChoiceMessage(int entry) { return std::string(kEntries[entry]) + "を選んだ。"; }
+
 int PageCount() { return (kEntryCount + kEntriesPerPage - 1) / kEntriesPerPage; }
 
 void DrawMenuTestPage(MenuTestScreen& screen) {
@@ -96,7 +99,13 @@ int StepMenuTestScreen(MenuTestScreen& screen) {
   } else if (pick == 9) {
     screen.running = 0;
   } else if (pick >= 1 && pick <= kEntriesPerPage) {
-    screen.chosen.push_back(screen.page * kEntriesPerPage + pick - 1);
+    const int entry = screen.page * kEntriesPerPage + pick - 1;
+    screen.chosen.push_back(entry);
+    if (InTask()) {
+      CloseMenuWindow();
+      const std::string message = ChoiceMessage(entry);
+      ShowMessageWait(3, 0, message.c_str());
+    }
   }
   return pick;
 }

@@ -2,9 +2,11 @@
 // A test screen of menus, run as the game runs its screens: a task draws a
 // page of option rows 1 to 8 out of a longer list, the cancel row 9 and the
 // page buttons, then loops once a frame on the hover search and
-// MapKeyToOption until the menu is cancelled. Set-up and the per-frame step
-// are apart so that further pieces can be added to the screen.
+// MapKeyToOption until the menu is cancelled. Choosing an entry says so in a
+// message window and waits for a key before the menu goes on. Set-up and the
+// per-frame step are apart so that further pieces can be added to the screen.
 
+#include <string>
 #include <vector>
 
 #include "ui/common/KeyString.h"
@@ -31,10 +33,13 @@ struct MenuTestScreen {
 };
 
 int PageCount();
+// The message a choice of `entry` shows.
+std::string ChoiceMessage(int entry);
 // Draws the page: rows, disabled rows and page buttons.
 void DrawMenuTestPage(MenuTestScreen& screen);
 void SetUpMenuTestScreen(MenuTestScreen& screen);
-// One frame of the menu loop; returns this frame's pick (255 none).
+// One frame of the menu loop; returns this frame's pick (255 none). Run in
+// the screen's task, a choice waits there until its message is closed.
 int StepMenuTestScreen(MenuTestScreen& screen);
 void CloseMenuTestScreen(MenuTestScreen& screen);
 // Starts the screen's task; `screen` must outlive it. running is 1 until the
