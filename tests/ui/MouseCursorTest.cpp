@@ -41,7 +41,7 @@ class MouseCursorTest : public ::testing::Test {
 };
 
 TEST_F(MouseCursorTest, ShapesStandAtTheMouse) {
-  frames_.Frame({MouseMove(100, 200)});
+  frames_.Frame({MoveTo(100, 200)});
   ASSERT_NE(g_Cursor.sprite, nullptr);
   EXPECT_EQ(Node().priority, 10u);
   struct Case {
@@ -91,11 +91,11 @@ TEST_F(MouseCursorTest, HiddenUntilAShapeIsSet) {
   EXPECT_TRUE(Shown());
   HideCursor();
   for (int i = 0; i < 10; ++i) {
-    frames_.Frame({MouseMove(10 * i, 5 * i)});
+    frames_.Frame({MoveTo(10 * i, 5 * i)});
     EXPECT_FALSE(Shown());
   }
   SetCursorShape2();
-  frames_.Frame({MouseMove(300, 301)});
+  frames_.Frame({MoveTo(300, 301)});
   EXPECT_TRUE(Shown());
   EXPECT_EQ(Node().cell, EditionCell(2968));
   EXPECT_EQ(Node().x, 300);

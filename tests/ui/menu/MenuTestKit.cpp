@@ -25,15 +25,6 @@ namespace menutest {
 
 namespace {
 
-plat::Event Make(plat::EventKind kind, int vk = 0, int x = 0, int y = 0) {
-  plat::Event e;
-  e.kind = kind;
-  e.vk = vk;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
 void Deliver(const plat::Event& e) {
   plat::PostEvent(e);
   plat::Event taken;
@@ -76,18 +67,6 @@ const SampleGraphicsFolder& SampleGraphics() {
 }
 
 }  // namespace
-
-plat::Event KeyDown(int vk) { return Make(plat::EventKind::KeyDown, vk); }
-plat::Event KeyUp(int vk) { return Make(plat::EventKind::KeyUp, vk); }
-plat::Event Press(int button, int x, int y) { return Make(plat::EventKind::MouseDown, button, x, y); }
-plat::Event Release(int button, int x, int y) { return Make(plat::EventKind::MouseUp, button, x, y); }
-plat::Event DoubleClick(int button, int x, int y) { return Make(plat::EventKind::MouseDoubleClick, button, x, y); }
-plat::Event MoveTo(int x, int y) { return Make(plat::EventKind::MouseMove, 0, x, y); }
-plat::Event Wheel(int delta) {
-  plat::Event e = Make(plat::EventKind::Wheel);
-  e.wheel = delta;
-  return e;
-}
 
 MenuInputRig::MenuInputRig(int controlMode) : savedMode_(g_GameHeader.options.controlMode) {
   g_GameHeader.options.controlMode = static_cast<std::uint8_t>(controlMode);

@@ -12,19 +12,20 @@
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
 #include "platform/Input.h"
+#include "support/InputEvents.h"
 #include "support/TempFolder.h"
 
 struct SpriteHandle;
 
 namespace menutest {
 
-plat::Event KeyDown(int vk);
-plat::Event KeyUp(int vk);
-plat::Event Press(int button, int x, int y);
-plat::Event Release(int button, int x, int y);
-plat::Event DoubleClick(int button, int x, int y);
-plat::Event MoveTo(int x, int y);
-plat::Event Wheel(int delta);  // > 0 away from the player (up)
+using events::DoubleClick;
+using events::KeyDown;
+using events::KeyUp;
+using events::MoveTo;
+using events::Press;
+using events::Release;
+using events::Wheel;
 
 inline constexpr int kLeft = 1;
 inline constexpr int kRight = 2;

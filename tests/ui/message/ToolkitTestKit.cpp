@@ -42,12 +42,7 @@ ToolkitFrames::ToolkitFrames() {
 
 ToolkitFrames::~ToolkitFrames() {
   KillAllTasks();
-  for (int vk = 1; vk < 256; ++vk) {
-    plat::Event e;
-    e.kind = vk <= 6 ? plat::EventKind::MouseUp : plat::EventKind::KeyUp;
-    e.vk = vk;
-    InputMessageHook(e);
-  }
+  for (int vk = 1; vk < 256; ++vk) InputMessageHook(vk <= 6 ? Release(vk, 0, 0) : KeyUp(vk));
   ClearKeys();
   ClearInputDevice();
 }
@@ -75,28 +70,6 @@ void ToolkitFrames::Tap(int vk) {
   }
   Frame({down});
   Frame({up});
-}
-
-plat::Event KeyDown(int vk) {
-  plat::Event e;
-  e.kind = plat::EventKind::KeyDown;
-  e.vk = vk;
-  return e;
-}
-
-plat::Event KeyUp(int vk) {
-  plat::Event e;
-  e.kind = plat::EventKind::KeyUp;
-  e.vk = vk;
-  return e;
-}
-
-plat::Event MouseMove(int x, int y) {
-  plat::Event e;
-  e.kind = plat::EventKind::MouseMove;
-  e.x = x;
-  e.y = y;
-  return e;
 }
 
 }  // namespace toolkit

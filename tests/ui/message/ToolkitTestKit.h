@@ -10,6 +10,7 @@
 #include "engine/display/Screen.h"
 #include "engine/input/InputDevice.h"
 #include "platform/Platform.h"
+#include "support/InputEvents.h"
 #include "support/TempFolder.h"
 
 namespace toolkit {
@@ -48,9 +49,10 @@ struct ToolkitFrames {
   InputDevice device;
 };
 
-plat::Event KeyDown(int vk);
-plat::Event KeyUp(int vk);
-plat::Event MouseMove(int x, int y);
+using events::KeyDown;
+using events::KeyUp;
+using events::MoveTo;
+using events::Release;
 inline constexpr int VkEnter = 13;
 inline constexpr int VkLeftButton = 1;
 
