@@ -9,36 +9,22 @@
 #include "engine/AppWindow.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
+#include "support/InputEvents.h"
 
 namespace {
 
 using plat::Event;
 using plat::EventKind;
 
-Event Make(EventKind kind, int vk = 0, int x = 0, int y = 0) {
-  Event e;
-  e.kind = kind;
-  e.vk = vk;
-  e.x = x;
-  e.y = y;
-  return e;
-}
+using events::Make;
 Event Down(int vk) { return Make(EventKind::KeyDown, vk); }
 Event Up(int vk) { return Make(EventKind::KeyUp, vk); }
 Event Press(int button, int x = 10, int y = 10) { return Make(EventKind::MouseDown, button, x, y); }
 Event Release(int button, int x = 10, int y = 10) { return Make(EventKind::MouseUp, button, x, y); }
 Event Double(int button, int x = 10, int y = 10) { return Make(EventKind::MouseDoubleClick, button, x, y); }
 Event Move(int x, int y) { return Make(EventKind::MouseMove, 0, x, y); }
-Event Wheel(int delta) {
-  Event e = Make(EventKind::Wheel);
-  e.wheel = delta;
-  return e;
-}
-Event Focus(bool active) {
-  Event e = Make(EventKind::Activate);
-  e.active = active;
-  return e;
-}
+using events::Focus;
+using events::Wheel;
 Event Minimized() {
   Event e = Make(EventKind::Activate);
   e.minimized = true;
