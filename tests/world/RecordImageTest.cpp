@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "world/CharaTable.h"
+#include "world/DungeonRecord.h"
 #include "world/Party.h"
 #include "world/ScenarioFlags.h"
+#include "world/TownRecord.h"
+#include "world/WorldRecord.h"
 
 namespace {
 
@@ -132,6 +135,32 @@ TEST(RecordImages, BitsetsRoundTripAndRejectOtherShapes) {
   EXPECT_TRUE(TestMetBit(3, 399));
   EXPECT_TRUE(TestMetBit(202, 0));
   FreeScenarioBits();
+}
+
+// Reading an image and writing it again gives the same bytes: every stored
+// field is read and written, apart from the pointer places, which are 0.
+template <class Record, class Image>
+void ExpectImageRoundTrip(void (*write)(const Record&, std::uint8_t*), void (*read)(Record&, const std::uint8_t*),
+                          const std::vector<std::size_t>& pointerPlaces) {
+  std::vector<std::uint8_t> image(sizeof(Image));
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  for (std::size_t at : pointerPlaces) std::memset(&image[at], 0, 4);
+  Record record;
+  read(record, image.data());
+  std::vector<std::uint8_t> again(image.size());
+  write(record, again.data());
+  EXPECT_EQ(again, image);
+}
+
+TEST(RecordImages, SiteAndWorldImagesRoundTrip) {
+  ExpectImageRoundTrip<DungeonRecord, DungeonRecordImage>(
+      WriteDungeonRecordImage, ReadDungeonRecordImage,
+      {offsetof(DungeonRecordImage, tail.floorsPlaceholder), offsetof(DungeonRecordImage, tail.objectsPlaceholder)});
+  ExpectImageRoundTrip<TownRecord, TownRecordImage>(WriteTownRecordImage, ReadTownRecordImage,
+                                                    {offsetof(TownRecordImage, tail.cellsPlaceholder)});
+  ExpectImageRoundTrip<WorldRecord, WorldRecordImage>(
+      WriteWorldRecordImage, ReadWorldRecordImage,
+      {offsetof(WorldRecordImage, cellsPlaceholder), offsetof(WorldRecordImage, blocksPlaceholder)});
 }
 
 }  // namespace
