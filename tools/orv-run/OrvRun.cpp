@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/SelfFolder.h"
+
 namespace {
 
 pid_t g_child = -1;
@@ -43,15 +45,6 @@ std::string Absolute(const std::string& path) {
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd) == nullptr) return path;
   return std::string(cwd) + "/" + path;
-}
-
-std::string SelfFolder() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  buf[n] = '\0';
-  std::string s(buf);
-  return s.substr(0, s.rfind('/'));
 }
 
 }  // namespace

@@ -12,18 +12,8 @@
 #include <cstdio>
 #include <string>
 
+#include "../common/SelfFolder.h"
 #include "ScenarioArgs.h"
-
-namespace {
-std::string SelfFolder() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  buf[n] = '\0';
-  std::string s(buf);
-  return s.substr(0, s.rfind('/'));
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   ScenarioArgs args;

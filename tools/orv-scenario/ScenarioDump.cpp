@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DumpText.h"
 #include "ScenarioArgs.h"
 #include "SiteDump.h"
 #include "WorldDump.h"
@@ -24,19 +25,6 @@
 #include "world/common/GameRandom.h"
 
 namespace {
-
-std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::size_t i = 0; i < size; ++i) {
-    h ^= data[i];
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-std::string Text(const char* cp932, std::size_t max) {
-  return plat::Cp932ToUtf8(std::string_view(cp932, strnlen(cp932, max)));
-}
 
 void PrintHeader() {
   const GameHeader& h = g_GameHeader;
@@ -57,7 +45,7 @@ void PrintHeader() {
 void PrintCalendar() {
   const GameHeader& h = g_GameHeader;
   std::printf("[calendar]\n");
-  std::printf("era \"%s\"\n", Text(h.eraName, sizeof h.eraName).c_str());
+  std::printf("era \"%s\"\n", DumpText(h.eraName, sizeof h.eraName).c_str());
   std::printf("%d months of %d days\n", h.monthsPerYear, h.daysPerMonth);
   std::printf("start %d/%d/%d, today %d/%d/%d, clock %u, part of day %d\n", h.startYear, h.startMonth, h.startDay,
               h.year, h.month, h.day, h.clock, h.partOfDay);
@@ -65,9 +53,9 @@ void PrintCalendar() {
   for (int m = 1; m <= h.monthsPerYear; ++m) {
     char text[11];
     MonthTextOf(m, text);
-    std::printf("month %2d %s\n", m, Text(text, sizeof text).c_str());
+    std::printf("month %2d %s\n", m, DumpText(text, sizeof text).c_str());
   }
-  std::printf("this month \"%s\"\n", Text(h.monthText, sizeof h.monthText).c_str());
+  std::printf("this month \"%s\"\n", DumpText(h.monthText, sizeof h.monthText).c_str());
 }
 
 void PrintCharacters() {
@@ -84,7 +72,7 @@ void PrintCharacters() {
     std::printf("%2d role %d state %d/%d party %d template %d \"%s\" level %d sex %d age %d portrait %d "
                 "hp %d/%d mp %d/%d place %d/%d/%d\n",
                 id, c.castRole, c.state, c.subState, c.partyStatus, UnitTemplateNumber(u),
-                Text(u.name, sizeof u.name).c_str(), UnitLevel(u), UnitSex(u), u.age, UnitPortrait(u),
+                DumpText(u.name, sizeof u.name).c_str(), UnitLevel(u), UnitSex(u), u.age, UnitPortrait(u),
                 u.working[ValHp], u.working[ValMaxHp], u.working[ValMp], u.working[ValMaxMp], c.placeKind,
                 c.placeIndex, c.floor);
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DumpText.h"
 #include "platform/PngWriter.h"
 #include "platform/TextCodec.h"
 #include "world/DungeonCells.h"
@@ -14,18 +15,6 @@
 #include "world/TownMaps.h"
 
 namespace {
-
-std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
-  for (std::size_t i = 0; i < size; ++i) {
-    h ^= data[i];
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-std::string Text(const char* cp932, std::size_t max) {
-  return plat::Cp932ToUtf8(std::string_view(cp932, strnlen(cp932, max)));
-}
 
 // One character per dungeon cell type.
 char DungeonGlyph(int t) {
@@ -132,9 +121,9 @@ void PrintDungeons() {
     const DungeonRecord& d = s.dungeons[static_cast<std::size_t>(n)];
     std::printf("dungeon %d id %d \"%s\" level %d type %d link %d/%d town %d at %d,%d world %d floors %d arrival %d "
                 "shaft %d maze %d region \"%s\"\n",
-                n, d.id, Text(d.name, sizeof d.name).c_str(), d.level, d.type, d.linkKind, d.linkedIndex, d.town, d.x,
+                n, d.id, DumpText(d.name, sizeof d.name).c_str(), d.level, d.type, d.linkKind, d.linkedIndex, d.town, d.x,
                 d.y, d.secondWorld, d.floorCount, d.arrivalFloorCount, d.shaftFloorCount, d.mazeFloor,
-                Text(DungeonRegionName(n), 21).c_str());
+                DumpText(DungeonRegionName(n), 21).c_str());
     for (const WarpObject& o : d.objects)
       if (o.kind != 0)
         std::printf("  warp kind %d at %d/%d,%d -> dungeon %d floor %d %d,%d\n", o.kind, o.floor, o.x, o.y,
@@ -164,10 +153,10 @@ void PrintTowns() {
   for (int t = 0; t < s.townCount; ++t) {
     const TownRecord& town = s.towns[static_cast<std::size_t>(t)];
     std::printf("town %d id %d \"%s\" type %d level %d at %d,%d facilities %d template %d buildings", t, town.id,
-                Text(town.name, sizeof town.name).c_str(), town.type, town.level, town.x, town.y, town.facilityBits,
+                DumpText(town.name, sizeof town.name).c_str(), town.type, town.level, town.x, town.y, town.facilityBits,
                 town.templateIndex);
     for (int b : town.buildings) std::printf(" %d", b);
-    std::printf(" region \"%s\"\n", Text(TownRegionName(t), 21).c_str());
+    std::printf(" region \"%s\"\n", DumpText(TownRegionName(t), 21).c_str());
     if (town.cells.size() != TownMapCells) continue;
     for (int y = 0; y < TownMapHeight; ++y) {
       std::string row(TownMapWidth, ' ');

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "DumpText.h"
 #include "platform/PngWriter.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
@@ -12,10 +13,6 @@
 #include "world/WorldRecord.h"
 
 namespace {
-
-std::string Name(const char* cp932, std::size_t max) {
-  return plat::Cp932ToUtf8(std::string_view(cp932, strnlen(cp932, max)));
-}
 
 const char* TerrainName(int code) {
   switch (code) {
@@ -50,7 +47,7 @@ const char* KindName(int kind) {
 bool InWorld(int world, int secondWorldFlag) { return (world == 1) == (secondWorldFlag == 1); }
 
 void PrintWorld(int index, const WorldRecord& w) {
-  std::printf("[world %d] \"%s\" %dx%d cells, %dx%d blocks\n", index, Name(w.name, sizeof w.name).c_str(), w.width,
+  std::printf("[world %d] \"%s\" %dx%d cells, %dx%d blocks\n", index, DumpText(w.name, sizeof w.name).c_str(), w.width,
               w.height, w.blocksPerRow, w.blocksPerColumn);
   std::map<int, int> counts;
   for (const WorldCell& c : w.cells) ++counts[c.terrain];
@@ -65,7 +62,7 @@ void PrintWorld(int index, const WorldRecord& w) {
   }
   for (int k = 0; k < RegionNameCount; ++k) {
     if (w.regionNames[k][0] == 0) continue;
-    std::printf("region %2d \"%s\" blocks %d", k, Name(w.regionNames[k], RegionNameSize).c_str(),
+    std::printf("region %2d \"%s\" blocks %d", k, DumpText(w.regionNames[k], RegionNameSize).c_str(),
                 regionBlocks.count(k) ? regionBlocks[k] : 0);
     if (regionBlocks.count(k)) std::printf(" kind %s", KindName(regionKind[k]));
     std::printf("\n");
@@ -79,13 +76,13 @@ void PrintWorld(int index, const WorldRecord& w) {
     const TownRecord& t = s.towns[static_cast<std::size_t>(i)];
     if (t.id == 0 || !InWorld(index, t.secondWorld)) continue;
     std::printf("town %d \"%s\" level %d type %d at %d,%d look %d/%d facilities %d\n", i,
-                Name(t.name, sizeof t.name).c_str(), t.level, t.type, t.x, t.y, t.lookFlag, t.look, t.facilityBits);
+                DumpText(t.name, sizeof t.name).c_str(), t.level, t.type, t.x, t.y, t.lookFlag, t.look, t.facilityBits);
   }
   for (int i = 0; i < s.dungeonCount; ++i) {
     const DungeonRecord& d = s.dungeons[static_cast<std::size_t>(i)];
     if (d.id == 0 || !InWorld(index, d.secondWorld)) continue;
     std::printf("dungeon %2d \"%s\" level %d link %d/%d type %d town %d at %d,%d look %d/%d marked %d\n", i,
-                Name(d.name, sizeof d.name).c_str(), d.level, d.linkKind, d.linkedIndex, d.type, d.town, d.x, d.y,
+                DumpText(d.name, sizeof d.name).c_str(), d.level, d.linkKind, d.linkedIndex, d.type, d.town, d.x, d.y,
                 d.lookFlag, d.look, d.marked);
   }
 }
@@ -160,7 +157,7 @@ bool WriteMap(const std::string& path, const WorldRecord& w, int startX, int sta
 void PrintWorlds() {
   const GameHeader& h = g_GameHeader;
   const ScenarioHeader& s = g_ScenarioHeader;
-  std::printf("[worlds]\ncastle \"%s\"\n", Name(s.castleName, sizeof s.castleName).c_str());
+  std::printf("[worlds]\ncastle \"%s\"\n", DumpText(s.castleName, sizeof s.castleName).c_str());
   std::printf("start %d,%d facing %d; pair rule %d; pairs 4/6/8 %d %d %d; sea passage %d,%d\n", h.startPosition[0],
               h.startPosition[1], h.startPosition[2], h.worldGenerationSwitch, s.pairExists[0], s.pairExists[1],
               s.pairExists[2], h.questCell[0], h.questCell[1]);
