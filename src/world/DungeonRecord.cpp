@@ -1,55 +1,48 @@
 #include "world/DungeonRecord.h"
 
 #include <cstring>
-#include <utility>
 
-#include "world/RecordFields.h"
 #include "world/SecondWorldImage.h"
 
-namespace {
-
-// Every field the record shares with its image.
-template <class Record, class Image, class Copy>
-void DungeonFields(Record& d, Image& image, Copy copy) {
-  auto& h = image.head;
-  copy(d.id, h.id);
-  copy(d.level, h.level);
-  copy(d.linkKind, h.linkKind);
-  copy(d.linkedIndex, h.linkedIndex);
-  copy(d.type, h.type);
-  copy(d.dungeonClass, h.dungeonClass);
-  copy(d.town, h.town);
-  copy(d.x, h.x);
-  copy(d.y, h.y);
-  copy(d.lookFlag, h.lookFlag);
-  copy(d.look, h.look);
-  copy(d.name, h.name);
-  copy(d.marked, h.marked);
-  copy(d.visited, h.visited);
-  auto& t = image.tail;
-  copy(d.floorCount, t.floorCount);
-  copy(d.arrivalFloorCount, t.arrivalFloorCount);
-  copy(d.shaftFloorCount, t.shaftFloorCount);
-  copy(d.mazeFloor, t.mazeFloor);
-  copy(d.floorBytes, t.floorBytes);
-  copy(d.objectCount, t.objectCount);
-  copy(d.objectBytes, t.objectBytes);
-}
-
-}  // namespace
-
 void WriteDungeonRecordImage(const DungeonRecord& d, std::uint8_t* out) {
-  DungeonRecordImage image{};  // the floor and object pointers' places stay 0
-  DungeonFields(d, image, StoreField);
+  DungeonRecordImage image{};
+  DungeonImageHead& h = image.head;
+  h = {d.id, d.level, d.linkKind, d.linkedIndex, d.type, d.dungeonClass, d.town, d.x, d.y, d.lookFlag, d.look,
+       {}, d.marked, d.visited};
+  std::memcpy(h.name, d.name, sizeof h.name);
   PutSecondWorld(image, d.secondWorld);
+  image.tail = {d.floorCount, d.arrivalFloorCount, d.shaftFloorCount, d.mazeFloor, d.floorBytes, 0,
+                d.objectCount, d.objectBytes, 0};
   std::memcpy(out, &image, sizeof image);
 }
 
 void ReadDungeonRecordImage(DungeonRecord& d, const std::uint8_t* in) {
   DungeonRecordImage image;
   std::memcpy(&image, in, sizeof image);
-  DungeonFields(d, std::as_const(image), LoadField);
+  const DungeonImageHead& h = image.head;
+  d.id = h.id;
+  d.level = h.level;
+  d.linkKind = h.linkKind;
+  d.linkedIndex = h.linkedIndex;
+  d.type = h.type;
+  d.dungeonClass = h.dungeonClass;
+  d.town = h.town;
+  d.x = h.x;
+  d.y = h.y;
+  d.lookFlag = h.lookFlag;
+  d.look = h.look;
+  std::memcpy(d.name, h.name, sizeof d.name);
+  d.marked = h.marked;
+  d.visited = h.visited;
   d.secondWorld = GetSecondWorld(image);
+  const DungeonImageTail& t = image.tail;
+  d.floorCount = t.floorCount;
+  d.arrivalFloorCount = t.arrivalFloorCount;
+  d.shaftFloorCount = t.shaftFloorCount;
+  d.mazeFloor = t.mazeFloor;
+  d.floorBytes = t.floorBytes;
+  d.objectCount = t.objectCount;
+  d.objectBytes = t.objectBytes;
 }
 
 int DungeonClassOf(int type, int look) {

@@ -1,14 +1,12 @@
 #include "world/WorldRecord.h"
 
 #include <cstring>
-#include <utility>
 
 #include "shell/GameHeader.h"
 #include "world/Encounters.h"
 #include "world/GameTableReaders.h"
 #include "world/GameTables.h"
 #include "world/OtherWorldBlock.h"
-#include "world/RecordFields.h"
 
 WorldRecord g_World;
 WorldRecord g_WorldSlots[WorldCount];
@@ -20,37 +18,38 @@ int WorldBlocksPerRow() { return WorldBlocksPerRowOf(CurrentWorldIndex); }
 int WorldBlockCount() { return WorldBlocksPerRow() * WorldBlocksPerRow(); }
 int BlockIndexAt(int x, int y) { return x / WorldBlockEdge + (y / WorldBlockEdge) * WorldBlocksPerRow(); }
 
-namespace {
-
-// Every field the record shares with its image.
-template <class Record, class Image, class Copy>
-void WorldFields(Record& w, Image& image, Copy copy) {
-  copy(w.reserved0, image.reserved0);
-  copy(w.name, image.name);
-  copy(w.width, image.width);
-  copy(w.height, image.height);
-  copy(w.cellCount, image.cellCount);
-  copy(w.specialAreaLook, image.specialAreaLook);
-  copy(w.cellBytes, image.cellBytes);
-  copy(w.regionNames, image.regionNames);
-  copy(w.blocksPerRow, image.blocksPerRow);
-  copy(w.blocksPerColumn, image.blocksPerColumn);
-  copy(w.blockCount, image.blockCount);
-  copy(w.blockBytes, image.blockBytes);
-}
-
-}  // namespace
-
 void WriteWorldRecordImage(const WorldRecord& w, std::uint8_t* out) {
-  WorldRecordImage image{};  // the array pointers' places stay 0
-  WorldFields(w, image, StoreField);
+  WorldRecordImage image{};
+  image.reserved0 = w.reserved0;
+  std::memcpy(image.name, w.name, sizeof image.name);
+  image.width = w.width;
+  image.height = w.height;
+  image.cellCount = w.cellCount;
+  std::memcpy(image.specialAreaLook, w.specialAreaLook, sizeof image.specialAreaLook);
+  image.cellBytes = w.cellBytes;
+  std::memcpy(image.regionNames, w.regionNames, sizeof image.regionNames);
+  image.blocksPerRow = w.blocksPerRow;
+  image.blocksPerColumn = w.blocksPerColumn;
+  image.blockCount = w.blockCount;
+  image.blockBytes = w.blockBytes;
   std::memcpy(out, &image, sizeof image);
 }
 
 void ReadWorldRecordImage(WorldRecord& w, const std::uint8_t* in) {
   WorldRecordImage image;
   std::memcpy(&image, in, sizeof image);
-  WorldFields(w, std::as_const(image), LoadField);
+  w.reserved0 = image.reserved0;
+  std::memcpy(w.name, image.name, sizeof w.name);
+  w.width = image.width;
+  w.height = image.height;
+  w.cellCount = image.cellCount;
+  std::memcpy(w.specialAreaLook, image.specialAreaLook, sizeof w.specialAreaLook);
+  w.cellBytes = image.cellBytes;
+  std::memcpy(w.regionNames, image.regionNames, sizeof w.regionNames);
+  w.blocksPerRow = image.blocksPerRow;
+  w.blocksPerColumn = image.blocksPerColumn;
+  w.blockCount = image.blockCount;
+  w.blockBytes = image.blockBytes;
 }
 
 void CopyWorld(const WorldRecord& source, WorldRecord& target) {
