@@ -2,8 +2,8 @@
 // nothing until its part replaces it.
 
 #include "hooks/WorldHooks.h"
-#include "world/CharaTable.h"
-#include "world/ScenarioFlags.h"
+#include "world/tables/CharaTable.h"
+#include "world/state/ScenarioFlags.h"
 
 void ResetKeyTableStep(int) {}
 void ResetItemRegistryStep(int) {}

@@ -2,8 +2,8 @@
 
 #include "engine/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
-#include "world/NewGame.h"
-#include "world/ScenarioFlags.h"
+#include "world/gen/NewGame.h"
+#include "world/state/ScenarioFlags.h"
 
 // --- Display, sound, input and IME ----------------------------------------------
 

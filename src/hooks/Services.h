@@ -19,8 +19,8 @@
 
 // --- World model ------------------------------------------------------------------
 #include "shell/GameHeader.h"
-#include "world/GameTables.h"
-#include "world/Party.h"
+#include "world/tables/GameTables.h"
+#include "world/state/Party.h"
 
 // --- Field, towns and events ------------------------------------------------------
 void StartEventSlotTasks();

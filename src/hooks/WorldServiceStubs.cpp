@@ -2,7 +2,7 @@
 // they land, each stands in with "nothing there".
 
 #include "hooks/WorldHooks.h"
-#include "world/GameTableReaders.h"
+#include "world/tables/GameTableReaders.h"
 
 void FreeScenarioHeapHook() {}
 void ClearMapNotes() {}
