@@ -1,8 +1,11 @@
 #include "world/gen/NewGame.h"
+#include "world/gen/NewGameSteps.h"
 
 #include <cstring>
 
+#include "hooks/EventHooks.h"
 #include "hooks/WorldHooks.h"
+#include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
 #include "world/tables/CharaTable.h"

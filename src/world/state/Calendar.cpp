@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "hooks/WorldHooks.h"
+#include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/tables/CharaTable.h"
 #include "world/state/Party.h"

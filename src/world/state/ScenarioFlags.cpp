@@ -4,6 +4,7 @@
 #include <new>
 
 #include "hooks/WorldHooks.h"
+#include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 
 ScenarioBitset ScenarioEventBits;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "hooks/EventHooks.h"
 #include "hooks/WorldHooks.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTableReaders.h"

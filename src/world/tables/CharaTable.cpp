@@ -3,7 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "hooks/EventHooks.h"
+#include "hooks/ShellHooks.h"
 #include "hooks/WorldHooks.h"
+#include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/tables/GameTables.h"
 #include "world/state/Party.h"

@@ -1,6 +1,6 @@
 // The new-game steps that belong to the dungeons.
 
-#include "hooks/WorldHooks.h"
+#include "world/gen/NewGameSteps.h"
 #include "world/maps/DungeonCells.h"
 #include "world/gen/dungeon/DungeonGen.h"
 

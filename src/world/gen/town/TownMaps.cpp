@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "hooks/WorldHooks.h"
+#include "world/gen/NewGameSteps.h"
 #include "world/maps/DungeonCells.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/common/GameRandom.h"

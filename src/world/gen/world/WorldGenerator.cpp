@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "hooks/WorldHooks.h"
+#include "world/gen/NewGameSteps.h"
+#include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"

@@ -1,21 +1,14 @@
-#include "hooks/Services.h"
+// Stand-ins for the title, scenarios, saves and records.
+
+#include "hooks/ShellHooks.h"
 
 #include "engine/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "shell/GameHeader.h"
 #include "world/gen/NewGame.h"
+#include "world/gen/NewGameSteps.h"
 #include "world/state/ScenarioFlags.h"
-
-// --- Display, sound, input and IME ----------------------------------------------
-
-// --- Field, towns and events ------------------------------------------------------
-
-void StartEventSlotTasks() {}
-void SetHudPanelModeA(int) {}
-void SetHudPanelModeB(int) {}
-void StartHudPanelTasks() {}
-void StartFieldScene() {}
-
-// --- Title, scenarios, saves and records ------------------------------------------
 
 // Until the save system lands, the persistent records are the game header
 // alone: its resets run where the records would be read and written.
@@ -63,3 +56,6 @@ void StartEndingScene(std::int32_t* running) {
 }
 
 void StartGameOverScene() { StartTask(EndingStandIn, 0); }
+
+void MarkCharacterSeen(int, int) {}
+void DeleteCheckpointSaveStep(int) {}

@@ -1,9 +1,16 @@
-// The new-game steps of parts not built yet: each does nothing and draws
-// nothing until its part replaces it.
+// Stand-ins for the roster, items, keys and letters: "nothing there".
 
 #include "hooks/WorldHooks.h"
-#include "world/tables/CharaTable.h"
+#include "world/gen/NewGameSteps.h"
 #include "world/state/ScenarioFlags.h"
+#include "world/tables/CharaTable.h"
+
+void FreeScenarioHeapHook() {}
+int FindItemInstance(std::int32_t, std::uint8_t*, std::uint16_t*) { return 0; }
+int ItemInstanceExists(int, int) { return 0; }
+void ReturnItemToTownStock(std::int32_t) {}
+void LetterArrivalsHook(std::uint32_t) {}
+void LetterDeliveriesHook(std::uint32_t) {}
 
 void ResetKeyTableStep(int) {}
 void ResetItemRegistryStep(int) {}
@@ -17,9 +24,3 @@ void SetupRosterStep(int difficulty) {
 void PlaceKeysStep(int) {}
 void DistributeItemsStep(int) {}
 void ComposePrologueStep(int) {}
-void ResetEventSlotsStep(int) {}
-void SetupSpecialQuestsStep(int) {}
-void ResetMapNotesStep(int) {}
-void SetupSummoningUnitStep(int) {}
-void ChooseReturnTownStep(int) {}
-void DeleteCheckpointSaveStep(int) {}
