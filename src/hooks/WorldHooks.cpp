@@ -8,7 +8,6 @@
 void LetterArrivalsHook(std::uint32_t) {}
 void LetterDeliveriesHook(std::uint32_t) {}
 
-void ResetKeyTableStep(int) {}
 // Until the roster is built the step only makes the empty character table
 // and the two bitsets that the roster owns, so the later steps have them.
 void SetupRosterStep(int difficulty) {
@@ -16,6 +15,5 @@ void SetupRosterStep(int difficulty) {
   AllocEventBits();
   AllocMetBits(difficulty);
 }
-void PlaceKeysStep(int) {}
 void DistributeItemsStep(int) {}
 void ComposePrologueStep(int) {}

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "hooks/EventHooks.h"
+#include "world/gen/keys/PlaceKeys.h"
 #include "world/items/ItemContainers.h"
+#include "world/keys/KeyTable.h"
 #include "world/state/ScenarioHeap.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
@@ -26,16 +28,18 @@ struct NewGameStep {
 void StepCalendar(int) { Calendar(); }
 void StepHeroIntoParty(int) { PartyAdd(0, 0); }
 void StepResetItems(int) { ResetItems(); }
+void StepResetKeyTable(int) { ResetKeyTable(); }
+void StepPlaceKeys(int) { PlaceKeys(); }
 
 const NewGameStep kSteps[NewGameStepCount] = {
     {"GenerateWorlds", GenerateWorldsStep},
     {"Calendar", StepCalendar},
     {"GenerateDungeons", GenerateDungeonsStep},
     {"BuildTownMaps", BuildTownMapsStep},
-    {"ResetKeyTable", ResetKeyTableStep},
+    {"ResetKeyTable", StepResetKeyTable},
     {"ResetItems", StepResetItems},
     {"SetupRoster", SetupRosterStep},
-    {"PlaceKeys", PlaceKeysStep},
+    {"PlaceKeys", StepPlaceKeys},
     {"DistributeItems", DistributeItemsStep},
     {"RevealHiddenPassages", RevealHiddenPassagesStep},
     {"ComposePrologue", ComposePrologueStep},
