@@ -5,23 +5,12 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
-void FreeScenarioHeapHook() {}
-int FindItemInstance(std::int32_t, std::uint8_t*, std::uint16_t*) { return 0; }
-int ItemInstanceExists(int, int) { return 0; }
-void ReturnItemToTownStock(std::int32_t) {}
-WorldHookAnswers g_WorldHookAnswers;
-int GetItemInstanceState(std::int32_t serial, std::uint8_t* state) {
-  if (serial < 0 || serial != g_WorldHookAnswers.instanceSerial) return 0;
-  if (state != nullptr) *state = g_WorldHookAnswers.instanceState;
-  return 1;
-}
-int PartyHoldsItemInState(int state) { return state >= 0 && state == g_WorldHookAnswers.partyItemState ? 1 : 0; }
-int IsLetterInTransitFrom(int id) { return id >= 0 && id == g_WorldHookAnswers.letterSender ? 1 : 0; }
 void LetterArrivalsHook(std::uint32_t) {}
 void LetterDeliveriesHook(std::uint32_t) {}
+WorldHookAnswers g_WorldHookAnswers;
+int IsLetterInTransitFrom(int id) { return id >= 0 && id == g_WorldHookAnswers.letterSender ? 1 : 0; }
 
 void ResetKeyTableStep(int) {}
-void ResetItemRegistryStep(int) {}
 // Until the roster is built the step only makes the empty character table
 // and the two bitsets that the roster owns, so the later steps have them.
 void SetupRosterStep(int difficulty) {
