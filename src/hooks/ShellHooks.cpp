@@ -58,4 +58,10 @@ void StartEndingScene(std::int32_t* running) {
 void StartGameOverScene() { StartTask(EndingStandIn, 0); }
 
 void MarkCharacterSeen(int, int) {}
+
+namespace {
+int g_slotOptions = 0;
+}  // namespace
+int ScenarioSlotOptions() { return g_slotOptions; }
+void SetScenarioSlotOptions(int bits) { g_slotOptions = bits; }
 void DeleteCheckpointSaveStep(int) {}

@@ -17,5 +17,4 @@ void SetupRosterStep(int difficulty) {
   AllocEventBits();
   AllocMetBits(difficulty);
 }
-void DistributeItemsStep(int) {}
 void ComposePrologueStep(int) {}

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hooks/EventHooks.h"
+#include "world/gen/items/DistributeItems.h"
 #include "world/gen/keys/PlaceKeys.h"
 #include "world/items/ItemContainers.h"
 #include "world/keys/KeyTable.h"
@@ -30,6 +31,7 @@ void StepHeroIntoParty(int) { PartyAdd(0, 0); }
 void StepResetItems(int) { ResetItems(); }
 void StepResetKeyTable(int) { ResetKeyTable(); }
 void StepPlaceKeys(int) { PlaceKeys(); }
+void StepDistributeItems(int) { DistributeItems(); }
 
 const NewGameStep kSteps[NewGameStepCount] = {
     {"GenerateWorlds", GenerateWorldsStep},
@@ -40,7 +42,7 @@ const NewGameStep kSteps[NewGameStepCount] = {
     {"ResetItems", StepResetItems},
     {"SetupRoster", SetupRosterStep},
     {"PlaceKeys", StepPlaceKeys},
-    {"DistributeItems", DistributeItemsStep},
+    {"DistributeItems", StepDistributeItems},
     {"RevealHiddenPassages", RevealHiddenPassagesStep},
     {"ComposePrologue", ComposePrologueStep},
     {"PartyAddHero", StepHeroIntoParty},

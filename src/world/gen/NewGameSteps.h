@@ -7,7 +7,6 @@ void GenerateWorldsStep(int difficulty);        // both worlds, world 0 current
 void GenerateDungeonsStep(int difficulty);
 void BuildTownMapsStep(int difficulty);
 void SetupRosterStep(int difficulty);           // the 35 characters
-void DistributeItemsStep(int difficulty);
 void RevealHiddenPassagesStep(int difficulty);  // difficulty 1 only
 void ComposePrologueStep(int difficulty);
 void ResetEventSlotsStep(int difficulty);       // the three slots and their draws

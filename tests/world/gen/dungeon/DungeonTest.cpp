@@ -222,8 +222,8 @@ TEST_F(Scenarios, DungeonsHoldTogetherOverManyCodes) {
 TEST_F(Scenarios, SameCodeGivesTheSameSitesAndSnapshotHoldsThem) {
   // Regenerate with ORV_PRINT_SNAPSHOT=1 after a deliberate change of the
   // generator or the town data.
-  const std::uint64_t expected[2][3] = {{0x3b7188010732c304ull, 0xf21f6a6b4120a5c5ull, 0x813e970d01c9fbdbull},
-                                       {0xba9f356b6efca4a6ull, 0xd782a753fad2fc14ull, 0xd72a9d6567682e61ull}};
+  const std::uint64_t expected[2][3] = {{0x142018480cac412dull, 0xc598fe44894cd436ull, 0xe5b1c3288fc79874ull},
+                                       {0x1aa0cc390b224f79ull, 0x575bd1f4464a3179ull, 0xe0149edef0cdb8d2ull}};
   for (int difficulty = 1; difficulty <= 3; ++difficulty) {
     Make(4242, difficulty);
     const std::uint64_t first = SitesHash();
