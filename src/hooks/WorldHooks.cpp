@@ -1,11 +1,13 @@
 // Stand-ins for the roster, items, keys and letters: "nothing there".
 
 #include "hooks/WorldHooks.h"
+
+#include "hooks/SavePartHooks.h"
 #include "world/gen/NewGameSteps.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
-void FreeScenarioHeapHook() {}
+void FreeScenarioHeapHook() { ClearSavePartStandIns(); }
 int FindItemInstance(std::int32_t, std::uint8_t*, std::uint16_t*) { return 0; }
 int ItemInstanceExists(int, int) { return 0; }
 void ReturnItemToTownStock(std::int32_t) {}
