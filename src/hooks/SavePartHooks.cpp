@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/common/ByteCursor.h"
+#include "world/records/ByteCursor.h"
 
 std::uint8_t g_EventSlotTableBlock[EventSlotTableSaveSize];
 std::uint8_t g_SpecialQuestStateBlock[SpecialQuestStateSize];
@@ -17,10 +17,10 @@ UnitRecord* FindEventFollowerUnit(int, int, int) { return nullptr; }
 
 namespace {
 
-enum StandInPart { Letters, Keys, Registry, SiteItems, LooseItems, TownStock, Belongings, Storage, PartCount };
+enum StandInPart { Letters, Keys, PartCount };
 
 // The empty image of each part: its counts, all zero.
-constexpr std::size_t kEmptySize[PartCount] = {20, 6, 4, 8, 8, 4, 4, 4};
+constexpr std::size_t kEmptySize[PartCount] = {20, 6};
 
 std::vector<std::uint8_t> g_Images[PartCount];
 
@@ -39,37 +39,6 @@ struct StagedImage final : StagedPartImage {
 std::unique_ptr<StagedPartImage> Stage(bool valid, StandInPart part, const std::uint8_t* image, std::size_t size) {
   if (!valid) return nullptr;
   return std::make_unique<StagedImage>(part, image, size);
-}
-
-// n int32 serials, each of an instance the registry holds.
-bool Serials(ByteReader& in, std::int32_t n, const PartImageContext& context) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    std::int32_t serial;
-    if (!in.Value(serial) || serial < 0 || serial >= context.itemSerialCount) return false;
-  }
-  return true;
-}
-
-// int32 n, then n serials.
-bool CountedList(ByteReader& in, const PartImageContext& context) {
-  std::int32_t n;
-  return in.Count(n, 4) && Serials(in, n, context);
-}
-
-// int32 x, int32 y, then a counted list.
-bool Container(ByteReader& in, const PartImageContext& context) {
-  std::int32_t x, y;
-  return in.Value(x) && in.Value(y) && CountedList(in, context);
-}
-
-// int32 F, then F entries of at least `least` bytes read by `entry`.
-template <class Entry>
-bool FloorEntries(ByteReader& in, std::size_t least, Entry entry) {
-  std::int32_t floors;
-  if (!in.Count(floors, least)) return false;
-  for (std::int32_t f = 0; f < floors; ++f)
-    if (!entry(in)) return false;
-  return true;
 }
 
 }  // namespace
@@ -96,64 +65,6 @@ std::unique_ptr<StagedPartImage> ReadKeyPartImage(const std::uint8_t* image, std
     ok = in.Value(id) && id >= 0 && id < keys;
   }
   return Stage(ok && in.AtEnd(), Keys, image, size);
-}
-
-std::vector<std::uint8_t> ItemRegistryPartImage() { return ImageOf(Registry); }
-std::unique_ptr<StagedPartImage> ReadItemRegistryPartImage(const std::uint8_t* image, std::size_t size,
-                                                           PartImageContext& context) {
-  ByteReader in(image, size);
-  std::int32_t n;
-  const bool ok = in.Count(n, 13) && in.Left() == std::size_t(n) * 13;
-  if (ok) context.itemSerialCount = n;
-  return Stage(ok, Registry, image, size);
-}
-
-std::vector<std::uint8_t> SiteItemsPartImage() { return ImageOf(SiteItems); }
-std::unique_ptr<StagedPartImage> ReadSiteItemsPartImage(const std::uint8_t* image, std::size_t size,
-                                                        PartImageContext& context) {
-  ByteReader in(image, size);
-  std::int32_t towns, dungeons;
-  bool ok = in.Count(towns, 12) && in.Count(dungeons, 4);
-  for (std::int32_t t = 0; ok && t < towns; ++t) ok = Container(in, context);
-  for (std::int32_t d = 0; ok && d < dungeons; ++d)
-    ok = FloorEntries(in, 12, [&](ByteReader& r) { return Container(r, context); });
-  return Stage(ok && in.AtEnd(), SiteItems, image, size);
-}
-
-std::vector<std::uint8_t> LooseItemsPartImage() { return ImageOf(LooseItems); }
-std::unique_ptr<StagedPartImage> ReadLooseItemsPartImage(const std::uint8_t* image, std::size_t size,
-                                                         PartImageContext& context) {
-  ByteReader in(image, size);
-  std::int32_t bands, dungeons;
-  bool ok = in.Count(bands, 4) && in.Count(dungeons, 4);
-  for (std::int32_t b = 0; ok && b < bands; ++b) ok = CountedList(in, context);
-  for (std::int32_t d = 0; ok && d < dungeons; ++d)
-    ok = FloorEntries(in, 4, [&](ByteReader& r) { return CountedList(r, context); });
-  return Stage(ok && in.AtEnd(), LooseItems, image, size);
-}
-
-std::vector<std::uint8_t> TownStockPartImage() { return ImageOf(TownStock); }
-std::unique_ptr<StagedPartImage> ReadTownStockPartImage(const std::uint8_t* image, std::size_t size,
-                                                        PartImageContext& context) {
-  ByteReader in(image, size);
-  std::int32_t towns;
-  bool ok = in.Count(towns, 8);
-  for (std::int32_t t = 0; ok && t < towns; ++t) ok = CountedList(in, context) && CountedList(in, context);
-  return Stage(ok && in.AtEnd(), TownStock, image, size);
-}
-
-std::vector<std::uint8_t> BelongingsPartImage() { return ImageOf(Belongings); }
-std::unique_ptr<StagedPartImage> ReadBelongingsPartImage(const std::uint8_t* image, std::size_t size,
-                                                         PartImageContext& context) {
-  ByteReader in(image, size);
-  return Stage(CountedList(in, context) && in.AtEnd(), Belongings, image, size);
-}
-
-std::vector<std::uint8_t> StoragePartImage() { return ImageOf(Storage); }
-std::unique_ptr<StagedPartImage> ReadStoragePartImage(const std::uint8_t* image, std::size_t size,
-                                                      PartImageContext& context) {
-  ByteReader in(image, size);
-  return Stage(CountedList(in, context) && in.AtEnd(), Storage, image, size);
 }
 
 void ClearSavePartStandIns() {

@@ -1,8 +1,7 @@
 #pragma once
 // The parts of a saved game whose records are not built yet. Each stands in
-// until its owner takes the name over: the letters (07c), keys and locks
-// (08c), the item registry (09c) and the item lists (10c-14c) are kept as
-// checked images of their exact formats; the event-slot table and deck
+// until its owner takes the name over: the letters (07c) and the keys and
+// locks (08c) are kept as checked images of their exact formats; the event-slot table and deck
 // (01c) and the special-quest state (18c) as zero blocks of their sizes.
 
 #include <cstddef>
@@ -23,23 +22,11 @@ void RebindEventSlotEvents();
 // The unit the active quest (event number, page, entry) holds, or null.
 UnitRecord* FindEventFollowerUnit(int eventNumber, int page, int entry);
 
-// --- 07c-14c ---------------------------------------------------------------------
+// --- 07c, 08c ---------------------------------------------------------------------
 std::vector<std::uint8_t> LetterPartImage();
 std::unique_ptr<StagedPartImage> ReadLetterPartImage(const std::uint8_t*, std::size_t, PartImageContext&);
 std::vector<std::uint8_t> KeyPartImage();
 std::unique_ptr<StagedPartImage> ReadKeyPartImage(const std::uint8_t*, std::size_t, PartImageContext&);
-std::vector<std::uint8_t> ItemRegistryPartImage();
-std::unique_ptr<StagedPartImage> ReadItemRegistryPartImage(const std::uint8_t*, std::size_t, PartImageContext&);
-std::vector<std::uint8_t> SiteItemsPartImage();
-std::unique_ptr<StagedPartImage> ReadSiteItemsPartImage(const std::uint8_t*, std::size_t, PartImageContext&);
-std::vector<std::uint8_t> LooseItemsPartImage();
-std::unique_ptr<StagedPartImage> ReadLooseItemsPartImage(const std::uint8_t*, std::size_t, PartImageContext&);
-std::vector<std::uint8_t> TownStockPartImage();
-std::unique_ptr<StagedPartImage> ReadTownStockPartImage(const std::uint8_t*, std::size_t, PartImageContext&);
-std::vector<std::uint8_t> BelongingsPartImage();
-std::unique_ptr<StagedPartImage> ReadBelongingsPartImage(const std::uint8_t*, std::size_t, PartImageContext&);
-std::vector<std::uint8_t> StoragePartImage();
-std::unique_ptr<StagedPartImage> ReadStoragePartImage(const std::uint8_t*, std::size_t, PartImageContext&);
 
 // Empties the stand-in records (the scenario is freed).
 void ClearSavePartStandIns();

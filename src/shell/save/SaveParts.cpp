@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "engine/SceneWords.h"
-#include "engine/common/ByteCursor.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemImages.h"
+#include "world/items/ItemRegistry.h"
+#include "world/records/ByteCursor.h"
 #include "hooks/SavePartHooks.h"
 #include "world/state/EncounterGroups.h"
 #include "world/state/ScenarioFlags.h"
@@ -16,6 +19,23 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Appends to a part's image.
+class PartWriter {
+ public:
+  explicit PartWriter(Bytes& out) : out_(out) {}
+  void Put(const void* data, std::size_t n) {
+    const auto* in = static_cast<const std::uint8_t*>(data);
+    out_.insert(out_.end(), in, in + n);
+  }
+  template <class T>
+  void Value(const T& v) {
+    Put(&v, sizeof v);
+  }
+
+ private:
+  Bytes& out_;
+};
 
 // --- Lists -------------------------------------------------------------------------
 
@@ -51,7 +71,7 @@ bool ForCount(const PtrList& list, std::int32_t count, Each each) {
 // --- 01c: the event-slot table and the deck ------------------------------------------
 
 bool Encode01(Bytes& out) {
-  ByteWriter(out).Put(g_EventSlotTableBlock, sizeof g_EventSlotTableBlock);
+  PartWriter(out).Put(g_EventSlotTableBlock, sizeof g_EventSlotTableBlock);
   return true;
 }
 
@@ -71,7 +91,7 @@ bool Decode01(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
 bool Encode02(Bytes& out) {
   std::uint8_t header[GameHeaderSize];
   WriteGameHeaderImage(g_GameHeader, header);
-  ByteWriter w(out);
+  PartWriter w(out);
   w.Put(header, sizeof header);
 #if defined(ORV_EDITION_DELUXE)
   w.Value(g_OtherWorldBlock);
@@ -102,7 +122,7 @@ bool EncodeWorld(const WorldRecord& world, Bytes& out) {
     return false;
   std::uint8_t image[WorldRecordSize];
   WriteWorldRecordImage(world, image);
-  ByteWriter w(out);
+  PartWriter w(out);
   w.Put(image, WorldCellsAt);
   w.Put(world.cells.data(), static_cast<std::size_t>(world.cellBytes));
   w.Put(image + WorldTailAt, WorldTailSize);
@@ -125,17 +145,17 @@ bool WorldShapeValid(const WorldRecord& w, int index) {
 bool DecodeWorld(ByteReader& in, WorldRecord& world, int index) {
   std::uint8_t image[WorldRecordSize] = {};
   std::int32_t cellBytes, blockBytes;
-  if (!in.Copy(image, WorldCellsAt)) return false;
+  if (!in.Raw(image, WorldCellsAt)) return false;
   std::memcpy(&cellBytes, image + offsetof(WorldRecordImage, cellBytes), 4);
   if (cellBytes < 0 || static_cast<std::size_t>(cellBytes) > in.Left() || cellBytes % sizeof(WorldCell) != 0) return false;
   world.cells.resize(static_cast<std::size_t>(cellBytes) / sizeof(WorldCell));
-  if (!in.Copy(world.cells.data(), static_cast<std::size_t>(cellBytes))) return false;
-  if (!in.Copy(image + WorldTailAt, WorldTailSize)) return false;
+  if (!in.Raw(world.cells.data(), static_cast<std::size_t>(cellBytes))) return false;
+  if (!in.Raw(image + WorldTailAt, WorldTailSize)) return false;
   std::memcpy(&blockBytes, image + offsetof(WorldRecordImage, blockBytes), 4);
   if (blockBytes < 0 || static_cast<std::size_t>(blockBytes) > in.Left() || blockBytes % sizeof(RegionBlock) != 0)
     return false;
   world.blocks.resize(static_cast<std::size_t>(blockBytes) / sizeof(RegionBlock));
-  if (!in.Copy(world.blocks.data(), static_cast<std::size_t>(blockBytes))) return false;
+  if (!in.Raw(world.blocks.data(), static_cast<std::size_t>(blockBytes))) return false;
   ReadWorldRecordImage(world, image);
   return WorldShapeValid(world, index);
 }
@@ -185,7 +205,7 @@ bool EncodeFloor(const FloorRecord& floor, Bytes& out) {
   if (!VectorMatches(floor.cells, static_cast<std::int32_t>(floor.cells.size()), floor.head.cellBytes)) return false;
   std::uint8_t image[FloorRecordSize];
   WriteFloorRecordImage(floor, image);
-  ByteWriter w(out);
+  PartWriter w(out);
   w.Put(image, FloorCellsAt);
   w.Put(floor.cells.data(), floor.cells.size() * sizeof(DungeonCell));
   return true;
@@ -198,10 +218,10 @@ bool EncodeDungeon(const DungeonRecord& d, Bytes& out) {
     return false;
   std::uint8_t image[DungeonRecordSize];
   WriteDungeonRecordImage(d, image);
-  ByteWriter(out).Put(image, DungeonFloorsAt);
+  PartWriter(out).Put(image, DungeonFloorsAt);
   for (const FloorRecord& floor : d.floors)
     if (!EncodeFloor(floor, out)) return false;
-  ByteWriter w(out);
+  PartWriter w(out);
   w.Put(image + DungeonFloorsAt + 4, DungeonMiddle);
   w.Put(d.objects.data(), d.objects.size() * sizeof(WarpObject));
   return true;
@@ -211,7 +231,7 @@ bool EncodeTown(const TownRecord& t, Bytes& out) {
   if (!VectorMatches(t.cells, t.cellCount, t.cellBytes)) return false;
   std::uint8_t image[TownRecordSize];
   WriteTownRecordImage(t, image);
-  ByteWriter w(out);
+  PartWriter w(out);
   w.Put(image, TownCellsAt);
   w.Put(t.cells.data(), t.cells.size() * sizeof(TownCell));
   w.Put(image + TownCellsAt + 4, TownTail);
@@ -227,10 +247,10 @@ bool Encode04(Bytes& out) {
     return false;
   std::uint8_t image[ScenarioHeaderSize];
   WriteScenarioHeaderImage(s, image);
-  ByteWriter(out).Put(image, ScenarioDungeonsAt);
+  PartWriter(out).Put(image, ScenarioDungeonsAt);
   for (const DungeonRecord& d : s.dungeons)
     if (!EncodeDungeon(d, out)) return false;
-  ByteWriter(out).Put(image + ScenarioDungeonsAt + 4, ScenarioMiddle);
+  PartWriter(out).Put(image + ScenarioDungeonsAt + 4, ScenarioMiddle);
   for (const TownRecord& t : s.towns)
     if (!EncodeTown(t, out)) return false;
   return true;
@@ -244,12 +264,12 @@ bool ReadArray(ByteReader& in, std::int32_t count, std::int32_t bytes, std::vect
       static_cast<std::size_t>(bytes) > in.Left())
     return false;
   out.resize(static_cast<std::size_t>(count));
-  return in.Copy(out.data(), static_cast<std::size_t>(bytes));
+  return in.Raw(out.data(), static_cast<std::size_t>(bytes));
 }
 
 bool DecodeFloor(ByteReader& in, FloorRecord& floor) {
   std::uint8_t image[FloorRecordSize] = {};
-  if (!in.Copy(image, FloorCellsAt)) return false;
+  if (!in.Raw(image, FloorCellsAt)) return false;
   ReadFloorRecordImage(floor, image);
   const FloorRecordImage& h = floor.head;
   if (h.width < 0 || h.height < 0 || std::int64_t{h.cellCount} != std::int64_t{h.width} * h.height) return false;
@@ -258,7 +278,7 @@ bool DecodeFloor(ByteReader& in, FloorRecord& floor) {
 
 bool DecodeDungeon(ByteReader& in, DungeonRecord& d) {
   std::uint8_t image[DungeonRecordSize] = {};
-  if (!in.Copy(image, DungeonFloorsAt)) return false;
+  if (!in.Raw(image, DungeonFloorsAt)) return false;
   ReadDungeonRecordImage(d, image);
   if (d.floorCount < 0 || std::int64_t{d.floorBytes} != std::int64_t{d.floorCount} * std::int64_t{FloorRecordSize} ||
       static_cast<std::size_t>(d.floorCount) > in.Left() / FloorCellsAt)
@@ -266,18 +286,18 @@ bool DecodeDungeon(ByteReader& in, DungeonRecord& d) {
   d.floors.resize(static_cast<std::size_t>(d.floorCount));
   for (FloorRecord& floor : d.floors)
     if (!DecodeFloor(in, floor)) return false;
-  if (!in.Copy(image + DungeonFloorsAt + 4, DungeonMiddle)) return false;
+  if (!in.Raw(image + DungeonFloorsAt + 4, DungeonMiddle)) return false;
   ReadDungeonRecordImage(d, image);
   return ReadArray(in, d.objectCount, d.objectBytes, d.objects);
 }
 
 bool DecodeTown(ByteReader& in, TownRecord& t) {
   std::uint8_t image[TownRecordSize] = {};
-  if (!in.Copy(image, TownCellsAt)) return false;
+  if (!in.Raw(image, TownCellsAt)) return false;
   ReadTownRecordImage(t, image);
   if (t.width < 0 || t.height < 0 || std::int64_t{t.cellCount} != std::int64_t{t.width} * t.height) return false;
   if (!ReadArray(in, t.cellCount, t.cellBytes, t.cells)) return false;
-  if (!in.Copy(image + TownCellsAt + 4, TownTail)) return false;
+  if (!in.Raw(image + TownCellsAt + 4, TownTail)) return false;
   ReadTownRecordImage(t, image);
   return true;
 }
@@ -286,7 +306,7 @@ bool Decode04(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   ByteReader in(image, size);
   std::uint8_t head[ScenarioHeaderSize] = {};
   ScenarioHeader& s = stage.scenario;
-  if (!in.Copy(head, ScenarioDungeonsAt)) return false;
+  if (!in.Raw(head, ScenarioDungeonsAt)) return false;
   ReadScenarioHeaderImage(s, head);
   // Each dungeon takes at least its fixed bytes on disk.
   if (s.dungeonCount < 0 || std::int64_t{s.dungeonBytes} != std::int64_t{s.dungeonCount} * DungeonRecordSize ||
@@ -295,7 +315,7 @@ bool Decode04(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   s.dungeons.resize(static_cast<std::size_t>(s.dungeonCount));
   for (DungeonRecord& d : s.dungeons)
     if (!DecodeDungeon(in, d)) return false;
-  if (!in.Copy(head + ScenarioDungeonsAt + 4, ScenarioMiddle)) return false;
+  if (!in.Raw(head + ScenarioDungeonsAt + 4, ScenarioMiddle)) return false;
   const std::int32_t dungeons = s.dungeonCount, dungeonBytes = s.dungeonBytes;
   ReadScenarioHeaderImage(s, head);
   s.dungeonCount = dungeons;
@@ -333,7 +353,7 @@ bool Decode05(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
 // --- 06c: the party, the followers, the allies and the encounter groups -------------
 
 bool Encode06(Bytes& out) {
-  ByteWriter w(out);
+  PartWriter w(out);
   w.Value(g_PartyRecord);
   w.Value(g_Followers.nextId);
   w.Value(g_Followers.count);
@@ -368,7 +388,7 @@ bool Decode06(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
     // A follower of the table must name one of its characters.
     if (e->kind == 0 && (e->value1 < 0 || e->value1 >= CharaCount)) return false;
   }
-  if (!in.Copy(stage.allies, AllyCombatantsSize) || !in.Value(stage.metGroup) ||
+  if (!in.Raw(stage.allies, AllyCombatantsSize) || !in.Value(stage.metGroup) ||
       !in.Count(groups, EncounterGroupSize))
     return false;
   if (stage.metGroup != 0 && (stage.metGroup < 0 || stage.metGroup >= groups)) return false;
@@ -389,7 +409,7 @@ bool Decode06(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
 template <PartImageWriter Write>
 bool EncodeExternal(Bytes& out) {
   const Bytes image = Write();
-  ByteWriter(out).Put(image.data(), image.size());
+  PartWriter(out).Put(image.data(), image.size());
   return true;
 }
 
@@ -397,6 +417,45 @@ template <int Index, PartImageReader Read>
 bool DecodeExternal(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   stage.external[Index] = Read(image, size, stage.context);
   return stage.external[Index] != nullptr;
+}
+
+// The item registry and containers are read by their own readers into the
+// live records. Part 09c sets the live ones aside first; unless the load
+// commits they are put back, so a failed load leaves them as they were.
+void SwapItems(ItemRegistry& registry, ItemContainers& containers) noexcept {
+  std::swap(registry.nextSerial, g_ItemRegistry.nextSerial);
+  std::swap(registry.dense, g_ItemRegistry.dense);
+  registry.records.swap(g_ItemRegistry.records);
+  std::swap(containers, g_ItemContainers);
+}
+
+struct ItemsAside final : StagedPartImage {
+  ItemRegistry registry;
+  ItemContainers containers;
+  bool committed = false;
+  ItemsAside() { SwapItems(registry, containers); }
+  ~ItemsAside() override {
+    ForgetItemCursors();
+    if (!committed) SwapItems(registry, containers);
+  }
+  void Commit() noexcept override { committed = true; }
+};
+constexpr int ItemsAsideIndex = 2;
+
+template <PartImageWriter Write>
+bool EncodeItems(Bytes& out) {
+  return EncodeExternal<Write>(out);
+}
+
+bool Decode09(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
+  if (stage.external[ItemsAsideIndex] == nullptr) stage.external[ItemsAsideIndex] = std::make_unique<ItemsAside>();
+  return ReadItemRegistryImage(image, size) != 0;
+}
+
+// Parts 10c-14c read into the records part 09c set aside room for.
+template <int (*Read)(const std::uint8_t*, std::size_t)>
+bool DecodeItemLists(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
+  return stage.external[ItemsAsideIndex] != nullptr && Read(image, size) != 0;
 }
 
 // --- 15c, 16c: the scenario's event and met bitsets ---------------------------------
@@ -408,7 +467,7 @@ constexpr std::int32_t MetBitBytes = 51;
 bool EncodeBits(const ScenarioBitset& set, std::int32_t bytes, Bytes& out) {
   if (set.bytes == nullptr || set.bitCount != ScenarioBitCount || set.byteCount != bytes) return false;
   const Bytes image = BitsetImage(set);
-  ByteWriter(out).Put(image.data(), image.size());
+  PartWriter(out).Put(image.data(), image.size());
   return true;
 }
 
@@ -436,7 +495,7 @@ bool Decode16(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
 // --- 17c, 18c: the scene block and the special-quest state --------------------------
 
 bool Encode17(Bytes& out) {
-  ByteWriter(out).Put(&g_SceneBlock, SceneBlockSaveSize);
+  PartWriter(out).Put(&g_SceneBlock, SceneBlockSaveSize);
   return true;
 }
 bool Decode17(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
@@ -447,7 +506,7 @@ bool Decode17(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
 }
 
 bool Encode18(Bytes& out) {
-  ByteWriter(out).Put(g_SpecialQuestStateBlock, sizeof g_SpecialQuestStateBlock);
+  PartWriter(out).Put(g_SpecialQuestStateBlock, sizeof g_SpecialQuestStateBlock);
   return true;
 }
 bool Decode18(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
@@ -464,7 +523,7 @@ constexpr std::size_t MapNoteFixedSize = 14;
 bool Encode20(Bytes& out) {
   const MapNoteList& list = g_MapNotes;
   if (list.count < 0 || list.notes.size() != static_cast<std::size_t>(list.count)) return false;
-  ByteWriter w(out);
+  PartWriter w(out);
   w.Value(list.count);
   w.Value(list.current);
   for (const MapNote& note : list.notes) {
@@ -515,18 +574,12 @@ const SavePartCodec SavePart05{5, "05c", Encode05, Decode05};
 const SavePartCodec SavePart06{6, "06c", Encode06, Decode06};
 const SavePartCodec SavePart07{7, "07c", EncodeExternal<LetterPartImage>, DecodeExternal<0, ReadLetterPartImage>};
 const SavePartCodec SavePart08{8, "08c", EncodeExternal<KeyPartImage>, DecodeExternal<1, ReadKeyPartImage>};
-const SavePartCodec SavePart09{9, "09c", EncodeExternal<ItemRegistryPartImage>,
-                               DecodeExternal<2, ReadItemRegistryPartImage>};
-const SavePartCodec SavePart10{10, "10c", EncodeExternal<SiteItemsPartImage>,
-                               DecodeExternal<3, ReadSiteItemsPartImage>};
-const SavePartCodec SavePart11{11, "11c", EncodeExternal<LooseItemsPartImage>,
-                               DecodeExternal<4, ReadLooseItemsPartImage>};
-const SavePartCodec SavePart12{12, "12c", EncodeExternal<TownStockPartImage>,
-                               DecodeExternal<5, ReadTownStockPartImage>};
-const SavePartCodec SavePart13{13, "13c", EncodeExternal<BelongingsPartImage>,
-                               DecodeExternal<6, ReadBelongingsPartImage>};
-const SavePartCodec SavePart14{14, "14c", EncodeExternal<StoragePartImage>,
-                               DecodeExternal<7, ReadStoragePartImage>};
+const SavePartCodec SavePart09{9, "09c", EncodeItems<ItemRegistryImage>, Decode09};
+const SavePartCodec SavePart10{10, "10c", EncodeItems<TreasureListsImage>, DecodeItemLists<ReadTreasureListsImage>};
+const SavePartCodec SavePart11{11, "11c", EncodeItems<LooseListsImage>, DecodeItemLists<ReadLooseListsImage>};
+const SavePartCodec SavePart12{12, "12c", EncodeItems<TownStockImage>, DecodeItemLists<ReadTownStockImage>};
+const SavePartCodec SavePart13{13, "13c", EncodeItems<PartyItemsImage>, DecodeItemLists<ReadPartyItemsImage>};
+const SavePartCodec SavePart14{14, "14c", EncodeItems<StoredItemsImage>, DecodeItemLists<ReadStoredItemsImage>};
 const SavePartCodec SavePart15{15, "15c", Encode15, Decode15};
 const SavePartCodec SavePart16{16, "16c", Encode16, Decode16};
 const SavePartCodec SavePart17{17, "17c", Encode17, Decode17};

@@ -79,7 +79,8 @@ struct LoadStage {
   UnitRecord allies[6]{};
   std::int32_t metGroup = 0;
   PtrList groups;                                  // of EncounterGroupSize-byte blocks
-  std::unique_ptr<StagedPartImage> external[8];    // 07c-14c
+  // 07c-14c; [2] holds the live items set aside while 09c-14c are read.
+  std::unique_ptr<StagedPartImage> external[8];
   std::uint8_t* eventBits = nullptr;               // 15c
   std::uint8_t* metBits = nullptr;                 // 16c
   std::uint8_t sceneBlock[93]{};                   // 17c

@@ -20,7 +20,6 @@ struct StagedPartImage {
 // the same load staged.
 struct PartImageContext {
   const ScenarioHeader* scenario = nullptr;  // part 04c
-  std::int32_t itemSerialCount = -1;         // part 09c: serials 0 to n - 1 exist
 };
 
 using PartImageWriter = std::vector<std::uint8_t> (*)();
