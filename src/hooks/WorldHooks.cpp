@@ -5,12 +5,9 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
-void FreeScenarioHeapHook() {}
 int FindItemInstance(std::int32_t, std::uint8_t*, std::uint16_t*) { return 0; }
 int ItemInstanceExists(int, int) { return 0; }
 void ReturnItemToTownStock(std::int32_t) {}
-void LetterArrivalsHook(std::uint32_t) {}
-void LetterDeliveriesHook(std::uint32_t) {}
 
 void ResetKeyTableStep(int) {}
 void ResetItemRegistryStep(int) {}

@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// Frees worlds, dungeons, towns, keys, items and letters of the scenario.
-void FreeScenarioHeapHook();
-
 // --- Item instances -------------------------------------------------------------
 // Kind and table number of the instance with that serial; 0 when none.
 int FindItemInstance(std::int32_t serial, std::uint8_t* kind, std::uint16_t* tableNumber);
@@ -16,8 +13,3 @@ int FindItemInstance(std::int32_t serial, std::uint8_t* kind, std::uint16_t* tab
 int ItemInstanceExists(int kind, int tableNumber);
 // Returns an item taken from a character to the stock of a town.
 void ReturnItemToTownStock(std::int32_t serial);
-
-// --- Letters ----------------------------------------------------------------------
-// The letter hooks of the clock (arrivals and deliveries), each with n.
-void LetterArrivalsHook(std::uint32_t n);
-void LetterDeliveriesHook(std::uint32_t n);

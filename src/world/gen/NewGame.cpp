@@ -5,6 +5,7 @@
 
 #include "hooks/EventHooks.h"
 #include "hooks/WorldHooks.h"
+#include "world/gen/ScenarioHeap.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
