@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "hooks/EventHooks.h"
-#include "hooks/WorldHooks.h"
-#include "world/gen/ScenarioHeap.h"
+#include "world/items/ItemContainers.h"
+#include "world/state/ScenarioHeap.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
@@ -25,6 +25,7 @@ struct NewGameStep {
 
 void StepCalendar(int) { Calendar(); }
 void StepHeroIntoParty(int) { PartyAdd(0, 0); }
+void StepResetItems(int) { ResetItems(); }
 
 const NewGameStep kSteps[NewGameStepCount] = {
     {"GenerateWorlds", GenerateWorldsStep},
@@ -32,7 +33,7 @@ const NewGameStep kSteps[NewGameStepCount] = {
     {"GenerateDungeons", GenerateDungeonsStep},
     {"BuildTownMaps", BuildTownMapsStep},
     {"ResetKeyTable", ResetKeyTableStep},
-    {"ResetItemRegistry", ResetItemRegistryStep},
+    {"ResetItems", StepResetItems},
     {"SetupRoster", SetupRosterStep},
     {"PlaceKeys", PlaceKeysStep},
     {"DistributeItems", DistributeItemsStep},
@@ -73,7 +74,7 @@ void RollScenarioDice() {
 }
 
 void FreeScenario() {
-  FreeScenarioHeapHook();
+  FreeScenarioHeap();
   FreeCharaTable();
   FreeScenarioBits();
 }

@@ -200,6 +200,18 @@ int LetterSenderPresent(std::int32_t serial) {
 #endif
 }
 
+int IsLetterInTransitFrom(int id) {
+  const CharaRecord* c = GetCharaRecord(id);
+  if (c == nullptr || c->unit.serial == 0) return 0;
+  for (const PtrList* list : {&g_LetterLists.deliveries, &g_LetterLists.arrivals})
+    for (const PtrListNode* n = list->head; n != nullptr; n = n->next) {
+      // Delivery and arrival entries both begin with the letter serial.
+      const LetterRecord* letter = FindLetter(*static_cast<const std::int32_t*>(n->item));
+      if (letter != nullptr && letter->senderUnit == c->unit.serial) return 1;
+    }
+  return 0;
+}
+
 // --- The letter box --------------------------------------------------------------------
 
 void QueueSentLetter(std::int32_t serial) {

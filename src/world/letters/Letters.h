@@ -44,6 +44,8 @@ char* GetLetterHonorific(std::int32_t serial);
 char* GetLetterBody(std::int32_t serial);
 // 1 when the letter's writer is still where letters reach it.
 int LetterSenderPresent(std::int32_t serial);
+// 1 when character id wrote a letter still in the delivery or arrival list.
+int IsLetterInTransitFrom(int id);
 
 // --- The letter box -----------------------------------------------------------------
 void QueueSentLetter(std::int32_t serial);

@@ -1,7 +1,0 @@
-#include "world/gen/ScenarioHeap.h"
-
-#include "world/letters/Letters.h"
-
-void FreeScenarioHeapHook() {
-  ResetLetters();
-}
