@@ -2,10 +2,12 @@
 
 #include "hooks/SavePartHooks.h"
 #include "world/items/ItemContainers.h"
+#include "world/letters/Letters.h"
 #include "world/records/ScenarioHeader.h"
 
 void FreeScenarioHeap() {
   FreeItems();
+  ResetLetters();
   FreeScenarioSites();
   ClearSavePartStandIns();
 }
