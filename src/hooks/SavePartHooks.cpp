@@ -17,10 +17,10 @@ UnitRecord* FindEventFollowerUnit(int, int, int) { return nullptr; }
 
 namespace {
 
-enum StandInPart { Letters, Keys, PartCount };
+enum StandInPart { Keys, PartCount };
 
 // The empty image of each part: its counts, all zero.
-constexpr std::size_t kEmptySize[PartCount] = {20, 6};
+constexpr std::size_t kEmptySize[PartCount] = {6};
 
 std::vector<std::uint8_t> g_Images[PartCount];
 
@@ -42,17 +42,6 @@ std::unique_ptr<StagedPartImage> Stage(bool valid, StandInPart part, const std::
 }
 
 }  // namespace
-
-std::vector<std::uint8_t> LetterPartImage() { return ImageOf(Letters); }
-std::unique_ptr<StagedPartImage> ReadLetterPartImage(const std::uint8_t* image, std::size_t size,
-                                                    PartImageContext&) {
-  ByteReader in(image, size);
-  std::int32_t next, letters, sent, deliveries, arrivals;
-  bool ok = in.Value(next) && in.Count(letters, LetterRecordSize) && in.Skip(std::size_t(letters) * LetterRecordSize) &&
-            in.Count(sent, 12) && in.Skip(std::size_t(sent) * 12) && in.Count(deliveries, 12) &&
-            in.Skip(std::size_t(deliveries) * 12) && in.Count(arrivals, 12) && in.Skip(std::size_t(arrivals) * 12);
-  return Stage(ok && in.AtEnd(), Letters, image, size);
-}
 
 std::vector<std::uint8_t> KeyPartImage() { return ImageOf(Keys); }
 std::unique_ptr<StagedPartImage> ReadKeyPartImage(const std::uint8_t* image, std::size_t size, PartImageContext&) {

@@ -6,6 +6,7 @@
 
 #include "engine/SceneWords.h"
 #include "world/items/ItemContainers.h"
+#include "world/letters/Letters.h"
 #include "world/items/ItemImages.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/ByteCursor.h"
@@ -419,6 +420,39 @@ bool DecodeExternal(const std::uint8_t* image, std::size_t size, LoadStage& stag
   return stage.external[Index] != nullptr;
 }
 
+// The letters are read by their own reader into the live lists, which are
+// set aside first in the same way.
+void SwapLetters(LetterLists& other) noexcept {
+  LetterLists& l = g_LetterLists;
+  std::swap(l.nextSerial, other.nextSerial);
+  std::swap(l.letterCount, other.letterCount);
+  std::swap(l.boxCount, other.boxCount);
+  std::swap(l.deliveryCount, other.deliveryCount);
+  std::swap(l.arrivalCount, other.arrivalCount);
+  SwapPtrLists(l.letters, other.letters);
+  SwapPtrLists(l.box, other.box);
+  SwapPtrLists(l.deliveries, other.deliveries);
+  SwapPtrLists(l.arrivals, other.arrivals);
+}
+
+struct LettersAside final : StagedPartImage {
+  LetterLists aside;
+  bool committed = false;
+  LettersAside() { SwapLetters(aside); }
+  ~LettersAside() override {
+    // The lists that lose are freed through the live name.
+    if (committed) SwapLetters(aside);
+    ResetLetters();
+    SwapLetters(aside);
+  }
+  void Commit() noexcept override { committed = true; }
+};
+
+bool Decode07(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
+  if (stage.external[0] == nullptr) stage.external[0] = std::make_unique<LettersAside>();
+  return ReadLettersImage(image, size) != 0;
+}
+
 // The item registry and containers are read by their own readers into the
 // live records. Part 09c sets the live ones aside first; unless the load
 // commits they are put back, so a failed load leaves them as they were.
@@ -572,7 +606,7 @@ const SavePartCodec SavePart03{3, "03c", Encode03, Decode03};
 const SavePartCodec SavePart04{4, "04c", Encode04, Decode04};
 const SavePartCodec SavePart05{5, "05c", Encode05, Decode05};
 const SavePartCodec SavePart06{6, "06c", Encode06, Decode06};
-const SavePartCodec SavePart07{7, "07c", EncodeExternal<LetterPartImage>, DecodeExternal<0, ReadLetterPartImage>};
+const SavePartCodec SavePart07{7, "07c", EncodeExternal<LettersImage>, Decode07};
 const SavePartCodec SavePart08{8, "08c", EncodeExternal<KeyPartImage>, DecodeExternal<1, ReadKeyPartImage>};
 const SavePartCodec SavePart09{9, "09c", EncodeItems<ItemRegistryImage>, Decode09};
 const SavePartCodec SavePart10{10, "10c", EncodeItems<TreasureListsImage>, DecodeItemLists<ReadTreasureListsImage>};
