@@ -7,13 +7,8 @@
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
 #include "world/gen/NewGame.h"
-#include "world/gen/NewGameSteps.h"
 #include "world/state/ScenarioFlags.h"
 
-// Until the save system lands, the persistent records are the game header
-// alone: its resets run where the records would be read and written.
-void StartPersistentData() { ResetGameHeader(); }
-void StopPersistentData() { ClearGameHeader(); }
 NewScenarioRequestWords NewScenarioRequest{};
 
 void ServeNewScenarioRequest() {
@@ -56,12 +51,3 @@ void StartEndingScene(std::int32_t* running) {
 }
 
 void StartGameOverScene() { StartTask(EndingStandIn, 0); }
-
-void MarkCharacterSeen(int, int) {}
-
-namespace {
-int g_slotOptions = 0;
-}  // namespace
-int ScenarioSlotOptions() { return g_slotOptions; }
-void SetScenarioSlotOptions(int bits) { g_slotOptions = bits; }
-void DeleteCheckpointSaveStep(int) {}

@@ -15,7 +15,7 @@
 #include "ItemDump.h"
 #include "SiteDump.h"
 #include "WorldDump.h"
-#include "hooks/ShellHooks.h"
+#include "shell/save/ScenarioSlots.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
 
   for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
   g_GameHeader.slotNumber = 0;
-  SetScenarioSlotOptions(args.options);
+  g_ScenarioSlots[0].optionBits = args.options;
   ResetRandomDrawCount();
   RollScenarioDice();
   const std::uint64_t diceDraws = RandomDrawCount();

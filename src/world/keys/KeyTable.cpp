@@ -234,30 +234,56 @@ std::vector<std::uint8_t> KeyTableImage() {
   return std::move(w.Bytes());
 }
 
-int ReadKeyTableImage(const std::uint8_t* in, std::size_t size) {
+namespace {
+
+bool ParseKeyTableImage(const std::uint8_t* in, std::size_t size, KeyTable& t) {
   ByteReader r(in, size);
   std::uint16_t keys = 0, locks = 0, held = 0;
   if (!r.U16(keys) || !r.U16(locks) || !r.U16(held)) return 0;
   const std::size_t need = std::size_t(keys) * sizeof(KeyRecord) + std::size_t(locks) * sizeof(LockRecord) + 2u * held;
-  if (need != r.Left()) return 0;
-  KeyTable t;
+  if (need != r.Left()) return false;
   t.keys.resize(keys);
   t.locks.resize(locks);
   t.held.resize(held);
   r.Raw(t.keys.data(), sizeof(KeyRecord) * keys);
   r.Raw(t.locks.data(), sizeof(LockRecord) * locks);
   for (std::uint16_t& id : t.held) r.U16(id);
-  if (!r.AtEnd()) return 0;
+  if (!r.AtEnd()) return false;
   // Ids must name what the arrays hold.
   for (std::size_t i = 0; i < t.keys.size(); ++i)
-    if (t.keys[i].id != i) return 0;
+    if (t.keys[i].id != i) return false;
   for (const LockRecord& l : t.locks)
-    if (l.keyId != NoKey && l.keyId >= keys) return 0;
+    if (l.keyId != NoKey && l.keyId >= keys) return false;
   for (std::uint16_t id : t.held)
-    if (id >= keys) return 0;
+    if (id >= keys) return false;
   t.keyCount = keys;
   t.lockCount = locks;
+  return true;
+}
+
+void TakeKeyTable(KeyTable& t) {
   FreeKeyTable();
   g_KeyTable = std::move(t);
+}
+
+struct StagedKeyTable final : StagedPartImage {
+  KeyTable table;
+  void Commit() noexcept override { TakeKeyTable(table); }
+};
+
+}  // namespace
+
+int ReadKeyTableImage(const std::uint8_t* in, std::size_t size) {
+  KeyTable t;
+  if (!ParseKeyTableImage(in, size, t)) return 0;
+  TakeKeyTable(t);
   return 1;
+}
+
+std::vector<std::uint8_t> KeyPartImage() { return KeyTableImage(); }
+
+std::unique_ptr<StagedPartImage> ReadKeyPartImage(const std::uint8_t* in, std::size_t size, PartImageContext&) {
+  auto staged = std::make_unique<StagedKeyTable>();
+  if (!ParseKeyTableImage(in, size, staged->table)) return nullptr;
+  return staged;
 }

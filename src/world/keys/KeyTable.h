@@ -7,7 +7,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "world/records/SavePartImage.h"
 
 inline constexpr int KeyNameEntryBytes = 20;
 inline constexpr int KeyNameCount = 100;
@@ -125,3 +128,6 @@ int HeldKeyAt(int n);
 // changes nothing.
 std::vector<std::uint8_t> KeyTableImage();
 int ReadKeyTableImage(const std::uint8_t* in, std::size_t size);
+// The same for the save system: the image staged, taken in on Commit.
+std::vector<std::uint8_t> KeyPartImage();
+std::unique_ptr<StagedPartImage> ReadKeyPartImage(const std::uint8_t* in, std::size_t size, PartImageContext& context);
