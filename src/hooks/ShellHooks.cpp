@@ -21,7 +21,7 @@ void ServeNewScenarioRequest() {
   // The header holds the code the scenario menu wrote; the difficulty is
   // the running scenario's until the scenario slots exist.
   RollScenarioDice();
-  StartNewGame(ScenarioDifficulty());
+  NewScenarioRequest.result = StartNewGame(ScenarioDifficulty());
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;
   NewScenarioRequest.request = 0;

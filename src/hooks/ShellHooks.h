@@ -13,6 +13,7 @@ void StopPersistentData();
 struct NewScenarioRequestWords {
   std::int32_t request;
   std::int32_t acknowledge;
+  std::int32_t result;  // what StartNewGame answered: 0 when the slot's prologue could not be stored
 };
 extern NewScenarioRequestWords NewScenarioRequest;
 void ServeNewScenarioRequest();

@@ -23,4 +23,3 @@ void SetupRosterStep(int difficulty) {
 }
 void PlaceKeysStep(int) {}
 void DistributeItemsStep(int) {}
-void ComposePrologueStep(int) {}
