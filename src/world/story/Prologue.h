@@ -13,7 +13,9 @@
 inline constexpr int PrologueFallen = 0;    // the kingdom fallen
 inline constexpr int PrologueMorning = 1;   // the peaceful morning
 inline constexpr int PrologueDark = 2;      // the dark land
-inline constexpr std::size_t PrologueBufferSize = 2048;
+// The family paragraphs of a fallen kingdom with long names can pass 2,048
+// bytes (about 2,350 at most), so the prologue has twice that.
+inline constexpr std::size_t PrologueBufferSize = 4096;
 inline constexpr std::size_t PrologueHeaderSize = 8;
 
 // "orv1" + the slot as two digits + "19c" in the save folder; empty for a

@@ -3,7 +3,7 @@
 #include "ui/common/Cp932Text.h"
 
 StoryWriter::StoryWriter(char* buffer, std::size_t size)
-    : buffer_(buffer), limit_(buffer != nullptr && size >= 2 ? (size - 2) & ~std::size_t{1} : 0) {
+    : buffer_(size >= 2 ? buffer : nullptr), limit_(buffer_ != nullptr ? (size - 2) & ~std::size_t{1} : 0) {
   if (buffer_ == nullptr) ended_ = true;
   Terminate();
 }
@@ -11,8 +11,8 @@ StoryWriter::StoryWriter(char* buffer, std::size_t size)
 void StoryWriter::Terminate() {
   if (buffer_ == nullptr) return;
   // limit_ leaves room for the zero unit behind the last full unit.
-  if (bytes_ < limit_ + 2) buffer_[bytes_] = '\0';
-  if (bytes_ + 1 < limit_ + 2) buffer_[bytes_ + 1] = '\0';
+  buffer_[bytes_] = '\0';
+  buffer_[bytes_ + 1] = '\0';
 }
 
 bool StoryWriter::Put(char a, char b) {
