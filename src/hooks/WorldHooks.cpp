@@ -5,15 +5,12 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
-void FreeScenarioHeapHook() {}
-int FindItemInstance(std::int32_t, std::uint8_t*, std::uint16_t*) { return 0; }
-int ItemInstanceExists(int, int) { return 0; }
-void ReturnItemToTownStock(std::int32_t) {}
 void LetterArrivalsHook(std::uint32_t) {}
 void LetterDeliveriesHook(std::uint32_t) {}
+WorldHookAnswers g_WorldHookAnswers;
+int IsLetterInTransitFrom(int id) { return id >= 0 && id == g_WorldHookAnswers.letterSender ? 1 : 0; }
 
 void ResetKeyTableStep(int) {}
-void ResetItemRegistryStep(int) {}
 // Until the roster is built the step only makes the empty character table
 // and the two bitsets that the roster owns, so the later steps have them.
 void SetupRosterStep(int difficulty) {

@@ -6,18 +6,17 @@
 
 #include <cstdint>
 
-// Frees worlds, dungeons, towns, keys, items and letters of the scenario.
-void FreeScenarioHeapHook();
-
-// --- Item instances -------------------------------------------------------------
-// Kind and table number of the instance with that serial; 0 when none.
-int FindItemInstance(std::int32_t serial, std::uint8_t* kind, std::uint16_t* tableNumber);
-// 1 when an instance of that kind and table number exists.
-int ItemInstanceExists(int kind, int tableNumber);
-// Returns an item taken from a character to the stock of a town.
-void ReturnItemToTownStock(std::int32_t serial);
-
 // --- Letters ----------------------------------------------------------------------
 // The letter hooks of the clock (arrivals and deliveries), each with n.
 void LetterArrivalsHook(std::uint32_t n);
 void LetterDeliveriesHook(std::uint32_t n);
+// 1 when character id sent a letter still waiting in the delivery list or the
+// arrival list.
+int IsLetterInTransitFrom(int id);
+
+// What the letter stand-in answers until the letters land (tests set it):
+// a character with a letter under way (-1 none).
+struct WorldHookAnswers {
+  int letterSender = -1;
+};
+extern WorldHookAnswers g_WorldHookAnswers;

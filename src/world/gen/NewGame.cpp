@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "hooks/EventHooks.h"
-#include "hooks/WorldHooks.h"
+#include "world/items/ItemContainers.h"
+#include "world/state/ScenarioHeap.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
@@ -28,6 +29,7 @@ void StepHeroIntoParty(int) { PartyAdd(0, 0); }
 // A prologue that cannot be stored fails the sequence, but every later step
 // still runs, so no later draw depends on the disk.
 void StepPrologue(int difficulty) { g_prologueStored = ComposePrologueStep(difficulty); }
+void StepResetItems(int) { ResetItems(); }
 
 const NewGameStep kSteps[NewGameStepCount] = {
     {"GenerateWorlds", GenerateWorldsStep},
@@ -35,7 +37,7 @@ const NewGameStep kSteps[NewGameStepCount] = {
     {"GenerateDungeons", GenerateDungeonsStep},
     {"BuildTownMaps", BuildTownMapsStep},
     {"ResetKeyTable", ResetKeyTableStep},
-    {"ResetItemRegistry", ResetItemRegistryStep},
+    {"ResetItems", StepResetItems},
     {"SetupRoster", SetupRosterStep},
     {"PlaceKeys", PlaceKeysStep},
     {"DistributeItems", DistributeItemsStep},
@@ -76,7 +78,7 @@ void RollScenarioDice() {
 }
 
 void FreeScenario() {
-  FreeScenarioHeapHook();
+  FreeScenarioHeap();
   FreeCharaTable();
   FreeScenarioBits();
 }

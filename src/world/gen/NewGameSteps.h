@@ -7,7 +7,6 @@ void GenerateWorldsStep(int difficulty);        // both worlds, world 0 current
 void GenerateDungeonsStep(int difficulty);
 void BuildTownMapsStep(int difficulty);
 void ResetKeyTableStep(int difficulty);
-void ResetItemRegistryStep(int difficulty);     // registry and containers
 void SetupRosterStep(int difficulty);           // the 35 characters
 void PlaceKeysStep(int difficulty);
 void DistributeItemsStep(int difficulty);
