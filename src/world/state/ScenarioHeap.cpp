@@ -1,9 +1,11 @@
 #include "world/state/ScenarioHeap.h"
 
 #include "world/items/ItemContainers.h"
+#include "world/letters/Letters.h"
 #include "world/records/ScenarioHeader.h"
 
 void FreeScenarioHeap() {
   FreeItems();
+  ResetLetters();
   FreeScenarioSites();
 }
