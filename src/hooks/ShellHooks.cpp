@@ -7,13 +7,8 @@
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
 #include "world/gen/NewGame.h"
-#include "world/gen/NewGameSteps.h"
 #include "world/state/ScenarioFlags.h"
 
-// Until the save system lands, the persistent records are the game header
-// alone: its resets run where the records would be read and written.
-void StartPersistentData() { ResetGameHeader(); }
-void StopPersistentData() { ClearGameHeader(); }
 NewScenarioRequestWords NewScenarioRequest{};
 
 void ServeNewScenarioRequest() {
@@ -56,6 +51,3 @@ void StartEndingScene(std::int32_t* running) {
 }
 
 void StartGameOverScene() { StartTask(EndingStandIn, 0); }
-
-void MarkCharacterSeen(int, int) {}
-void DeleteCheckpointSaveStep(int) {}
