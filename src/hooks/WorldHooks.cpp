@@ -8,4 +8,3 @@
 void ResetKeyTableStep(int) {}
 void PlaceKeysStep(int) {}
 void DistributeItemsStep(int) {}
-void ComposePrologueStep(int) {}
