@@ -20,6 +20,7 @@
 namespace {
 
 std::uint64_t g_stepDraws[NewGameStepCount];
+int g_prologueStored = 1;
 
 struct NewGameStep {
   const char* name;
@@ -28,6 +29,9 @@ struct NewGameStep {
 
 void StepCalendar(int) { Calendar(); }
 void StepHeroIntoParty(int) { PartyAdd(0, 0); }
+// A prologue that cannot be stored fails the sequence, but every later step
+// still runs, so no later draw depends on the disk.
+void StepPrologue(int difficulty) { g_prologueStored = ComposePrologueStep(difficulty); }
 void StepResetItems(int) { ResetItems(); }
 void StepResetKeyTable(int) { ResetKeyTable(); }
 void StepPlaceKeys(int) { PlaceKeys(); }
@@ -44,7 +48,7 @@ const NewGameStep kSteps[NewGameStepCount] = {
     {"PlaceKeys", StepPlaceKeys},
     {"DistributeItems", StepDistributeItems},
     {"RevealHiddenPassages", RevealHiddenPassagesStep},
-    {"ComposePrologue", ComposePrologueStep},
+    {"ComposePrologue", StepPrologue},
     {"PartyAddHero", StepHeroIntoParty},
     {"ResetEventSlots", ResetEventSlotsStep},
     {"SetupSpecialQuests", SetupSpecialQuestsStep},
@@ -93,12 +97,13 @@ int StartNewGame(int difficulty) {
 
 int NewGameSequence(int difficulty) {
   SetScenarioDifficulty(difficulty);
+  g_prologueStored = 1;
   for (int i = 0; i < NewGameStepCount; ++i) {
     const std::uint64_t before = RandomDrawCount();
     kSteps[i].run(difficulty);
     g_stepDraws[i] = RandomDrawCount() - before;
   }
-  return 1;
+  return g_prologueStored != 0 ? 1 : 0;
 }
 
 const char* NewGameStepName(int step) {

@@ -8,7 +8,7 @@ void GenerateDungeonsStep(int difficulty);
 void BuildTownMapsStep(int difficulty);
 void SetupRosterStep(int difficulty);           // the 35 characters
 void RevealHiddenPassagesStep(int difficulty);  // difficulty 1 only
-void ComposePrologueStep(int difficulty);
+int ComposePrologueStep(int difficulty);    // 0 when the prologue could not be stored
 void ResetEventSlotsStep(int difficulty);       // the three slots and their draws
 void SetupSpecialQuestsStep(int difficulty);
 void ResetMapNotesStep(int difficulty);

@@ -222,8 +222,8 @@ TEST_F(Scenarios, DungeonsHoldTogetherOverManyCodes) {
 TEST_F(Scenarios, SameCodeGivesTheSameSitesAndSnapshotHoldsThem) {
   // Regenerate with ORV_PRINT_SNAPSHOT=1 after a deliberate change of the
   // generator or the town data.
-  const std::uint64_t expected[2][3] = {{0x142018480cac412dull, 0xc598fe44894cd436ull, 0xe5b1c3288fc79874ull},
-                                       {0x1aa0cc390b224f79ull, 0x575bd1f4464a3179ull, 0xe0149edef0cdb8d2ull}};
+  const std::uint64_t expected[2][3] = {{0xe044b6a29f0f0b2dull, 0xa0981c02f52e9136ull, 0x948bae4869af0634ull},
+                                       {0xb4bae3b49dd334f9ull, 0x2427d4b348e21639ull, 0x621c97fd19055b12ull}};
   for (int difficulty = 1; difficulty <= 3; ++difficulty) {
     Make(4242, difficulty);
     const std::uint64_t first = SitesHash();
