@@ -1,5 +1,6 @@
 #include "world/state/ScenarioHeap.h"
 
+#include "hooks/SavePartHooks.h"
 #include "world/items/ItemContainers.h"
 #include "world/letters/Letters.h"
 #include "world/records/ScenarioHeader.h"
@@ -8,4 +9,5 @@ void FreeScenarioHeap() {
   FreeItems();
   ResetLetters();
   FreeScenarioSites();
+  ClearSavePartStandIns();
 }
