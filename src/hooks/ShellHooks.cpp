@@ -2,7 +2,7 @@
 
 #include "hooks/ShellHooks.h"
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
