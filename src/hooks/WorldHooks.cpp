@@ -5,10 +5,6 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
-void LetterArrivalsHook(std::uint32_t) {}
-void LetterDeliveriesHook(std::uint32_t) {}
-WorldHookAnswers g_WorldHookAnswers;
-int IsLetterInTransitFrom(int id) { return id >= 0 && id == g_WorldHookAnswers.letterSender ? 1 : 0; }
 
 void ResetKeyTableStep(int) {}
 // Until the roster is built the step only makes the empty character table
@@ -20,4 +16,3 @@ void SetupRosterStep(int difficulty) {
 }
 void PlaceKeysStep(int) {}
 void DistributeItemsStep(int) {}
-void ComposePrologueStep(int) {}

@@ -6,17 +6,5 @@
 
 #include <cstdint>
 
-// --- Letters ----------------------------------------------------------------------
-// The letter hooks of the clock (arrivals and deliveries), each with n.
-void LetterArrivalsHook(std::uint32_t n);
-void LetterDeliveriesHook(std::uint32_t n);
-// 1 when character id sent a letter still waiting in the delivery list or the
-// arrival list.
-int IsLetterInTransitFrom(int id);
-
-// What the letter stand-in answers until the letters land (tests set it):
-// a character with a letter under way (-1 none).
-struct WorldHookAnswers {
-  int letterSender = -1;
-};
-extern WorldHookAnswers g_WorldHookAnswers;
+// The letters answer IsLetterInTransitFrom (world/letters/Letters.h).
+#include "world/letters/Letters.h"

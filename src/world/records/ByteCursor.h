@@ -35,6 +35,25 @@ class ByteReader {
     at_ += n;
     return true;
   }
+  // The next n bytes in place, or null (the reader fails) when fewer are left.
+  const std::uint8_t* Take(std::size_t n) {
+    if (!ok_ || n > size_ - at_) {
+      ok_ = false;
+      return nullptr;
+    }
+    const std::uint8_t* p = data_ + at_;
+    at_ += n;
+    return p;
+  }
+  bool Skip(std::size_t n) {
+    if (!ok_ || n > size_ - at_) return ok_ = false;
+    at_ += n;
+    return true;
+  }
+  template <class T>
+  bool Value(T& v) {
+    return Raw(&v, sizeof v);
+  }
   bool U16(std::uint16_t& v) { return Raw(&v, 2); }
   bool I32(std::int32_t& v) { return Raw(&v, 4); }
   // A count of entries of at least `minEntryBytes` each: refused (the reader

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "hooks/EventHooks.h"
-#include "hooks/ShellHooks.h"
+#include "shell/SeenBits.h"
 #include "world/items/ItemContainers.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
