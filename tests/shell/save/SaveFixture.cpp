@@ -1,6 +1,8 @@
 #include "shell/save/SaveFixture.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "SampleData.h"
 #include "shell/GameHeader.h"
@@ -49,8 +51,9 @@ std::map<std::string, std::string> SaveFixture::SlotFiles(int slot) const {
   std::map<std::string, std::string> files;
   for (const char* suffix : {"01c", "02c", "03c", "04c", "05c", "06c", "07c", "08c", "09c", "10c", "11c", "12c",
                              "13c", "14c", "15c", "16c", "17c", "18c", "19c", "20c", "99c"}) {
-    const std::string path = std::string(IsDeluxe ? "save_p/" : "save/") + SlotPartName(slot, suffix);
-    if (folder_.Exists(path)) files[suffix] = folder_.Read(path);
+    const auto path = std::filesystem::current_path() / (IsDeluxe ? "save_p" : "save") / SlotPartName(slot, suffix);
+    std::ifstream in(path, std::ios::binary);
+    if (in) files[suffix] = std::string(std::istreambuf_iterator<char>(in), {});
   }
   return files;
 }
