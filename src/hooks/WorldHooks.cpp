@@ -5,15 +5,6 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
-
 void ResetKeyTableStep(int) {}
-// Until the roster is built the step only makes the empty character table
-// and the two bitsets that the roster owns, so the later steps have them.
-void SetupRosterStep(int difficulty) {
-  AllocCharaTable();
-  AllocEventBits();
-  AllocMetBits(difficulty);
-}
 void PlaceKeysStep(int) {}
 void DistributeItemsStep(int) {}
-void ComposePrologueStep(int) {}

@@ -11,7 +11,7 @@ void SetupRosterStep(int difficulty);           // the 35 characters
 void PlaceKeysStep(int difficulty);
 void DistributeItemsStep(int difficulty);
 void RevealHiddenPassagesStep(int difficulty);  // difficulty 1 only
-void ComposePrologueStep(int difficulty);
+int ComposePrologueStep(int difficulty);    // 0 when the prologue could not be stored
 void ResetEventSlotsStep(int difficulty);       // the three slots and their draws
 void SetupSpecialQuestsStep(int difficulty);
 void ResetMapNotesStep(int difficulty);
