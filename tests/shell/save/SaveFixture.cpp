@@ -47,10 +47,12 @@ void SaveFixture::MakeScenario(int slot, int difficulty, int codeSeed) {
   ASSERT_EQ(StartNewGame(difficulty), 1);
 }
 
-std::map<std::string, std::string> SaveFixture::SlotFiles(int slot) const {
+std::map<std::string, std::string> SaveFixture::SlotFiles(int slot, bool withOthers) const {
+  std::vector<const char*> suffixes;
+  for (const SavePartCodec* part : SlotParts) suffixes.push_back(part->suffix);
+  if (withOthers) suffixes.insert(suffixes.end(), {ProloguePartSuffix, "20c", PriorityEventPartSuffix});
   std::map<std::string, std::string> files;
-  for (const char* suffix : {"01c", "02c", "03c", "04c", "05c", "06c", "07c", "08c", "09c", "10c", "11c", "12c",
-                             "13c", "14c", "15c", "16c", "17c", "18c", "19c", "20c", "99c"}) {
+  for (const char* suffix : suffixes) {
     const auto path = std::filesystem::current_path() / (IsDeluxe ? "save_p" : "save") / SlotPartName(slot, suffix);
     std::ifstream in(path, std::ios::binary);
     if (in) files[suffix] = std::string(std::istreambuf_iterator<char>(in), {});

@@ -40,9 +40,9 @@ TEST_F(SaveGameTest, EveryDifficultyRoundTripsByteForByte) {
     EXPECT_EQ(g_GameHeader.slotNumber, 0);
     g_GameHeader.slotNumber = 2;
     ASSERT_EQ(LoadGame(2), 1);
-    EXPECT_EQ(RecordsImage(), records);
+    EXPECT_TRUE(RecordsImage() == records);
     ASSERT_EQ(SaveGame(2, 0), 1);
-    EXPECT_EQ(SlotFiles(2), saved);
+    EXPECT_TRUE(SlotFiles(2) == saved);
   }
 }
 
@@ -151,11 +151,11 @@ TEST_F(SaveGameTest, AFailedLoadLeavesEveryRecordAsItWas) {
     SCOPED_TRACE(d.name);
     for (const auto& [suffix, bytes] : good) folder_.Write(kSave + "orv101" + suffix, suffix == d.part ? d.bytes : bytes);
     EXPECT_EQ(LoadGame(1), 0);
-    EXPECT_EQ(RecordsImage(), live);
+    EXPECT_TRUE(RecordsImage() == live);
   }
   for (const auto& [suffix, bytes] : good) folder_.Write(kSave + "orv101" + suffix, bytes);
   EXPECT_EQ(LoadGame(1), 1);
-  EXPECT_NE(RecordsImage(), live);
+  EXPECT_FALSE(RecordsImage() == live);
   // The follower's unit is the loaded table's.
   ASSERT_NE(g_Followers.list.head, nullptr);
   const auto* follower = static_cast<const FollowerEntry*>(g_Followers.list.head->item);
@@ -225,10 +225,10 @@ TEST_F(SaveGameTest, TheNewGameDeletesTheSlotsCheckpointAndDeleteSkipsMissingFil
   EXPECT_EQ(g_PriorityEventBuffer[0], 1);
   ASSERT_EQ(SaveGame(1, 1), 1);
   MakeScenario(1, 1);  // the new game ends by deleting checkpoint 51
-  EXPECT_TRUE(SlotFiles(51).empty());
+  EXPECT_TRUE(SlotFiles(51, true).empty());
   EXPECT_EQ(SlotFiles(1).size(), 19u);
   EXPECT_EQ(DeleteSlot(1), 1);
-  EXPECT_TRUE(SlotFiles(1).empty());
+  EXPECT_TRUE(SlotFiles(1, true).empty());
 }
 
 TEST_F(SaveGameTest, TheNoteIndexIsKeptWithinTheNotes) {

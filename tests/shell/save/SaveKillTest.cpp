@@ -39,7 +39,7 @@ class SaveKillTest : public SaveFixture {
     g_PartyRecord.gold = 222;
     ASSERT_EQ(SaveGame(2, 0), 1);
     a_ = SlotFiles(2);
-    ASSERT_NE(a_, b_);
+    ASSERT_FALSE(a_ == b_);
   }
 
   void TearDown() override {
