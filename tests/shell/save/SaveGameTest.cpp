@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "engine/common/AtomicFile.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
