@@ -19,8 +19,7 @@ target_link_libraries(orv-cell-tables PRIVATE orv_cell_manifest)
 add_executable(orv-picture-tables ${CMAKE_SOURCE_DIR}/tools/sample-data/cells/GeneratePictureTables.cpp)
 target_link_libraries(orv-picture-tables PRIVATE orv_cell_manifest)
 
-# Sets <out> to the generated sources of <edition> (deluxe or standard): its
-# CellTable and its picture-kind tables.
+# Sets <out> to the generated CellTable source of <edition> (deluxe or standard).
 function(orv_cell_table_source edition out)
   set(file ${CMAKE_BINARY_DIR}/generated/CellTable_${edition}.cpp)
   add_custom_command(OUTPUT ${file}
@@ -29,6 +28,11 @@ function(orv_cell_table_source edition out)
     DEPENDS orv-cell-tables ${ORV_CELL_MANIFEST}
     COMMENT "Generating the ${edition} cell table"
     VERBATIM)
+  set(${out} ${file} PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the generated picture-kind tables of <edition> (game code).
+function(orv_picture_table_source edition out)
   set(pictures ${CMAKE_BINARY_DIR}/generated/PictureTables_${edition}.cpp)
   add_custom_command(OUTPUT ${pictures}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
@@ -36,5 +40,5 @@ function(orv_cell_table_source edition out)
     DEPENDS orv-picture-tables ${ORV_CELL_MANIFEST} ${ORV_PICTURE_KINDS}
     COMMENT "Generating the ${edition} picture-kind tables"
     VERBATIM)
-  set(${out} ${file} ${pictures} PARENT_SCOPE)
+  set(${out} ${pictures} PARENT_SCOPE)
 endfunction()
