@@ -12,12 +12,14 @@ struct ScenarioArgs {
   std::string maps;
   int code[5] = {0, 0, 0, 0, 0};
   int difficulty = 0;
+  std::string hero;   // the slot's hero name (UTF-8); empty: the stand-in's
+  int options = 0;    // the slot's option bits
 };
 
 inline int ScenarioUsage() {
   std::fprintf(stderr,
                "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "[--maps DIR]\n");
+               "[--maps DIR] [--hero NAME] [--options N]\n");
   return 2;
 }
 
@@ -37,7 +39,7 @@ inline bool ParseScenarioCode(const std::string& text, int code[5]) {
 
 // 0 when the arguments are good; otherwise the exit code after a message.
 inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
-  std::string code, difficulty;
+  std::string code, difficulty, options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -47,6 +49,8 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
     else if (a == "--maps") args.maps = v;
     else if (a == "--code") code = v;
     else if (a == "--difficulty") difficulty = v;
+    else if (a == "--hero") args.hero = v;
+    else if (a == "--options") options = v;
     else return ScenarioUsage();
     ++i;
   }
@@ -63,5 +67,13 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
     return 2;
   }
   args.difficulty = difficulty[0] - '0';
+  if (!options.empty()) {
+    if (options.size() > 9 || options.find_first_not_of("0123456789") != std::string::npos) {
+      std::fprintf(stderr, "orv-scenario: the options must be a whole number 0-999999999, not \"%s\"\n",
+                   options.c_str());
+      return 2;
+    }
+    args.options = std::atoi(options.c_str());
+  }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CastDump.h"
 #include "DumpText.h"
 #include "ScenarioArgs.h"
 #include "SiteDump.h"
@@ -23,6 +24,7 @@
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/common/GameRandom.h"
+#include "hooks/ShellHooks.h"
 #include "world/story/Prologue.h"
 
 namespace {
@@ -59,26 +61,6 @@ void PrintCalendar() {
   std::printf("this month \"%s\"\n", DumpText(h.monthText, sizeof h.monthText).c_str());
 }
 
-void PrintCharacters() {
-  std::printf("[characters]\n");
-  if (g_CharaTable.records == nullptr) {
-    std::printf("no table\n");
-    return;
-  }
-  std::printf("next unit serial %d\n", g_CharaTable.nextSerial);
-  for (int id = 0; id < CharaCount; ++id) {
-    const CharaRecord& c = g_CharaTable.records[id];
-    if (c.state == CharaEmpty) continue;
-    const UnitRecord& u = c.unit;
-    std::printf("%2d role %d state %d/%d party %d template %d \"%s\" level %d sex %d age %d portrait %d "
-                "hp %d/%d mp %d/%d place %d/%d/%d\n",
-                id, c.castRole, c.state, c.subState, c.partyStatus, UnitTemplateNumber(u),
-                DumpText(u.name, sizeof u.name).c_str(), UnitLevel(u), UnitSex(u), u.age, UnitPortrait(u),
-                u.working[ValHp], u.working[ValMaxHp], u.working[ValMp], u.working[ValMaxMp], c.placeKind,
-                c.placeIndex, c.floor);
-  }
-}
-
 void PrintParty() {
   std::printf("[party]\n");
   std::printf("slots");
@@ -100,6 +82,7 @@ void PrintHashes() {
   std::printf("event bits %016llx\n", static_cast<unsigned long long>(Fnv1a(events.data(), events.size())));
   const std::vector<std::uint8_t> met = BitsetImage(MetCharaBits);
   std::printf("met bits %016llx\n", static_cast<unsigned long long>(Fnv1a(met.data(), met.size())));
+  PrintLetters();
 }
 
 // The slot's prologue file as the prologue scene reads it: the kind, the
@@ -152,6 +135,7 @@ int main(int argc, char** argv) {
 
   for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
   g_GameHeader.slotNumber = 0;
+  SetScenarioSlotStandIn(args.hero.empty() ? nullptr : plat::Utf8ToCp932(args.hero).c_str(), args.options);
   ResetRandomDrawCount();
   RollScenarioDice();
   const std::uint64_t diceDraws = RandomDrawCount();
@@ -161,7 +145,7 @@ int main(int argc, char** argv) {
               tables ? "read" : "incomplete");
   PrintHeader();
   PrintCalendar();
-  PrintCharacters();
+  PrintCast();
   PrintParty();
   PrintWorlds();
   PrintDungeons();
