@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "world/items/ItemContainers.h"
 #include "world/letters/Letters.h"
 #include "world/items/ItemImages.h"
