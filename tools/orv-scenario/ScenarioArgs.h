@@ -12,14 +12,14 @@ struct ScenarioArgs {
   std::string maps;
   int code[5] = {0, 0, 0, 0, 0};
   int difficulty = 0;
-  std::string hero;   // the slot's hero name (UTF-8); empty: the stand-in's
-  int options = 0;    // the slot's option bits
+  std::string hero;  // the slot's hero name (UTF-8); empty: the stand-in's
+  int options = 0;  // the scenario slot's option bits
 };
 
 inline int ScenarioUsage() {
   std::fprintf(stderr,
                "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "[--maps DIR] [--hero NAME] [--options N]\n");
+               "[--maps DIR] [--options N] [--hero NAME]\n");
   return 2;
 }
 
@@ -39,7 +39,7 @@ inline bool ParseScenarioCode(const std::string& text, int code[5]) {
 
 // 0 when the arguments are good; otherwise the exit code after a message.
 inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
-  std::string code, difficulty, options;
+  std::string code, difficulty, options = "0";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -67,13 +67,10 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
     return 2;
   }
   args.difficulty = difficulty[0] - '0';
-  if (!options.empty()) {
-    if (options.size() > 9 || options.find_first_not_of("0123456789") != std::string::npos) {
-      std::fprintf(stderr, "orv-scenario: the options must be a whole number 0-999999999, not \"%s\"\n",
-                   options.c_str());
-      return 2;
-    }
-    args.options = std::atoi(options.c_str());
+  if (options.empty() || options.size() > 9 || options.find_first_not_of("0123456789") != std::string::npos) {
+    std::fprintf(stderr, "orv-scenario: the options must be a whole number, not \"%s\"\n", options.c_str());
+    return 2;
   }
+  args.options = std::atoi(options.c_str());
   return 0;
 }

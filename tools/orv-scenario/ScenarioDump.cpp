@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +14,10 @@
 #include "CastDump.h"
 #include "DumpText.h"
 #include "ScenarioArgs.h"
+#include "ItemDump.h"
 #include "SiteDump.h"
 #include "WorldDump.h"
+#include "shell/save/ScenarioSlots.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
@@ -24,7 +27,6 @@
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/common/GameRandom.h"
-#include "hooks/ShellHooks.h"
 #include "world/story/Prologue.h"
 
 namespace {
@@ -135,7 +137,12 @@ int main(int argc, char** argv) {
 
   for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
   g_GameHeader.slotNumber = 0;
-  SetScenarioSlotStandIn(args.hero.empty() ? nullptr : plat::Utf8ToCp932(args.hero).c_str(), args.options);
+  g_ScenarioSlots[0].optionBits = args.options;
+  if (!args.hero.empty()) {
+    const std::string hero = plat::Utf8ToCp932(args.hero);
+    std::memset(g_ScenarioSlots[0].heroName, 0, sizeof g_ScenarioSlots[0].heroName);
+    std::memcpy(g_ScenarioSlots[0].heroName, hero.data(), std::min(hero.size(), sizeof g_ScenarioSlots[0].heroName - 1));
+  }
   ResetRandomDrawCount();
   RollScenarioDice();
   const std::uint64_t diceDraws = RandomDrawCount();
@@ -150,9 +157,13 @@ int main(int argc, char** argv) {
   PrintWorlds();
   PrintDungeons();
   PrintTowns();
+  PrintKeys();
+  PrintItems();
   PrintPrologue();
   PrintHashes();
   PrintSiteHashes();
+  PrintItemHashes();
+  PrintItemFallbacks();
   std::printf("[draws]\nRollScenarioDice %llu\n", static_cast<unsigned long long>(diceDraws));
   for (int step = 0; step < NewGameStepCount; ++step)
     std::printf("%2d %-22s %llu\n", step + 1, NewGameStepName(step),

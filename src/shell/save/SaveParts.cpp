@@ -9,6 +9,7 @@
 #include "world/letters/Letters.h"
 #include "world/items/ItemImages.h"
 #include "world/items/ItemRegistry.h"
+#include "world/keys/KeyTable.h"
 #include "world/records/ByteCursor.h"
 #include "hooks/SavePartHooks.h"
 #include "world/state/EncounterGroups.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "SampleData.h"
-#include "hooks/ShellHooks.h"
+#include "shell/save/ScenarioSlots.h"
 #include "shell/GameHeader.h"
 #include "support/TempFolder.h"
 #include "world/common/GameRandom.h"
@@ -164,7 +164,7 @@ class SampleRoster : public ::testing::Test {
     ResetGameHeader();
     ASSERT_EQ(LoadGameTables(), 1);
     InitPartyState();
-    SetScenarioSlotStandIn(nullptr, 0);
+    std::memset(g_ScenarioSlots[0].heroName, 0, sizeof g_ScenarioSlots[0].heroName);
   }
   void TearDown() override {
     FreeScenario();
@@ -328,15 +328,15 @@ TEST_F(SampleRoster, ImportsBecomeCompanionsUpToFour) {
 TEST_F(SampleRoster, TheHeroTakesTheSlotsName) {
   const std::uint8_t code[5] = {1, 2, 3, 4, 5};
   // Ten two-byte characters are cut to nine (18 bytes).
-  SetScenarioSlotStandIn("あいうえおかきくけこ", 0);
+  std::strcpy(g_ScenarioSlots[0].heroName, "あいうえおかきくけこ");
   Make(code, 1);
   EXPECT_STREQ(Rec(RosterHero).unit.name, "あいうえおかきくけ");
   EXPECT_EQ(Rec(RosterHero).castRole, RoleHero);
   EXPECT_EQ(UnitLevel(Rec(RosterHero).unit), 1);
   EXPECT_EQ(TplByte(Rec(RosterHero).unit, tpl::Personality), 0x96);
-  SetScenarioSlotStandIn(nullptr, 0);
+  std::memset(g_ScenarioSlots[0].heroName, 0, sizeof g_ScenarioSlots[0].heroName);
   Make(code, 1);
-  EXPECT_STRNE(Rec(RosterHero).unit.name, "");
+  EXPECT_STRNE(Rec(RosterHero).unit.name, "");  // the default name
 }
 
 // Snapshot of the character table and the roster's draws of a few
