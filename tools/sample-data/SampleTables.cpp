@@ -601,6 +601,8 @@ bool WriteSampleTables(const SampleTarget& target) {
   try {
     const std::filesystem::path folder = std::filesystem::path(target.out) / (target.deluxe ? "Data_p" : "Data");
     std::filesystem::create_directories(folder);
+    // The seen-bitsets of the books live in Data\ in both editions.
+    std::filesystem::create_directories(std::filesystem::path(target.out) / "Data");
     const TemplateSet templates = BuildTemplates(target);
     WriteFile(folder / CharaTemplateFile, Bytes(templates.records));
     WriteFile(folder / WeaponFile, Bytes(BuildWeapons(target)));
