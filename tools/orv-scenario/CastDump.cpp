@@ -40,10 +40,6 @@ void PrintCast() {
     return;
   }
   std::printf("next unit serial %d\n", g_CharaTable.nextSerial);
-  const std::uint8_t* odds = LastFamilyOdds();
-  std::printf("family odds o1-o9");
-  for (int i = 0; i < 9; ++i) std::printf(" %d", odds[i]);
-  std::printf("\ncast attempts %d\n", LastCastAttempts());
   for (int id = 0; id < CharaCount; ++id) {
     const CharaRecord& c = g_CharaTable.records[id];
     if (c.state == CharaEmpty && c.unit.serial == 0) continue;
@@ -60,8 +56,16 @@ void PrintCast() {
                 c.truePortrait, TplByte(u, tpl::Personality), TplByte(u, tpl::Personality2), u.working[ValMaxHp],
                 u.working[ValMaxMp]);
   }
+}
+
+void PrintRosterRun() {
+  std::printf("[roster]\n");
+  const std::uint8_t* odds = LastFamilyOdds();
+  std::printf("family odds o1-o9");
+  for (int i = 0; i < 9; ++i) std::printf(" %d", odds[i]);
+  std::printf("\ncast attempts %d\n", LastCastAttempts());
   const RosterFallbacks& f = LastRosterFallbacks();
-  std::printf("roster fallbacks %u: cast %u, alias towns %u, captive dungeons %u, companion cell %u, "
+  std::printf("fallbacks %u: cast %u, alias towns %u, captive dungeons %u, companion cell %u, "
               "cast towns %u, odds %u, imports %u\n",
               f.Total(), f.castAttemptsExhausted, f.aliasTownRelaxed, f.captiveDungeonRelaxed, f.companionFirstCell,
               f.castTownsStopped, f.familyOddsMissing, f.importedNotTemplate);

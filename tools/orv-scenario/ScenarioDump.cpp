@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CastDump.h"
+#include "world/gen/roster/Roster.h"
 #include "DumpText.h"
 #include "ScenarioArgs.h"
 #include "ItemDump.h"
@@ -174,8 +175,7 @@ int main(int argc, char** argv) {
     summary.difficulty = args.difficulty;
     summary.optionBits = args.options;
     summary.heroLevel = 1;
-    // Without --hero the slot names no hero and the roster gives its own name.
-    const std::string hero = plat::Utf8ToCp932(args.hero);
+    const std::string hero = args.hero.empty() ? RosterDefaultHeroName() : plat::Utf8ToCp932(args.hero);
     std::memcpy(summary.heroName, hero.data(), std::min(hero.size(), sizeof summary.heroName - 1));
     g_GameHeader.slotNumber = slot;
     ResetRandomDrawCount();
@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
   PrintHeader();
   PrintCalendar();
   PrintCast();
+  if (args.loadSlot < 0) PrintRosterRun();
   PrintParty();
   PrintWorlds();
   PrintDungeons();

@@ -153,14 +153,12 @@ void SetAdversaryLike(CharaRecord& c, std::uint8_t role) {
 }
 
 // The running scenario's slot names the hero; a slot without a name (as in
-// a scenario made outside the menus) gives the hero this one.
-const char* const kDefaultHeroName = "アレン";
-
+// a scenario made outside the menus) gives the hero the default one.
 std::string_view SlotHeroName() {
   const int slot = g_GameHeader.slotNumber;
   if (IsSummarySlot(slot) && g_ScenarioSlots[slot].heroName[0] != '\0')
     return FieldText(g_ScenarioSlots[slot].heroName, sizeof g_ScenarioSlots[slot].heroName);
-  return kDefaultHeroName;
+  return RosterDefaultHeroName();
 }
 
 void MakeHero() {
@@ -417,3 +415,5 @@ void MakeRosterCharacters() {
 }
 
 }  // namespace roster
+
+const char* RosterDefaultHeroName() { return "アレン"; }
