@@ -10,6 +10,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
+#include "shell/save/ScenarioSlots.h"
 #include "world/gen/NewGame.h"
 #include "world/state/ScenarioFlags.h"
 
@@ -21,7 +22,16 @@ char g_slotHeroName[19] = {};
 std::int32_t g_slotOptions = 0;
 }  // namespace
 
-const char* ScenarioSlotHeroName() { return g_slotHeroName[0] != '\0' ? g_slotHeroName : kStandInHeroName; }
+// The running slot's summary names the hero once it has a (terminated) name.
+const char* ScenarioSlotHeroName() {
+  const int slot = g_GameHeader.slotNumber;
+  if (IsSummarySlot(slot)) {
+    const ScenarioSlot& summary = g_ScenarioSlots[slot];
+    if (summary.heroName[0] != '\0' && std::memchr(summary.heroName, 0, sizeof summary.heroName) != nullptr)
+      return summary.heroName;
+  }
+  return g_slotHeroName[0] != '\0' ? g_slotHeroName : kStandInHeroName;
+}
 std::int32_t ScenarioSlotOptions() { return g_slotOptions; }
 
 void SetScenarioSlotStandIn(const char* heroName, std::int32_t options) {
@@ -42,10 +52,13 @@ void SetScenarioSlotStandIn(const char* heroName, std::int32_t options) {
 
 void ServeNewScenarioRequest() {
   if (NewScenarioRequest.request == 0) return;
-  // The header holds the code the scenario menu wrote; the difficulty is
-  // the running scenario's until the scenario slots exist.
+  // The header holds the code and the slot the scenario menu wrote; the
+  // difficulty is that slot's summary's.
+  const int slot = g_GameHeader.slotNumber;
+  int difficulty = IsSummarySlot(slot) ? g_ScenarioSlots[slot].difficulty : 0;
+  if (difficulty < 1 || difficulty > 3) difficulty = ScenarioDifficulty();
   RollScenarioDice();
-  NewScenarioRequest.result = StartNewGame(ScenarioDifficulty());
+  NewScenarioRequest.result = StartNewGame(difficulty);
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;
   NewScenarioRequest.request = 0;
