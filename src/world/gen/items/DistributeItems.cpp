@@ -25,7 +25,6 @@ int g_fallbacks = 0;
 std::vector<std::uint16_t> g_candidates;
 
 constexpr int LastPlace = 9;          // TownCount - 1: the highest town and band index
-constexpr int FinalDungeonIndex = 9;  // the dungeon numbered TownCount - 1
 constexpr int TreasureListLimit = 4;  // a town or floor list holding 4 takes no more by level
 constexpr int TownKeepsStockBit = 8;
 constexpr int TownSpotCell = TownCellWalk;           // where a town's treasure spot may go
