@@ -86,7 +86,7 @@ bool CompileStorySource(const std::string& source, int maxChars, std::string& ou
   }
   const int end = chars.empty() ? 0 : chars.rbegin()->first + 1;
   out.clear();
-  const std::string space = plat::Utf8ToCp932("　");
+  const std::string space = "\x81\x40";  // "　" in code page 932, whatever the source's charset
   for (int i = 0; i < end; ++i) {
     const auto it = chars.find(i);
     out += it != chars.end() ? it->second : space;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // The ending scene's text block. The longest ending (every fate, names of
-// 18 bytes) needs about 1,300 bytes; the block keeps the old default.
+// 18 bytes) takes about 1,470 bytes, so the default holds it.
 inline constexpr int EndingTextDefaultSize = 1750;
 
 struct EndingText {
