@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "ui/common/Cp932Text.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"

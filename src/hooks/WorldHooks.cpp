@@ -1,10 +1,3 @@
-// Stand-ins for the roster, items, keys and letters: "nothing there".
+// Stand-ins for the world model's parts not built yet: "nothing there".
 
 #include "hooks/WorldHooks.h"
-#include "world/gen/NewGameSteps.h"
-#include "world/state/ScenarioFlags.h"
-#include "world/tables/CharaTable.h"
-
-void ResetKeyTableStep(int) {}
-void PlaceKeysStep(int) {}
-void DistributeItemsStep(int) {}

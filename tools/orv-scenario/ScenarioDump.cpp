@@ -1,6 +1,8 @@
 // The edition half of orv-scenario: seeds and generates the scenario in the
-// game folder, then prints a readable summary of the records, a hash of the
-// file image of each record group and the draws each new-game step made.
+// game folder (and with --save-slot saves it into a slot as scenario making
+// does), or with --load-slot loads a slot instead; then prints a readable
+// summary of the records, a hash of the file image of each record group and
+// of each save part, and the draws each new-game step made.
 
 #include <unistd.h>
 
@@ -12,8 +14,14 @@
 
 #include "DumpText.h"
 #include "ScenarioArgs.h"
+#include "ItemDump.h"
 #include "SiteDump.h"
 #include "WorldDump.h"
+#include "hooks/ShellHooks.h"
+#include "shell/PersistentData.h"
+#include "shell/save/SaveGame.h"
+#include "shell/save/ScenarioSlots.h"
+#include "world/records/WorldRecord.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
@@ -101,6 +109,15 @@ void PrintParty() {
   std::printf("\ngold %d, members %d, followers %d\n", g_PartyRecord.gold, PartyCount(), FollowerCount());
 }
 
+// One hash per part of a save of the running records: equal after a save
+// and a load of the slot.
+void PrintPartHashes() {
+  std::printf("[save parts]\n");
+  for (const SlotPartImage& part : EncodeSlotParts())
+    std::printf("%s %zu bytes %016llx\n", part.suffix, part.bytes.size(),
+                static_cast<unsigned long long>(Fnv1a(part.bytes.data(), part.bytes.size())));
+}
+
 void PrintHashes() {
   std::printf("[hashes]\n");
   std::vector<std::uint8_t> header(GameHeaderSize);
@@ -164,20 +181,51 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The start-up of the records, as the program does it.
-  ResetGameHeader();
+  // The start-up of the records, as the program does it; the summaries are
+  // read when a slot is saved or loaded.
+  const bool slots = args.saveSlot >= 0 || args.loadSlot >= 0;
+  if (slots) StartPersistentData();
+  else ResetGameHeader();
   const int tables = LoadGameTables();
   ResetCurrentWorldIndex();
   InitPartyState();
 
-  for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
-  g_GameHeader.slotNumber = 0;
-  ResetRandomDrawCount();
-  RollScenarioDice();
-  const std::uint64_t diceDraws = RandomDrawCount();
-  const int made = StartNewGame(args.difficulty);
+  int made = 1;
+  std::uint64_t diceDraws = 0;
+  int difficulty = args.difficulty;
+  if (args.loadSlot >= 0) {
+    if (!LoadGame(args.loadSlot)) {
+      std::fprintf(stderr, "orv-scenario: slot %d cannot be loaded from %s\n", args.loadSlot, SaveFolder);
+      return 1;
+    }
+    difficulty = ScenarioDifficulty();
+  } else {
+    // The summary of the slot, as scenario making writes it.
+    const int slot = args.saveSlot >= 0 && IsSummarySlot(args.saveSlot) ? args.saveSlot : 0;
+    ResetScenarioSlot(slot);
+    ScenarioSlot& summary = g_ScenarioSlots[slot];
+    for (int i = 0; i < 5; ++i) {
+      g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
+      summary.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
+    }
+    summary.difficulty = args.difficulty;
+    summary.optionBits = args.options;
+    summary.heroLevel = 1;
+    std::snprintf(summary.heroName, sizeof summary.heroName, "%s", ScenarioSlotHeroName());
+    g_GameHeader.slotNumber = slot;
+    ResetRandomDrawCount();
+    RollScenarioDice();
+    diceDraws = RandomDrawCount();
+    made = StartNewGame(args.difficulty);
+    std::memcpy(summary.title, g_World.name, sizeof summary.title - 1);
+    if (args.saveSlot >= 0 && !(SaveGame(args.saveSlot, 1) && WriteSystemFile())) {
+      std::fprintf(stderr, "orv-scenario: the scenario cannot be saved into slot %d in %s\n", args.saveSlot,
+                   SaveFolder);
+      return 1;
+    }
+  }
 
-  std::printf("orv-scenario %s, difficulty %d, tables %s\n", mine.c_str(), args.difficulty,
+  std::printf("orv-scenario %s, difficulty %d, tables %s\n", mine.c_str(), difficulty,
               tables ? "read" : "incomplete");
   PrintHeader();
   PrintCalendar();
@@ -186,9 +234,14 @@ int main(int argc, char** argv) {
   PrintWorlds();
   PrintDungeons();
   PrintTowns();
+  PrintKeys();
+  PrintItems();
   PrintPrologue();
   PrintHashes();
+  PrintPartHashes();
   PrintSiteHashes();
+  PrintItemHashes();
+  PrintItemFallbacks();
   std::printf("[draws]\nRollScenarioDice %llu\n", static_cast<unsigned long long>(diceDraws));
   for (int step = 0; step < NewGameStepCount; ++step)
     std::printf("%2d %-22s %llu\n", step + 1, NewGameStepName(step),

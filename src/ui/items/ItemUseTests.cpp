@@ -1,6 +1,6 @@
 #include "ui/items/ItemUseTests.h"
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "hooks/EventHooks.h"
 #include "hooks/WorldHooks.h"
 #include "world/items/ItemContainers.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "hooks/EventHooks.h"
 #include "world/letters/Letters.h"
 #include "shell/GameHeader.h"
