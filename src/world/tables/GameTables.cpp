@@ -1,7 +1,7 @@
 #include "world/tables/GameTables.h"
 
 #include "edition/Edition.h"
-#include "hooks/BattleHooks.h"
+#include "battle/notes/MapNotes.h"
 #include "world/gen/NewGame.h"
 
 int CurrentWorldIndex = 0;
