@@ -1,7 +1,7 @@
 // orv-scenario: generates a scenario headless and prints its records.
 //
 //   orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N
-//                --difficulty D [--maps DIR] [--options N] [--save-slot N]
+//                --difficulty D [--maps DIR] [--options N] [--hero NAME] [--save-slot N]
 //   orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR]
 //
 // The edition's code is compiled per edition, so this front checks the

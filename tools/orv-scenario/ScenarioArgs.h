@@ -12,6 +12,7 @@ struct ScenarioArgs {
   std::string maps;
   int code[5] = {0, 0, 0, 0, 0};
   int difficulty = 0;
+  std::string hero;  // the slot's hero name (UTF-8); empty: the stand-in's
   int options = 0;  // the scenario slot's option bits
   int saveSlot = -1;  // saves the made scenario into this slot
   int loadSlot = -1;  // loads this slot instead of making a scenario
@@ -20,7 +21,7 @@ struct ScenarioArgs {
 inline int ScenarioUsage() {
   std::fprintf(stderr,
                "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "[--maps DIR] [--options N] [--save-slot N]\n"
+               "[--maps DIR] [--options N] [--hero NAME] [--save-slot N]\n"
                "       orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR]\n");
   return 2;
 }
@@ -58,6 +59,7 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
     else if (a == "--maps") args.maps = v;
     else if (a == "--code") code = v;
     else if (a == "--difficulty") difficulty = v;
+    else if (a == "--hero") args.hero = v;
     else if (a == "--options") options = v;
     else if (a == "--save-slot") saveSlot = v;
     else if (a == "--load-slot") loadSlot = v;

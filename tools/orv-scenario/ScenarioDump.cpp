@@ -6,12 +6,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "CastDump.h"
+#include "world/gen/roster/Roster.h"
 #include "DumpText.h"
 #include "ScenarioArgs.h"
 #include "ItemDump.h"
@@ -67,26 +70,6 @@ void PrintCalendar() {
   std::printf("this month \"%s\"\n", DumpText(h.monthText, sizeof h.monthText).c_str());
 }
 
-void PrintCharacters() {
-  std::printf("[characters]\n");
-  if (g_CharaTable.records == nullptr) {
-    std::printf("no table\n");
-    return;
-  }
-  std::printf("next unit serial %d\n", g_CharaTable.nextSerial);
-  for (int id = 0; id < CharaCount; ++id) {
-    const CharaRecord& c = g_CharaTable.records[id];
-    if (c.state == CharaEmpty) continue;
-    const UnitRecord& u = c.unit;
-    std::printf("%2d role %d state %d/%d party %d template %d \"%s\" level %d sex %d age %d portrait %d "
-                "hp %d/%d mp %d/%d place %d/%d/%d\n",
-                id, c.castRole, c.state, c.subState, c.partyStatus, UnitTemplateNumber(u),
-                DumpText(u.name, sizeof u.name).c_str(), UnitLevel(u), UnitSex(u), u.age, UnitPortrait(u),
-                u.working[ValHp], u.working[ValMaxHp], u.working[ValMp], u.working[ValMaxMp], c.placeKind,
-                c.placeIndex, c.floor);
-  }
-}
-
 void PrintParty() {
   std::printf("[party]\n");
   std::printf("slots");
@@ -117,6 +100,7 @@ void PrintHashes() {
   std::printf("event bits %016llx\n", static_cast<unsigned long long>(Fnv1a(events.data(), events.size())));
   const std::vector<std::uint8_t> met = BitsetImage(MetCharaBits);
   std::printf("met bits %016llx\n", static_cast<unsigned long long>(Fnv1a(met.data(), met.size())));
+  PrintLetters();
 }
 
 // The slot's prologue file as the prologue scene reads it: the kind, the
@@ -191,7 +175,8 @@ int main(int argc, char** argv) {
     summary.difficulty = args.difficulty;
     summary.optionBits = args.options;
     summary.heroLevel = 1;
-    std::snprintf(summary.heroName, sizeof summary.heroName, "%s", ScenarioSlotHeroName());
+    const std::string hero = args.hero.empty() ? RosterDefaultHeroName() : plat::Utf8ToCp932(args.hero);
+    std::memcpy(summary.heroName, hero.data(), std::min(hero.size(), sizeof summary.heroName - 1));
     g_GameHeader.slotNumber = slot;
     ResetRandomDrawCount();
     RollScenarioDice();
@@ -209,7 +194,8 @@ int main(int argc, char** argv) {
               tables ? "read" : "incomplete");
   PrintHeader();
   PrintCalendar();
-  PrintCharacters();
+  PrintCast();
+  if (args.loadSlot < 0) PrintRosterRun();
   PrintParty();
   PrintWorlds();
   PrintDungeons();
