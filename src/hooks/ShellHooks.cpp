@@ -6,6 +6,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
+#include "shell/save/ScenarioSlots.h"
 #include "world/gen/NewGame.h"
 #include "world/state/ScenarioFlags.h"
 
@@ -13,10 +14,13 @@ NewScenarioRequestWords NewScenarioRequest{};
 
 void ServeNewScenarioRequest() {
   if (NewScenarioRequest.request == 0) return;
-  // The header holds the code the scenario menu wrote; the difficulty is
-  // the running scenario's until the scenario slots exist.
+  // The header holds the code and the slot the scenario menu wrote; the
+  // difficulty is that slot's summary's.
+  const int slot = g_GameHeader.slotNumber;
+  int difficulty = IsSummarySlot(slot) ? g_ScenarioSlots[slot].difficulty : 0;
+  if (difficulty < 1 || difficulty > 3) difficulty = ScenarioDifficulty();
   RollScenarioDice();
-  NewScenarioRequest.result = StartNewGame(ScenarioDifficulty());
+  NewScenarioRequest.result = StartNewGame(difficulty);
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;
   NewScenarioRequest.request = 0;

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/program/SceneWords.h"
+#include "hooks/ShellHooks.h"
+#include "world/state/ScenarioFlags.h"
 #include "engine/common/AtomicFile.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
@@ -250,3 +252,18 @@ TEST_F(SaveGameTest, TheNoteIndexIsKeptWithinTheNotes) {
   EXPECT_EQ(SlotFiles(0).at("20c").size(), 8u + 3 * (14 + 2));
 }
 #endif
+
+TEST_F(SaveGameTest, ANewScenarioTakesTheSlotsDifficultyAndHeroName) {
+  ResetScenarioSlot(6);
+  g_ScenarioSlots[6].difficulty = 3;
+  std::strcpy(g_ScenarioSlots[6].heroName, "Sena");
+  g_GameHeader.slotNumber = 6;
+  SetScenarioDifficulty(1);
+  NewScenarioRequest.request = 1;
+  ServeNewScenarioRequest();
+  EXPECT_EQ(NewScenarioRequest.acknowledge, 1);
+  EXPECT_EQ(ScenarioDifficulty(), 3);
+  ASSERT_NE(GetCharaUnit(0), nullptr);
+  EXPECT_STREQ(GetCharaUnit(0)->name, "Sena");
+  NewScenarioRequest = {};
+}
