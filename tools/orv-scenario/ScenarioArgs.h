@@ -16,13 +16,14 @@ struct ScenarioArgs {
   int options = 0;  // the scenario slot's option bits
   int saveSlot = -1;  // saves the made scenario into this slot
   int loadSlot = -1;  // loads this slot instead of making a scenario
+  bool ending = false;  // also print the ending, composed after everything else
 };
 
 inline int ScenarioUsage() {
   std::fprintf(stderr,
                "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "[--maps DIR] [--options N] [--hero NAME] [--save-slot N]\n"
-               "       orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR]\n");
+               "[--maps DIR] [--options N] [--hero NAME] [--save-slot N] [--ending]\n"
+               "       orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR] [--ending]\n");
   return 2;
 }
 
@@ -52,6 +53,10 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
   std::string code, difficulty, options = "0", saveSlot, loadSlot;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--ending") {
+      args.ending = true;
+      continue;
+    }
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     if (v == nullptr) return ScenarioUsage();
     if (a == "--edition") args.edition = v;

@@ -34,9 +34,24 @@
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/common/GameRandom.h"
+#include "world/story/Ending.h"
 #include "world/story/Prologue.h"
 
 namespace {
+
+// Prints a code page 932 text in UTF-8, one line per CR LF, markers as
+// they stand.
+void PrintStoryLines(std::string_view cp932) {
+  const std::string utf8 = plat::Cp932ToUtf8(cp932);
+  std::size_t pos = 0;
+  while (pos <= utf8.size()) {
+    const std::size_t end = utf8.find("\r\n", pos);
+    std::printf("| %s\n", utf8.substr(pos, end == std::string::npos ? std::string::npos : end - pos).c_str());
+    if (end == std::string::npos) break;
+    pos = end + 2;
+  }
+}
+
 
 void PrintHeader() {
   const GameHeader& h = g_GameHeader;
@@ -115,19 +130,24 @@ void PrintPrologue() {
   std::vector<char> text(static_cast<std::size_t>(length));
   ReadPrologueText(length, text.data());
   std::printf("kind %d, %d bytes\n", kind, length);
-  const std::string utf8 = plat::Cp932ToUtf8(std::string_view(text.data(), std::strlen(text.data())));
-  std::size_t pos = 0;
-  while (pos <= utf8.size()) {
-    const std::size_t end = utf8.find("\r\n", pos);
-    std::printf("| %s\n", utf8.substr(pos, end == std::string::npos ? std::string::npos : end - pos).c_str());
-    if (end == std::string::npos) break;
-    pos = end + 2;
-  }
+  PrintStoryLines(std::string_view(text.data(), std::strlen(text.data())));
   std::vector<std::uint8_t> image(PrologueHeaderSize + static_cast<std::size_t>(length));
   std::memcpy(image.data(), &kind, 4);
   std::memcpy(image.data() + 4, &length, 4);
   std::memcpy(image.data() + PrologueHeaderSize, text.data(), static_cast<std::size_t>(length));
   std::printf("part 19 %016llx\n", static_cast<unsigned long long>(Fnv1a(image.data(), image.size())));
+}
+
+// The ending as the scenario stands when it is made. It draws and may set
+// a story flag, so it comes after everything else is printed.
+void PrintEnding() {
+  std::printf("[ending]\n");
+  EndingText text;
+  if (!AllocEndingText(&text, -1)) return;
+  const int bytes = ComposeEpilogue(text.text, static_cast<std::size_t>(text.size));
+  std::printf("%d bytes, story flags 16 %d 17 %d\n", bytes, TestScenarioFlag(16), TestScenarioFlag(17));
+  PrintStoryLines(std::string_view(text.text, static_cast<std::size_t>(bytes)));
+  FreeEndingText(&text);
 }
 
 }  // namespace
@@ -227,6 +247,8 @@ int main(int argc, char** argv) {
       rc = 1;
     }
   }
+
+  if (args.ending) PrintEnding();
 
   ReleasePartyState();
   FreeGameTables();

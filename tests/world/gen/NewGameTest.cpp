@@ -105,6 +105,15 @@ TEST(ScenarioTool, ReproducesAcrossProcessesAndRefusesBadInput) {
   EXPECT_NE(+first.find("[hashes]"), std::string::npos);
   EXPECT_EQ(RunTool(base + " --code 1,2,3,4,5 --difficulty 3", &rc), first);
   EXPECT_NE(RunTool(base + " --code 1,2,3,5,5 --difficulty 3", &rc), first);
+  EXPECT_NE(+first.find("[prologue]\nkind "), std::string::npos);
+
+  // The ending comes last and leaves everything before it as it was.
+  const std::string ending = RunTool(base + " --code 1,2,3,4,5 --difficulty 3 --ending", &rc);
+  ASSERT_EQ(rc, 0) << ending;
+  const std::size_t at = ending.find("[ending]\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(ending.substr(0, at), first);
+  EXPECT_EQ(RunTool(base + " --code 1,2,3,4,5 --difficulty 3 --ending", &rc), ending);
 
   const std::string badCode = RunTool(base + " --code 1,2,3,4,100 --difficulty 3", &rc);
   EXPECT_EQ(rc, 2);
