@@ -4,8 +4,7 @@
 #include <array>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
-#include "shell/save/ScenarioSlots.h"
+#include "world/state/RunningSlot.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/gen/NewGame.h"
@@ -404,13 +403,6 @@ constexpr RowRange kScrollRanges[ScrollRangeCount] = {
 constexpr int ChanceRange = 69;
 constexpr int PairRange = 70;
 
-// The option bits of the running scenario's slot (a checkpoint's are its slot's).
-int SlotOptionBits() {
-  int slot = g_GameHeader.slotNumber;
-  if (!IsSummarySlot(slot)) slot -= CheckpointSlotOffset;
-  return IsSummarySlot(slot) ? g_ScenarioSlots[slot].optionBits : 0;
-}
-
 bool IsExplorationScroll(int row) {
   return std::find(std::begin(ExplorationScrollRows), std::end(ExplorationScrollRows), row) !=
          std::end(ExplorationScrollRows);
@@ -421,7 +413,7 @@ void PlaceRow(int row) { PlaceItemByLevel(ItemKindOfRow(row), row); }
 }  // namespace
 
 void DistributeScrolls() {
-  const bool exploration = (SlotOptionBits() & ScenarioOptionExplorationScrolls) != 0;
+  const bool exploration = (RunningSlotOptions() & ScenarioOptionExplorationScrolls) != 0;
   for (int i = 0; i < ScrollRangeCount; ++i) {
     const int n = CollectItemCandidates(4, kScrollRanges[i].first, kScrollRanges[i].last);
     if (n == 0) continue;
