@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "shell/GameHeader.h"
-#include "world/GameTables.h"
-#include "world/NewGame.h"
-#include "world/Party.h"
+#include "world/tables/GameTables.h"
+#include "world/gen/NewGame.h"
+#include "world/state/Party.h"
 
 namespace {
 

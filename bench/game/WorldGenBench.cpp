@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "shell/GameHeader.h"
-#include "world/NewGame.h"
-#include "world/WorldGen.h"
+#include "world/gen/NewGame.h"
+#include "world/gen/world/WorldGen.h"
 
 namespace {
 

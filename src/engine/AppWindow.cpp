@@ -1,9 +1,10 @@
 #include "engine/AppWindow.h"
 
 #include "edition/Edition.h"
+#include "engine/display/Display.h"
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
-#include "hooks/Services.h"
+#include "hooks/ShellHooks.h"
 
 namespace {
 bool g_windowHeld = false;

@@ -11,7 +11,11 @@
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
-#include "hooks/Services.h"
+#include "hooks/ShellHooks.h"
+#include "ui/MouseCursor.h"
+#include "world/tables/GameTables.h"
+#include "world/state/Party.h"
+#include "shell/GameHeader.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -3,7 +3,12 @@
 #include "engine/AppWindow.h"
 #include "engine/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
-#include "hooks/Services.h"
+#include "engine/input/InputDevice.h"
+#include "engine/sound/SoundSystem.h"
+#include "hooks/EventHooks.h"
+#include "hooks/FieldHooks.h"
+#include "hooks/ShellHooks.h"
+#include "ui/MouseCursor.h"
 #include "shell/GameHeader.h"
 #include "platform/Platform.h"
 

@@ -4,10 +4,10 @@
 
 #include "shell/EpilogueTables.h"
 #include "ui/common/Cp932Text.h"
-#include "world/CharaRecord.h"
-#include "world/CharaTable.h"
-#include "world/ScenarioHeader.h"
-#include "world/WorldRecord.h"
+#include "world/records/CharaRecord.h"
+#include "world/tables/CharaTable.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/common/GameRandom.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "ui/common/Cp932Text.h"
 #include "ui/common/SpeechWords.h"
-#include "world/CharaRecord.h"
-#include "world/CharaTable.h"
-#include "world/Party.h"
+#include "world/records/CharaRecord.h"
+#include "world/tables/CharaTable.h"
+#include "world/state/Party.h"
 #include "world/common/GameRandom.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
-#include "hooks/Services.h"
+#include "hooks/ShellHooks.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "shell/EpilogueTables.h"
-#include "world/CharaTable.h"
-#include "world/ScenarioHeader.h"
-#include "world/WorldRecord.h"
+#include "world/tables/CharaTable.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/common/GameRandom.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ui/common/SpeechWords.h"
-#include "world/CharaTable.h"
-#include "world/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/state/Party.h"
 #include "world/common/GameRandom.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "shell/GameHeader.h"
 #include "support/TempFolder.h"
-#include "world/GameTables.h"
-#include "world/NewGame.h"
-#include "world/Party.h"
+#include "world/tables/GameTables.h"
+#include "world/gen/NewGame.h"
+#include "world/state/Party.h"
 
 class ScenarioFixture : public ::testing::Test {
  protected:

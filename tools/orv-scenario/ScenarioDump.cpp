@@ -16,12 +16,12 @@
 #include "WorldDump.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
-#include "world/Calendar.h"
-#include "world/CharaTable.h"
-#include "world/GameTables.h"
-#include "world/NewGame.h"
-#include "world/Party.h"
-#include "world/ScenarioFlags.h"
+#include "world/state/Calendar.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+#include "world/gen/NewGame.h"
+#include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
 #include "world/common/GameRandom.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "DumpText.h"
 #include "platform/PngWriter.h"
 #include "platform/TextCodec.h"
-#include "world/DungeonCells.h"
-#include "world/DungeonGen.h"
-#include "world/ScenarioHeader.h"
-#include "world/TownMaps.h"
+#include "world/maps/DungeonCells.h"
+#include "world/gen/dungeon/DungeonGen.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/gen/town/TownMaps.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/PngWriter.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
-#include "world/OtherWorldBlock.h"
-#include "world/ScenarioHeader.h"
-#include "world/WorldRecord.h"
+#include "world/records/OtherWorldBlock.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 
 namespace {
 

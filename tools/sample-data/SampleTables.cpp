@@ -21,12 +21,12 @@
 
 #include "SampleData.h"
 #include "platform/TextCodec.h"
-#include "world/CharaTemplate.h"
-#include "world/EncounterTable.h"
-#include "world/EventTable.h"
-#include "world/ItemTable.h"
-#include "world/RandomMessage.h"
-#include "world/WeaponTable.h"
+#include "world/tables/CharaTemplate.h"
+#include "world/tables/EncounterTable.h"
+#include "world/tables/EventTable.h"
+#include "world/tables/ItemTable.h"
+#include "world/tables/RandomMessage.h"
+#include "world/tables/WeaponTable.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "ui/menu/ChooseFamily.h"
 
 #include "engine/input/InputDevice.h"
-#include "hooks/UiHooks.h"
+#include "hooks/CampHooks.h"
+#include "hooks/FieldHooks.h"
 #include "ui/MenuInput.h"
 #include "ui/common/GridTables.h"
 #include "ui/menu/MenuCells.h"

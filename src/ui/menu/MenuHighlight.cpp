@@ -1,7 +1,8 @@
 #include "ui/menu/MenuHighlight.h"
 
 #include "engine/display/SpriteHandle.h"
-#include "hooks/UiHooks.h"
+#include "hooks/CampHooks.h"
+#include "hooks/FieldHooks.h"
 #include "ui/GridCellPicture.h"
 #include "ui/MenuInput.h"
 #include "ui/common/GridTables.h"

@@ -7,7 +7,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "ui/MenuInput.h"
 #include "ui/menu/MenuCells.h"
-#include "world/Party.h"
+#include "world/state/Party.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/MenuTestKit.h"
 #include "ui/menu/RowDrawers.h"
-#include "world/CharaTable.h"
-#include "world/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/state/Party.h"
 
 namespace menutest {
 namespace {

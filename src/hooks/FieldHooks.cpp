@@ -1,0 +1,10 @@
+// Stand-ins for the field: nothing shown.
+
+#include "hooks/FieldHooks.h"
+
+void SetHudPanelModeA(int) {}
+void SetHudPanelModeB(int) {}
+void StartHudPanelTasks() {}
+void StartFieldScene() {}
+void ShowPickMarker(int, int) {}
+void HidePickMarker() {}

@@ -1,0 +1,61 @@
+// Stand-ins for the title, scenarios, saves and records.
+
+#include "hooks/ShellHooks.h"
+
+#include "engine/SceneWords.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "shell/GameHeader.h"
+#include "world/gen/NewGame.h"
+#include "world/gen/NewGameSteps.h"
+#include "world/state/ScenarioFlags.h"
+
+// Until the save system lands, the persistent records are the game header
+// alone: its resets run where the records would be read and written.
+void StartPersistentData() { ResetGameHeader(); }
+void StopPersistentData() { ClearGameHeader(); }
+NewScenarioRequestWords NewScenarioRequest{};
+
+void ServeNewScenarioRequest() {
+  if (NewScenarioRequest.request == 0) return;
+  // The header holds the code the scenario menu wrote; the difficulty is
+  // the running scenario's until the scenario slots exist.
+  RollScenarioDice();
+  StartNewGame(ScenarioDifficulty());
+  CurrentScene = ScenePlay;
+  LocationKind = LocationWorldMap;
+  NewScenarioRequest.request = 0;
+  NewScenarioRequest.acknowledge = 1;
+}
+
+namespace {
+void ClearRunningWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
+
+// Until the opening movie exists the opening ends at once.
+void OpeningStandIn(std::uintptr_t) { NextScene = SceneMainMenu; }
+
+// Until the main menu exists it waits for Esc (pressed: let go) and then quits.
+void MainMenuStandIn(std::uintptr_t) {
+  while (!KeyTriggered(27)) WaitFrames(1);
+  NextScene = SceneQuit;
+}
+
+void EndingStandIn(std::uintptr_t) { NextScene = SceneMainMenu; }
+}  // namespace
+
+void StartOpeningScene(std::int32_t* running) {
+  StartTask(OpeningStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
+}
+
+void StartMainMenu(std::int32_t* running) {
+  StartTask(MainMenuStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
+}
+
+void StartEndingScene(std::int32_t* running) {
+  StartTask(EndingStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
+}
+
+void StartGameOverScene() { StartTask(EndingStandIn, 0); }
+
+void MarkCharacterSeen(int, int) {}
+void DeleteCheckpointSaveStep(int) {}

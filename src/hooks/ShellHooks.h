@@ -1,0 +1,25 @@
+#pragma once
+// What the program uses of the title, scenarios, saves and records (shell/)
+// before they are built. Each stands in so the program starts, runs its
+// frame loop and shuts down in the right order, until the shell takes the
+// name over.
+
+#include <cstdint>
+
+void StartPersistentData();
+void StopPersistentData();
+// The request word raised by a menu task and the acknowledgement the main
+// context gives when the scenario has been made.
+struct NewScenarioRequestWords {
+  std::int32_t request;
+  std::int32_t acknowledge;
+};
+extern NewScenarioRequestWords NewScenarioRequest;
+void ServeNewScenarioRequest();
+void StartOpeningScene(std::int32_t* running);
+void StartMainMenu(std::int32_t* running);
+void StartEndingScene(std::int32_t* running);
+void StartGameOverScene();
+
+// Marks a character as seen in the character book.
+void MarkCharacterSeen(int templateNumber, int bookEntry);

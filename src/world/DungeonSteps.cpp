@@ -1,9 +1,0 @@
-// The new-game steps that belong to the dungeons.
-
-#include "hooks/WorldHooks.h"
-#include "world/DungeonCells.h"
-#include "world/DungeonGen.h"
-
-void GenerateDungeonsStep(int difficulty) { GenerateDungeons(difficulty); }
-void RevealHiddenPassagesStep(int difficulty) { RevealHiddenExits(difficulty); }
-void ChooseDungeonWallsStep(int) { ComputeDungeonTiles(); }

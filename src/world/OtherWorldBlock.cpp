@@ -1,3 +1,0 @@
-#include "world/OtherWorldBlock.h"
-
-OtherWorldBlock g_OtherWorldBlock{};

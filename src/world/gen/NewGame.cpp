@@ -1,0 +1,102 @@
+#include "world/gen/NewGame.h"
+#include "world/gen/NewGameSteps.h"
+
+#include <cstring>
+
+#include "hooks/EventHooks.h"
+#include "hooks/WorldHooks.h"
+#include "world/gen/ScenarioServices.h"
+#include "shell/GameHeader.h"
+#include "world/state/Calendar.h"
+#include "world/tables/CharaTable.h"
+#include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
+#include "world/common/GameRandom.h"
+
+namespace {
+
+std::uint64_t g_stepDraws[NewGameStepCount];
+
+struct NewGameStep {
+  const char* name;
+  void (*run)(int difficulty);
+};
+
+void StepCalendar(int) { Calendar(); }
+void StepHeroIntoParty(int) { PartyAdd(0, 0); }
+
+const NewGameStep kSteps[NewGameStepCount] = {
+    {"GenerateWorlds", GenerateWorldsStep},
+    {"Calendar", StepCalendar},
+    {"GenerateDungeons", GenerateDungeonsStep},
+    {"BuildTownMaps", BuildTownMapsStep},
+    {"ResetKeyTable", ResetKeyTableStep},
+    {"ResetItemRegistry", ResetItemRegistryStep},
+    {"SetupRoster", SetupRosterStep},
+    {"PlaceKeys", PlaceKeysStep},
+    {"DistributeItems", DistributeItemsStep},
+    {"RevealHiddenPassages", RevealHiddenPassagesStep},
+    {"ComposePrologue", ComposePrologueStep},
+    {"PartyAddHero", StepHeroIntoParty},
+    {"ResetEventSlots", ResetEventSlotsStep},
+    {"SetupSpecialQuests", SetupSpecialQuestsStep},
+    {"ResetMapNotes", ResetMapNotesStep},
+    {"SetupSummoningUnit", SetupSummoningUnitStep},
+    {"ChooseReturnTown", ChooseReturnTownStep},
+    {"ComputeWorldTiles", ComputeWorldTilesStep},
+    {"ChooseDungeonWalls", ChooseDungeonWallsStep},
+    {"CopyTownCells", CopyTownCellsStep},
+    {"DeleteCheckpointSave", DeleteCheckpointSaveStep},
+};
+
+}  // namespace
+
+void SkipRandom(int step) {
+  if (step < 0 || step > 22) return;
+  const int n = g_GameHeader.scenarioCode[1] + reinterpret_cast<const std::uint8_t*>(&g_GameHeader)[24 + step];
+  for (int i = 0; i < n; ++i) Random();
+}
+
+void RollScenarioDice() {
+  GameHeader& h = g_GameHeader;
+  SeedRandom(h.scenarioCode[3]);
+  std::memset(h.skipPermutation, 0xff, sizeof h.skipPermutation);
+  for (int i = 1; i <= 18; ++i) {
+    int k;
+    do {
+      k = Random() % 18;
+    } while (h.skipPermutation[k] != 0xff);
+    h.skipPermutation[k] = static_cast<std::uint8_t>(i);
+  }
+  h.battlefieldSkip = static_cast<std::uint8_t>(Random() % 18);
+}
+
+void FreeScenario() {
+  FreeScenarioHeapHook();
+  FreeCharaTable();
+  FreeScenarioBits();
+}
+
+int StartNewGame(int difficulty) {
+  FreeScenario();
+  ClearWorldAndScenarioHeaderHook();
+  return NewGameSequence(difficulty) != 0 ? 1 : 0;
+}
+
+int NewGameSequence(int difficulty) {
+  SetScenarioDifficulty(difficulty);
+  for (int i = 0; i < NewGameStepCount; ++i) {
+    const std::uint64_t before = RandomDrawCount();
+    kSteps[i].run(difficulty);
+    g_stepDraws[i] = RandomDrawCount() - before;
+  }
+  return 1;
+}
+
+const char* NewGameStepName(int step) {
+  return step >= 0 && step < NewGameStepCount ? kSteps[step].name : "";
+}
+
+std::uint64_t NewGameStepDraws(int step) {
+  return step >= 0 && step < NewGameStepCount ? g_stepDraws[step] : 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The generation steps of a new game, in the order of the sequence. Each
+// takes the difficulty (1-3). Steps whose part of the game is not built yet
+// stand in under src/hooks/ and do nothing until that part lands.
+
+void GenerateWorldsStep(int difficulty);        // both worlds, world 0 current
+void GenerateDungeonsStep(int difficulty);
+void BuildTownMapsStep(int difficulty);
+void ResetKeyTableStep(int difficulty);
+void ResetItemRegistryStep(int difficulty);     // registry and containers
+void SetupRosterStep(int difficulty);           // the 35 characters
+void PlaceKeysStep(int difficulty);
+void DistributeItemsStep(int difficulty);
+void RevealHiddenPassagesStep(int difficulty);  // difficulty 1 only
+void ComposePrologueStep(int difficulty);
+void ResetEventSlotsStep(int difficulty);       // the three slots and their draws
+void SetupSpecialQuestsStep(int difficulty);
+void ResetMapNotesStep(int difficulty);
+void SetupSummoningUnitStep(int difficulty);
+void ChooseReturnTownStep(int difficulty);      // other-world return town and spot
+void ComputeWorldTilesStep(int difficulty);
+void ChooseDungeonWallsStep(int difficulty);
+void CopyTownCellsStep(int difficulty);
+void DeleteCheckpointSaveStep(int difficulty);  // slot number + 50

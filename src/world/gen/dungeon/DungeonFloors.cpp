@@ -1,0 +1,667 @@
+// Dungeon records and floor generation: the floors of every dungeon carved
+// by random walks, with exit rooms and their corridors, stairs and shaft.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "world/gen/dungeon/DungeonGen.h"
+#include "world/gen/dungeon/DungeonGenInternal.h"
+
+void GiveUpDungeon() { throw DungeonGiveUp{}; }
+
+namespace {
+
+DungeonGenStats g_stats;
+
+bool IsCarvedType(int t) { return t == CellFloor || t == CellStairsBack || t == CellStairsOnward ||
+                                  t == CellStairsBoth || t == CellShaft || t == CellPassageHidden; }
+
+// --- Set-up ------------------------------------------------------------------
+
+void AllocDungeonFloors(int difficulty, int n) {
+  DungeonRecord& d = Dng(n);
+  d.floors.clear();
+  d.objects.clear();
+  const int level = d.level;
+  int count;
+  int fixedSize = 0;
+  if (d.linkKind == DungeonLinkInTown) {
+    count = 3;
+    fixedSize = difficulty == 1 ? 20 : 40;
+  } else if (difficulty == 1) {
+    count = 6;
+    fixedSize = 20;
+  } else {
+    count = Draw() % 4 + level / 2 + 6;
+    if (n == 9) fixedSize = Draw() % (level + 1) + 20;
+  }
+  if (d.linkKind != DungeonLinkInTown && d.secondWorld != 0) count = 6;
+  d.floorCount = count;
+  d.floorBytes = count * static_cast<int>(FloorRecordSize);
+  d.floors.assign(static_cast<std::size_t>(count), FloorRecord{});
+  d.objectCount = DungeonObjectCount;
+  d.objectBytes = DungeonObjectCount * static_cast<int>(sizeof(WarpObject));
+  d.objects.assign(DungeonObjectCount, WarpObject{});
+  for (FloorRecord& fl : d.floors) {
+    if (fixedSize != 0) {
+      fl.head.height = fl.head.width = fixedSize;
+    } else {
+      fl.head.height = Draw() % (level + 1) + 20;
+      fl.head.width = Draw() % (level + 1) + 20;
+    }
+    fl.head.cellCount = fl.head.width * fl.head.height;
+    fl.head.cellBytes = fl.head.cellCount * static_cast<int>(sizeof(DungeonCell));
+    fl.cells.assign(static_cast<std::size_t>(fl.head.cellCount), DungeonCell{});
+  }
+  d.arrivalFloorCount = n == 9 ? count : 1;
+}
+
+void PickMazeFloor(int n) {
+  DungeonRecord& d = Dng(n);
+  const int u = PairExists(1) && Draw() % 100 < 70 ? 5 : 255;
+  const int v = PairExists(0) && Draw() % 100 < 50 ? 3 : 255;
+  if (n == u || n == v || n == 7)
+    d.mazeFloor = d.floorCount > 6 ? d.floorCount - Draw() % 3 - 3 : d.floorCount - Draw() % 2 - 3;
+  else
+    d.mazeFloor = 30;
+}
+
+void PlanShaft(int n) {
+  DungeonRecord& d = Dng(n);
+  const int g = d.mazeFloor;
+  int s;
+  if (n == 9 || n == LastDungeon() || Draw() % 100 >= 70) s = 0;
+  else if (g >= 30) s = d.floorCount - Draw() % 3 - 2;
+  else s = g > 3 ? g - 1 : 0;
+  d.shaftFloorCount = s;
+  int e = Draw();
+  int f = Draw();
+  const int last = std::max(s, 1);
+  int wmin = FloorW(n, 0), hmin = FloorH(n, 0);
+  for (int k = 1; k < last; ++k) {
+    wmin = std::min(wmin, FloorW(n, k));
+    hmin = std::min(hmin, FloorH(n, k));
+  }
+  e %= wmin - 2;
+  f %= hmin - 2;
+  for (int k = 0; k < s; ++k) {
+    Fh(n, k).shaftX = (FloorW(n, k) - wmin) / 2 + e + 1;
+    Fh(n, k).shaftY = (FloorH(n, k) - hmin) / 2 + f + 1;
+  }
+}
+
+void PlanUpExits(int n) {
+  DungeonRecord& d = Dng(n);
+  const int g = d.mazeFloor, s = d.shaftFloorCount, count = d.floorCount;
+  for (FloorRecord& fl : d.floors) {
+    fl.head.exitNumber = NoCoord;
+    fl.head.shaftEnd = 0;
+    fl.head.exitState = 0;
+    fl.head.exitStartX = fl.head.exitStartY = fl.head.exitX = fl.head.exitY = NoCoord;
+  }
+  if (s > 0) {
+    Fh(n, 0).shaftEnd = Fh(n, s - 1).shaftEnd = 1;
+    Fh(n, 0).exitState = Fh(n, s - 1).exitState = NoCoord;
+  }
+  for (int j = 1; j <= count; ++j)
+    if (Draw() % 100 >= 30 && (s == 0 || (j != 1 && j != s)) && j != g && j != g + 1)
+      Fh(n, j - 1).exitState = NoCoord;
+  if (n == 9) {
+    Fh(n, 0).exitState = NoCoord;
+    if (count > 9)
+      for (int f = 1; f <= count - 8; ++f) Fh(n, f).exitState = NoCoord;
+  }
+  if (n != 8 && n != 9) Fh(n, 0).exitState = NoCoord;
+  if (n == 0) Fh(n, 0).exitState = 0;
+  if ((n == 4 && PairExists(0)) || (n == 6 && PairExists(1)) || n == 8) Fh(n, count - 1).exitState = 0;
+  if (d.linkKind == DungeonLinkInTown) Fh(n, 0).exitState = 0;
+}
+
+void PlanDownExits(int n) {
+  DungeonRecord& d = Dng(n);
+  const int g = d.mazeFloor;
+  for (int f = 0; f < d.floorCount; ++f) {
+    FloorRecordImage& h = Fh(n, f);
+    h.passageState = f + 1 == g || f + 1 == g + 1 ? 0 : NoCoord;
+    h.passageStartX = h.passageStartY = h.passageX = h.passageY = NoCoord;
+  }
+  if (n == 9 || d.linkKind == DungeonLinkInTown) Fh(n, 0).passageState = 0;
+}
+
+// --- Carving -------------------------------------------------------------------
+
+void PickDungeonStart(int n, int& x, int& y) {
+  const int f = Dng(n).arrivalFloorCount - 1;
+  DungeonSearchGuard guard;
+  for (;;) {
+    DrawInnerCell(n, f, x, y);
+    if (IsAwayFromShaft(n, f, x, y)) return;
+    guard.Miss([&] {
+      for (int j = 1; j < FloorH(n, f) - 1; ++j)
+        for (int i = 1; i < FloorW(n, f) - 1; ++i)
+          if (IsAwayFromShaft(n, f, i, j)) return true;
+      return false;
+    });
+  }
+}
+
+void FloorIfRock(int n, int f, int x, int y) {
+  if (Ty(n, f, x, y) == CellRock) Ty(n, f, x, y) = CellFloor;
+}
+
+// The three cells across dir, two steps ahead of (x, y), all rock.
+bool IsLineAhead(int n, int f, int dir, int x, int y) {
+  const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
+  const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
+  for (int k = -1; k <= 1; ++k)
+    if (TypeOr(n, f, cx + k * px, cy + k * py) != CellRock) return false;
+  return true;
+}
+
+bool CanCarveAhead(int n, int f, int dir, int x, int y) {
+  const int nx = x + DirX[dir], ny = y + DirY[dir];
+  if (!OnFloor(n, f, nx, ny)) return false;
+  if (Ty(n, f, nx, ny) == CellFloor) return true;
+  return IsLineAhead(n, f, dir, x, y);
+}
+
+bool CanCarveExitAhead(int n, int f, int dir, int x, int y) {
+  const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
+  const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
+  for (int k = -1; k <= 1; ++k) {
+    const int t = TypeOr(n, f, cx + k * px, cy + k * py);
+    if (t < 0 || IsCarvedType(t)) return false;
+  }
+  return true;
+}
+
+void WalkEnd(int n, int f, int x, int y, int i, int j, int& ex, int& ey) {
+  if (i != x || j != y) {
+    ex = i;
+    ey = j;
+    return;
+  }
+  for (int b = y - 1; b <= y + 1; ++b)
+    for (int a = x - 1; a <= x + 1; ++a)
+      if ((a != x || b != y) && TypeOr(n, f, a, b) == CellFloor) {
+        ex = a;
+        ey = b;
+        return;
+      }
+  ex = x + 1;
+  ey = y + 1;
+}
+
+void CarveRandomFloor(int n, int f, int x, int y, int& ex, int& ey) {
+  const int steps = Fh(n, f).cellCount * 3 / 5;
+  int i = x, j = y;
+  for (int s = 0; s < steps; ++s) {
+    const int dir = Draw() % 4;
+    const int len = Draw() % 4 + 1;
+    for (int l = 0; l < len; ++l) {
+      if (!IsAwayFromShaftAhead(n, f, dir, i, j)) break;
+      if (Draw() % 10 > 6) {
+        if (!IsStepInside(n, f, dir, 1, i, j, 1)) continue;
+      } else if (!CanCarveAhead(n, f, dir, i, j)) {
+        break;
+      }
+      i += DirX[dir];
+      j += DirY[dir];
+      FloorIfRock(n, f, i, j);
+    }
+  }
+  WalkEnd(n, f, x, y, i, j, ex, ey);
+}
+
+void CarveMirroredFloor(int n, int f, int x, int y, int& ex, int& ey) {
+  const int w = FloorW(n, f), h = FloorH(n, f);
+  int i = x, j = y;
+  int a = x < w / 2 ? 1 : 2;
+  int b = y < h / 2 ? 1 : 2;
+  int steps = 0;
+  long turns = 0;
+  while (steps <= Fh(n, f).cellCount / 4 || a != 0 || b != 0) {
+    CountDungeonTurn(turns, DungeonWalkBound);
+    const int dir = Draw() % 4;
+    const int len = Draw() % 4 + 1;
+    for (int l = 0; l < len; ++l) {
+      if (!IsStepInside(n, f, dir, 1, i, j, 1)) break;
+      i += DirX[dir];
+      j += DirY[dir];
+      FloorIfRock(n, f, i, j);
+      if ((a == 1 && i > w / 2 - 1) || (a == 2 && i < w / 2)) a = 0;
+      if ((b == 1 && j > h / 2 - 1) || (b == 2 && j < h / 2)) b = 0;
+      ++steps;
+    }
+  }
+  for (int r = 0; r < h; ++r)
+    for (int m = 0; m < w / 2; ++m) {
+      if (Ty(n, f, m, r) != CellRock) FloorIfRock(n, f, w - 1 - m, r);
+      if (Ty(n, f, w - 1 - m, r) != CellRock) FloorIfRock(n, f, m, r);
+    }
+  for (int l = 0; l < h / 2; ++l)
+    for (int c = 0; c < w; ++c) {
+      if (Ty(n, f, c, l) != CellRock) FloorIfRock(n, f, c, h - 1 - l);
+      if (Ty(n, f, c, h - 1 - l) != CellRock) FloorIfRock(n, f, c, l);
+    }
+  WalkEnd(n, f, x, y, i, j, ex, ey);
+}
+
+void PlaceSurfaceExitCell(int n, int f, int x, int y, int sx, int sy) {
+  FloorRecordImage& h = Fh(n, f);
+  Ty(n, f, x, y) = CellExitDoor;
+  h.exitState = 1;
+  h.exitX = x;
+  h.exitY = y;
+  h.exitStartX = sx;
+  h.exitStartY = sy;
+}
+
+void PlaceShaftExit(int n, int f) {
+  const int s = ShaftFloors(n);
+  if (s <= 0 || (f != 0 && f != s - 1)) return;
+  const int sx = Fh(n, f).shaftX, sy = Fh(n, f).shaftY;
+  for (int dir = 3; dir >= 0; --dir)
+    if (IsStepInside(n, f, dir, 2, sx, sy, 1) && Ty(n, f, sx + 2 * DirX[dir], sy + 2 * DirY[dir]) == CellFloor) {
+      PlaceSurfaceExitCell(n, f, sx + DirX[dir], sy + DirY[dir], sx, sy);
+      return;
+    }
+  int dir;
+  DungeonSearchGuard guard;
+  for (;;) {
+    dir = Draw() % 4;
+    if (IsStepInside(n, f, dir, 2, sx, sy, 1)) break;
+    guard.Miss([&] {
+      for (int d = 0; d < 4; ++d)
+        if (IsStepInside(n, f, d, 2, sx, sy, 1)) return true;
+      return false;
+    });
+  }
+  PlaceSurfaceExitCell(n, f, sx + DirX[dir], sy + DirY[dir], sx, sy);
+  int i = sx + 2 * DirX[dir], j = sy + 2 * DirY[dir];
+  Ty(n, f, i, j) = CellMark;
+  long turns = 0;
+  for (;;) {
+    CountDungeonTurn(turns, DungeonWalkBound);
+    const int d = Draw() % 4;
+    const int len = Draw() % 4 + 1;
+    for (int l = 0; l < len; ++l) {
+      if (!IsStepInside(n, f, d, 1, i, j, 1) || !IsAwayFromShaft(n, f, i + DirX[d], j + DirY[d])) break;
+      const int nx = i + DirX[d], ny = j + DirY[d];
+      if (Ty(n, f, nx, ny) == CellFloor) {
+        ReplaceFloorCells(n, f, CellMark, CellFloor);
+        return;
+      }
+      if (Ty(n, f, nx, ny) == CellRock) Ty(n, f, nx, ny) = CellMark;
+      i = nx;
+      j = ny;
+    }
+  }
+}
+
+// --- Exit rooms and their corridors --------------------------------------------
+
+bool FindEmptySquare(int n, int f, int& x, int& y) {
+  const FloorRecordImage& h = Fh(n, f);
+  const int w = h.width, ht = h.height;
+  int s = w > 20 ? 11 : 7;
+  int t = 0;
+  const bool nearShaft = f < ShaftFloors(n);
+  for (;;) {
+    x = Draw() % (w - (s - 1)) + s / 2;
+    y = Draw() % (ht - (s - 1)) + s / 2;
+    bool ok = true;
+    for (int b = y - s / 2; ok && b <= y + s / 2; ++b)
+      for (int a = x - s / 2; ok && a <= x + s / 2; ++a) {
+        if (TypeOr(n, f, a, b) != CellRock) ok = false;
+        else if (nearShaft && std::abs(a - h.shaftX) <= 1 && std::abs(b - h.shaftY) <= 1) ok = false;
+      }
+    if (ok) return true;
+    if (++t > h.cellCount / 2) {
+      if (s == 3) return false;
+      s -= 2;
+      t = 0;
+    }
+  }
+}
+
+void PlaceExitRoom(int mode, int n, int f) {
+  FloorRecordImage& h = Fh(n, f);
+  std::int32_t& state = mode == ExitUp ? h.exitState : h.passageState;
+  if (state != NoCoord) return;
+  int x, y;
+  if (FindEmptySquare(n, f, x, y)) {
+    (mode == ExitUp ? h.exitStartX : h.passageStartX) = x;
+    (mode == ExitUp ? h.exitStartY : h.passageStartY) = y;
+  } else {
+    state = 0;
+  }
+}
+
+bool FindExitSpot(int len, int n, int f, int x, int y, int& ox, int& oy) {
+  const int d0 = Draw() % 4;
+  for (int k = 0; k < 4; ++k) {
+    const int dir = (d0 + k) % 4;
+    if (!IsStepInside(n, f, dir, 1, x, y, 1)) continue;
+    if (!IsAwayFromShaft(n, f, x + 2 * DirX[dir], y + 2 * DirY[dir])) continue;
+    if (!IsStepInside(n, f, dir, 2, x, y, 1)) continue;
+    const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
+    const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
+    bool ok = true;
+    for (int c = -1; ok && c < len - 1; ++c)
+      if (TypeOr(n, f, cx + c * px, cy + c * py) != CellFloor) ok = false;
+    if (!ok) continue;
+    ox = x + DirX[dir];
+    oy = y + DirY[dir];
+    return true;
+  }
+  return false;
+}
+
+bool CarveToExit(int mode, int n, int f, int x, int y) {
+  const FloorRecordImage& h = Fh(n, f);
+  const int area = h.cellCount;
+  int i = x, j = y;
+  for (int t = 0;; ++t) {
+    const int dir = Draw() % 4;
+    const int len = Draw() % 4;
+    for (int l = 0; l <= len; ++l) {
+      if (!IsAwayFromShaftAhead(n, f, dir, i, j)) break;
+      if (mode == ExitDown ? !CanCarveAhead(n, f, dir, i, j) : !CanCarveExitAhead(n, f, dir, i, j)) break;
+      if ((dir == 0 && j > h.height - 3) || (dir == 1 && i < 2) || (dir == 2 && j < 2) ||
+          (dir == 3 && i > h.width - 3))
+        break;
+      i += DirX[dir];
+      j += DirY[dir];
+      if (Ty(n, f, i, j) == CellRock) Ty(n, f, i, j) = CellMark;
+    }
+    int ox = 0, oy = 0;
+    bool found = false;
+    if (area / 4 < t && t < area / 2) found = FindExitSpot(3, n, f, i, j, ox, oy);
+    else if (t >= area / 2) found = FindExitSpot(2, n, f, i, j, ox, oy);
+    if (found) {
+      FloorRecordImage& hh = Fh(n, f);
+      if (mode == ExitUp) {
+        Ty(n, f, ox, oy) = CellExitDoor;
+        hh.exitState = 1;
+        hh.exitX = ox;
+        hh.exitY = oy;
+      } else {
+        Ty(n, f, ox, oy) = CellPassageHidden;
+        hh.passageState = 2;
+        hh.passageX = ox;
+        hh.passageY = oy;
+      }
+      return true;
+    }
+    if (t >= area) return false;
+  }
+}
+
+void CarveExit(int mode, int n, int f) {
+  FloorRecordImage& h = Fh(n, f);
+  const std::int32_t state = mode == ExitUp ? h.exitState : h.passageState;
+  if (state != NoCoord) return;
+  const int sx = mode == ExitUp ? h.exitStartX : h.passageStartX;
+  const int sy = mode == ExitUp ? h.exitStartY : h.passageStartY;
+  Ty(n, f, sx, sy) = CellMark;
+  if (CarveToExit(mode, n, f, sx, sy)) {
+    ReplaceFloorCells(n, f, CellMark, CellFloor);
+    return;
+  }
+  ReplaceFloorCells(n, f, CellMark, CellRock);
+  FloorRecordImage& hh = Fh(n, f);
+  if (mode == ExitUp) {
+    hh.exitState = 0;
+    hh.exitStartX = hh.exitStartY = NoCoord;
+  } else {
+    hh.passageState = 0;
+    hh.passageStartX = hh.passageStartY = NoCoord;
+  }
+}
+
+// --- Stairs ----------------------------------------------------------------------
+
+bool PickDescentCell(int n, int f, int x, int y, int next, int& ox, int& oy) {
+  if (!OnFloor(n, f, x, y) || Ty(n, f, x, y) != CellFloor) return false;
+  FloodFillFloor(n, f, x, y, CellFloor, CellMark);
+  const int s = ShaftFloors(n);
+  const FloorRecordImage& nh = Fh(n, next);
+  int marked = 0;
+  for (int j = 0; j < FloorH(n, f); ++j)
+    for (int i = 0; i < FloorW(n, f); ++i) {
+      if (Ty(n, f, i, j) != CellMark) continue;
+      int x2, y2;
+      bool ok = MapPositionToFloor(n, f, i, j, next, x2, y2) != 0;
+      if (ok && next < s && std::abs(x2 - nh.shaftX) <= 1 && std::abs(y2 - nh.shaftY) <= 1) ok = false;
+      Ty(n, f, i, j) = ok ? CellMark2 : CellFloor;
+      marked += ok ? 1 : 0;
+    }
+  if (marked == 0) return false;
+  if (Ty(n, f, x, y) == CellMark2) {
+    ox = x;
+    oy = y;
+  } else {
+    DungeonSearchGuard guard;
+    for (;;) {
+      DrawInnerCell(n, f, ox, oy);
+      if (Ty(n, f, ox, oy) == CellMark2) break;
+      guard.Miss([] { return true; });
+    }
+  }
+  ReplaceFloorCells(n, f, CellMark2, CellFloor);
+  return true;
+}
+
+void PickNextStairs(int n, int f, int ex, int ey, int& cx, int& cy) {
+  const int next = n == 9 ? f - 1 : f + 1;
+  const FloorRecordImage& h = Fh(n, f);
+  int ax = NoCoord, ay = NoCoord, bx = 0, by = 0, qx = 0, qy = 0;
+  if (!PickDescentCell(n, f, ex, ey, next, ax, ay)) ax = ay = NoCoord;
+  bool hasB = false, hasC = false;
+  if (h.passageState != 0) hasB = PickDescentCell(n, f, h.passageStartX, h.passageStartY, next, bx, by);
+  if (h.exitState != 0 && OnFloor(n, f, h.exitStartX, h.exitStartY) &&
+      Ty(n, f, h.exitStartX, h.exitStartY) == CellFloor)
+    hasC = PickDescentCell(n, f, h.exitStartX, h.exitStartY, next, qx, qy);
+  cx = ax;
+  cy = ay;
+  if (h.passageState != 0 && n != 9 && Draw() % 100 < 50 && hasB) {
+    cx = bx;
+    cy = by;
+  }
+  if (h.exitState != 0 && f > 4 && (n == 9 || Draw() % 100 < 60) && hasC) {
+    cx = qx;
+    cy = qy;
+  }
+}
+
+void PlaceStairsCells(int n, int f, int px, int py, int cx, int cy) {
+  FloorRecordImage& h = Fh(n, f);
+  const bool arrival = px != NoCoord, departure = cx != NoCoord;
+  if (n == 9) {
+    h.onwardX = px;
+    h.onwardY = py;
+    if (arrival) Ty(n, f, px, py) = CellStairsOnward;
+    h.backX = h.backY = NoCoord;
+    if (departure && f != 0) {
+      h.backX = cx;
+      h.backY = cy;
+      Ty(n, f, cx, cy) = CellStairsBack;
+      if (arrival && px == cx && py == cy) Ty(n, f, cx, cy) = CellStairsBoth;
+    }
+  } else {
+    h.backX = px;
+    h.backY = py;
+    if (arrival) Ty(n, f, px, py) = CellStairsBack;
+    h.onwardX = h.onwardY = NoCoord;
+    if (departure && f != Dng(n).floorCount - 1) {
+      h.onwardX = cx;
+      h.onwardY = cy;
+      Ty(n, f, cx, cy) = CellStairsOnward;
+      if (arrival && px == cx && py == cy) Ty(n, f, cx, cy) = CellStairsBoth;
+    }
+  }
+  if (ShaftFloors(n) > 0 && f < ShaftFloors(n)) Ty(n, f, h.shaftX, h.shaftY) = CellShaft;
+}
+
+// --- Checks ------------------------------------------------------------------------
+
+bool FloorChecksHold(int n, int f) {
+  const DungeonRecord& d = Dng(n);
+  const FloorRecordImage& h = Fh(n, f);
+  if (d.secondWorld != 0) {
+    if (f == d.floorCount - 1 && h.exitState != 1) return false;
+    if (f == 0 && h.exitStartX != NoCoord) {
+      if (h.shaftX == 0 || h.shaftY == 0) return false;
+      if (h.shaftX != h.exitStartX && h.shaftY != h.exitStartY) return false;
+    }
+  }
+  if (n == 9) {
+    if (f == 0 ? h.exitState != 1 : (h.exitState == 0 && h.passageState == 0)) return false;
+  }
+  if (d.linkKind == DungeonLinkInTown && f == d.floorCount - 1 && h.exitState == 0 && h.passageState == 0)
+    return false;
+  return true;
+}
+
+bool InnerCellKnown(int n, int f, int x, int y) { return x != NoCoord && OnFloor(n, f, x, y); }
+
+int GenerateFloorsOf(int n, int& k) {
+  DungeonRecord& d = Dng(n);
+  const int count = d.floorCount, g = d.mazeFloor;
+  int px, py;
+  PickDungeonStart(n, px, py);
+  for (FloorRecord& fl : d.floors)
+    for (DungeonCell& c : fl.cells) c.type = CellRock;
+  k = 0;
+  int nx = NoCoord, ny = NoCoord;
+  bool previousDepartureNone = false;
+  for (int i = 0; i < count; ++i) {
+    const int f = n == 9 ? count - 1 - i : i;
+    int cx = NoCoord, cy = NoCoord;
+    if (f + 1 == g) {
+      // A floor reached by no stairs cannot be built on; the dungeon is made
+      // again instead of carving from nowhere.
+      if (!InnerCellKnown(n, f, px, py)) return -1;
+      FloorIfRock(n, f, px, py);
+      BuildWarpMaze(n, f, px, py, nx, ny);
+    } else if (f == g) {
+      px = py = NoCoord;
+    } else {
+      if (!InnerCellKnown(n, f, px, py)) return -1;
+      FloorIfRock(n, f, px, py);
+      int ex, ey;
+      if ((n != 9 && f == count - 1 && Draw() % 100 < 70) || (n == 9 && f == 0)) {
+        CarveMirroredFloor(n, f, px, py, ex, ey);
+      } else {
+        CarveRandomFloor(n, f, px, py, ex, ey);
+        PlaceShaftExit(n, f);
+      }
+      PlaceExitRoom(ExitDown, n, f);
+      CarveExit(ExitDown, n, f);
+      PlaceExitRoom(ExitUp, n, f);
+      CarveExit(ExitUp, n, f);
+      if (Fh(n, f).exitState == 1) {
+        Fh(n, f).exitNumber = g_ScenarioHeader.exitTotal + k;
+        ++k;
+      }
+      if (!FloorChecksHold(n, f)) return -1;
+      if (previousDepartureNone && f == g + 1) px = py = NoCoord;
+      const bool hasNext = n == 9 ? f > 0 : f < count - 1;
+      if (hasNext) {
+        PickNextStairs(n, f, ex, ey, cx, cy);
+        nx = ny = NoCoord;
+        if (cx != NoCoord) {
+          int x2, y2;
+          if (MapPositionToFloor(n, f, cx, cy, n == 9 ? f - 1 : f + 1, x2, y2)) {
+            nx = x2;
+            ny = y2;
+          }
+        }
+      }
+    }
+    PlaceStairsCells(n, f, px, py, cx, cy);
+    previousDepartureNone = cx == NoCoord;
+    px = nx;
+    py = ny;
+  }
+  if (d.linkKind == DungeonLinkInTown) OpenTownDungeonHall(n);
+  if (PlaceMazeReturn(n) != 1) return -1;
+  PlaceTraps(n);
+  PlaceHiddenWarps(n);
+  MarkExitStartChests(n);
+  MarkOtherWorldChest(n);
+  PlaceDoors(n);
+  PlacePits(n);
+  BlockExitStarts(n);
+  if (CheckPairLinkSpot(n) != 1) return -1;
+  return 1;
+}
+
+}  // namespace
+
+void SetUpDungeon(int difficulty, int n) {
+  AllocDungeonFloors(difficulty, n);
+  PickMazeFloor(n);
+  PlanShaft(n);
+  PlanUpExits(n);
+  PlanDownExits(n);
+}
+
+int GenerateDungeonFloors(int n, int& k) {
+  try {
+    return GenerateFloorsOf(n, k);
+  } catch (const DungeonGiveUp&) {
+    ++g_stats.searchGiveUps;
+    return -1;
+  }
+}
+
+void GenerateDungeons(int difficulty) {
+  ScenarioHeader& s = g_ScenarioHeader;
+  g_stats = DungeonGenStats{};
+  std::uint32_t remakes = 0;
+  for (;;) {
+    int i = 0;
+    while (i < s.dungeonCount) {
+      SetUpDungeon(difficulty, i);
+      int k = 0;
+      if (GenerateDungeonFloors(i, k) == -1) {
+        ++g_stats.dungeonRemakes;
+        if (++remakes > DungeonMaxRemakes) {
+          g_stats.exhausted = true;
+          return;
+        }
+        continue;
+      }
+      remakes = 0;
+      s.exitTotal += k;
+      if (s.exitTotal > 100) {
+        s.exitTotal = 0;
+        i = 0;
+        if (++g_stats.wholeRestarts > DungeonMaxWholeRestarts) {
+          g_stats.exhausted = true;
+          return;
+        }
+      } else {
+        ++i;
+      }
+    }
+    try {
+      LinkPairedDungeons();
+    } catch (const DungeonGiveUp&) {
+      // A pair that leaves no spot for its warps: the whole set is made again.
+      ++g_stats.searchGiveUps;
+      s.exitTotal = 0;
+      if (++g_stats.wholeRestarts > DungeonMaxWholeRestarts) {
+        g_stats.exhausted = true;
+        return;
+      }
+      continue;
+    }
+    ClearPitsNearExits();
+    return;
+  }
+}
+
+const DungeonGenStats& LastDungeonGenStats() { return g_stats; }

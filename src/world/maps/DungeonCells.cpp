@@ -1,0 +1,412 @@
+// Dungeon floor operations, cell access and tests, wall tiles and the
+// questions the field, the item and key placement and the map screens ask.
+
+#include "world/maps/DungeonCells.h"
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "world/gen/dungeon/DungeonGenInternal.h"
+#include "world/records/WorldRecord.h"
+
+namespace {
+
+bool FloorExists(int n, int f) {
+  const ScenarioHeader& s = g_ScenarioHeader;
+  if (n < 0 || n >= static_cast<int>(s.dungeons.size())) return false;
+  const DungeonRecord& d = s.dungeons[static_cast<std::size_t>(n)];
+  return f >= 0 && f < static_cast<int>(d.floors.size()) && !d.floors[static_cast<std::size_t>(f)].cells.empty();
+}
+
+bool CellExists(int n, int f, int x, int y) { return FloorExists(n, f) && OnFloor(n, f, x, y); }
+
+// The 49 neighbourhoods (NW N NE, W E, SW S SE; 1 open) around a safe spot.
+constexpr const char* kSafePatterns[] = {
+    "00001011", "00001111", "00010110", "00010111", "00011111", "00101011", "00101111", "00110110", "00110111",
+    "00111111", "01101000", "01101001", "01101011", "01101100", "01101101", "01101111", "10001011", "10001111",
+    "10010110", "10010111", "10011111", "10101011", "10101111", "10110110", "10110111", "10111111", "11010000",
+    "11010001", "11010100", "11010101", "11010110", "11010111", "11101000", "11101001", "11101011", "11101100",
+    "11101101", "11101111", "11110000", "11110001", "11110100", "11110101", "11110110", "11110111", "11111000",
+    "11111001", "11111100", "11111101", "11111111"};
+static_assert(sizeof kSafePatterns / sizeof kSafePatterns[0] == 49);
+
+const std::array<bool, 256>& SafeTable() {
+  static const std::array<bool, 256> table = [] {
+    std::array<bool, 256> t{};
+    for (const char* p : kSafePatterns) {
+      unsigned key = 0;
+      for (int i = 0; i < 8; ++i) key = key << 1 | static_cast<unsigned>(p[i] == '1');
+      t[key] = true;
+    }
+    return t;
+  }();
+  return table;
+}
+
+bool BesideCell(int x, int y, int cx, int cy) { return std::abs(x - cx) + std::abs(y - cy) == 1; }
+
+// Floor, and not beside the placed surface exit or hidden passage cell.
+bool PassageBase(int n, int f, int x, int y) {
+  if (TypeOr(n, f, x, y) != CellFloor) return false;
+  const FloorRecordImage& h = Fh(n, f);
+  if (h.exitState == 1 && BesideCell(x, y, h.exitX, h.exitY)) return false;
+  if (h.passageState == 2 && BesideCell(x, y, h.passageX, h.passageY)) return false;
+  return true;
+}
+
+bool OpenAt(int n, int f, int x, int y) {
+  const int t = TypeOr(n, f, x, y);
+  return t >= 0 && IsWalkwayCellType(t);
+}
+
+// The 47 wall patterns, in order of their tiles 2 to 48: o open, x blocked,
+// - either (rows top, middle, bottom).
+struct WallPattern {
+  int tile;
+  const char* rows[3];
+};
+constexpr WallPattern kWallPatterns[] = {
+    {2, "-x-", "xoo", "-oo"},
+    {3, "xox", "ooo", "ooo"},
+    {4, "-x-", "oox", "oo-"},
+    {5, "-x-", "xoo", "-ox"},
+    {6, "xox", "ooo", "-x-"},
+    {7, "-x-", "oox", "xo-"},
+    {8, "-x-", "xox", "-o-"},
+    {9, "-x-", "xoo", "-x-"},
+    {10, "-x-", "ooo", "-x-"},
+    {11, "-x-", "oox", "-x-"},
+    {12, "-oo", "xoo", "-oo"},
+    {13, "oo-", "oox", "oo-"},
+    {14, "ooo", "ooo", "ooo"},
+    {15, "xoo", "ooo", "xoo"},
+    {16, "xox", "ooo", "xox"},
+    {17, "oox", "ooo", "oox"},
+    {18, "xo-", "oox", "xo-"},
+    {19, "-x-", "xox", "-x-"},
+    {20, "-ox", "xoo", "-ox"},
+    {21, "-o-", "xox", "-o-"},
+    {22, "-x-", "ooo", "ooo"},
+    {23, "xoo", "ooo", "ooo"},
+    {24, "oox", "ooo", "ooo"},
+    {25, "ooo", "ooo", "oox"},
+    {26, "ooo", "ooo", "xoo"},
+    {27, "-oo", "xoo", "-x-"},
+    {28, "ooo", "ooo", "xox"},
+    {29, "oo-", "oox", "-x-"},
+    {30, "-ox", "xoo", "-x-"},
+    {31, "-x-", "ooo", "xox"},
+    {32, "xo-", "oox", "-x-"},
+    {33, "-o-", "xox", "-x-"},
+    {34, "ooo", "ooo", "-x-"},
+    {35, "xox", "ooo", "xoo"},
+    {36, "xox", "ooo", "oox"},
+    {37, "oox", "ooo", "xox"},
+    {38, "xoo", "ooo", "xox"},
+    {39, "-ox", "xoo", "-oo"},
+    {40, "-oo", "xoo", "-ox"},
+    {41, "xo-", "oox", "oo-"},
+    {42, "oo-", "oox", "xo-"},
+    {43, "-x-", "ooo", "xoo"},
+    {44, "-x-", "ooo", "oox"},
+    {45, "xoo", "ooo", "-x-"},
+    {46, "oox", "ooo", "-x-"},
+    {47, "xoo", "ooo", "oox"},
+    {48, "oox", "ooo", "xoo"},
+};
+static_assert(sizeof kWallPatterns / sizeof kWallPatterns[0] == 47);
+
+}  // namespace
+
+// --- Floor operations ----------------------------------------------------------
+
+int CountFloorCells(int n, int f, int type) {
+  if (!FloorExists(n, f)) return 0;
+  int count = 0;
+  for (const DungeonCell& c : Dng(n).floors[static_cast<std::size_t>(f)].cells) count += c.type == type ? 1 : 0;
+  return count;
+}
+
+void FloodFillFloor(int n, int f, int x, int y, int oldType, int newType) {
+  if (!CellExists(n, f, x, y) || oldType == newType || Ty(n, f, x, y) != oldType) return;
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  Ty(n, f, x, y) = newType;
+  while (!stack.empty()) {
+    const auto [cx, cy] = stack.back();
+    stack.pop_back();
+    for (int d = 0; d < 4; ++d) {
+      const int nx = cx + DirX[d], ny = cy + DirY[d];
+      if (OnFloor(n, f, nx, ny) && Ty(n, f, nx, ny) == oldType) {
+        Ty(n, f, nx, ny) = newType;
+        stack.push_back({nx, ny});
+      }
+    }
+  }
+}
+
+void ReplaceFloorCells(int n, int f, int oldType, int newType) {
+  if (!FloorExists(n, f)) return;
+  for (DungeonCell& c : Dng(n).floors[static_cast<std::size_t>(f)].cells)
+    if (c.type == oldType) c.type = newType;
+}
+
+int IsStepInside(int n, int f, int dir, int d, int x, int y, int m) {
+  const int nx = x + DirX[dir] * d, ny = y + DirY[dir] * d;
+  return nx >= m && nx < FloorW(n, f) - m && ny >= m && ny < FloorH(n, f) - m ? 1 : 0;
+}
+
+int IsAwayFromShaft(int n, int f, int x, int y) {
+  if (f >= ShaftFloors(n)) return 1;
+  const FloorRecordImage& h = Fh(n, f);
+  return std::abs(x - h.shaftX) <= 1 && std::abs(y - h.shaftY) <= 1 ? 0 : 1;
+}
+
+int IsAwayFromShaftAhead(int n, int f, int dir, int x, int y) {
+  return IsAwayFromShaft(n, f, x + DirX[dir], y + DirY[dir]);
+}
+
+int MapPositionToFloor(int n, int f, int x, int y, int f2, int& x2, int& y2) {
+  x2 = x + (FloorW(n, f2) - FloorW(n, f)) / 2;
+  y2 = y + (FloorH(n, f2) - FloorH(n, f)) / 2;
+  return x2 > 0 && x2 < FloorW(n, f2) - 1 && y2 > 0 && y2 < FloorH(n, f2) - 1 ? 1 : 0;
+}
+
+// --- Floor tests ---------------------------------------------------------------
+
+int IsExitStart(int n, int f, int x, int y) {
+  const FloorRecordImage& h = Fh(n, f);
+  if (h.exitState == 1 && x == h.exitStartX && y == h.exitStartY) return 1;
+  if (h.passageState == 2 && x == h.passageStartX && y == h.passageStartY) return 1;
+  return 0;
+}
+
+int IsPassageCell(int n, int f, int x, int y) {
+  if (!FloorExists(n, f) || !PassageBase(n, f, x, y)) return 0;
+  int open = 0;
+  for (int d = 0; d < 4; ++d) open += OpenAt(n, f, x + DirX[d], y + DirY[d]) ? 1 : 0;
+  return open >= 2 ? 1 : 0;
+}
+
+int IsSafeSpot(int n, int f, int x, int y) {
+  if (!FloorExists(n, f) || !PassageBase(n, f, x, y)) return 0;
+  static constexpr int kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  unsigned key = 0;
+  for (const auto& a : kAround) key = key << 1 | (OpenAt(n, f, x + a[0], y + a[1]) ? 1u : 0u);
+  return SafeTable()[key] ? 1 : 0;
+}
+
+int ReachableFromStairs(int mode, int n, int f, int x, int y) {
+  if (!FloorExists(n, f)) return -1;
+  const FloorRecordImage& h = Fh(n, f);
+  if (mode == ExitUp ? h.exitState != 1 : h.passageState != 2) return -1;
+  const int sx = mode == ExitUp ? h.exitStartX : h.passageStartX;
+  const int sy = mode == ExitUp ? h.exitStartY : h.passageStartY;
+  FloodFillFloor(n, f, sx, sy, CellFloor, CellMark2);
+  const bool stillFloor = TypeOr(n, f, x, y) == CellFloor;
+  ReplaceFloorCells(n, f, CellMark2, CellFloor);
+  return stillFloor ? 0 : 1;
+}
+
+// --- Cell access ---------------------------------------------------------------
+
+int CellTypeAt(int n, int f, int x, int y) { return CellExists(n, f, x, y) ? Ty(n, f, x, y) : -1; }
+
+int SwapCellType(int type, int n, int f, int x, int y) {
+  if (!CellExists(n, f, x, y)) return -1;
+  const int old = Ty(n, f, x, y);
+  Ty(n, f, x, y) = type;
+  return old;
+}
+
+void SetDungeonCell(int n, int f, int x, int y, int type) {
+  if (!CellExists(n, f, x, y)) return;
+  DungeonCell& c = CellAt(n, f, x, y);
+  c.type = type;
+  int pattern, feature;
+  PickWallTile(n, f, x, y, pattern, feature);
+  c.patternTile = pattern;
+  c.featureTile = feature;
+  if (c.extra != 0) c.extra = feature;
+}
+
+void SetCell7(int n, int f, int x, int y) { SetDungeonCell(n, f, x, y, CellPassageFound); }
+
+void SetCell8(int n, int f, int x, int y) {
+  if (!CellExists(n, f, x, y)) return;
+  SetDungeonCell(n, f, x, y, CellPassageOpen);
+  for (int d = 0; d < 4; ++d) {
+    const int nx = x + DirX[d], ny = y + DirY[d];
+    if (OnFloor(n, f, nx, ny)) SetDungeonCell(n, f, nx, ny, Ty(n, f, nx, ny));
+  }
+}
+
+void SetCell96(int n, int f, int x, int y) { SwapCellType(CellChest96, n, f, x, y); }
+
+namespace {
+int IsCellType(int n, int f, int x, int y, int a, int b = -2) {
+  const int t = CellTypeAt(n, f, x, y);
+  return t >= 0 && (t == a || t == b) ? 1 : 0;
+}
+}  // namespace
+
+int IsDungeonCell0(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellRock); }
+int IsDungeonCell1(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellFloor); }
+int IsDungeonCell2Or4(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellStairsBack, CellStairsBoth); }
+int IsDungeonCell3Or4(int n, int f, int x, int y) {
+  return IsCellType(n, f, x, y, CellStairsOnward, CellStairsBoth);
+}
+int IsDungeonCell5(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellShaft); }
+int IsDungeonCell6(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellPassageHidden); }
+int IsDungeonCell7(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellPassageFound); }
+int IsDungeonCell9(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellWarp); }
+int IsDungeonCell10(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellTeleHidden); }
+int IsDungeonCell11(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellTeleFound); }
+int IsDungeonCell16(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 16); }
+int IsDungeonCell17(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 17); }
+int IsDungeonCell18(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 18); }
+int IsDungeonCell19(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 19); }
+int IsDungeonCell20(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 20); }
+int IsDungeonCell21(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 21); }
+int IsDungeonCell22(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 22); }
+int IsDungeonCell23(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 23); }
+int IsDungeonCell24(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 24); }
+int IsDungeonCell25(int n, int f, int x, int y) { return IsCellType(n, f, x, y, 25); }
+int IsDungeonCell32(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellExitDoor); }
+int IsDungeonCell48(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellPitHidden); }
+int IsDungeonCell49(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellPitFound); }
+int IsDungeonCell64(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellChestDoor); }
+int IsDungeonCell80(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellChestExit); }
+int IsDungeonCell96(int n, int f, int x, int y) { return IsCellType(n, f, x, y, CellChest96); }
+
+int StairsPosition(int mode, int n, int f, int& x, int& y) {
+  if (!FloorExists(n, f)) return -1;
+  const FloorRecordImage& h = Fh(n, f);
+  if (mode == ExitUp ? h.exitState != 1 : h.passageState != 2) return -1;
+  const int cx = mode == ExitUp ? h.exitX : h.passageX;
+  const int cy = mode == ExitUp ? h.exitY : h.passageY;
+  static constexpr int kOrder[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+  for (const auto& o : kOrder) {
+    const int ax = cx + o[0], ay = cy + o[1];
+    const int t = TypeOr(n, f, ax, ay);
+    if (t < 0 || t == CellRock) continue;
+    if (ReachableFromStairs(mode, n, f, ax, ay) != 1) {
+      x = ax;
+      y = ay;
+      return 1;
+    }
+    if (n == 9 && f == 0 && t == CellStairsOnward) {
+      for (const auto& p : kOrder) {
+        x = ax + p[0];
+        y = ay + p[1];
+        const int u = TypeOr(n, f, x, y);
+        if (u == CellFloor || (u >= 16 && u <= 20) || u == CellChestDoor) return 1;
+      }
+      return 1;
+    }
+  }
+  return -1;
+}
+
+const char* DungeonRegionName(int n) {
+  if (n < 0 || n >= g_ScenarioHeader.dungeonCount) return "";
+  const DungeonRecord& d = Dng(n);
+  int x = d.x, y = d.y;
+  if (d.town != 255 && d.town >= 0 && d.town < g_ScenarioHeader.townCount) {
+    x = g_ScenarioHeader.towns[static_cast<std::size_t>(d.town)].x;
+    y = g_ScenarioHeader.towns[static_cast<std::size_t>(d.town)].y;
+  }
+  return SiteRegionName(x, y);
+}
+
+const char* SiteRegionName(int x, int y) {
+  const WorldRecord& w = g_World;
+  static constexpr int kSides[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  for (const auto& s : kSides) {
+    const int ax = x + s[0], ay = y + s[1];
+    if (!w.OnMap(ax, ay)) continue;
+    const int t = w.At(ax, ay).terrain;
+    if (t >= 3 && t <= 5) return w.regionNames[t - 3];
+  }
+  if (!w.OnMap(x, y) || w.blocksPerRow <= 0) return "";
+  const int block = x / WorldBlockEdge + y / WorldBlockEdge * w.blocksPerRow;
+  if (block < 0 || block >= static_cast<int>(w.blocks.size())) return "";
+  const int name = w.blocks[static_cast<std::size_t>(block)].nameIndex;
+  return name >= 0 && name < RegionNameCount ? w.regionNames[name] : "";
+}
+
+int FindTwinDungeon(int n) {
+  if (n < 0 || n >= g_ScenarioHeader.dungeonCount) return 0;
+  for (int i = 0; i < g_ScenarioHeader.dungeonCount; ++i)
+    if (i != n && Dng(i).level == Dng(n).level && Dng(i).secondWorld == 0) return i;
+  return 0;
+}
+
+// --- Tiles -----------------------------------------------------------------------
+
+int WallPatternTileOfMask(unsigned openMask) {
+  for (const WallPattern& p : kWallPatterns) {
+    bool match = true;
+    for (int cell = 0; match && cell < 9; ++cell) {
+      const char c = p.rows[cell / 3][cell % 3];
+      const bool open = (openMask >> cell & 1u) != 0;
+      if ((c == 'o' && !open) || (c == 'x' && open)) match = false;
+    }
+    if (match) return p.tile;
+  }
+  return 14;
+}
+
+void PickWallTile(int n, int f, int x, int y, int& pattern, int& feature) {
+  const int centre = Ty(n, f, x, y);
+  int around[9];
+  unsigned mask = 0;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const int t = TypeOr(n, f, x + i - 1, y + j - 1);
+      around[j * 3 + i] = t < 0 ? centre : t;
+      if (!IsBlockedCellType(around[j * 3 + i])) mask |= 1u << (j * 3 + i);
+    }
+  const bool upDownOpen = around[1] != CellRock || around[7] != CellRock;
+  if (centre == CellRock || centre == CellPassageHidden) {
+    pattern = feature = 1;
+    return;
+  }
+  if (centre == CellPassageFound) {
+    pattern = 1;
+    feature = upDownOpen ? 61 : 62;
+    return;
+  }
+  if (centre == CellPassageOpen) {
+    pattern = feature = upDownOpen ? 71 : 72;
+    return;
+  }
+  pattern = WallPatternTileOfMask(mask);
+  if (centre == CellStairsBack) feature = 51;
+  else if (centre == CellStairsOnward) feature = 52;
+  else if (centre == CellStairsBoth) feature = 53;
+  else if (centre == CellShaft) feature = f == 0 ? 52 : f == ShaftFloors(n) - 1 ? 51 : 53;
+  else if (centre == CellWarp || centre == CellTeleFound) feature = 60;
+  else if (centre >= 21 && centre <= 25) feature = 59;
+  else if (centre == CellExitDoor) feature = upDownOpen ? 49 : 50;
+  else if (centre == CellPitFound) feature = 58;
+  else if (centre == CellChestDoor || centre == CellChestExit) feature = 54;
+  else if (centre == 65 || centre == 81) feature = 55;
+  else if (centre == CellChest96) feature = 56;
+  else if (centre == 97) feature = 57;
+  else feature = pattern;
+}
+
+void ComputeDungeonTiles() {
+  for (int n = 0; n < g_ScenarioHeader.dungeonCount; ++n)
+    for (int f = 0; f < static_cast<int>(Dng(n).floors.size()); ++f)
+      for (int y = 0; y < FloorH(n, f); ++y)
+        for (int x = 0; x < FloorW(n, f); ++x) {
+          int pattern, feature;
+          PickWallTile(n, f, x, y, pattern, feature);
+          DungeonCell& c = CellAt(n, f, x, y);
+          c.patternTile = pattern;
+          c.featureTile = feature;
+          c.extra = 0;
+        }
+}

@@ -1,0 +1,3 @@
+#include "world/records/OtherWorldBlock.h"
+
+OtherWorldBlock g_OtherWorldBlock{};

@@ -1,0 +1,83 @@
+#include "world/records/WorldRecord.h"
+
+#include <cstring>
+
+#include "shell/GameHeader.h"
+#include "world/state/Encounters.h"
+#include "world/tables/GameTableReaders.h"
+#include "world/tables/GameTables.h"
+#include "world/records/OtherWorldBlock.h"
+
+WorldRecord g_World;
+WorldRecord g_WorldSlots[WorldCount];
+
+int WorldWidthOf(int worldIndex) { return worldIndex == 1 && HasSecondWorld ? 40 : 80; }
+int WorldBlocksPerRowOf(int worldIndex) { return WorldWidthOf(worldIndex) / WorldBlockEdge; }
+int WorldWidth() { return WorldWidthOf(CurrentWorldIndex); }
+int WorldBlocksPerRow() { return WorldBlocksPerRowOf(CurrentWorldIndex); }
+int WorldBlockCount() { return WorldBlocksPerRow() * WorldBlocksPerRow(); }
+int BlockIndexAt(int x, int y) { return x / WorldBlockEdge + (y / WorldBlockEdge) * WorldBlocksPerRow(); }
+
+void WriteWorldRecordImage(const WorldRecord& w, std::uint8_t* out) {
+  WorldRecordImage image{};
+  image.reserved0 = w.reserved0;
+  std::memcpy(image.name, w.name, sizeof image.name);
+  image.width = w.width;
+  image.height = w.height;
+  image.cellCount = w.cellCount;
+  std::memcpy(image.specialAreaLook, w.specialAreaLook, sizeof image.specialAreaLook);
+  image.cellBytes = w.cellBytes;
+  std::memcpy(image.regionNames, w.regionNames, sizeof image.regionNames);
+  image.blocksPerRow = w.blocksPerRow;
+  image.blocksPerColumn = w.blocksPerColumn;
+  image.blockCount = w.blockCount;
+  image.blockBytes = w.blockBytes;
+  std::memcpy(out, &image, sizeof image);
+}
+
+void ReadWorldRecordImage(WorldRecord& w, const std::uint8_t* in) {
+  WorldRecordImage image;
+  std::memcpy(&image, in, sizeof image);
+  w.reserved0 = image.reserved0;
+  std::memcpy(w.name, image.name, sizeof w.name);
+  w.width = image.width;
+  w.height = image.height;
+  w.cellCount = image.cellCount;
+  std::memcpy(w.specialAreaLook, image.specialAreaLook, sizeof w.specialAreaLook);
+  w.cellBytes = image.cellBytes;
+  std::memcpy(w.regionNames, image.regionNames, sizeof w.regionNames);
+  w.blocksPerRow = image.blocksPerRow;
+  w.blocksPerColumn = image.blocksPerColumn;
+  w.blockCount = image.blockCount;
+  w.blockBytes = image.blockBytes;
+}
+
+void CopyWorld(const WorldRecord& source, WorldRecord& target) {
+  if (&source == &target) return;
+  target = source;  // vectors copy their elements: the two share no memory
+}
+
+void SaveCurrentWorld() {
+  const int slot = HasSecondWorld && CurrentWorldIndex == 1 ? 1 : 0;
+  CopyWorld(g_World, g_WorldSlots[slot]);
+}
+
+#if defined(ORV_EDITION_DELUXE)
+void SwitchWorld(int n) {
+  if (n == CurrentWorldIndex) return;
+  SaveCurrentWorld();
+  CurrentWorldIndex = n;
+  if (n == 1) {
+    CopyWorld(g_WorldSlots[1], g_World);
+    CopyEncounterTable(&SecondEncounterTable, &WorkingEncounterTable);
+    g_OtherWorldBlock.departureDate[0] = g_GameHeader.year;
+    g_OtherWorldBlock.departureDate[1] = g_GameHeader.month;
+    g_OtherWorldBlock.departureDate[2] = g_GameHeader.day;
+  } else {
+    CopyWorld(g_WorldSlots[0], g_World);
+    CopyEncounterTable(&MainEncounterTable, &WorkingEncounterTable);
+  }
+}
+#endif
+
+void ClearWorld(WorldRecord& world) { world = WorldRecord{}; }

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/GameHeader.h"
+#include "support/TempFolder.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+#include "world/gen/NewGame.h"
+#include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
+
+namespace {
+
+// Every record group's file image after making a scenario in a fresh state.
+std::vector<std::uint8_t> MakeScenario(const std::uint8_t (&code)[5], int difficulty) {
+  ResetGameHeader();
+  LoadGameTables();
+  InitPartyState();
+  std::memcpy(g_GameHeader.scenarioCode, code, 5);
+  RollScenarioDice();
+  EXPECT_EQ(StartNewGame(difficulty), 1);
+  std::vector<std::uint8_t> all(GameHeaderSize + CharaTableImageSize);
+  WriteGameHeaderImage(g_GameHeader, all.data());
+  WriteCharaTableImage(all.data() + GameHeaderSize);
+  for (const auto& part : {PartyImage(), BitsetImage(ScenarioEventBits), BitsetImage(MetCharaBits)})
+    all.insert(all.end(), part.begin(), part.end());
+  ReleasePartyState();
+  FreeGameTables();
+  return all;
+}
+
+TEST(NewGame, SameCodeAndDifficultyGiveTheSameRecords) {
+  TempFolder folder;
+  const std::uint8_t code[5] = {12, 34, 56, 78, 90};
+  const std::vector<std::uint8_t> first = MakeScenario(code, 2);
+  const std::vector<std::uint8_t> second = MakeScenario(code, 2);
+  EXPECT_EQ(first, second);
+
+  const std::uint8_t other[5] = {12, 34, 56, 79, 90};
+  EXPECT_NE(MakeScenario(other, 2), first);
+  EXPECT_NE(MakeScenario(code, 1), first);
+}
+
+TEST(NewGame, PutsTheHeroIntoTheParty) {
+  TempFolder folder;
+  ResetGameHeader();
+  LoadGameTables();
+  InitPartyState();
+  EXPECT_EQ(PartyCount(), 0);
+  RollScenarioDice();
+  StartNewGame(3);
+  EXPECT_EQ(PartyCount(), 1);
+  EXPECT_EQ(PartyMember(0), 0);
+  EXPECT_GE(+g_GameHeader.monthsPerYear, 10);
+  EXPECT_LE(+g_GameHeader.monthsPerYear, 13);
+  EXPECT_GE(+g_GameHeader.daysPerMonth, 20);
+  EXPECT_LE(+g_GameHeader.daysPerMonth, 29);
+  FreeScenario();
+  FreeScenario();  // twice is harmless
+  ReleasePartyState();
+  FreeGameTables();
+}
+
+std::string RunTool(const std::string& arguments, int* exitCode) {
+  const std::string command = std::string(ORV_TEST_BINARY_DIR) + "/bin/orv-scenario " + arguments + " 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = pclose(pipe);
+  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+TEST(ScenarioTool, ReproducesAcrossProcessesAndRefusesBadInput) {
+  TempFolder folder;
+  const std::string edition = IsDeluxe ? "deluxe" : "standard";
+  const std::string base = "--edition " + edition + " --game " + folder.Path().string();
+  int rc = -1;
+  const std::string first = RunTool(base + " --code 1,2,3,4,5 --difficulty 3", &rc);
+  ASSERT_EQ(rc, 0) << first;
+  EXPECT_NE(+first.find("[hashes]"), std::string::npos);
+  EXPECT_EQ(RunTool(base + " --code 1,2,3,4,5 --difficulty 3", &rc), first);
+  EXPECT_NE(RunTool(base + " --code 1,2,3,5,5 --difficulty 3", &rc), first);
+
+  const std::string badCode = RunTool(base + " --code 1,2,3,4,100 --difficulty 3", &rc);
+  EXPECT_EQ(rc, 2);
+  EXPECT_NE(+badCode.find("0-99"), std::string::npos);
+  const std::string badDifficulty = RunTool(base + " --code 1,2,3,4,5 --difficulty 4", &rc);
+  EXPECT_EQ(rc, 2);
+  EXPECT_NE(+badDifficulty.find("1, 2 or 3"), std::string::npos);
+  RunTool(base + " --code 1,2,3,4 --difficulty 1", &rc);
+  EXPECT_EQ(rc, 2);
+}
+
+}  // namespace

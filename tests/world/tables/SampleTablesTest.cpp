@@ -1,0 +1,303 @@
+// The sample data set's tables: the readers take every file whole, and the
+// rows fit every number the game gives a role and every constraint the
+// scenario generator places on them (a generator that loops until it finds
+// a row must find one).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SampleData.h"
+#include "edition/Edition.h"
+#include "support/TempFolder.h"
+#include "world/tables/CharaTemplate.h"
+#include "world/tables/EncounterTable.h"
+#include "world/tables/EventTable.h"
+#include "world/tables/ItemTable.h"
+#include "world/tables/RandomMessage.h"
+#include "world/tables/WeaponTable.h"
+
+namespace {
+
+bool Named(const char* name) { return name[0] != 0; }
+
+class SampleTables : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder;
+    SampleTarget target;
+    target.deluxe = IsDeluxe;
+    target.out = folder_->Path().string();
+    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    written_ = WriteSampleTables(target);
+    AllocCharaTemplates(&CharaTemplates, CharaTemplateCount);
+    AllocWeaponTable(&Weapons, WeaponCount);
+    AllocItemTable(&Items, ItemCount);
+    AllocEncounterTable(&MainEncounterTable, EncounterRowCount);
+    AllocEncounterTable(&SecondEncounterTable, EncounterRowCount);
+    AllocRandomMessages(&RandomMessages, RandomMessageCount);
+    AllocEvents(EventCount);
+    read_ = {ReadCharaTemplates(&CharaTemplates, CharaTemplateCount, 0), ReadWeapons(&Weapons, WeaponCount, 0),
+             ReadItems(&Items, ItemCount, 0),
+             ReadEncounterTable(EncounterFileMain, &MainEncounterTable, EncounterRowCount, 0),
+             HasSecondWorld ? ReadEncounterTable(EncounterFileSecond, &SecondEncounterTable, EncounterRowCount, 0) : 1,
+             ReadRandomMessages(&RandomMessages, RandomMessageCount, 0), ReadEvents(&Events, EventCount)};
+  }
+  static void TearDownTestSuite() {
+    FreeCharaTemplates(&CharaTemplates);
+    FreeWeaponTable(&Weapons);
+    FreeItemTable(&Items);
+    FreeEncounterTable(&MainEncounterTable);
+    FreeEncounterTable(&SecondEncounterTable);
+    FreeRandomMessages(&RandomMessages);
+    FreeEvents();
+    delete folder_;
+    folder_ = nullptr;
+  }
+
+  static const CharaTemplate& T(int n) { return *GetCharaTemplate(n); }
+  static const WeaponRecord& W(int n) {
+    const WeaponRecord* w = nullptr;
+    GetWeapon(&w, n);
+    return *w;
+  }
+  static const ItemRecord& I(int n) {
+    const ItemRecord* it = nullptr;
+    GetItem(&it, n);
+    return *it;
+  }
+
+  static TempFolder* folder_;
+  static bool written_;
+  static std::vector<int> read_;
+};
+
+TempFolder* SampleTables::folder_ = nullptr;
+bool SampleTables::written_ = false;
+std::vector<int> SampleTables::read_;
+
+TEST_F(SampleTables, EveryFileIsReadWhole) {
+  ASSERT_TRUE(written_);
+  EXPECT_EQ(read_, std::vector<int>(read_.size(), 1));
+  const std::string dataDir = IsDeluxe ? "Data_p/" : "Data/";
+  EXPECT_EQ(folder_->Exists(dataDir + "CharaA.tbl"), HasSecondWorld);
+}
+
+TEST_F(SampleTables, TemplateRoles) {
+  for (int n = 0; n < CharaTemplateCount; ++n) ASSERT_EQ(int(T(n).TemplateNumber), n);
+  // Every template the game makes by number exists.
+  const std::vector<int> named = {7,   25,  27,  32,  35,  54,  83,  88,  109, 119, 123, 124, 125, 129, 132, 149, 164,
+                                  197, 206, 255, 256, 257, 258, 261, 265, 266, 275, 276, 278, 281, 283, 213, 228,
+                                  230, 231, 232, 233, 237, 243, 244, 245, 246, 247, 248, 249, 268, 287, 298, 321,
+                                  352, 353, 44,  110, 120, 136, 151, 202, 62,  159, 205, 157, 82,  89,  86,  140,
+                                  156, 160, 153, 40,  77,  87,  264, 273, 274, 190, 332, 333,
+                                  // the single monsters
+                                  34,  72,  107, 142, 144, 185, 250, 251, 252, 253, 254, 259, 260, 262, 263, 267,
+                                  269, 270, 271, 277, 279, 280, 282, 284, 286, 289};
+  for (int n : named) EXPECT_TRUE(Named(T(n).Name)) << n;
+  for (int n = 214; n <= 227; ++n) EXPECT_GE(T(n).Level, 1) << "adversary " << n;
+  EXPECT_GE(T(321).Level, 1) << "fixed companion";
+  // Transformations and the cast take the level of the one they are made for.
+  for (int n : {243, 244, 245, 246, 249, 213}) EXPECT_EQ(T(n).Level, 0) << n;
+  // The cast of template 213 must be able to draw both sexes.
+  EXPECT_EQ(T(213).Sex, 1);
+  EXPECT_TRUE(T(213).RandomNameFlag);
+  struct Family {
+    int templ, sex;
+  };
+  for (auto [templ, sex] : {Family{240, 2}, {241, 3}, {238, 3}, {239, 3}, {242, 3}}) {
+    EXPECT_EQ(T(templ).Sex, sex) << templ;
+    EXPECT_TRUE(T(templ).RandomNameFlag) << templ;  // family names are generated
+  }
+  EXPECT_EQ(T(228).Speech, 1) << "the young dragon can speak";
+  for (int n = 324; n <= 333; ++n) EXPECT_TRUE(Named(T(n).Name)) << "species " << n;
+
+  // Pictures the game gives by rule (a second portrait of a cast member, an
+  // alias) are no template's own.
+  const std::set<int> givenByRule = {1,   2,   316, 317, 318, 319, 320, 321, 31,  332, 333, 334,
+                                     3,   337, 8,   331, 10,  336, 4,   327, 35,  335, 50,  339,
+                                     9,   338, 62,  330, 47,  326, 341, 340, 329, 328, 315};
+  for (int n = 0; n < CharaTemplateCount; ++n) {
+    if (Named(T(n).Name)) {
+      EXPECT_FALSE(givenByRule.count(T(n).PortraitId)) << n;
+    }
+  }
+
+  std::set<int> items;
+  for (int n = 0; n < ItemCount; ++n) {
+    if (Named(I(n).Name)) items.insert(n);
+  }
+  for (int n = 0; n < CharaTemplateCount; ++n) {
+    const CharaTemplate& t = T(n);
+    if (!Named(t.Name)) continue;
+    SCOPED_TRACE(n);
+    EXPECT_LT(int(t.PortraitId), 368);  // picture kinds
+    EXPECT_GE(t.Reserved67[1], 1);  // gold class: a multiplier
+    for (int i = 0; i < 2; ++i) {
+      const int pack = t.BattleValues[2 * i] | t.BattleValues[2 * i + 1] << 8;
+      EXPECT_TRUE(pack == 0xffff || Named(T(pack).Name)) << "pack " << pack;
+    }
+    for (int i = 0; i < 3; ++i) {
+      const int item = t.StartingItems[i];
+      EXPECT_TRUE(item == 0xffff || items.count(item)) << item;
+    }
+    EXPECT_TRUE(t.RivalTemplate == 0xffff || Named(T(t.RivalTemplate).Name));
+  }
+}
+
+TEST_F(SampleTables, ItemRoles) {
+  for (int n = 0; n < ItemCount; ++n) {
+    ASSERT_EQ(int(I(n).RowNumber), n);
+    if (Named(I(n).Name)) {
+      EXPECT_GE(I(n).Level, 1) << n;
+      EXPECT_LE(I(n).Level, 20) << n;
+    }
+  }
+  // Rows the distribution creates by number, with the instance kind it gives
+  // them (5 scroll, 6 item): they exist, and none is sold in a store (else a
+  // second copy would be stocked).
+  struct Role {
+    int row, kind;
+  };
+  std::vector<Role> byNumber = {{387, 5}, {388, 6}, {385, 6}, {384, 6}, {386, 6}, {380, 5}, {382, 5}, {383, 5},
+                                {381, 5}, {279, 5}, {293, 6}, {277, 6}, {275, 6}, {276, 6}, {273, 5}, {271, 5},
+                                {272, 5}, {274, 5}, {278, 6}, {262, 6}, {254, 5}, {280, 6}, {281, 6}, {282, 6},
+                                {283, 6}, {284, 6}};
+  for (int n = 390; n <= 398; ++n) byNumber.push_back({n, 6});
+  for (int n = 255; n <= 261; ++n) byNumber.push_back({n, 6});
+  for (int n = 263; n <= 270; ++n) byNumber.push_back({n, 6});
+  for (int n : {290, 291, 292}) byNumber.push_back({n, 6});
+  for (int n = 294; n <= 323; ++n) byNumber.push_back({n, 6});
+  for (auto [row, kind] : byNumber) {
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(Named(I(row).Name));
+    EXPECT_EQ(I(row).ScrollFlag == 1 ? 5 : 6, kind);
+    EXPECT_NE(I(row).Availability, 0);
+  }
+  for (int row : {228, 233, 248}) EXPECT_TRUE(Named(I(row).Name)) << row;  // fixed treasures (as items)
+  for (int row : {219, 222, 223}) EXPECT_EQ(I(row).ScrollFlag, 1) << row;  // exploration scrolls
+  for (int row : {285, 286, 287, 220, 221, 49, 180}) EXPECT_TRUE(Named(I(row).Name)) << row;
+  // The last scroll range draws until two different rows are placed.
+  int rare = 0;
+  for (int row = 57; row <= 60; ++row) rare += I(row).Availability == 1 || I(row).Availability == 2;
+  EXPECT_GE(rare, 2);
+}
+
+TEST_F(SampleTables, WeaponRoles) {
+  for (int n = 0; n < WeaponCount; ++n) {
+    ASSERT_EQ(int(W(n).RowNumber), n);
+    ASSERT_TRUE(Named(W(n).Name)) << n;
+    EXPECT_GE(W(n).Level, 1) << n;
+    EXPECT_LE(W(n).Level, 20) << n;
+    EXPECT_LE(W(n).Class, 22) << n;
+  }
+  // Rows the game creates by number, with the instance kind they are created
+  // as (1 weapon, 2-4 equipment classes 20-22). None is sold in a store.
+  struct Role {
+    int row, kind;
+  };
+  std::vector<Role> byNumber = {{452, 1}, {453, 2}, {454, 3}, {464, 4}, {476, 2}, {477, 4}, {478, 2}};
+  for (int n = 455; n <= 475; ++n) {
+    if (n != 464) byNumber.push_back({n, 1});
+  }
+  for (auto [row, kind] : byNumber) {
+    SCOPED_TRACE(row);
+    const int cls = W(row).Class;
+    EXPECT_EQ(cls < 20 ? 1 : cls - 18, kind);
+    EXPECT_NE(W(row).Availability, 0);
+  }
+  for (int n = 490; n <= 499; ++n) EXPECT_NE(W(n).Availability, 0) << n;  // second-world treasures
+
+  // The rare-weapon placement draws, per level band, until `count` rows
+  // without an instance are taken whenever there are more than `count`
+  // candidates. Count as taken before it: every row created by number and
+  // the second-world rows, and for the last band the rows the band before
+  // may have taken from the levels both share.
+  struct Kind {
+    int kind, firstClass, lastClass, count;
+    std::vector<int> reserved;
+  };
+  std::vector<int> reserved1 = {452, 455, 456, 457, 458, 459, 460, 461, 462, 463, 465, 466, 467, 468, 469};
+  const Kind kinds[] = {{1, 0, 19, 10, reserved1}, {2, 20, 20, 6, {453}}, {3, 21, 21, 5, {454}},
+                        {4, 22, 22, 5, {478}}};
+  std::set<int> instanced;
+  for (auto [row, kind] : byNumber) instanced.insert(row);
+  for (int n = 490; n <= 499; ++n) instanced.insert(n);
+  for (const Kind& k : kinds) {
+    int overlapTakenBefore = 0;
+    const std::pair<int, int> bands[] = {{1, 6}, {7, 12}, {13, 20}, {19, 24}};
+    for (auto [low, high] : bands) {
+      int n = 0, free = 0, overlap = 0;
+      for (int row = 0; row < WeaponCount; ++row) {
+        const WeaponRecord& w = W(row);
+        if (w.Class < k.firstClass || w.Class > k.lastClass) continue;
+        if (std::count(k.reserved.begin(), k.reserved.end(), row)) continue;
+        if (w.Availability != 1 && w.Availability != 2) continue;
+        if (w.Level < low || w.Level > high) continue;
+        ++n;
+        if (!instanced.count(row)) ++free;
+        if (w.Level >= 19 && !instanced.count(row)) ++overlap;
+      }
+      if (low == 19) free -= overlapTakenBefore;
+      if (low == 13) overlapTakenBefore = std::min(k.count, overlap);
+      EXPECT_TRUE(n <= k.count || free >= k.count) << "kind " << k.kind << " band " << low << "-" << high;
+    }
+  }
+}
+
+TEST_F(SampleTables, EncounterRowsNameExistingMonsters) {
+  std::set<int> story = {213, 287, 321, 352, 353};
+  for (int n = 214; n <= 227; ++n) story.insert(n);
+  for (int n = 230; n <= 233; ++n) story.insert(n);
+  for (int n = 237; n <= 249; ++n) story.insert(n);
+  for (int n = 324; n <= 333; ++n) story.insert(n);
+  std::vector<const EncounterTableRef*> tables = {&MainEncounterTable};
+  if (HasSecondWorld) tables.push_back(&SecondEncounterTable);
+  for (const EncounterTableRef* table : tables) {
+    for (int row = 0; row < EncounterRowCount; ++row) {
+      const EncounterRow& r = *GetEncounterRow(table, row);
+      bool dayMonster = false;
+      for (int c = 0; c < 5; ++c) {
+        const int templ = r.Columns[c].Template;
+        const int kind = r.Columns[c].Kind;
+        ASSERT_LT(templ, CharaTemplateCount) << row;
+        EXPECT_TRUE(Named(T(templ).Name)) << row << "/" << c;
+        EXPECT_TRUE(kind >= 1 && kind <= 3) << row << "/" << c;
+        // Story characters are never met as wandering monsters.
+        EXPECT_FALSE(story.count(templ)) << row << "/" << c;
+        if (c < 3 && kind == 1) dayMonster = true;
+      }
+      EXPECT_TRUE(dayMonster) << "row " << row << " has no monster by day at difficulty 1";
+    }
+  }
+  // The single monsters wander the main world, each met until it leaves play.
+  const int single[] = {34,  40,  72,  77,  87,  107, 142, 144, 151, 153, 156, 160, 185, 190, 228, 250, 251, 252, 253,
+                        254, 259, 260, 262, 263, 264, 267, 269, 270, 271, 273, 274, 277, 279, 280, 282, 284, 286, 289};
+  std::set<int> metOnce;
+  for (int row = 0; row < EncounterRowCount; ++row) {
+    for (const EncounterColumn& col : GetEncounterRow(&MainEncounterTable, row)->Columns) {
+      if (col.Kind == 3) metOnce.insert(col.Template);
+    }
+  }
+  for (int n : single) EXPECT_TRUE(metOnce.count(n)) << n;
+  EXPECT_EQ(metOnce.size(), std::size(single));
+}
+
+TEST_F(SampleTables, EventsAndTheirMessages) {
+  for (int n = 0; n < EventCount; ++n) {
+    const EventRecord& e = *GetEvent(n);
+    SCOPED_TRACE(n);
+    // Not designed yet: a start condition that never holds.
+    EXPECT_GT(e.Head.StartConditionKind, 11);
+    EXPECT_EQ(e.Head.PageCount, 0);
+    const RandomMessage* m = GetRandomMessage(e.Head.HintMessage);
+    ASSERT_NE(m, nullptr);
+    for (int text : {0, 1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_GT(std::strlen(m->Texts[text]), 0u) << text;
+  }
+}
+
+}  // namespace
