@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/Platform.h"
 
 namespace plat {
@@ -26,7 +28,12 @@ void Callback(void*, Uint8* stream, int len) {
 bool OpenAudioOutput(AudioMixer mixer, void* user) {
   CloseAudioOutput();
   if (ChosenBackend() == BackendKind::Headless) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // SDL's own audio log stays quiet: the line below says what matters.
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    ReportProblem(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
+    return false;
+  }
   g_mixer = mixer;
   g_user = user;
   SDL_AudioSpec want{};
@@ -39,6 +46,7 @@ bool OpenAudioOutput(AudioMixer mixer, void* user) {
   // No changes allowed: SDL converts to whatever the hardware wants.
   g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (g_device == 0) {
+    ReportProblem(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
     g_mixer = nullptr;
     g_user = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

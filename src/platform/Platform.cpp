@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -54,6 +56,11 @@ void CloseWindow() {
   g_queue.clear();
   ResetInputState();
 }
+void ReportProblem(const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+  std::fflush(stderr);
+}
+
 bool WindowOpen() { return Current() != nullptr; }
 BackendKind ActiveBackend() { return g_kind; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/Backend.h"
 #include "platform/SdlKeys.h"
@@ -28,7 +29,10 @@ class SdlBackend final : public Backend {
     // is applied to those (see UpdatePointerMode).
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     fullScreen_ = !WantWindowed();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      ReportProblem(std::string("cannot open the game's window: ") + SDL_GetError());
+      return false;
+    }
     // Full screen keeps the desktop's own mode; the picture is scaled.
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI |
                          (WantWindowed() ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -98,6 +102,7 @@ class SdlBackend final : public Backend {
 
  private:
   bool Fail() {
+    ReportProblem(std::string("cannot open the game's window: ") + SDL_GetError());
     Close();
     return false;
   }

@@ -70,6 +70,8 @@ TEST_P(WholeProgram, SecondInstanceExitsWithMinusOne) {
     const ProgramResult second =
         RunBuiltProgram("orv-run", {"--edition", edition, "--game", folder.Path().string(), "--frames", "10"}, {env});
     EXPECT_EQ(second.exitCode, 255) << edition << ": " << second.output;
+    EXPECT_NE(second.output.find("another copy of the game is already running"), std::string::npos)
+        << second.output;
   }
   kill(first, SIGTERM);
   WaitBuiltProgram(first);

@@ -1,7 +1,10 @@
 // orv-scenario: generates a scenario headless and prints its records.
 //
 //   orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N
-//                --difficulty D [--maps DIR]
+//                --difficulty D [--maps DIR] [--allow-missing]
+//
+// Data tables that cannot be read are an error (exit 1, naming the files)
+// unless --allow-missing is given; the dump then says "tables incomplete".
 //
 // The edition's code is compiled per edition, so this front checks the
 // arguments and runs orv-scenario-deluxe or orv-scenario-standard beside it.

@@ -12,12 +12,13 @@ struct ScenarioArgs {
   std::string maps;
   int code[5] = {0, 0, 0, 0, 0};
   int difficulty = 0;
+  bool allowMissing = false;  // dump even when data tables are missing
 };
 
 inline int ScenarioUsage() {
   std::fprintf(stderr,
                "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "[--maps DIR]\n");
+               "[--maps DIR] [--allow-missing]\n");
   return 2;
 }
 
@@ -40,6 +41,10 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
   std::string code, difficulty;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--allow-missing") {
+      args.allowMissing = true;
+      continue;
+    }
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     if (v == nullptr) return ScenarioUsage();
     if (a == "--edition") args.edition = v;

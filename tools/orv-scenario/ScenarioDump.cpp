@@ -119,6 +119,11 @@ int main(int argc, char** argv) {
   // The start-up of the records, as the program does it.
   ResetGameHeader();
   const int tables = LoadGameTables();
+  if (TableFilesNotRead().Any() && !args.allowMissing) {
+    std::fprintf(stderr, "orv-scenario: %s (--allow-missing dumps the scenario anyway)\n",
+                 DescribeTableProblems().c_str());
+    return 1;
+  }
   ResetCurrentWorldIndex();
   InitPartyState();
 
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
   StartNewGame(args.difficulty);
 
   std::printf("orv-scenario %s, difficulty %d, tables %s\n", mine.c_str(), args.difficulty,
-              tables ? "read" : "incomplete");
+              tables && !TableFilesNotRead().Any() ? "read" : "incomplete");
   PrintHeader();
   PrintCalendar();
   PrintCharacters();
