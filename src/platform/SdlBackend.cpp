@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/PictureFit.h"
@@ -47,6 +48,8 @@ class SdlBackend final : public Backend {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture_ == nullptr) return Fail();
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    shown_.assign(static_cast<std::size_t>(width) * height, 0);
+    redraw_ = true;
     UpdateScaling();
     SDL_StopTextInput();
     startNs_ = MonotonicNs();
@@ -97,7 +100,18 @@ class SdlBackend final : public Backend {
 
   void Present(const std::uint16_t* pixels, int pitch) override {
     if (renderer_ == nullptr) return;
-    SDL_UpdateTexture(texture_, nullptr, pixels, pitch * 2);
+    // A frame like the one on screen is not drawn again: an idle screen
+    // costs next to nothing. The window system's requests to redraw, and
+    // changes of size, draw it anyway.
+    if (!SameAsShown(pixels, pitch)) {
+      redraw_ = true;
+      for (int y = 0; y < height_; ++y)
+        std::memcpy(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
+                    static_cast<std::size_t>(width_) * 2);
+    }
+    if (!redraw_) return;
+    redraw_ = false;
+    SDL_UpdateTexture(texture_, nullptr, shown_.data(), width_ * 2);
     const SDL_Rect place{fit_.x, fit_.y, fit_.width, fit_.height};
     if (upscaled_ != nullptr) {
       // Nearest-neighbour up to the integer factor, then smoothly down.
@@ -121,6 +135,16 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  bool SameAsShown(const std::uint16_t* pixels, int pitch) const {
+    if (shown_.size() != static_cast<std::size_t>(width_) * height_) return false;
+    for (int y = 0; y < height_; ++y) {
+      if (std::memcmp(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
+                      static_cast<std::size_t>(width_) * 2) != 0)
+        return false;
+    }
+    return true;
+  }
+
   static std::int64_t MonotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -218,6 +242,10 @@ class SdlBackend final : public Backend {
       case SDL_QUIT:
         out.kind = EventKind::Close;
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        redraw_ = true;
+        return;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -238,6 +266,12 @@ class SdlBackend final : public Backend {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateScaling();
+            redraw_ = true;
+            return;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            redraw_ = true;
             return;
           default:
             return;
@@ -309,6 +343,8 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* upscaled_ = nullptr;  // the picture enlarged by upscaledFactor_, or none
   int upscaledFactor_ = 1;
+  std::vector<std::uint16_t> shown_;  // the frame on screen
+  bool redraw_ = true;
   PictureFit fit_;
   int outputWidth_ = 0, outputHeight_ = 0;
   int windowWidth_ = 0, windowHeight_ = 0;
