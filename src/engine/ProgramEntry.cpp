@@ -12,6 +12,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
 #include "hooks/ShellHooks.h"
+#include "shell/PersistentData.h"
 #include "ui/MouseCursor.h"
 #include "world/tables/GameTables.h"
 #include "world/state/Party.h"

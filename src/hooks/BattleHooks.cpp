@@ -1,7 +1,9 @@
-// Stand-ins for the battle side: no map notes.
+// Stand-ins for the battle side: the map notes are a plain list.
 
 #include "hooks/BattleHooks.h"
 #include "world/gen/NewGameSteps.h"
 
-void ClearMapNotes() {}
-void ResetMapNotesStep(int) {}
+MapNoteList g_MapNotes;
+
+void ClearMapNotes() { g_MapNotes = MapNoteList{}; }
+void ResetMapNotesStep(int) { ClearMapNotes(); }

@@ -12,3 +12,21 @@ int SpecialQuestReservedChara();
 void SpecialQuestTakeBackItem(int id);
 // Lets the special quest check its quest weapon after weapons were swapped.
 void SpecialQuestCheckWeapon(UnitRecord* unit);
+
+// 1 while an active quest waits for the option of town `town` (prices of that
+// town's shops are doubled meanwhile).
+int EventWaitsForOption(int town);
+// 1 while character id is away on the special quest; QuestAllowsContact then
+// says whether the quest's state lets letters reach it.
+int IsAwayOnQuest(int id);
+int QuestAllowsContact(int id);
+
+// What the stand-ins above answer until the event layer lands (tests set it):
+// the town whose option a quest waits for (-1 none), the character away on
+// the special quest (-1 none) and whether its quest allows contact.
+struct EventHookAnswers {
+  int optionTown = -1;
+  int awayChara = -1;
+  int awayContact = 0;
+};
+extern EventHookAnswers g_EventHookAnswers;

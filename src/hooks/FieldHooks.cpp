@@ -8,3 +8,7 @@ void StartHudPanelTasks() {}
 void StartFieldScene() {}
 void ShowPickMarker(int, int) {}
 void HidePickMarker() {}
+
+FieldHookAnswers g_FieldHookAnswers;
+void ClearHudItemFocus() { ++g_FieldHookAnswers.itemFocusClears; }
+int CurrentTownIndex() { return g_FieldHookAnswers.currentTown; }

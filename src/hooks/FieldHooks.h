@@ -13,3 +13,16 @@ void StartFieldScene();
 // HidePickMarker.
 void ShowPickMarker(int style, int n);
 void HidePickMarker();
+
+// Drops the status display's focus on an item (the item shown beside the
+// party panels while a list row is chosen).
+void ClearHudItemFocus();
+// The town the party is in (its index), -1 outside towns.
+int CurrentTownIndex();
+
+// What the stand-ins answer until the field lands (tests set it).
+struct FieldHookAnswers {
+  int currentTown = -1;
+  int itemFocusClears = 0;  // how many times ClearHudItemFocus ran
+};
+extern FieldHookAnswers g_FieldHookAnswers;

@@ -7,13 +7,8 @@
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
 #include "world/gen/NewGame.h"
-#include "world/gen/NewGameSteps.h"
 #include "world/state/ScenarioFlags.h"
 
-// Until the save system lands, the persistent records are the game header
-// alone: its resets run where the records would be read and written.
-void StartPersistentData() { ResetGameHeader(); }
-void StopPersistentData() { ClearGameHeader(); }
 NewScenarioRequestWords NewScenarioRequest{};
 
 void ServeNewScenarioRequest() {
@@ -21,7 +16,7 @@ void ServeNewScenarioRequest() {
   // The header holds the code the scenario menu wrote; the difficulty is
   // the running scenario's until the scenario slots exist.
   RollScenarioDice();
-  StartNewGame(ScenarioDifficulty());
+  NewScenarioRequest.result = StartNewGame(ScenarioDifficulty());
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;
   NewScenarioRequest.request = 0;
@@ -56,6 +51,3 @@ void StartEndingScene(std::int32_t* running) {
 }
 
 void StartGameOverScene() { StartTask(EndingStandIn, 0); }
-
-void MarkCharacterSeen(int, int) {}
-void DeleteCheckpointSaveStep(int) {}

@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
-void StartPersistentData();
-void StopPersistentData();
 // The request word raised by a menu task and the acknowledgement the main
 // context gives when the scenario has been made.
 struct NewScenarioRequestWords {
   std::int32_t request;
   std::int32_t acknowledge;
+  std::int32_t result;  // what StartNewGame answered: 0 when the slot's prologue could not be stored
 };
 extern NewScenarioRequestWords NewScenarioRequest;
 void ServeNewScenarioRequest();
@@ -20,6 +19,3 @@ void StartOpeningScene(std::int32_t* running);
 void StartMainMenu(std::int32_t* running);
 void StartEndingScene(std::int32_t* running);
 void StartGameOverScene();
-
-// Marks a character as seen in the character book.
-void MarkCharacterSeen(int templateNumber, int bookEntry);

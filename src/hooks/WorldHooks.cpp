@@ -5,15 +5,8 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
-void FreeScenarioHeapHook() {}
-int FindItemInstance(std::int32_t, std::uint8_t*, std::uint16_t*) { return 0; }
-int ItemInstanceExists(int, int) { return 0; }
-void ReturnItemToTownStock(std::int32_t) {}
-void LetterArrivalsHook(std::uint32_t) {}
-void LetterDeliveriesHook(std::uint32_t) {}
 
 void ResetKeyTableStep(int) {}
-void ResetItemRegistryStep(int) {}
 // Until the roster is built the step only makes the empty character table
 // and the two bitsets that the roster owns, so the later steps have them.
 void SetupRosterStep(int difficulty) {
@@ -23,4 +16,3 @@ void SetupRosterStep(int difficulty) {
 }
 void PlaceKeysStep(int) {}
 void DistributeItemsStep(int) {}
-void ComposePrologueStep(int) {}

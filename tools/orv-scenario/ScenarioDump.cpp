@@ -23,6 +23,7 @@
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/common/GameRandom.h"
+#include "world/story/Prologue.h"
 
 namespace {
 
@@ -101,6 +102,33 @@ void PrintHashes() {
   std::printf("met bits %016llx\n", static_cast<unsigned long long>(Fnv1a(met.data(), met.size())));
 }
 
+// The slot's prologue file as the prologue scene reads it: the kind, the
+// text line by line (markers as they stand) and a hash of the whole file.
+void PrintPrologue() {
+  std::printf("[prologue]\n");
+  int kind = 0, length = 0;
+  if (!ReadPrologueKind(&kind) || !ReadPrologueLength(&length)) {
+    std::printf("no prologue file\n");
+    return;
+  }
+  std::vector<char> text(static_cast<std::size_t>(length));
+  ReadPrologueText(length, text.data());
+  std::printf("kind %d, %d bytes\n", kind, length);
+  const std::string utf8 = plat::Cp932ToUtf8(std::string_view(text.data(), std::strlen(text.data())));
+  std::size_t pos = 0;
+  while (pos <= utf8.size()) {
+    const std::size_t end = utf8.find("\r\n", pos);
+    std::printf("| %s\n", utf8.substr(pos, end == std::string::npos ? std::string::npos : end - pos).c_str());
+    if (end == std::string::npos) break;
+    pos = end + 2;
+  }
+  std::vector<std::uint8_t> image(PrologueHeaderSize + static_cast<std::size_t>(length));
+  std::memcpy(image.data(), &kind, 4);
+  std::memcpy(image.data() + 4, &length, 4);
+  std::memcpy(image.data() + PrologueHeaderSize, text.data(), static_cast<std::size_t>(length));
+  std::printf("part 19 %016llx\n", static_cast<unsigned long long>(Fnv1a(image.data(), image.size())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +160,7 @@ int main(int argc, char** argv) {
   ResetRandomDrawCount();
   RollScenarioDice();
   const std::uint64_t diceDraws = RandomDrawCount();
-  StartNewGame(args.difficulty);
+  const int made = StartNewGame(args.difficulty);
 
   std::printf("orv-scenario %s, difficulty %d, tables %s\n", mine.c_str(), args.difficulty,
               tables && !TableFilesNotRead().Any() ? "read" : "incomplete");
@@ -143,6 +171,7 @@ int main(int argc, char** argv) {
   PrintWorlds();
   PrintDungeons();
   PrintTowns();
+  PrintPrologue();
   PrintHashes();
   PrintSiteHashes();
   std::printf("[draws]\nRollScenarioDice %llu\n", static_cast<unsigned long long>(diceDraws));
@@ -150,6 +179,10 @@ int main(int argc, char** argv) {
     std::printf("%2d %-22s %llu\n", step + 1, NewGameStepName(step),
                 static_cast<unsigned long long>(NewGameStepDraws(step)));
   int rc = 0;
+  if (!made) {
+    std::fprintf(stderr, "orv-scenario: the scenario's prologue could not be stored in %s\n", SaveFolder);
+    rc = 1;
+  }
   if (!args.maps.empty()) {
     std::printf("[maps]\n");
     if (!WriteWorldMaps(args.maps)) rc = 1;

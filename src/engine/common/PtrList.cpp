@@ -72,3 +72,12 @@ void PtrListSetPriority(PtrList& list, std::uint32_t priority, PtrListNode* node
   }
   node->priority = priority;
 }
+
+int PtrListAt(const PtrList& list, int i, void** out) {
+  if (i < 0 || i >= list.count) return 0;
+  const PtrListNode* node = list.head;
+  for (int k = 0; k < i && node != nullptr; ++k) node = node->next;
+  if (node == nullptr) return 0;
+  *out = node->item;
+  return 1;
+}

@@ -31,6 +31,9 @@ void PtrListRemove(PtrList& list, PtrListNode* node);
 // Frees every node (tail to head); the items are left alone.
 void PtrListClear(PtrList& list);
 int PtrListContains(const PtrList& list, const PtrListNode* node);
+// The item of node i (counted from the head) into *out; 0 when there is no
+// node i (*out untouched).
+int PtrListAt(const PtrList& list, int i, void** out);
 // Moves `node` before the first other node whose priority is >= `priority`
 // (or to the tail), then sets its priority. Among equal priorities the node
 // given its priority last stands first.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 #include "engine/common/PtrList.h"
@@ -24,6 +25,8 @@ struct Task {
   std::uintptr_t completionArgument = 0;
   TaskBody body = nullptr;
   TaskCompletion completion = nullptr;
+  bool cancelled = false;  // being killed: its next wait unwinds its stack
+  bool bodyDone = false;   // the body has returned or unwound
 #if ORV_FIBER_ANNOTATIONS
   void* fakeStack = nullptr;
 #endif
@@ -33,6 +36,16 @@ PtrList g_taskList;
 PtrListNode* g_currentTask = nullptr;
 PtrListNode* g_nextTask = nullptr;
 ucontext_t g_mainContext;
+
+// Thrown at a killed task's wait; only the task's trampoline catches it, on
+// the task's own stack, so the destructors of the body's locals run and no
+// exception ever crosses a switch. Deliberately not a std::exception.
+struct TaskCancelled {};
+
+// While a kill unwinds a task, the context (main, or the killing task) to
+// return to once that task has ended.
+bool g_unwinding = false;
+PtrListNode* g_killer = nullptr;
 
 // 64 stacks in one mapping; each has an inaccessible guard page below it.
 unsigned char* g_stackBlock = nullptr;
@@ -123,6 +136,16 @@ void YieldCurrentTask() {
   std::abort();
 }
 
+// A killed task has ended: go back to the context that killed it. Never returns.
+[[noreturn]] void ReturnToKiller() {
+  g_currentTask = g_killer;
+#if ORV_FIBER_ANNOTATIONS
+  BeginSwitch(nullptr, g_killer);  // this stack is finished for good
+#endif
+  setcontext(ContextOf(g_killer));
+  std::abort();
+}
+
 void TaskTrampoline() {
 #if ORV_FIBER_ANNOTATIONS
   EndSwitch(nullptr);
@@ -130,21 +153,50 @@ void TaskTrampoline() {
   PtrListNode* self = g_currentTask;
   Task* task = TaskOf(self);
   // No exception may cross a task switch: a body or completion that throws
-  // simply ends its task.
-  try {
-    task->body(task->argument);
-  } catch (...) {
+  // simply ends its task. A task killed before it first ran never enters its
+  // body.
+  if (!task->cancelled) {
+    try {
+      task->body(task->argument);
+    } catch (...) {
+    }
   }
+  task->bodyDone = true;
   if (task->completion != nullptr) {
     try {
       task->completion(task->completionArgument);
     } catch (...) {
     }
   }
+  const bool killed = task->cancelled;
   delete task;
   g_nextTask = self->previous;
   PtrListRemove(g_taskList, self);
+  if (killed && g_unwinding) ReturnToKiller();
   LeaveEndedTask();
+}
+
+// Ends one task from outside it (the main context or another task): resumes it
+// once with the cancel mark, so that its stack unwinds and its completion runs
+// on its own stack, and comes back here when it has left the list.
+void UnwindTask(PtrListNode* victim) {
+  PtrListNode* killer = g_currentTask;
+  TaskOf(victim)->cancelled = true;
+  g_unwinding = true;
+  g_killer = killer;
+  g_currentTask = victim;
+#if ORV_FIBER_ANNOTATIONS
+  LearnMainStack();
+  void* fakeStack = nullptr;
+  BeginSwitch(&fakeStack, victim);
+  swapcontext(ContextOf(killer), ContextOf(victim));
+  EndSwitch(fakeStack);
+#else
+  swapcontext(ContextOf(killer), ContextOf(victim));
+#endif
+  g_currentTask = killer;
+  g_unwinding = false;
+  g_killer = nullptr;
 }
 
 // Kept out of line: getcontext returns twice, which must not touch the
@@ -186,7 +238,16 @@ int StartTask(TaskBody body, std::uintptr_t argument, TaskCompletion completion,
 
 void WaitFrames(int n) {
   if (g_currentTask == nullptr) return;  // the main context never yields
-  for (int i = 0; i < n; ++i) YieldCurrentTask();
+  for (int i = 0; i < n; ++i) {
+    YieldCurrentTask();
+    const Task* task = TaskOf(g_currentTask);
+    if (task->cancelled) {
+      // Killed while waiting: unwind the body. A wait in a destructor on the
+      // way out, or in the completion, returns at once instead.
+      if (!task->bodyDone && std::uncaught_exceptions() == 0) throw TaskCancelled{};
+      return;
+    }
+  }
 }
 
 void RunTasks() {
@@ -212,15 +273,25 @@ void ResetTaskScheduler() {
 }
 
 void KillAllTasks() {
-  for (PtrListNode* node = g_taskList.head; node != nullptr; node = node->next) {
-    Task* task = TaskOf(node);
-    if (task->completion != nullptr) task->completion(task->completionArgument);
-    delete task;
-    node->item = nullptr;
+  if (g_unwinding) return;  // from a completion during a kill: that kill goes on
+  PtrListNode* self = g_currentTask;
+  // Tasks started by a completion on the way are killed as well.
+  for (;;) {
+    PtrListNode* victim = g_taskList.head;
+    if (victim != nullptr && victim == self) victim = victim->next;
+    if (victim == nullptr) break;
+    UnwindTask(victim);
   }
-  PtrListClear(g_taskList);
-  g_currentTask = nullptr;
-  g_nextTask = nullptr;
+  if (self == nullptr) {
+    g_currentTask = nullptr;
+    g_nextTask = nullptr;
+    return;
+  }
+  // Called by a task: it is the last one left and ends now, unwinding its own
+  // stack like the others.
+  Task* task = TaskOf(self);
+  task->cancelled = true;
+  if (!task->bodyDone && std::uncaught_exceptions() == 0) throw TaskCancelled{};
 }
 
 int TaskCount() { return g_taskList.count; }

@@ -24,12 +24,18 @@ inline constexpr std::size_t TaskStackSize = 256 * 1024;
 int StartTask(TaskBody body, std::uintptr_t argument,
               TaskCompletion completion = nullptr, std::uintptr_t completionArgument = 0);
 // Called by a running task: resumes after n further passes. n = 0 returns at once.
+// In a task being killed it does not return but unwinds the body's stack (see
+// KillAllTasks); a body must therefore let every exception it does not know
+// pass (no catch (...) that swallows).
 void WaitFrames(int n);
 // One pass over all tasks; called once a frame by the scene dispatcher.
 void RunTasks();
 void ResetTaskScheduler();
-// Runs every task's completion once, in list order, frees all tasks and
-// empties the list. The bodies are not resumed.
+// Ends every task, in list order: each is resumed once with a cancel mark, its
+// wait throws an exception that only the task's own trampoline catches, so the
+// destructors of the body's locals run on its stack; then its completion runs
+// once and the task is freed. A task killed before it first ran never enters
+// its body. Called by a task, it ends every other task and then the caller.
 void KillAllTasks();
 // The empty completion.
 void NoCompletion(std::uintptr_t argument);

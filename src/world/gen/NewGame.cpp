@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "hooks/EventHooks.h"
-#include "hooks/WorldHooks.h"
+#include "world/items/ItemContainers.h"
+#include "world/state/ScenarioHeap.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
@@ -16,6 +17,7 @@
 namespace {
 
 std::uint64_t g_stepDraws[NewGameStepCount];
+int g_prologueStored = 1;
 
 struct NewGameStep {
   const char* name;
@@ -24,6 +26,10 @@ struct NewGameStep {
 
 void StepCalendar(int) { Calendar(); }
 void StepHeroIntoParty(int) { PartyAdd(0, 0); }
+// A prologue that cannot be stored fails the sequence, but every later step
+// still runs, so no later draw depends on the disk.
+void StepPrologue(int difficulty) { g_prologueStored = ComposePrologueStep(difficulty); }
+void StepResetItems(int) { ResetItems(); }
 
 const NewGameStep kSteps[NewGameStepCount] = {
     {"GenerateWorlds", GenerateWorldsStep},
@@ -31,12 +37,12 @@ const NewGameStep kSteps[NewGameStepCount] = {
     {"GenerateDungeons", GenerateDungeonsStep},
     {"BuildTownMaps", BuildTownMapsStep},
     {"ResetKeyTable", ResetKeyTableStep},
-    {"ResetItemRegistry", ResetItemRegistryStep},
+    {"ResetItems", StepResetItems},
     {"SetupRoster", SetupRosterStep},
     {"PlaceKeys", PlaceKeysStep},
     {"DistributeItems", DistributeItemsStep},
     {"RevealHiddenPassages", RevealHiddenPassagesStep},
-    {"ComposePrologue", ComposePrologueStep},
+    {"ComposePrologue", StepPrologue},
     {"PartyAddHero", StepHeroIntoParty},
     {"ResetEventSlots", ResetEventSlotsStep},
     {"SetupSpecialQuests", SetupSpecialQuestsStep},
@@ -72,7 +78,7 @@ void RollScenarioDice() {
 }
 
 void FreeScenario() {
-  FreeScenarioHeapHook();
+  FreeScenarioHeap();
   FreeCharaTable();
   FreeScenarioBits();
 }
@@ -85,12 +91,13 @@ int StartNewGame(int difficulty) {
 
 int NewGameSequence(int difficulty) {
   SetScenarioDifficulty(difficulty);
+  g_prologueStored = 1;
   for (int i = 0; i < NewGameStepCount; ++i) {
     const std::uint64_t before = RandomDrawCount();
     kSteps[i].run(difficulty);
     g_stepDraws[i] = RandomDrawCount() - before;
   }
-  return 1;
+  return g_prologueStored != 0 ? 1 : 0;
 }
 
 const char* NewGameStepName(int step) {

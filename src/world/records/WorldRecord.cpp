@@ -16,7 +16,8 @@ int WorldBlocksPerRowOf(int worldIndex) { return WorldWidthOf(worldIndex) / Worl
 int WorldWidth() { return WorldWidthOf(CurrentWorldIndex); }
 int WorldBlocksPerRow() { return WorldBlocksPerRowOf(CurrentWorldIndex); }
 int WorldBlockCount() { return WorldBlocksPerRow() * WorldBlocksPerRow(); }
-int BlockIndexAt(int x, int y) { return x / WorldBlockEdge + (y / WorldBlockEdge) * WorldBlocksPerRow(); }
+int WorldCellCount() { return WorldWidth() * WorldWidth(); }
+int BlockIndexAt(int x, int y) { return CellToBlock(x) + CellToBlock(y) * WorldBlocksPerRow(); }
 
 void WriteWorldRecordImage(const WorldRecord& w, std::uint8_t* out) {
   WorldRecordImage image{};

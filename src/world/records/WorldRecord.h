@@ -96,7 +96,12 @@ int WorldBlocksPerRowOf(int worldIndex);
 int WorldWidth();
 int WorldBlocksPerRow();
 int WorldBlockCount();
+int WorldCellCount();
+// The block column or row of a cell column or row.
+inline int CellToBlock(int c) { return c / WorldBlockEdge; }
 int BlockIndexAt(int x, int y);
+// Towns of a scenario; also the count of level bands.
+inline int TownCount() { return 10; }
 
 // Exactly WorldRecordSize bytes of the fixed fields (pointers as 0).
 void WriteWorldRecordImage(const WorldRecord& world, std::uint8_t* out);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "hooks/WorldHooks.h"
+#include "world/letters/Letters.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/tables/CharaTable.h"
@@ -84,6 +84,18 @@ void Calendar() {
   MonthTextOf(h.month, h.monthText);
 }
 
+int ClockDate(std::uint32_t clock, int* year, int* month, int* day) {
+  const GameHeader& h = g_GameHeader;
+  const std::uint32_t months = h.monthsPerYear;
+  const std::uint32_t days = h.daysPerMonth;
+  if (months == 0 || days == 0) return 0;
+  const std::uint32_t t = clock + UnitsPerDay * ((h.startMonth - 1u) * days + h.startDay - 1u);
+  *year = static_cast<std::uint16_t>(h.startYear + t / (months * days * UnitsPerDay));
+  *month = static_cast<std::uint16_t>(((t / (days * UnitsPerDay)) % 65536) % months + 1);
+  *day = static_cast<std::uint16_t>(((t / UnitsPerDay) % 65536) % days + 1);
+  return 1;
+}
+
 void UpdateDate() {
   GameHeader& h = g_GameHeader;
   for (int i = 0; i < 4; ++i) {
@@ -94,17 +106,15 @@ void UpdateDate() {
     }
   }
   h.partOfDay = static_cast<std::uint8_t>(static_cast<std::uint16_t>(h.clock % UnitsPerDay) / 200);
-  const std::uint32_t months = h.monthsPerYear;
-  const std::uint32_t days = h.daysPerMonth;
-  // A calendar never drawn has no months: the date stays where it is.
-  if (months == 0 || days == 0) return;
-  const std::uint32_t t = h.clock + UnitsPerDay * ((h.startMonth - 1u) * days + h.startDay - 1u);
   const std::uint16_t oldYear = h.year;
   const std::uint16_t oldMonth = h.month;
-  h.year = static_cast<std::uint16_t>(h.startYear + t / (months * days * UnitsPerDay));
-  h.month = static_cast<std::uint16_t>(((t / (days * UnitsPerDay)) % 65536) % months + 1);
-  h.day = static_cast<std::uint16_t>(((t / UnitsPerDay) % 65536) % days + 1);
-  if (h.year != oldYear) h.doubleMonth = static_cast<std::uint16_t>(AdvanceDoubleMonth(h.doubleMonth, 1, static_cast<int>(months)));
+  int year, month, day;
+  // A calendar never drawn has no months: the date stays where it is.
+  if (!ClockDate(h.clock, &year, &month, &day)) return;
+  h.year = static_cast<std::uint16_t>(year);
+  h.month = static_cast<std::uint16_t>(month);
+  h.day = static_cast<std::uint16_t>(day);
+  if (h.year != oldYear) h.doubleMonth = static_cast<std::uint16_t>(AdvanceDoubleMonth(h.doubleMonth, 1, static_cast<int>(h.monthsPerYear)));
   if (h.month != oldMonth) MonthTextOf(h.month, h.monthText);
 }
 
@@ -121,8 +131,8 @@ void AdvanceTime(std::uint32_t n, int regenerate) {
   AgeUpdate();
   if (regenerate) PeriodicRegen();
   WardCountdown(n);
-  LetterArrivalsHook(n);
-  LetterDeliveriesHook(n);
+  ArrivalsTick(n);
+  UpdateLetters(n);
 }
 
 void MonthTextOf(int month, char* out) {

@@ -14,6 +14,9 @@ void Calendar();
 void AdvanceTime(std::uint32_t n, int regenerate);
 // Recomputes part of day, year, month and day from the clock.
 void UpdateDate();
+// Year, month and day of a clock value by the scenario's calendar, as
+// UpdateDate computes them; 0 (outputs untouched) before a calendar exists.
+int ClockDate(std::uint32_t clock, int* year, int* month, int* day);
 
 // Month text ("<name>の月", or "<name>と<name>の月" for the double month) of
 // month 1-13 of the current year into out (11 bytes); "" for other months.

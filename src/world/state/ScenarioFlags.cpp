@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "hooks/WorldHooks.h"
+#include "world/items/ItemRegistry.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 
@@ -107,7 +107,7 @@ int IsSiteFlagSet(int siteCode) {
 
 int IsHeldTreasureIndex(int n) {
   for (int i = 0; i < 5; ++i)
-    if (ItemInstanceExists(6, HeldTreasureItem(i))) return i == n ? 1 : 0;
+    if (FindItemByKind(ItemKindItem, HeldTreasureItem(i)) != NoItem) return i == n ? 1 : 0;
   return n == 255 ? 1 : 0;
 }
 

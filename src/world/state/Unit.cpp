@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "hooks/EventHooks.h"
-#include "hooks/WorldHooks.h"
+#include "world/items/ItemRegistry.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTableReaders.h"
 #include "world/state/Party.h"
@@ -46,11 +46,10 @@ std::uint16_t RowU16(const std::uint8_t* row, int offset) {
 // The weapon row of the equipment with that serial, or null.
 const std::uint8_t* WeaponRowOfSerial(std::int32_t serial) {
   if (serial == -1) return nullptr;
-  std::uint8_t kind = 0;
-  std::uint16_t number = 0;
-  if (!FindItemInstance(serial, &kind, &number) || kind < 1 || kind > 4) return nullptr;
+  ItemInstance rec{};
+  if (!FindItemInstance(serial, &rec) || !IsEquipmentKind(rec.kind)) return nullptr;
   const WeaponRecord* row = nullptr;
-  GetWeapon(&row, number);
+  GetWeapon(&row, rec.tableNumber);
   return reinterpret_cast<const std::uint8_t*>(row);
 }
 
@@ -131,11 +130,10 @@ std::uint16_t ArmsValue(const UnitRecord* unit, int partOffset, int effectKind) 
 
 std::uint16_t ValueWithItem(UnitRecord* unit, std::int32_t serial, std::uint16_t (*value)(const UnitRecord*)) {
   const std::uint8_t* row = WeaponRowOfSerial(serial);
-  std::uint8_t kind = 0;
-  std::uint16_t number = 0;
-  if (row == nullptr || !FindItemInstance(serial, &kind, &number)) return unit->effective[ValStrength];
+  ItemInstance rec{};
+  if (row == nullptr || !FindItemInstance(serial, &rec)) return unit->effective[ValStrength];
   static const int kSlotOfKind[5] = {-1, 0, 2, 3, 4};
-  const int slot = kSlotOfKind[kind];
+  const int slot = kSlotOfKind[rec.kind];
   const std::int32_t saved = unit->equip[slot];
   unit->equip[slot] = serial;
   const std::uint16_t v = value(unit);

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "hooks/EventHooks.h"
-#include "hooks/ShellHooks.h"
-#include "hooks/WorldHooks.h"
+#include "shell/SeenBits.h"
+#include "world/items/ItemContainers.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/tables/GameTables.h"
@@ -83,7 +83,7 @@ bool Listed(int state) { return state != 0 && state != 5; }
 
 // Gives an item back to a town; -1 (an empty slot) gives nothing.
 void ReturnItem(std::int32_t serial) {
-  if (serial != -1) ReturnItemToTownStock(serial);
+  if (serial != -1) ReturnItemToPool(serial);
 }
 
 }  // namespace

@@ -18,13 +18,13 @@
 namespace {
 
 // Every record group's file image after making a scenario in a fresh state.
-std::vector<std::uint8_t> MakeScenario(const std::uint8_t (&code)[5], int difficulty) {
+std::vector<std::uint8_t> MakeScenario(const std::uint8_t (&code)[5], int difficulty, int result = 1) {
   ResetGameHeader();
   LoadGameTables();
   InitPartyState();
   std::memcpy(g_GameHeader.scenarioCode, code, 5);
   RollScenarioDice();
-  EXPECT_EQ(StartNewGame(difficulty), 1);
+  EXPECT_EQ(StartNewGame(difficulty), result);
   std::vector<std::uint8_t> all(GameHeaderSize + CharaTableImageSize);
   WriteGameHeaderImage(g_GameHeader, all.data());
   WriteCharaTableImage(all.data() + GameHeaderSize);
@@ -45,6 +45,20 @@ TEST(NewGame, SameCodeAndDifficultyGiveTheSameRecords) {
   const std::uint8_t other[5] = {12, 34, 56, 79, 90};
   EXPECT_NE(MakeScenario(other, 2), first);
   EXPECT_NE(MakeScenario(code, 1), first);
+}
+
+TEST(NewGame, PrologueThatCannotBeStoredFailsTheSequenceOnly) {
+  const std::uint8_t code[5] = {3, 1, 4, 1, 5};
+  std::vector<std::uint8_t> good;
+  {
+    TempFolder folder;
+    good = MakeScenario(code, 2);
+    EXPECT_TRUE(folder.Exists(std::string(IsDeluxe ? "save_p" : "save") + "/orv10019c"));
+  }
+  TempFolder folder;
+  folder.Write(IsDeluxe ? "save_p" : "save", "a file where the save folder should be");
+  // Every step still runs: the records are those of a good run.
+  EXPECT_EQ(MakeScenario(code, 2, 0), good);
 }
 
 TEST(NewGame, PutsTheHeroIntoTheParty) {

@@ -1,0 +1,39 @@
+#pragma once
+// Saving and loading a game: SaveGame writes every part of the running
+// scenario into a slot as one crash-safe set and keeps the slot's summary
+// current; LoadGame reads a slot back, replacing the live records only when
+// every part was read and checked; AutoSave and DeleteSlot (deluxe edition).
+// Every operation accepts the slots 0-7 and, deluxe, the checkpoints 50-57;
+// other numbers give 0 and touch nothing.
+
+#include <cstdint>
+#include <vector>
+
+#include "edition/Edition.h"
+#include "shell/save/SlotSet.h"
+
+// flag 1: a scenario just made (the summary's hero name goes into the hero's
+// unit; the summary is not counted); flag 0: once every part is on disk the
+// summary counts the save and takes the hero's name and level. 1 when the
+// whole set is on disk.
+int SaveGame(int slot, int newScenario);
+// 1 when every part was read and checked; else 0 with the records untouched.
+int LoadGame(int slot);
+// 1 when the system file and every part LoadGame reads exist.
+int SlotExists(int slot);
+
+#if defined(ORV_EDITION_DELUXE)
+// Saves the current slot when no game over is pending and the autosave
+// option is exactly 1; the result is SaveGame's, else 0.
+int AutoSave();
+// Removes the slot's part files 01c-20c and 99c (a missing one is skipped);
+// the result is that of the last removal.
+int DeleteSlot(int slot);
+// Reads the slot's preset priority events (32 bytes) into the header's
+// buffer; 1 when the file held exactly those.
+int ReadPriorityEventPart(int slot);
+#endif
+
+// The images of every part of the running game, in the table's order; empty
+// when a record cannot be written whole.
+std::vector<SlotPartImage> EncodeSlotParts();

@@ -1,0 +1,18 @@
+#pragma once
+// Names of the save folder's files: every slot file is the prefix "orv1",
+// the slot number in two digits and the part suffix ("orv10305c": slot 3,
+// part 05c; a checkpoint of slot 3 uses 53).
+
+#include <string>
+
+inline constexpr const char* SlotFilePrefix = "orv1";
+
+// "orv1" + two digits + suffix; empty for a slot number no operation accepts.
+std::string SlotPartName(int slot, const char* suffix);
+// The path of a file of the edition's save folder.
+std::string SaveFolderPath(const std::string& name);
+
+// 1 when the folder holds a file of that name (letter case aside).
+int FileExistsInDir(const char* folder, const char* name);
+// 1 when the folder exists.
+int FolderExists(const char* folder);

@@ -1,0 +1,13 @@
+#include "world/state/ScenarioHeap.h"
+
+#include "hooks/SavePartHooks.h"
+#include "world/items/ItemContainers.h"
+#include "world/letters/Letters.h"
+#include "world/records/ScenarioHeader.h"
+
+void FreeScenarioHeap() {
+  FreeItems();
+  ResetLetters();
+  FreeScenarioSites();
+  ClearSavePartStandIns();
+}

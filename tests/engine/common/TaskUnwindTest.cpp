@@ -1,0 +1,144 @@
+// Killing tasks unwinds their stacks: locals are destroyed, nothing leaks.
+#include "engine/common/TaskScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+std::vector<std::string> g_log;
+int g_live = 0;
+
+// A local that says when it goes, and holds heap memory while it lives.
+struct Guard {
+  std::string name;
+  std::vector<int> payload = std::vector<int>(4096, 7);
+  explicit Guard(std::string n) : name(std::move(n)) { ++g_live; }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+  ~Guard() {
+    --g_live;
+    g_log.push_back("~" + name);
+  }
+};
+
+struct Fixture : ::testing::Test {
+  void SetUp() override {
+    KillAllTasks();
+    ResetTaskScheduler();
+    g_log.clear();
+    g_live = 0;
+  }
+  void TearDown() override { KillAllTasks(); }
+};
+using TaskUnwindTest = Fixture;
+
+void LogCompletion(std::uintptr_t arg) { g_log.push_back(std::string("done:") + reinterpret_cast<const char*>(arg)); }
+
+void Nested(const char* name) {
+  Guard inner(std::string(name) + ".inner");
+  auto text = std::make_unique<std::string>(200, 'x');
+  for (;;) WaitFrames(1);
+}
+
+// Holds heap memory in locals at two depths and waits forever.
+void Holder(std::uintptr_t arg) {
+  const char* name = reinterpret_cast<const char*>(arg);
+  Guard outer(std::string(name) + ".outer");
+  std::vector<std::string> lines(50, std::string(100, 'y'));
+  Nested(name);
+}
+
+bool g_ran = false;
+void MarkRan(std::uintptr_t) {
+  g_ran = true;
+  Guard never("never");
+  WaitFrames(1);
+}
+
+TEST_F(TaskUnwindTest, KillUnwindsEveryWaitingTaskThenRunsItsCompletionInListOrder) {
+  StartTask(Holder, reinterpret_cast<std::uintptr_t>("a"), LogCompletion, reinterpret_cast<std::uintptr_t>("a"));
+  StartTask(Holder, reinterpret_cast<std::uintptr_t>("b"), LogCompletion, reinterpret_cast<std::uintptr_t>("b"));
+  RunTasks();
+  RunTasks();
+  EXPECT_EQ(g_live, 4);
+  // Started after the last pass: killed before it ever ran, its body is not entered.
+  g_ran = false;
+  StartTask(MarkRan, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("c"));
+
+  KillAllTasks();
+  EXPECT_EQ(g_live, 0);
+  EXPECT_FALSE(g_ran);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"~a.inner", "~a.outer", "done:a", "~b.inner", "~b.outer", "done:b",
+                                             "done:c"}));
+  EXPECT_EQ(TaskCount(), 0);
+  EXPECT_FALSE(InTask());
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+  // The scheduler works on as before, slots free again.
+  StartTask(Holder, reinterpret_cast<std::uintptr_t>("d"));
+  RunTasks();
+  EXPECT_EQ(g_live, 2);
+  KillAllTasks();
+  EXPECT_EQ(g_live, 0);
+}
+
+// A body that swallows everything still cannot wait on: every further wait
+// throws again, so the task ends.
+void Swallower(std::uintptr_t) {
+  Guard g("swallower");
+  for (int i = 0; i < 3; ++i) {
+    try {
+      WaitFrames(1);
+    } catch (...) {
+      g_log.push_back("caught");
+    }
+  }
+  g_log.push_back("returned");
+}
+
+// A completion that waits, as the killed task's last act: the wait returns at once.
+void WaitingCompletion(std::uintptr_t) {
+  WaitFrames(5);
+  g_log.push_back("completion waited");
+}
+
+TEST_F(TaskUnwindTest, SwallowedCancelEndsTheBodyAndACompletionMayStillWait) {
+  StartTask(Swallower, 0, WaitingCompletion, 0);
+  RunTasks();
+  KillAllTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"caught", "caught", "caught", "returned", "~swallower",
+                                             "completion waited"}));
+  EXPECT_EQ(TaskCount(), 0);
+}
+
+// A task that kills all: the others unwind first, then the caller itself.
+void Killer(std::uintptr_t) {
+  Guard g("killer");
+  WaitFrames(1);
+  KillAllTasks();
+  g_log.push_back("not reached");
+}
+
+TEST_F(TaskUnwindTest, KillFromInsideATaskEndsTheOthersThenTheCaller) {
+  StartTask(Holder, reinterpret_cast<std::uintptr_t>("a"), LogCompletion, reinterpret_cast<std::uintptr_t>("a"));
+  StartTask(Killer, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("killer"));
+  StartTask(Holder, reinterpret_cast<std::uintptr_t>("b"), LogCompletion, reinterpret_cast<std::uintptr_t>("b"));
+  RunTasks();
+  RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"~a.inner", "~a.outer", "done:a", "~b.inner", "~b.outer", "done:b",
+                                             "~killer", "done:killer"}));
+  EXPECT_EQ(g_live, 0);
+  EXPECT_EQ(TaskCount(), 0);
+  EXPECT_FALSE(InTask());
+}
+
+}  // namespace
