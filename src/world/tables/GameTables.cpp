@@ -22,7 +22,7 @@ TableFileProblems g_problems;
 // Notes a table file whose read failed: missing or damaged.
 int Note(int read, const char* fileName) {
   if (read != 0) return read;
-  if (plat::GameFileExists(DataFilePath(fileName).c_str())) g_problems.damaged.emplace_back(fileName);
+  if (DataFileExists(fileName)) g_problems.damaged.emplace_back(fileName);
   else g_problems.missing.emplace_back(fileName);
   return read;
 }
