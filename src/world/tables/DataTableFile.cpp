@@ -60,7 +60,7 @@ int ReadDataRecords(const char* fileName, void* buffer, std::uint32_t recordSize
   const std::uint64_t offset = std::uint64_t(recordSize) * std::uint64_t(first);
   std::vector<std::uint8_t> file;
   const int ok = LoadDataFile(fileName, file) && offset <= file.size() && bytes <= file.size() - offset;
-  if (ok) std::memcpy(buffer, file.data() + offset, std::size_t(bytes));
+  if (ok && bytes > 0) std::memcpy(buffer, file.data() + offset, std::size_t(bytes));
   else std::memset(buffer, 0, std::size_t(bytes));
   return ok;
 }
