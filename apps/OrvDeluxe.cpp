@@ -1,4 +1,4 @@
-#include "engine/ProgramEntry.h"
+#include "engine/program/ProgramEntry.h"
 
 // The command line is not read.
 int main() { return RunProgram(); }

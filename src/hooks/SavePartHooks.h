@@ -1,8 +1,7 @@
 #pragma once
 // The parts of a saved game whose records are not built yet. Each stands in
-// until its owner takes the name over: the keys and locks (08c) are kept as
-// a checked image of their exact format; the event-slot table and deck
-// (01c) and the special-quest state (18c) as zero blocks of their sizes.
+// until its owner takes the name over: the event-slot table and deck (01c)
+// and the special-quest state (18c) as zero blocks of their sizes.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +20,6 @@ extern std::uint8_t g_SpecialQuestStateBlock[SpecialQuestStateSize];
 void RebindEventSlotEvents();
 // The unit the active quest (event number, page, entry) holds, or null.
 UnitRecord* FindEventFollowerUnit(int eventNumber, int page, int entry);
-
-// --- 08c ---------------------------------------------------------------------
-std::vector<std::uint8_t> KeyPartImage();
-std::unique_ptr<StagedPartImage> ReadKeyPartImage(const std::uint8_t*, std::size_t, PartImageContext&);
 
 // Empties the stand-in records (the scenario is freed).
 void ClearSavePartStandIns();

@@ -2,7 +2,11 @@
 
 #include "hooks/ShellHooks.h"
 
-#include "engine/SceneWords.h"
+#include <cstring>
+#include <string_view>
+
+#include "engine/program/SceneWords.h"
+#include "ui/common/Cp932Text.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
@@ -10,6 +14,31 @@
 #include "world/state/ScenarioFlags.h"
 
 NewScenarioRequestWords NewScenarioRequest{};
+
+namespace {
+const char* const kStandInHeroName = "アレン";
+char g_slotHeroName[19] = {};
+std::int32_t g_slotOptions = 0;
+}  // namespace
+
+const char* ScenarioSlotHeroName() { return g_slotHeroName[0] != '\0' ? g_slotHeroName : kStandInHeroName; }
+std::int32_t ScenarioSlotOptions() { return g_slotOptions; }
+
+void SetScenarioSlotStandIn(const char* heroName, std::int32_t options) {
+  std::memset(g_slotHeroName, 0, sizeof g_slotHeroName);
+  if (heroName != nullptr) {
+    // Cut to 18 bytes on a character boundary.
+    const std::string_view text(heroName);
+    std::size_t n = 0;
+    while (n < text.size()) {
+      const std::size_t len = Cp932CharLength(text, n);
+      if (n + len > sizeof g_slotHeroName - 1) break;
+      n += len;
+    }
+    std::memcpy(g_slotHeroName, text.data(), n);
+  }
+  g_slotOptions = options;
+}
 
 void ServeNewScenarioRequest() {
   if (NewScenarioRequest.request == 0) return;

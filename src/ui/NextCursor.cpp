@@ -3,6 +3,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/MenuInput.h"
+#include "ui/caption/CaptionWindow.h"
 #include "ui/message/MessageWindow.h"
 
 int NextCursorMode = 0;
@@ -16,6 +17,7 @@ struct Offset {
   int x, y;
 };
 // From the message window's frame, by size class 1 to 4.
+constexpr Offset kCaptionOffset = {32, 7};
 constexpr Offset kMessageOffsets[5] = {{0, 0}, {154, 64}, {314, 64}, {458, 112}, {458, 112}};
 
 // 8 frames each: one look for the keyboard modes, one for the mouse.
@@ -27,15 +29,19 @@ constexpr int kMouseCell = 38479;
 int ShowNextCursor(int mode, int sizeClass, SpriteHandle* anchor) {
   if (mode != 0) NextCursorMode = mode;
   if (sizeClass != 0) NextCursorSizeClass = sizeClass;
-  if (NextCursorMode != 2) {
-    // Mode 1 anchors to the caption window's last tile (plus 32, 7); caption
-    // windows are not part of the program yet, so there is nothing to show.
+  int x = 0, y = 0;
+  Offset at{};
+  if (NextCursorMode == 1) {
+    // The caption window's last tile.
+    if (!GetSpritePos(CaptionLastTile(), &x, &y)) return 0;
+    at = kCaptionOffset;
+  } else if (NextCursorMode == 2) {
+    SpriteHandle* base = anchor != nullptr ? anchor : MessageFrameSprite();
+    if (NextCursorSizeClass < 1 || NextCursorSizeClass > 4 || !GetSpritePos(base, &x, &y)) return 0;
+    at = kMessageOffsets[NextCursorSizeClass];
+  } else {
     return 0;
   }
-  SpriteHandle* base = anchor != nullptr ? anchor : MessageFrameSprite();
-  int x = 0, y = 0;
-  if (NextCursorSizeClass < 1 || NextCursorSizeClass > 4 || !GetSpritePos(base, &x, &y)) return 0;
-  const Offset at = kMessageOffsets[NextCursorSizeClass];
   if (g_cursor == nullptr && !CreateSprite(&g_cursor)) return 0;
   const int cell = EditionCell(GetControlMode() == 0 ? kMouseCell : kKeyboardCell);
   PlaceSprite(g_cursor, cell, x + at.x, y + at.y, 1000);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"

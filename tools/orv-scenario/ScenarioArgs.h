@@ -12,13 +12,14 @@ struct ScenarioArgs {
   std::string maps;
   int code[5] = {0, 0, 0, 0, 0};
   int difficulty = 0;
+  int options = 0;            // the scenario slot's option bits
   bool allowMissing = false;  // dump even when data tables are missing
 };
 
 inline int ScenarioUsage() {
   std::fprintf(stderr,
                "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "[--maps DIR] [--allow-missing]\n");
+               "[--maps DIR] [--options N] [--allow-missing]\n");
   return 2;
 }
 
@@ -38,7 +39,7 @@ inline bool ParseScenarioCode(const std::string& text, int code[5]) {
 
 // 0 when the arguments are good; otherwise the exit code after a message.
 inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
-  std::string code, difficulty;
+  std::string code, difficulty, options = "0";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--allow-missing") {
@@ -52,6 +53,7 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
     else if (a == "--maps") args.maps = v;
     else if (a == "--code") code = v;
     else if (a == "--difficulty") difficulty = v;
+    else if (a == "--options") options = v;
     else return ScenarioUsage();
     ++i;
   }
@@ -68,5 +70,10 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
     return 2;
   }
   args.difficulty = difficulty[0] - '0';
+  if (options.empty() || options.size() > 9 || options.find_first_not_of("0123456789") != std::string::npos) {
+    std::fprintf(stderr, "orv-scenario: the options must be a whole number, not \"%s\"\n", options.c_str());
+    return 2;
+  }
+  args.options = std::atoi(options.c_str());
   return 0;
 }

@@ -12,8 +12,10 @@
 
 #include "DumpText.h"
 #include "ScenarioArgs.h"
+#include "ItemDump.h"
 #include "SiteDump.h"
 #include "WorldDump.h"
+#include "shell/save/ScenarioSlots.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
 
   for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
   g_GameHeader.slotNumber = 0;
+  g_ScenarioSlots[0].optionBits = args.options;
   ResetRandomDrawCount();
   RollScenarioDice();
   const std::uint64_t diceDraws = RandomDrawCount();
@@ -171,9 +174,13 @@ int main(int argc, char** argv) {
   PrintWorlds();
   PrintDungeons();
   PrintTowns();
+  PrintKeys();
+  PrintItems();
   PrintPrologue();
   PrintHashes();
   PrintSiteHashes();
+  PrintItemHashes();
+  PrintItemFallbacks();
   std::printf("[draws]\nRollScenarioDice %llu\n", static_cast<unsigned long long>(diceDraws));
   for (int step = 0; step < NewGameStepCount; ++step)
     std::printf("%2d %-22s %llu\n", step + 1, NewGameStepName(step),

@@ -21,6 +21,7 @@
 
 #include "SampleData.h"
 #include "platform/TextCodec.h"
+#include "world/keys/KeyTable.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/EncounterTable.h"
 #include "world/tables/EventTable.h"
@@ -562,6 +563,25 @@ std::string BuildEvents(const SampleTarget& target) {
   return out;
 }
 
+// --- Key names ------------------------------------------------------------------------
+
+// "Orv1004b": 100 names of 20 bytes, unique, zero-padded.
+std::string BuildKeyNames(const SampleTarget& target) {
+  const std::vector<SourceLine> lines = ReadSource(target, "key-names.txt");
+  if (lines.size() != KeyNameCount)
+    throw std::runtime_error("key-names.txt: " + std::to_string(lines.size()) + " names, expected " +
+                             std::to_string(KeyNameCount));
+  std::string out(KeyNameFileBytes, '\0');
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string text = plat::Utf8ToCp932(lines[i][0]);
+    if (text.empty() || text.size() > KeyNameEntryBytes) lines[i].Fail("a key name takes 1 to 20 bytes");
+    if (!seen.insert(text).second) lines[i].Fail("key name given twice");
+    out.replace(i * KeyNameEntryBytes, text.size(), text);
+  }
+  return out;
+}
+
 // --- Writing ------------------------------------------------------------------------
 
 template <typename Record>
@@ -581,6 +601,8 @@ bool WriteSampleTables(const SampleTarget& target) {
   try {
     const std::filesystem::path folder = std::filesystem::path(target.out) / (target.deluxe ? "Data_p" : "Data");
     std::filesystem::create_directories(folder);
+    // The seen-bitsets of the books live in Data\ in both editions.
+    std::filesystem::create_directories(std::filesystem::path(target.out) / "Data");
     const TemplateSet templates = BuildTemplates(target);
     WriteFile(folder / CharaTemplateFile, Bytes(templates.records));
     WriteFile(folder / WeaponFile, Bytes(BuildWeapons(target)));
@@ -590,6 +612,7 @@ bool WriteSampleTables(const SampleTarget& target) {
     if (target.deluxe) WriteFile(folder / EncounterFileSecond, Bytes(BuildEncounterRows(templates, 4)));
     WriteFile(folder / RandomMessageFile, Bytes(BuildRandomMessages(target)));
     WriteFile(folder / EventFile, BuildEvents(target));
+    WriteFile(folder / KeyNameFile, BuildKeyNames(target));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orv-sample-data: %s\n", e.what());
     return false;

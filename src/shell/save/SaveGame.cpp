@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "engine/common/AtomicFile.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveParts.h"

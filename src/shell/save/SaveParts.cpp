@@ -4,11 +4,12 @@
 #include <new>
 #include <utility>
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "world/items/ItemContainers.h"
 #include "world/letters/Letters.h"
 #include "world/items/ItemImages.h"
 #include "world/items/ItemRegistry.h"
+#include "world/keys/KeyTable.h"
 #include "world/records/ByteCursor.h"
 #include "hooks/SavePartHooks.h"
 #include "world/state/EncounterGroups.h"

@@ -146,7 +146,8 @@ void MessageTaskEnd(std::uintptr_t) {
   g_window.current = WindowText{};
   g_window.pagingSerial = 0;
   g_window.result = nullptr;
-  NextCursorMode = 0;
+  // A caption window opened since keeps the cursor.
+  if (NextCursorMode == 2) NextCursorMode = 0;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "hooks/EventHooks.h"
+#include "world/gen/items/DistributeItems.h"
+#include "world/gen/keys/PlaceKeys.h"
 #include "world/items/ItemContainers.h"
+#include "world/keys/KeyTable.h"
 #include "world/state/ScenarioHeap.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
@@ -30,17 +33,20 @@ void StepHeroIntoParty(int) { PartyAdd(0, 0); }
 // still runs, so no later draw depends on the disk.
 void StepPrologue(int difficulty) { g_prologueStored = ComposePrologueStep(difficulty); }
 void StepResetItems(int) { ResetItems(); }
+void StepResetKeyTable(int) { ResetKeyTable(); }
+void StepPlaceKeys(int) { PlaceKeys(); }
+void StepDistributeItems(int) { DistributeItems(); }
 
 const NewGameStep kSteps[NewGameStepCount] = {
     {"GenerateWorlds", GenerateWorldsStep},
     {"Calendar", StepCalendar},
     {"GenerateDungeons", GenerateDungeonsStep},
     {"BuildTownMaps", BuildTownMapsStep},
-    {"ResetKeyTable", ResetKeyTableStep},
+    {"ResetKeyTable", StepResetKeyTable},
     {"ResetItems", StepResetItems},
     {"SetupRoster", SetupRosterStep},
-    {"PlaceKeys", PlaceKeysStep},
-    {"DistributeItems", DistributeItemsStep},
+    {"PlaceKeys", StepPlaceKeys},
+    {"DistributeItems", StepDistributeItems},
     {"RevealHiddenPassages", RevealHiddenPassagesStep},
     {"ComposePrologue", StepPrologue},
     {"PartyAddHero", StepHeroIntoParty},

@@ -6,10 +6,7 @@
 void GenerateWorldsStep(int difficulty);        // both worlds, world 0 current
 void GenerateDungeonsStep(int difficulty);
 void BuildTownMapsStep(int difficulty);
-void ResetKeyTableStep(int difficulty);
 void SetupRosterStep(int difficulty);           // the 35 characters
-void PlaceKeysStep(int difficulty);
-void DistributeItemsStep(int difficulty);
 void RevealHiddenPassagesStep(int difficulty);  // difficulty 1 only
 int ComposePrologueStep(int difficulty);    // 0 when the prologue could not be stored
 void ResetEventSlotsStep(int difficulty);       // the three slots and their draws

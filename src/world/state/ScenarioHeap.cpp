@@ -2,10 +2,12 @@
 
 #include "hooks/SavePartHooks.h"
 #include "world/items/ItemContainers.h"
+#include "world/keys/KeyTable.h"
 #include "world/letters/Letters.h"
 #include "world/records/ScenarioHeader.h"
 
 void FreeScenarioHeap() {
+  FreeKeyTable();
   FreeItems();
   ResetLetters();
   FreeScenarioSites();

@@ -715,18 +715,24 @@ int CanEquip(const UnitRecord* unit, std::int32_t serial) {
 }
 
 int ClassAllows(const UnitRecord* unit, int useKind) {
-  const int cls = UnitClass(*unit);
-  const int number = UnitTemplateNumber(*unit);
-  const bool special = IsOneOf(number, {213, 237, 238, 239, 240, 241, 242, 247, 248, 268, 352, 353});
+  return TemplateClassAllows(UnitTemplateNumber(*unit), UnitClass(*unit), useKind);
+}
+
+int IsDanaTemplate(int templateNumber) {
+  return IsOneOf(templateNumber, {213, 237, 238, 239, 240, 241, 242, 247, 248, 268, 352, 353}) ? 1 : 0;
+}
+
+int TemplateClassAllows(int templateNumber, int cls, int useKind) {
+  const bool dana = IsDanaTemplate(templateNumber);
   switch (useKind) {
     case 0: return IsOneOf(cls, {0, 1, 8, 13, 14}) ? 1 : 0;
     case 1: return cls == 13 ? 1 : 0;
     case 2: return cls == 14 ? 1 : 0;
     case 3: return cls == 15 ? 1 : 0;
-    case 4: return special ? 1 : 0;
+    case 4: return dana ? 1 : 0;
     case 5: return IsOneOf(cls, {5, 6, 12}) ? 1 : 0;
-    case 6: return cls == 1 || special ? 1 : 0;
-    case 7: return !special && !IsOneOf(cls, {5, 6, 12, 15}) ? 1 : 0;
+    case 6: return cls == 1 || dana ? 1 : 0;
+    case 7: return !dana && !IsOneOf(cls, {5, 6, 12, 15}) ? 1 : 0;
     default: return 0;
   }
 }

@@ -95,7 +95,13 @@ std::uint16_t DefenceValue(const UnitRecord* unit);
 std::uint16_t AttackWithItem(UnitRecord* unit, std::int32_t serial);
 std::uint16_t DefenceWithItem(UnitRecord* unit, std::int32_t serial);
 int CanEquip(const UnitRecord* unit, std::int32_t serial);
+// Whether a member of that template and class (template copy byte 30) may use
+// a piece whose wearer requirement is useKind (0-7); ClassAllows asks it of a
+// unit. IsDanaTemplate: the templates of the Dana (the hero, the royal family
+// and their kin).
 int ClassAllows(const UnitRecord* unit, int useKind);
+int TemplateClassAllows(int templateNumber, int unitClass, int useKind);
+int IsDanaTemplate(int templateNumber);
 int ResistanceLevel(const UnitRecord* unit, int kind);
 int EquipGrantsItemKind(const UnitRecord* unit, int kind);
 

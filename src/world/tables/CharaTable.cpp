@@ -189,11 +189,19 @@ void SetAgeAndBirthday(UnitRecord* unit) {
   unit->age = static_cast<std::uint8_t>(age);
   unit->ageKnown = static_cast<std::uint8_t>(RollHalfUnlessSet(UnitSex(*unit)));
   unit->morale = 100;
-  const std::uint32_t year =
-      static_cast<std::uint32_t>(g_GameHeader.daysPerMonth) * g_GameHeader.monthsPerYear * g_GameHeader.unitsPerDay;
+  unit->birthday = RandomBirthday();
+}
+
+std::uint32_t ClockUnitsPerYear() {
+  return static_cast<std::uint32_t>(g_GameHeader.daysPerMonth) * g_GameHeader.monthsPerYear *
+         static_cast<std::uint32_t>(g_GameHeader.unitsPerDay);
+}
+
+std::uint32_t RandomBirthday() {
+  const std::uint32_t year = ClockUnitsPerYear();
   const std::uint32_t r1 = static_cast<std::uint32_t>(Random());
   const std::uint32_t r2 = static_cast<std::uint32_t>(Random());
-  unit->birthday = (r1 % (year / 65536 + 1)) * 65536 + r2 % ((year % 65536) + 1);
+  return (r1 % (year / 65536 + 1)) * 65536 + r2 % ((year % 65536) + 1);
 }
 
 int GiveRandomName(int pattern, char* buffer, int sex) {

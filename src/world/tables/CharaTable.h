@@ -40,6 +40,10 @@ void SetStartingItems(UnitRecord* unit);
 void RollSexAndPortrait(UnitRecord* unit);
 void NameNewUnit(UnitRecord* unit, int keep);
 void SetAgeAndBirthday(UnitRecord* unit);
+// One year of clock units (days per month x months x units per day).
+std::uint32_t ClockUnitsPerYear();
+// A birthday within the year: two draws.
+std::uint32_t RandomBirthday();
 int GiveRandomName(int pattern, char* buffer, int sex);
 void GiveUniqueRandomName(UnitRecord* unit, int ownId);
 void GiveFamilyName(int id, char* buffer);

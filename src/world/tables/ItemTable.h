@@ -31,9 +31,10 @@ struct ItemRecord {
   std::uint8_t UseRestriction;    // 1 party slot 0 only, 2 not from the belongings
   std::uint8_t Uses;              // uses of a new instance, 0 unlimited
   std::uint8_t ScrollFlag;        // 1 a scroll, else an item
-  std::uint8_t Unread40[6];
+  std::uint8_t Duration;          // 0-4: how long the effect lasts (detail panel)
+  std::uint8_t Unread41[5];
   std::uint8_t EffectParam46;
-  std::uint8_t Unread47[121];
+  char Description[121];          // zero-terminated Shift-JIS, shown in the detail panel
 };
 #pragma pack(pop)
 
@@ -56,7 +57,9 @@ static_assert(offsetof(ItemRecord, Availability) == 36);
 static_assert(offsetof(ItemRecord, UseRestriction) == 37);
 static_assert(offsetof(ItemRecord, Uses) == 38);
 static_assert(offsetof(ItemRecord, ScrollFlag) == 39);
+static_assert(offsetof(ItemRecord, Duration) == 40);
 static_assert(offsetof(ItemRecord, EffectParam46) == 46);
+static_assert(offsetof(ItemRecord, Description) == 47);
 
 inline constexpr int ItemCount = 400;
 inline constexpr const char* ItemFile = "item.dat";

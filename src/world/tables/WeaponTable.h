@@ -26,8 +26,8 @@ struct WeaponRecord {
   std::uint8_t AttackFormula;     // 1-9, 0 none
   std::uint8_t AttackBase;
   std::uint8_t DefenceBase;
-  std::uint8_t Bane1;
-  std::uint8_t Bane2;
+  std::uint8_t Bane1;             // creature group it is strong against (1-16, 0 none)
+  std::uint8_t Bane2;             // creature group it does not affect (same coding)
   std::uint8_t AttributeCode;
   std::uint8_t Resistance;        // 4 = all
   std::uint16_t EffectItem;       // item.dat row, 0xffff none
@@ -36,7 +36,7 @@ struct WeaponRecord {
   WeaponEffectSlot Effects[3];
   std::uint8_t ListFlag;          // only rows with 0 are listed
   std::uint8_t Availability;      // 0 ordinary goods, 1 and 2 rare pieces
-  std::uint8_t Unread50[126];
+  char Description[126];          // zero-terminated Shift-JIS, shown in the detail panel
 };
 #pragma pack(pop)
 
@@ -61,7 +61,7 @@ static_assert(offsetof(WeaponRecord, SituationClass) == 38);
 static_assert(offsetof(WeaponRecord, Effects) == 39);
 static_assert(offsetof(WeaponRecord, ListFlag) == 48);
 static_assert(offsetof(WeaponRecord, Availability) == 49);
-static_assert(offsetof(WeaponRecord, Unread50) == 50);
+static_assert(offsetof(WeaponRecord, Description) == 50);
 
 inline constexpr int WeaponCount = 500;
 inline constexpr const char* WeaponFile = "Weapon.dat";

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/AppWindow.h"
+#include "engine/program/AppWindow.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "SampleData.h"
 #include "edition/Edition.h"
-#include "engine/AppWindow.h"
+#include "engine/program/AppWindow.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/Display.h"

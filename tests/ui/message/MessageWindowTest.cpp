@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "shell/GameHeader.h"

@@ -222,8 +222,8 @@ TEST_F(Scenarios, DungeonsHoldTogetherOverManyCodes) {
 TEST_F(Scenarios, SameCodeGivesTheSameSitesAndSnapshotHoldsThem) {
   // Regenerate with ORV_PRINT_SNAPSHOT=1 after a deliberate change of the
   // generator or the town data.
-  const std::uint64_t expected[2][3] = {{0x3b7188010732c304ull, 0xf21f6a6b4120a5c5ull, 0x813e970d01c9fbdbull},
-                                       {0xba9f356b6efca4a6ull, 0xd782a753fad2fc14ull, 0xd72a9d6567682e61ull}};
+  const std::uint64_t expected[2][3] = {{0xe044b6a29f0f0b2dull, 0xa0981c02f52e9136ull, 0x948bae4869af0634ull},
+                                       {0xb4bae3b49dd334f9ull, 0x2427d4b348e21639ull, 0x621c97fd19055b12ull}};
   for (int difficulty = 1; difficulty <= 3; ++difficulty) {
     Make(4242, difficulty);
     const std::uint64_t first = SitesHash();

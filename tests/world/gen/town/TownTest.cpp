@@ -42,12 +42,12 @@ Grid Stamped(int index, int building) {
   return g;
 }
 
-// Walkable cells (anything but blocked, doors, gate and hall door) reached
-// from the entrance.
+// Walkable cells (open ground and the hidden treasure chest the item
+// distribution puts on it) reached from the entrance.
 std::vector<bool> Reached(const Grid& g) {
   auto walk = [&](int x, int y) {
     const int t = At(g, x, y);
-    return t == TownCellWalk;
+    return t == TownCellWalk || t == TownCellChestHidden;
   };
   std::vector<bool> seen(TownMapCells, false);
   if (!walk(TownEntranceX, TownEntranceY)) return seen;

@@ -1,4 +1,4 @@
-#include "engine/AppWindow.h"
+#include "engine/program/AppWindow.h"
 
 #include "edition/Edition.h"
 #include "engine/display/Display.h"

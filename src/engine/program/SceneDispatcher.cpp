@@ -1,7 +1,7 @@
-#include "engine/SceneDispatcher.h"
+#include "engine/program/SceneDispatcher.h"
 
-#include "engine/AppWindow.h"
-#include "engine/SceneWords.h"
+#include "engine/program/AppWindow.h"
+#include "engine/program/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"

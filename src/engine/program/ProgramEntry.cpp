@@ -1,9 +1,9 @@
-#include "engine/ProgramEntry.h"
+#include "engine/program/ProgramEntry.h"
 
 #include "edition/Edition.h"
-#include "engine/AppWindow.h"
-#include "engine/SceneDispatcher.h"
-#include "engine/SceneWords.h"
+#include "engine/program/AppWindow.h"
+#include "engine/program/SceneDispatcher.h"
+#include "engine/program/SceneWords.h"
 #include "engine/display/Display.h"
 #include "engine/display/Screen.h"
 #include "engine/common/FrameClock.h"

@@ -1,8 +1,8 @@
-#include "engine/SceneDispatcher.h"
+#include "engine/program/SceneDispatcher.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneWords.h"
+#include "engine/program/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "hooks/ShellHooks.h"
 

@@ -1,3 +1,0 @@
-#include "engine/SceneWords.h"
-
-SceneBlock g_SceneBlock{};

@@ -1,0 +1,3 @@
+#include "engine/program/SceneWords.h"
+
+SceneBlock g_SceneBlock{};

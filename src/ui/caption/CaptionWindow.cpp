@@ -1,0 +1,69 @@
+#include "ui/caption/CaptionWindow.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "ui/NextCursor.h"
+#include "ui/menu/MenuWaits.h"
+
+namespace {
+
+struct CaptionState {
+  std::vector<SpriteHandle*> tiles;
+  std::string text;
+  int style = 0;
+};
+CaptionState g_caption;
+
+}  // namespace
+
+int CaptionTileCount(int textBytes) {
+  const int pairs = (textBytes < 0 ? 0 : textBytes) / 2;
+  const int count = (pairs + 1) / 2 + 4;
+  return count < CaptionMaxTiles ? count : CaptionMaxTiles;
+}
+
+void CaptionWindow(const char* text, int style, int textX) {
+  CloseCaptionWindow();
+  NextCursorMode = 1;
+  g_caption.text = text != nullptr ? text : "";
+  g_caption.style = style;
+  const int count = CaptionTileCount(static_cast<int>(g_caption.text.size()));
+  const int y = style == CaptionStyleLow ? CaptionLowY : CaptionTopY;
+  for (int i = 0; i < count; ++i) {
+    SpriteHandle* tile = nullptr;
+    if (!CreateSprite(&tile)) break;
+    const int cell = i == 0 ? CaptionFirstTileCell : (i == count - 1 ? CaptionLastTileCell : CaptionMiddleTileCell);
+    PlaceSprite(tile, EditionCell(cell), 24 + CaptionTileWidth * i, y, CaptionPriority);
+    g_caption.tiles.push_back(tile);
+  }
+  if (g_caption.tiles.empty() || g_caption.text.empty()) return;
+  SetSpriteTextAt(g_caption.tiles.back(), 0, g_caption.text.data(), static_cast<int>(g_caption.text.size()),
+                  textX == 0 ? CaptionTextX : textX, y + 6);
+}
+
+void CloseCaptionWindow() {
+  for (SpriteHandle*& tile : g_caption.tiles) DestroySprite(&tile);
+  g_caption.tiles.clear();
+  g_caption.text.clear();
+  g_caption.style = 0;
+  if (NextCursorMode == 1) NextCursorMode = 0;
+}
+
+int IsCaptionWindowOpen() { return g_caption.tiles.empty() ? 0 : 1; }
+
+const char* GetCaptionText(int* style) {
+  if (style != nullptr) *style = g_caption.style;
+  return g_caption.text.c_str();
+}
+
+void ShowCaptionAndWait(const char* text) {
+  CaptionWindow(text, 0, CaptionTextX);
+  WaitForKey(0, 0, 0, nullptr);
+  CloseCaptionWindow();
+}
+
+SpriteHandle* CaptionLastTile() { return g_caption.tiles.empty() ? nullptr : g_caption.tiles.back(); }

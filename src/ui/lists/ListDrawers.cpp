@@ -1,0 +1,171 @@
+#include "ui/lists/ListDrawers.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "ui/common/Cp932Text.h"
+#include "ui/lists/ListRows.h"
+#include "ui/menu/MenuCells.h"
+#include "ui/menu/MenuSprites.h"
+#include "world/lists/ListPages.h"
+#include "world/records/CharaRecord.h"
+
+ListSpriteSlots ListSprites = {};
+
+namespace {
+
+SpriteHandle* Slot(SpriteHandle*& slot, int redraw) {
+  // A redraw uses the sprites made before; a row without one is made anyway,
+  // so a first draw with redraw 1 still shows.
+  (void)redraw;
+  if (slot == nullptr) CreateSprite(&slot);
+  if (slot != nullptr) SetSpritePriority(slot, ListRowPriority);
+  return slot;
+}
+
+void Blank(SpriteHandle* sprite) {
+  ClearSpriteImage(sprite);
+  ClearSpriteText(sprite);
+}
+
+void SetText(SpriteHandle* sprite, const std::string& text, int x, int y) {
+  if (text.empty()) ClearSpriteText(sprite);
+  else SetSpriteTextAt(sprite, 0, text.data(), static_cast<int>(text.size()), x, y);
+}
+
+void ShowIcon(SpriteHandle* sprite, int deluxeCell, int x, int y) {
+  if (deluxeCell <= 0) {
+    ClearSpriteImage(sprite);
+    return;
+  }
+  SetSpriteCell(sprite, EditionCell(deluxeCell));
+  MoveSprite(sprite, x, y);
+}
+
+// Row i of an item list: icon at (iconX, 120 + 32 i), name at (nameX, 126 + 32 i).
+void DrawEntryRow(SpriteHandle* sprite, const ListEntry& e, bool inList, int iconX, int nameX, int i) {
+  const int y = 120 + ListRowStep * i;
+  if (!inList) {
+    Blank(sprite);
+    return;
+  }
+  const EntryLook look = IsEmptyEntry(e) ? EntryLook{} : LookOfEntry(e.kind, e.id);
+  if (!look.valid) {
+    ClearSpriteImage(sprite);
+    SetText(sprite, EmptyRowText, nameX, y + 6);
+    return;
+  }
+  ShowIcon(sprite, look.icon, iconX, y);
+  SetText(sprite, look.name, nameX, y + 6);
+}
+
+void PlaceButton(SpriteHandle*& slot, bool shown, int cell, const RowPos& at) {
+  if (!shown) {
+    DestroySprite(&slot);
+    return;
+  }
+  PlaceSprite(EnsureMenuSprite(slot), MenuCell(cell), at.x, at.y, ListRowPriority);
+}
+
+void Destroy8(SpriteHandle** sprites) {
+  for (int i = 0; i < ListPageRows; ++i) DestroySprite(&sprites[i]);
+}
+
+}  // namespace
+
+void DrawListPageButtons(int first, int count) {
+  PlaceButton(MenuSprites.previousPage, first > 0, PreviousPageCell, DefaultPageButtons[1]);
+  PlaceButton(MenuSprites.nextPage, first >= 0 && first + ListPageRows < count, NextPageCell, DefaultPageButtons[0]);
+}
+
+void DrawItemListPanel(const ListEntry* entries, int first, int count, int redraw) {
+  for (int i = 0; i < ListPageRows; ++i) {
+    SpriteHandle* sprite = Slot(ListSprites.nameColumn[i], redraw);
+    const bool inList = entries != nullptr && first + i < count;
+    DrawEntryRow(sprite, inList ? entries[i] : EmptyListEntry, inList, 448, 494, i);
+  }
+  DrawListPageButtons(first, count);
+}
+
+void DrawPricedItemList(const ListEntry* entries, int priceMode, int first, int count, int redraw) {
+  for (int i = 0; i < ListPageRows; ++i) {
+    SpriteHandle* sprite = Slot(ListSprites.nameColumn[i], redraw);
+    SpriteHandle* price = Slot(ListSprites.priceColumn[i], redraw);
+    const bool inList = entries != nullptr && first + i < count;
+    const ListEntry e = inList ? entries[i] : EmptyListEntry;
+    DrawEntryRow(sprite, e, inList, 378, 424, i);
+    const long long shown = inList && !IsEmptyEntry(e) ? ShownPrice(e.kind, e.id, priceMode) : -1;
+    if (shown < 0) {
+      Blank(price);
+      continue;
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%6lldＧ", shown);
+    SetText(price, text, 592, 126 + ListRowStep * i);
+  }
+  DrawListPageButtons(first, count);
+}
+
+void DrawCharaNameColumn(const std::int16_t* ids, int first, int count, int redraw) {
+  for (int i = 0; i < ListPageRows; ++i) {
+    SpriteHandle* sprite = Slot(ListSprites.nameColumn[i], redraw);
+    ClearSpriteImage(sprite);
+    const bool inList = ids != nullptr && first + i < count;
+    const std::string name = inList ? std::string(FieldText(GetCharaUnitName(ids[i] & 0xffff), NameSize)) : "";
+    SetText(sprite, name, 496, 128 + ListRowStep * i);
+  }
+  DrawListPageButtons(first, count);
+}
+
+void DrawSlotList(const ListEntry* entries, int count) {
+  for (int i = 0; i < ListPageRows; ++i) {
+    SpriteHandle* sprite = Slot(ListSprites.nameColumn[i], 0);
+    const bool inList = entries != nullptr && i < count;
+    const ListEntry e = inList ? entries[i] : EmptyListEntry;
+    DrawEntryRow(sprite, e, inList, 448, 494, i);
+    if (inList && e.kind == RowKindInnateSpell && !IsEmptyEntry(e) && LookOfEntry(e.kind, e.id).valid)
+      ShowIcon(sprite, SpellRowIcon, 448, 120 + ListRowStep * i);
+  }
+}
+
+void DrawIdColumn(const int* ids, int kind, int x, int y) {
+  // Rows that show "－－－－－" for an empty id, by kind.
+  const int dashedRows = kind == 0 ? 2 : (kind == 1 ? 5 : ListPageRows);
+  const bool weapons = kind == 0 || kind == 1;
+  bool ended = ids == nullptr;
+  for (int i = 0; i < ListPageRows; ++i) {
+    SpriteHandle* sprite = Slot(ListSprites.sideColumn[i], 0);
+    if (!ended && ids[i] == -1) ended = true;
+    const int rowY = y + ListRowStep * i;
+    const EntryLook look = ended ? EntryLook{} : LookOfEntry(weapons ? EntryKindWeapon : EntryKindItem, ids[i]);
+    if (!look.valid) {
+      ClearSpriteImage(sprite);
+      SetText(sprite, i < dashedRows && (kind >= 0 && kind <= 3) ? EmptyRowText : "", x + 48, rowY + 8);
+      continue;
+    }
+    ShowIcon(sprite, kind == 2 && i < 3 ? SpellRowIcon : look.icon, x, rowY);
+    SetText(sprite, look.name, x + 48, rowY + 8);
+  }
+}
+
+void ShowIdColumn(const int* ids, int kind) { DrawIdColumn(ids, kind, 176, 120); }
+
+void ClearListColumns() {
+  Destroy8(ListSprites.nameColumn);
+  Destroy8(ListSprites.priceColumn);
+  DestroySprite(&MenuSprites.previousPage);
+  DestroySprite(&MenuSprites.nextPage);
+}
+
+void ClearIdColumn() {
+  Destroy8(ListSprites.nameColumn);
+  DestroySprite(&MenuSprites.previousPage);
+  DestroySprite(&MenuSprites.nextPage);
+}
+
+void ClearIdColumnWrap() { ClearIdColumn(); }
+
+void ClearSideColumn() { Destroy8(ListSprites.sideColumn); }

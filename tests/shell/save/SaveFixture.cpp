@@ -1,0 +1,67 @@
+#include "shell/save/SaveFixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "SampleData.h"
+#include "shell/GameHeader.h"
+#include "shell/PersistentData.h"
+#include "shell/save/SaveGame.h"
+#include "shell/save/SaveParts.h"
+#include "shell/save/ScenarioSlots.h"
+#include "shell/save/SlotFileNames.h"
+#include "world/gen/NewGame.h"
+#include "world/state/Party.h"
+#include "world/tables/GameTables.h"
+
+void SaveFixture::SetUp() {
+  SampleTarget target;
+  target.deluxe = IsDeluxe;
+  target.out = folder_.Path().string();
+  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  ASSERT_TRUE(WriteSampleTables(target));
+  StartPersistentData();
+  LoadGameTables();
+  ResetCurrentWorldIndex();
+  InitPartyState();
+}
+
+void SaveFixture::TearDown() {
+  ReleasePartyState();
+  FreeGameTables();
+  StopPersistentData();
+}
+
+void SaveFixture::MakeScenario(int slot, int difficulty, int codeSeed) {
+  ResetScenarioSlot(slot);
+  ScenarioSlot& s = g_ScenarioSlots[slot];
+  for (int i = 0; i < 5; ++i) s.scenarioCode[i] = static_cast<std::uint8_t>((codeSeed * (i + 3)) % 100);
+  s.difficulty = difficulty;
+  s.heroLevel = 1;
+  std::strcpy(s.heroName, "Arn");
+  std::strcpy(s.title, "Test");
+  g_GameHeader.slotNumber = slot;
+  std::memcpy(g_GameHeader.scenarioCode, s.scenarioCode, 5);
+  RollScenarioDice();
+  ASSERT_EQ(StartNewGame(difficulty), 1);
+}
+
+std::map<std::string, std::string> SaveFixture::SlotFiles(int slot, bool withOthers) const {
+  std::vector<const char*> suffixes;
+  for (const SavePartCodec* part : SlotParts) suffixes.push_back(part->suffix);
+  if (withOthers) suffixes.insert(suffixes.end(), {ProloguePartSuffix, "20c", PriorityEventPartSuffix});
+  std::map<std::string, std::string> files;
+  for (const char* suffix : suffixes) {
+    const auto path = std::filesystem::current_path() / (IsDeluxe ? "save_p" : "save") / SlotPartName(slot, suffix);
+    std::ifstream in(path, std::ios::binary);
+    if (in) files[suffix] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+std::string SaveFixture::RecordsImage() {
+  std::string all;
+  for (const SlotPartImage& part : EncodeSlotParts()) all.append(part.bytes.begin(), part.bytes.end());
+  return all;
+}

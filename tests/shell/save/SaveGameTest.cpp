@@ -1,0 +1,252 @@
+#include "shell/save/SaveGame.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "engine/program/SceneWords.h"
+#include "engine/common/AtomicFile.h"
+#include "shell/GameHeader.h"
+#include "shell/PersistentData.h"
+#include "shell/save/SaveFixture.h"
+#include "shell/save/SaveParts.h"
+#include "shell/save/ScenarioSlots.h"
+#include "world/records/OtherWorldBlock.h"
+#include "world/state/EncounterGroups.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+
+using SaveGameTest = SaveFixture;
+
+const std::string kSave = IsDeluxe ? "save_p/" : "save/";
+
+}  // namespace
+
+TEST_F(SaveGameTest, EveryDifficultyRoundTripsByteForByte) {
+  for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+    SCOPED_TRACE(difficulty);
+    MakeScenario(2, difficulty, 10 + difficulty);
+    ASSERT_EQ(SaveGame(2, 1), 1);
+    ASSERT_EQ(WriteSystemFile(), 1);
+    const auto saved = SlotFiles(2);
+    const std::string records = RecordsImage();
+    ASSERT_EQ(saved.size(), static_cast<std::size_t>(SlotPartCount));
+
+    FullReset();
+    EXPECT_EQ(g_GameHeader.slotNumber, 0);
+    g_GameHeader.slotNumber = 2;
+    ASSERT_EQ(LoadGame(2), 1);
+    EXPECT_TRUE(RecordsImage() == records);
+    ASSERT_EQ(SaveGame(2, 0), 1);
+    EXPECT_TRUE(SlotFiles(2) == saved);
+  }
+}
+
+TEST_F(SaveGameTest, FixedPartsHaveTheirSizes) {
+  MakeScenario(0, 2);
+  ClearFollowers();
+  ClearEncounterGroups();
+  ASSERT_EQ(SaveGame(0, 1), 1);
+  const auto files = SlotFiles(0);
+  struct Size {
+    const char* part;
+    std::size_t deluxe, standard;
+  };
+  for (const Size& s : {Size{"01c", 62972, 62495}, Size{"02c", 823, 260}, Size{"05c", 8 + 14035, 8 + 12736},
+                        Size{"06c", 2103, 2085}, Size{"15c", 58, 58}, Size{"16c", 59, 59}, Size{"17c", 93, 93},
+                        Size{"18c", 498, 463}}) {
+    SCOPED_TRACE(s.part);
+    ASSERT_TRUE(files.count(s.part));
+    EXPECT_EQ(files.at(s.part).size(), IsDeluxe ? s.deluxe : s.standard);
+  }
+  // Each world: 53 + cells + 646 + blocks.
+  std::size_t worlds = 0;
+  for (int i = 0; i < WorldCount; ++i)
+    worlds += 53 + 646 + g_WorldSlots[i].cells.size() * 16 + g_WorldSlots[i].blocks.size() * 20;
+  EXPECT_EQ(files.at("03c").size(), worlds);
+  EXPECT_EQ(files.count("20c"), IsDeluxe ? 1u : 0u);
+}
+
+TEST_F(SaveGameTest, TheSummaryCountsOnlySavesThatReachedTheDisk) {
+  MakeScenario(3, 1);
+  ASSERT_EQ(SaveGame(3, 1), 1);
+  const ScenarioSlot& s = g_ScenarioSlots[3];
+  EXPECT_EQ(s.saveCount, 0);
+  EXPECT_EQ(s.heroLevel, 1);
+  EXPECT_STREQ(GetCharaUnit(0)->name, "Arn");
+
+  g_ScenarioSlots[3].saveCount = -5;
+  ASSERT_EQ(SaveGame(3, 0), 1);
+  EXPECT_EQ(s.saveCount, 1);
+  g_ScenarioSlots[3].saveCount = INT_MAX;
+  ASSERT_EQ(SaveGame(3, 0), 1);
+  EXPECT_EQ(s.saveCount, INT_MAX);
+
+  // A long hero name fills the unit's field and stays terminated.
+  std::strcpy(g_ScenarioSlots[3].heroName, "ABCDEFGHIJKLMNOPQRST");
+  ASSERT_EQ(SaveGame(3, 1), 1);
+  EXPECT_EQ(std::strlen(GetCharaUnit(0)->name), 18u);
+
+  // A save that cannot finish changes nothing of the summary.
+  g_ScenarioSlots[3].saveCount = 7;
+  const ScenarioSlot before = g_ScenarioSlots[3];
+  SetFileFaultHook([](FileCall call) { return call == FileCall::Write ? FileFault::Short : FileFault::None; });
+  EXPECT_EQ(SaveGame(3, 0), 0);
+  SetFileFaultHook(nullptr);
+  EXPECT_EQ(std::memcmp(&before, &g_ScenarioSlots[3], sizeof before), 0);
+
+#if defined(ORV_EDITION_DELUXE)
+  // A checkpoint has no summary.
+  ASSERT_EQ(SaveGame(53, 0), 1);
+  EXPECT_EQ(std::memcmp(&before, &g_ScenarioSlots[3], sizeof before), 0);
+  ASSERT_EQ(WriteSystemFile(), 1);
+  EXPECT_EQ(SlotExists(53), 1);
+#endif
+}
+
+TEST_F(SaveGameTest, AFailedLoadLeavesEveryRecordAsItWas) {
+  MakeScenario(1, 3, 21);
+  AddFollower(3);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  const auto good = SlotFiles(1);
+  MakeScenario(4, 1, 33);  // other live records
+  const std::string live = RecordsImage();
+
+  auto put32 = [](std::string s, std::size_t at, std::int32_t v) {
+    std::memcpy(s.data() + at, &v, 4);
+    return s;
+  };
+  struct Damage {
+    std::string name;
+    std::string part;
+    std::string bytes;
+  };
+  std::vector<Damage> cases;
+  for (const auto& [suffix, bytes] : good) {
+    cases.push_back({suffix + " one byte short", suffix, bytes.substr(0, bytes.size() - 1)});
+    cases.push_back({suffix + " one byte long", suffix, bytes + '\0'});
+  }
+  const std::string& party = good.at("06c");
+  cases.push_back({"follower count negative", "06c", put32(party, 57, -1)});
+  cases.push_back({"follower count INT32_MAX", "06c", put32(party, 57, INT_MAX)});
+  cases.push_back({"follower of no character", "06c", put32(party, 61 + 5, CharaCount)});
+  cases.push_back({"letter count negative", "07c", put32(good.at("07c"), 4, -1)});
+  cases.push_back({"registry count INT32_MAX", "09c", put32(good.at("09c"), 0, INT_MAX)});
+  cases.push_back({"belongings count negative", "13c", put32(good.at("13c"), 0, -1)});
+  cases.push_back({"serial past the registry", "13c", put32(put32(std::string(8, '\0'), 0, 1), 4, 1 << 20)});
+  cases.push_back({"event index past the table", "01c", put32(good.at("01c"), 0, 300)});
+  cases.push_back({"cell bytes off the world's size", "03c", put32(good.at("03c"), 49, 16)});
+  cases.push_back({"negative key count", "08c", std::string("\xff\xff\0\0\0\0", 6)});
+#if defined(ORV_EDITION_DELUXE)
+  std::string note = put32(put32(std::string(8, '\0'), 0, 1), 4, 0);
+  note += std::string(12, '\0') + std::string("\x03\0abc", 5);  // length 3, no NUL
+  cases.push_back({"note text without its NUL", "20c", note});
+  cases.push_back({"note count INT32_MAX", "20c", put32(good.at("20c"), 0, INT_MAX)});
+#endif
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.name);
+    for (const auto& [suffix, bytes] : good) folder_.Write(kSave + "orv101" + suffix, suffix == d.part ? d.bytes : bytes);
+    EXPECT_EQ(LoadGame(1), 0);
+    EXPECT_TRUE(RecordsImage() == live);
+  }
+  for (const auto& [suffix, bytes] : good) folder_.Write(kSave + "orv101" + suffix, bytes);
+  EXPECT_EQ(LoadGame(1), 1);
+  EXPECT_FALSE(RecordsImage() == live);
+  // The follower's unit is the loaded table's.
+  ASSERT_NE(g_Followers.list.head, nullptr);
+  const auto* follower = static_cast<const FollowerEntry*>(g_Followers.list.head->item);
+  EXPECT_EQ(follower->unit, GetCharaUnit(follower->value1));
+}
+
+TEST_F(SaveGameTest, SlotExistsNeedsEveryPartTheLoadReads) {
+  MakeScenario(5, 2);
+  ASSERT_EQ(SaveGame(5, 1), 1);
+  EXPECT_EQ(SlotExists(5), 0);  // no system file yet
+  ASSERT_EQ(WriteSystemFile(), 1);
+  EXPECT_EQ(SlotExists(5), 1);
+  const char* last = IsDeluxe ? "orv10520c" : "orv10518c";
+  std::filesystem::remove(folder_.Path() / kSave / last);
+  EXPECT_EQ(SlotExists(5), 0);
+  EXPECT_EQ(LoadGame(5), 0);
+}
+
+TEST_F(SaveGameTest, TheFullResetRunsItsStepsInOrderAndRestoresTheDefaults) {
+  const char* order[] = {"ReleasePartyState", "FreeGameTables", "StopPersistentData", "StartPersistentData",
+                         "LoadGameTables", "InitPartyState"};
+  for (int i = 0; i < FullResetStepCount; ++i) EXPECT_STREQ(FullResetStepName(i), order[i]);
+  MakeScenario(6, 1);
+  g_GameHeader.options.messageSpeed = 4;
+  FullReset();
+  EXPECT_EQ(g_GameHeader.slotNumber, 0);
+  GameHeader defaults{};
+  std::memcpy(&defaults, &g_GameHeader, sizeof defaults);
+  ResetGameHeader();
+  EXPECT_EQ(std::memcmp(&defaults, &g_GameHeader, sizeof defaults), 0);
+  EXPECT_EQ(PartyMember(0), NoPartySlot);
+  EXPECT_EQ(g_CharaTable.records, nullptr);
+}
+
+#if defined(ORV_EDITION_DELUXE)
+TEST_F(SaveGameTest, AutoSaveOnlyWithTheOptionExactlyOneAndNoGameOver) {
+  MakeScenario(2, 1);
+  struct Case {
+    int option, gameOver, saves;
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{2, 0, 0}, Case{1, 1, 0}, Case{1, 0, 1}}) {
+    SCOPED_TRACE(c.option * 10 + c.gameOver);
+    std::filesystem::remove_all(folder_.Path() / kSave);
+    g_GameHeader.autoSave = c.option;
+    GameOverPending = c.gameOver;
+    EXPECT_EQ(AutoSave(), c.saves);
+    EXPECT_EQ(SlotFiles(2).size(), c.saves ? 19u : 0u);
+  }
+  GameOverPending = 0;
+}
+
+TEST_F(SaveGameTest, ASlotSavedOnTheTripLoadsIntoTheSecondWorld) {
+  MakeScenario(1, 2);
+  g_OtherWorldBlock.tripState = TripStateOnTrip;
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  FullReset();
+  ASSERT_EQ(LoadGame(1), 1);
+  EXPECT_EQ(CurrentWorldIndex, 1);
+  EXPECT_EQ(g_World.width, g_WorldSlots[1].width);
+}
+
+TEST_F(SaveGameTest, TheNewGameDeletesTheSlotsCheckpointAndDeleteSkipsMissingFiles) {
+  MakeScenario(1, 1);
+  ASSERT_EQ(SaveGame(51, 0), 1);
+  folder_.Write(kSave + "orv15199c", std::string(32, '\x01'));
+  ASSERT_EQ(ReadPriorityEventPart(51), 1);
+  EXPECT_EQ(g_PriorityEventBuffer[0], 1);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  MakeScenario(1, 1);  // the new game ends by deleting checkpoint 51
+  EXPECT_TRUE(SlotFiles(51, true).empty());
+  EXPECT_EQ(SlotFiles(1).size(), 19u);
+  EXPECT_EQ(DeleteSlot(1), 1);
+  EXPECT_TRUE(SlotFiles(1, true).empty());
+}
+
+TEST_F(SaveGameTest, TheNoteIndexIsKeptWithinTheNotes) {
+  MakeScenario(0, 1);
+  struct Case {
+    int notes, current, loaded;
+  };
+  for (const Case c : {Case{0, 5, 5}, Case{3, 7, 2}, Case{3, 1, 1}, Case{3, -1, 2}}) {
+    ClearMapNotes();
+    for (int i = 0; i < c.notes; ++i) g_MapNotes.notes.push_back({i, 1, 2, 3, 0, 0, {'a', '\0'}});
+    g_MapNotes.count = c.notes;
+    g_MapNotes.current = c.current;
+    ASSERT_EQ(SaveGame(0, 0), 1);
+    ClearMapNotes();
+    ASSERT_EQ(LoadGame(0), 1);
+    EXPECT_EQ(g_MapNotes.count, c.notes);
+    EXPECT_EQ(g_MapNotes.current, c.loaded);
+  }
+  EXPECT_EQ(SlotFiles(0).at("20c").size(), 8u + 3 * (14 + 2));
+}
+#endif

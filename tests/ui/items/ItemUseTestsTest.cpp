@@ -1,0 +1,337 @@
+// The detail panel's texts and the item-use tests.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/program/SceneWords.h"
+#include "hooks/EventHooks.h"
+#include "world/letters/Letters.h"
+#include "shell/GameHeader.h"
+#include "ui/items/ItemDetail.h"
+#include "ui/items/ItemTexts.h"
+#include "ui/items/ItemUseTests.h"
+#include "ui/lists/ListTestTables.h"
+#include "ui/menu/MenuTestKit.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemRegistry.h"
+#include "world/state/Party.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/ItemTable.h"
+#include "world/tables/WeaponTable.h"
+
+using namespace liststest;
+
+namespace {
+
+TEST(ItemTexts, TableHoldsEveryText) {
+  for (int i = 0; i < ItemTextCount; ++i) ASSERT_NE(ItemTexts[i], nullptr) << i;
+  EXPECT_STREQ(ItemTexts[ItemEffectText + 1], "火炎攻撃");
+  EXPECT_STREQ(ItemTexts[ItemEffectText + 24], "呪縛の鎖");
+  EXPECT_STREQ(ItemTexts[ItemEffectText + 45], "体力回復");
+  EXPECT_STREQ(ItemTexts[ItemEffectText + 51], "周辺探索");
+  EXPECT_STREQ(ItemTexts[ItemEffectText + 56], "迷宮脱出");
+  EXPECT_STREQ(ItemTexts[ItemEffectText + 74], "精霊召喚");
+  EXPECT_STREQ(ItemTexts[CostKindText], "なし");
+  EXPECT_STREQ(ItemTexts[TargetText + 6], "無差別");
+  EXPECT_STREQ(ItemTextOf(CreatureGroupText, CreatureGroupCount, 17), NoValueText);
+  EXPECT_STREQ(ItemTextOf(ItemEffectText, ItemEffectCount, 75), NoValueText);
+  EXPECT_STREQ(ItemTextOf(DurationText, DurationCount, -1), NoValueText);
+}
+
+class DetailTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ClearItemRows(); }
+  ListTables tables_;
+};
+
+std::vector<std::string> Values(const ItemDetailTexts& t) {
+  std::vector<std::string> v;
+  for (int i = 0; i < t.rows; ++i) v.emplace_back(t.values[i]);
+  return v;
+}
+
+TEST_F(DetailTest, RowsOfWeaponsItemsAndSealedScrolls) {
+  struct Case {
+    int id, kind;
+    std::vector<std::string> values;
+    int icon;
+  } cases[] = {
+      {kSword, 1, {"剣", "鋼の剣", "ダーナ・獣・小妖精以外", "力強さと器用さ", "野獣系", "・・・・", "  012 ", "  003 "}, 2935},
+      {kBadClassWeapon, 1, {"・・・・", "謎の品", "小妖精・獣以外", "・・・・", "・・・・", "・・・・", "  000 ", "  000 "}, 2956},
+      {kPotion, 3, {"傷薬", "体力回復", "個人", "地上キャンプ中", "なし", "特になし", "・・・・"}, 2956},
+      {kScroll, 3, {"火の矢", "火炎攻撃", "個人", "戦闘中", "魔力  012 ", "特になし", "１戦闘期間"}, 2955},
+      {kPotion, 2, {"傷薬", "体力回復", "個人", "地上キャンプ中", "なし", "特になし", "・・・・"}, 2955},
+      {kScroll, 5, {"封印された巻物", "・・・・", "・・・・", "・・・・", "・・・・", "・・・・", "・・・・"}, 2955},
+  };
+  for (const Case& c : cases) {
+    ItemDetailTexts t;
+    ASSERT_TRUE(GetItemDetailTexts(c.id, c.kind, &t));
+    EXPECT_EQ(Values(t), c.values) << c.id << " " << c.kind;
+    EXPECT_EQ(t.icon, c.icon);
+  }
+  ItemDetailTexts t;
+  EXPECT_FALSE(GetItemDetailTexts(500, 1, &t));
+  EXPECT_FALSE(GetItemDetailTexts(-1, 2, &t));
+}
+
+TEST_F(DetailTest, PanelSpritesAndWrappedDescription) {
+  menutest::MenuScreenRig rig(0);
+  DrawItemRows(kScroll, 5);
+  menutest::SpriteLook icon = menutest::LookOf(ItemDetailSprites.icon);
+  EXPECT_EQ(icon.x, 688);
+  EXPECT_EQ(icon.y, 136);
+  EXPECT_EQ(icon.textY, 336);
+  std::string expected = ItemTexts[SealedScrollText];
+  EXPECT_EQ(icon.text.substr(0, 34), expected.substr(0, 32) + "\r\n");
+  EXPECT_EQ(menutest::LookOf(ItemDetailSprites.labels[6]).textY, 176 + 120);
+  EXPECT_EQ(menutest::LookOf(ItemDetailSprites.values[6]).textX, 776);
+  EXPECT_EQ(ItemDetailSprites.labels[7], nullptr);
+  DrawItemRows(kSword, 1);
+  EXPECT_EQ(menutest::LookOf(ItemDetailSprites.labels[7]).text, "防御値　：");
+  // A description that fills its field without a terminator.
+  std::memset(Weapons.Rows[kSword].Description, 'd', sizeof Weapons.Rows[kSword].Description);
+  DrawItemRows(kSword, 1);
+  icon = menutest::LookOf(ItemDetailSprites.icon);
+  EXPECT_EQ(icon.text.size(), 126u + 2 * 3);
+  ClearItemRows();
+  EXPECT_EQ(ItemDetailSprites.icon, nullptr);
+  EXPECT_EQ(ItemDetailSprites.values[0], nullptr);
+}
+
+TEST(ItemUse, WeaponQualifiedIsTheClassRuleOfTheUnit) {
+  const int dana = 239, other = 100;
+  for (int qual = 0; qual <= 8; ++qual)
+    for (int cls = 0; cls <= 16; ++cls)
+      for (int templ : {dana, other, 213, 353}) {
+        UnitRecord unit{};
+        SetTplU16(unit, tpl::Number, static_cast<std::uint16_t>(templ));
+        SetTplByte(unit, tpl::Class, static_cast<std::uint8_t>(cls));
+        EXPECT_EQ(WeaponQualified(templ, cls, qual), ClassAllows(&unit, qual));
+      }
+  struct Case {
+    int templ, cls, qual, result;
+  } cases[] = {{other, 8, 0, 1},  {other, 2, 0, 0},  {other, 13, 1, 1}, {other, 14, 2, 1}, {other, 15, 3, 1},
+               {dana, 2, 4, 1},   {other, 2, 4, 0},  {other, 12, 5, 1}, {other, 1, 6, 1},  {dana, 3, 6, 1},
+               {other, 3, 6, 0},  {other, 3, 7, 1},  {dana, 3, 7, 0},   {other, 15, 7, 0}, {other, 0, 8, 0}};
+  for (const Case& c : cases) EXPECT_EQ(WeaponQualified(c.templ, c.cls, c.qual), c.result) << c.cls << " " << c.qual;
+}
+
+class MemberTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameHeader();
+    ASSERT_TRUE(AllocCharaTable());
+    InitPartyState();
+    for (int slot = 0; slot < 3; ++slot) SetPartySlot(slot, slot + 4);
+  }
+  void TearDown() override {
+    ReleasePartyState();
+    FreeCharaTable();
+    ClearItemRegistry();
+    ClearPartyItems();
+    g_EventHookAnswers = {};
+    ResetLetters();
+    LocationKind = 0;
+  }
+  UnitRecord& Unit(int slot) { return *GetPartySlotUnit(slot); }
+  void Mask(int slot, std::uint32_t mask) {
+    for (int i = 0; i < 4; ++i) Unit(slot).templ[tpl::WeaponCategories + i] = static_cast<std::uint8_t>(mask >> (8 * i));
+  }
+  ListTables tables_;
+};
+
+TEST_F(MemberTest, CanUseItemHereByPlaceAndLocation) {
+  struct Case {
+    int place, verb, location, result;
+  } cases[] = {{3, 4, LocationTown, 1},    {3, 4, LocationWorldMap, 1}, {3, 4, LocationDungeon, 0},
+               {5, 4, LocationDungeon, 1}, {5, 4, LocationTown, 0},     {0, 4, LocationDungeon, 1},
+               {1, 4, LocationTown, 1},    {2, 4, LocationTown, 0},     {3, 0, LocationTown, 0}};
+  for (const Case& c : cases) {
+    Items.Rows[kPotion].PlaceOfUse = static_cast<std::uint8_t>(c.place);
+    Items.Rows[kPotion].UseVerb = static_cast<std::uint8_t>(c.verb);
+    LocationKind = c.location;
+    int verb = -1;
+    EXPECT_EQ(CanUseItemHere(kPotion, &verb), c.result) << c.place << " " << c.location;
+    EXPECT_EQ(verb, c.result ? c.verb : -1);
+  }
+  EXPECT_EQ(CanUseItemHere(400, nullptr), 0);
+}
+
+TEST_F(MemberTest, ItemRequirementByCostKindAndSlot) {
+  ItemRecord& s = Items.Rows[kScroll];
+  Unit(1).working[ValMp] = 12;
+  Unit(1).working[ValHp] = 11;
+  struct Case {
+    int restriction, scroll, costKind, slot, result;
+  } cases[] = {{0, 1, 1, 1, 1}, {0, 1, 2, 1, 0}, {0, 1, 0, 1, 1}, {0, 0, 2, 1, 1},
+               {1, 0, 0, 1, 0}, {1, 0, 0, 0, 1}, {0, 1, 3, 1, 0}};
+  for (const Case& c : cases) {
+    s.UseRestriction = static_cast<std::uint8_t>(c.restriction);
+    s.ScrollFlag = static_cast<std::uint8_t>(c.scroll);
+    s.CostKind = static_cast<std::uint8_t>(c.costKind);
+    EXPECT_EQ(MeetsItemRequirement(kScroll, c.slot), c.result) << c.restriction << c.scroll << c.costKind << c.slot;
+  }
+}
+
+TEST_F(MemberTest, CanEquipEntryByMaskSexQualificationAndSlot) {
+  WeaponRecord& sword = Weapons.Rows[kSword];  // class 3, requirement 7
+  SetTplByte(Unit(1), tpl::Sex, 3);
+  SetTplByte(Unit(1), tpl::Class, 3);
+  Mask(1, 1u << 3 | 1u << 23);
+  struct Case {
+    int restriction, requirement;
+    std::uint32_t mask;
+    int slot, result;
+  } cases[] = {{0, 7, 1u << 3, 1, 1}, {2, 7, 1u << 3, 1, 1}, {1, 7, 1u << 3, 1, 0}, {0, 7, 1u << 4, 1, 0},
+               {0, 5, 1u << 3, 1, 0}, {0, 5, 0, -1, 1},      {0, 7, 1u << 3, 4, 0}};
+  for (const Case& c : cases) {
+    sword.Restriction = static_cast<std::uint8_t>(c.restriction);
+    sword.Requirement = static_cast<std::uint8_t>(c.requirement);
+    Mask(1, c.mask);
+    EXPECT_EQ(CanEquipEntry(kSword, 1, c.slot), c.result) << c.restriction << " " << c.requirement;
+  }
+  ItemRecord& potion = Items.Rows[kPotion];
+  Mask(1, 1u << 23);
+  struct ItemCase {
+    int restriction, kind, slot, result;
+  } items[] = {{2, 2, -1, 0}, {0, 2, -1, 1}, {1, 2, 1, 0}, {1, 2, 0, 0}, {0, 2, 1, 1}, {0, 3, 1, 0}, {0, 4, 1, 0}};
+  for (const ItemCase& c : items) {
+    potion.UseRestriction = static_cast<std::uint8_t>(c.restriction);
+    EXPECT_EQ(CanEquipEntry(kPotion, c.kind, c.slot), c.result) << c.restriction << " " << c.kind << " " << c.slot;
+  }
+}
+
+TEST_F(MemberTest, UseFlagsByTypeAndKind) {
+  struct Case {
+    std::uint32_t mask;
+    int type, kind, result;
+  } cases[] = {{0, 0, 0, 0},          {1u << 2, 0, 0, 1},   {1u << 22, 1, 0, 1}, {1u << 22, 1, 1, 0},
+               {1u << 19, 1, 2, 1},   {1u << 20, 1, 3, 1},  {1u << 20, 1, 4, 0}, {1u << 21, 1, 4, 1},
+               {1u << 22, 1, 5, 1},   {1u << 23, 2, 0, 1},  {1u << 24, 2, 0, 0}, {1u << 24, 3, 0, 1},
+               {1u << 2, 4, 0, 0},    {1u << 2, 1, 9, 0}};
+  for (const Case& c : cases) {
+    Mask(0, c.mask);
+    EXPECT_EQ(MemberMatchesUseFlags(0, c.type, c.kind), c.result) << c.mask << " " << c.type << " " << c.kind;
+  }
+  EXPECT_EQ(MatchesUseFlags(nullptr, 0, 0), 0);
+}
+
+TEST_F(MemberTest, StateClassByStatusBits) {
+  struct Case {
+    int status, result;
+  } cases[] = {{0, 0}, {1, 1}, {2, 0}, {4, 2}, {8, 2}, {16, 2}, {32, 0}, {64, 2}, {128, 2}, {1 | 64, 2}, {256, 0}};
+  for (const Case& c : cases) {
+    Unit(0).status = static_cast<std::uint16_t>(c.status);
+    EXPECT_EQ(MemberStateClass(0), c.result) << c.status;
+  }
+  Unit(2).status = 128;
+  EXPECT_EQ(PartyHasPetrifiedMember(), 1);
+  Unit(2).status = 64;
+  EXPECT_EQ(PartyHasPetrifiedMember(), 0);
+}
+
+TEST_F(MemberTest, SealedScrollsAndBarredEntries) {
+  const std::int32_t sealed = CreateItemInstance(5, kScroll, ItemStateSealed, 1);
+  const std::int32_t ready = CreateItemInstance(5, kScroll, ItemStateReady, 1);
+  EXPECT_EQ(PartyHasSealedScroll(), 0);
+  AddPartyItem(ready);
+  EXPECT_EQ(PartyHasSealedScroll(), 0);
+  AddPartyItem(sealed);
+  EXPECT_EQ(PartyHasSealedScroll(), 1);
+  EXPECT_EQ(EntryNotBarred(sealed, {sealed, 0, kScroll}), 0);
+  EXPECT_EQ(EntryNotBarred(ready, {ready, 0, kScroll}), 1);
+  EXPECT_EQ(EntryNotBarred(-1, {-1, 1, kSword}), 1);
+  Items.Rows[kPotion].UseRestriction = 2;
+  EXPECT_EQ(EntryNotBarred(-1, {-1, 3, kPotion}), 0);
+}
+
+TEST_F(MemberTest, SmallRowTests) {
+  EXPECT_EQ(EquipSlotOfWeapon(kSword), 1);
+  EXPECT_EQ(EquipSlotOfWeapon(kArmour), 3);
+  Weapons.Rows[kArmour].Class = 21;
+  EXPECT_EQ(EquipSlotOfWeapon(kArmour), 4);
+  Weapons.Rows[kArmour].Class = 22;
+  EXPECT_EQ(EquipSlotOfWeapon(kArmour), 5);
+  EXPECT_EQ(EquipSlotOfWeapon(kBadClassWeapon), 0);
+  EXPECT_EQ(IsWeaponClass(kSword), 1);
+  EXPECT_EQ(IsWeaponClass(kArmour), 0);
+  EXPECT_EQ(ItemTargetsGroup(kPotion), 1);
+  Items.Rows[kScroll].TargetClass = 3;
+  EXPECT_EQ(ItemTargetsGroup(kScroll), 0);
+  Weapons.Rows[kBow].Availability = 2;
+  EXPECT_EQ(HasAvailabilityClass({0, 1, kBow}), 1);
+  EXPECT_EQ(HasAvailabilityClass({0, 1, kSword}), 0);
+  Items.Rows[kPotion].Availability = 1;
+  EXPECT_EQ(HasAvailabilityClass({0, 3, kPotion}), 1);
+  Items.Rows[kPotion].ListFlag = 1;
+  EXPECT_EQ(IsItemFlagClear({0, 3, kPotion}), 0);
+  EXPECT_EQ(IsItemFlagClear({0, 1, kSword}), 1);
+  EXPECT_EQ(IsItemFlagClear({0, 1, 600}), 0);
+}
+
+TEST_F(MemberTest, ReachableCharactersEachCondition) {
+  const int id = 20;
+  CharaRecord& c = *GetCharaRecord(id);
+  auto reset = [&] {
+    c.state = 4;
+    c.subState = 1;
+    c.lettersUnreachable = 0;
+    c.timeStamp = 5;
+    c.unit.serial = 555;
+    SetUnitLevelByte(c.unit, 20);
+    SetTplByte(c.unit, tpl::Speech, 1);
+    g_EventHookAnswers = {};
+    ResetLetters();
+    SetPartySlot(3, NoPartySlot);
+  };
+  reset();
+  EXPECT_EQ(IsCharaReachable(id), 1);
+  struct Case {
+    const char* what;
+    void (*change)(CharaRecord&);
+    int result;
+  } cases[] = {
+      {"in slot 3", [](CharaRecord&) { SetPartySlot(3, 20); }, 0},
+      {"state 0", [](CharaRecord& r) { r.state = 0; }, 0},
+      {"sub-state 0", [](CharaRecord& r) { r.subState = 0; }, 0},
+      {"letters unreachable", [](CharaRecord& r) { r.lettersUnreachable = 1; }, 0},
+      {"no time stamp", [](CharaRecord& r) { r.timeStamp = 0; }, 0},
+      {"level 19", [](CharaRecord& r) { SetUnitLevelByte(r.unit, 19); }, 0},
+      {"cannot speak", [](CharaRecord& r) { SetTplByte(r.unit, tpl::Speech, 0); }, 0},
+      {"letter under way", [](CharaRecord& r) { QueueDelivery(CreateLetter(r.unit.serial, "", "", "", ""), 800); }, 0},
+      {"away, no contact", [](CharaRecord&) { g_EventHookAnswers.awayChara = 20; }, 0},
+      {"away with contact, level 1",
+       [](CharaRecord& r) {
+         g_EventHookAnswers.awayChara = 20;
+         g_EventHookAnswers.awayContact = 1;
+         SetUnitLevelByte(r.unit, 1);
+       },
+       1},
+  };
+  for (const Case& k : cases) {
+    reset();
+    k.change(c);
+    EXPECT_EQ(IsCharaReachable(id), k.result) << k.what;
+  }
+  EXPECT_EQ(IsCharaReachable(-1), 0);
+}
+
+TEST_F(MemberTest, EquipKindByRivalAndGroup) {
+  UnitRecord& member = Unit(0);
+  UnitRecord& other = *GetCharaUnit(9);
+  SetTplU16(other, tpl::Number, 77);
+  SetTplByte(other, tpl::Group, 3);
+  struct Case {
+    int rival, group, result;
+  } cases[] = {{0xffff, 0, 0}, {77, 0, 2}, {0xffff, 3, 1}, {12, 2, 0}};
+  for (const Case& c : cases) {
+    SetTplU16(member, tpl::Rival, static_cast<std::uint16_t>(c.rival));
+    SetTplByte(member, tpl::Group, static_cast<std::uint8_t>(c.group));
+    EXPECT_EQ(MatchEquipKind(0, 9), c.result) << c.rival << " " << c.group;
+  }
+}
+
+}  // namespace
