@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -23,6 +24,10 @@ constexpr int MaxPictureSide = 2048;
 // Packets read for one picture before giving up: a damaged file ends the
 // movie instead of keeping the frame loop busy.
 constexpr int MaxPacketsPerPicture = 2048;
+// No single block FFmpeg allocates for a movie may be larger than this: a
+// length in a damaged header must not allocate gigabytes (the largest
+// picture the game takes needs 12 MiB).
+constexpr std::size_t MaxBlockBytes = 64u << 20;
 // The in-memory reader's block size.
 constexpr int MemoryBlockBytes = 4096;
 
@@ -134,6 +139,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const char* gamePath) {
   const std::string path = ResolveGamePath(gamePath);
   if (path.empty()) return nullptr;
   av_log_set_level(AV_LOG_QUIET);  // failures are silent; a damaged movie just ends
+  av_max_alloc(MaxBlockBytes);
   auto impl = std::make_unique<Impl>();
   if (avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr) < 0) return nullptr;
   return Start(std::move(impl));
@@ -141,6 +147,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const char* gamePath) {
 
 std::unique_ptr<VideoDecoder> VideoDecoder::OpenBytes(std::vector<std::uint8_t> bytes) {
   av_log_set_level(AV_LOG_QUIET);
+  av_max_alloc(MaxBlockBytes);
   auto impl = std::make_unique<Impl>();
   impl->memory = std::make_unique<MemoryInput>();
   impl->memory->bytes = std::move(bytes);
