@@ -26,7 +26,7 @@ TEST(StartupMessages, MissingOrForeignDataIsNamed) {
       {"an empty folder", "standard", {}, {"OrvStandard: no game data: the folder Data was not found"}},
       {"the standard edition's folder", "deluxe", {{"Data/Chara.dat", someBytes}},
        {"holds the standard edition's data (Data), not the deluxe edition's (Data_p); start OrvStandard"}},
-      {"the deluxe edition's folder", "standard", {{"DATA_P/CHARA.DAT", someBytes}},
+      {"the deluxe edition's folder", "standard", {{"DATA_P/CHARA.DAT", someBytes}, {"Data/seen.bin", someBytes}},
        {"holds the deluxe edition's data (Data_p), not the standard edition's (Data); start OrvDeluxe"}},
       {"files missing and short", "deluxe", {{"Data_p/Chara.dat", someBytes}, {"Data_p/Event.dat", ""}},
        {"game data incomplete in ", "/Data_p: missing Weapon.dat, item.dat, Chara.tbl, CharaA.tbl, RandMsg.dat;",

@@ -50,17 +50,19 @@ std::string DescribeTableProblems() {
   const char* edition = IsDeluxe ? "deluxe" : "standard";
   const std::string sample = std::string("; a sample game folder is written by orv-sample-data --edition ") +
                              edition + " --out DIR (./scripts/play.sh does it for you)";
-  if (!plat::GameFolderExists(DataFolder)) {
-    // The other edition's data folder, holding its tables.
-    const char* otherFolder = IsDeluxe ? ".\\Data\\" : ".\\Data_p\\";
+  // The other edition's folder holding its tables, where this edition's
+  // tables are not (a deluxe folder also has a Data folder of its own).
+  const char* otherFolder = IsDeluxe ? ".\\Data\\" : ".\\Data_p\\";
+  if (!DataFileExists(CharaTemplateFile) &&
+      plat::GameFileExists((std::string(otherFolder) + CharaTemplateFile).c_str())) {
     const char* other = IsDeluxe ? "standard" : "deluxe";
-    if (plat::GameFileExists((std::string(otherFolder) + CharaTemplateFile).c_str()))
-      return "the game folder " + here + " holds the " + other + " edition's data (" + FolderName(otherFolder) +
-             "), not the " + edition + " edition's (" + folder + "); start " + (IsDeluxe ? "OrvStandard" : "OrvDeluxe") +
-             " there, or this program in a " + edition + " game folder";
+    return "the game folder " + here + " holds the " + other + " edition's data (" + FolderName(otherFolder) +
+           "), not the " + edition + " edition's (" + folder + "); start " + (IsDeluxe ? "OrvStandard" : "OrvDeluxe") +
+           " there, or this program in a " + edition + " game folder";
+  }
+  if (!plat::GameFolderExists(DataFolder))
     return "no game data: the folder " + folder + " was not found in the working folder " + here +
            "; start the program inside its game folder" + sample;
-  }
   std::string line = "game data incomplete in " + here + "/" + folder + ":";
   if (!g_problems.missing.empty()) line += " missing " + List(g_problems.missing);
   if (!g_problems.damaged.empty())
