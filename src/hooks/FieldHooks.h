@@ -20,6 +20,11 @@ void ClearHudItemFocus();
 // The town the party is in (its index), -1 outside towns.
 int CurrentTownIndex();
 
+// Raises the member of party slot n by one level after its experience
+// reached the next level (the announcement and the new-spell messages come
+// with the field; the stand-in only raises the level).
+void StartLevelUp(int partySlot);
+
 // What the stand-ins answer until the field lands (tests set it).
 struct FieldHookAnswers {
   int currentTown = -1;

@@ -2,50 +2,25 @@
 
 #include "hooks/ShellHooks.h"
 
-#include <cstring>
-#include <string_view>
-
 #include "engine/program/SceneWords.h"
-#include "ui/common/Cp932Text.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
+#include "shell/save/ScenarioSlots.h"
 #include "world/gen/NewGame.h"
 #include "world/state/ScenarioFlags.h"
 
 NewScenarioRequestWords NewScenarioRequest{};
 
-namespace {
-const char* const kStandInHeroName = "アレン";
-char g_slotHeroName[19] = {};
-std::int32_t g_slotOptions = 0;
-}  // namespace
-
-const char* ScenarioSlotHeroName() { return g_slotHeroName[0] != '\0' ? g_slotHeroName : kStandInHeroName; }
-std::int32_t ScenarioSlotOptions() { return g_slotOptions; }
-
-void SetScenarioSlotStandIn(const char* heroName, std::int32_t options) {
-  std::memset(g_slotHeroName, 0, sizeof g_slotHeroName);
-  if (heroName != nullptr) {
-    // Cut to 18 bytes on a character boundary.
-    const std::string_view text(heroName);
-    std::size_t n = 0;
-    while (n < text.size()) {
-      const std::size_t len = Cp932CharLength(text, n);
-      if (n + len > sizeof g_slotHeroName - 1) break;
-      n += len;
-    }
-    std::memcpy(g_slotHeroName, text.data(), n);
-  }
-  g_slotOptions = options;
-}
-
 void ServeNewScenarioRequest() {
   if (NewScenarioRequest.request == 0) return;
-  // The header holds the code the scenario menu wrote; the difficulty is
-  // the running scenario's until the scenario slots exist.
+  // The header holds the code and the slot the scenario menu wrote; the
+  // difficulty is that slot's summary's.
+  const int slot = g_GameHeader.slotNumber;
+  int difficulty = IsSummarySlot(slot) ? g_ScenarioSlots[slot].difficulty : 0;
+  if (difficulty < 1 || difficulty > 3) difficulty = ScenarioDifficulty();
   RollScenarioDice();
-  NewScenarioRequest.result = StartNewGame(ScenarioDifficulty());
+  NewScenarioRequest.result = StartNewGame(difficulty);
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;
   NewScenarioRequest.request = 0;

@@ -16,17 +16,6 @@ struct NewScenarioRequestWords {
 extern NewScenarioRequestWords NewScenarioRequest;
 void ServeNewScenarioRequest();
 
-// The running scenario's slot (GameHeader slot number) until the save slots
-// exist: the hero's name (Shift-JIS, at most 18 bytes) and the option bits
-// (4 doubles experience and gold, 8 gives the exploration scrolls). The
-// scenario tool and the tests set them; the difficulty stands in
-// ScenarioDifficulty.
-inline constexpr std::int32_t SlotOptionDoubleRewards = 4;
-inline constexpr std::int32_t SlotOptionExplorationScrolls = 8;
-const char* ScenarioSlotHeroName();
-std::int32_t ScenarioSlotOptions();
-// A null name keeps the stand-in's own hero name.
-void SetScenarioSlotStandIn(const char* heroName, std::int32_t options);
 void StartOpeningScene(std::int32_t* running);
 void StartMainMenu(std::int32_t* running);
 void StartEndingScene(std::int32_t* running);

@@ -1,7 +1,9 @@
 // orv-scenario: generates a scenario headless and prints its records.
 //
 //   orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N
-//                --difficulty D [--maps DIR] [--allow-missing]
+//                --difficulty D [--maps DIR] [--options N] [--hero NAME] [--save-slot N]
+//   orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR]
+//   (either with [--allow-missing])
 //
 // Data tables that cannot be read are an error (exit 1, naming the files)
 // unless --allow-missing is given; the dump then says "tables incomplete".

@@ -12,14 +12,20 @@ struct ScenarioArgs {
   std::string maps;
   int code[5] = {0, 0, 0, 0, 0};
   int difficulty = 0;
-  int options = 0;            // the scenario slot's option bits
+  std::string hero;  // the slot's hero name (UTF-8); empty: the stand-in's
+  int options = 0;  // the scenario slot's option bits
+  int saveSlot = -1;  // saves the made scenario into this slot
+  int loadSlot = -1;  // loads this slot instead of making a scenario
+  bool ending = false;  // also print the ending, composed after everything else
   bool allowMissing = false;  // dump even when data tables are missing
 };
 
 inline int ScenarioUsage() {
   std::fprintf(stderr,
                "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "[--maps DIR] [--options N] [--allow-missing]\n");
+               "[--maps DIR] [--options N] [--hero NAME] [--save-slot N] [--ending] [--allow-missing]\n"
+               "       orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR] [--ending] "
+               "[--allow-missing]\n");
   return 2;
 }
 
@@ -37,11 +43,22 @@ inline bool ParseScenarioCode(const std::string& text, int code[5]) {
   return true;
 }
 
+// A slot number: 0-7, or a checkpoint 50-57; -1 for anything else.
+inline int ParseSlotNumber(const std::string& text) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+  const int n = std::atoi(text.c_str());
+  return n < 8 || (n >= 50 && n < 58) ? n : -1;
+}
+
 // 0 when the arguments are good; otherwise the exit code after a message.
 inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
-  std::string code, difficulty, options = "0";
+  std::string code, difficulty, options = "0", saveSlot, loadSlot;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--ending") {
+      args.ending = true;
+      continue;
+    }
     if (a == "--allow-missing") {
       args.allowMissing = true;
       continue;
@@ -53,9 +70,25 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
     else if (a == "--maps") args.maps = v;
     else if (a == "--code") code = v;
     else if (a == "--difficulty") difficulty = v;
+    else if (a == "--hero") args.hero = v;
     else if (a == "--options") options = v;
+    else if (a == "--save-slot") saveSlot = v;
+    else if (a == "--load-slot") loadSlot = v;
     else return ScenarioUsage();
     ++i;
+  }
+  if (!saveSlot.empty() && (args.saveSlot = ParseSlotNumber(saveSlot)) < 0) {
+    std::fprintf(stderr, "orv-scenario: the slot must be 0-7 or 50-57, not \"%s\"\n", saveSlot.c_str());
+    return 2;
+  }
+  if (!loadSlot.empty()) {
+    if ((args.loadSlot = ParseSlotNumber(loadSlot)) < 0) {
+      std::fprintf(stderr, "orv-scenario: the slot must be 0-7 or 50-57, not \"%s\"\n", loadSlot.c_str());
+      return 2;
+    }
+    if (!saveSlot.empty() || !code.empty() || !difficulty.empty()) return ScenarioUsage();
+    const bool known = args.edition == "deluxe" || args.edition == "standard";
+    return !known || args.game.empty() ? ScenarioUsage() : 0;
   }
   if ((args.edition != "deluxe" && args.edition != "standard") || args.game.empty() || code.empty() ||
       difficulty.empty())

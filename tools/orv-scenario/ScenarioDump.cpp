@@ -1,21 +1,30 @@
 // The edition half of orv-scenario: seeds and generates the scenario in the
-// game folder, then prints a readable summary of the records, a hash of the
-// file image of each record group and the draws each new-game step made.
+// game folder (and with --save-slot saves it into a slot as scenario making
+// does), or with --load-slot loads a slot instead; then prints a readable
+// summary of the records, a hash of the file image of each record group and
+// of each save part, and the draws each new-game step made.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "CastDump.h"
+#include "world/gen/roster/Roster.h"
 #include "DumpText.h"
 #include "ScenarioArgs.h"
 #include "ItemDump.h"
 #include "SiteDump.h"
 #include "WorldDump.h"
+#include "hooks/ShellHooks.h"
+#include "shell/PersistentData.h"
+#include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
+#include "world/records/WorldRecord.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
 #include "world/state/Calendar.h"
@@ -25,9 +34,24 @@
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/common/GameRandom.h"
+#include "world/story/Ending.h"
 #include "world/story/Prologue.h"
 
 namespace {
+
+// Prints a code page 932 text in UTF-8, one line per CR LF, markers as
+// they stand.
+void PrintStoryLines(std::string_view cp932) {
+  const std::string utf8 = plat::Cp932ToUtf8(cp932);
+  std::size_t pos = 0;
+  while (pos <= utf8.size()) {
+    const std::size_t end = utf8.find("\r\n", pos);
+    std::printf("| %s\n", utf8.substr(pos, end == std::string::npos ? std::string::npos : end - pos).c_str());
+    if (end == std::string::npos) break;
+    pos = end + 2;
+  }
+}
+
 
 void PrintHeader() {
   const GameHeader& h = g_GameHeader;
@@ -61,31 +85,20 @@ void PrintCalendar() {
   std::printf("this month \"%s\"\n", DumpText(h.monthText, sizeof h.monthText).c_str());
 }
 
-void PrintCharacters() {
-  std::printf("[characters]\n");
-  if (g_CharaTable.records == nullptr) {
-    std::printf("no table\n");
-    return;
-  }
-  std::printf("next unit serial %d\n", g_CharaTable.nextSerial);
-  for (int id = 0; id < CharaCount; ++id) {
-    const CharaRecord& c = g_CharaTable.records[id];
-    if (c.state == CharaEmpty) continue;
-    const UnitRecord& u = c.unit;
-    std::printf("%2d role %d state %d/%d party %d template %d \"%s\" level %d sex %d age %d portrait %d "
-                "hp %d/%d mp %d/%d place %d/%d/%d\n",
-                id, c.castRole, c.state, c.subState, c.partyStatus, UnitTemplateNumber(u),
-                DumpText(u.name, sizeof u.name).c_str(), UnitLevel(u), UnitSex(u), u.age, UnitPortrait(u),
-                u.working[ValHp], u.working[ValMaxHp], u.working[ValMp], u.working[ValMaxMp], c.placeKind,
-                c.placeIndex, c.floor);
-  }
-}
-
 void PrintParty() {
   std::printf("[party]\n");
   std::printf("slots");
   for (int s = 0; s < PartySlotCount; ++s) std::printf(" %d", PartyMember(s));
   std::printf("\ngold %d, members %d, followers %d\n", g_PartyRecord.gold, PartyCount(), FollowerCount());
+}
+
+// One hash per part of a save of the running records: equal after a save
+// and a load of the slot.
+void PrintPartHashes() {
+  std::printf("[save parts]\n");
+  for (const SlotPartImage& part : EncodeSlotParts())
+    std::printf("%s %zu bytes %016llx\n", part.suffix, part.bytes.size(),
+                static_cast<unsigned long long>(Fnv1a(part.bytes.data(), part.bytes.size())));
 }
 
 void PrintHashes() {
@@ -102,6 +115,7 @@ void PrintHashes() {
   std::printf("event bits %016llx\n", static_cast<unsigned long long>(Fnv1a(events.data(), events.size())));
   const std::vector<std::uint8_t> met = BitsetImage(MetCharaBits);
   std::printf("met bits %016llx\n", static_cast<unsigned long long>(Fnv1a(met.data(), met.size())));
+  PrintLetters();
 }
 
 // The slot's prologue file as the prologue scene reads it: the kind, the
@@ -116,19 +130,24 @@ void PrintPrologue() {
   std::vector<char> text(static_cast<std::size_t>(length));
   ReadPrologueText(length, text.data());
   std::printf("kind %d, %d bytes\n", kind, length);
-  const std::string utf8 = plat::Cp932ToUtf8(std::string_view(text.data(), std::strlen(text.data())));
-  std::size_t pos = 0;
-  while (pos <= utf8.size()) {
-    const std::size_t end = utf8.find("\r\n", pos);
-    std::printf("| %s\n", utf8.substr(pos, end == std::string::npos ? std::string::npos : end - pos).c_str());
-    if (end == std::string::npos) break;
-    pos = end + 2;
-  }
+  PrintStoryLines(std::string_view(text.data(), std::strlen(text.data())));
   std::vector<std::uint8_t> image(PrologueHeaderSize + static_cast<std::size_t>(length));
   std::memcpy(image.data(), &kind, 4);
   std::memcpy(image.data() + 4, &length, 4);
   std::memcpy(image.data() + PrologueHeaderSize, text.data(), static_cast<std::size_t>(length));
   std::printf("part 19 %016llx\n", static_cast<unsigned long long>(Fnv1a(image.data(), image.size())));
+}
+
+// The ending as the scenario stands when it is made. It draws and may set
+// a story flag, so it comes after everything else is printed.
+void PrintEnding() {
+  std::printf("[ending]\n");
+  EndingText text;
+  if (!AllocEndingText(&text, -1)) return;
+  const int bytes = ComposeEpilogue(text.text, static_cast<std::size_t>(text.size));
+  std::printf("%d bytes, story flags 16 %d 17 %d\n", bytes, TestScenarioFlag(16), TestScenarioFlag(17));
+  PrintStoryLines(std::string_view(text.text, static_cast<std::size_t>(bytes)));
+  FreeEndingText(&text);
 }
 
 }  // namespace
@@ -146,8 +165,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The start-up of the records, as the program does it.
-  ResetGameHeader();
+  // The start-up of the records, as the program does it; the summaries are
+  // read when a slot is saved or loaded.
+  const bool slots = args.saveSlot >= 0 || args.loadSlot >= 0;
+  if (slots) StartPersistentData();
+  else ResetGameHeader();
   const int tables = LoadGameTables();
   if (TableFilesNotRead().Any() && !args.allowMissing) {
     std::fprintf(stderr, "orv-scenario: %s (--allow-missing dumps the scenario anyway)\n",
@@ -157,19 +179,48 @@ int main(int argc, char** argv) {
   ResetCurrentWorldIndex();
   InitPartyState();
 
-  for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
-  g_GameHeader.slotNumber = 0;
-  g_ScenarioSlots[0].optionBits = args.options;
-  ResetRandomDrawCount();
-  RollScenarioDice();
-  const std::uint64_t diceDraws = RandomDrawCount();
-  const int made = StartNewGame(args.difficulty);
+  int made = 1;
+  std::uint64_t diceDraws = 0;
+  int difficulty = args.difficulty;
+  if (args.loadSlot >= 0) {
+    if (!LoadGame(args.loadSlot)) {
+      std::fprintf(stderr, "orv-scenario: slot %d cannot be loaded from %s\n", args.loadSlot, SaveFolder);
+      return 1;
+    }
+    difficulty = ScenarioDifficulty();
+  } else {
+    // The summary of the slot, as scenario making writes it.
+    const int slot = args.saveSlot >= 0 && IsSummarySlot(args.saveSlot) ? args.saveSlot : 0;
+    ResetScenarioSlot(slot);
+    ScenarioSlot& summary = g_ScenarioSlots[slot];
+    for (int i = 0; i < 5; ++i) {
+      g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
+      summary.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
+    }
+    summary.difficulty = args.difficulty;
+    summary.optionBits = args.options;
+    summary.heroLevel = 1;
+    const std::string hero = args.hero.empty() ? RosterDefaultHeroName() : plat::Utf8ToCp932(args.hero);
+    std::memcpy(summary.heroName, hero.data(), std::min(hero.size(), sizeof summary.heroName - 1));
+    g_GameHeader.slotNumber = slot;
+    ResetRandomDrawCount();
+    RollScenarioDice();
+    diceDraws = RandomDrawCount();
+    made = StartNewGame(args.difficulty);
+    std::memcpy(summary.title, g_World.name, sizeof summary.title - 1);
+    if (args.saveSlot >= 0 && !(SaveGame(args.saveSlot, 1) && WriteSystemFile())) {
+      std::fprintf(stderr, "orv-scenario: the scenario cannot be saved into slot %d in %s\n", args.saveSlot,
+                   SaveFolder);
+      return 1;
+    }
+  }
 
-  std::printf("orv-scenario %s, difficulty %d, tables %s\n", mine.c_str(), args.difficulty,
+  std::printf("orv-scenario %s, difficulty %d, tables %s\n", mine.c_str(), difficulty,
               tables && !TableFilesNotRead().Any() ? "read" : "incomplete");
   PrintHeader();
   PrintCalendar();
-  PrintCharacters();
+  PrintCast();
+  if (args.loadSlot < 0) PrintRosterRun();
   PrintParty();
   PrintWorlds();
   PrintDungeons();
@@ -178,6 +229,7 @@ int main(int argc, char** argv) {
   PrintItems();
   PrintPrologue();
   PrintHashes();
+  PrintPartHashes();
   PrintSiteHashes();
   PrintItemHashes();
   PrintItemFallbacks();
@@ -200,6 +252,8 @@ int main(int argc, char** argv) {
       rc = 1;
     }
   }
+
+  if (args.ending) PrintEnding();
 
   ReleasePartyState();
   FreeGameTables();

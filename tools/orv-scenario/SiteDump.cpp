@@ -168,7 +168,7 @@ void PrintTowns() {
 
 void PrintSiteHashes() {
   const ScenarioHeader& s = g_ScenarioHeader;
-  std::uint64_t dungeons = 1469598103934665603ull, towns = 1469598103934665603ull;
+  std::uint64_t dungeons = Fnv1aBasis, towns = Fnv1aBasis;
   std::vector<std::uint8_t> image(256);
   for (const DungeonRecord& d : s.dungeons) {
     WriteDungeonRecordImage(d, image.data());

@@ -16,25 +16,25 @@ namespace {
 
 const char* TerrainName(int code) {
   switch (code) {
-    case 1: return "lake";
-    case 2: return "basin";
-    case 3: return "sea area";
-    case 4: return "mountain area";
-    case 5: return "lake area";
-    case 30: return "sea";
-    case 31: return "mountains";
-    case 32: return "plain";
-    case 33: return "forest";
-    case 34: return "patches";
-    case 35: return "hills";
-    case 36: return "desert/wetland";
-    case 40: return "castle";
-    case 41: return "town";
-    case 42: return "dungeon";
-    case 43: return "ruins";
-    case 44: return "final dungeon";
-    case 53: case 54: return "sea feature";
-    case 63: case 64: return "mountain feature";
+    case TerrainLake: return "lake";
+    case TerrainBasin: return "basin";
+    case TerrainSeaArea: return "sea area";
+    case TerrainMountainArea: return "mountain area";
+    case TerrainLakeArea: return "lake area";
+    case TerrainSea: return "sea";
+    case TerrainMountains: return "mountains";
+    case TerrainPlain: return "plain";
+    case TerrainForest: return "forest";
+    case TerrainPatches: return "patches";
+    case TerrainHills: return "hills";
+    case TerrainDesert: return "desert/wetland";
+    case TerrainCastle: return "castle";
+    case TerrainTown: return "town";
+    case TerrainDungeon: return "dungeon";
+    case TerrainRuins: return "ruins";
+    case TerrainFinalDungeon: return "final dungeon";
+    case TerrainSeaFeature: case TerrainSeaFeature2: return "sea feature";
+    case TerrainMountainFeature: case TerrainMountainFeature2: return "mountain feature";
     default: return "other";
   }
 }
@@ -93,27 +93,27 @@ struct Rgb {
 
 Rgb TerrainColour(int code) {
   switch (code) {
-    case 30: return {30, 70, 160};
-    case 3: case 53: case 54: return {60, 120, 220};
-    case 1: case 5: return {70, 140, 230};
-    case 31: return {120, 100, 80};
-    case 4: case 63: case 64: return {160, 120, 90};
-    case 32: return {130, 200, 90};
-    case 33: return {30, 120, 40};
-    case 34: return {170, 210, 110};
-    case 35: return {160, 170, 80};
-    case 36: return {220, 200, 130};
+    case TerrainSea: return {30, 70, 160};
+    case TerrainSeaArea: case TerrainSeaFeature: case TerrainSeaFeature2: return {60, 120, 220};
+    case TerrainLake: case TerrainLakeArea: return {70, 140, 230};
+    case TerrainMountains: return {120, 100, 80};
+    case TerrainMountainArea: case TerrainMountainFeature: case TerrainMountainFeature2: return {160, 120, 90};
+    case TerrainPlain: return {130, 200, 90};
+    case TerrainForest: return {30, 120, 40};
+    case TerrainPatches: return {170, 210, 110};
+    case TerrainHills: return {160, 170, 80};
+    case TerrainDesert: return {220, 200, 130};
     default: return {255, 0, 255};
   }
 }
 
 Rgb SiteColour(int code) {
   switch (code) {
-    case 40: return {255, 215, 0};
-    case 41: return {255, 255, 255};
-    case 42: return {200, 30, 30};
-    case 43: return {150, 60, 160};
-    case 44: return {0, 0, 0};
+    case TerrainCastle: return {255, 215, 0};
+    case TerrainTown: return {255, 255, 255};
+    case TerrainDungeon: return {200, 30, 30};
+    case TerrainRuins: return {150, 60, 160};
+    case TerrainFinalDungeon: return {0, 0, 0};
     default: return {0, 0, 0};
   }
 }

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orv-sample-data: cannot create %s: %s\n", target.out.c_str(), ec.message().c_str());
     return 1;
   }
-  const bool ok = WriteSampleGraphics(target) && WriteSampleSounds(target) && WriteSampleTables(target);
+  const bool ok = WriteSampleGraphics(target) && WriteSampleSounds(target) && WriteSampleTables(target) &&
+                  WriteSampleStory(target);
   return ok ? 0 : 1;
 }

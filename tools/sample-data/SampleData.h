@@ -19,3 +19,10 @@ struct SampleTarget {
 bool WriteSampleGraphics(const SampleTarget& target);  // GRAPHIC\ bitmaps
 bool WriteSampleSounds(const SampleTarget& target);    // SOUND\ and GRAPHIC\MOVE\ movies
 bool WriteSampleTables(const SampleTarget& target);    // data folder tables and texts
+bool WriteSampleStory(const SampleTarget& target);     // the two story-text files
+
+// Compiles a story-text source (see story/) into the flat file of at most
+// maxChars two-byte characters; false with the reason when a fragment's text
+// is not exactly its length, not full-width, past the end, or puts other
+// text on an index another fragment holds.
+bool CompileStorySource(const std::string& source, int maxChars, std::string& out, std::string& error);

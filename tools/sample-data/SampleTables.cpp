@@ -332,6 +332,10 @@ std::vector<ItemRecord> BuildItems(const SampleTarget& target) {
     const auto [power, powerStep] = l.Pair(8);
     const auto [level, levelStep] = l.Pair(9);
     const auto avail = Split(l[11], ',');
+    // One description for the run, or one per row.
+    const auto descriptions = Split(l[17], '|');
+    if (!unnamed && descriptions.size() != 1 && int(descriptions.size()) != count)
+      l.Fail("one description, or one per row, expected");
     for (int s = 0; s < count; ++s) {
       const int n = range.first + s;
       if (filled[n]) l.Fail("row " + std::to_string(n) + " given twice");
@@ -354,6 +358,9 @@ std::vector<ItemRecord> BuildItems(const SampleTarget& target) {
       r.Uses = Byte(l, l.Int(12));
       r.ScrollFlag = Byte(l, l.Int(13));
       r.UseRestriction = Byte(l, l.Int(14));
+      r.Duration = Byte(l, l.Int(16));
+      if (r.Duration > 4) l.Fail("duration outside 0-4");
+      if (!unnamed) PutText(l, r.Description, sizeof r.Description, descriptions[std::min<std::size_t>(s, descriptions.size() - 1)]);
     }
   }
   for (int n = 0; n < ItemCount; ++n) {
@@ -412,8 +419,10 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
       r.AttackBase = Byte(l, attack == 0 ? 0 : attack + attackStep * t);
       r.DefenceBase = Byte(l, defence == 0 ? 0 : defence + defenceStep * t);
       r.Bane1 = Byte(l, l.Int(6));
+      r.Bane2 = Byte(l, l.Int(9));
       r.Resistance = Byte(l, l.Int(7));
       r.Price = std::uint32_t(l.Int(8) * (t + 1) * (t + 2) / 2);
+      PutText(l, r.Description, sizeof r.Description, l[10]);
       r.Availability = (t % 6 == 2) ? 1 : (t % 6 == 5) ? 2 : 0;
     }
   }
@@ -437,6 +446,9 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
     r.Availability = Byte(l, l.Int(12));
     SetEffect(l, r, l[13], 13);
     r.EffectItem = NumberOrNone(l, l[14], 14);
+    r.Bane2 = Byte(l, l.Int(16));
+    PutText(l, r.Description, sizeof r.Description, l[17]);
+    if (r.Bane1 > 16 || r.Bane2 > 16) l.Fail("creature group outside 0-16");
     if (r.Class > 22 || r.Level < 1 || r.Level > 20) l.Fail("class or level outside the table's values");
   }
   for (int n = 0; n < WeaponCount; ++n) {

@@ -12,6 +12,7 @@
 #include "shell/save/SlotFileNames.h"
 #include "world/gen/NewGameSteps.h"
 #include "world/records/OtherWorldBlock.h"
+#include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
 namespace {
@@ -68,6 +69,10 @@ int LoadGame(int slot) {
     if (!part->decode(bytes.data(), bytes.size(), stage)) return 0;
   }
   CommitLoadStage(stage);
+  // The running scenario's difficulty is its summary's (a checkpoint's is
+  // that of its slot).
+  const int difficulty = g_ScenarioSlots[slot % CheckpointSlotOffset].difficulty;
+  if (difficulty >= 1 && difficulty <= 3) SetScenarioDifficulty(difficulty);
 #if defined(ORV_EDITION_DELUXE)
   SwitchWorld(g_OtherWorldBlock.tripState == TripStateOnTrip ? 1 : 0);
 #endif

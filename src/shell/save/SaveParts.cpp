@@ -689,3 +689,26 @@ void CommitLoadStage(LoadStage& stage) noexcept {
     e->unit = e->kind == 0 ? GetCharaUnit(e->value1) : FindEventFollowerUnit(e->value1, e->value2, e->value3);
   }
 }
+
+int CheckSlotImage(const std::uint8_t* data, std::size_t size) {
+  ByteReader in(data, size);
+  LoadStage stage;
+  for (const SavePartCodec* part : SlotParts) {
+    std::uint32_t length;
+    if (!in.Value(length) || length > in.Left()) return 0;
+    const std::uint8_t* bytes = in.Take(length);
+    if (length != 0 && bytes == nullptr) return 0;
+    if (!part->decode(bytes, length, stage)) return 0;
+  }
+  return in.AtEnd() ? 1 : 0;
+}
+
+std::vector<std::uint8_t> MakeSlotImage(const std::vector<std::vector<std::uint8_t>>& parts) {
+  std::vector<std::uint8_t> out;
+  PartWriter w(out);
+  for (const auto& part : parts) {
+    w.Value(static_cast<std::uint32_t>(part.size()));
+    w.Put(part.data(), part.size());
+  }
+  return out;
+}

@@ -92,3 +92,10 @@ struct LoadStage {
 // frees them), then binds what points at them: the event slots' events and
 // the followers' units.
 void CommitLoadStage(LoadStage& stage) noexcept;
+
+// A whole slot in one buffer, for fuzzing and replay: per part in the
+// table's order a uint32 length and the part's bytes. Decodes every part
+// into a stage that is then dropped (nothing live changes); 1 when all of
+// them are valid parts.
+int CheckSlotImage(const std::uint8_t* data, std::size_t size);
+std::vector<std::uint8_t> MakeSlotImage(const std::vector<std::vector<std::uint8_t>>& parts);

@@ -54,10 +54,11 @@ int FinishCommittedSet(int slot, const std::vector<const char*>& suffixes) {
     if (!plat::GameFileExists(temp.c_str())) continue;  // renamed before
     if (!RenameGameFile(temp.c_str(), PartPath(slot, suffix).c_str())) return 0;
   }
+  // The renames reach the disk before the record goes. A record whose
+  // removal is lost names no temporaries any more and is dropped next time.
   const std::string commit = CommitPath(slot);
   if (!FlushGameFolderOf(commit.c_str())) return 0;
-  if (!RemoveGameFile(commit.c_str())) return 0;
-  return FlushGameFolderOf(commit.c_str());
+  return RemoveGameFile(commit.c_str());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display/CellTable.h"
@@ -27,9 +28,11 @@ int CaptionTileCount(int textBytes) {
 }
 
 void CaptionWindow(const char* text, int style, int textX) {
+  // The text may be the open caption's own (GetCaptionText): copy it first.
+  std::string copy = text != nullptr ? text : "";
   CloseCaptionWindow();
   NextCursorMode = 1;
-  g_caption.text = text != nullptr ? text : "";
+  g_caption.text = std::move(copy);
   g_caption.style = style;
   const int count = CaptionTileCount(static_cast<int>(g_caption.text.size()));
   const int y = style == CaptionStyleLow ? CaptionLowY : CaptionTopY;

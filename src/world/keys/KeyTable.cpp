@@ -15,7 +15,6 @@ namespace {
 
 constexpr int KeysInDungeonCapacity = 100;
 // The dungeon numbered TownCount - 1, whose floors are listed bottom up.
-constexpr int FinalDungeonIndex = 9;
 
 std::vector<std::uint16_t> g_dungeonKeys;
 std::vector<std::uint16_t> g_locksOfKey;

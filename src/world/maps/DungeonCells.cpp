@@ -295,7 +295,7 @@ int StairsPosition(int mode, int n, int f, int& x, int& y) {
       y = ay;
       return 1;
     }
-    if (n == 9 && f == 0 && t == CellStairsOnward) {
+    if (n == FinalDungeonIndex && f == 0 && t == CellStairsOnward) {
       for (const auto& p : kOrder) {
         x = ax + p[0];
         y = ay + p[1];

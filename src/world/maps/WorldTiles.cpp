@@ -63,17 +63,18 @@ int SiteLookAt(int x, int y, bool shown) {
   const ScenarioHeader& s = g_ScenarioHeader;
   const int world = HasSecondWorld && CurrentWorldIndex == 1 ? 1 : 0;
   switch (code) {
-    case 3: case 4: case 5: return W().specialAreaLook[code - 3];
-    case 40: case 41:
+    case TerrainSeaArea: case TerrainMountainArea: case TerrainLakeArea: return W().specialAreaLook[code - TerrainSeaArea];
+    case TerrainCastle: case TerrainTown:
       for (const TownRecord& t : s.towns)
         if (t.id != 0 && t.x == x && t.y == y && t.secondWorld == world) return t.lookFlag == 1 ? t.look : code;
       return code;
-    case 42: case 43:
+    case TerrainDungeon: case TerrainRuins:
       for (const DungeonRecord& d : s.dungeons)
         if (d.id != 0 && d.x == x && d.y == y && d.secondWorld == world) return d.lookFlag == 1 ? d.look : code;
       return code;
-    case 44:
-      if (s.dungeons.size() > 9 && s.dungeons[9].lookFlag == 1) return s.dungeons[9].look;
+    case TerrainFinalDungeon:
+      if (s.dungeons.size() > FinalDungeonIndex && s.dungeons[FinalDungeonIndex].lookFlag == 1)
+        return s.dungeons[FinalDungeonIndex].look;
       return code;
     default: return code;
   }
@@ -87,35 +88,35 @@ int TileOf(int x, int y, bool shown) {
     for (int i = 0; i < 3; ++i) {
       a[j][i] = centre;
       if ((i != 1 || j != 1) && OnMap(x + i - 1, y + j - 1)) a[j][i] = SiteLookAt(x + i - 1, y + j - 1, shown);
-      if (shown && a[j][i] == 37) a[j][i] = 30;
+      if (shown && a[j][i] == TerrainOpenMark) a[j][i] = TerrainSea;
     }
   const int k = a[1][1];
   auto edge = [&](int code) { return EdgeIndexOf(a[0][1] == code, a[1][2] == code, a[2][1] == code, a[1][0] == code); };
   switch (k) {
-    case 30: {
+    case TerrainSea: {
       const int order[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
       unsigned mask = 0;
       for (int b = 0; b < 8; ++b)
-        if (a[order[b][0]][order[b][1]] == 30) mask |= 1u << b;
+        if (a[order[b][0]][order[b][1]] == TerrainSea) mask |= 1u << b;
       return CoastTileOf(mask);
     }
-    case 31: return 49 + edge(31);
-    case 32: return 0;
-    case 33: return 1 + edge(33);
-    case 34: case 54: case 64: return 124;
-    case 35: return 33 + edge(35);
-    case 36: return 17 + edge(36);
-    case 37: return 127;
-    case 38: return 125;
-    case 40: return 120;
-    case 41: return 121;
-    case 42: return 122;
-    case 43: return 129;
-    case 44: return 123;
-    case 45: return 126;
-    case 46: return 128;
-    case 53: return 1 + edge(53);
-    case 63: return 1 + edge(63);
+    case TerrainMountains: return 49 + edge(TerrainMountains);
+    case TerrainPlain: return 0;
+    case TerrainForest: return 1 + edge(TerrainForest);
+    case TerrainPatches: case TerrainSeaFeature2: case TerrainMountainFeature2: return 124;
+    case TerrainHills: return 33 + edge(TerrainHills);
+    case TerrainDesert: return 17 + edge(TerrainDesert);
+    case TerrainOpenMark: return 127;
+    case TerrainOpenMark2: return 125;
+    case TerrainCastle: return 120;
+    case TerrainTown: return 121;
+    case TerrainDungeon: return 122;
+    case TerrainRuins: return 129;
+    case TerrainFinalDungeon: return 123;
+    case TerrainSiteLook: return 126;
+    case TerrainSiteLook2: return 128;
+    case TerrainSeaFeature: return 1 + edge(TerrainSeaFeature);
+    case TerrainMountainFeature: return 1 + edge(TerrainMountainFeature);
     default: return -1;
   }
 }
@@ -168,7 +169,7 @@ void RestoreCellLook(int x, int y) {
   W().At(x, y).shown = W().At(x, y).terrain;
   for (int j = y - 1; j <= y + 1; ++j)
     for (int i = x - 1; i <= x + 1; ++i)
-      if (OnMap(i, j) && W().At(i, j).shown != 37) SetTile(i, j, true);
+      if (OnMap(i, j) && W().At(i, j).shown != TerrainOpenMark) SetTile(i, j, true);
 }
 
 void SetShownTerrain(int x, int y, int code) {
@@ -178,24 +179,24 @@ void SetShownTerrain(int x, int y, int code) {
 int WorldCellType(int x, int y) { return OnMap(x, y) ? W().At(x, y).terrain : 0; }
 int WorldCellTile(int x, int y) { return OnMap(x, y) ? W().At(x, y).tile : 0; }
 
-int IsTerrain30(int x, int y) { return TerrainIs(x, y, 30); }
-int IsTerrain31(int x, int y) { return TerrainIs(x, y, 31); }
-int IsTerrain32(int x, int y) { return TerrainIs(x, y, 32); }
-int IsTerrain33(int x, int y) { return TerrainIs(x, y, 33); }
-int IsTerrain34(int x, int y) { return TerrainIs(x, y, 34); }
-int IsTerrain35(int x, int y) { return TerrainIs(x, y, 35); }
-int IsTerrain36(int x, int y) { return TerrainIs(x, y, 36); }
-int IsTerrain40(int x, int y) { return TerrainIs(x, y, 40); }
-int IsTownSiteCell(int x, int y) { return TerrainIs(x, y, 41); }
-int IsDungeonSiteCell(int x, int y) { return TerrainIs(x, y, 42); }
-int IsTerrain43(int x, int y) { return TerrainIs(x, y, 43); }
-int IsLastDungeonSiteCell(int x, int y) { return TerrainIs(x, y, 44); }
-int IsSeaSpecialArea(int x, int y) { return TerrainIs(x, y, 3); }
-int IsLakeSpecialArea(int x, int y) { return TerrainIs(x, y, 5); }
-int IsTerrain53(int x, int y) { return TerrainIs(x, y, 53); }
-int IsTerrain54(int x, int y) { return TerrainIs(x, y, 54); }
-int IsTerrain63(int x, int y) { return TerrainIs(x, y, 63); }
-int IsTerrain64(int x, int y) { return TerrainIs(x, y, 64); }
+int IsTerrain30(int x, int y) { return TerrainIs(x, y, TerrainSea); }
+int IsTerrain31(int x, int y) { return TerrainIs(x, y, TerrainMountains); }
+int IsTerrain32(int x, int y) { return TerrainIs(x, y, TerrainPlain); }
+int IsTerrain33(int x, int y) { return TerrainIs(x, y, TerrainForest); }
+int IsTerrain34(int x, int y) { return TerrainIs(x, y, TerrainPatches); }
+int IsTerrain35(int x, int y) { return TerrainIs(x, y, TerrainHills); }
+int IsTerrain36(int x, int y) { return TerrainIs(x, y, TerrainDesert); }
+int IsTerrain40(int x, int y) { return TerrainIs(x, y, TerrainCastle); }
+int IsTownSiteCell(int x, int y) { return TerrainIs(x, y, TerrainTown); }
+int IsDungeonSiteCell(int x, int y) { return TerrainIs(x, y, TerrainDungeon); }
+int IsTerrain43(int x, int y) { return TerrainIs(x, y, TerrainRuins); }
+int IsLastDungeonSiteCell(int x, int y) { return TerrainIs(x, y, TerrainFinalDungeon); }
+int IsSeaSpecialArea(int x, int y) { return TerrainIs(x, y, TerrainSeaArea); }
+int IsLakeSpecialArea(int x, int y) { return TerrainIs(x, y, TerrainLakeArea); }
+int IsTerrain53(int x, int y) { return TerrainIs(x, y, TerrainSeaFeature); }
+int IsTerrain54(int x, int y) { return TerrainIs(x, y, TerrainSeaFeature2); }
+int IsTerrain63(int x, int y) { return TerrainIs(x, y, TerrainMountainFeature); }
+int IsTerrain64(int x, int y) { return TerrainIs(x, y, TerrainMountainFeature2); }
 
 int IsTileIn65To111(int x, int y) { return TileIn(x, y, 65, 111); }
 int IsTileIn49To64(int x, int y) { return TileIn(x, y, 49, 64); }

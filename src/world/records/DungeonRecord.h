@@ -25,6 +25,10 @@ inline constexpr int DungeonTypeSeaCave = 2;
 inline constexpr int DungeonTypeMountainCave = 3;
 inline constexpr int DungeonTypeTower = 4;
 
+// The final dungeon's index among the scenario's dungeons (a tower, link kind
+// DungeonLinkFinal); its floors are entered from the top.
+inline constexpr int FinalDungeonIndex = 9;
+
 inline constexpr int DungeonObjectCount = 50;
 
 struct DungeonRecord {

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "edition/Edition.h"
+#include "world/records/TerrainCodes.h"
 
 #pragma pack(push, 1)
 struct WorldCell {
-  std::int32_t terrain;   // the generator's code
+  std::int32_t terrain;   // the generator's code (TerrainCodes.h)
   std::int32_t shown;     // displayed terrain
   std::int32_t unused;
   std::int32_t tile;      // tile graphic index

@@ -42,6 +42,28 @@ int ReadBitsetImage(ScenarioBitset& set, const std::uint8_t* image, std::size_t 
 void SetScenarioDifficulty(int difficulty);
 int ScenarioDifficulty();
 
+// Flags the world generator sets.
+// Set unless the final dungeon lies in the mountain special area; set when it
+// lies in the sea special area.
+inline constexpr int FlagFinalNotInMountains = 46;
+inline constexpr int FlagFinalInSea = 47;
+// The sealed route to the final dungeon: exactly one of 50-58 is set, named
+// by what opens the way.
+inline constexpr int FlagRouteTeleportScroll = 50;
+inline constexpr int FlagRouteFreezeScroll = 51;
+inline constexpr int FlagRouteEarthScroll = 52;
+inline constexpr int FlagRouteWaterScroll = 53;
+inline constexpr int FlagRouteRainbowJewel = 54;
+inline constexpr int FlagRouteFerrymanHorn = 55;
+inline constexpr int FlagRouteMoonChalice = 56;
+inline constexpr int FlagRouteTimeScroll = 57;
+inline constexpr int FlagRouteWakingBell = 58;
+// The hidden town is one of the two kinds that keep a stock item.
+inline constexpr int FlagHiddenTownStock = 59;
+// The story flags cleared before the routes are drawn.
+inline constexpr int FirstStoryFlag = FlagRouteTeleportScroll;
+inline constexpr int LastStoryFlag = FlagHiddenTownStock;
+
 // Named flags.
 inline int IsFlag0Set() { return TestScenarioFlag(0) == 1; }
 inline void SetFlag0() { SetScenarioFlag(0); }
@@ -50,7 +72,7 @@ inline int IsFlag2Set() { return TestScenarioFlag(2) == 1; }
 inline void SetFlag2() { SetScenarioFlag(2); }
 inline int IsFlag24Set() { return TestScenarioFlag(24) == 1; }
 inline void SetFlag24() { SetScenarioFlag(24); }
-inline int IsFlag47Set() { return TestScenarioFlag(47) == 1; }
+inline int IsFlag47Set() { return TestScenarioFlag(FlagFinalInSea) == 1; }
 inline int IsFlag60Set() { return TestScenarioFlag(60) == 1; }
 inline void SetFlag60() { SetScenarioFlag(60); }
 inline int IsFlag61Set() { return TestScenarioFlag(61) == 1; }

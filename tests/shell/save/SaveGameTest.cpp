@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/program/SceneWords.h"
+#include "hooks/ShellHooks.h"
+#include "world/state/ScenarioFlags.h"
 #include "engine/common/AtomicFile.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
@@ -248,5 +250,34 @@ TEST_F(SaveGameTest, TheNoteIndexIsKeptWithinTheNotes) {
     EXPECT_EQ(g_MapNotes.current, c.loaded);
   }
   EXPECT_EQ(SlotFiles(0).at("20c").size(), 8u + 3 * (14 + 2));
+
+  // Two notes, field by field.
+  ClearMapNotes();
+  g_MapNotes.notes.push_back({7, 1203, 4, 15, 1, 2, {'A', 'b', '\0'}});
+  g_MapNotes.notes.push_back({-2, 1, 12, 30, 255, 0, {'\0'}});
+  g_MapNotes.count = 2;
+  g_MapNotes.current = 1;
+  ASSERT_EQ(SaveGame(0, 0), 1);
+  const std::string expected(
+      "\x02\0\0\0\x01\0\0\0"
+      "\x07\0\0\0\xb3\x04\x04\0\x0f\0\x01\x02\x03\0Ab\0"
+      "\xfe\xff\xff\xff\x01\0\x0c\0\x1e\0\xff\0\x01\0\0",
+      8 + 17 + 15);
+  EXPECT_EQ(SlotFiles(0).at("20c"), expected);
 }
 #endif
+
+TEST_F(SaveGameTest, ANewScenarioTakesTheSlotsDifficultyAndHeroName) {
+  ResetScenarioSlot(6);
+  g_ScenarioSlots[6].difficulty = 3;
+  std::strcpy(g_ScenarioSlots[6].heroName, "Sena");
+  g_GameHeader.slotNumber = 6;
+  SetScenarioDifficulty(1);
+  NewScenarioRequest.request = 1;
+  ServeNewScenarioRequest();
+  EXPECT_EQ(NewScenarioRequest.acknowledge, 1);
+  EXPECT_EQ(ScenarioDifficulty(), 3);
+  ASSERT_NE(GetCharaUnit(0), nullptr);
+  EXPECT_STREQ(GetCharaUnit(0)->name, "Sena");
+  NewScenarioRequest = {};
+}

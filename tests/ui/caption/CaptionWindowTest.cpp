@@ -67,6 +67,9 @@ TEST_F(CaptionTest, StyleOneSitsLowAndOpeningAgainReplacesTheBar) {
   int style = -1;
   EXPECT_STREQ(GetCaptionText(&style), "次");
   EXPECT_EQ(style, 1);
+  // Opening again with the caption's own text.
+  CaptionWindow(GetCaptionText(nullptr), 0, 0);
+  EXPECT_STREQ(GetCaptionText(&style), "次");
   CloseCaptionWindow();
   EXPECT_EQ(IsCaptionWindowOpen(), 0);
   EXPECT_STREQ(GetCaptionText(&style), "");

@@ -335,3 +335,58 @@ TEST_F(MemberTest, EquipKindByRivalAndGroup) {
 }
 
 }  // namespace
+
+#include "SampleData.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// Every named row of the sample tables shows a description, and every byte
+// the detail panel names is inside its text group.
+TEST(SampleDetailTexts, EveryNamedRowHasItsTexts) {
+  TempFolder folder;
+  SampleTarget target;
+  target.deluxe = IsDeluxe;
+  target.out = folder.Path().string();
+  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  ASSERT_TRUE(WriteSampleTables(target));
+  AllocWeaponTable(&Weapons, WeaponCount);
+  AllocItemTable(&Items, ItemCount);
+  ASSERT_TRUE(ReadWeapons(&Weapons, WeaponCount, 0));
+  ASSERT_TRUE(ReadItems(&Items, ItemCount, 0));
+  for (int n = 0; n < WeaponCount; ++n) {
+    const WeaponRecord& w = Weapons.Rows[n];
+    SCOPED_TRACE(n);
+    EXPECT_NE(w.Description[0], 0);
+    EXPECT_LE(w.Bane1, 16);
+    EXPECT_LE(w.Bane2, 16);
+    EXPECT_LE(w.Requirement, 7);
+    ItemDetailTexts t;
+    ASSERT_TRUE(GetItemDetailTexts(n, 1, &t));
+    EXPECT_STRNE(t.values[0], NoValueText);
+  }
+  for (int n = 0; n < ItemCount; ++n) {
+    const ItemRecord& r = Items.Rows[n];
+    if (r.Name[0] == 0) continue;
+    SCOPED_TRACE(n);
+    EXPECT_NE(r.Description[0], 0);
+    EXPECT_LT(r.EffectKind, ItemEffectCount);
+    EXPECT_LE(r.Duration, 4);
+    EXPECT_LT(r.PlaceOfUse, PlaceOfUseCount);
+    EXPECT_LT(r.TargetClass, TargetCount);
+  }
+  // A few rows whose effect the panel names.
+  struct Case {
+    int row;
+    const char* effect;
+  } cases[] = {{61, "呪縛の鎖"}, {83, "睡眠誘発"}, {224, "体力回復"}, {217, "周辺探索"}, {222, "迷宮脱出"}, {0, "火炎攻撃"}};
+  for (const Case& c : cases) {
+    ItemDetailTexts t;
+    ASSERT_TRUE(GetItemDetailTexts(c.row, 3, &t));
+    EXPECT_STREQ(t.values[1], c.effect) << c.row;
+  }
+  FreeWeaponTable(&Weapons);
+  FreeItemTable(&Items);
+}
+
+}  // namespace

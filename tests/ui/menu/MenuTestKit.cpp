@@ -47,6 +47,9 @@ class SampleGraphicsFolder {
     // screen opens for a choice, are all it shows.
     for (int cell = PlainFrameCell; cell <= NextPagePressedCell; ++cell) target.onlyCells.push_back(MenuCell(cell));
     for (int cell : toolkit::MessageWindowCells()) target.onlyCells.push_back(EditionCell(cell));
+    // The list screen's caption tiles, labels and icons.
+    for (int cell = 2925; cell <= 2927; ++cell) target.onlyCells.push_back(EditionCell(cell));
+    for (int cell = 2932; cell <= 2957; ++cell) target.onlyCells.push_back(EditionCell(cell));
     written_ = WriteSampleGraphics(target);
   }
   ~SampleGraphicsFolder() {

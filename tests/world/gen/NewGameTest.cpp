@@ -13,6 +13,7 @@
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"
 #include "world/state/Party.h"
+#include "world/letters/Letters.h"
 #include "world/state/ScenarioFlags.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::vector<std::uint8_t> MakeScenario(const std::uint8_t (&code)[5], int diffic
   std::vector<std::uint8_t> all(GameHeaderSize + CharaTableImageSize);
   WriteGameHeaderImage(g_GameHeader, all.data());
   WriteCharaTableImage(all.data() + GameHeaderSize);
-  for (const auto& part : {PartyImage(), BitsetImage(ScenarioEventBits), BitsetImage(MetCharaBits)})
+  for (const auto& part : {PartyImage(), BitsetImage(ScenarioEventBits), BitsetImage(MetCharaBits), LettersImage()})
     all.insert(all.end(), part.begin(), part.end());
   ReleasePartyState();
   FreeGameTables();
@@ -114,6 +115,15 @@ TEST(ScenarioTool, ReproducesAcrossProcessesAndRefusesBadInput) {
   EXPECT_NE(+first.find("[hashes]"), std::string::npos);
   EXPECT_EQ(RunTool(base + " --code 1,2,3,4,5 --difficulty 3", &rc), first);
   EXPECT_NE(RunTool(base + " --code 1,2,3,5,5 --difficulty 3", &rc), first);
+  EXPECT_NE(+first.find("[prologue]\nkind "), std::string::npos);
+
+  // The ending comes last and leaves everything before it as it was.
+  const std::string ending = RunTool(base + " --code 1,2,3,4,5 --difficulty 3 --ending", &rc);
+  ASSERT_EQ(rc, 0) << ending;
+  const std::size_t at = ending.find("[ending]\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(ending.substr(0, at), first);
+  EXPECT_EQ(RunTool(base + " --code 1,2,3,4,5 --difficulty 3 --ending", &rc), ending);
 
   const std::string badCode = RunTool(base + " --code 1,2,3,4,100 --difficulty 3", &rc);
   EXPECT_EQ(rc, 2);
@@ -123,6 +133,17 @@ TEST(ScenarioTool, ReproducesAcrossProcessesAndRefusesBadInput) {
   EXPECT_NE(+badDifficulty.find("1, 2 or 3"), std::string::npos);
   RunTool(base + " --code 1,2,3,4 --difficulty 1", &rc);
   EXPECT_EQ(rc, 2);
+
+  // The slot stand-in: the hero's name and the option bits.
+  // The tool takes and prints UTF-8 (this file's literals are code page 932).
+  const std::u8string hero8 = u8"ロラン";
+  const std::string hero(hero8.begin(), hero8.end());
+  const std::string named = RunTool(base + " --code 1,2,3,4,5 --difficulty 3 --hero " + hero + " --options 8", &rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(+named.find(" hero template 0 \"" + hero + "\""), std::string::npos) << named.substr(0, 2000);  // no tables
+  const std::string badOptions = RunTool(base + " --code 1,2,3,4,5 --difficulty 3 --options x8", &rc);
+  EXPECT_EQ(rc, 2);
+  EXPECT_NE(+badOptions.find("options"), std::string::npos);
 }
 
 }  // namespace

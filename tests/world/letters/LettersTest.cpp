@@ -59,6 +59,20 @@ TEST_F(Letters, ADelayOfZeroIsDeliveredAtTheNextAdvanceAndArrivesADayLater) {
   EXPECT_EQ(FirstArrivedLetter(), s);
 }
 
+TEST_F(Letters, ALetterIsInTransitUntilReceived) {
+  EXPECT_EQ(IsLetterInTransitFrom(7), 0);
+  const std::int32_t s = Write();
+  EXPECT_EQ(IsLetterInTransitFrom(7), 0);  // written, not sent
+  QueueDelivery(s, 800);
+  EXPECT_EQ(IsLetterInTransitFrom(7), 1);
+  EXPECT_EQ(IsLetterInTransitFrom(8), 0);
+  UpdateLetters(800);
+  EXPECT_EQ(IsLetterInTransitFrom(7), 1);  // now among the arrivals
+  RemoveArrival(s);
+  EXPECT_EQ(IsLetterInTransitFrom(7), 0);
+  EXPECT_EQ(IsLetterInTransitFrom(-1), 0);
+}
+
 TEST_F(Letters, DelaysCountDownWithoutWrapping) {
   const std::int32_t s = Write();
   QueueDelivery(s, 1600);

@@ -99,7 +99,12 @@ TEST_F(SampleTables, TemplateRoles) {
                                   34,  72,  107, 142, 144, 185, 250, 251, 252, 253, 254, 259, 260, 262, 263, 267,
                                   269, 270, 271, 277, 279, 280, 282, 284, 286, 289};
   for (int n : named) EXPECT_TRUE(Named(T(n).Name)) << n;
-  for (int n = 214; n <= 227; ++n) EXPECT_GE(T(n).Level, 1) << "adversary " << n;
+  for (int n = 214; n <= 227; ++n) {
+    EXPECT_TRUE(Named(T(n).Name)) << "adversary " << n;
+    EXPECT_GE(T(n).Level, 1) << "adversary " << n;
+  }
+  // The roster's family, hero and companions.
+  for (int n : {237, 238, 239, 240, 241, 242, 321}) EXPECT_TRUE(Named(T(n).Name)) << n;
   EXPECT_GE(T(321).Level, 1) << "fixed companion";
   // Transformations and the cast take the level of the one they are made for.
   for (int n : {243, 244, 245, 246, 249, 213}) EXPECT_EQ(T(n).Level, 0) << n;

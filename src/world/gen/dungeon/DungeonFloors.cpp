@@ -33,7 +33,7 @@ void AllocDungeonFloors(int difficulty, int n) {
     fixedSize = 20;
   } else {
     count = Draw() % 4 + level / 2 + 6;
-    if (n == 9) fixedSize = Draw() % (level + 1) + 20;
+    if (n == FinalDungeonIndex) fixedSize = Draw() % (level + 1) + 20;
   }
   if (d.linkKind != DungeonLinkInTown && d.secondWorld != 0) count = 6;
   d.floorCount = count;
@@ -53,7 +53,7 @@ void AllocDungeonFloors(int difficulty, int n) {
     fl.head.cellBytes = fl.head.cellCount * static_cast<int>(sizeof(DungeonCell));
     fl.cells.assign(static_cast<std::size_t>(fl.head.cellCount), DungeonCell{});
   }
-  d.arrivalFloorCount = n == 9 ? count : 1;
+  d.arrivalFloorCount = n == FinalDungeonIndex ? count : 1;
 }
 
 void PickMazeFloor(int n) {
@@ -70,7 +70,7 @@ void PlanShaft(int n) {
   DungeonRecord& d = Dng(n);
   const int g = d.mazeFloor;
   int s;
-  if (n == 9 || n == LastDungeon() || Draw() % 100 >= 70) s = 0;
+  if (n == FinalDungeonIndex || n == LastDungeon() || Draw() % 100 >= 70) s = 0;
   else if (g >= 30) s = d.floorCount - Draw() % 3 - 2;
   else s = g > 3 ? g - 1 : 0;
   d.shaftFloorCount = s;
@@ -106,12 +106,12 @@ void PlanUpExits(int n) {
   for (int j = 1; j <= count; ++j)
     if (Draw() % 100 >= 30 && (s == 0 || (j != 1 && j != s)) && j != g && j != g + 1)
       Fh(n, j - 1).exitState = NoCoord;
-  if (n == 9) {
+  if (n == FinalDungeonIndex) {
     Fh(n, 0).exitState = NoCoord;
     if (count > 9)
       for (int f = 1; f <= count - 8; ++f) Fh(n, f).exitState = NoCoord;
   }
-  if (n != 8 && n != 9) Fh(n, 0).exitState = NoCoord;
+  if (n != 8 && n != FinalDungeonIndex) Fh(n, 0).exitState = NoCoord;
   if (n == 0) Fh(n, 0).exitState = 0;
   if ((n == 4 && PairExists(0)) || (n == 6 && PairExists(1)) || n == 8) Fh(n, count - 1).exitState = 0;
   if (d.linkKind == DungeonLinkInTown) Fh(n, 0).exitState = 0;
@@ -125,7 +125,7 @@ void PlanDownExits(int n) {
     h.passageState = f + 1 == g || f + 1 == g + 1 ? 0 : NoCoord;
     h.passageStartX = h.passageStartY = h.passageX = h.passageY = NoCoord;
   }
-  if (n == 9 || d.linkKind == DungeonLinkInTown) Fh(n, 0).passageState = 0;
+  if (n == FinalDungeonIndex || d.linkKind == DungeonLinkInTown) Fh(n, 0).passageState = 0;
 }
 
 // --- Carving -------------------------------------------------------------------
@@ -454,7 +454,7 @@ bool PickDescentCell(int n, int f, int x, int y, int next, int& ox, int& oy) {
 }
 
 void PickNextStairs(int n, int f, int ex, int ey, int& cx, int& cy) {
-  const int next = n == 9 ? f - 1 : f + 1;
+  const int next = n == FinalDungeonIndex ? f - 1 : f + 1;
   const FloorRecordImage& h = Fh(n, f);
   int ax = NoCoord, ay = NoCoord, bx = 0, by = 0, qx = 0, qy = 0;
   if (!PickDescentCell(n, f, ex, ey, next, ax, ay)) ax = ay = NoCoord;
@@ -465,11 +465,11 @@ void PickNextStairs(int n, int f, int ex, int ey, int& cx, int& cy) {
     hasC = PickDescentCell(n, f, h.exitStartX, h.exitStartY, next, qx, qy);
   cx = ax;
   cy = ay;
-  if (h.passageState != 0 && n != 9 && Draw() % 100 < 50 && hasB) {
+  if (h.passageState != 0 && n != FinalDungeonIndex && Draw() % 100 < 50 && hasB) {
     cx = bx;
     cy = by;
   }
-  if (h.exitState != 0 && f > 4 && (n == 9 || Draw() % 100 < 60) && hasC) {
+  if (h.exitState != 0 && f > 4 && (n == FinalDungeonIndex || Draw() % 100 < 60) && hasC) {
     cx = qx;
     cy = qy;
   }
@@ -478,7 +478,7 @@ void PickNextStairs(int n, int f, int ex, int ey, int& cx, int& cy) {
 void PlaceStairsCells(int n, int f, int px, int py, int cx, int cy) {
   FloorRecordImage& h = Fh(n, f);
   const bool arrival = px != NoCoord, departure = cx != NoCoord;
-  if (n == 9) {
+  if (n == FinalDungeonIndex) {
     h.onwardX = px;
     h.onwardY = py;
     if (arrival) Ty(n, f, px, py) = CellStairsOnward;
@@ -516,7 +516,7 @@ bool FloorChecksHold(int n, int f) {
       if (h.shaftX != h.exitStartX && h.shaftY != h.exitStartY) return false;
     }
   }
-  if (n == 9) {
+  if (n == FinalDungeonIndex) {
     if (f == 0 ? h.exitState != 1 : (h.exitState == 0 && h.passageState == 0)) return false;
   }
   if (d.linkKind == DungeonLinkInTown && f == d.floorCount - 1 && h.exitState == 0 && h.passageState == 0)
@@ -537,7 +537,7 @@ int GenerateFloorsOf(int n, int& k) {
   int nx = NoCoord, ny = NoCoord;
   bool previousDepartureNone = false;
   for (int i = 0; i < count; ++i) {
-    const int f = n == 9 ? count - 1 - i : i;
+    const int f = n == FinalDungeonIndex ? count - 1 - i : i;
     int cx = NoCoord, cy = NoCoord;
     if (f + 1 == g) {
       // A floor reached by no stairs cannot be built on; the dungeon is made
@@ -551,7 +551,7 @@ int GenerateFloorsOf(int n, int& k) {
       if (!InnerCellKnown(n, f, px, py)) return -1;
       FloorIfRock(n, f, px, py);
       int ex, ey;
-      if ((n != 9 && f == count - 1 && Draw() % 100 < 70) || (n == 9 && f == 0)) {
+      if ((n != FinalDungeonIndex && f == count - 1 && Draw() % 100 < 70) || (n == FinalDungeonIndex && f == 0)) {
         CarveMirroredFloor(n, f, px, py, ex, ey);
       } else {
         CarveRandomFloor(n, f, px, py, ex, ey);
@@ -567,13 +567,13 @@ int GenerateFloorsOf(int n, int& k) {
       }
       if (!FloorChecksHold(n, f)) return -1;
       if (previousDepartureNone && f == g + 1) px = py = NoCoord;
-      const bool hasNext = n == 9 ? f > 0 : f < count - 1;
+      const bool hasNext = n == FinalDungeonIndex ? f > 0 : f < count - 1;
       if (hasNext) {
         PickNextStairs(n, f, ex, ey, cx, cy);
         nx = ny = NoCoord;
         if (cx != NoCoord) {
           int x2, y2;
-          if (MapPositionToFloor(n, f, cx, cy, n == 9 ? f - 1 : f + 1, x2, y2)) {
+          if (MapPositionToFloor(n, f, cx, cy, n == FinalDungeonIndex ? f - 1 : f + 1, x2, y2)) {
             nx = x2;
             ny = y2;
           }

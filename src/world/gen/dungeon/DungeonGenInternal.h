@@ -7,6 +7,7 @@
 #include "world/maps/DungeonCells.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/common/GameRandom.h"
+#include "world/gen/GenToolkit.h"
 
 // Thrown by a search that could never end on the floor at hand; caught where
 // the generator makes the dungeon (or the whole set) again. Never leaves the
@@ -14,34 +15,19 @@
 struct DungeonGiveUp {};
 [[noreturn]] void GiveUpDungeon();
 
-// A loop that draws until a condition holds that does not change while it
-// runs: after some misses it asks once whether any candidate exists at all.
-// A hard bound far beyond any seen search ends it too.
-class DungeonSearchGuard {
- public:
-  template <class AnyCandidate>
-  void Miss(AnyCandidate anyCandidate) {
-    ++misses_;
-    if (misses_ == kCheckAfter && !anyCandidate()) GiveUpDungeon();
-    if (misses_ >= kHardBound) GiveUpDungeon();
-  }
-
- private:
-  static constexpr long kCheckAfter = 4096;
-  static constexpr long kHardBound = 1L << 24;
-  long misses_ = 0;
+struct DungeonGiveUpNow {
+  [[noreturn]] void operator()() const { GiveUpDungeon(); }
 };
+// A draw loop of the dungeon generator (see gen::SearchGuard).
+using DungeonSearchGuard = gen::SearchGuard<DungeonGiveUpNow>;
 
 // Counts the turns of a loop whose condition changes as it runs.
-inline void CountDungeonTurn(long& turns, long bound) {
-  if (++turns > bound) GiveUpDungeon();
-}
+inline void CountDungeonTurn(long& turns, long bound) { gen::CountTurn(turns, bound, DungeonGiveUpNow{}); }
 inline constexpr long DungeonWalkBound = 1L << 22;
 
-inline int Draw() { return Random(); }
-
-inline constexpr int DirX[4] = {0, -1, 0, 1};
-inline constexpr int DirY[4] = {1, 0, -1, 0};
+using gen::Draw;
+using gen::DirX;
+using gen::DirY;
 
 inline DungeonRecord& Dng(int n) { return g_ScenarioHeader.dungeons[static_cast<std::size_t>(n)]; }
 inline FloorRecordImage& Fh(int n, int f) { return Dng(n).floors[static_cast<std::size_t>(f)].head; }

@@ -4,8 +4,7 @@
 #include <array>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
-#include "shell/save/ScenarioSlots.h"
+#include "world/state/RunningSlot.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/gen/NewGame.h"
@@ -25,7 +24,6 @@ int g_fallbacks = 0;
 std::vector<std::uint16_t> g_candidates;
 
 constexpr int LastPlace = 9;          // TownCount - 1: the highest town and band index
-constexpr int FinalDungeonIndex = 9;  // the dungeon numbered TownCount - 1
 constexpr int TreasureListLimit = 4;  // a town or floor list holding 4 takes no more by level
 constexpr int TownKeepsStockBit = 8;
 constexpr int TownSpotCell = TownCellWalk;           // where a town's treasure spot may go
@@ -405,13 +403,6 @@ constexpr RowRange kScrollRanges[ScrollRangeCount] = {
 constexpr int ChanceRange = 69;
 constexpr int PairRange = 70;
 
-// The option bits of the running scenario's slot (a checkpoint's are its slot's).
-int SlotOptionBits() {
-  int slot = g_GameHeader.slotNumber;
-  if (!IsSummarySlot(slot)) slot -= CheckpointSlotOffset;
-  return IsSummarySlot(slot) ? g_ScenarioSlots[slot].optionBits : 0;
-}
-
 bool IsExplorationScroll(int row) {
   return std::find(std::begin(ExplorationScrollRows), std::end(ExplorationScrollRows), row) !=
          std::end(ExplorationScrollRows);
@@ -422,7 +413,7 @@ void PlaceRow(int row) { PlaceItemByLevel(ItemKindOfRow(row), row); }
 }  // namespace
 
 void DistributeScrolls() {
-  const bool exploration = (SlotOptionBits() & ScenarioOptionExplorationScrolls) != 0;
+  const bool exploration = (RunningSlotOptions() & ScenarioOptionExplorationScrolls) != 0;
   for (int i = 0; i < ScrollRangeCount; ++i) {
     const int n = CollectItemCandidates(4, kScrollRanges[i].first, kScrollRanges[i].last);
     if (n == 0) continue;

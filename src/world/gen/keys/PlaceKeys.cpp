@@ -17,7 +17,6 @@ namespace {
 int g_fallbacks = 0;
 int g_moves = 0;
 
-constexpr int FinalDungeonIndex = 9;  // TownCount - 1
 constexpr int ExitPlaced = 1;
 constexpr int PassagePlaced = 2;
 constexpr int NoCell = 0xffff;

@@ -56,6 +56,9 @@ inline constexpr std::uint8_t PlaceDungeon = 2;
 inline constexpr std::uint8_t PlaceTown = 3;
 inline constexpr std::uint8_t PlaceHidden = 4;  // the family's hidden place
 
+// The hero's name when the running scenario's slot names none.
+const char* RosterDefaultHeroName();
+
 // Makes the whole roster; the new-game step.
 void SetupRoster(int difficulty);
 

@@ -160,18 +160,18 @@ void SetFamilyAges() {
 const std::uint8_t* FamilyOddsOf(int adversaryTemplate) { return roster::OddsRowOf(adversaryTemplate); }
 
 const char* FateMeaning(int state, int subState) {
-  if (state == 6 && subState == 10) return "queen gone with the king's return";
+  if (state == FateStateQueen6 && subState == FateSubQueen10) return "queen's fate 6/10";
+  if (state == CharaEmpty) return "empty";
   switch (subState) {
+    case 0: return "none";
     case 1: return "out of play";
     case 2: return "captive";
     case 3: return "living under an alias";
     case 4: return "free";
-    case 5: return state == 5 ? "empty" : "singled out";
-    case 6: return "free, sub-state 6";
-    case 7: return "came back";
-    case 8: return "second queen, sub-state 8";
-    case 0: return state == 5 ? "empty" : "none";
-    default: break;
+    case FateSubOneMember: return "free, singled out";
+    case FateSubKingFree6: return "free, fate 6";
+    case FateSubReturned: return "came back";
+    case FateSubSecondQueen8: return "second queen's fate 8";
+    default: return "set by the story";
   }
-  return "story state";
 }

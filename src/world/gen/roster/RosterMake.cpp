@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "hooks/ShellHooks.h"
 #include "shell/GameHeader.h"
+#include "shell/save/ScenarioSlots.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
@@ -152,11 +152,20 @@ void SetAdversaryLike(CharaRecord& c, std::uint8_t role) {
   SetFormation(c);
 }
 
+// The running scenario's slot names the hero; a slot without a name (as in
+// a scenario made outside the menus) gives the hero the default one.
+std::string_view SlotHeroName() {
+  const int slot = g_GameHeader.slotNumber;
+  if (IsSummarySlot(slot) && g_ScenarioSlots[slot].heroName[0] != '\0')
+    return FieldText(g_ScenarioSlots[slot].heroName, sizeof g_ScenarioSlots[slot].heroName);
+  return RosterDefaultHeroName();
+}
+
 void MakeHero() {
   CharaRecord& c = Rec(RosterHero);
   UnitRecord& u = c.unit;
   InitUnitFromTemplate(&u, HeroTemplate, 0);
-  CopyText(u.name, NameSize, ScenarioSlotHeroName());
+  CopyText(u.name, NameSize, SlotHeroName());
   u.templ[tpl::Growth] = static_cast<std::uint8_t>(u.templ[tpl::Growth] + 4 + Random() % 2);
   for (int k = 1; k < 8; ++k) u.templ[tpl::Growth + k] = static_cast<std::uint8_t>(u.templ[tpl::Growth + k] + Random() % 2);
   SetUnitLevelByte(u, 1);
@@ -406,3 +415,5 @@ void MakeRosterCharacters() {
 }
 
 }  // namespace roster
+
+const char* RosterDefaultHeroName() { return "アレン"; }

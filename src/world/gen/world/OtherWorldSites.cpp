@@ -10,7 +10,7 @@ namespace {
 
 bool IsFreeGround(int x, int y) {
   const int t = Terrain(x, y);
-  return (t != 30 && t != 31) || t == 37 || t == 38;
+  return (t != TerrainSea && t != TerrainMountains) || t == TerrainOpenMark || t == TerrainOpenMark2;
 }
 
 ScenarioHeader& Sh() { return g_ScenarioHeader; }
@@ -69,7 +69,7 @@ void PlaceOtherWorldSites() {
       });
     }
     const int t = RollNearFeature(x, y);
-    const int cell = t == 1 ? 43 : 42;
+    const int cell = t == 1 ? TerrainRuins : TerrainDungeon;
     d.id = n + 1;
     d.linkKind = DungeonLinkNone;
     d.linkedIndex = 255;

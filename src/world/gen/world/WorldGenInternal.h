@@ -8,6 +8,7 @@
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/common/GameRandom.h"
+#include "world/gen/GenToolkit.h"
 
 // Thrown by a search that could never end on the terrain at hand; caught by
 // GenerateWorlds, which then reports WorldGenRetry. Never leaves it.
@@ -15,43 +16,27 @@ struct WorldGenGiveUp {};
 // where names the search, for WorldGenGiveUpPlace.
 [[noreturn]] void GiveUpWorld(const char* where);
 
-// A loop that draws until a condition holds. The condition does not change
-// while the loop runs, so after some misses it asks once whether any
-// candidate exists; when none does the loop could never end. A last hard
-// bound far beyond any seen search ends the run too.
-class EndlessSearchGuard {
- public:
-  explicit EndlessSearchGuard(const char* where) : where_(where) {}
-  template <class AnyCandidate>
-  void Miss(AnyCandidate anyCandidate) {
-    ++misses_;
-    if (misses_ == kCheckAfter && !anyCandidate()) GiveUpWorld(where_);
-    if (misses_ >= kHardBound) GiveUpWorld(where_);
-  }
-
- private:
-  static constexpr long kCheckAfter = 4096;
-  static constexpr long kHardBound = 1L << 24;
-  const char* where_;
-  long misses_ = 0;
+// The world generator's give-up: names the search, for WorldGenGiveUpPlace.
+struct WorldGiveUpAt {
+  WorldGiveUpAt(const char* place) : where(place) {}
+  [[noreturn]] void operator()() const { GiveUpWorld(where); }
+  const char* where;
 };
-
+// A draw loop of the world generator (see gen::SearchGuard), named by its search.
+using EndlessSearchGuard = gen::SearchGuard<WorldGiveUpAt>;
 // Counts the turns of a loop whose condition changes as it runs (retries,
 // name draws); gives up past the bound.
 inline void CountTurn(long& turns, long bound, const char* where) {
-  if (++turns > bound) GiveUpWorld(where);
+  gen::CountTurn(turns, bound, WorldGiveUpAt(where));
 }
-
-inline int Draw() { return Random(); }
+using gen::Draw;
+using gen::DirX;
+using gen::DirY;
 
 inline int Wd() { return g_World.width; }
 inline int Ht() { return g_World.height; }
 inline bool OnWorld(int x, int y) { return x >= 0 && y >= 0 && x < g_World.width && y < g_World.height; }
 inline std::int32_t& Terrain(int x, int y) { return g_World.cells[static_cast<std::size_t>(x + y * g_World.width)].terrain; }
-
-// Direction steps: 0 = y + 1, 1 = x - 1, 2 = y - 1, 3 = x + 1.
-inline constexpr int DirX[4] = {0, -1, 0, 1};
-inline constexpr int DirY[4] = {1, 0, -1, 0};
 
 // --- Terrain (land, bodies, special areas) ------------------------------
 void ResetWorldCells();

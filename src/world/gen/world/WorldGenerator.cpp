@@ -41,7 +41,7 @@ void RaiseTerrain(int world, int difficulty, int basinRule) {
   for (long attempt = 0;; CountTurn(attempt, WorldGenMaxAttempts, "RaiseTerrain")) {
     RaiseLand(landSteps);
     long raisings = 0;
-    while (CountWorldCells(31, 0) <= mountainShare) {
+    while (CountWorldCells(TerrainMountains, 0) <= mountainShare) {
       CountTurn(raisings, WorldGenMaxAttempts, "RaiseTerrain");
       RaiseLand(landSteps);
     }

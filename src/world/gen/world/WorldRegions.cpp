@@ -16,11 +16,11 @@ bool g_areaAvailable[3];
 int LandClass(int code) {
   switch (code) {
     case 1: case 5: return 0;
-    case 4: case 31: case 35: return 1;
-    case 33: return 2;
-    case 2: case 36: return 3;
-    case 32: case 34: return 4;
-    case 3: case 30: return 5;
+    case TerrainMountainArea: case TerrainMountains: case TerrainHills: return 1;
+    case TerrainForest: return 2;
+    case TerrainBasin: case TerrainDesert: return 3;
+    case TerrainPlain: case TerrainPatches: return 4;
+    case TerrainSeaArea: case TerrainSea: return 5;
     default: return -1;
   }
 }
@@ -271,8 +271,8 @@ void BuildRegions(int basinRule) {
   ClassifyBlocks();
   MarkPeninsulas();
   MarkIslands();
-  ReplaceTerrain(1, 30);
-  ReplaceTerrain(2, basinRule == 1 ? 36 : 30);
+  ReplaceTerrain(TerrainLake, TerrainSea);
+  ReplaceTerrain(TerrainBasin, basinRule == 1 ? TerrainDesert : TerrainSea);
   ResolveLoneCoasts();
   MarkBorderSea();
   SetBlockTerrainKinds(basinRule);
@@ -327,7 +327,7 @@ int TakeSpecialAreaLook(int& area, int& look) {
   do {
     a = Draw() % 3;
   } while (!g_areaAvailable[a]);
-  look = Draw() % 2 + 33;
+  look = Draw() % 2 + TerrainForest;
   g_areaAvailable[a] = false;
   g_World.specialAreaLook[a] = look;
   area = a + 3;

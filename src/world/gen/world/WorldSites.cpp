@@ -19,8 +19,8 @@ DungeonRecord& Dng(int n) { return Sh().dungeons[static_cast<std::size_t>(n)]; }
 TownRecord& Twn(int n) { return Sh().towns[static_cast<std::size_t>(n)]; }
 int DungeonCount() { return Sh().dungeonCount; }
 
-bool IsGround(int t) { return t >= 32 && t <= 36; }
-int LookOf(int terrain, int otherwise) { return terrain == 33 || terrain == 34 ? terrain : otherwise; }
+bool IsGround(int t) { return t >= TerrainPlain && t <= TerrainDesert; }
+int LookOf(int terrain, int otherwise) { return terrain == TerrainForest || terrain == TerrainPatches ? terrain : otherwise; }
 
 // The special area that holds the final dungeon (0 when none was found).
 int g_finalArea = 0;
@@ -92,7 +92,7 @@ bool FindFreeGroundNear(int x0, int y0, int& x, int& y, int& look) {
     x = x0 + u % (2 * r) - r;
     y = y0 + v % (2 * r) - r;
     if (x > 0 && x < Wd() - 1 && y > 0 && y < Ht() - 1 && IsGround(Terrain(x, y))) {
-      look = LookOf(Terrain(x, y), 42);
+      look = LookOf(Terrain(x, y), TerrainDungeon);
       return true;
     }
     ++c;
@@ -112,12 +112,12 @@ int PlaceSpecialAreaSites(int f) {
       RandomCellOf(area, x, y);
       if (j == 0) {
         if (i == 0) {
-          D = 9;
+          D = FinalDungeonIndex;
           L = 9;
-          SetDungeonSite(9, 9, DungeonLinkFinal, 255, DungeonTypeTower, 255, x, y, look, 44, 0);
+          SetDungeonSite(FinalDungeonIndex, 9, DungeonLinkFinal, 255, DungeonTypeTower, 255, x, y, look, TerrainFinalDungeon, 0);
           g_finalArea = area;
         } else {
-          SetTownSite(10 - i, 10 - i, 2, 255, x, y, look, 41, 0);
+          SetTownSite(10 - i, 10 - i, 2, 255, x, y, look, TerrainTown, 0);
         }
         continue;
       }
@@ -126,7 +126,7 @@ int PlaceSpecialAreaSites(int f) {
         L = f == 1 ? 10 - 2 * i - 2 : 10 - 2 * i;
         D = D - 1;
         const int t = RollNearFeature(x, y);
-        SetDungeonSite(D, L, DungeonLinkPairUpper, D - 1, t, 255, x, y, look, 42, 0);
+        SetDungeonSite(D, L, DungeonLinkPairUpper, D - 1, t, 255, x, y, look, TerrainDungeon, 0);
         if (PairIndex(L) >= 0) Sh().pairExists[PairIndex(L)] = 1;
       } else {
         L = L - 1;
@@ -134,7 +134,7 @@ int PlaceSpecialAreaSites(int f) {
         int fx, fy, flook;
         if (!FindFreeGroundNear(x, y, fx, fy, flook)) return -1;
         const int t = RollNearFeature(fx, fy);
-        SetDungeonSite(D, L, DungeonLinkPairLower, D + 1, t, 255, fx, fy, flook, 42, 0);
+        SetDungeonSite(D, L, DungeonLinkPairLower, D + 1, t, 255, fx, fy, flook, TerrainDungeon, 0);
       }
     }
   }
@@ -142,9 +142,9 @@ int PlaceSpecialAreaSites(int f) {
 }
 
 bool PickCastleSpot(int& x, int& y) {
-  int m = LargestBodySize(32, 20), dist = 20, tries = 0;
+  int m = LargestBodySize(TerrainPlain, 20), dist = 20, tries = 0;
   const int W = Wd(), H = Ht();
-  auto plain = [&](int i, int j) { return OnWorld(i, j) && Terrain(i, j) == 32; };
+  auto plain = [&](int i, int j) { return OnWorld(i, j) && Terrain(i, j) == TerrainPlain; };
   auto cross = [&](int i, int j) {
     return plain(i, j) && plain(i - 1, j) && plain(i + 1, j) && plain(i, j - 1) && plain(i, j + 1);
   };
@@ -161,9 +161,9 @@ bool PickCastleSpot(int& x, int& y) {
       });
       continue;
     }
-    FloodFillTerrain(x, y, 32, 0);
+    FloodFillTerrain(x, y, TerrainPlain, TerrainScratch);
     const int count = LastFillSize();
-    UndoLastFill(32);
+    UndoLastFill(TerrainPlain);
     bool clear = true;
     for (const DungeonRecord& d : Sh().dungeons)
       if (d.id != 0 && d.level > 2 && std::abs(d.x - x) <= dist && std::abs(d.y - y) <= dist) clear = false;
@@ -259,7 +259,7 @@ int PlaceMainSites() {
   int cx, cy;
   PickCastleSpot(cx, cy);
   if (Twn(0).id == 0) {
-    SetTownSite(0, 0, TownTypeCastle, 255, cx, cy, 0, 41, 0);
+    SetTownSite(0, 0, TownTypeCastle, 255, cx, cy, 0, TerrainTown, 0);
     Sh().castleWords[0] = Sh().castleWords[1] = Sh().castleWords[2] = 0;
     Sh().castleWords[3] = 16;
   }
@@ -268,9 +268,9 @@ int PlaceMainSites() {
     if (i == 0 ? !PickSpotNear(0, Twn(0).x, Twn(0).y, X, Y) : !PickSpotNearDungeon(i, X, Y)) return -1;
     if (!PickSpotNear(i, X, Y, x, y)) return -1;
     if (Dng(i).id == 0) {
-      const int look = LookOf(Terrain(x, y), 42);
+      const int look = LookOf(Terrain(x, y), TerrainDungeon);
       const int t = RollNearFeature(x, y);
-      SetDungeonSite(i, i, DungeonLinkNone, 255, t, 255, x, y, look, 42, 0);
+      SetDungeonSite(i, i, DungeonLinkNone, 255, t, 255, x, y, look, TerrainDungeon, 0);
     }
   }
   SetBlockDangers();
@@ -278,12 +278,12 @@ int PlaceMainSites() {
   for (int i = 1; i <= 7; ++i) {
     int x, y;
     if (!PickTownSpot(i, 1, x, y)) return -1;
-    if (Twn(i).id == 0) SetTownSite(i, i, TownTypeTown, 255, x, y, LookOf(Terrain(x, y), 41), 41, 0);
+    if (Twn(i).id == 0) SetTownSite(i, i, TownTypeTown, 255, x, y, LookOf(Terrain(x, y), TerrainTown), 41, 0);
   }
   for (int n = 0; n < 3; ++n)
     for (int k = DungeonCount() - 2; k >= 1; --k)
       if (Dng(k).id == 0) {
-        SetDungeonSite(k, 0, DungeonLinkNone, 255, 255, 255, 0, 0, 0, 42, 1);
+        SetDungeonSite(k, 0, DungeonLinkNone, 255, 255, 255, 0, 0, 0, TerrainDungeon, 1);
         break;
       }
   return 1;
@@ -310,9 +310,9 @@ int PlaceExtraDungeons() {
     int x, y;
     if (!PickTownSpot(level, 0, x, y)) return -1;
     if (Dng(i).id == 0 && Dng(i).secondWorld == 0) {
-      const int look = LookOf(Terrain(x, y), 42);
+      const int look = LookOf(Terrain(x, y), TerrainDungeon);
       const int t = RollNearFeature(x, y);
-      SetDungeonSite(i, level, DungeonLinkNone, 255, t, 255, x, y, look, 42, 0);
+      SetDungeonSite(i, level, DungeonLinkNone, 255, t, 255, x, y, look, TerrainDungeon, 0);
     }
   }
   return 1;
@@ -338,21 +338,22 @@ int PlaceTownDungeon() {
 }
 
 void ClearStoryFlags() {
-  for (int n = 50; n <= 59; ++n) ClearScenarioFlag(n);
+  for (int n = FirstStoryFlag; n <= LastStoryFlag; ++n) ClearScenarioFlag(n);
 }
 
 void SetStoryFlags(int f) {
   if (f == 1) {
-    SetScenarioFlag(Draw() % 100 < 50 ? 56 : 58);
-  } else if (TestScenarioFlag(46)) {
-    const int flags[5] = {51, 53, 54, 55, 57};
+    SetScenarioFlag(Draw() % 100 < 50 ? FlagRouteMoonChalice : FlagRouteWakingBell);
+  } else if (TestScenarioFlag(FlagFinalNotInMountains)) {
+    const int flags[5] = {FlagRouteFreezeScroll, FlagRouteWaterScroll, FlagRouteRainbowJewel, FlagRouteFerrymanHorn,
+                         FlagRouteTimeScroll};
     SetScenarioFlag(flags[Draw() % 5]);
   } else if (Draw() % 100 < 50) {
-    SetScenarioFlag(50);
-    Dng(9).look = 44;
-    Dng(9).lookFlag = 0;
+    SetScenarioFlag(FlagRouteTeleportScroll);
+    Dng(FinalDungeonIndex).look = TerrainFinalDungeon;
+    Dng(FinalDungeonIndex).lookFlag = 0;
   } else {
-    SetScenarioFlag(52);
+    SetScenarioFlag(FlagRouteEarthScroll);
   }
 }
 
@@ -383,8 +384,8 @@ int RollNearFeature(int x, int y) {
   for (const auto& p : nb) {
     if (!OnWorld(p[0], p[1])) continue;
     const int t = Terrain(p[0], p[1]);
-    if (t == 30) v = 2;
-    else if (t == 31) v = 3;
+    if (t == TerrainSea) v = 2;
+    else if (t == TerrainMountains) v = 3;
     if (v >= 0) break;
   }
   if (v >= 0) {
@@ -412,10 +413,10 @@ void PlaceSites(int difficulty) {
         PlaceTownDungeon() == 1)
       break;
   }
-  if (g_finalArea == 4) ClearScenarioFlag(46);
-  else SetScenarioFlag(46);
-  if (g_finalArea == 3) SetScenarioFlag(47);
-  else ClearScenarioFlag(47);
+  if (g_finalArea == TerrainMountainArea) ClearScenarioFlag(FlagFinalNotInMountains);
+  else SetScenarioFlag(FlagFinalNotInMountains);
+  if (g_finalArea == TerrainSeaArea) SetScenarioFlag(FlagFinalInSea);
+  else ClearScenarioFlag(FlagFinalInSea);
   SetStoryFlags(f);
 }
 
@@ -487,8 +488,8 @@ void MakeSpecialTown() {
   }
   t.lookFlag = 1;
   t.look = 255;
-  if (h == 1 || h == 2) SetScenarioFlag(59);
-  else ClearScenarioFlag(59);
+  if (h == 1 || h == 2) SetScenarioFlag(FlagHiddenTownStock);
+  else ClearScenarioFlag(FlagHiddenTownStock);
 }
 
 void SetTownFacilities() {
@@ -514,7 +515,7 @@ void SetTownFacilities() {
 void PickStartPosition() {
   const int x = Twn(0).x, y = Twn(0).y;
   const int to[4][3] = {{x, y + 1, 1}, {x - 1, y, 2}, {x, y - 1, 3}, {x + 1, y, 0}};
-  auto plain = [&](int d) { return OnWorld(to[d][0], to[d][1]) && Terrain(to[d][0], to[d][1]) == 32; };
+  auto plain = [&](int d) { return OnWorld(to[d][0], to[d][1]) && Terrain(to[d][0], to[d][1]) == TerrainPlain; };
   int dir;
   EndlessSearchGuard guard("PickStartPosition");
   for (;;) {
@@ -538,17 +539,17 @@ void MarkKeyDungeons() {
   if (Sh().pairExists[0] == 1) Dng(4).marked = 1;
   if (Sh().pairExists[1] == 1) Dng(6).marked = 1;
   if (Sh().pairExists[2] == 1) Dng(8).marked = 1;
-  Dng(9).marked = 1;
+  Dng(FinalDungeonIndex).marked = 1;
 }
 
 void FindSeaPassage() {
-  if (!TestScenarioFlag(57)) return;
-  const int S = TestScenarioFlag(47) ? 3 : 5;
+  if (!TestScenarioFlag(FlagRouteTimeScroll)) return;
+  const int S = TestScenarioFlag(FlagFinalInSea) ? TerrainSeaArea : TerrainLakeArea;
   auto at = [](int x, int y) { return OnWorld(x, y) ? Terrain(x, y) : 255; };
-  auto land = [](int t) { return (t >= 32 && t <= 36) || t == 41 || t == 42; };
+  auto land = [](int t) { return (t >= TerrainPlain && t <= TerrainDesert) || t == TerrainTown || t == TerrainDungeon; };
   for (int y = 0; y < Ht(); ++y)
     for (int x = 0; x < Wd(); ++x) {
-      if (Terrain(x, y) != 30) continue;
+      if (Terrain(x, y) != TerrainSea) continue;
       const int l = at(x - 1, y), r = at(x + 1, y), u = at(x, y - 1), d = at(x, y + 1);
       if ((l == S && land(r)) || (r == S && land(l)) || (u == S && land(d)) || (d == S && land(u))) {
         g_GameHeader.questCell[0] = x;
@@ -559,20 +560,20 @@ void FindSeaPassage() {
 }
 
 void PlaceSpecialFeatures() {
-  GrowSpecialArea(30, 54, 100);
-  GrowSpecialArea(30, 53, 100);
-  GrowSpecialArea(31, 64, 100);
-  GrowSpecialArea(31, 63, 100);
+  GrowSpecialArea(TerrainSea, TerrainSeaFeature2, 100);
+  GrowSpecialArea(TerrainSea, TerrainSeaFeature, 100);
+  GrowSpecialArea(TerrainMountains, TerrainMountainFeature2, 100);
+  GrowSpecialArea(TerrainMountains, TerrainMountainFeature, 100);
 }
 
 void MarkCastleCells() {
   for (const TownRecord& t : Sh().towns)
-    if (t.type == TownTypeCastle) Terrain(t.x, t.y) = 40;
+    if (t.type == TownTypeCastle) Terrain(t.x, t.y) = TerrainCastle;
 }
 
 void MarkRuinsCells() {
   for (const DungeonRecord& d : Sh().dungeons)
-    if (d.type == DungeonTypeRuins && d.town == 255) Terrain(d.x, d.y) = 43;
+    if (d.type == DungeonTypeRuins && d.town == 255) Terrain(d.x, d.y) = TerrainRuins;
 }
 
 void ClearSiteLooks(int difficulty) {

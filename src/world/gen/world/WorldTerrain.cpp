@@ -64,7 +64,7 @@ void UndoLastFill(int code) {
 
 void RaiseLand(int n) {
   const int W = Wd(), H = Ht();
-  for (WorldCell& c : g_World.cells) c.terrain = 31;
+  for (WorldCell& c : g_World.cells) c.terrain = TerrainMountains;
   int x = Draw() % (W - 4) + 2;
   int y = Draw() % (H - 4) + 2;
   // The counters are 16-bit on purpose: the pulls compare against them.
@@ -93,11 +93,11 @@ void RaiseLand(int n) {
         x = nx;
         y = ny;
       }
-      Terrain(x, y) = 32;
+      Terrain(x, y) = TerrainPlain;
       --counter[QuadrantOf(x, y)];
     }
   }
-  FloodFillTerrain(0, 0, 31, 30);
+  FloodFillTerrain(0, 0, TerrainMountains, TerrainSea);
 }
 
 // A scan-line fill over a stack of 32 spans. When the stack runs deep the
@@ -195,7 +195,7 @@ int TerrainExists(int code) {
 
 int IsOpenGround(int x, int y) {
   const int t = Terrain(x, y);
-  return t != 30 && t != 31 ? 1 : 0;
+  return t != TerrainSea && t != TerrainMountains ? 1 : 0;
 }
 
 int ScatterTerrain(int oldCode, int newCode, int steps) {
@@ -240,7 +240,7 @@ void FillRandomBody(int code, int newCode) {
 int LargestBodySize(int code, int tries) {
   int largest = 0;
   for (int t = 0; t < tries; ++t) {
-    FillRandomBody(code, 0);
+    FillRandomBody(code, TerrainScratch);
     largest = std::max(largest, LastFillSize());
     UndoLastFill(code);
   }
@@ -249,8 +249,8 @@ int LargestBodySize(int code, int tries) {
 
 void SplitMountainBodies() {
   for (int i = 0; i < 15; ++i) {
-    FillRandomBody(31, 0);
-    UndoLastFill(LastFillSize() / (Wd() * Ht() / 100) >= 2 ? 31 : 2);
+    FillRandomBody(TerrainMountains, TerrainScratch);
+    UndoLastFill(LastFillSize() / (Wd() * Ht() / 100) >= 2 ? TerrainMountains : TerrainBasin);
   }
 }
 
@@ -271,30 +271,30 @@ int CanGrowArea(int x, int y, int dir, int base, int area) {
   return 1;
 }
 
-int PlaceSeaSpecialArea() { return GrowSpecialArea(30, 3, 300); }
+int PlaceSeaSpecialArea() { return GrowSpecialArea(TerrainSea, TerrainSeaArea, 300); }
 
 int PlaceInlandSpecialArea(int kind) {
   int m;
   do {
-    m = LargestBodySize(31, 20);
+    m = LargestBodySize(TerrainMountains, 20);
   } while (m <= 0);
-  FillRandomBody(31, 0);
+  FillRandomBody(TerrainMountains, TerrainScratch);
   long turns = 0;
   while (LastFillSize() < m) {
     CountTurn(turns, 1000000, "PlaceInlandSpecialArea");
-    UndoLastFill(31);
-    FillRandomBody(31, 0);
+    UndoLastFill(TerrainMountains);
+    FillRandomBody(TerrainMountains, TerrainScratch);
   }
-  if (kind == 31) {
-    const int r = GrowSpecialArea(0, 4, 100);
-    ReplaceTerrain(0, 31);
+  if (kind == TerrainMountains) {
+    const int r = GrowSpecialArea(TerrainScratch, TerrainMountainArea, 100);
+    ReplaceTerrain(TerrainScratch, TerrainMountains);
     return r == -1 ? -1 : 1;
   }
-  if (GrowSpecialArea(0, 5, 100) == -1) {
-    ReplaceTerrain(0, 31);
+  if (GrowSpecialArea(TerrainScratch, TerrainLakeArea, 100) == -1) {
+    ReplaceTerrain(TerrainScratch, TerrainMountains);
     return -1;
   }
-  ReplaceTerrain(0, 1);
+  ReplaceTerrain(TerrainScratch, TerrainLake);
   return 1;
 }
 
@@ -314,8 +314,8 @@ int GrowSpecialArea(int base, int area, int steps) {
           all = false;
           break;
         }
-    found = all && (Terrain(x, y + 2) == 32 || Terrain(x, y - 2) == 32 || Terrain(x + 2, y) == 32 ||
-                    Terrain(x - 2, y) == 32);
+    found = all && (Terrain(x, y + 2) == TerrainPlain || Terrain(x, y - 2) == TerrainPlain || Terrain(x + 2, y) == TerrainPlain ||
+                    Terrain(x - 2, y) == TerrainPlain);
   }
   if (!found) return -1;
   Terrain(x, y) = area;
@@ -333,30 +333,30 @@ int GrowSpecialArea(int base, int area, int steps) {
 }
 
 int PlaceSpecialAreas(int) {
-  const int p = CountWorldCells(31, 0);
+  const int p = CountWorldCells(TerrainMountains, 0);
   if (PlaceSeaSpecialArea() == -1) return -1;
   int last;
   if (p >= 20) {
-    if (PlaceInlandSpecialArea(30) == -1) return -1;
-    last = PlaceInlandSpecialArea(31);
+    if (PlaceInlandSpecialArea(TerrainSea) == -1) return -1;
+    last = PlaceInlandSpecialArea(TerrainMountains);
   } else {
-    last = Draw() % 100 < 50 ? PlaceInlandSpecialArea(30) : PlaceInlandSpecialArea(31);
+    last = Draw() % 100 < 50 ? PlaceInlandSpecialArea(TerrainSea) : PlaceInlandSpecialArea(TerrainMountains);
   }
   return last == -1 ? -1 : 1;
 }
 
 int ScatterPeaks(int blobs, int steps) {
-  for (int i = 0; i < blobs; ++i) ScatterTerrain(32, 34, steps);
+  for (int i = 0; i < blobs; ++i) ScatterTerrain(TerrainPlain, TerrainPatches, steps);
   return 1;
 }
 
 int ScatterForests(int blobs, int steps) {
-  for (int i = 0; i < blobs; ++i) ScatterTerrain(32, 33, steps);
+  for (int i = 0; i < blobs; ++i) ScatterTerrain(TerrainPlain, TerrainForest, steps);
   return 1;
 }
 
 int ScatterHills(int blobs, int steps) {
-  for (int i = 0; i < blobs; ++i) ScatterTerrain(32, 35, steps);
+  for (int i = 0; i < blobs; ++i) ScatterTerrain(TerrainPlain, TerrainHills, steps);
   return 1;
 }
 
@@ -365,15 +365,15 @@ void AddFoothills(int difficulty) {
   const int chance = 16 * difficulty + 70;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      if (Terrain(x, y) != 32) continue;
+      if (Terrain(x, y) != TerrainPlain) continue;
       if (Draw() % 100 >= chance) continue;
       bool nearMountain = false;
       for (int j = -1; j <= 1 && !nearMountain; ++j)
         for (int i = -1; i <= 1; ++i)
-          if ((i || j) && OnWorld(x + i, y + j) && Terrain(x + i, y + j) == 31) {
+          if ((i || j) && OnWorld(x + i, y + j) && Terrain(x + i, y + j) == TerrainMountains) {
             nearMountain = true;
             break;
           }
-      if (nearMountain) Terrain(x, y) = 35;
+      if (nearMountain) Terrain(x, y) = TerrainHills;
     }
 }

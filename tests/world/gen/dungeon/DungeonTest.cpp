@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/GameHeader.h"
+#include "engine/common/Fnv1a.h"
 #include "support/TempFolder.h"
 #include "world/ScenarioFixture.h"
 #include "world/maps/DungeonCells.h"
@@ -46,30 +47,24 @@ class Scenarios : public ScenarioFixture {
   }
 };
 
-std::uint64_t Fnv(const void* data, std::size_t size, std::uint64_t h) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
 // The file images of every dungeon, floor, cell, warp, town and town cell.
 std::uint64_t SitesHash() {
-  std::uint64_t h = 1469598103934665603ull;
+  std::uint64_t h = Fnv1aBasis;
   std::uint8_t image[256];
   for (const DungeonRecord& d : g_ScenarioHeader.dungeons) {
     WriteDungeonRecordImage(d, image);
-    h = Fnv(image, DungeonRecordSize, h);
+    h = Fnv1a(image, DungeonRecordSize, h);
     for (const FloorRecord& fl : d.floors) {
       WriteFloorRecordImage(fl, image);
-      h = Fnv(image, FloorRecordSize, h);
-      h = Fnv(fl.cells.data(), fl.cells.size() * sizeof(DungeonCell), h);
+      h = Fnv1a(image, FloorRecordSize, h);
+      h = Fnv1a(fl.cells.data(), fl.cells.size() * sizeof(DungeonCell), h);
     }
-    h = Fnv(d.objects.data(), d.objects.size() * sizeof(WarpObject), h);
+    h = Fnv1a(d.objects.data(), d.objects.size() * sizeof(WarpObject), h);
   }
   for (const TownRecord& t : g_ScenarioHeader.towns) {
     WriteTownRecordImage(t, image);
-    h = Fnv(image, TownRecordSize, h);
-    h = Fnv(t.cells.data(), t.cells.size() * sizeof(TownCell), h);
+    h = Fnv1a(image, TownRecordSize, h);
+    h = Fnv1a(t.cells.data(), t.cells.size() * sizeof(TownCell), h);
   }
   return h;
 }

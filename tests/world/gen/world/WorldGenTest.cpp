@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/GameHeader.h"
+#include "engine/common/Fnv1a.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"
 #include "world/records/OtherWorldBlock.h"
@@ -19,45 +20,36 @@
 
 namespace {
 
-std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    h ^= p[i];
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 std::uint64_t HashWorld(std::uint64_t h, const WorldRecord& w) {
   std::uint8_t image[WorldRecordSize];
   WriteWorldRecordImage(w, image);
-  h = Fnv(h, image, sizeof image);
-  h = Fnv(h, w.cells.data(), w.cells.size() * sizeof(WorldCell));
-  return Fnv(h, w.blocks.data(), w.blocks.size() * sizeof(RegionBlock));
+  h = Fnv1a(image, sizeof image, h);
+  h = Fnv1a(w.cells.data(), w.cells.size() * sizeof(WorldCell), h);
+  return Fnv1a(w.blocks.data(), w.blocks.size() * sizeof(RegionBlock), h);
 }
 
 // Everything the world generator writes: both worlds, the scenario header
 // with its sites, the game header and the second-world block.
 std::uint64_t HashScenario() {
-  std::uint64_t h = 1469598103934665603ull;
+  std::uint64_t h = Fnv1aBasis;
   for (int i = 0; i < WorldCount; ++i) h = HashWorld(h, g_WorldSlots[i]);
   h = HashWorld(h, g_World);
   std::uint8_t head[ScenarioHeaderSize];
   WriteScenarioHeaderImage(g_ScenarioHeader, head);
-  h = Fnv(h, head, sizeof head);
+  h = Fnv1a(head, sizeof head, h);
   std::uint8_t site[DungeonRecordSize > TownRecordSize ? DungeonRecordSize : TownRecordSize];
   for (const DungeonRecord& d : g_ScenarioHeader.dungeons) {
     WriteDungeonRecordImage(d, site);
-    h = Fnv(h, site, DungeonRecordSize);
+    h = Fnv1a(site, DungeonRecordSize, h);
   }
   for (const TownRecord& t : g_ScenarioHeader.towns) {
     WriteTownRecordImage(t, site);
-    h = Fnv(h, site, TownRecordSize);
+    h = Fnv1a(site, TownRecordSize, h);
   }
   std::vector<std::uint8_t> header(GameHeaderSize);
   WriteGameHeaderImage(g_GameHeader, header.data());
-  h = Fnv(h, header.data(), header.size());
-  if constexpr (HasSecondWorld) h = Fnv(h, &g_OtherWorldBlock, 84);
+  h = Fnv1a(header.data(), header.size(), h);
+  if constexpr (HasSecondWorld) h = Fnv1a(&g_OtherWorldBlock, 84, h);
   return h;
 }
 
