@@ -30,3 +30,9 @@ struct EventHookAnswers {
   int awayContact = 0;
 };
 extern EventHookAnswers g_EventHookAnswers;
+
+// 1 while an active quest holds character id for itself (it cannot be
+// chosen for an item or an action); the stand-in answers
+// g_EventHeldChara (-1 none; tests set it).
+int IsCharaHeldByEvent(int id);
+inline int g_EventHeldChara = -1;
