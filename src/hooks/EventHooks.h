@@ -28,11 +28,10 @@ struct EventHookAnswers {
   int optionTown = -1;
   int awayChara = -1;
   int awayContact = 0;
+  int heldChara = -1;  // held by an active quest
 };
 extern EventHookAnswers g_EventHookAnswers;
 
 // 1 while an active quest holds character id for itself (it cannot be
-// chosen for an item or an action); the stand-in answers
-// g_EventHeldChara (-1 none; tests set it).
+// chosen for an item or an action).
 int IsCharaHeldByEvent(int id);
-inline int g_EventHeldChara = -1;
