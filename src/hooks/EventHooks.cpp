@@ -47,3 +47,4 @@ void StartFerry(StoryTaskBlock* block) {
 void StartStoryWatchTask(std::int32_t*) {}
 int FacilityClosedByEvent(int) { return 0; }
 int EventCommandsIdle() { return 1; }
+int IsCharaHeldByEvent(int id) { return id >= 0 && id == g_EventHookAnswers.heldChara ? 1 : 0; }

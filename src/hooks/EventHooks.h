@@ -69,8 +69,13 @@ struct EventHookAnswers {
   int sealedStones = 0;
   int ferries = 0;
   int notices = 0;
+  int heldChara = -1;  // held by an active quest
 };
 extern EventHookAnswers g_EventHookAnswers;
+
+// 1 while an active quest holds character id for itself (it cannot be
+// chosen for an item or an action).
+int IsCharaHeldByEvent(int id);
 
 // A facility kept closed by a running event (the facility still starts,
 // without its door image and screen change).

@@ -2,6 +2,7 @@
 
 #include "hooks/FieldHooks.h"
 
+#include "shell/GameHeader.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 

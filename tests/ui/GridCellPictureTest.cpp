@@ -1,4 +1,5 @@
 #include "ui/GridCellPicture.h"
+#include "edition/Edition.h"
 
 #include <gtest/gtest.h>
 

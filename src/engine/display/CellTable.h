@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "edition/Edition.h"
-
 struct CellRecord {
   std::int32_t bitmap;                    // index into BitmapNames
   std::int32_t left, top, right, bottom;  // source rectangle; right and bottom exclusive
@@ -15,8 +13,9 @@ struct CellRecord {
 };
 static_assert(sizeof(CellRecord) == 32);
 
-extern const CellRecord CellTable[CellCount];
-extern const char* const BitmapNames[BitmapCount];
+// CellCount and BitmapCount entries (edition/Edition.h).
+extern const CellRecord CellTable[];
+extern const char* const BitmapNames[];
 
 // Cell ids written in the game's code are deluxe ids. Returns the edition's
 // own id of such a cell, or -1 for a cell the edition does not have.

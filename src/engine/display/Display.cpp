@@ -1,5 +1,6 @@
 #include "engine/display/Display.h"
 
+#include "edition/Edition.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/Screen.h"
 #include "engine/display/SpriteHandle.h"

@@ -66,3 +66,11 @@ inline std::int32_t& NextScene = g_SceneBlock.nextScene;
 inline std::int32_t& CurrentScene = g_SceneBlock.currentScene;
 inline std::int32_t& GameOverPending = g_SceneBlock.gameOverPending;
 inline std::int32_t& LocationKind = g_SceneBlock.locationKind;
+
+// The town the party is in (its index), -1 outside towns.
+inline int CurrentTownIndex() { return LocationKind == LocationTown ? g_SceneBlock.worldPlaceIndex : -1; }
+// The world-map cell where the party stands.
+inline void PartyWorldCell(int* x, int* y) {
+  *x = g_SceneBlock.worldX;
+  *y = g_SceneBlock.worldY;
+}

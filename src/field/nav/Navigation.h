@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/program/SceneWords.h"
+
 struct DungeonRecord;
 struct FloorRecord;
 struct TownRecord;
@@ -56,8 +58,7 @@ inline constexpr int SiteFlagSealedStone = 5;
 inline constexpr int GuardedDungeon = 7;
 
 // --- Town --------------------------------------------------------------------
-// The town the party is in (its index), -1 outside towns.
-int CurrentTownIndex();
+// CurrentTownIndex and PartyWorldCell: SceneWords.h.
 // The current town's record, null when there is none (a bad index too).
 TownRecord* CurrentTown();
 void TownMoveInput(int code);

@@ -13,10 +13,6 @@
 #include "world/gen/town/TownMaps.h"
 #include "world/records/ScenarioHeader.h"
 
-int CurrentTownIndex() {
-  return LocationKind == LocationTown ? g_SceneBlock.worldPlaceIndex : -1;
-}
-
 TownRecord* CurrentTown() {
   const int t = g_SceneBlock.worldPlaceIndex;
   auto& towns = g_ScenarioHeader.towns;

@@ -1,4 +1,5 @@
 #include "engine/display/CellTable.h"
+#include "edition/Edition.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/DisplayTestKit.h"
+#include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/text/FontTable.h"
 #include "platform/Platform.h"

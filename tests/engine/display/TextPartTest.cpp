@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/display/DisplayTestKit.h"
+#include "edition/Edition.h"
 #include "engine/text/FontTable.h"
 #include "engine/text/TextStore.h"
 

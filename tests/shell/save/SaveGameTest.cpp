@@ -212,11 +212,16 @@ TEST_F(SaveGameTest, AutoSaveOnlyWithTheOptionExactlyOneAndNoGameOver) {
 TEST_F(SaveGameTest, ASlotSavedOnTheTripLoadsIntoTheSecondWorld) {
   MakeScenario(1, 2);
   g_OtherWorldBlock.tripState = TripStateOnTrip;
+  g_OtherWorldBlock.departureDate[0] = 1201;
   ASSERT_EQ(SaveGame(1, 1), 1);
+  const auto saved = SlotFiles(1);
   FullReset();
   ASSERT_EQ(LoadGame(1), 1);
   EXPECT_EQ(CurrentWorldIndex, 1);
   EXPECT_EQ(g_World.width, g_WorldSlots[1].width);
+  EXPECT_EQ(g_OtherWorldBlock.departureDate[0], 1201);
+  ASSERT_EQ(SaveGame(1, 0), 1);
+  EXPECT_TRUE(SlotFiles(1) == saved);
 }
 
 TEST_F(SaveGameTest, TheNewGameDeletesTheSlotsCheckpointAndDeleteSkipsMissingFiles) {

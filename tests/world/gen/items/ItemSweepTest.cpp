@@ -220,3 +220,45 @@ TEST_F(NoDataScenario, WholeNewGameCompletesOnZeroedTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// The key and item images (parts 08-14) and the draws of the key and item
+// steps of a few scenarios on the sample set. Printed for a deliberate change
+// of the generators or the sample data.
+TEST_F(ItemSweep, SnapshotsOfAFewScenarios) {
+  struct Snapshot {
+    int code, difficulty;
+    std::uint64_t hash;
+    std::uint64_t draws;
+  };
+  const Snapshot snapshots[] = {
+#if defined(ORV_EDITION_DELUXE)
+      {101, 1, 0xfba6543eaacafa26ull, 702},
+      {202, 2, 0xc76bbabab147318aull, 822},
+      {303, 3, 0x7a1aa62b034cad9aull, 903},
+#else
+      {101, 1, 0x5cd5a3883a9c1e27ull, 740},
+      {202, 2, 0xa5be612143c5613bull, 808},
+      {303, 3, 0xd429c26e37d201f9ull, 940},
+#endif
+  };
+  for (const Snapshot& s : snapshots) {
+    Make(s.code, s.difficulty);
+    std::uint64_t h = 1469598103934665603ull;
+    for (const auto& image : {KeyTableImage(), ItemRegistryImage(), TreasureListsImage(), LooseListsImage(),
+                              TownStockImage(), PartyItemsImage(), StoredItemsImage()})
+      for (std::uint8_t b : image) h = (h ^ b) * 1099511628211ull;
+    std::uint64_t draws = 0;
+    for (int step = 0; step < NewGameStepCount; ++step) {
+      const std::string name = NewGameStepName(step);
+      if (name == "PlaceKeys" || name == "DistributeItems") draws += NewGameStepDraws(step);
+    }
+    std::printf("snapshot code %d d%d: 0x%016llxull, %llu\n", s.code, s.difficulty, static_cast<unsigned long long>(h),
+                static_cast<unsigned long long>(draws));
+    EXPECT_EQ(h, s.hash);
+    EXPECT_EQ(draws, s.draws);
+  }
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SampleData.h"
+#include "engine/common/Fnv1a.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/GameHeader.h"
 #include "support/TempFolder.h"
@@ -138,12 +139,6 @@ void SetCode(int i) {
     g_GameHeader.scenarioCode[k] = static_cast<std::uint8_t>(v % 100);
     v = v / 100 ^ static_cast<unsigned>(i * 7 + k);
   }
-}
-
-std::uint64_t Fnv(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
 }
 
 class SampleRoster : public ::testing::Test {
@@ -365,7 +360,7 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
     Make(s.code, s.difficulty);
     std::vector<std::uint8_t> image(CharaTableImageSize);
     WriteCharaTableImage(image.data());
-    const std::uint64_t hash = Fnv(image.data(), image.size());
+    const std::uint64_t hash = Fnv1a(image.data(), image.size());
     const std::uint64_t draws = NewGameStepDraws(RosterStep());
     Make(s.code, s.difficulty);
     std::vector<std::uint8_t> again(CharaTableImageSize);
