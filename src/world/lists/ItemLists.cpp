@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "world/letters/Letters.h"
 #include "world/lists/ListPages.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/state/Calendar.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -416,6 +418,21 @@ void UseMenuRow(const char** rows, int menu, int itemNumber) {
   rows[0] = item ? kVerbs[verb] : menu == 0 ? "使う" : kVerbs[1];
   for (int i = 0; i < 8; ++i) rows[i + 1] = menu == 1 ? kItemLabels[i] : menu == 2 ? kSpellLabels[i] : "";
   rows[9] = "戻る";
+}
+
+int LetterRowTexts(std::int32_t serial, LetterRowText* out) {
+  *out = {};
+  out->readState = "";
+  const char* sender = GetLetterSenderName(serial);
+  if (sender == nullptr) return 0;
+  if (const std::int32_t* date = GetLetterDate(serial)) {
+    std::snprintf(out->year, sizeof out->year, "%3d年", date[2]);
+    MonthTextOf(date[1], out->month);
+    std::snprintf(out->day, sizeof out->day, "%3d日", date[0]);
+  }
+  std::snprintf(out->sender, sizeof out->sender, "%s", sender);
+  out->readState = GetSentLetterField(serial) == 0 ? "未読" : "既読";
+  return 1;
 }
 
 const char* ItemNameOf(int number, int tableKind) {

@@ -68,6 +68,17 @@ int GetSlotGroupNumbers(int partySlot, int kind, int* out);
 inline constexpr int UseMenuRowCount = 10;
 // Menu 0 plain, 1 the item menu, 2 the spell menu.
 void UseMenuRow(const char** rows, int menu, int itemNumber);
+// The columns of a letter's row: year "%3d年", month text, day "%3d日", the
+// sender's name and "未読" or "既読" by its read state. 0 when there is no
+// such letter (the texts are then empty).
+struct LetterRowText {
+  char year[12];
+  char month[11];
+  char day[12];
+  char sender[32];
+  const char* readState;
+};
+int LetterRowTexts(std::int32_t serial, LetterRowText* out);
 // Table kind 1 a weapon row, anything else an item row.
 const char* ItemNameOf(int number, int tableKind);
 std::int32_t NewInstanceOf(int kind, int number);

@@ -9,6 +9,7 @@
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
 #include "world/keys/KeyTable.h"
+#include "world/letters/Letters.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"
@@ -142,6 +143,25 @@ TEST_F(ItemListsTest, NameRowsAndSlots) {
   UseMenuRow(menu, 1, 3);
   EXPECT_STREQ(menu[0], "飲む");
   EXPECT_STREQ(menu[8], "道具８");
+}
+
+TEST_F(ItemListsTest, LetterRowsTellTheSenderAndWhetherItWasRead) {
+  const std::int32_t serial = CreateLetter(0, "A", "Bob", "", "text");
+  ASSERT_NE(serial, -1);
+  QueueSentLetter(serial);
+  ASSERT_EQ(LetterListCount(), 1);
+  std::int32_t serials[1] = {};
+  FillLetterList(serials, 1);
+  EXPECT_EQ(serials[0], serial);
+  LetterRowText row;
+  ASSERT_EQ(LetterRowTexts(serial, &row), 1);
+  EXPECT_STREQ(row.sender, "Bob");
+  EXPECT_STREQ(row.readState, "未読");
+  SetSentLetterField(serial, 1);
+  LetterRowTexts(serial, &row);
+  EXPECT_STREQ(row.readState, "既読");
+  EXPECT_EQ(LetterRowTexts(serial + 100, &row), 0);
+  ResetLetters();
 }
 
 }  // namespace
