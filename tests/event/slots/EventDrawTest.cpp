@@ -101,6 +101,7 @@ TEST_F(EventDrawTest, ARequestedEventComesFirstAndOnlyOnce) {
 }
 #endif
 
+#if defined(ORV_EDITION_DELUXE)
 TEST_F(EventDrawTest, UnseenEventsFirstWithTheOption) {
   // All seen but a few: with the option they come first, every time.
   const std::set<int> unseen = {17, 90, 150};
@@ -123,6 +124,24 @@ TEST_F(EventDrawTest, UnseenEventsFirstWithTheOption) {
   EXPECT_LT(firstUnseen, 20);
   FreeSeenBits(EventSeenBits);
 }
+#endif
+
+#if defined(ORV_EDITION_STANDARD)
+TEST_F(EventDrawTest, StandardPickGivesUpAfterThreeHundredDraws) {
+  for (int e = 0; e < 193; ++e) Never(e);
+  ResetRandomDrawCount();
+  EXPECT_EQ(PickEvent(false), -1);
+  EXPECT_EQ(RandomDrawCount(), static_cast<std::uint64_t>(StandardPickDraws));
+  // The range walk tries each of its events once, then falls back.
+  Events.Records[100].Head.StartConditionKind = StartAlways;
+  for (int e = 193; e < 264; ++e) Never(e);
+  Events.Records[200].Head.StartConditionKind = StartAlways;
+  SeedRandom(3);
+  EXPECT_EQ(PickEventInRange(false, 1), 200);
+  Never(200);
+  EXPECT_EQ(PickEventInRange(false, 1), 100);
+}
+#endif
 
 TEST_F(EventDrawTest, RefillHappensOnceAtLevelSixAndGivesUpWaitingEvents) {
   SeedRandom(7);
