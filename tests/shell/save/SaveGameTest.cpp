@@ -15,7 +15,7 @@
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/records/OtherWorldBlock.h"
-#include "world/state/EncounterGroups.h"
+#include "battle/groups/EncounterGroups.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
