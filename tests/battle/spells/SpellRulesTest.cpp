@@ -140,8 +140,12 @@ TEST_F(SpellRulesTest, CuresClearOnlyTheirStatusesAndTheirTurns) {
     }
     EXPECT_EQ(ok, c.result) << c.before;
     EXPECT_EQ(target_.status, c.after) << c.before;
-    if (c.before & c.after & 2) EXPECT_EQ(target_.statusTurns[1], 9);
-    if ((c.before & 2) && !(c.after & 2) && ok) EXPECT_EQ(target_.statusTurns[1], 0);
+    if (c.before & c.after & 2) {
+      EXPECT_EQ(target_.statusTurns[1], 9);
+    }
+    if ((c.before & 2) && !(c.after & 2) && ok) {
+      EXPECT_EQ(target_.statusTurns[1], 0);
+    }
   }
 }
 
@@ -224,8 +228,11 @@ TEST_F(SpellRulesTest, BanishWorksOnlyOnClassesEightAndNine) {
   for (int cls : {0, 7, 8, 9, 10}) {
     SetTplByte(target_, tpl::Class, static_cast<std::uint8_t>(cls));
     const double r = Rate(200, [&] { return BanishRoll(kRow, &target_, 1); });
-    if (cls == 8 || cls == 9) EXPECT_GT(r, 0.9) << cls;
-    else EXPECT_EQ(r, 0.0) << cls;
+    if (cls == 8 || cls == 9) {
+      EXPECT_GT(r, 0.9) << cls;
+    } else {
+      EXPECT_EQ(r, 0.0) << cls;
+    }
   }
   Row().EffectPower = 0;  // no power: never, and no division
   EXPECT_EQ(BanishRoll(kRow, &target_, 1), 0);
