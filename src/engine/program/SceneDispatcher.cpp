@@ -6,6 +6,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
 #include "hooks/EventHooks.h"
+#include "field/main/FieldMain.h"
 #include "hooks/FieldHooks.h"
 #include "hooks/ShellHooks.h"
 #include "ui/MouseCursor.h"

@@ -1,8 +1,8 @@
 #include "world/tables/GameTables.h"
 
 #include "edition/Edition.h"
+#include "battle/notes/MapNotes.h"
 #include "platform/Files.h"
-#include "hooks/BattleHooks.h"
 #include "world/gen/NewGame.h"
 #include "world/tables/DataTableFile.h"
 
