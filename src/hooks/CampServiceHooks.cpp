@@ -10,11 +10,6 @@ int PostTrigger105(int value) {
   return g_CampServiceAnswers.trigger105Taken;
 }
 
-int EventCommandsIdle() {
-  const int call = g_CampServiceAnswers.eventsIdleCalls++;
-  return call >= g_CampServiceAnswers.eventsIdleAfter ? 1 : 0;
-}
-
 int SleepAmbushCheck() {
   const int call = g_CampServiceAnswers.ambushChecks++;
   return call == g_CampServiceAnswers.ambushAt ? 1 : 0;
@@ -28,7 +23,6 @@ namespace {
 template <CampStandIn Which>
 void StandInBody(std::uintptr_t argument) {
   auto* block = reinterpret_cast<ScreenTaskBlock*>(argument);
-  if (Which == CampStandIn::Map && block != nullptr) g_CampServiceAnswers.mapMode = block->Mode;
   if (Which == CampStandIn::KeysList && block != nullptr) block->KeysChoice = g_CampServiceAnswers.keysChoice;
   if (g_CampServiceAnswers.onScreen) g_CampServiceAnswers.onScreen(Which, block);
 }
@@ -48,7 +42,6 @@ int StartUseScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Use>(b
 int StartTacticsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Tactics>(b); }
 int StartSettingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Settings>(b); }
 int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::TravelRecord>(b); }
-int StartMapScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Map>(b); }
 int StartKeysList(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::KeysList>(b); }
 int KeysListMode() { return g_CampServiceAnswers.keysListMode; }
 void CalendarScreen() { ++g_CampServiceAnswers.calendarShown; }

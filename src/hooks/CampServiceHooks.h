@@ -10,8 +10,6 @@ struct ScreenTaskBlock;
 
 // Offers trigger 105 (the night at camp) with a value; 1 when an event took it.
 int PostTrigger105(int value);
-// 1 when no event slot has a command pending.
-int EventCommandsIdle();
 // 1 when a hostile group was set up at the party's cell and waits to be fought.
 int SleepAmbushCheck();
 // Delivers letters and parcels of absent companions that have arrived.
@@ -26,7 +24,6 @@ int StartUseScreen(ScreenTaskBlock* block);
 int StartTacticsScreen(ScreenTaskBlock* block);
 int StartSettingsScreen(ScreenTaskBlock* block);
 int StartTravelRecord(ScreenTaskBlock* block);
-int StartMapScreen(ScreenTaskBlock* block);
 int StartKeysList(ScreenTaskBlock* block);
 // The mode of the keys-and-locks list the last use asked for (0 none).
 int KeysListMode();
@@ -34,22 +31,19 @@ int KeysListMode();
 void CalendarScreen();
 
 // Which stand-in screen ran (for the seam).
-enum class CampStandIn { Status, Equip, Belongings, Use, Tactics, Settings, TravelRecord, Map, KeysList };
+enum class CampStandIn { Status, Equip, Belongings, Use, Tactics, Settings, TravelRecord, KeysList };
 
 struct CampServiceAnswers {
   int trigger105Taken = 0;
-  int eventsIdleAfter = 0;     // EventCommandsIdle answers 0 this many times first
   int ambushAt = -1;           // SleepAmbushCheck answers 1 on this call (0-based); -1 never
   int keysListMode = 0;
   int keysChoice = -1;         // what the keys-list stand-in chooses
   // Counts of the calls.
   int trigger105Calls = 0;
   int lastTrigger105Value = 0;
-  int eventsIdleCalls = 0;
   int ambushChecks = 0;
   int awayMailChecks = 0;
   int calendarShown = 0;
-  int mapMode = -1;            // the Mode the map screen was opened with
   // Runs inside each stand-in screen's task before it ends.
   std::function<void(CampStandIn, ScreenTaskBlock*)> onScreen;
   // A stand-in whose task refuses to start.

@@ -9,7 +9,9 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "hooks/CampHooks.h"
 #include "hooks/CampServiceHooks.h"
+#include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"
@@ -79,7 +81,10 @@ const char* const CampMenuTexts[10] = {
     "", "状態", "装備", "所持品", "使う", "睡眠", "作戦", "設定", "旅の記録", "キャンプ終了",
 };
 
-int StartCampScreen(ScreenTaskBlock* block) { return StartScreenTask(CampScreen, block); }
+int StartCampScreen(ScreenTaskBlock* block) {
+  if (g_CampHookAnswers.scripted) return ScriptedCampScreen(block);
+  return StartScreenTask(CampScreen, block);
+}
 
 int CampMenu() {
   if (!g_rowsShown) {

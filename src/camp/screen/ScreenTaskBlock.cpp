@@ -11,7 +11,10 @@ void EndSubScreen(std::uintptr_t argument) {
 
 int StartScreenTask(TaskBody body, ScreenTaskBlock* block) {
   const auto argument = reinterpret_cast<std::uintptr_t>(block);
-  if (!StartTask(body, argument, EndSubScreen, argument)) return 0;
+  if (!StartTask(body, argument, EndSubScreen, argument)) {
+    block->Running = 0;
+    return 0;
+  }
   block->Running = 1;
   block->RemoveTitleOnEnd = 0;
   return 1;

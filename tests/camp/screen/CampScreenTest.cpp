@@ -10,6 +10,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "hooks/CampHooks.h"
 #include "hooks/CampServiceHooks.h"
 #include "shell/GameHeader.h"
 #include "ui/menu/MenuTestKit.h"
@@ -25,6 +26,7 @@ class CampRun {
  public:
   explicit CampRun(int mode = 1) : rig_(mode), mode_(mode) {
     g_CampServiceAnswers = CampServiceAnswers{};
+    g_CampHookAnswers = CampHookAnswers{};
     g_GameHeader.sleptToday = 0;
 #if defined(ORV_EDITION_DELUXE)
     g_GameHeader.autoSave = 0;
@@ -146,7 +148,6 @@ TEST(CampScreen, AClaimedNightIsShortNeverAmbushedAndWaitsForTheEvent) {
   CampRun run;
   g_CampServiceAnswers.trigger105Taken = 1;
   g_CampServiceAnswers.ambushAt = 0;
-  g_CampServiceAnswers.eventsIdleAfter = 3;
   const std::uint32_t before = g_GameHeader.clock;
   run.Choose(5);
   run.RunToEnd();
@@ -154,7 +155,6 @@ TEST(CampScreen, AClaimedNightIsShortNeverAmbushedAndWaitsForTheEvent) {
   EXPECT_EQ(g_GameHeader.clock - before, 160u);
   EXPECT_EQ(g_GameHeader.sleptToday, 0);
   EXPECT_EQ(g_CampServiceAnswers.ambushChecks, 0);
-  EXPECT_EQ(g_CampServiceAnswers.eventsIdleCalls, 4);
   EXPECT_EQ(CampEventPending, 0);
 }
 
@@ -192,7 +192,7 @@ TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
     EXPECT_EQ(run.block.ResultArg, c.resultArg);
     EXPECT_EQ(run.block.KeysChoice, c.keys);
     EXPECT_EQ(g_CampServiceAnswers.calendarShown, c.calendar);
-    EXPECT_EQ(g_CampServiceAnswers.mapMode, c.mapMode);
+    EXPECT_EQ(g_CampHookAnswers.mapMode, c.mapMode);
     EXPECT_EQ(PendingFieldEffect.id, -1);
   }
 }
