@@ -11,7 +11,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "hooks/CampHooks.h"
 #include "hooks/CampServiceHooks.h"
-#include "hooks/EventHooks.h"
+#include "event/slots/EventSlotTask.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"
