@@ -9,6 +9,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "event/slots/EventSlotTask.h"
 #include "hooks/CampHooks.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/EventHooks.h"
