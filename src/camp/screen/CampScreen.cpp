@@ -12,7 +12,6 @@
 #include "event/slots/EventSlotTask.h"
 #include "hooks/CampHooks.h"
 #include "hooks/CampServiceHooks.h"
-#include "event/slots/EventSlotTask.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"
