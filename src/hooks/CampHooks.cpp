@@ -2,4 +2,25 @@
 
 #include "hooks/CampHooks.h"
 
+#include "engine/program/SceneWords.h"
+
 void ClearFormationCellCursor() {}
+
+CampHookAnswers g_CampHookAnswers;
+
+int ScriptedCampScreen(ScreenTaskBlock* block) {
+  ++g_CampHookAnswers.campsOpened;
+  block->ResultCode = g_CampHookAnswers.resultCode;
+  block->ResultArg = g_CampHookAnswers.resultArgument;
+  if (g_CampHookAnswers.nextScene != -2) NextScene = g_CampHookAnswers.nextScene;
+  if (g_CampHookAnswers.gameOver) GameOverPending = 1;
+  block->Running = 0;
+  return 1;
+}
+
+int StartMapScreen(ScreenTaskBlock* block) {
+  ++g_CampHookAnswers.mapScreensOpened;
+  g_CampHookAnswers.mapMode = block->Mode;
+  block->Running = 0;
+  return 1;
+}

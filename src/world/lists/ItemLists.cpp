@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hooks/EventHooks.h"
+#include "engine/program/SceneWords.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "ui/common/KeyString.h"

@@ -1,3 +1,4 @@
+#include "engine/program/SceneWords.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -36,10 +37,11 @@ class ItemListsTest : public ::testing::Test {
     g_ScenarioHeader.towns.resize(2);
     ResetItems();
     ResetKeyTable();
-    g_FieldHookAnswers.currentTown = 1;
+    LocationKind = LocationTown;
+    g_SceneBlock.worldPlaceIndex = 1;
   }
   void TearDown() override {
-    g_FieldHookAnswers.currentTown = -1;
+    g_SceneBlock = SceneBlock{};
     g_EventHookAnswers.heldChara = -1;
     FreeKeyTable();
     FreeItems();

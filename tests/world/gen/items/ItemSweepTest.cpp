@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/Fnv1a.h"
 #include "world/ScenarioFixture.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/gen/items/DistributeItems.h"
@@ -245,10 +246,10 @@ TEST_F(ItemSweep, SnapshotsOfAFewScenarios) {
   };
   for (const Snapshot& s : snapshots) {
     Make(s.code, s.difficulty);
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t h = Fnv1aBasis;
     for (const auto& image : {KeyTableImage(), ItemRegistryImage(), TreasureListsImage(), LooseListsImage(),
                               TownStockImage(), PartyItemsImage(), StoredItemsImage()})
-      for (std::uint8_t b : image) h = (h ^ b) * 1099511628211ull;
+      h = Fnv1a(image.data(), image.size(), h);
     std::uint64_t draws = 0;
     for (int step = 0; step < NewGameStepCount; ++step) {
       const std::string name = NewGameStepName(step);
