@@ -87,3 +87,7 @@ int FacilityClosedByEvent(int kind);
 int RunEventPageScript(int slot, int which);
 // Tells the facilities and letters that the quest of `slot` has just begun.
 void MarkNewQuestForLetters(int slot);
+
+// The quest-item carrier test of a defeated foe: 1 when it carried the
+// quest's item (remembered for the reward step).
+int NoteQuestBattleItem(int foeType);
