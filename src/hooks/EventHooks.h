@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Built already: the slot tasks and EventCommandsIdle.
+#include "event/slots/EventSlotTask.h"
+
 struct UnitRecord;
 
 // The character the running special quest keeps for itself, or 0xffff.
