@@ -44,3 +44,5 @@ void StepForward() { ++g_FieldHookAnswers.stepsForward; }
 void StartRouteMarkerTask(std::int32_t*) {}
 void ResetRouteMarkers() {}
 void StartMiniMapTask(std::int32_t*) {}
+int RouteExists() { return 0; }
+int TakeRouteStep() { return -1; }

@@ -59,3 +59,7 @@ void StepForward();
 void StartRouteMarkerTask(std::int32_t* busyAndStop);
 void ResetRouteMarkers();
 void StartMiniMapTask(std::int32_t* stop);
+// The route of the route markers: whether one exists, and its next step
+// (0-3, the direction of its first marker; -1 none).
+int RouteExists();
+int TakeRouteStep();

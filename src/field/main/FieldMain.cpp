@@ -6,6 +6,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
 #include "field/building/BuildingEntry.h"
+#include "field/input/FieldInput.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
@@ -41,11 +42,6 @@ struct FieldTaskWords {
   std::int32_t miniMapStop = 0;
 };
 
-void InputTask(std::uintptr_t argument) {
-  auto* input = reinterpret_cast<FieldInputBlock*>(argument);
-  while (input->stop == 0) WaitFrames(1);
-}
-
 void CommonTail() {
   ClearMapUnits();
   g_FieldAction.moved = 1;
@@ -68,7 +64,7 @@ void FieldMainTask(std::uintptr_t) {
 
   FieldTaskWords words;
   StartFieldViewTask();
-  StartTask(InputTask, reinterpret_cast<std::uintptr_t>(&words.input));
+  StartFieldMouse(&words.input);
   StartStoryWatchTask(&words.storyWatchStop);
   StartRouteMarkerTask(words.routeMarkers);
   StartMiniMapTask(&words.miniMapStop);
