@@ -8,7 +8,6 @@ int SpecialQuestReservedChara() { return 0xffff; }
 void SpecialQuestTakeBackItem(int) {}
 void SpecialQuestCheckWeapon(UnitRecord*) {}
 
-void ResetEventSlotsStep(int) {}
 void SetupSpecialQuestsStep(int) {}
 void SetupSummoningUnitStep(int) {}
 void ChooseReturnTownStep(int) {}

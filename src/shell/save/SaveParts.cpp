@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/program/SceneWords.h"
+#include "event/save/EventSlotImage.h"
+#include "event/slots/EventSlot.h"
 #include "world/items/ItemContainers.h"
 #include "world/letters/Letters.h"
 #include "world/items/ItemImages.h"
@@ -67,17 +69,14 @@ bool ForCount(const PtrList& list, std::int32_t count, Each each) {
 // --- 01c: the event-slot table and the deck ------------------------------------------
 
 bool Encode01(Bytes& out) {
-  PartWriter(out).Put(g_EventSlotTableBlock, sizeof g_EventSlotTableBlock);
+  WriteEventSlotImage(out);
   return true;
 }
 
+// Only a short or long image is refused here: a slot with values out of
+// range is emptied when the image is committed, the others are kept.
 bool Decode01(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   if (size != EventSlotTableSaveSize) return false;
-  for (int slot = 0; slot < 3; ++slot) {
-    std::int32_t event;
-    std::memcpy(&event, image + static_cast<std::size_t>(slot) * EventSlotSize, 4);
-    if (event != -1 && (event < 0 || event >= EventCount)) return false;
-  }
   stage.eventSlots.assign(image, image + size);
   return true;
 }
@@ -584,7 +583,7 @@ LoadStage::~LoadStage() {
 }
 
 void CommitLoadStage(LoadStage& stage) noexcept {
-  std::memcpy(g_EventSlotTableBlock, stage.eventSlots.data(), sizeof g_EventSlotTableBlock);
+  ReadEventSlotImage(stage.eventSlots.data(), stage.eventSlots.size());
   g_GameHeader = stage.header;
 #if defined(ORV_EDITION_DELUXE)
   g_OtherWorldBlock = stage.otherWorld;

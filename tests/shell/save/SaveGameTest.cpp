@@ -140,7 +140,6 @@ TEST_F(SaveGameTest, AFailedLoadLeavesEveryRecordAsItWas) {
   cases.push_back({"registry count INT32_MAX", "09c", put32(good.at("09c"), 0, INT_MAX)});
   cases.push_back({"belongings count negative", "13c", put32(good.at("13c"), 0, -1)});
   cases.push_back({"serial past the registry", "13c", put32(put32(std::string(8, '\0'), 0, 1), 4, 1 << 20)});
-  cases.push_back({"event index past the table", "01c", put32(good.at("01c"), 0, 300)});
   cases.push_back({"cell bytes off the world's size", "03c", put32(good.at("03c"), 49, 16)});
   cases.push_back({"negative key count", "08c", std::string("\xff\xff\0\0\0\0", 6)});
 #if defined(ORV_EDITION_DELUXE)
