@@ -3,7 +3,6 @@
 #include "hooks/EventHooks.h"
 #include "world/gen/NewGameSteps.h"
 
-void StartEventSlotTasks() {}
 int SpecialQuestReservedChara() { return 0xffff; }
 void SpecialQuestTakeBackItem(int) {}
 void SpecialQuestCheckWeapon(UnitRecord*) {}
@@ -45,5 +44,6 @@ void StartFerry(StoryTaskBlock* block) {
 }
 void StartStoryWatchTask(std::int32_t*) {}
 int FacilityClosedByEvent(int) { return 0; }
-int EventCommandsIdle() { return 1; }
+int RunEventPageScript(int, int) { return g_EventHookAnswers.scriptResult; }
+void MarkNewQuestForLetters(int) {}
 int IsCharaHeldByEvent(int id) { return id >= 0 && id == g_EventHookAnswers.heldChara ? 1 : 0; }

@@ -5,6 +5,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
+#include "event/slots/EventSlotTask.h"
 #include "hooks/EventHooks.h"
 #include "field/main/FieldMain.h"
 #include "hooks/FieldHooks.h"

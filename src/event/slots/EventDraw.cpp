@@ -29,7 +29,7 @@ void AppendShuffled(std::vector<int>& out, std::vector<int> from) {
   }
 }
 
-bool UnseenFirstSwitch() {
+[[maybe_unused]] bool UnseenFirstSwitch() {
   const int slot = g_GameHeader.slotNumber;
   return IsSummarySlot(slot) && (g_ScenarioSlots[slot].optionBits & ScenarioOptionUnseenEventsFirst) != 0;
 }
@@ -66,7 +66,7 @@ int RequestedEventAt(int i) {
 #endif
 }
 
-void MarkRequestedUsed([[maybe_unused]] int event) {
+[[maybe_unused]] void MarkRequestedUsed([[maybe_unused]] int event) {
 #if defined(ORV_EDITION_DELUXE)
   for (PriorityEventPair& p : g_GameHeader.priorityEvents) {
     if (p.done == 0 && p.eventNumber == event) {
@@ -162,17 +162,49 @@ int MovingTownQualifies(int event) {
   return 1;
 }
 
+namespace {
+bool EventPasses(int event, bool startMode) {
+  if (IsInDeck(event)) return false;
+  const EventRecord* record = GetEvent(event);
+  if (record == nullptr || record->Head.PageCount == 0) return false;
+  if (startMode && !IsStartModeLevelCode(record->Pages[0].Head.LevelCode)) return false;
+  if (!EventStartConditionMet(record->Head.StartConditionKind, record->Head.StartConditionValue)) return false;
+  return MovingTownQualifies(event) != 0;
+}
+}  // namespace
+
+#if defined(ORV_EDITION_STANDARD)
+int PickEvent(bool startMode) {
+  const int size = SlotRangeEnd[0] - SlotRangeFirst[0];
+  for (int draw = 0; draw < StandardPickDraws; ++draw) {
+    const int event = SlotRangeFirst[0] + Random() % size;
+    if (EventPasses(event, startMode)) return event;
+  }
+  return -1;
+}
+
+int PickEventInRange(bool startMode, int range) {
+  const int first = SlotRangeFirst[range];
+  const int size = SlotRangeEnd[range] - first;
+  const int offset = Random() % size;
+  for (int i = 0; i < size; ++i) {
+    const int event = first + (offset + i) % size;
+    if (EventPasses(event, startMode)) return event;
+  }
+  return PickEvent(startMode);
+}
+#endif
+
 int DrawEventForSlot(int slot, bool startMode) {
   if (slot < 0 || slot >= EventSlotCount) return -1;
+#if defined(ORV_EDITION_STANDARD)
+  if (startMode || slot == 0) return PickEvent(startMode);
+  return PickEventInRange(startMode, slot);
+#else
   const bool unseenFirst = UnseenFirstSwitch();
   auto drawFrom = [&](int first, int end) {
     for (int event : DrawEventOrder(unseenFirst, first, end)) {
-      if (IsInDeck(event)) continue;
-      const EventRecord* record = GetEvent(event);
-      if (record == nullptr || record->Head.PageCount == 0) continue;
-      if (startMode && !IsStartModeLevelCode(record->Pages[0].Head.LevelCode)) continue;
-      if (!EventStartConditionMet(record->Head.StartConditionKind, record->Head.StartConditionValue)) continue;
-      if (!MovingTownQualifies(event)) continue;
+      if (!EventPasses(event, startMode)) continue;
       MarkRequestedUsed(event);
       return event;
     }
@@ -181,6 +213,7 @@ int DrawEventForSlot(int slot, bool startMode) {
   if (startMode || slot == 0) return drawFrom(SlotRangeFirst[0], SlotRangeEnd[0]);
   const int event = drawFrom(SlotRangeFirst[slot], SlotRangeEnd[slot]);
   return event >= 0 ? event : drawFrom(SlotRangeFirst[0], SlotRangeEnd[0]);
+#endif
 }
 
 int PickEventForSlot(int slot, bool startMode) {

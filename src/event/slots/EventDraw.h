@@ -41,6 +41,12 @@ int MovingTownQualifies(int event);
 // The event slot `slot` draws next, -1 when none passes. Marks a requested
 // event used.
 int DrawEventForSlot(int slot, bool startMode);
+// The standard edition draws slot 0's quests by up to 300 random picks
+// (PickEvent) and the other slots' by a cyclic walk of their range from a
+// random start (PickEventInRange, falling back to PickEvent).
+inline constexpr int StandardPickDraws = 300;
+int PickEvent(bool startMode);
+int PickEventInRange(bool startMode, int range);
 // Draws and sets up the slot's next event; 1 when one was drawn.
 int PickEventForSlot(int slot, bool startMode);
 // The new game's table: everything cleared, three first draws in start mode,

@@ -7,6 +7,7 @@
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
+#include "event/slots/EventSlotTask.h"
 #include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
 #include "world/records/DungeonRecord.h"
