@@ -6,14 +6,8 @@
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 
-void SetHudPanelModeA(int) {}
-void SetHudPanelModeB(int) {}
-void StartHudPanelTasks() {}
-void ShowPickMarker(int, int) {}
-void HidePickMarker() {}
 
 FieldHookAnswers g_FieldHookAnswers;
-void ClearHudItemFocus() { ++g_FieldHookAnswers.itemFocusClears; }
 
 void StartLevelUp(int partySlot) {
   UnitRecord* unit = GetPartySlotUnit(partySlot);

@@ -12,6 +12,7 @@
 #include "field/view/FieldView.h"
 #include "hooks/CampHooks.h"
 #include "hooks/EventHooks.h"
+#include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "shell/SeenBits.h"
@@ -82,7 +83,7 @@ void FieldMainTask(std::uintptr_t) {
   words.routeMarkers[1] = 1;
   words.storyWatchStop = 1;
   words.miniMapStop = 1;
-  SetHudPanelModeB(255);
+  EndHudPanels();
   WaitFrames(1);
 }
 
@@ -233,13 +234,13 @@ void CampCommand() {
   SetFieldUseContext();
   CurrentScene = SceneCovered;
   SetScreenPlaceContext();
-  SetHudPanelModeB(4);
+  SetHudModeB4();
   HideFieldView();
   WaitFrames(1);
   ScreenTaskBlock block{0, 1, 0, -1, 0, 0};
   StartCampScreen(&block);
   WaitWhile([&] { return block.running != 0; });
-  SetHudPanelModeB(3);
+  SetHudModeB3();
   ShowFieldView();
   SetFieldUseContext();
   if (CurrentScene == SceneCovered) CurrentScene = LocationKind;
@@ -266,7 +267,7 @@ void MapScreenCommand() {
   ScreenTaskBlock block{0, 1, 0, 0, 0, 0};
   StartMapScreen(&block);
   WaitWhile([&] { return block.running != 0; });
-  SetHudPanelModeB(3);
+  SetHudModeB3();
   ShowFieldView();
   if (CurrentScene == SceneCovered) CurrentScene = scene;
 }
