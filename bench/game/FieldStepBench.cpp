@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
 
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldMain.h"
@@ -13,6 +13,13 @@
 #include "world/state/Calendar.h"
 
 namespace {
+
+// (<chrono> does not build under the CP932 execution character set.)
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BM_FieldStep(benchmark::State& state) {
   ResetGameHeader();
@@ -28,12 +35,12 @@ void BM_FieldStep(benchmark::State& state) {
   g_SceneBlock.worldY = 100;
   std::int32_t busy = 0;
   int step = 0;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = Now();
   for (auto _ : state) {
     FieldInputBlock input{0, 1, static_cast<std::uint8_t>(step++ % 2 == 0 ? CodeEast : CodeWest), 0};
     benchmark::DoNotOptimize(FieldStep(&input, &busy));
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = Now() - start;
   // The share of one 1/60 s frame that a step takes.
   state.counters["budget"] = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) * 60.0 : 0.0;
   g_World = WorldRecord{};
