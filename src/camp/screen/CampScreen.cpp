@@ -13,7 +13,6 @@
 #include "field/hud/FieldHud.h"
 #include "hooks/CampHooks.h"
 #include "hooks/CampServiceHooks.h"
-#include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"
