@@ -35,7 +35,6 @@ int StartStandIn(ScreenTaskBlock* block) {
 
 }  // namespace
 
-int StartStatusScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Status>(b); }
 int StartEquipScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Equip>(b); }
 int StartBelongingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Belongings>(b); }
 int StartUseScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Use>(b); }

@@ -17,7 +17,6 @@ void CheckAwayMail();
 
 // The screens the camp opens that are not built yet; each starts a task that
 // returns at once (it runs the test seam first). 1 when the task started.
-int StartStatusScreen(ScreenTaskBlock* block);
 int StartEquipScreen(ScreenTaskBlock* block);
 int StartBelongingsScreen(ScreenTaskBlock* block);
 int StartUseScreen(ScreenTaskBlock* block);

@@ -4,6 +4,7 @@
 
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
+#include "camp/status/StatusScreen.h"
 #include "edition/Edition.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"

@@ -6,6 +6,8 @@
 #include "camp/screen/CampScreen.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
+#include "engine/display/SpriteHandle.h"
+#include "world/state/Party.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
@@ -69,6 +71,16 @@ class CampRun {
   void PressAnyKey() {
     rig_.Frame({KeyDown(13)});
     rig_.Frame({KeyUp(13)});
+  }
+  // Chooses "戻る" of a sub-screen (row at 504, 520).
+  void Back() {
+    if (mode_ == 0) {
+      rig_.Frame({MoveTo(518, 534), Press(kLeft, 518, 534)});
+      rig_.Frame({Release(kLeft, 518, 534)});
+    } else {
+      rig_.Frame({KeyDown(Keypad(9))});
+      rig_.Frame({KeyUp(Keypad(9))});
+    }
   }
   ScreenTaskBlock block{};
   int started = 0;
@@ -238,6 +250,29 @@ TEST(CampScreen, AScreenThatCannotStartLeavesItsCallerFree) {
   EXPECT_EQ(StartCampScreen(&block), 0);
   EXPECT_EQ(block.Running, 0);
   KillAllTasks();
+}
+
+TEST(CampScreen, StatusScreenOpensAndReturnsToTheMenuInEveryControlMode) {
+  const PartyRecord saved = g_PartyRecord;
+  for (auto& s : g_PartyRecord.slots) s = 0xffff;
+  g_PartyRecord.slots[0] = 6;
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    CampRun run(mode);
+    run.Choose(1);
+    run.Frames(3);
+    ASSERT_NE(CampTitleSprite, nullptr);
+    EXPECT_EQ(LookOf(CampTitleSprite).text, "状態");
+    run.Back();
+    run.Frames(3);
+    EXPECT_EQ(run.block.Running, 1);
+    EXPECT_EQ(LookOf(CampTitleSprite).text, "");
+    EXPECT_EQ(SubScreenState, CampStateMenu);
+    run.Choose(9);
+    run.RunToEnd();
+    EXPECT_EQ(run.block.Running, 0);
+  }
+  g_PartyRecord = saved;
 }
 
 }  // namespace
