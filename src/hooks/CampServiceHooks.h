@@ -49,3 +49,8 @@ struct CampServiceAnswers {
   int refuseStart = 0;
 };
 extern CampServiceAnswers g_CampServiceAnswers;
+
+// The special quest's view of armament slots 0, 2 and 4: an item entered or
+// left one of them (no quest is running yet: nothing happens).
+void QuestItemHook(int partySlot, std::int32_t serial);
+void QuestItemUnequipHook(int partySlot, std::int32_t serial);
