@@ -118,7 +118,7 @@ int KeysInDungeon(int dungeon, int kindFilter, int stateFilter) {
       if (key.placed == 0 || key.dungeon != dungeon || key.floor != f) continue;
       if (kindFilter != 0 && key.lockKind != kindFilter) continue;
       if (stateFilter != 0xff && key.state != stateFilter) continue;
-      if (static_cast<int>(g_dungeonKeys.size()) < KeysInDungeonCapacity) g_dungeonKeys.push_back(key.id);
+      if (static_cast<int>(g_dungeonKeys.size()) < KeysInDungeonCapacity) g_dungeonKeys.push_back(decltype(key.id){key.id});
     }
   }
   return static_cast<int>(g_dungeonKeys.size());
@@ -175,7 +175,7 @@ int BeginLocksOfKey(int keyId) {
   g_lockCursor = 0;
   for (int i = 0; i < g_KeyTable.lockCount; ++i) {
     const LockRecord& l = g_KeyTable.locks[static_cast<std::size_t>(i)];
-    if (l.inUse != 0 && l.keyId == keyId) g_locksOfKey.push_back(l.lockId);
+    if (l.inUse != 0 && l.keyId == keyId) g_locksOfKey.push_back(decltype(l.lockId){l.lockId});
   }
   return static_cast<int>(g_locksOfKey.size());
 }

@@ -83,7 +83,7 @@ int ReadLettersImage(const std::uint8_t* data, std::size_t size) {
   for (LetterRecord& r : letters) {
     std::memcpy(&r, p, LetterRecordSize);
     p += LetterRecordSize;
-    if (r.serial < 0 || r.serial >= nextSerial || !serials.insert(r.serial).second) return 0;
+    if (r.serial < 0 || r.serial >= nextSerial || !serials.insert(std::int32_t{r.serial}).second) return 0;
   }
   std::vector<Entry> entries[3];
   for (int list = 0; list < 3; ++list) {

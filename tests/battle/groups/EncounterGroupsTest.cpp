@@ -55,7 +55,7 @@ TEST_F(EncounterGroupsTest, MembersStopAtFiveAndRemovalZeroesTheLastSlot) {
   }
   const Combatant sixth = Tagged(99);
   EXPECT_EQ(AddGroupMember(g, &sixth), -1);
-  EXPECT_EQ(g->memberCount, 5);
+  EXPECT_EQ(+g->memberCount, 5);
   RemoveGroupMember(g, 1);
   EXPECT_EQ(g->memberCount, 4);
   EXPECT_EQ(g->members[1].serial, 12);

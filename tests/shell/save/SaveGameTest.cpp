@@ -77,8 +77,8 @@ TEST_F(SaveGameTest, TheSummaryCountsOnlySavesThatReachedTheDisk) {
   MakeScenario(3, 1);
   ASSERT_EQ(SaveGame(3, 1), 1);
   const ScenarioSlot& s = g_ScenarioSlots[3];
-  EXPECT_EQ(s.saveCount, 0);
-  EXPECT_EQ(s.heroLevel, 1);
+  EXPECT_EQ(+s.saveCount, 0);
+  EXPECT_EQ(+s.heroLevel, 1);
   EXPECT_STREQ(GetCharaUnit(0)->name, "Arn");
 
   g_ScenarioSlots[3].saveCount = -5;

@@ -55,7 +55,7 @@ class SaveKillTest : public SaveFixture {
     ASSERT_EQ(LoadGame(2), 1);
     const auto now = SlotFiles(2);
     EXPECT_TRUE(now == a_ || now == b_);
-    EXPECT_EQ(g_PartyRecord.gold, now == a_ ? 222 : 111);
+    EXPECT_EQ(+g_PartyRecord.gold, now == a_ ? 222 : 111);
     g_PartyRecord.gold = gold;
     for (const auto& entry : std::filesystem::directory_iterator(IsDeluxe ? "save_p" : "save")) {
       const std::string name = entry.path().filename().string();

@@ -78,7 +78,7 @@ TEST(ScenarioSlots, SystemFileHoldsTheVersionAndEightRecordsFieldByField) {
 
   for (int i = 0; i < ScenarioSlotCount; ++i) std::memset(&g_ScenarioSlots[i], 0, sizeof(ScenarioSlot));
   ASSERT_EQ(ReadSystemFile(), 1);
-  EXPECT_EQ(g_ScenarioSlots[1].optionBits, 12);
+  EXPECT_EQ(+g_ScenarioSlots[1].optionBits, 12);
   EXPECT_STREQ(g_ScenarioSlots[6].heroName, "Bo");
   EXPECT_EQ(g_ScenarioSlots[0].scenarioCode[4], 255);
 }

@@ -115,7 +115,7 @@ TEST_F(KeyTableTest, HundredKeysUseEveryNameOnceAndMissingNamesAreEmpty) {
     char expected[8];
     std::snprintf(expected, sizeof expected, "K%d", 100 + k.nameIndex);
     EXPECT_STREQ(k.name, expected);
-    EXPECT_EQ(k.nameSize, 21);
+    EXPECT_EQ(+k.nameSize, 21);
   }
   EXPECT_EQ(used.size(), 100u);
   EXPECT_EQ(KeyFallbackCount(), 0);
@@ -158,7 +158,7 @@ TEST_F(KeyTableTest, KeyTargetsOutsideTheDungeonLieOnItsNearestFloor) {
   ASSERT_EQ(KeyCount(), 1);
   KeyRecord k{};
   ASSERT_TRUE(FindKey(0, &k));
-  EXPECT_EQ(k.placed, 1);
+  EXPECT_EQ(+k.placed, 1);
   EXPECT_EQ(k.dungeon, 0);
   EXPECT_EQ(k.floor, 0);
   EXPECT_EQ(k.mark, KeyMarkLoose);

@@ -48,11 +48,11 @@ TEST_F(PartyExpTest, SharesRoundUpAndNothingIsGainedFromZero) {
   EXPECT_EQ(ExpShare(4, 10), 0u) << "an empty slot";
   const std::int32_t before = GetCharaUnit(0)->experience;
   EXPECT_EQ(AwardPartyExp(0, 0), 4);
-  EXPECT_EQ(GetCharaUnit(0)->experience, before);
+  EXPECT_EQ(+GetCharaUnit(0)->experience, before);
   // Difficulty 3 halves 1 point to 0: nobody gains anything.
   g_ScenarioSlots[0].difficulty = 3;
   AwardPartyExp(1, 0);
-  EXPECT_EQ(GetCharaUnit(0)->experience, before);
+  EXPECT_EQ(+GetCharaUnit(0)->experience, before);
   // Difficulty 1 and the double-rewards option each double it.
   g_ScenarioSlots[0].difficulty = 1;
   g_ScenarioSlots[0].optionBits = ScenarioOptionDoubleRewards;

@@ -300,7 +300,7 @@ TEST_F(SampleRoster, ImportsBecomeCompanionsUpToFour) {
     SCOPED_TRACE(i);
     if (i == 2) {
       EXPECT_EQ(c.state, CharaEmpty);
-      EXPECT_EQ(c.unit.serial, 0);
+      EXPECT_EQ(+c.unit.serial, 0);
       continue;
     }
     EXPECT_EQ(UnitTemplateNumber(c.unit), entries[i].templ);
