@@ -1,0 +1,24 @@
+// The main context's side of the new-scenario hand-off.
+
+#include "hooks/ShellHooks.h"
+
+#include "engine/program/SceneWords.h"
+#include "shell/GameHeader.h"
+#include "shell/making/ScenarioMaking.h"
+#include "shell/save/ScenarioSlots.h"
+#include "world/gen/NewGame.h"
+
+NewScenarioRequestWords NewScenarioRequest{};
+
+void ServeNewScenarioRequest() {
+  if (NewScenarioRequest.request == 0) return;
+  // The header holds the code WriteScenarioSlot put there.
+  RollScenarioDice();
+  int difficulty = IsSummarySlot(ChosenSlot) ? g_ScenarioSlots[ChosenSlot].difficulty : 1;
+  if (difficulty < 1 || difficulty > 3) difficulty = 1;
+  NewScenarioRequest.result = StartNewGame(difficulty);
+  CurrentScene = ScenePlay;
+  LocationKind = LocationWorldMap;
+  NewScenarioRequest.request = 0;
+  NewScenarioRequest.acknowledge = 1;
+}
