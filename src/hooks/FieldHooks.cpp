@@ -2,6 +2,7 @@
 
 #include "hooks/FieldHooks.h"
 
+#include "shell/GameHeader.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 
@@ -15,6 +16,12 @@ void HidePickMarker() {}
 FieldHookAnswers g_FieldHookAnswers;
 void ClearHudItemFocus() { ++g_FieldHookAnswers.itemFocusClears; }
 int CurrentTownIndex() { return g_FieldHookAnswers.currentTown; }
+
+void PartyWorldCell(int* x, int* y) {
+  const bool set = g_FieldHookAnswers.partyWorldX >= 0 && g_FieldHookAnswers.partyWorldY >= 0;
+  *x = set ? g_FieldHookAnswers.partyWorldX : g_GameHeader.startPosition[0];
+  *y = set ? g_FieldHookAnswers.partyWorldY : g_GameHeader.startPosition[1];
+}
 
 void StartLevelUp(int partySlot) {
   UnitRecord* unit = GetPartySlotUnit(partySlot);

@@ -28,6 +28,11 @@ void StartLevelUp(int partySlot);
 // What the stand-ins answer until the field lands (tests set it).
 struct FieldHookAnswers {
   int currentTown = -1;
+  int partyWorldX = -1;  // where the party stands; -1: the scenario's start
+  int partyWorldY = -1;
   int itemFocusClears = 0;  // how many times ClearHudItemFocus ran
 };
 extern FieldHookAnswers g_FieldHookAnswers;
+// The world-map cell where the party stands (until the field's position
+// words exist: the scenario's start position, or the answers above).
+void PartyWorldCell(int* x, int* y);

@@ -138,13 +138,13 @@ TEST_F(EndingTest, LostMemberPassages) {
   Fate(3, CharaPresent, 5);
   SeedRandom(2);
   std::string text = Compose();
-  EXPECT_NE(text.find(Piece(StoryPiece::FamilyMeanwhile) + "ウウ妃" + Piece(StoryPiece::FamilyCure)), std::string::npos);
-  EXPECT_NE(text.find(Piece(StoryPiece::FamilyNow) + "ウウ妃" + Piece(StoryPiece::FamilyWell)), std::string::npos);
+  EXPECT_NE(text.find(Piece(StoryPiece::FamilyMeanwhile) + "ウ王妃" + Piece(StoryPiece::FamilyCure)), std::string::npos);
+  EXPECT_NE(text.find(Piece(StoryPiece::FamilyNow) + "ウ王妃" + Piece(StoryPiece::FamilyWell)), std::string::npos);
   // The queen deceased: remembered.
   Fate(3, CharaPresent, 7);
   text = Compose();
-  EXPECT_NE(text.find("ウウ妃" + Piece(StoryPiece::FamilySoul)), std::string::npos);
-  EXPECT_NE(text.find(Piece(StoryPiece::FamilyRemembered) + "ウウ妃" + Piece(StoryPiece::FamilyFigure)),
+  EXPECT_NE(text.find("ウ王妃" + Piece(StoryPiece::FamilySoul)), std::string::npos);
+  EXPECT_NE(text.find(Piece(StoryPiece::FamilyRemembered) + "ウ王妃" + Piece(StoryPiece::FamilyFigure)),
             std::string::npos);
   // King and queen who both fought: no lost member.
   Fate(2, CharaAway, 6);
@@ -203,10 +203,10 @@ TEST_F(EndingTest, FatesListsOfOneToFourMembers) {
   };
   const Case cases[] = {
       {{2, 0, 0, 0}, "イイ王" + too},
-      {{2, 3, 0, 0}, "イイ王" + too + Piece(StoryPiece::FatesComma) + "ウウ妃" + also + Piece(StoryPiece::FatesLikewise)},
-      {{2, 3, 4, 0}, "イイ王" + too + Piece(StoryPiece::FatesComma) + "ウウ妃" + also + Piece(StoryPiece::FatesMoreover) +
+      {{2, 3, 0, 0}, "イイ王" + too + Piece(StoryPiece::FatesComma) + "ウ王妃" + also + Piece(StoryPiece::FatesLikewise)},
+      {{2, 3, 4, 0}, "イイ王" + too + Piece(StoryPiece::FatesComma) + "ウ王妃" + also + Piece(StoryPiece::FatesMoreover) +
                          "エエ姫" + also + Piece(StoryPiece::FatesLikewise)},
-      {{2, 3, 4, 5}, "イイ王" + too + Piece(StoryPiece::FatesComma) + "ウウ妃" + also + Piece(StoryPiece::FatesMoreover) +
+      {{2, 3, 4, 5}, "イイ王" + too + Piece(StoryPiece::FatesComma) + "ウ王妃" + also + Piece(StoryPiece::FatesMoreover) +
                          "エエ姫" + Piece(StoryPiece::FatesAnd) + "オオ姫" + also + Piece(StoryPiece::FatesLikewise)},
   };
   for (const Case& c : cases) {
@@ -224,7 +224,7 @@ TEST_F(EndingTest, FatesListsOfOneToFourMembers) {
   fate_[4] = {CharaPresent, 4};
   MakeFamily(fate_);
   const std::string text = Compose();
-  EXPECT_NE(text.find(Piece(StoryPiece::FatesAndThen) + "イイ王" + too + "ウウ妃" + also +
+  EXPECT_NE(text.find(Piece(StoryPiece::FatesAndThen) + "イイ王" + too + "ウ王妃" + also +
                       Piece(StoryPiece::FatesMoreover) + "オオ姫" + Piece(StoryPiece::FatesTooCaptive)),
             std::string::npos);
   EXPECT_NE(text.find(Piece(StoryPiece::FatesCastle) + "エエ姫" + Piece(StoryPiece::FatesStayed)), std::string::npos);

@@ -186,7 +186,7 @@ TEST_F(PrologueTest, SentencesReadTheCast) {
   std::string text = Compose(PrologueDark);
   EXPECT_TRUE(IsWholeStoryText(text));
   EXPECT_NE(text.find("時の王イイは、"), std::string::npos);
-  EXPECT_NE(text.find("イイ王とウウ妃、それに、"), std::string::npos);
+  EXPECT_NE(text.find("イイ王とウ王妃、それに、"), std::string::npos);
   EXPECT_NE(text.find("二人の王女のうち、姉のエエ姫が、悪の手先にさらわれて"), std::string::npos);
 
   // A curse on the queen brings the king's vigil.
@@ -195,8 +195,8 @@ TEST_F(PrologueTest, SentencesReadTheCast) {
   Fate(4, CharaPresent, 4);
   SeedRandom(3);
   text = Compose(PrologueDark);
-  EXPECT_NE(text.find("ウウ妃が、アア魔の呪いの病魔に侵されて"), std::string::npos);
-  EXPECT_NE(text.find("ウウ妃の病状は、悪化するばかりだった。エエ姫とオオ姫は、日々の看病"), std::string::npos);
+  EXPECT_NE(text.find("ウ王妃が、アア魔の呪いの病魔に侵されて"), std::string::npos);
+  EXPECT_NE(text.find("ウ王妃の病状は、悪化するばかりだった。エエ姫とオオ姫は、日々の看病"), std::string::npos);
 
   // A stepmother and a younger princess of hers: her age in the years.
   Fate(3, CharaEmpty, 7);
@@ -205,8 +205,8 @@ TEST_F(PrologueTest, SentencesReadTheCast) {
   SeedRandom(5);
   text = Compose(PrologueFallen);
   EXPECT_TRUE(IsWholeStoryText(text));
-  EXPECT_NE(text.find("イイ王は、十二年前ウウ妃を亡くし、"), std::string::npos);
-  EXPECT_NE(text.find("妹のオオ姫は、カカ妃との間にできた娘"), std::string::npos);
+  EXPECT_NE(text.find("イイ王は、十二年前ウ王妃を亡くし、"), std::string::npos);
+  EXPECT_NE(text.find("妹のオオ姫は、カ王妃との間にできた娘"), std::string::npos);
 }
 
 TEST_F(PrologueTest, BirthdayOfBothPrincessesAbsentDoesNotHang) {

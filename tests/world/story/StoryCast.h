@@ -23,15 +23,16 @@ inline void SetField(char* field, std::string_view name) {
 }
 
 // Characters 1-6 get distinct names (unit and birth name) of `nameChars`
-// full-width characters ending with their title, the given fates, own faces
+// full-width characters ending with their title ("王", "王妃", "姫"), the given fates, own faces
 // for both princesses and ages 12 and 11.
 inline void MakeFamily(const FamilyMember fate[7], int nameChars = 3) {
-  static const char* const kTitle[7] = {"", "魔", "王", "妃", "姫", "姫", "妃"};
+  static const char* const kTitle[7] = {"", "魔", "王", "王妃", "姫", "姫", "王妃"};
   static const char* const kFill[7] = {"", "ア", "イ", "ウ", "エ", "オ", "カ"};
   for (int id = 1; id <= 6; ++id) {
     CharaRecord* c = GetCharaRecord(id);
     std::string name;
-    for (int i = 0; i + 1 < nameChars; ++i) name += kFill[id];
+    const int titleChars = static_cast<int>(std::strlen(kTitle[id]) / 2);
+    for (int i = 0; i + titleChars < nameChars; ++i) name += kFill[id];
     name += kTitle[id];
     SetField(c->unit.name, name);
     SetField(c->birthName, std::string("ネ") + name.substr(2));
