@@ -24,6 +24,10 @@ constexpr int kCaptionY = 460;
 constexpr int kQuestionY = 499;
 
 int g_musicId = -1;
+// The block the running action reports to. It is not on the main menu's
+// stack: when every task is ended at once, the action's completion may run
+// after the main menu's stack has been unwound.
+MenuActionBlock g_actionBlock{};
 
 void StartMusic(int piece) {
   if (g_musicId >= 0) StopSound(g_musicId);
@@ -87,7 +91,7 @@ void MainMenuTask(std::uintptr_t) {
       StopMusic();
       StartMusic(ActionMusic);
     }
-    MenuActionBlock block{};
+    MenuActionBlock& block = g_actionBlock;
     for (;;) {
       block = MenuActionBlock{};
       // The word is raised only for a task that started: a starter that

@@ -39,6 +39,7 @@ TEST(ScenarioDice, PermutationHoldsEachSkipOnceAndDrawsNineteenPlusRejections) {
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < 18; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i + 1);
     EXPECT_LT(g_GameHeader.battlefieldSkip, 18);
+    const std::uint64_t consumed = RandomDrawCount();
 
     // Replay the draws by hand: every rejected draw is consumed.
     SeedRandom(code[3]);
@@ -52,7 +53,7 @@ TEST(ScenarioDice, PermutationHoldsEachSkipOnceAndDrawsNineteenPlusRejections) {
       } while (used[static_cast<std::size_t>(k)]);
       used[static_cast<std::size_t>(k)] = true;
     }
-    EXPECT_EQ(RandomDrawCount(), draws + 1);
+    EXPECT_EQ(consumed, draws + 1);
     EXPECT_GE(draws + 1, 19u);
   }
 }

@@ -25,7 +25,8 @@ using namespace toolkit;
 
 namespace {
 
-constexpr int kKey1 = '1', kKey2 = '2', kKey3 = '3', kKey4 = '4', kKey9 = '9';
+// Keypad digits.
+constexpr int kKey1 = 97, kKey2 = 98, kKey3 = 99, kKey4 = 100, kKey9 = 105;
 
 std::vector<int> TitleCells() {
   std::vector<int> cells;
@@ -42,7 +43,7 @@ std::string CaptionText() {
 
 struct TitleRun {
   explicit TitleRun(bool cleared = false) : display(TitleCells()) {
-    if (cleared) display.folder.Write(std::string(IsDeluxe ? "save_p" : "save") + "/orv10000e", std::string("\0\1\0\0", 4));
+    if (cleared) display.folder.Write("save/orv10000e", std::string("\0\1\0\0", 4));
     for (int s = 0; s < ScenarioSlotCount; ++s) ResetScenarioSlot(s);
     NextScene = SceneNone;
     StartMainMenu(&running);
@@ -129,7 +130,7 @@ void FillSlot(int s, const char* name, const char* title, int difficulty, int op
   slot.heroLevel = level;
 }
 
-TEST(ScenarioSlots, RowsAreBoundedAndOnlyPlayableSlotsAreKeys) {
+TEST(SlotRows, RowsAreBoundedAndOnlyPlayableSlotsAreKeys) {
   for (int s = 0; s < ScenarioSlotCount; ++s) ResetScenarioSlot(s);
   EXPECT_EQ(ScenarioSlotKeys(), "9");
   FillSlot(0, "アルファ", "ランダール", 2, 0x1c, 12);
@@ -144,7 +145,7 @@ TEST(ScenarioSlots, RowsAreBoundedAndOnlyPlayableSlotsAreKeys) {
   EXPECT_EQ(row.code, "[ 07-12-00-99-45 ]");
   EXPECT_EQ(row.level, "LV 12");
   const SlotRowTexts bad = SlotRowTextsOf(5);
-  EXPECT_EQ(bad.heroName, std::string(21, 'N'));
+  EXPECT_EQ(bad.heroName, std::string(20, 'N'));  // the field's 21 bytes, bounded
   EXPECT_EQ(bad.title.size(), 20u);  // ten whole characters, the odd lead byte left out
   EXPECT_EQ(bad.difficulty, 0);
   EXPECT_EQ(bad.level, "LV 99");
@@ -159,9 +160,11 @@ TEST(TitleGolden, MainScreens) {
     run.frames.Tap(kKey9);
     run.frames.Frames(2);
     ExpectGolden("tests/shell/title/golden", edition + "-quit-question", run.display.RenderRgb());
-  }
-  {
-    TitleRun run(true);
+    // "いいえ": the menu is drawn again and reads the clear flags again.
+    run.display.folder.Write("save/orv10000e", std::string("\1\1\1\0", 4));
+    run.frames.Tap(kKey2);
+    run.frames.Frames(3);
+    ASSERT_STREQ(MainMenuKeys(), "12349");
     ExpectGolden("tests/shell/title/golden", edition + "-main-menu-cleared", run.display.RenderRgb());
   }
   {
