@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the packages the project builds and runs with (Debian).
+# Installs the packages the project builds, runs and is tested with (Debian 12):
+# everything a test or tool calls comes from this list. clang and its runtime
+# libraries (libFuzzer) build the fuzz harnesses (ORV_FUZZ=ON).
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
@@ -7,6 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libpng-dev googletest libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho sox
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,16 +1,27 @@
-// The whole new-game sequence as it stands (worlds, calendar, dungeons,
-// towns and the later steps) for a table of scenario codes and difficulties.
+// The whole new-game sequence on the sample data set for a table of
+// scenario codes and difficulties, and the steps that make the cast, the
+// keys and the items alone (to be set against the whole).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
+#include "SampleData.h"
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
-#include "world/tables/GameTables.h"
+#include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
+#include "world/gen/NewGameSteps.h"
+#include "world/gen/items/DistributeItems.h"
+#include "world/gen/keys/PlaceKeys.h"
+#include "world/items/ItemContainers.h"
+#include "world/keys/KeyTable.h"
+#include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"
+#include "world/tables/GameTables.h"
 
 namespace {
 
@@ -18,16 +29,37 @@ constexpr std::uint8_t kCodes[][5] = {
     {12, 34, 56, 78, 90}, {1, 2, 3, 4, 5}, {99, 0, 42, 17, 63}, {50, 50, 50, 50, 50}, {7, 77, 21, 8, 33},
 };
 
+// A game folder holding the sample tables, the working folder while it lives.
+class SampleGame {
+ public:
+  SampleGame() {
+    folder_ = std::filesystem::temp_directory_path() / "orv-bench-newgame";
+    std::filesystem::create_directories(folder_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    SampleTarget target;
+    target.deluxe = IsDeluxe;
+    target.out = folder_.string();
+    target.sourceDir = std::string(ORV_SOURCE_DIR) + "/tools/sample-data";
+    WriteSampleTables(target);
+    ResetGameHeader();
+    LoadGameTables();
+    InitPartyState();
+  }
+  ~SampleGame() {
+    FreeScenario();
+    ReleasePartyState();
+    FreeGameTables();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  std::filesystem::path folder_, previous_;
+};
+
 void NewGameSequenceBench(benchmark::State& state) {
-  // The game folder is empty: the tables are read as missing, as the
-  // generator does not need them.
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orv-bench-newgame";
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
-  ResetGameHeader();
-  LoadGameTables();
-  InitPartyState();
+  SampleGame game;
   const auto& code = kCodes[state.range(0)];
   const int difficulty = static_cast<int>(state.range(1));
   for (auto _ : state) {
@@ -35,15 +67,38 @@ void NewGameSequenceBench(benchmark::State& state) {
     RollScenarioDice();
     benchmark::DoNotOptimize(StartNewGame(difficulty));
   }
-  FreeScenario();
-  ReleasePartyState();
-  FreeGameTables();
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(NewGameSequenceBench)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 3}})
+    ->ArgNames({"code", "difficulty"})
+    ->Unit(benchmark::kMillisecond);
+
+// The cast, key and item steps of one scenario, run again and again from
+// the same sites and the same generator state.
+void CastKeysAndItemsBench(benchmark::State& state) {
+  SampleGame game;
+  const int difficulty = static_cast<int>(state.range(1));
+  std::memcpy(g_GameHeader.scenarioCode, kCodes[state.range(0)], 5);
+  RollScenarioDice();
+  StartNewGame(difficulty);
+  const ScenarioHeader sites = g_ScenarioHeader;
+  const std::uint32_t seed = RandomState();
+  for (auto _ : state) {
+    state.PauseTiming();
+    g_ScenarioHeader = sites;
+    SeedRandom(seed);
+    state.ResumeTiming();
+    ResetKeyTable();
+    ResetItems();
+    SetupRosterStep(difficulty);
+    PlaceKeys();
+    DistributeItems();
+  }
+}
+
+BENCHMARK(CastKeysAndItemsBench)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {3}})
     ->ArgNames({"code", "difficulty"})
     ->Unit(benchmark::kMillisecond);
 

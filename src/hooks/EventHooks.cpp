@@ -3,12 +3,10 @@
 #include "hooks/EventHooks.h"
 #include "world/gen/NewGameSteps.h"
 
-void StartEventSlotTasks() {}
 int SpecialQuestReservedChara() { return 0xffff; }
 void SpecialQuestTakeBackItem(int) {}
 void SpecialQuestCheckWeapon(UnitRecord*) {}
 
-void ResetEventSlotsStep(int) {}
 void SetupSpecialQuestsStep(int) {}
 void SetupSummoningUnitStep(int) {}
 void ChooseReturnTownStep(int) {}
@@ -17,3 +15,35 @@ EventHookAnswers g_EventHookAnswers;
 int EventWaitsForOption(int town) { return town >= 0 && town == g_EventHookAnswers.optionTown ? 1 : 0; }
 int IsAwayOnQuest(int id) { return id >= 0 && id == g_EventHookAnswers.awayChara ? 1 : 0; }
 int QuestAllowsContact(int id) { return IsAwayOnQuest(id) && g_EventHookAnswers.awayContact ? 1 : 0; }
+
+int PostEventTrigger(int, int) {
+  ++g_EventHookAnswers.triggersPosted;
+  return g_EventHookAnswers.triggerTaken;
+}
+int TownEntryClosed(int town) { return town >= 0 && town == g_EventHookAnswers.closedEntryTown ? 1 : 0; }
+int TownExitClosed(int town) { return town >= 0 && town == g_EventHookAnswers.closedExitTown ? 1 : 0; }
+void ShowNotice(NoticeBlock* block) {
+  ++g_EventHookAnswers.notices;
+  block->running = 0;
+}
+void StartCastleAudience(StoryTaskBlock* block) {
+  block->value = g_EventHookAnswers.audienceLetsIn;
+  block->state = 0;
+}
+void StartRiddleStatue(StoryTaskBlock* block) {
+  ++g_EventHookAnswers.riddles;
+  block->state = 0;
+}
+void StartSealedStone(StoryTaskBlock* block) {
+  ++g_EventHookAnswers.sealedStones;
+  block->state = 0;
+}
+void StartFerry(StoryTaskBlock* block) {
+  ++g_EventHookAnswers.ferries;
+  block->state = 0;
+}
+void StartStoryWatchTask(std::int32_t*) {}
+int FacilityClosedByEvent(int) { return 0; }
+int RunEventPageScript(int, int) { return g_EventHookAnswers.scriptResult; }
+void MarkNewQuestForLetters(int) {}
+int IsCharaHeldByEvent(int id) { return id >= 0 && id == g_EventHookAnswers.heldChara ? 1 : 0; }

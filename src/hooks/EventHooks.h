@@ -3,9 +3,10 @@
 // are built. Each stands in as a hook until the event layer takes the name
 // over; the event layer's new-game steps stand in EventHooks.cpp.
 
+#include <cstdint>
+
 struct UnitRecord;
 
-void StartEventSlotTasks();
 // The character the running special quest keeps for itself, or 0xffff.
 int SpecialQuestReservedChara();
 // Lets the special quest take a quest item back from a character sent away.
@@ -24,9 +25,65 @@ int QuestAllowsContact(int id);
 // What the stand-ins above answer until the event layer lands (tests set it):
 // the town whose option a quest waits for (-1 none), the character away on
 // the special quest (-1 none) and whether its quest allows contact.
+// A story scene the field starts and waits for: it runs while state is not 0
+// (the scenes set further states on their way, see each).
+struct StoryTaskBlock {
+  std::int32_t state;
+  std::int32_t value;
+};
+
+// Offers an event trigger to the event slots; non-zero when a slot took it.
+int PostEventTrigger(int kind, int value);
+// The entry or the exit of a town is closed by a running quest.
+int TownEntryClosed(int town);
+int TownExitClosed(int town);
+// A notice (1 the town's entry is closed, 2 its exit); block {text, running}.
+struct NoticeBlock {
+  std::int32_t text;
+  std::int32_t running;
+};
+void ShowNotice(NoticeBlock* block);
+// The castle audience at the gate: state 3 shows the view, 4 hides it, 0
+// ends; value 1 when the party is let in.
+void StartCastleAudience(StoryTaskBlock* block);
+// The riddle statue before dungeon 7 (state 2 or 0, then 0).
+void StartRiddleStatue(StoryTaskBlock* block);
+// The sealed stone before dungeon 7 and after the grail was placed.
+void StartSealedStone(StoryTaskBlock* block);
+// The ferry: state 2 when the view goes, 0 when the crossing is done.
+void StartFerry(StoryTaskBlock* block);
+// The story-watch task; it ends once *stop is not 0.
+void StartStoryWatchTask(std::int32_t* stop);
+
 struct EventHookAnswers {
   int optionTown = -1;
   int awayChara = -1;
   int awayContact = 0;
+  int triggerTaken = 0;       // what PostEventTrigger answers
+  int triggersPosted = 0;
+  int closedEntryTown = -1;
+  int closedExitTown = -1;
+  int audienceLetsIn = 0;
+  int riddles = 0;
+  int sealedStones = 0;
+  int ferries = 0;
+  int notices = 0;
+  int heldChara = -1;  // held by an active quest
+  int scriptResult = 0;  // what RunEventPageScript answers
 };
 extern EventHookAnswers g_EventHookAnswers;
+
+// 1 while an active quest holds character id for itself (it cannot be
+// chosen for an item or an action).
+int IsCharaHeldByEvent(int id);
+
+// A facility kept closed by a running event (the facility still starts,
+// without its door image and screen change).
+int FacilityClosedByEvent(int kind);
+// The quest script interpreter: runs the first script of slot's current page
+// (which 1) or the second script of its previous page (2) and answers the
+// next page, 0 (the quest ends) or -1 (lost battle). The stand-in answers
+// g_EventHookAnswers.scriptResult.
+int RunEventPageScript(int slot, int which);
+// Tells the facilities and letters that the quest of `slot` has just begun.
+void MarkNewQuestForLetters(int slot);

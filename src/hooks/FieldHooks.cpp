@@ -9,19 +9,11 @@
 void SetHudPanelModeA(int) {}
 void SetHudPanelModeB(int) {}
 void StartHudPanelTasks() {}
-void StartFieldScene() {}
 void ShowPickMarker(int, int) {}
 void HidePickMarker() {}
 
 FieldHookAnswers g_FieldHookAnswers;
 void ClearHudItemFocus() { ++g_FieldHookAnswers.itemFocusClears; }
-int CurrentTownIndex() { return g_FieldHookAnswers.currentTown; }
-
-void PartyWorldCell(int* x, int* y) {
-  const bool set = g_FieldHookAnswers.partyWorldX >= 0 && g_FieldHookAnswers.partyWorldY >= 0;
-  *x = set ? g_FieldHookAnswers.partyWorldX : g_GameHeader.startPosition[0];
-  *y = set ? g_FieldHookAnswers.partyWorldY : g_GameHeader.startPosition[1];
-}
 
 void StartLevelUp(int partySlot) {
   UnitRecord* unit = GetPartySlotUnit(partySlot);
@@ -32,3 +24,23 @@ void StartLevelUp(int partySlot) {
   AddUnitLevels(1, unit, 1, 0);
   unit->experience = experience;
 }
+
+void AfterMove() { ++g_FieldHookAnswers.afterMoves; }
+void ClearMapUnits() { ++g_FieldHookAnswers.mapUnitClears; }
+void RemoveNightUnits() { ++g_FieldHookAnswers.nightUnitsRemoved; }
+int AmbushPending() { return g_FieldHookAnswers.ambushPending; }
+void FightAmbushGroup() {
+  ++g_FieldHookAnswers.ambushesFought;
+  g_FieldHookAnswers.ambushPending = 0;
+}
+int SummonedUnitWaiting() { return g_FieldHookAnswers.summonedWaiting; }
+void MeetSummonedUnit() { ++g_FieldHookAnswers.summonedMet; }
+void RunFieldEffect(int code, int) {
+  ++g_FieldHookAnswers.fieldEffects;
+  g_FieldHookAnswers.lastFieldEffect = code;
+}
+void StartKeyLockHint(int, int) { ++g_FieldHookAnswers.keyHints; }
+void StepForward() { ++g_FieldHookAnswers.stepsForward; }
+void StartRouteMarkerTask(std::int32_t*) {}
+void ResetRouteMarkers() {}
+void StartMiniMapTask(std::int32_t*) {}

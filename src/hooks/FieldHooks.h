@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // What other layers use of the field (field/) before it is built. Each
 // stands in as a hook that shows nothing until the field takes the name
 // over.
@@ -6,7 +7,6 @@
 void SetHudPanelModeA(int mode);
 void SetHudPanelModeB(int mode);
 void StartHudPanelTasks();
-void StartFieldScene();
 
 // The field status display's pick marker: a highlight over the party panel
 // of slot n (0 to 4) in the given polygon style; hidden again by
@@ -17,8 +17,6 @@ void HidePickMarker();
 // Drops the status display's focus on an item (the item shown beside the
 // party panels while a list row is chosen).
 void ClearHudItemFocus();
-// The town the party is in (its index), -1 outside towns.
-int CurrentTownIndex();
 
 // Raises the member of party slot n by one level after its experience
 // reached the next level (the announcement and the new-spell messages come
@@ -27,12 +25,37 @@ void StartLevelUp(int partySlot);
 
 // What the stand-ins answer until the field lands (tests set it).
 struct FieldHookAnswers {
-  int currentTown = -1;
-  int partyWorldX = -1;  // where the party stands; -1: the scenario's start
-  int partyWorldY = -1;
   int itemFocusClears = 0;  // how many times ClearHudItemFocus ran
+  int afterMoves = 0;       // how many times AfterMove ran
+  int ambushPending = 0;
+  int ambushesFought = 0;
+  int summonedWaiting = 0;
+  int summonedMet = 0;
+  int fieldEffects = 0;
+  int lastFieldEffect = -1;
+  int keyHints = 0;
+  int nightUnitsRemoved = 0;
+  int mapUnitClears = 0;
+  int stepsForward = 0;
 };
 extern FieldHookAnswers g_FieldHookAnswers;
-// The world-map cell where the party stands (until the field's position
-// words exist: the scenario's start position, or the answers above).
-void PartyWorldCell(int* x, int* y);
+
+// What the step checks and the map units do after a move ("field life").
+void AfterMove();
+void ClearMapUnits();
+// Removes every night-only map unit (kind 2).
+void RemoveNightUnits();
+int AmbushPending();
+void FightAmbushGroup();
+int SummonedUnitWaiting();
+void MeetSummonedUnit();
+// The field effects and story commands that a camp result leaves.
+void RunFieldEffect(int code, int argument);
+// The key-and-lock hint for the two camp result words.
+void StartKeyLockHint(int argument, int entry);
+// Moves the party one cell on in its facing.
+void StepForward();
+// Companion tasks of the field; each ends once its stop word is not 0.
+void StartRouteMarkerTask(std::int32_t* busyAndStop);
+void ResetRouteMarkers();
+void StartMiniMapTask(std::int32_t* stop);

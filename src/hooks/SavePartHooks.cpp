@@ -4,13 +4,11 @@
 
 #include <cstring>
 
-std::uint8_t g_EventSlotTableBlock[EventSlotTableSaveSize];
+#include "event/slots/EventSlot.h"
+
 std::uint8_t g_SpecialQuestStateBlock[SpecialQuestStateSize];
 
-void RebindEventSlotEvents() {}
-UnitRecord* FindEventFollowerUnit(int, int, int) { return nullptr; }
-
 void ClearSavePartStandIns() {
-  std::memset(g_EventSlotTableBlock, 0, sizeof g_EventSlotTableBlock);
+  ClearEventSlotTable();
   std::memset(g_SpecialQuestStateBlock, 0, sizeof g_SpecialQuestStateBlock);
 }

@@ -1,12 +1,36 @@
 #include "platform/Audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <string>
 
 #include "platform/Platform.h"
+
+// ALSA's own error printer, silenced: without a sound card the library
+// writes several lines of its configuration errors to stderr before SDL
+// gives up, and the one line the game writes says what matters.
+extern "C" {
+static void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}
 
 namespace plat {
 
 namespace {
+
+// SDL loads ALSA's library itself when it tries the ALSA driver; loading it
+// first (the same copy then serves SDL) lets its error printer be set.
+void QuietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (alsa == nullptr) return;
+  using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetPrinter = int (*)(Printer);
+  if (auto set = reinterpret_cast<SetPrinter>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+  // The library stays loaded for the life of the program.
+}
 
 SDL_AudioDeviceID g_device = 0;
 AudioMixer g_mixer = nullptr;
@@ -26,7 +50,13 @@ void Callback(void*, Uint8* stream, int len) {
 bool OpenAudioOutput(AudioMixer mixer, void* user) {
   CloseAudioOutput();
   if (ChosenBackend() == BackendKind::Headless) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // SDL's own audio log stays quiet: the line below says what matters.
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+  QuietAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    ReportProblem(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
+    return false;
+  }
   g_mixer = mixer;
   g_user = user;
   SDL_AudioSpec want{};
@@ -39,6 +69,7 @@ bool OpenAudioOutput(AudioMixer mixer, void* user) {
   // No changes allowed: SDL converts to whatever the hardware wants.
   g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (g_device == 0) {
+    ReportProblem(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
     g_mixer = nullptr;
     g_user = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

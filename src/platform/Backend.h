@@ -58,5 +58,7 @@ void NoteMousePosition(int x, int y);
 
 // Keeps the down state of keys and buttons from a message being taken.
 void NoteInputEvent(const Event& e);
+// Forgets every key and button state (the window is gone).
+void ResetInputState();
 
 }  // namespace plat

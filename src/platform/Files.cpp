@@ -83,6 +83,21 @@ bool GameFileExists(const char* gamePath) {
   return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool GameFolderExists(const char* gamePath) {
+  const std::string host = ResolveGamePath(gamePath);
+  struct stat st {};
+  return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string WorkingFolder() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return ".";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
 bool DeleteGameFile(const char* gamePath) {
   const std::string host = ResolveGamePath(gamePath);
   return !host.empty() && ::unlink(host.c_str()) == 0;

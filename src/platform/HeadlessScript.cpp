@@ -1,9 +1,7 @@
 #include "platform/HeadlessScript.h"
 
+#include <algorithm>
 #include <sstream>
-#include <vector>
-
-#include "platform/Platform.h"
 
 namespace plat {
 
@@ -26,12 +24,8 @@ std::string RestOfLine(std::istringstream& in) {
 
 }  // namespace
 
-bool LoadInputScript(const std::string& text, std::string& error) {
-  struct Item {
-    int frame;
-    Event event;
-  };
-  std::vector<Item> items;
+bool ParseInputScript(const std::string& text, std::vector<ScriptedEvent>& items, std::string& error) {
+  items.clear();
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -48,25 +42,26 @@ bool LoadInputScript(const std::string& text, std::string& error) {
     int frame = -1;
     std::string verb;
     if (!(in >> frame) || frame < 0) return fail("expected a frame number");
+    if (frame > MaxScriptFrame) return fail("frame " + std::to_string(frame) + " is beyond the last one a run reaches");
     if (!(in >> verb)) return fail("expected an event");
     Event e;
     if (verb == "key") {
       std::string how;
       int vk = -1;
-      if (!(in >> how >> vk) || vk < 0 || vk > 255) return fail("expected: key down|up|tap <vk>");
+      if (!(in >> how >> vk) || vk < 0 || vk > 255) return fail("expected: key down|up|tap|press <vk>");
       e.vk = vk;
-      if (how == "down" || how == "tap") {
+      if (how == "down" || how == "tap" || how == "press") {
         e.kind = EventKind::KeyDown;
         items.push_back({frame, e});
-        if (how == "tap") {
+        if (how != "down") {
           e.kind = EventKind::KeyUp;
-          items.push_back({frame + 1, e});
+          items.push_back({how == "tap" ? frame + 1 : frame, e});
         }
       } else if (how == "up") {
         e.kind = EventKind::KeyUp;
         items.push_back({frame, e});
       } else {
-        return fail("expected: key down|up|tap <vk>");
+        return fail("expected: key down|up|tap|press <vk>");
       }
     } else if (verb == "mouse") {
       std::string how, button;
@@ -89,18 +84,18 @@ bool LoadInputScript(const std::string& text, std::string& error) {
       } else if (how == "up") {
         e.kind = EventKind::MouseUp;
         items.push_back({frame, e});
-      } else if (how == "click") {
+      } else if (how == "click" || how == "press") {
         e.kind = EventKind::MouseDown;
         items.push_back({frame, e});
         e.kind = EventKind::MouseUp;
-        items.push_back({frame + 1, e});
+        items.push_back({how == "click" ? frame + 1 : frame, e});
       } else if (how == "double") {
         e.kind = EventKind::MouseDoubleClick;
         items.push_back({frame, e});
         e.kind = EventKind::MouseUp;
         items.push_back({frame + 1, e});
       } else {
-        return fail("expected: mouse down|up|click|double");
+        return fail("expected: mouse down|up|click|press|double");
       }
     } else if (verb == "move") {
       e.kind = EventKind::MouseMove;
@@ -130,7 +125,15 @@ bool LoadInputScript(const std::string& text, std::string& error) {
       return fail("unknown event '" + verb + "'");
     }
   }
-  for (const Item& item : items) ScriptEvent(item.frame, item.event);
+  std::stable_sort(items.begin(), items.end(),
+                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+  return true;
+}
+
+bool LoadInputScript(const std::string& text, std::string& error) {
+  std::vector<ScriptedEvent> items;
+  if (!ParseInputScript(text, items, error)) return false;
+  for (const ScriptedEvent& item : items) ScriptEvent(item.frame, item.event);
   return true;
 }
 

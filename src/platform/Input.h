@@ -7,9 +7,12 @@
 namespace plat {
 
 // True while the key or mouse button with this virtual-key code is down
-// (1 left, 2 right, 4 middle button), as the messages taken so far tell. The
-// frame loop takes every waiting message before a frame runs, so at the
-// frame's poll this is the state of that moment.
+// (1 left, 2 right, 4 middle button), as the messages taken so far tell, and
+// also when it went down since the last call for this code even if it is up
+// again: the system's asynchronous key state reports such a press, so a key
+// tapped between two polls is not lost. The frame loop takes every waiting
+// message before a frame runs, so at the frame's poll this is the state of
+// that moment.
 bool AsyncKeyDown(int vk);
 
 // The pointer speed the game asks for, in the system's terms: two motion

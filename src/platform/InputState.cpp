@@ -7,6 +7,7 @@ namespace plat {
 
 namespace {
 std::bitset<256> g_keysDown;
+std::bitset<256> g_pressedSinceQuery;  // went down since AsyncKeyDown last asked
 PointerSpeed g_pointerSpeed;
 
 int Accelerate(const PointerSpeed& speed, int d) {
@@ -26,6 +27,7 @@ void NoteInputEvent(const Event& e) {
     case EventKind::MouseDown:
     case EventKind::MouseDoubleClick:
       g_keysDown.set(static_cast<std::size_t>(e.vk));
+      g_pressedSinceQuery.set(static_cast<std::size_t>(e.vk));
       break;
     case EventKind::KeyUp:
     case EventKind::MouseUp:
@@ -36,8 +38,17 @@ void NoteInputEvent(const Event& e) {
   }
 }
 
+void ResetInputState() {
+  g_keysDown.reset();
+  g_pressedSinceQuery.reset();
+}
+
 bool AsyncKeyDown(int vk) {
-  return vk > 0 && vk < static_cast<int>(g_keysDown.size()) && g_keysDown.test(static_cast<std::size_t>(vk));
+  if (vk <= 0 || vk >= static_cast<int>(g_keysDown.size())) return false;
+  const auto bit = static_cast<std::size_t>(vk);
+  const bool pressed = g_keysDown.test(bit) || g_pressedSinceQuery.test(bit);
+  g_pressedSinceQuery.reset(bit);
+  return pressed;
 }
 
 void SetPointerSpeed(const PointerSpeed& speed) {

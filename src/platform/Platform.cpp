@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -51,7 +54,13 @@ void CloseWindow() {
   if (Current() != nullptr) Current()->Close();
   g_backend.reset();
   g_queue.clear();
+  ResetInputState();
 }
+void ReportProblem(const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+  std::fflush(stderr);
+}
+
 bool WindowOpen() { return Current() != nullptr; }
 BackendKind ActiveBackend() { return g_kind; }
 
@@ -128,8 +137,14 @@ int PresentedFrames() { return Headless().framesPresented; }
 
 void ScriptEvent(int frame, const Event& e) {
   auto& script = Headless().script;
-  auto it = script.begin();
-  while (it != script.end() && it->frame <= frame) ++it;
+  // In order of frames, after the events already queued for the same frame.
+  // A script arrives in order, so each of its events is appended.
+  if (script.empty() || script.back().frame <= frame) {
+    script.push_back(HeadlessState::Scheduled{frame, e});
+    return;
+  }
+  const auto it = std::upper_bound(script.begin(), script.end(), frame,
+                                   [](int f, const HeadlessState::Scheduled& s) { return f < s.frame; });
   script.insert(it, HeadlessState::Scheduled{frame, e});
 }
 

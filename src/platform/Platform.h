@@ -41,6 +41,13 @@ BackendKind ActiveBackend();
 // Hides or shows the system's own mouse pointer over the window.
 void ShowSystemCursor(bool show);
 
+// --- Messages to the user on standard error -------------------------------------
+
+// Writes one line, headed by the program's name, to standard error: what the
+// program says when it starts without what it needs (no data, no sound
+// device, a copy already running) and otherwise carries on.
+void ReportProblem(const std::string& line);
+
 // --- Single instance ---------------------------------------------------------
 
 // Takes the program-wide single-instance lock named `name`. Returns false when

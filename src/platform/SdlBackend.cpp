@@ -1,10 +1,15 @@
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/Backend.h"
+#include "platform/PictureFit.h"
 #include "platform/SdlKeys.h"
 
 namespace plat {
@@ -28,7 +33,10 @@ class SdlBackend final : public Backend {
     // is applied to those (see UpdatePointerMode).
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     fullScreen_ = !WantWindowed();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      ReportProblem(std::string("cannot open the game's window: ") + SDL_GetError());
+      return false;
+    }
     // Full screen keeps the desktop's own mode; the picture is scaled.
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI |
                          (WantWindowed() ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -39,16 +47,20 @@ class SdlBackend final : public Backend {
     if (renderer_ == nullptr) return Fail();
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture_ == nullptr) return Fail();
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    shown_.assign(static_cast<std::size_t>(width) * height, 0);
+    redraw_ = true;
     UpdateScaling();
     SDL_StopTextInput();
-    start_ = SDL_GetTicks64();
+    startNs_ = MonotonicNs();
     return true;
   }
 
   void Close() override {
     if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
     relative_ = false;
+    if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
+    upscaled_ = nullptr;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -66,11 +78,19 @@ class SdlBackend final : public Backend {
   }
   void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
-  std::uint32_t Milliseconds() override { return static_cast<std::uint32_t>(SDL_GetTicks64()); }
+  // The millisecond clock counts whole milliseconds of the monotonic clock
+  // from the window's opening, so the frame loop's wait can end exactly when
+  // the clock reaches the due millisecond: one precise sleep, no spinning.
+  std::uint32_t Milliseconds() override { return static_cast<std::uint32_t>(ElapsedMs()); }
 
   void Idle(std::uint32_t ms) override {
-    // Sleep through most of the wait, then spin the last millisecond.
-    if (ms > 2) SDL_Delay(ms - 2);
+    if (ms == 0) return;
+    const std::int64_t wake = startNs_ + (ElapsedMs() + static_cast<std::int64_t>(ms)) * 1'000'000;
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(wake / 1'000'000'000);
+    until.tv_nsec = static_cast<long>(wake % 1'000'000'000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
   }
 
   void Pump(std::deque<Event>& queue) override {
@@ -80,10 +100,28 @@ class SdlBackend final : public Backend {
 
   void Present(const std::uint16_t* pixels, int pitch) override {
     if (renderer_ == nullptr) return;
-    SDL_UpdateTexture(texture_, nullptr, pixels, pitch * 2);
+    // A frame like the one on screen is not drawn again: an idle screen
+    // costs next to nothing. The window system's requests to redraw, and
+    // changes of size, draw it anyway.
+    if (!SameAsShown(pixels, pitch)) {
+      redraw_ = true;
+      for (int y = 0; y < height_; ++y)
+        std::memcpy(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
+                    static_cast<std::size_t>(width_) * 2);
+    }
+    if (!redraw_) return;
+    redraw_ = false;
+    SDL_UpdateTexture(texture_, nullptr, shown_.data(), width_ * 2);
+    const SDL_Rect place{fit_.x, fit_.y, fit_.width, fit_.height};
+    if (upscaled_ != nullptr) {
+      // Nearest-neighbour up to the integer factor, then smoothly down.
+      SDL_SetRenderTarget(renderer_, upscaled_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, upscaled_ != nullptr ? upscaled_ : texture_, nullptr, &place);
     SDL_RenderPresent(renderer_);
   }
 
@@ -97,17 +135,67 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  bool SameAsShown(const std::uint16_t* pixels, int pitch) const {
+    if (shown_.size() != static_cast<std::size_t>(width_) * height_) return false;
+    for (int y = 0; y < height_; ++y) {
+      if (std::memcmp(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
+                      static_cast<std::size_t>(width_) * 2) != 0)
+        return false;
+    }
+    return true;
+  }
+
+  static std::int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+  }
+  std::int64_t ElapsedMs() const { return (MonotonicNs() - startNs_) / 1'000'000; }
+
   bool Fail() {
+    ReportProblem(std::string("cannot open the game's window: ") + SDL_GetError());
     Close();
     return false;
   }
 
-  // Integer scale factors when the output holds the picture at least once;
-  // otherwise the largest fractional fit. Letterboxed either way.
+  // The picture at the largest 4:3 size the output holds, letterboxed (see
+  // PictureFit.h): pixel for pixel at an integer factor that fits exactly;
+  // otherwise enlarged by the next integer factor into a target texture and
+  // scaled smoothly from there (or straight down when the output is smaller).
   void UpdateScaling() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-    SDL_RenderSetIntegerScale(renderer_, (w >= width_ && h >= height_) ? SDL_TRUE : SDL_FALSE);
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    outputWidth_ = w;
+    outputHeight_ = h;
+    fit_ = FitPicture(w, h, width_, height_);
+    const int factor = fit_.exact ? 1 : fit_.upscale;
+    if (upscaled_ != nullptr && upscaledFactor_ != factor) {
+      SDL_DestroyTexture(upscaled_);
+      upscaled_ = nullptr;
+    }
+    if (factor > 1 && upscaled_ == nullptr) {
+      upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width_ * factor,
+                                    height_ * factor);
+      upscaledFactor_ = factor;
+      if (upscaled_ != nullptr) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
+    }
+    // Without a target texture, a smooth scale straight from the picture.
+    SDL_SetTextureScaleMode(texture_, fit_.exact || upscaled_ != nullptr ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
+
+  // Window coordinates (which differ from output pixels on a high-density
+  // display) to picture coordinates and back.
+  void WindowToPicture(int wx, int wy, int& x, int& y) const {
+    const int ox = windowWidth_ > 0 ? static_cast<int>(static_cast<long long>(wx) * outputWidth_ / windowWidth_) : wx;
+    const int oy = windowHeight_ > 0 ? static_cast<int>(static_cast<long long>(wy) * outputHeight_ / windowHeight_) : wy;
+    OutputToPicture(fit_, width_, height_, ox, oy, x, y);
+  }
+  void PictureToWindow(int x, int y, int& wx, int& wy) const {
+    int ox = 0, oy = 0;
+    PictureToOutput(fit_, width_, height_, x, y, ox, oy);
+    wx = outputWidth_ > 0 ? static_cast<int>(static_cast<long long>(ox) * windowWidth_ / outputWidth_) : ox;
+    wy = outputHeight_ > 0 ? static_cast<int>(static_cast<long long>(oy) * windowHeight_ / outputHeight_) : oy;
   }
 
   // The game's pointer speed works on the pointer's raw motion, which SDL
@@ -123,11 +211,8 @@ class SdlBackend final : public Backend {
       // Start from where the pointer is now: it may have moved while another
       // program had the focus.
       int x = 0, y = 0;
-      float logicalX = 0, logicalY = 0;
       SDL_GetMouseState(&x, &y);
-      SDL_RenderWindowToLogical(renderer_, x, y, &logicalX, &logicalY);
-      pointerX_ = std::clamp(static_cast<int>(logicalX), 0, width_ - 1);
-      pointerY_ = std::clamp(static_cast<int>(logicalY), 0, height_ - 1);
+      WindowToPicture(x, y, pointerX_, pointerY_);
       relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
       return;
     }
@@ -135,8 +220,7 @@ class SdlBackend final : public Backend {
     relative_ = false;
     if (!focused_) return;  // never move the pointer away from another program
     int x = 0, y = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(pointerX_) + 0.5f, static_cast<float>(pointerY_) + 0.5f,
-                              &x, &y);
+    PictureToWindow(pointerX_, pointerY_, x, y);
     SDL_WarpMouseInWindow(window_, x, y);
   }
 
@@ -153,11 +237,15 @@ class SdlBackend final : public Backend {
 
   void Translate(const SDL_Event& e, std::deque<Event>& queue) {
     Event out;
-    out.time = static_cast<std::uint32_t>(e.common.timestamp);
+    out.time = Milliseconds();
     switch (e.type) {
       case SDL_QUIT:
         out.kind = EventKind::Close;
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        redraw_ = true;
+        return;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -178,6 +266,12 @@ class SdlBackend final : public Backend {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateScaling();
+            redraw_ = true;
+            return;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            redraw_ = true;
             return;
           default:
             return;
@@ -198,8 +292,7 @@ class SdlBackend final : public Backend {
           out.x = std::clamp(pointerX_ + dx, 0, width_ - 1);
           out.y = std::clamp(pointerY_ + dy, 0, height_ - 1);
         } else {
-          out.x = e.motion.x;
-          out.y = e.motion.y;
+          WindowToPicture(e.motion.x, e.motion.y, out.x, out.y);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -210,8 +303,12 @@ class SdlBackend final : public Backend {
                    : e.button.clicks % 2 == 0  ? EventKind::MouseDoubleClick
                                                : EventKind::MouseDown;
         out.vk = ButtonCode(e.button.button);
-        out.x = relative_ ? pointerX_ : e.button.x;
-        out.y = relative_ ? pointerY_ : e.button.y;
+        if (relative_) {
+          out.x = pointerX_;
+          out.y = pointerY_;
+        } else {
+          WindowToPicture(e.button.x, e.button.y, out.x, out.y);
+        }
         break;
       case SDL_MOUSEWHEEL:
         out.kind = EventKind::Wheel;
@@ -244,6 +341,13 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* upscaled_ = nullptr;  // the picture enlarged by upscaledFactor_, or none
+  int upscaledFactor_ = 1;
+  std::vector<std::uint16_t> shown_;  // the frame on screen
+  bool redraw_ = true;
+  PictureFit fit_;
+  int outputWidth_ = 0, outputHeight_ = 0;
+  int windowWidth_ = 0, windowHeight_ = 0;
   int width_ = 0;
   int height_ = 0;
   bool fullScreen_ = true;
@@ -252,7 +356,7 @@ class SdlBackend final : public Backend {
   PointerSpeed speed_;
   int pointerX_ = 0;  // the pointer in picture coordinates, as last reported
   int pointerY_ = 0;
-  Uint64 start_ = 0;
+  std::int64_t startNs_ = 0;
 };
 
 }  // namespace

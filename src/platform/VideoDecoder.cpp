@@ -5,9 +5,12 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/Files.h"
@@ -21,6 +24,46 @@ constexpr int MaxPictureSide = 2048;
 // Packets read for one picture before giving up: a damaged file ends the
 // movie instead of keeping the frame loop busy.
 constexpr int MaxPacketsPerPicture = 2048;
+// No single block FFmpeg allocates for a movie may be larger than this: a
+// length in a damaged header must not allocate gigabytes (the largest
+// picture the game takes needs 12 MiB).
+constexpr std::size_t MaxBlockBytes = 64u << 20;
+// The in-memory reader's block size.
+constexpr int MemoryBlockBytes = 4096;
+
+// A file image in memory, read through FFmpeg's custom input.
+struct MemoryInput {
+  std::vector<std::uint8_t> bytes;
+  std::size_t at = 0;
+
+  static int Read(void* opaque, std::uint8_t* buf, int size) {
+    auto* in = static_cast<MemoryInput*>(opaque);
+    const std::size_t left = in->bytes.size() - in->at;
+    const std::size_t n = std::min(left, static_cast<std::size_t>(size > 0 ? size : 0));
+    if (n == 0) return AVERROR_EOF;
+    std::memcpy(buf, in->bytes.data() + in->at, n);
+    in->at += n;
+    return static_cast<int>(n);
+  }
+
+  static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
+    auto* in = static_cast<MemoryInput*>(opaque);
+    const auto size = static_cast<std::int64_t>(in->bytes.size());
+    if ((whence & AVSEEK_SIZE) != 0) return size;
+    std::int64_t base = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+      case SEEK_SET: base = 0; break;
+      case SEEK_CUR: base = static_cast<std::int64_t>(in->at); break;
+      case SEEK_END: base = size; break;
+      default: return AVERROR(EINVAL);
+    }
+    if (offset > size || offset < -size) return AVERROR(EINVAL);
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > size) return AVERROR(EINVAL);
+    in->at = static_cast<std::size_t>(target);
+    return target;
+  }
+};
 
 }  // namespace
 
@@ -30,6 +73,11 @@ struct VideoDecoder::Impl {
   AVFrame* picture = nullptr;
   AVPacket* packet = nullptr;
   SwsContext* scaler = nullptr;
+  // The scaler's output: FFmpeg's own frame buffer, with the row alignment
+  // and the padding past the end that its vector code writes into.
+  AVFrame* scaled = nullptr;
+  std::unique_ptr<MemoryInput> memory;
+  AVIOContext* io = nullptr;
   int stream = -1;
   AVRational frameDuration{0, 1};  // one frame in stream time units, inverted rate
   std::int64_t startTime = 0;
@@ -38,10 +86,13 @@ struct VideoDecoder::Impl {
 
   ~Impl() {
     sws_freeContext(scaler);
+    av_frame_free(&scaled);
     av_packet_free(&packet);
     av_frame_free(&picture);
     avcodec_free_context(&codec);
     avformat_close_input(&format);
+    if (io != nullptr) av_freep(&io->buffer);
+    avio_context_free(&io);
   }
 
   // The next decoded picture in stream order; false at the end or on error.
@@ -88,8 +139,36 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const char* gamePath) {
   const std::string path = ResolveGamePath(gamePath);
   if (path.empty()) return nullptr;
   av_log_set_level(AV_LOG_QUIET);  // failures are silent; a damaged movie just ends
+  av_max_alloc(MaxBlockBytes);
   auto impl = std::make_unique<Impl>();
   if (avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr) < 0) return nullptr;
+  return Start(std::move(impl));
+}
+
+std::unique_ptr<VideoDecoder> VideoDecoder::OpenBytes(std::vector<std::uint8_t> bytes) {
+  av_log_set_level(AV_LOG_QUIET);
+  av_max_alloc(MaxBlockBytes);
+  auto impl = std::make_unique<Impl>();
+  impl->memory = std::make_unique<MemoryInput>();
+  impl->memory->bytes = std::move(bytes);
+  auto* buffer = static_cast<std::uint8_t*>(av_malloc(MemoryBlockBytes));
+  if (buffer == nullptr) return nullptr;
+  impl->io = avio_alloc_context(buffer, MemoryBlockBytes, 0, impl->memory.get(), MemoryInput::Read, nullptr,
+                                MemoryInput::Seek);
+  if (impl->io == nullptr) {
+    av_free(buffer);
+    return nullptr;
+  }
+  impl->format = avformat_alloc_context();
+  if (impl->format == nullptr) return nullptr;
+  impl->format->pb = impl->io;
+  impl->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // On failure avformat_open_input frees the context (not the custom input).
+  if (avformat_open_input(&impl->format, nullptr, nullptr, nullptr) < 0) return nullptr;
+  return Start(std::move(impl));
+}
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Start(std::unique_ptr<Impl> impl) {
   if (avformat_find_stream_info(impl->format, nullptr) < 0) return nullptr;
   const AVCodec* decoder = nullptr;
   impl->stream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
@@ -146,9 +225,23 @@ bool VideoDecoder::DecodeFrame(int frame, std::uint8_t* bits, int stride) {
                                     info_.width, info_.height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr,
                                     nullptr);
     if (d.scaler == nullptr) return false;
-    std::uint8_t* planes[4] = {bits, nullptr, nullptr, nullptr};
-    int strides[4] = {stride, 0, 0, 0};
-    sws_scale(d.scaler, p->data, p->linesize, 0, p->height, planes, strides);
+    if (d.scaled == nullptr) {
+      d.scaled = av_frame_alloc();
+      if (d.scaled == nullptr) return false;
+      d.scaled->format = AV_PIX_FMT_BGR24;
+      d.scaled->width = info_.width;
+      d.scaled->height = info_.height;
+      if (av_frame_get_buffer(d.scaled, 0) < 0) {
+        av_frame_free(&d.scaled);
+        return false;
+      }
+    }
+    if (sws_scale(d.scaler, p->data, p->linesize, 0, p->height, d.scaled->data, d.scaled->linesize) <= 0)
+      return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(info_.width) * 3;
+    for (int y = 0; y < info_.height; ++y)
+      std::memcpy(bits + static_cast<std::size_t>(y) * stride,
+                  d.scaled->data[0] + static_cast<std::size_t>(y) * d.scaled->linesize[0], rowBytes);
     return true;
   }
   d.lastIndex = -1;

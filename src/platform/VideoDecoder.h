@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace plat {
 
@@ -22,6 +23,8 @@ class VideoDecoder {
   // Opens a game path (see Files.h). Null when the file cannot be read, has
   // no video stream, or its pictures are of no usable size.
   static std::unique_ptr<VideoDecoder> Open(const char* gamePath);
+  // The same from a whole file image held in memory (kept by the decoder).
+  static std::unique_ptr<VideoDecoder> OpenBytes(std::vector<std::uint8_t> bytes);
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
@@ -35,6 +38,7 @@ class VideoDecoder {
  private:
   struct Impl;
   explicit VideoDecoder(std::unique_ptr<Impl> impl);
+  static std::unique_ptr<VideoDecoder> Start(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
   VideoInfo info_;
 };

@@ -46,7 +46,11 @@ TEST(HeadlessPointer, ButtonsWithoutAPositionHappenWhereThePointerIs) {
     EXPECT_EQ(seen[i].x, expected[i].x);
     EXPECT_EQ(seen[i].y, expected[i].y);
   }
+  // The left button went down and up again: the first query still reports
+  // the press, the next one the button as it is.
+  EXPECT_TRUE(plat::AsyncKeyDown(1));
   EXPECT_FALSE(plat::AsyncKeyDown(1));
+  EXPECT_TRUE(plat::AsyncKeyDown(2));
   EXPECT_TRUE(plat::AsyncKeyDown(2));
   EXPECT_TRUE(plat::AsyncKeyDown(13));
   int x = 0, y = 0;
@@ -64,6 +68,8 @@ TEST(HeadlessPointer, ButtonsWithoutAPositionHappenWhereThePointerIs) {
   plat::PostEvent(release);
   while (plat::TakeEvent(e)) {
   }
+  plat::AsyncKeyDown(2);
+  plat::AsyncKeyDown(13);
   plat::CloseWindow();
   unsetenv("ORV_BACKEND");
 }

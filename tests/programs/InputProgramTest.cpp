@@ -13,6 +13,7 @@ namespace {
 struct ProgramRun {
   int exitCode = -1;
   bool ranToFrame100 = false;
+  std::string output;
 };
 
 ProgramRun RunWithInput(const char* edition, const std::string& script) {
@@ -22,7 +23,7 @@ ProgramRun RunWithInput(const char* edition, const std::string& script) {
   const ProgramResult r =
       RunBuiltProgram("orv-run", {"--edition", edition, "--game", folder.Path().string(), "--frames", "200",
                                   "--input", (folder.Path() / "input.txt").string(), "--shot", shot});
-  return ProgramRun{r.exitCode, folder.Exists("frame100.png")};
+  return ProgramRun{r.exitCode, folder.Exists("frame100.png"), r.output};
 }
 
 TEST(InputProgram, EscapeQuitsAtTheMainMenuWhenLetGo) {
@@ -33,6 +34,9 @@ TEST(InputProgram, EscapeQuitsAtTheMainMenuWhenLetGo) {
     bool standardQuits;
   } cases[] = {
       {"tapped", "10 key tap 27\n", true, true},
+      // Down and up between two polls: the press is not lost.
+      {"pressed and let go within a frame", "10 key press 27\n", true, true},
+      {"within a frame, after another key", "10 key press 13\n10 key press 27\n", true, true},
       {"held down, never let go", "10 key down 27\n", false, false},
       {"another key", "10 key tap 13\n", false, false},
       // The deluxe program reads no input while its window is inactive; the
@@ -46,9 +50,35 @@ TEST(InputProgram, EscapeQuitsAtTheMainMenuWhenLetGo) {
       SCOPED_TRACE(edition);
       const bool quits = std::string(edition) == "deluxe" ? c.deluxeQuits : c.standardQuits;
       const ProgramRun run = RunWithInput(edition, c.script);
-      EXPECT_EQ(run.exitCode, 0);
+      // A program that quit never reached the shot's frame: orv-run says so.
+      EXPECT_EQ(run.exitCode, quits ? 3 : 0) << run.output;
       EXPECT_EQ(run.ranToFrame100, !quits);
     }
+  }
+}
+
+TEST(InputProgram, RunRefusesAMalformedScriptBeforeItStarts) {
+  struct Case {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {"10 key tap 27\n12 jump 3\n", "line 2: unknown event 'jump'"},
+      {"# a comment\n\nx key tap 27\n", "line 3: expected a frame number"},
+      {"5 key tap 300\n", "line 1: expected: key down|up|tap|press <vk>"},
+      {"2147483647 key tap 27\n", "line 1: frame 2147483647 is beyond"},
+      {"5 mouse click nose\n", "line 1: expected: mouse"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    TempFolder folder;
+    folder.Write("input.txt", c.script);
+    const std::string shot = "1:" + (folder.Path() / "frame1.png").string();
+    const std::string input = (folder.Path() / "input.txt").string();
+    const ProgramResult r = RunBuiltProgram(
+        "orv-run", {"--edition", "deluxe", "--game", folder.Path().string(), "--input", input, "--shot", shot});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find(input + ": " + c.says), std::string::npos) << r.output;
+    EXPECT_FALSE(folder.Exists("frame1.png"));  // the program never ran
   }
 }
 

@@ -30,9 +30,12 @@ TEST_P(WholeProgram, RunsFramesAndQuitsThroughTheQuitScene) {
   const ProgramResult r = RunBuiltProgram(
       "orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "100000", "--input",
                   script.string(), "--shot", "50:" + early.string(), "--shot", "150:" + late.string()});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
+  // The program ended on the quit scene, long before the limit: the late
+  // frame was never reached, which orv-run reports as its own failure.
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_NE(r.output.find("frame 150 was never reached: " + late.string()), std::string::npos) << r.output;
   EXPECT_TRUE(fs::exists(early));
-  EXPECT_FALSE(fs::exists(late));  // the program ended on the quit scene, long before the limit
+  EXPECT_FALSE(fs::exists(late));
 }
 
 TEST_P(WholeProgram, FrameLimitEndsARunCleanly) {
@@ -68,6 +71,8 @@ TEST_P(WholeProgram, SecondInstanceExitsWithMinusOne) {
     const ProgramResult second =
         RunBuiltProgram("orv-run", {"--edition", edition, "--game", folder.Path().string(), "--frames", "10"}, {env});
     EXPECT_EQ(second.exitCode, 255) << edition << ": " << second.output;
+    EXPECT_NE(second.output.find("another copy of the game is already running"), std::string::npos)
+        << second.output;
   }
   kill(first, SIGTERM);
   WaitBuiltProgram(first);

@@ -148,7 +148,14 @@ TEST(CellManifestTest, ReaderRefusesBrokenManifests) {
                        Case{"bitmap 1 A\\B.BMP 8x8\n", "order"},
                        Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=9,9\n", "outside"},
                        Case{"bitmap 0 A\\B.BMP 8x8\n  cells 0-0 0,0 8x8 cols=1 key=?\n", "key"},
-                       Case{one + "bitmap 1 A\\C.BMP 8x8\n" + cell, "no cells"}}) {
+                       Case{one + "bitmap 1 A\\C.BMP 8x8\n" + cell, "no cells"},
+                       // Numbers near the int limit: the slot, the columns and
+                       // the edges must not wrap back into the bitmap.
+                       Case{one + "  cells 0-0 0,0 8x8 cols=2147483647 skip=2147483646 key=-\n", "outside"},
+                       Case{one + "  cells 0-0 0,0 8x8 cols=1 skip=2147483647 key=-\n", "outside"},
+                       Case{one + "  cells 0-0 2147483647,0 8x8 cols=1 key=-\n", "outside"},
+                       Case{one + "  cells 0-0 0,2147483647 8x8 cols=1 key=-\n", "outside"},
+                       Case{one + "  cells 0-0 0,0 2147483647x2147483647 cols=1 key=mid\n", "outside"}}) {
     folder.Write("m.txt", c.text);
     CellManifest m;
     std::string error;

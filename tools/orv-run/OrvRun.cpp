@@ -8,6 +8,11 @@
 // back to back, the input script's events delivered at their frames, and the
 // chosen frames written as PNG. It ends after N frames (as if the window were
 // closed) or when the program quits, and exits with the program's exit code.
+//
+// The tool's own failures come first: a bad option or an input script with a
+// line it cannot read stops the run before it starts (exit 2, naming the
+// file, line and reason); a shot whose frame the run never reached is an
+// error (exit 3, naming it) when the program itself ended well.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -19,10 +24,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../common/SelfFolder.h"
+#include "platform/HeadlessScript.h"
 
 namespace {
 
@@ -47,24 +55,59 @@ std::string Absolute(const std::string& path) {
   return std::string(cwd) + "/" + path;
 }
 
+// A whole decimal number from `text`, within [low, high].
+bool ParseNumber(const char* text, long low, long high, long& value) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text, &end, 10);
+  return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+// Reads and checks the input script; false (said on stderr) when it cannot be used.
+bool CheckScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "orv-run: cannot read the input script %s\n", path.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<plat::ScriptedEvent> events;
+  std::string error;
+  if (!plat::ParseInputScript(text.str(), events, error)) {
+    std::fprintf(stderr, "orv-run: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+struct Shot {
+  long frame = 0;
+  std::string file;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string edition, game, input;
   long frames = 0;
-  std::vector<std::string> shots;
+  std::vector<std::string> shotArgs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
     if (a == "--edition" && (v = next())) edition = v;
     else if (a == "--game" && (v = next())) game = v;
-    else if (a == "--frames" && (v = next())) frames = std::strtol(v, nullptr, 10);
+    else if (a == "--frames" && (v = next())) {
+      if (!ParseNumber(v, 0, INT_MAX, frames)) return Usage();
+    }
     else if (a == "--input" && (v = next())) input = v;
-    else if (a == "--shot" && (v = next())) shots.emplace_back(v);
+    else if (a == "--shot" && (v = next())) shotArgs.emplace_back(v);
     else return Usage();
   }
-  if ((edition != "deluxe" && edition != "standard") || game.empty() || frames < 0) return Usage();
+  if ((edition != "deluxe" && edition != "standard") || game.empty()) return Usage();
+  if (!input.empty() && !CheckScript(input)) return 2;
 
   const std::string program = SelfFolder() + (edition == "deluxe" ? "/OrvDeluxe" : "/OrvStandard");
   if (access(program.c_str(), X_OK) != 0) {
@@ -72,11 +115,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string shotList;
-  for (const std::string& shot : shots) {
-    const std::size_t colon = shot.find(':');
-    if (colon == std::string::npos || colon == 0) return Usage();
+  std::vector<Shot> shots;
+  for (const std::string& arg : shotArgs) {
+    const std::size_t colon = arg.find(':');
+    Shot shot;
+    if (colon == std::string::npos || colon + 1 == arg.size() ||
+        !ParseNumber(arg.substr(0, colon).c_str(), 0, INT_MAX, shot.frame))
+      return Usage();
+    shot.file = Absolute(arg.substr(colon + 1));
+    // A file left from an earlier run must not pass for this run's frame.
+    if (unlink(shot.file.c_str()) != 0 && errno != ENOENT) {
+      std::fprintf(stderr, "orv-run: cannot replace %s: %s\n", shot.file.c_str(), std::strerror(errno));
+      return 2;
+    }
     if (!shotList.empty()) shotList += ';';
-    shotList += shot.substr(0, colon + 1) + Absolute(shot.substr(colon + 1));
+    shotList += std::to_string(shot.frame) + ":" + shot.file;
+    shots.push_back(shot);
   }
 
   setenv("ORV_BACKEND", "headless", 1);
@@ -119,7 +173,16 @@ int main(int argc, char** argv) {
     unlink(lockFile.c_str());
     rmdir(runtimeDir.c_str());
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFEXITED(status)) {
+    const int code = WEXITSTATUS(status);
+    bool missing = false;
+    for (const Shot& shot : shots) {
+      if (access(shot.file.c_str(), F_OK) == 0) continue;
+      std::fprintf(stderr, "orv-run: frame %ld was never reached: %s not written\n", shot.frame, shot.file.c_str());
+      missing = true;
+    }
+    return code == 0 && missing ? 3 : code;
+  }
   if (WIFSIGNALED(status)) {
     std::fprintf(stderr, "orv-run: program ended by signal %d\n", WTERMSIG(status));
     return 128 + WTERMSIG(status);

@@ -3,6 +3,10 @@
 //   orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N
 //                --difficulty D [--maps DIR] [--options N] [--hero NAME] [--save-slot N]
 //   orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR]
+//   (either with [--allow-missing])
+//
+// Data tables that cannot be read are an error (exit 1, naming the files)
+// unless --allow-missing is given; the dump then says "tables incomplete".
 //
 // The edition's code is compiled per edition, so this front checks the
 // arguments and runs orv-scenario-deluxe or orv-scenario-standard beside it.

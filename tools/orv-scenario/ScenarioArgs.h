@@ -17,13 +17,15 @@ struct ScenarioArgs {
   int saveSlot = -1;  // saves the made scenario into this slot
   int loadSlot = -1;  // loads this slot instead of making a scenario
   bool ending = false;  // also print the ending, composed after everything else
+  bool allowMissing = false;  // dump even when data tables are missing
 };
 
 inline int ScenarioUsage() {
   std::fprintf(stderr,
                "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "[--maps DIR] [--options N] [--hero NAME] [--save-slot N] [--ending]\n"
-               "       orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR] [--ending]\n");
+               "[--maps DIR] [--options N] [--hero NAME] [--save-slot N] [--ending] [--allow-missing]\n"
+               "       orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR] [--ending] "
+               "[--allow-missing]\n");
   return 2;
 }
 
@@ -55,6 +57,10 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
     const std::string a = argv[i];
     if (a == "--ending") {
       args.ending = true;
+      continue;
+    }
+    if (a == "--allow-missing") {
+      args.allowMissing = true;
       continue;
     }
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;

@@ -171,6 +171,11 @@ int main(int argc, char** argv) {
   if (slots) StartPersistentData();
   else ResetGameHeader();
   const int tables = LoadGameTables();
+  if (TableFilesNotRead().Any() && !args.allowMissing) {
+    std::fprintf(stderr, "orv-scenario: %s (--allow-missing dumps the scenario anyway)\n",
+                 DescribeTableProblems().c_str());
+    return 1;
+  }
   ResetCurrentWorldIndex();
   InitPartyState();
 
@@ -211,7 +216,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("orv-scenario %s, difficulty %d, tables %s\n", mine.c_str(), difficulty,
-              tables ? "read" : "incomplete");
+              tables && !TableFilesNotRead().Any() ? "read" : "incomplete");
   PrintHeader();
   PrintCalendar();
   PrintCast();

@@ -45,22 +45,41 @@ bool Fail(Bitmap565& out) {
   return false;
 }
 
-// Run-length pictures: undrawn pixels keep palette index 0.
-bool DecodeRle(const std::uint8_t* p, const std::uint8_t* end, int bpp, int width, int height,
-               std::vector<std::uint8_t>& indices) {
-  indices.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+// Run-length pictures, decoded straight into the 5-6-5 rows: undrawn pixels
+// keep palette colour 0. The column and row never pass the picture's edges
+// (pixels of a run past the end of its line are dropped, a move stops at the
+// edge), so every step's work is bounded by the picture's width and the whole
+// walk by the file's bytes.
+bool DecodeRle(const std::uint8_t* p, const std::uint8_t* end, int bpp, int width, int height, bool topDown,
+               const std::array<std::uint16_t, 256>& palette, unsigned paletteCount, std::vector<std::uint16_t>& out) {
+  if (paletteCount == 0) return false;
+  out.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), palette[0]);
   int x = 0;
-  int y = 0;  // counted from the first stored row
-  auto put = [&](unsigned index) {
-    if (x < width && y < height) indices[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(index);
-    ++x;
+  int y = 0;  // counted from the first stored row, up to height
+  std::uint16_t* row = nullptr;
+  auto selectRow = [&] {
+    row = y < height ? out.data() + static_cast<std::size_t>(topDown ? y : height - 1 - y) * width : nullptr;
+  };
+  selectRow();
+  // Puts `count` pixels from `index(i)`; false on an index beyond the palette.
+  auto put = [&](unsigned count, auto&& index) {
+    const unsigned room = row != nullptr && x < width ? static_cast<unsigned>(width - x) : 0u;
+    const unsigned drawn = count < room ? count : room;
+    for (unsigned i = 0; i < drawn; ++i) {
+      const unsigned v = index(i);
+      if (v >= paletteCount) return false;
+      row[x + static_cast<int>(i)] = palette[v];
+    }
+    x += static_cast<int>(drawn);
+    return true;
   };
   while (p + 2 <= end) {
-    unsigned count = p[0];
-    unsigned value = p[1];
+    const unsigned count = p[0];
+    const unsigned value = p[1];
     p += 2;
     if (count > 0) {
-      for (unsigned i = 0; i < count; ++i) put(bpp == 8 ? value : ((i & 1) ? value & 0x0F : value >> 4));
+      const bool ok = put(count, [&](unsigned i) { return bpp == 8 ? value : ((i & 1) ? value & 0x0F : value >> 4); });
+      if (!ok) return false;
       continue;
     }
     if (value == 0) {  // end of line
@@ -70,17 +89,21 @@ bool DecodeRle(const std::uint8_t* p, const std::uint8_t* end, int bpp, int widt
       return true;
     } else if (value == 2) {  // move right and down
       if (p + 2 > end) return false;
-      x += p[0];
+      x = x + p[0] < width ? x + p[0] : width;
       y += p[1];
       p += 2;
     } else {  // a run of literal pixels, padded to a 16-bit boundary
-      unsigned bytes = bpp == 8 ? value : (value + 1) / 2;
-      unsigned padded = (bytes + 1) & ~1u;
+      const unsigned bytes = bpp == 8 ? value : (value + 1) / 2;
+      const unsigned padded = (bytes + 1) & ~1u;
       if (static_cast<std::size_t>(end - p) < padded) return false;
-      for (unsigned i = 0; i < value; ++i) put(bpp == 8 ? p[i] : ((i & 1) ? p[i / 2] & 0x0F : p[i / 2] >> 4));
+      const std::uint8_t* literal = p;
+      const bool ok =
+          put(value, [&](unsigned i) { return bpp == 8 ? literal[i] : ((i & 1) ? literal[i / 2] & 0x0F : literal[i / 2] >> 4); });
+      if (!ok) return false;
       p += padded;
     }
     if (y > height) return false;
+    selectRow();
   }
   // A picture without its end mark is accepted as far as it goes.
   return true;
@@ -171,17 +194,7 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
   const std::uint8_t* end = data + size;
 
   if (rle) {
-    std::vector<std::uint8_t> indices;
-    if (!DecodeRle(pixels, end, static_cast<int>(bpp), w, h, indices)) return Fail(out);
-    out.pixels.resize(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-      int row = topDown ? y : h - 1 - y;
-      for (int x = 0; x < w; ++x) {
-        unsigned index = indices[static_cast<std::size_t>(y) * w + x];
-        if (index >= paletteCount) return Fail(out);
-        out.pixels[static_cast<std::size_t>(row) * w + x] = palette[index];
-      }
-    }
+    if (!DecodeRle(pixels, end, static_cast<int>(bpp), w, h, topDown, palette, paletteCount, out.pixels)) return Fail(out);
     out.width = w;
     out.height = h;
     return 1;

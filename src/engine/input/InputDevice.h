@@ -7,7 +7,7 @@
 // A key counts as pressed in the frame of its release: KeyHeld reports it
 // each frame it is down, KeyTriggered once, in the frame it comes up (unless
 // ResetKeys was called in between). A key pressed and released between two
-// polls is not seen.
+// polls counts as held at the next poll and let go at the one after.
 
 #include <cstdint>
 

@@ -13,7 +13,10 @@ bool g_lockHeld = false;
 
 int CreateAppWindow(const char* className, const char* title) {
   // The lock comes first so a second instance never shows a window at all.
-  if (!plat::AcquireInstanceLock(className)) return 0;
+  if (!plat::AcquireInstanceLock(className)) {
+    plat::ReportProblem("another copy of the game is already running; only one runs at a time");
+    return 0;
+  }
   g_lockHeld = true;
   if (!plat::OpenWindow(title, plat::ScreenWidth, plat::ScreenHeight)) return 0;
   g_windowHeld = true;

@@ -62,6 +62,8 @@ int RunProgram() {
   ResetTaskScheduler();
   StartPersistentData();
   LoadGameTables();
+  // Without its data the program runs on as it can, but says why.
+  if (const std::string problem = DescribeTableProblems(); !problem.empty()) plat::ReportProblem(problem);
   NextScene = SceneBoot;
   g_SceneBlock.firstWord = 0;
   ResetCurrentWorldIndex();

@@ -30,8 +30,18 @@ struct SceneBlock {
   std::int32_t currentScene;
   std::int32_t gameOverPending;
   std::int32_t locationKind;
-  // The field's party position words follow.
-  std::uint8_t fieldWords[SceneBlockSaveSize - 20];
+  // The field's party position words, with the further words kept between
+  // them (saved and restored, not read by anything yet).
+  std::int32_t word20;
+  std::int32_t worldX, worldY, worldFacing;   // WorldPosition
+  std::uint8_t worldPlaceKind;                // 0 nothing, 1 town, 2 dungeon under the party
+  std::int32_t worldPlaceIndex;               // the town index (the dungeon's while on one)
+  std::int32_t word41;
+  std::int32_t townX, townY, townFacing;      // TownPosition
+  std::int32_t dungeonIndex, dungeonFloor;    // DungeonPosition
+  std::int32_t word65;
+  std::int32_t dungeonX, dungeonY, dungeonFacing;
+  std::uint8_t tailWords[12];
 };
 #pragma pack(pop)
 static_assert(sizeof(SceneBlock) == SceneBlockSaveSize);
@@ -39,6 +49,16 @@ static_assert(offsetof(SceneBlock, nextScene) == 4);
 static_assert(offsetof(SceneBlock, currentScene) == 8);
 static_assert(offsetof(SceneBlock, gameOverPending) == 12);
 static_assert(offsetof(SceneBlock, locationKind) == 16);
+static_assert(offsetof(SceneBlock, worldX) == 24);
+static_assert(offsetof(SceneBlock, worldFacing) == 32);
+static_assert(offsetof(SceneBlock, worldPlaceKind) == 36);
+static_assert(offsetof(SceneBlock, worldPlaceIndex) == 37);
+static_assert(offsetof(SceneBlock, townX) == 45);
+static_assert(offsetof(SceneBlock, townFacing) == 53);
+static_assert(offsetof(SceneBlock, dungeonIndex) == 57);
+static_assert(offsetof(SceneBlock, dungeonFloor) == 61);
+static_assert(offsetof(SceneBlock, dungeonX) == 69);
+static_assert(offsetof(SceneBlock, dungeonFacing) == 77);
 
 extern SceneBlock g_SceneBlock;
 
@@ -46,3 +66,11 @@ inline std::int32_t& NextScene = g_SceneBlock.nextScene;
 inline std::int32_t& CurrentScene = g_SceneBlock.currentScene;
 inline std::int32_t& GameOverPending = g_SceneBlock.gameOverPending;
 inline std::int32_t& LocationKind = g_SceneBlock.locationKind;
+
+// The town the party is in (its index), -1 outside towns.
+inline int CurrentTownIndex() { return LocationKind == LocationTown ? g_SceneBlock.worldPlaceIndex : -1; }
+// The world-map cell where the party stands.
+inline void PartyWorldCell(int* x, int* y) {
+  *x = g_SceneBlock.worldX;
+  *y = g_SceneBlock.worldY;
+}

@@ -20,17 +20,17 @@ bool ReadAt(FileObject& file, std::uint32_t position, void* buffer, std::uint32_
 
 }  // namespace
 
-int OpenWave(WaveReader& reader, const char* path) {
-  reader = WaveReader{};
-  reader.path = path != nullptr ? path : "";
-  FileObject file;
-  if (path == nullptr || file.Open(path, 0) == 0) return 0;
-  const std::uint32_t fileSize = file.Size();
+namespace {
+
+// The chunk walk over any source of bytes: `readAt(position, buffer, count)`
+// reads exactly count bytes or fails.
+template <typename ReadAt>
+int WalkWave(WaveReader& reader, std::uint64_t fileSize, ReadAt&& readAt) {
   // Positions are handed to a signed seek.
   if (fileSize < 12 || fileSize > 0x7FFFFFFFu) return 0;
 
   std::uint8_t head[12];
-  if (!ReadAt(file, 0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+  if (!readAt(0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
     return 0;
 
   bool haveFormat = false;
@@ -39,7 +39,7 @@ int OpenWave(WaveReader& reader, const char* path) {
   // Every chunk takes at least its 8-byte header, so the walk ends.
   while (position + 8 <= fileSize && !(haveFormat && haveData)) {
     std::uint8_t chunk[8];
-    if (!ReadAt(file, static_cast<std::uint32_t>(position), chunk, 8)) return 0;
+    if (!readAt(static_cast<std::uint32_t>(position), chunk, 8)) return 0;
     const std::uint32_t size = Le32(chunk + 4);
     const std::uint64_t body = position + 8;
     if (!haveFormat && std::memcmp(chunk, "fmt ", 4) == 0) {
@@ -47,8 +47,7 @@ int OpenWave(WaveReader& reader, const char* path) {
       // missing.
       std::uint8_t fmt[18] = {};
       const std::uint32_t want = size < 18 ? size : 18;
-      if (want < 16 || body + want > fileSize || !ReadAt(file, static_cast<std::uint32_t>(body), fmt, want))
-        return 0;
+      if (want < 16 || body + want > fileSize || !readAt(static_cast<std::uint32_t>(body), fmt, want)) return 0;
       reader.format.formatTag = Le16(fmt);
       reader.format.channels = Le16(fmt + 2);
       reader.format.samplesPerSec = Le32(fmt + 4);
@@ -75,6 +74,35 @@ int OpenWave(WaveReader& reader, const char* path) {
   reader.dataLength -= reader.dataLength % reader.format.blockAlign;
   reader.readPosition = reader.dataOffset;
   return 1;
+}
+
+}  // namespace
+
+int OpenWave(WaveReader& reader, const char* path) {
+  reader = WaveReader{};
+  reader.path = path != nullptr ? path : "";
+  FileObject file;
+  if (path == nullptr || file.Open(path, 0) == 0) return 0;
+  const int ok = WalkWave(reader, file.Size(), [&](std::uint32_t position, void* buffer, std::uint32_t count) {
+    return ReadAt(file, position, buffer, count);
+  });
+  if (ok == 0) {
+    reader = WaveReader{};
+    reader.path = path;
+  }
+  return ok;
+}
+
+int ParseWaveImage(WaveReader& reader, const std::uint8_t* data, std::size_t size) {
+  reader = WaveReader{};
+  if (data == nullptr) return 0;
+  const int ok = WalkWave(reader, size, [&](std::uint32_t position, void* buffer, std::uint32_t count) {
+    if (position > size || count > size - position) return false;
+    std::memcpy(buffer, data + position, count);
+    return true;
+  });
+  if (ok == 0) reader = WaveReader{};
+  return ok;
 }
 
 void SeekWave(WaveReader& reader, std::uint32_t offset) {

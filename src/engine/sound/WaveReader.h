@@ -2,6 +2,7 @@
 // Finds the format and the sample data of a RIFF .WAV file and reads the
 // data piece by piece. The file is opened only for each read.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,9 @@ struct WaveReader {
 // whole frames. Returns 1, or 0 when the file cannot be read, is no WAVE
 // form, lacks either chunk or has a format the mixer cannot play.
 int OpenWave(WaveReader& reader, const char* path);
+// The same walk over a whole file image in memory (the reader gets no path:
+// its data is read from the image by the caller).
+int ParseWaveImage(WaveReader& reader, const std::uint8_t* data, std::size_t size);
 // Read position = start of the data + offset (at most the end of the data).
 void SeekWave(WaveReader& reader, std::uint32_t offset);
 // Reads up to `count` bytes of sample data, never past the data's end.

@@ -19,6 +19,9 @@ void ServeNewScenarioRequest() {
   NewScenarioRequest.result = StartNewGame(difficulty);
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;
+  g_SceneBlock.worldX = g_GameHeader.startPosition[0];
+  g_SceneBlock.worldY = g_GameHeader.startPosition[1];
+  g_SceneBlock.worldFacing = g_GameHeader.startPosition[2];
   NewScenarioRequest.request = 0;
   NewScenarioRequest.acknowledge = 1;
 }

@@ -74,7 +74,11 @@ int LoadGame(int slot) {
   const int difficulty = g_ScenarioSlots[slot % CheckpointSlotOffset].difficulty;
   if (difficulty >= 1 && difficulty <= 3) SetScenarioDifficulty(difficulty);
 #if defined(ORV_EDITION_DELUXE)
+  // The switch records a departure; the loaded one is the trip's own.
+  std::int32_t departure[3];
+  std::memcpy(departure, g_OtherWorldBlock.departureDate, sizeof departure);
   SwitchWorld(g_OtherWorldBlock.tripState == TripStateOnTrip ? 1 : 0);
+  std::memcpy(g_OtherWorldBlock.departureDate, departure, sizeof departure);
 #endif
   return 1;
 }

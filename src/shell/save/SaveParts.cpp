@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/program/SceneWords.h"
+#include "event/save/EventSlotImage.h"
+#include "event/slots/EventSlot.h"
 #include "world/items/ItemContainers.h"
 #include "world/letters/Letters.h"
 #include "world/items/ItemImages.h"
@@ -12,7 +14,7 @@
 #include "world/keys/KeyTable.h"
 #include "world/records/ByteCursor.h"
 #include "hooks/SavePartHooks.h"
-#include "world/state/EncounterGroups.h"
+#include "battle/groups/EncounterGroups.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/EventTable.h"
@@ -53,12 +55,6 @@ void FreeList(PtrList& list) {
   PtrListClear(list);
 }
 
-void FreeBlockList(PtrList& list) {
-  for (PtrListNode* node = list.head; node != nullptr; node = node->next)
-    delete[] static_cast<std::uint8_t*>(node->item);
-  PtrListClear(list);
-}
-
 // Calls `each` for the first `count` items of a list; false when it holds fewer.
 template <class Each>
 bool ForCount(const PtrList& list, std::int32_t count, Each each) {
@@ -73,17 +69,14 @@ bool ForCount(const PtrList& list, std::int32_t count, Each each) {
 // --- 01c: the event-slot table and the deck ------------------------------------------
 
 bool Encode01(Bytes& out) {
-  PartWriter(out).Put(g_EventSlotTableBlock, sizeof g_EventSlotTableBlock);
+  WriteEventSlotImage(out);
   return true;
 }
 
+// Only a short or long image is refused here: a slot with values out of
+// range is emptied when the image is committed, the others are kept.
 bool Decode01(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   if (size != EventSlotTableSaveSize) return false;
-  for (int slot = 0; slot < 3; ++slot) {
-    std::int32_t event;
-    std::memcpy(&event, image + static_cast<std::size_t>(slot) * EventSlotSize, 4);
-    if (event != -1 && (event < 0 || event >= EventCount)) return false;
-  }
   stage.eventSlots.assign(image, image + size);
   return true;
 }
@@ -366,16 +359,14 @@ bool Encode06(Bytes& out) {
   });
   if (g_Followers.count < 0 || !followers) return false;
   w.Put(g_Followers.allies, AllyCombatantsSize);
-  w.Value(g_EncounterGroups.current);
-  w.Value(g_EncounterGroups.count);
-  return g_EncounterGroups.count >= 0 &&
-         ForCount(g_EncounterGroups.list, g_EncounterGroups.count,
-                  [&](void* item) { w.Put(item, EncounterGroupSize); });
+  if (g_EncounterGroups.count != g_EncounterGroups.list.count) return false;
+  WriteEncounterGroupImage(out);
+  return true;
 }
 
 bool Decode06(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   ByteReader in(image, size);
-  std::int32_t followers, groups;
+  std::int32_t followers;
   if (!in.Value(stage.party) || !in.Value(stage.nextFollowerId) || !in.Count(followers, FollowerEntryImageSize))
     return false;
   for (std::int32_t i = 0; i < followers; ++i) {
@@ -390,19 +381,7 @@ bool Decode06(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
     // A follower of the table must name one of its characters.
     if (e->kind == 0 && (e->value1 < 0 || e->value1 >= CharaCount)) return false;
   }
-  if (!in.Raw(stage.allies, AllyCombatantsSize) || !in.Value(stage.metGroup) ||
-      !in.Count(groups, EncounterGroupSize))
-    return false;
-  if (stage.metGroup != 0 && (stage.metGroup < 0 || stage.metGroup >= groups)) return false;
-  for (std::int32_t i = 0; i < groups; ++i) {
-    auto* block = new (std::nothrow) std::uint8_t[EncounterGroupSize];
-    if (block == nullptr) return false;
-    std::memcpy(block, in.Take(EncounterGroupSize), EncounterGroupSize);
-    if (!PtrListAppend(stage.groups, block)) {
-      delete[] block;
-      return false;
-    }
-  }
+  if (!in.Raw(stage.allies, AllyCombatantsSize) || !ReadEncounterGroupImage(in, stage.groups)) return false;
   return in.AtEnd();
 }
 
@@ -553,49 +532,11 @@ bool Decode18(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
 // --- 20c: the map notes --------------------------------------------------------------
 
 #if defined(ORV_EDITION_DELUXE)
-constexpr std::size_t MapNoteFixedSize = 14;
-
-bool Encode20(Bytes& out) {
-  const MapNoteList& list = g_MapNotes;
-  if (list.count < 0 || list.notes.size() != static_cast<std::size_t>(list.count)) return false;
-  PartWriter w(out);
-  w.Value(list.count);
-  w.Value(list.current);
-  for (const MapNote& note : list.notes) {
-    if (note.text.empty() || note.text.back() != '\0' || note.text.size() > 0x7fff) return false;
-    const auto length = static_cast<std::int16_t>(note.text.size());
-    w.Value(note.id);
-    w.Value(note.year);
-    w.Value(note.month);
-    w.Value(note.day);
-    w.Value(note.byte0);
-    w.Value(note.byte1);
-    w.Value(length);
-    w.Put(note.text.data(), note.text.size());
-  }
-  return true;
-}
+bool Encode20(Bytes& out) { return WriteMapNoteListImage(g_MapNotes, out); }
 
 bool Decode20(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   ByteReader in(image, size);
-  MapNoteList& list = stage.notes;
-  std::int32_t count;
-  if (!in.Count(count, MapNoteFixedSize + 1) || !in.Value(list.current)) return false;
-  list.notes.resize(static_cast<std::size_t>(count));
-  for (MapNote& note : list.notes) {
-    std::int16_t length;
-    if (!in.Value(note.id) || !in.Value(note.year) || !in.Value(note.month) || !in.Value(note.day) ||
-        !in.Value(note.byte0) || !in.Value(note.byte1) || !in.Value(length) || length < 1)
-      return false;
-    const std::uint8_t* text = in.Take(static_cast<std::size_t>(length));
-    if (text == nullptr || text[length - 1] != '\0') return false;
-    note.text.assign(text, text + length);
-  }
-  list.count = count;
-  // The current note is one of the notes (with none it stays as stored).
-  if (count > 0 && static_cast<std::uint32_t>(list.current) >= static_cast<std::uint32_t>(count - 1))
-    list.current = count - 1;
-  return in.AtEnd();
+  return ReadMapNoteListImage(in, stage.notes) && in.AtEnd();
 }
 #endif
 
@@ -637,13 +578,12 @@ LoadStage::LoadStage() = default;
 LoadStage::~LoadStage() {
   delete[] charas;
   FreeList<FollowerEntry>(followers);
-  FreeBlockList(groups);
   delete[] eventBits;
   delete[] metBits;
 }
 
 void CommitLoadStage(LoadStage& stage) noexcept {
-  std::memcpy(g_EventSlotTableBlock, stage.eventSlots.data(), sizeof g_EventSlotTableBlock);
+  ReadEventSlotImage(stage.eventSlots.data(), stage.eventSlots.size());
   g_GameHeader = stage.header;
 #if defined(ORV_EDITION_DELUXE)
   g_OtherWorldBlock = stage.otherWorld;
@@ -662,9 +602,7 @@ void CommitLoadStage(LoadStage& stage) noexcept {
   SwapPtrLists(g_Followers.list, stage.followers);
   g_Followers.count = g_Followers.list.count;
   std::memcpy(static_cast<void*>(g_Followers.allies), stage.allies, sizeof stage.allies);
-  SwapPtrLists(g_EncounterGroups.list, stage.groups);
-  g_EncounterGroups.count = g_EncounterGroups.list.count;
-  g_EncounterGroups.current = stage.metGroup;
+  CommitEncounterGroupImage(stage.groups);
 
   for (auto& part : stage.external)
     if (part != nullptr) part->Commit();

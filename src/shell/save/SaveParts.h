@@ -12,7 +12,8 @@
 
 #include "edition/Edition.h"
 #include "engine/common/PtrList.h"
-#include "hooks/BattleHooks.h"
+#include "battle/groups/EncounterGroups.h"
+#include "battle/notes/MapNotes.h"
 #include "shell/GameHeader.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/OtherWorldBlock.h"
@@ -77,8 +78,7 @@ struct LoadStage {
   std::int32_t nextFollowerId = 0;
   PtrList followers;                               // of FollowerEntry
   UnitRecord allies[6]{};
-  std::int32_t metGroup = 0;
-  PtrList groups;                                  // of EncounterGroupSize-byte blocks
+  EncounterGroupImage groups;                      // the met group's index and the groups
   // 07c-14c; [2] holds the live items set aside while 09c-14c are read.
   std::unique_ptr<StagedPartImage> external[8];
   std::uint8_t* eventBits = nullptr;               // 15c

@@ -54,3 +54,19 @@ std::string ToFullWidthNumber(int number, bool fullWidth) {
   if (out.size() % 2 != 0) out.insert(out.begin(), ' ');
   return out;
 }
+
+int CheckFullWidthText(const char* text, int byteCount) {
+  if (byteCount < 0 || byteCount % 2 != 0) return -1;
+  for (int i = 0; i < byteCount; i += 2) {
+    const unsigned lead = static_cast<unsigned char>(text[i]);
+    const unsigned trail = static_cast<unsigned char>(text[i + 1]);
+    if (!IsCp932Lead(static_cast<unsigned char>(lead))) return -1;
+    if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC))) return -1;
+    const unsigned code = lead * 256 + trail;
+    const bool nonKanji = code < 0x889F;
+    const bool level1 = code >= 0x889F && code <= 0x9872;
+    const bool level2 = code >= 0x989F && code <= 0xEAA4;
+    if (!nonKanji && !level1 && !level2) return -1;
+  }
+  return 0;
+}

@@ -36,3 +36,7 @@ int CountCrLfAligned(std::string_view text);
 // digits and no minus sign; otherwise ASCII, with a space in front when the
 // character count is odd so that it fills whole two-byte cells.
 std::string ToFullWidthNumber(int number, bool fullWidth);
+
+// 0 when the text of byteCount bytes is whole two-byte characters of the
+// non-kanji rows or JIS level 1 or 2 kanji (an empty text too), else -1.
+int CheckFullWidthText(const char* text, int byteCount);

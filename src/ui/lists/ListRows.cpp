@@ -1,6 +1,7 @@
 #include "ui/lists/ListRows.h"
 
 #include "hooks/EventHooks.h"
+#include "field/nav/Navigation.h"
 #include "hooks/FieldHooks.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/items/ItemTexts.h"

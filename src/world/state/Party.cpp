@@ -5,7 +5,7 @@
 
 #include "shell/GameHeader.h"
 #include "world/tables/CharaTable.h"
-#include "world/state/EncounterGroups.h"
+#include "battle/groups/EncounterGroups.h"
 #include "world/state/Unit.h"
 
 PartyRecord g_PartyRecord{};

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/program/SceneWords.h"
 #include "hooks/FieldHooks.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"

@@ -85,8 +85,9 @@ std::string_view StoryCharaName(int id) {
   const CharaRecord* c = GetCharaRecord(id);
   if (c == nullptr) return {};
   // GetCharaDisplayName answers one of the two fields; read it within it.
-  const char* name = GetCharaDisplayName(id);
-  return FieldText(name, NameSize);
+  // A princess whose birth name was never given goes by her unit name.
+  const std::string_view name = FieldText(GetCharaDisplayName(id), NameSize);
+  return name.empty() ? FieldText(c->unit.name, NameSize) : name;
 }
 
 int InsertCharaName(StoryWriter& w, int id, int overlap) { return w.Name(StoryCharaName(id), overlap); }

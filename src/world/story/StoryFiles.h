@@ -53,7 +53,8 @@ int InsertDungeonName(StoryWriter& w, int dungeon);
 int InsertRegionName(StoryWriter& w, int x, int y);
 
 // Names read within their fields (a name without a terminator stops at the
-// field's end); empty for a missing record.
+// field's end); empty for a missing record. The story name falls back on the
+// unit name when the birth name it would use is empty.
 std::string_view StoryCharaName(int id);
 std::string_view StoryUnitName(int id);
 std::string_view StoryBirthName(int id);

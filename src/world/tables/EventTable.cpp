@@ -1,23 +1,25 @@
 #include "world/tables/EventTable.h"
 
-#include "engine/common/FileObject.h"
+#include <cstring>
+#include <vector>
+
 #include "world/tables/DataTableFile.h"
 
 EventTableRef Events{};
 
 namespace {
 
-// Reads from "Event.dat" while counting the bytes left in the file, so that
-// a length field can be checked against what the file still holds before
+// Reads "Event.dat" from its bytes while counting the bytes left, so that a
+// length field can be checked against what the file still holds before
 // anything is allocated for it.
 struct EventFileReader {
-  FileObject file;
-  std::uint32_t left = 0;
+  const std::uint8_t* at = nullptr;
+  std::size_t left = 0;
 
-  bool Read(void* out, std::uint32_t n) {
+  bool Read(void* out, std::size_t n) {
     if (n > left) return false;
-    std::uint32_t got = 0;
-    if (!file.Read(out, n, &got) || got != n) return false;
+    if (n > 0) std::memcpy(out, at, n);
+    at += n;
     left -= n;
     return true;
   }
@@ -71,9 +73,9 @@ void AllocEvents(int count) {
 
 int ReadEvents(EventTableRef* table, int count) {
   if (table == nullptr || table->Records == nullptr || count < 0 || count > table->Count) return 0;
-  EventFileReader in;
-  if (!in.file.Open(DataFilePath(EventFile).c_str(), 0)) return 0;
-  in.left = in.file.Size();
+  std::vector<std::uint8_t> bytes;
+  if (!LoadDataFile(EventFile, bytes)) return 0;
+  EventFileReader in{bytes.data(), bytes.size()};
   for (int i = 0; i < count; ++i) {
     EventRecord& record = table->Records[i];
     ClearEventRecord(record);

@@ -1,8 +1,10 @@
 #include "world/tables/GameTables.h"
 
 #include "edition/Edition.h"
-#include "hooks/BattleHooks.h"
+#include "battle/notes/MapNotes.h"
+#include "platform/Files.h"
 #include "world/gen/NewGame.h"
+#include "world/tables/DataTableFile.h"
 
 int CurrentWorldIndex = 0;
 
@@ -14,7 +16,59 @@ constexpr int kItemRows = 400;
 constexpr int kEncounterRows = 230;
 constexpr int kRandomMessageRecords = 300;
 constexpr int kEventRecords = 300;
+
+TableFileProblems g_problems;
+
+// Notes a table file whose read failed: missing or damaged.
+int Note(int read, const char* fileName) {
+  if (read != 0) return read;
+  if (DataFileExists(fileName)) g_problems.damaged.emplace_back(fileName);
+  else g_problems.missing.emplace_back(fileName);
+  return read;
+}
+
+std::string FolderName(const char* gameFolder) {
+  std::string name = gameFolder;
+  if (name.rfind(".\\", 0) == 0) name.erase(0, 2);
+  while (!name.empty() && name.back() == '\\') name.pop_back();
+  return name;
+}
+
+std::string List(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
 }  // namespace
+
+const TableFileProblems& TableFilesNotRead() { return g_problems; }
+
+std::string DescribeTableProblems() {
+  if (!g_problems.Any()) return {};
+  const std::string here = plat::WorkingFolder();
+  const std::string folder = FolderName(DataFolder);
+  const char* edition = IsDeluxe ? "deluxe" : "standard";
+  const std::string sample = std::string("; a sample game folder is written by orv-sample-data --edition ") +
+                             edition + " --out DIR (./scripts/play.sh does it for you)";
+  // The other edition's folder holding its tables, where this edition's
+  // tables are not (a deluxe folder also has a Data folder of its own).
+  const char* otherFolder = IsDeluxe ? ".\\Data\\" : ".\\Data_p\\";
+  if (!DataFileExists(CharaTemplateFile) &&
+      plat::GameFileExists((std::string(otherFolder) + CharaTemplateFile).c_str())) {
+    const char* other = IsDeluxe ? "standard" : "deluxe";
+    return "the game folder " + here + " holds the " + other + " edition's data (" + FolderName(otherFolder) +
+           "), not the " + edition + " edition's (" + folder + "); start " + (IsDeluxe ? "OrvStandard" : "OrvDeluxe") +
+           " there, or this program in a " + edition + " game folder";
+  }
+  if (!plat::GameFolderExists(DataFolder))
+    return "no game data: the folder " + folder + " was not found in the working folder " + here +
+           "; start the program inside its game folder" + sample;
+  std::string line = "game data incomplete in " + here + "/" + folder + ":";
+  if (!g_problems.missing.empty()) line += " missing " + List(g_problems.missing);
+  if (!g_problems.damaged.empty())
+    line += std::string(g_problems.missing.empty() ? "" : ";") + " short or damaged " + List(g_problems.damaged);
+  return line + sample;
+}
 
 void ResetCurrentWorldIndex() { CurrentWorldIndex = 0; }
 
@@ -34,14 +88,16 @@ int LoadGameTables() {
   AllocRandomMessages(&RandomMessages, kRandomMessageRecords);
   AllocEvents(kEventRecords);
 
-  ReadCharaTemplates(&CharaTemplates, kTemplateRecords, 0);
-  ReadWeapons(&Weapons, kWeaponRows, 0);
-  ReadItems(&Items, kItemRows, 0);
-  ReadEncounterTable("Chara.tbl", &MainEncounterTable, kEncounterRows, 0);
-  if constexpr (HasSecondWorld) ReadEncounterTable("CharaA.tbl", &SecondEncounterTable, kEncounterRows, 0);
-  ReadEncounterTable("Chara.tbl", &WorkingEncounterTable, kEncounterRows, 0);
-  ReadRandomMessages(&RandomMessages, kRandomMessageRecords, 0);
-  return ReadEvents(&Events, kEventRecords);
+  g_problems = TableFileProblems{};
+  Note(ReadCharaTemplates(&CharaTemplates, kTemplateRecords, 0), CharaTemplateFile);
+  Note(ReadWeapons(&Weapons, kWeaponRows, 0), WeaponFile);
+  Note(ReadItems(&Items, kItemRows, 0), ItemFile);
+  Note(ReadEncounterTable(EncounterFileMain, &MainEncounterTable, kEncounterRows, 0), EncounterFileMain);
+  if constexpr (HasSecondWorld)
+    Note(ReadEncounterTable(EncounterFileSecond, &SecondEncounterTable, kEncounterRows, 0), EncounterFileSecond);
+  ReadEncounterTable(EncounterFileMain, &WorkingEncounterTable, kEncounterRows, 0);
+  Note(ReadRandomMessages(&RandomMessages, kRandomMessageRecords, 0), RandomMessageFile);
+  return Note(ReadEvents(&Events, kEventRecords), EventFile);
 }
 
 void FreeGameTables() {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/common/Dib.h"
+#include "support/BmpWriter.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -20,24 +20,15 @@ struct Rgb {
 // bits, scaling, rounding) brings to the same value.
 const unsigned kLevels[3] = {0, 134, 255};
 
-std::vector<Rgb> Picture(int width, int height, int colours) {
+// `stretch` pixels of a row share a colour.
+std::vector<Rgb> Picture(int width, int height, int colours, int stretch = 1) {
   std::vector<Rgb> px;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const int i = (x + y * 3) % colours;
+      const int i = (x / stretch + y * 3) % colours;
       px.push_back({kLevels[i % 3], kLevels[(i / 3) % 3], kLevels[(i / 9) % 3]});
     }
   return px;
-}
-
-std::string Ppm(int width, int height, const std::vector<Rgb>& px) {
-  std::string s = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-  for (const Rgb& c : px) {
-    s += static_cast<char>(c.r);
-    s += static_cast<char>(c.g);
-    s += static_cast<char>(c.b);
-  }
-  return s;
 }
 
 std::vector<std::uint16_t> Expected(const std::vector<Rgb>& px) {
@@ -56,31 +47,6 @@ void Set16(std::string& s, std::size_t at, std::uint16_t v) { std::memcpy(s.data
 
 int Decode(const std::string& file, Bitmap565& out) {
   return DecodeBmp(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), out);
-}
-
-// The same 24-bit picture stored top-down.
-std::string TopDown(std::string file) {
-  const int w = static_cast<int>(Get32(file, 18));
-  const int h = static_cast<int>(Get32(file, 22));
-  const std::size_t offset = Get32(file, 10);
-  const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
-  std::string flipped = file;
-  for (int y = 0; y < h; ++y)
-    flipped.replace(offset + y * stride, stride, file, offset + (h - 1 - y) * stride, stride);
-  Set32(flipped, 22, static_cast<std::uint32_t>(-h));
-  return flipped;
-}
-
-// A 16-bit bit-field file with 5-5-5 masks rewritten as a plain 16-bit file.
-std::string Plain16(std::string file) {
-  EXPECT_EQ(Get32(file, 14), 40u);
-  EXPECT_EQ(Get32(file, 30), 3u);
-  if (Get32(file, 10) >= 54 + 12) {
-    file.erase(54, 12);
-    Set32(file, 10, Get32(file, 10) - 12);
-  }
-  Set32(file, 30, 0);
-  return file;
 }
 
 // A 4-bit run-length file by hand: runs, a literal run, a move and line ends.
@@ -114,18 +80,23 @@ std::string Rle4(std::vector<Rgb>& px) {
   return s;
 }
 
+std::vector<BmpColour> Colours(const std::vector<Rgb>& px) {
+  std::vector<BmpColour> out;
+  for (const Rgb& c : px)
+    out.push_back({static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)});
+  return out;
+}
+
+std::string Write(const std::vector<Rgb>& px, int w, int h, const BmpForm& form) {
+  return WriteBmp(w, h, Colours(px), form);
+}
+
+const BmpForm kPalette8{8};
+const BmpForm kRunLength8{8, 40, true};
+const BmpForm kTrueColour{24};
+
 class BmpFixtures : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert is missing";
-  }
-  // Writes the picture and converts it; returns the file's bytes.
-  std::string Convert(const std::vector<Rgb>& px, int w, int h, const std::string& args, const std::string& format) {
-    folder_.Write("src.ppm", Ppm(w, h, px));
-    const std::string cmd = "convert src.ppm " + args + " " + format + ":out.bmp";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    return folder_.Read("out.bmp");
-  }
   TempFolder folder_;
 };
 
@@ -133,31 +104,40 @@ TEST_F(BmpFixtures, EveryDepthAndForm) {
   struct Case {
     const char* what;
     int colours, w, h;
-    const char* args;
-    const char* format;
-    int bpp, compression;
+    BmpForm form;
+    int compression;  // as stored; -1 for the core header, which has none
+    int stretch = 1;
   } cases[] = {
-      {"1-bit", 2, 5, 3, "-type Palette", "BMP3", 1, 0},
-      {"4-bit", 6, 5, 3, "-type Palette", "BMP3", 4, 0},
-      {"4-bit, core header", 6, 5, 3, "-type Palette", "BMP2", 4, -1},
-      {"8-bit", 20, 7, 5, "-type Palette -compress None", "BMP3", 8, 0},
-      {"8-bit run-length", 20, 7, 5, "-type Palette -compress RLE", "BMP3", 8, 1},
-      {"16-bit 5-6-5 bit fields", 20, 7, 5, "-define bmp:subtype=RGB565", "BMP", 16, 3},
-      {"16-bit 5-5-5 bit fields", 20, 7, 5, "-define bmp:subtype=RGB555", "BMP3", 16, 3},
-      {"24-bit", 20, 7, 5, "-type TrueColor", "BMP3", 24, 0},
-      {"32-bit", 20, 7, 5, "-type TrueColorAlpha", "BMP", 32, 3},
+      {"1-bit", 2, 5, 3, {1}, 0},
+      {"4-bit", 6, 5, 3, {4}, 0},
+      {"4-bit, core header", 6, 5, 3, {4, 12}, -1},
+      {"8-bit", 20, 7, 5, {8}, 0},
+      {"8-bit, top-down", 20, 7, 5, {8, 40, false, {}, true}, 0},
+      {"8-bit run-length", 20, 7, 5, {8, 40, true}, 1},
+      {"8-bit run-length, long runs", 3, 300, 4, {8, 40, true}, 1, 100},
+      {"4-bit run-length, long runs", 3, 600, 2, {4, 40, true}, 2, 280},
+      {"8-bit run-length, top-down", 20, 7, 5, {8, 40, true, {}, true}, 1},
+      {"4-bit run-length", 9, 11, 4, {4, 40, true}, 2},
+      {"16-bit 5-5-5", 20, 7, 5, {16}, 0},
+      {"16-bit 5-6-5 bit fields in the header", 20, 7, 5, {16, 124, false, {0xF800, 0x07E0, 0x001F, 0}}, 3},
+      {"16-bit 5-5-5 bit fields after the header", 20, 7, 5, {16, 40, false, {0x7C00, 0x03E0, 0x001F, 0}}, 3},
+      {"24-bit", 20, 7, 5, {24}, 0},
+      {"24-bit, top-down", 20, 7, 5, {24, 40, false, {}, true}, 0},
+      {"32-bit", 20, 7, 5, {32}, 0},
+      {"32-bit bit fields with alpha", 20, 7, 5, {32, 124, false, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}}, 3},
+      {"32-bit bit fields, v4 header", 20, 7, 5, {32, 108, false, {0xFF, 0xFF00, 0xFF0000, 0}}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto px = Picture(c.w, c.h, c.colours);
-    const std::string file = Convert(px, c.w, c.h, c.args, c.format);
+    const auto px = Picture(c.w, c.h, c.colours, c.stretch);
+    const std::string file = Write(px, c.w, c.h, c.form);
     ASSERT_GT(file.size(), 26u);
     // The fixture is what it claims to be.
+    EXPECT_EQ(Get32(file, 14), static_cast<std::uint32_t>(c.form.headerSize));
     if (c.compression < 0) {
-      EXPECT_EQ(Get32(file, 14), 12u);
-      EXPECT_EQ(static_cast<unsigned char>(file[24]), c.bpp);
+      EXPECT_EQ(static_cast<unsigned char>(file[24]), c.form.bpp);
     } else {
-      EXPECT_EQ(static_cast<unsigned char>(file[28]), c.bpp);
+      EXPECT_EQ(static_cast<unsigned char>(file[28]), c.form.bpp);
       EXPECT_EQ(Get32(file, 30), static_cast<std::uint32_t>(c.compression));
     }
     Bitmap565 out;
@@ -166,16 +146,6 @@ TEST_F(BmpFixtures, EveryDepthAndForm) {
     EXPECT_EQ(out.width, c.w);
     EXPECT_EQ(out.height, c.h);
     EXPECT_EQ(out.pixels, Expected(px));
-    if (c.bpp == 24) {
-      Bitmap565 flipped;
-      ASSERT_EQ(Decode(TopDown(file), flipped), 1) << "top-down";
-      EXPECT_EQ(flipped.pixels, Expected(px)) << "top-down";
-    }
-    if (c.bpp == 16 && c.format == std::string("BMP3")) {
-      Bitmap565 plain;
-      ASSERT_EQ(Decode(Plain16(file), plain), 1) << "plain 16-bit";
-      EXPECT_EQ(plain.pixels, Expected(px)) << "plain 16-bit";
-    }
   }
   std::vector<Rgb> px;
   const std::string rle4 = Rle4(px);
@@ -186,10 +156,10 @@ TEST_F(BmpFixtures, EveryDepthAndForm) {
 
 TEST_F(BmpFixtures, CorruptFilesAreRefused) {
   const auto px8 = Picture(7, 5, 20);
-  const std::string good8 = Convert(px8, 7, 5, "-type Palette -compress None", "BMP3");
+  const std::string good8 = Write(px8, 7, 5, kPalette8);
   const auto px24 = Picture(7, 5, 20);
-  const std::string good24 = Convert(px24, 7, 5, "-type TrueColor", "BMP3");
-  const std::string rle8 = Convert(px8, 7, 5, "-type Palette -compress RLE", "BMP3");
+  const std::string good24 = Write(px24, 7, 5, kTrueColour);
+  const std::string rle8 = Write(px8, 7, 5, kRunLength8);
   struct Case {
     const char* what;
     std::string file;
@@ -236,6 +206,65 @@ TEST_F(BmpFixtures, CorruptFilesAreRefused) {
   }
   Bitmap565 out;
   EXPECT_EQ(LoadBmpFile(".\\GRAPHIC\\none.bmp", out), 0);
+}
+
+// An 8-bit run-length file of two colours (black, white) with the given runs.
+std::string Rle8(int width, int height, const std::string& runs) {
+  std::string s = "BM";
+  s.resize(14 + 40);
+  Set32(s, 10, 14 + 40 + 2 * 4);
+  Set32(s, 14, 40);
+  Set32(s, 18, static_cast<std::uint32_t>(width));
+  Set32(s, 22, static_cast<std::uint32_t>(height));
+  Set16(s, 26, 1);
+  Set16(s, 28, 8);
+  Set32(s, 30, 1);
+  Set32(s, 46, 2);
+  s += std::string("\0\0\0\0\xFF\xFF\xFF\0", 8);
+  s += runs;
+  Set32(s, 2, static_cast<std::uint32_t>(s.size()));
+  return s;
+}
+
+std::string Repeat(const std::string& unit, std::size_t times) {
+  std::string s;
+  s.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) s += unit;
+  return s;
+}
+
+TEST(BmpRunLength, RunsStayInsideTheirLine) {
+  const std::uint16_t black = Pack565(0, 0, 0);
+  const std::uint16_t white = Pack565(255, 255, 255);
+  struct Case {
+    const char* what;
+    int width, height;
+    std::string runs;
+    std::vector<std::uint16_t> pixels;  // top row first
+  } cases[] = {
+      // 8,421,506 runs of 255 take a column counter past 2^31.
+      {"a line of runs far past its end", 1, 1, Repeat(std::string("\xFF\x01", 2), 8421506) + std::string("\0\1", 2),
+       {white}},
+      {"moves right far past the end", 2, 1, Repeat(std::string("\0\2\xFF\0", 4), 9000000) + std::string("\1\1", 2),
+       {black, black}},
+      {"a literal run past the end", 3, 1, std::string("\0\5\1\0\1\1\1\0\0\1", 10), {white, black, white}},
+      {"a run past the end, then the next line", 2, 2, std::string("\5\1\0\0\1\0\0\1", 8),
+       {black, black, white, white}},
+      {"a move down to the last line's end", 2, 2, std::string("\0\2\xFF\1\1\1\0\1", 8), {black, black, black, black}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bitmap565 out;
+    ASSERT_EQ(Decode(Rle8(c.width, c.height, c.runs), out), 1);
+    EXPECT_EQ(out.pixels, c.pixels);
+  }
+  // Lines past the picture's height are refused.
+  Bitmap565 out;
+  EXPECT_EQ(Decode(Rle8(1, 1, std::string("\1\1\0\0\1\1\0\0\1\1\0\1", 12)), out), 0);
+  // A tiny file claiming the largest picture decodes to colour 0.
+  ASSERT_EQ(Decode(Rle8(4096, 4096, std::string("\0\1", 2)), out), 1);
+  EXPECT_EQ(out.pixels.size(), 4096u * 4096u);
+  EXPECT_EQ(out.pixels.front(), black);
 }
 
 }  // namespace

@@ -74,7 +74,10 @@ TEST_F(InputDeviceTest, KeyScriptsOverFrames) {
   const std::vector<Case> cases = {
       {"a tap counts in the frame of its release", 13, {{Down(13)}, {Up(13)}, {}}, -1, "HT."},
       {"a held key is held each frame and pressed once", 13, {{Down(13)}, {}, {}, {Up(13)}, {}}, -1, "HHHT."},
-      {"down and up between two polls is not seen", 13, {{}, {Down(13), Up(13)}, {}}, -1, "..."},
+      {"down and up between two polls counts at the next", 13, {{}, {Down(13), Up(13)}, {}, {}}, -1, ".HT."},
+      {"two taps between two polls count once", 13, {{Down(13), Up(13), Down(13), Up(13)}, {}, {}}, -1, "HT."},
+      {"let go and pressed again between two polls", 13, {{Down(13)}, {Up(13), Down(13)}, {Up(13)}, {}}, -1,
+       "HHT."},
       {"ResetKeys while held: no press on release", 13, {{Down(13)}, {}, {}, {Up(13)}, {}}, 1, "HHH.."},
       {"ResetKeys wears off at the first poll that finds the key up", 32, {{}, {}, {Down(32)}, {Up(32)}}, 0, "..HT"},
       {"a key already down at the poll after ResetKeys is eaten too", 32, {{}, {Down(32)}, {Up(32)}}, 0, ".H."},

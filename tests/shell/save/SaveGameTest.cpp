@@ -16,7 +16,7 @@
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/records/OtherWorldBlock.h"
-#include "world/state/EncounterGroups.h"
+#include "battle/groups/EncounterGroups.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
@@ -141,7 +141,6 @@ TEST_F(SaveGameTest, AFailedLoadLeavesEveryRecordAsItWas) {
   cases.push_back({"registry count INT32_MAX", "09c", put32(good.at("09c"), 0, INT_MAX)});
   cases.push_back({"belongings count negative", "13c", put32(good.at("13c"), 0, -1)});
   cases.push_back({"serial past the registry", "13c", put32(put32(std::string(8, '\0'), 0, 1), 4, 1 << 20)});
-  cases.push_back({"event index past the table", "01c", put32(good.at("01c"), 0, 300)});
   cases.push_back({"cell bytes off the world's size", "03c", put32(good.at("03c"), 49, 16)});
   cases.push_back({"negative key count", "08c", std::string("\xff\xff\0\0\0\0", 6)});
 #if defined(ORV_EDITION_DELUXE)
@@ -213,11 +212,16 @@ TEST_F(SaveGameTest, AutoSaveOnlyWithTheOptionExactlyOneAndNoGameOver) {
 TEST_F(SaveGameTest, ASlotSavedOnTheTripLoadsIntoTheSecondWorld) {
   MakeScenario(1, 2);
   g_OtherWorldBlock.tripState = TripStateOnTrip;
+  g_OtherWorldBlock.departureDate[0] = 1201;
   ASSERT_EQ(SaveGame(1, 1), 1);
+  const auto saved = SlotFiles(1);
   FullReset();
   ASSERT_EQ(LoadGame(1), 1);
   EXPECT_EQ(CurrentWorldIndex, 1);
   EXPECT_EQ(g_World.width, g_WorldSlots[1].width);
+  EXPECT_EQ(g_OtherWorldBlock.departureDate[0], 1201);
+  ASSERT_EQ(SaveGame(1, 0), 1);
+  EXPECT_TRUE(SlotFiles(1) == saved);
 }
 
 TEST_F(SaveGameTest, TheNewGameDeletesTheSlotsCheckpointAndDeleteSkipsMissingFiles) {

@@ -43,3 +43,11 @@ TEST(Cp932Text, CrLfCountsAndNumbers) {
   EXPECT_EQ(ToFullWidthNumber(40000, false), "-25536");  // taken as 16 bits
   EXPECT_EQ(FieldText("abcdef", 3), "abc");  // no terminator inside the field
 }
+
+TEST(Cp932Text, FullWidthCheckTakesWholeJisCharactersOnly) {
+  EXPECT_EQ(CheckFullWidthText("＝●ひらがな", 12), 0);
+  EXPECT_EQ(CheckFullWidthText("", 0), 0);
+  EXPECT_EQ(CheckFullWidthText("AB", 2), -1);
+  EXPECT_EQ(CheckFullWidthText("\x82", 1), -1);
+  EXPECT_EQ(CheckFullWidthText("\x98\x80", 2), -1);
+}

@@ -1,5 +1,6 @@
 // The list drawers, prices, sub-menu placement and the paged-list controller.
 
+#include "engine/program/SceneWords.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,11 +90,13 @@ TEST_F(ListsTest, PricesByModeBundleAndOptionWait) {
       {2, kBigPrice, 0, true, 8000000000LL}, {4, kBigPrice, 0, true, 80000000000LL}, {2, 9999, 0, false, -1},
   };
   for (const Case& c : cases) {
-    g_FieldHookAnswers.currentTown = 3;
+    LocationKind = LocationTown;
+    g_SceneBlock.worldPlaceIndex = 3;
     g_EventHookAnswers.optionTown = c.waits ? 3 : -1;
     EXPECT_EQ(ShownPrice(c.kind, c.id, c.mode), c.price) << c.kind << " " << c.id << " " << c.mode;
   }
   g_EventHookAnswers.optionTown = -1;
+  LocationKind = 0;
   std::vector<ListEntry> e = {{1, 1, kSword}, {2, 4, kPotion}};
   DrawPricedItemList(e.data(), 0, 0, 2, 0);
   EXPECT_EQ(LookOf(ListSprites.priceColumn[0]).text, "   150Ｇ");

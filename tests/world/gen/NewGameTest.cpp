@@ -98,10 +98,20 @@ std::string RunTool(const std::string& arguments, int* exitCode) {
 TEST(ScenarioTool, ReproducesAcrossProcessesAndRefusesBadInput) {
   TempFolder folder;
   const std::string edition = IsDeluxe ? "deluxe" : "standard";
-  const std::string base = "--edition " + edition + " --game " + folder.Path().string();
+  const std::string strict = "--edition " + edition + " --game " + folder.Path().string();
   int rc = -1;
+  // An empty folder has no tables: an error naming what was looked for...
+  const std::string refused = RunTool(strict + " --code 1,2,3,4,5 --difficulty 3", &rc);
+  EXPECT_EQ(rc, 1) << refused;
+  EXPECT_NE(+refused.find(std::string("the folder ") + (IsDeluxe ? "Data_p" : "Data") + " was not found"),
+            std::string::npos)
+      << refused;
+  EXPECT_EQ(+refused.find("[hashes]"), std::string::npos);
+  // ...unless the dump is wanted anyway.
+  const std::string base = strict + " --allow-missing";
   const std::string first = RunTool(base + " --code 1,2,3,4,5 --difficulty 3", &rc);
   ASSERT_EQ(rc, 0) << first;
+  EXPECT_NE(+first.find("tables incomplete"), std::string::npos);
   EXPECT_NE(+first.find("[hashes]"), std::string::npos);
   EXPECT_EQ(RunTool(base + " --code 1,2,3,4,5 --difficulty 3", &rc), first);
   EXPECT_NE(RunTool(base + " --code 1,2,3,5,5 --difficulty 3", &rc), first);

@@ -1,3 +1,4 @@
+#include "engine/program/SceneWords.h"
 #include "world/story/StoryComposers.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,12 @@ class StoryComposersTest : public ::testing::Test {
     g_World.blocksPerRow = g_World.blocksPerColumn = 8;
     g_World.blocks.assign(64, RegionBlock{0, 0, 2, 5, 0});
     std::strcpy(g_World.regionNames[5], "霧の谷");
-    g_FieldHookAnswers.partyWorldX = 15;
-    g_FieldHookAnswers.partyWorldY = 15;
+    g_SceneBlock.worldX = 15;
+    g_SceneBlock.worldY = 15;
   }
   void TearDown() override {
     g_FieldHookAnswers = {};
+    g_SceneBlock = SceneBlock{};
     ClearWorld(g_World);
     ReleasePartyState();
     FreeCharaTable();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "edition/Edition.h"
 #include "support/TempFolder.h"
 #include "world/tables/CharaTemplate.h"
+#include "world/tables/DataTableFile.h"
 #include "world/tables/EncounterTable.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/RandomMessage.h"
@@ -111,6 +113,31 @@ TEST(DataTableReaders, WholeShortAndMissingFiles) {
     c.alloc();
     EXPECT_EQ(c.read(), 0);
     EXPECT_TRUE(AllZero(c.bytes(), size));
+    c.free();
+  }
+}
+
+// Bytes given in memory take the place of the file on disk, whatever the
+// spelling of the name; forgetting them brings the disk back.
+TEST(DataTableReaders, GivenBytesStandInForTheFile) {
+  for (const TableCase& c : Cases()) {
+    SCOPED_TRACE(c.file);
+    const std::size_t size = std::size_t(c.recordSize) * c.count;
+    const std::string whole = PatternFile(c.recordSize, c.count);
+    TempFolder folder;  // no data folder on disk
+    std::string upper = c.file;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    SetDataFileBytes(upper.c_str(), reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
+    EXPECT_TRUE(DataFileExists(c.file));
+    c.alloc();
+    ASSERT_EQ(c.read(), 1);
+    EXPECT_EQ(c.bytes()[size - 1], 0x41);
+    SetDataFileBytes(c.file, reinterpret_cast<const std::uint8_t*>(whole.data()), size - 1);
+    EXPECT_EQ(c.read(), 0);
+    EXPECT_TRUE(AllZero(c.bytes(), size));
+    ClearDataFileBytes();
+    EXPECT_FALSE(DataFileExists(c.file));
+    EXPECT_EQ(c.read(), 0);
     c.free();
   }
 }

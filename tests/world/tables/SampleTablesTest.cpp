@@ -14,6 +14,7 @@
 #include "SampleData.h"
 #include "edition/Edition.h"
 #include "support/TempFolder.h"
+#include "world/gen/items/DistributeItems.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/EncounterTable.h"
 #include "world/tables/EventTable.h"
@@ -251,6 +252,31 @@ TEST_F(SampleTables, WeaponRoles) {
       if (low == 13) overlapTakenBefore = std::min(k.count, overlap);
       EXPECT_TRUE(n <= k.count || free >= k.count) << "kind " << k.kind << " band " << low << "-" << high;
     }
+  }
+
+  // The store stock draws the same way among the ordinary goods of each two
+  // levels (kind 4: of all levels), `count` rows per collection.
+  const Kind stock[] = {{1, 0, 19, 4, {}}, {2, 20, 20, 2, {}}, {3, 21, 21, 2, {}}, {4, 22, 22, 10, {}}};
+  for (const Kind& k : stock) {
+    const int step = k.kind == 4 ? 20 : 2;
+    for (int low = 1; low <= 20; low += step) {
+      int n = 0, free = 0;
+      for (int row = 0; row < WeaponCount; ++row) {
+        const WeaponRecord& w = W(row);
+        if (w.Class < k.firstClass || w.Class > k.lastClass || w.Availability != 0) continue;
+        if (w.Level < low || w.Level > low + step - 1) continue;
+        ++n;
+        free += instanced.count(row) ? 0 : 1;
+      }
+      EXPECT_TRUE(n <= k.count || free >= k.count) << "stock kind " << k.kind << " levels " << low;
+    }
+  }
+  // The leader weapons of the fourteen adversaries are kind-1 rows.
+  for (int t = 214; t <= 227; ++t) {
+    const int row = LeaderWeaponRow(t);
+    ASSERT_GE(row, 0) << t;
+    EXPECT_LE(W(row).Class, 19) << t;
+    EXPECT_NE(W(row).Availability, 0) << t;
   }
 }
 

@@ -40,7 +40,16 @@ bool ValidName(const std::string& path) {
   return true;
 }
 
-bool Inside(const ManifestCell& c, int width, int height) {
+// A cell's rectangle and key pixel before they are narrowed to the table's
+// 32-bit fields: computed in 64 bits, so that no run of a manifest, however
+// large its numbers, can wrap into the bitmap.
+struct CellBox {
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+  bool keyed = false;
+  std::int64_t keyX = 0, keyY = 0;
+};
+
+bool Inside(const CellBox& c, int width, int height) {
   return c.left >= 0 && c.top >= 0 && c.left < c.right && c.top < c.bottom && c.right <= width &&
          c.bottom <= height && (!c.keyed || (c.keyX >= 0 && c.keyY >= 0 && c.keyX < width && c.keyY < height));
 }
@@ -51,16 +60,25 @@ std::string GraphicPath(const std::string& path) { return ".\\GRAPHIC\\" + path;
 
 bool ReadCellManifest(const std::string& file, CellManifest& manifest, std::string& error) {
   manifest = CellManifest();
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read " + file;
     return false;
   }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseCellManifest(text.str(), file, manifest, error);
+}
+
+bool ParseCellManifest(const std::string& text, const std::string& name, CellManifest& manifest,
+                       std::string& error) {
+  manifest = CellManifest();
+  std::istringstream in(text);
   std::vector<bool> given;
   std::string line;
   int number = 0;
   auto fail = [&](const std::string& why) {
-    error = file + ":" + std::to_string(number) + ": " + why;
+    error = name + ":" + std::to_string(number) + ": " + why;
     return false;
   };
   while (std::getline(in, line)) {
@@ -121,19 +139,28 @@ bool ReadCellManifest(const std::string& file, CellManifest& manifest, std::stri
       if (proto.deluxeOnly && proto.standardAt >= 0) return fail("a deluxe-only run has no standard place");
       const ManifestBitmap& b = manifest.bitmaps.back();
       for (int id = first; id <= last; ++id) {
-        const int slot = id - first + skip;
-        ManifestCell c = proto;
-        c.left = x + (slot % cols) * cw;
-        c.top = y + (slot / cols) * ch;
-        c.right = c.left + cw;
-        c.bottom = c.top + ch;
-        c.keyed = key == "-" ? 0 : 1;
-        if (key == "cell") c.keyX = c.left, c.keyY = c.top;
-        if (key == "mid") c.keyX = c.left + cw / 2, c.keyY = c.top + ch / 2;
-        if (fixedKey) c.keyX = fixedX, c.keyY = fixedY;
-        if (!Inside(c, b.width, b.height)) return fail("cell " + std::to_string(id) + " lies outside its bitmap");
-        if (!b.standardPath.empty() && !c.deluxeOnly && !Inside(c, b.standardWidth, b.standardHeight))
+        const std::int64_t slot = std::int64_t{id} - first + skip;
+        CellBox box;
+        box.left = x + (slot % cols) * cw;
+        box.top = y + (slot / cols) * ch;
+        box.right = box.left + cw;
+        box.bottom = box.top + ch;
+        box.keyed = key != "-";
+        if (key == "cell") box.keyX = box.left, box.keyY = box.top;
+        if (key == "mid") box.keyX = box.left + cw / 2, box.keyY = box.top + ch / 2;
+        if (fixedKey) box.keyX = fixedX, box.keyY = fixedY;
+        if (!Inside(box, b.width, b.height)) return fail("cell " + std::to_string(id) + " lies outside its bitmap");
+        if (!b.standardPath.empty() && !proto.deluxeOnly && !Inside(box, b.standardWidth, b.standardHeight))
           return fail("cell " + std::to_string(id) + " lies outside the standard picture");
+        // Inside a bitmap of at most 4096 x 4096: every value fits.
+        ManifestCell c = proto;
+        c.left = static_cast<std::int32_t>(box.left);
+        c.top = static_cast<std::int32_t>(box.top);
+        c.right = static_cast<std::int32_t>(box.right);
+        c.bottom = static_cast<std::int32_t>(box.bottom);
+        c.keyed = box.keyed ? 1 : 0;
+        c.keyX = static_cast<std::int32_t>(box.keyX);
+        c.keyY = static_cast<std::int32_t>(box.keyY);
         if (id >= static_cast<int>(manifest.cells.size())) manifest.cells.resize(id + 1), given.resize(id + 1);
         if (given[id]) return fail("cell " + std::to_string(id) + " is given twice");
         given[id] = true;

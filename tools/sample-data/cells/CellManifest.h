@@ -36,6 +36,9 @@ struct CellManifest {
 // rectangle and key pixel lies inside its bitmap. On failure returns false and
 // says why in error (with the line number).
 bool ReadCellManifest(const std::string& file, CellManifest& manifest, std::string& error);
+// The same from the manifest's text; `name` heads the error messages.
+bool ParseCellManifest(const std::string& text, const std::string& name, CellManifest& manifest,
+                       std::string& error);
 
 // One edition's tables as the program sees them.
 struct EditionCellRow {

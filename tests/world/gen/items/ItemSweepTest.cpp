@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/Fnv1a.h"
 #include "world/ScenarioFixture.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/gen/items/DistributeItems.h"
@@ -216,6 +217,48 @@ TEST_F(NoDataScenario, WholeNewGameCompletesOnZeroedTables) {
     EXPECT_EQ(ItemRegistryCount(), g_ItemRegistry.nextSerial);
     const std::vector<Where> at = Holders();
     for (std::size_t s = 0; s < at.size(); ++s) EXPECT_LE(at[s].containers, 1) << "serial " << s;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The key and item images (parts 08-14) and the draws of the key and item
+// steps of a few scenarios on the sample set. Printed for a deliberate change
+// of the generators or the sample data.
+TEST_F(ItemSweep, SnapshotsOfAFewScenarios) {
+  struct Snapshot {
+    int code, difficulty;
+    std::uint64_t hash;
+    std::uint64_t draws;
+  };
+  const Snapshot snapshots[] = {
+#if defined(ORV_EDITION_DELUXE)
+      {101, 1, 0xfba6543eaacafa26ull, 702},
+      {202, 2, 0xc76bbabab147318aull, 822},
+      {303, 3, 0x7a1aa62b034cad9aull, 903},
+#else
+      {101, 1, 0x5cd5a3883a9c1e27ull, 740},
+      {202, 2, 0xa5be612143c5613bull, 808},
+      {303, 3, 0xd429c26e37d201f9ull, 940},
+#endif
+  };
+  for (const Snapshot& s : snapshots) {
+    Make(s.code, s.difficulty);
+    std::uint64_t h = Fnv1aBasis;
+    for (const auto& image : {KeyTableImage(), ItemRegistryImage(), TreasureListsImage(), LooseListsImage(),
+                              TownStockImage(), PartyItemsImage(), StoredItemsImage()})
+      h = Fnv1a(image.data(), image.size(), h);
+    std::uint64_t draws = 0;
+    for (int step = 0; step < NewGameStepCount; ++step) {
+      const std::string name = NewGameStepName(step);
+      if (name == "PlaceKeys" || name == "DistributeItems") draws += NewGameStepDraws(step);
+    }
+    std::printf("snapshot code %d d%d: 0x%016llxull, %llu\n", s.code, s.difficulty, static_cast<unsigned long long>(h),
+                static_cast<unsigned long long>(draws));
+    EXPECT_EQ(h, s.hash);
+    EXPECT_EQ(draws, s.draws);
   }
 }
 

@@ -1,0 +1,113 @@
+#include "battle/groups/EncounterRules.h"
+
+#include <algorithm>
+
+#include "engine/program/SceneWords.h"
+#include "world/common/GameRandom.h"
+#include "world/maps/WorldTiles.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
+#include "world/state/Party.h"
+#include "world/state/RunningSlot.h"
+#include "world/state/ScenePosition.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+constexpr int ChanceOfClassZero = 10;
+
+int WorldRegionKind(int x, int y) {
+  const int block = BlockIndexAt(x, y);
+  if (block < 0 || block >= static_cast<int>(g_World.blocks.size())) return -1;
+  return g_World.blocks[static_cast<std::size_t>(block)].kind;
+}
+
+int WorldDanger(int x, int y) {
+  const int block = BlockIndexAt(x, y);
+  if (block < 0 || block >= static_cast<int>(g_World.blocks.size())) return 0;
+  return g_World.blocks[static_cast<std::size_t>(block)].danger >> 1;
+}
+
+int WorldClass(int x, int y) {
+  if (IsTerrain31(x, y) || IsTerrain35(x, y)) return 7;
+  if (IsTerrain33(x, y) || IsTerrain53(x, y) || IsTerrain63(x, y)) return 6;
+  if (IsTerrain36(x, y)) return 2;
+  if (IsTerrain34(x, y) || IsTerrain54(x, y) || IsTerrain64(x, y)) return 9;
+  switch (WorldRegionKind(x, y)) {
+    case 2: return 5;
+    case 3: return 3;
+    case 4: return 4;
+    default: return 1;
+  }
+}
+
+bool RollClassZero() { return Random() % 100 < ChanceOfClassZero; }
+
+int DungeonLevelAt(int index) {
+  if (index < 0 || index >= static_cast<int>(g_ScenarioHeader.dungeons.size())) return 0;
+  return g_ScenarioHeader.dungeons[static_cast<std::size_t>(index)].level;
+}
+}  // namespace
+
+int EncounterClass() {
+  if (LocationKind == LocationTown) return RollClassZero() ? 0 : 1;
+  if (LocationKind == LocationDungeon) return RollClassZero() ? 0 : 8;
+  const MapPosition p = PartyMapPosition();
+  const int c = WorldClass(p.x, p.y);
+  return RollClassZero() ? 0 : c;
+}
+
+int EncounterLevelFor(int L, int d, int difficulty) {
+  const int D = std::clamp(difficulty, 1, 3);
+  int level;
+  if (L >= 2 * d + 6) {
+    level = L - 4 + D;
+  } else if (L >= 2 * d + 4) {
+    static constexpr int Offsets[3][3] = {{-1, -2, -3}, {-2, -1, 0}, {-1, 0, 1}};
+    level = L + Offsets[D - 1][Random() % 3];
+  } else if (L >= 2 * d) {
+    level = L + (D - 4) + Random() % 5;
+  } else {
+    level = L + (D - 2) + Random() % 3;
+  }
+  return std::clamp(level, EncounterLevelMin, EncounterLevelMax);
+}
+
+int EncounterLevel() {
+  const UnitRecord* leader = GetCharaUnit(0);
+  int L = leader != nullptr ? UnitLevel(*leader) : 1;
+  int d = 0;
+  if (LocationKind == LocationDungeon) {
+    const int index = SceneWord(scene_pos::DungeonIndex);
+    if (index == TownCount() - 1) L = DeepDungeonPartyLevel;
+    d = index == g_ScenarioHeader.dungeonCount - 1 ? DungeonLevelAt(LastDungeonLevelIndex) : DungeonLevelAt(index);
+  } else if (LocationKind == LocationTown) {
+    const int index = SceneWord(scene_pos::TownIndex);
+    if (index >= 0 && index < static_cast<int>(g_ScenarioHeader.towns.size()))
+      d = g_ScenarioHeader.towns[static_cast<std::size_t>(index)].level;
+  } else {
+    const MapPosition p = PartyMapPosition();
+    d = WorldDanger(p.x, p.y);
+  }
+  return EncounterLevelFor(L, d, RunningSlotDifficulty());
+}
+
+int GroupSideOfParty(int x, int y) {
+  const MapPosition p = PartyMapPosition();
+  if (x - 1 == p.x) return 0;
+  if (x + 1 == p.x) return 2;
+  if (y - 1 == p.y) return 1;
+  if (y + 1 == p.y) return 3;
+  return NoGroupSide;
+}
+
+int AverageRelationToParty(const Combatant* unit) {
+  if (unit == nullptr) return 0;
+  int sum = 0, n = 0;
+  for (int slot = 0; slot < PartySlotCount; ++slot) {
+    const int id = PartyMember(slot);
+    if (id < 0 || id >= CharaCount) continue;
+    sum += unit->relation[id];
+    ++n;
+  }
+  return n > 0 ? sum / n : 0;
+}

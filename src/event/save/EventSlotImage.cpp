@@ -1,0 +1,71 @@
+#include "event/save/EventSlotImage.h"
+
+#include <cstring>
+
+#include "event/slots/EventSlot.h"
+#include "world/tables/EventTable.h"
+
+namespace {
+
+bool InRange(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; }
+bool NoneOr(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v == -1 || InRange(v, lo, hi); }
+
+// Whether a slot read from a file holds values the game can work with.
+bool SlotIsSound(const EventSlot& s) {
+  if (!NoneOr(s.EventIndex, 0, EventCount - 1)) return false;
+  if (s.State > SlotUnderWay) return false;
+  if (!NoneOr(s.Page, 1, EventPages) || !NoneOr(s.PrevPage, 1, EventPages)) return false;
+  if (!InRange(s.EventCommand, EventCommandNone, EventCommandFirstScript)) return false;
+  if (!InRange(s.HintCount, 0, 3) || s.PendingDraws < 0) return false;
+  if (!NoneOr(s.FocusChara, 0, CharaCount - 1) || !NoneOr(s.LeftCompanion, 0, CharaCount - 1)) return false;
+  if (!NoneOr(s.MemberSlot, 0, 4)) return false;
+  for (const EventPageMarker& m : s.PageMarker) {
+    if (m.Id == -1) continue;
+    if (s.EventIndex < 0 || !InRange(m.Id - s.EventIndex * EventMarkerIdPerEvent, 1, EventPages)) return false;
+    if (m.LocationKind != 6000 && m.LocationKind != 7000 && m.LocationKind != 8000) return false;
+  }
+  for (const EventStoredUnit& e : s.EventUnitStore) {
+    if (e.Page == -1 && e.Entry == -1) continue;
+    if (!InRange(e.Page, 1, EventPages) || !InRange(e.Entry, 0, EventEntryCount)) return false;
+  }
+  for (const EventFollower& f : s.EventFollowerSlot) {
+    if (f.FollowerId == -1) continue;
+    if (f.FollowerId < 0 || !InRange(f.Page, 1, EventPages) || !InRange(f.Entry, 0, EventEntryCount)) return false;
+  }
+  for (const EventLentItem& item : s.EventItemList)
+    if (item.Number != EventItemListEnd && item.WeaponTable > 1) return false;
+  return true;
+}
+
+}  // namespace
+
+void WriteEventSlotImage(std::vector<std::uint8_t>& out) {
+  EventSlotTable copy;
+  std::memcpy(&copy, &g_EventSlots, sizeof copy);
+  for (EventSlot& s : copy.Slots) s.EventRef = 0;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&copy);
+  out.insert(out.end(), bytes, bytes + sizeof copy);
+}
+
+int ReadEventSlotImage(const std::uint8_t* image, std::size_t size, int* emptied) {
+  if (image == nullptr || size != sizeof(EventSlotTable)) return 0;
+  int bad = 0;
+  for (int slot = 0; slot < EventSlotCount; ++slot) {
+    EventSlot& s = g_EventSlots.Slots[slot];
+    std::memcpy(&s, image + static_cast<std::size_t>(slot) * sizeof(EventSlot), sizeof s);
+    s.EventRef = 0;
+    for (auto& page : s.EntryNames)
+      for (auto& name : page) name[EntryNameSize - 1] = '\0';
+    if (!SlotIsSound(s)) {
+      if (s.PendingDraws < 0) s.PendingDraws = 0;
+      ResetEventSlot(slot);
+      ++bad;
+    }
+  }
+  std::memcpy(&g_EventSlots.Deck, image + offsetof(EventSlotTable, Deck), sizeof g_EventSlots.Deck);
+  for (std::int32_t& d : g_EventSlots.Deck.Drawn)
+    if (!NoneOr(d, 0, EventCount - 1)) d = -1;
+  RebindEventSlotEvents();
+  if (emptied != nullptr) *emptied = bad;
+  return 1;
+}

@@ -1,0 +1,93 @@
+#include "event/slots/EventSlot.h"
+
+#include <cstring>
+
+#include "world/tables/EventTable.h"
+
+EventSlotTable g_EventSlots;
+const EventRecord* g_EventSlotRecords[EventSlotCount];
+
+EventSlot& SlotAt(int slot) { return g_EventSlots.Slots[slot]; }
+
+bool IsEventSlotActive(int slot) {
+  if (slot < 0 || slot >= EventSlotCount) return false;
+  const EventSlot& s = g_EventSlots.Slots[slot];
+  return s.EventIndex != -1 && s.State != SlotWaiting;
+}
+
+namespace {
+void ClearUnit(UnitRecord& unit) { std::memset(&unit, 0, sizeof unit); }
+}  // namespace
+
+void ResetEventSlot(int slot) {
+  if (slot < 0 || slot >= EventSlotCount) return;
+  EventSlot& s = g_EventSlots.Slots[slot];
+  const std::int32_t pendingDraws = s.PendingDraws;
+  std::memset(&s, 0, sizeof s);
+  s.EventIndex = -1;
+  s.State = SlotWaiting;
+  s.Page = s.PageLevel = s.PagePlaceKind = s.PageScene = -1;
+  s.PrevPage = s.PrevPageLevel = s.PrevPagePlaceKind = s.PrevPageScene = -1;
+  for (int p = 0; p < EventPages; ++p) {
+    s.PageLevelDrawn[p] = -1;
+    s.PageMarker[p] = {-1, -1, -1, -1, -1};
+    s.PageDungeon[p] = -1;
+    s.PageRegionBlock[p] = -1;
+  }
+  s.MovingTownBlock = -1;
+  s.PendingDraws = pendingDraws;
+  s.LeftCompanion = -1;
+  for (EventStoredUnit& e : s.EventUnitStore) {
+    e.Page = e.Entry = -1;
+    ClearUnit(e.Unit);
+    e.Kind = -1;
+  }
+  s.FocusChara = -1;
+  for (std::int32_t& c : s.InvolvedCharas) c = -1;
+  for (EventFollower& f : s.EventFollowerSlot) f.FollowerId = f.Page = f.Entry = -1;
+  for (std::int32_t& c : s.EventListA) c = -1;
+  for (std::int32_t& c : s.EventListB) c = -1;
+  for (std::int32_t& c : s.EventListC) c = -1;
+  for (EventLentItem& item : s.EventItemList) item = {0, EventItemListEnd};
+  s.MemberSlot = -1;
+  g_EventSlotRecords[slot] = nullptr;
+}
+
+void ClearEventSlotTable() {
+  std::memset(&g_EventSlots, 0, sizeof g_EventSlots);
+  for (int slot = 0; slot < EventSlotCount; ++slot) ResetEventSlot(slot);
+  for (std::int32_t& d : g_EventSlots.Deck.Drawn) d = -1;
+  g_EventSlots.Deck.Level = 0;
+}
+
+void RebindEventSlotEvents() {
+  for (int slot = 0; slot < EventSlotCount; ++slot) {
+    const std::int32_t event = g_EventSlots.Slots[slot].EventIndex;
+    g_EventSlotRecords[slot] = event >= 0 ? GetEvent(event) : nullptr;
+  }
+}
+
+void AppendToDeck(int event) {
+  for (std::int32_t& d : g_EventSlots.Deck.Drawn) {
+    if (d == -1) {
+      d = event;
+      return;
+    }
+  }
+}
+
+bool IsInDeck(int event) {
+  for (std::int32_t d : g_EventSlots.Deck.Drawn)
+    if (d == event) return true;
+  return false;
+}
+
+UnitRecord* FindEventFollowerUnit(int eventNumber, int page, int entry) {
+  if (eventNumber < 0) return nullptr;
+  for (EventSlot& s : g_EventSlots.Slots) {
+    if (s.EventIndex != eventNumber) continue;
+    for (EventFollower& f : s.EventFollowerSlot)
+      if (f.FollowerId != -1 && f.Page == page && f.Entry == entry) return &f.Unit;
+  }
+  return nullptr;
+}

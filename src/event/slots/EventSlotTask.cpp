@@ -1,0 +1,210 @@
+#include "event/slots/EventSlotTask.h"
+
+#include "engine/common/TaskScheduler.h"
+#include "event/slots/EventDraw.h"
+#include "event/slots/EventSetUp.h"
+#include "event/slots/EventSlot.h"
+#include "field/main/FieldAutoSave.h"
+#include "hooks/EventHooks.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/EventTable.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+
+constexpr int MovingTownIndex = 8;
+constexpr std::uint8_t CharaStateBackFromQuest = 5;
+constexpr int ScriptFirst = 1;   // the current page's first script
+constexpr int ScriptSecond = 2;  // the previous page's second script
+
+const EventPageHead* PageHead(int slot, int page) {
+  const EventRecord* record = g_EventSlotRecords[slot];
+  if (record == nullptr || page < 1 || page > EventPageCount) return nullptr;
+  return &record->Pages[page - 1].Head;
+}
+
+bool IsImmediatePage(const EventPageHead& head) {
+  return head.PlaceKind == PlaceAsBefore && head.SceneKind == 18 && head.ConditionKind == 0;
+}
+
+void GiveBackLeftCompanion(EventSlot& s) {
+  if (s.LeftCompanion == -1) return;
+  int id = -1;
+  for (int c = 0; c < CharaCount; ++c) {
+    const UnitRecord* unit = GetCharaUnit(c);
+    if (unit != nullptr && unit->serial == s.LeftCompanionUnit.serial) {
+      id = c;
+      break;
+    }
+  }
+  if (id >= 0 && FindPartySlot(id) != NoPartySlot) return;
+  if (id < 0) {
+    id = FindFreeCharaSlot();
+    if (id == NoChara) return;  // no record left: the companion stays gone
+    DeleteChara(id);
+    AddCharaFromUnit(id, &s.LeftCompanionUnit);
+  }
+  if (CharaRecord* record = GetCharaRecord(id)) record->state = CharaStateBackFromQuest;
+  StampCharaAndHome(id);
+}
+
+}  // namespace
+
+void SetCurrentPage(int slot, int page) {
+  EventSlot& s = SlotAt(slot);
+  const EventPageHead* head = PageHead(slot, page);
+  if (head == nullptr) return;
+  const EventPageHead* left = PageHead(slot, s.Page);
+  const int leftLevel = s.PageLevel;
+  if (page > 1) {
+    s.PrevPage = s.Page;
+    s.PrevPageLevel = s.PageLevel;
+    s.PrevPagePlaceKind = s.PagePlaceKind;
+    s.PrevPageScene = s.PageScene;
+  }
+  s.Page = page;
+  const int code = head->LevelCode;
+  if (code >= 1 && code <= PlaceLevelMax)
+    s.PageLevel = code;
+  else if (IsDrawnLevelCode(code))
+    s.PageLevel = s.PageLevelDrawn[page - 1];
+  else
+    s.PageLevel = leftLevel + (code - 23);
+  if (head->PlaceKind != PlaceAsBefore) s.PagePlaceKind = head->PlaceKind;
+  if (head->SceneKind != 18) s.PageScene = head->SceneKind;
+  if (s.PagePlaceKind == PlaceWorld) s.PageLevel = NearestLevel(s.PageLevel);
+  if (page > 1) s.PrevPageHasSecond = left != nullptr && left->HasSecondScript ? 1 : 0;
+}
+
+void BeginEvent(int slot) {
+  EventSlot& s = SlotAt(slot);
+  SetCurrentPage(slot, 1);
+  s.State = SlotUnderWay;
+  MarkNewQuestForLetters(slot);
+}
+
+int RunEventCommand(int slot, int* lost) {
+  EventSlot& s = SlotAt(slot);
+  *lost = 0;
+  const int command = s.EventCommand;
+  int ended = 0;
+  switch (command) {
+    case EventCommandFinish:
+      ended = 1;
+      break;
+    case EventCommandDeadline:
+      if (s.Page <= 1)
+        ended = 1;
+      else
+        SetCurrentPage(slot, s.Page - 1);
+      break;
+    case EventCommandSecondScript: {
+      const int r = RunEventPageScript(slot, ScriptSecond);
+      ended = r == 0 || r == -1;
+      *lost = r == -1;
+      break;
+    }
+    case EventCommandFirstScript: {
+      int r = RunEventPageScript(slot, ScriptFirst);
+      // Immediate pages run at once, a frame apart; 16 in one command end it.
+      for (int chained = 0;; ++chained) {
+        const EventRecord* record = g_EventSlotRecords[slot];
+        const int pages = record != nullptr ? record->Head.PageCount : 0;
+        if (r == 0 || r == -1 || r < 1 || r > pages || r > EventPageCount) {
+          ended = 1;
+          *lost = r == -1;
+          break;
+        }
+        SetCurrentPage(slot, r);
+        const EventPageHead* head = PageHead(slot, r);
+        if (head == nullptr || !IsImmediatePage(*head)) break;
+        if (chained + 1 >= EventPageCount) {
+          ended = 1;
+          break;
+        }
+        WaitFrames(1);
+        r = RunEventPageScript(slot, ScriptFirst);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  s.EventCommand = EventCommandNone;
+  s.CommandHold = 0;
+  s.MemberSlot = -1;
+  return ended;
+}
+
+void EndEvent(int slot, bool lost) {
+  EventSlot& s = SlotAt(slot);
+  for (EventFollower& f : s.EventFollowerSlot)
+    if (f.FollowerId != -1) RemoveFollower(f.FollowerId);
+  GiveBackLeftCompanion(s);
+  ResetEventSlot(slot);
+  s.EventCommand = EventCommandNone;
+  s.CommandHold = 0;
+  s.MemberSlot = -1;
+  if (lost) return;
+  if (s.PendingDraws > 0) {
+    PickEventForSlot(slot, false);
+    --s.PendingDraws;
+  }
+  FieldAutoSave();
+}
+
+void EventSlotTask(std::uintptr_t argument) {
+  const int slot = static_cast<int>(argument);
+  for (;;) {
+    EventSlot& s = SlotAt(slot);
+    while (s.EventIndex == -1 || s.State == SlotWaiting) WaitFrames(1);
+    if (s.State == SlotBeginRequested) BeginEvent(slot);
+    bool reset = false;
+    while (s.EventCommand == EventCommandNone || s.CommandHold == 1) {
+      if (s.State == SlotUnderWay) {
+        WaitFrames(1);
+      } else {
+        reset = true;
+        break;
+      }
+    }
+    if (reset) continue;
+    int lost = 0;
+    if (RunEventCommand(slot, &lost)) EndEvent(slot, lost != 0);
+  }
+}
+
+void StartEventSlotTasks() {
+  for (int slot = EventSlotCount - 1; slot >= 0; --slot) {
+    EventSlot& s = SlotAt(slot);
+    s.EventCommand = EventCommandNone;
+    s.CommandHold = 0;
+    s.Reserved20961 = 0;
+    s.MemberSlot = -1;
+    StartTask(EventSlotTask, static_cast<std::uintptr_t>(slot));
+  }
+}
+
+int EventCommandsIdle() {
+  int idle = 1;
+  for (EventSlot& s : g_EventSlots.Slots) {
+    s.CommandHold = 0;
+    if (s.EventCommand != EventCommandNone) idle = 0;
+  }
+  return idle;
+}
+
+int RunEventStepHook() {
+  for (int slot = 0; slot < EventSlotCount; ++slot) {
+    EventSlot& s = SlotAt(slot);
+    if (s.EventIndex == -1 || s.MovingTownEvent != 1) continue;
+    if (g_ScenarioHeader.towns.size() <= static_cast<std::size_t>(MovingTownIndex)) continue;
+    const TownRecord& town = g_ScenarioHeader.towns[MovingTownIndex];
+    if (CurrentWorldIndex == 0 && g_World.OnMap(town.x, town.y)) s.MovingTownBlock = BlockIndexAt(town.x, town.y);
+  }
+  RefillEventsAtLevel();
+  return RollEventStarts();
+}

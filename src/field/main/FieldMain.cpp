@@ -1,0 +1,336 @@
+#include "field/main/FieldMain.h"
+
+#include "world/records/ScenarioHeader.h"
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "engine/program/SceneWords.h"
+#include "field/building/BuildingEntry.h"
+#include "field/main/FieldWait.h"
+#include "field/nav/Navigation.h"
+#include "field/view/FieldView.h"
+#include "hooks/CampHooks.h"
+#include "hooks/EventHooks.h"
+#include "hooks/FieldHooks.h"
+#include "shell/GameHeader.h"
+#include "shell/SeenBits.h"
+#include "field/main/FieldAutoSave.h"
+#include "shell/save/SaveGame.h"
+#include "ui/MouseCursor.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/message/MessageWindow.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Calendar.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/TableRowQueries.h"
+
+FieldAction g_FieldAction{};
+std::uint16_t PendingCommandCode = NothingPending;
+std::int32_t EventRunPending = 0;
+
+namespace {
+constexpr int kPartySlots = 5;
+
+// The locals of the running field main task that its companions watch.
+struct FieldTaskWords {
+  FieldInputBlock input{};
+  std::int32_t routeMarkers[2] = {1, 0};  // busy, stop
+  std::int32_t storyWatchStop = 0;
+  std::int32_t miniMapStop = 0;
+};
+
+void InputTask(std::uintptr_t argument) {
+  auto* input = reinterpret_cast<FieldInputBlock*>(argument);
+  while (input->stop == 0) WaitFrames(1);
+}
+
+void CommonTail() {
+  ClearMapUnits();
+  g_FieldAction.moved = 1;
+  ResetRouteMarkers();
+  RefreshQuestMarkers();
+  CenterFieldView();
+}
+
+bool IsNight() { return g_GameHeader.partOfDay >= 2; }
+}  // namespace
+
+void StartFieldScene() { StartTask(FieldMainTask, 0, NoCompletion, 0); }
+
+void FieldMainTask(std::uintptr_t) {
+  if (const UnitRecord* hero = GetCharaUnit(0)) MarkCharacterSeen(UnitTemplateNumber(*hero), UnitPortrait(*hero));
+  g_FieldAction = {};
+  EventRunPending = 0;
+  PendingCommandCode = NothingPending;
+  KeepPartyOnMap();
+
+  FieldTaskWords words;
+  StartFieldViewTask();
+  StartTask(InputTask, reinterpret_cast<std::uintptr_t>(&words.input));
+  StartStoryWatchTask(&words.storyWatchStop);
+  StartRouteMarkerTask(words.routeMarkers);
+  StartMiniMapTask(&words.miniMapStop);
+  ClearMapUnits();
+
+  for (;;) {
+    words.input.accept = 0;
+    FieldStep(&words.input, &words.routeMarkers[0]);
+    if (FieldLeaveTest()) break;
+    words.input.accept = 1;
+    WaitFrames(1);
+  }
+  FieldViewState = ViewStop;
+  words.input.stop = 1;
+  words.routeMarkers[1] = 1;
+  words.storyWatchStop = 1;
+  words.miniMapStop = 1;
+  SetHudPanelModeB(255);
+  WaitFrames(1);
+}
+
+int FieldStep(FieldInputBlock* input, std::int32_t* busy) {
+  *busy = 0;
+  if (input->request != 0) {
+    input->request = 0;
+    const std::uint8_t code = input->code;
+    if (code >= CodeCamp && code <= CodeNoEffect36) {
+      g_FieldAction.actionClass = ActionCommand;
+      g_FieldAction.code = static_cast<std::uint8_t>(code + 32);
+    } else if (LocationKind == LocationWorldMap) {
+      g_FieldAction.location = PlaceWorld;
+      WorldMoveInput(code);
+    } else if (LocationKind == LocationDungeon) {
+      g_FieldAction.location = PlaceDungeon;
+      DungeonMoveInput(code);
+    } else if (LocationKind == LocationTown) {
+      g_FieldAction.location = PlaceTown;
+      TownMoveInput(code);
+    }
+  }
+  FieldTimeStep();
+  *busy = 1;
+  const bool command = g_FieldAction.actionClass == ActionCommand;
+  ActionDispatch(busy);
+  *busy = 0;
+  if (command)
+    PendingFieldCommand();
+  else
+    AfterMove();
+  *busy = 1;
+  if (GameOverPending) return GameOverPending;
+  const int moved = g_FieldAction.moved;
+  g_FieldAction.moved = 0;
+  return moved;
+}
+
+void FieldTimeStep() {
+  if (!g_FieldAction.moved) return;
+  GameHeader& h = g_GameHeader;
+  std::uint32_t units = LocationKind == LocationWorldMap ? WorldStepUnits : LocalStepUnits;
+  const std::uint32_t night = static_cast<std::uint32_t>(h.nextPartMarks[3]);
+  const bool nightfall = night >= h.clock && h.clock + units >= night;
+  if (nightfall && LocationKind == LocationTown) {
+    const TownRecord* t = CurrentTown();
+    if (t != nullptr && t->type == TownTypeMonthAtNight)
+      units += static_cast<std::uint32_t>(h.daysPerMonth) * static_cast<std::uint32_t>(UnitsPerDay);
+  }
+  AdvanceTime(units, 1);
+  UpdateDate();
+  if (nightfall) DailyMoraleDrop();
+  if (h.partOfDay <= 1) RemoveNightUnits();
+  SetFieldUseContext();
+}
+
+void DailyMoraleDrop() {
+  for (int s = 0; s < kPartySlots; ++s) {
+    const UnitRecord* u = GetPartySlotUnit(s);
+    if (u != nullptr && u->status == 0) AdjustCharaMorale(PartyMember(s), -1);
+  }
+}
+
+void SetFieldUseContext() {
+  if (LocationKind == LocationDungeon)
+    SetEffectContext(UseContextDungeon);
+  else
+    SetEffectContext(IsNight() ? UseContextNight : UseContextDay);
+}
+
+void SetScreenPlaceContext() {
+  if (LocationKind == LocationDungeon)
+    SetPlaceContext(ScreenPlaceDungeon);
+  else if (LocationKind == LocationWorldMap || LocationKind == LocationTown)
+    SetPlaceContext(ScreenPlaceOutdoors);
+}
+
+void ActionDispatch(std::int32_t* busy) {
+  const std::uint8_t cls = g_FieldAction.actionClass;
+  if (cls == ActionLocationChange || cls == ActionSpecial || cls == ActionCommand) {
+    ResetKeys();
+    SetCursorShape0();
+    *busy = 0;
+    if (cls == ActionLocationChange)
+      DoLocationChange();
+    else if (cls == ActionSpecial)
+      DoFieldSpecial();
+    else
+      DoFieldCommand();
+    *busy = 1;
+    SetCursorShape0();
+  } else {
+    AfterStepViewUpdate();
+  }
+  g_FieldAction.actionClass = ActionNone;
+}
+
+void DoLocationChange() {
+  std::int32_t kind = 0;
+  switch (g_FieldAction.code) {
+    case ChangeToWorld: kind = LocationWorldMap; break;
+    case ChangeToTown: kind = LocationTown; break;
+    case ChangeToDungeon:
+    case ChangeFloorCode: kind = LocationDungeon; break;
+    default: g_FieldAction.code = ActionNone; return;
+  }
+  const std::uint8_t code = g_FieldAction.code;
+  if (code != ChangeToWorld) FieldAutoSave();
+  CurrentScene = LocationKind = kind;
+  if (code != ChangeFloorCode) EventRunPending = PostEventTrigger(TriggerArrival, 0);
+  CommonTail();
+  if (code == ChangeToWorld) FieldAutoSave();
+  g_FieldAction.code = ActionNone;
+}
+
+void DoFieldSpecial() {
+  switch (g_FieldAction.code) {
+    case SpecialCellChange: {
+      const DungeonRecord* d = CurrentDungeon();
+      CellEffectBlock block{d != nullptr ? d->type : 0, g_FieldAction.targetX, g_FieldAction.targetY,
+                            g_SceneBlock.dungeonFacing, 0};
+      RunCellEffect(&block);
+      FieldAutoSave();
+      break;
+    }
+    case SpecialBuilding: {
+      BuildingEntryBlock block{g_FieldAction.location, g_FieldAction.actionClass, g_FieldAction.code,
+                               g_FieldAction.targetX, g_FieldAction.targetY, 0, 0};
+      RunBuildingEntry(&block);
+      EventRunPending = PostEventTrigger(TriggerArrival, 0);
+      break;
+    }
+    case SpecialEntryClosed:
+    case SpecialExitClosed: {
+      NoticeBlock block{g_FieldAction.code == SpecialEntryClosed ? 1 : 2, 1};
+      ShowNotice(&block);
+      WaitWhile([&] { return block.running != 0; });
+      break;
+    }
+    default:
+      break;
+  }
+  g_FieldAction.code = ActionNone;
+}
+
+namespace {
+void CampCommand() {
+  SetFieldUseContext();
+  CurrentScene = SceneCovered;
+  SetScreenPlaceContext();
+  SetHudPanelModeB(4);
+  HideFieldView();
+  WaitFrames(1);
+  ScreenTaskBlock block{0, 1, 0, -1, 0, 0};
+  StartCampScreen(&block);
+  WaitWhile([&] { return block.running != 0; });
+  SetHudPanelModeB(3);
+  ShowFieldView();
+  SetFieldUseContext();
+  if (CurrentScene == SceneCovered) CurrentScene = LocationKind;
+  if (NextScene == SceneMainMenu) return;
+  switch (block.resultCode) {
+    case CampResultNone: PendingCommandCode = NothingPending; break;
+    case CampResultKeyHint: StartKeyLockHint(block.resultArgument, block.keysChoice); break;
+    case CampResultSummoned:
+      if (SummonedUnitWaiting())
+        PendingCommandCode = CampResultSummoned;
+      else
+        RunFieldEffect(CampResultSummoned, block.resultArgument);
+      break;
+    default: PendingCommandCode = static_cast<std::uint16_t>(block.resultCode); break;
+  }
+}
+
+void MapScreenCommand() {
+  const std::int32_t scene = CurrentScene;
+  CurrentScene = SceneCovered;
+  SetScreenPlaceContext();
+  HideFieldView();
+  WaitFrames(1);
+  ScreenTaskBlock block{0, 1, 0, 0, 0, 0};
+  StartMapScreen(&block);
+  WaitWhile([&] { return block.running != 0; });
+  SetHudPanelModeB(3);
+  ShowFieldView();
+  if (CurrentScene == SceneCovered) CurrentScene = scene;
+}
+
+}  // namespace
+
+// Saves first and tells the result: the caption says it was saved only
+// when every part was written.
+int SaveFromField() {
+  const int saved = SaveGame(g_GameHeader.slotNumber, 0);
+  CaptionWindow(saved == 1 ? SavedCaption : SaveFailedCaption, 1, 0);
+  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
+  CloseCaptionWindow();
+  return saved;
+}
+
+void DoFieldCommand() {
+  switch (g_FieldAction.code) {
+    case CommandCamp: CampCommand(); break;
+    case CommandMapScreen: MapScreenCommand(); break;
+    case CommandSave: SaveFromField(); break;
+    default: break;
+  }
+  g_FieldAction.code = ActionNone;
+}
+
+void PendingFieldCommand() {
+  switch (PendingCommandCode) {
+    case NothingPending:
+      if (AmbushPending()) FightAmbushGroup();
+      return;
+    case CampResultSummoned: MeetSummonedUnit(); break;
+    case CommandEffect275:
+    case CommandEffect278: RunFieldEffect(PendingCommandCode, 0); break;
+    case CommandSealedStone: {
+      StoryTaskBlock block{1, 0};
+      StartSealedStone(&block);
+      WaitWhile([&] { return block.state != 0; });
+      break;
+    }
+    case CommandFerry: {
+      StoryTaskBlock block{1, 0};
+      StartFerry(&block);
+      WaitWhile([&] { return block.state != 2 && block.state != 0; });
+      HideFieldView();
+      WaitWhile([&] { return block.state != 0; });
+      StepForward();
+      ShowFieldView();
+      break;
+    }
+    default: break;
+  }
+  PendingCommandCode = NothingPending;
+  if (NextScene != SceneEnding && !GameOverPending && AmbushPending()) FightAmbushGroup();
+}
+
+int FieldLeaveTest() {
+  if (GameOverPending) {
+    CurrentScene = NextScene = SceneGameOver;
+    return 1;
+  }
+  return CurrentScene == SceneMainMenu || CurrentScene == SceneEnding ? 1 : 0;
+}

@@ -1,0 +1,178 @@
+#include "field/messages/FieldMessages.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/common/TaskScheduler.h"
+#include "field/main/FieldWait.h"
+#include "shell/GameHeader.h"
+#include "ui/SpeechStyle.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/message/MessageWindow.h"
+#include "world/common/GameRandom.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
+
+namespace {
+constexpr int kPartySlots = 5;
+constexpr int kPartyMessageKind = 1;
+constexpr int kFollowerMessageKind = 2;
+constexpr int kNarrationKind = 3;
+
+const UnitRecord* UnitOf(int slot) { return GetPartySlotUnit(slot); }
+
+// Draws among the slots for which the test holds; -1 without a draw when
+// none does.
+template <typename Test>
+int RandomAmong(Test test) {
+  bool any = false;
+  for (int s = 0; s < kPartySlots; ++s) any = any || test(s);
+  if (!any) return NoSpeaker;
+  for (;;) {
+    const int s = Random() % kPartySlots;
+    if (test(s)) return s;
+  }
+}
+
+template <typename Test>
+int HighestAmong(Test test, int value) {
+  int best = NoSpeaker;
+  int bestValue = 0;
+  for (int s = 0; s < kPartySlots; ++s) {
+    if (!test(s)) continue;
+    const int v = UnitOf(s)->working[value];
+    if (v > bestValue) {
+      best = s;
+      bestValue = v;
+    }
+  }
+  return best;
+}
+
+template <typename Test>
+int PickByChance(Test test, int value) {
+  if (Random() % 100 >= 30) return HighestAmong(test, value);
+  return RandomAmong(test);
+}
+
+bool Able(int s) { return IsAbleToSpeak(s) != 0; }
+bool AbleTalker(int s) { return IsAbleToSpeak(s) && TalksOf(s); }
+}  // namespace
+
+int IsAbleToSpeak(int slot) {
+  const UnitRecord* u = UnitOf(slot);
+  return u != nullptr && (u->status & SilencingStatus) == 0 ? 1 : 0;
+}
+
+int TalksOf(int slot) {
+  const UnitRecord* u = UnitOf(slot);
+  return u != nullptr && TplByte(*u, tpl::Speech) == 1 ? 1 : 0;
+}
+
+int PickSpeaker() { return PickByChance(Able, ValHp); }
+int PickSpeakerByValue276() { return PickByChance(Able, ValInsight); }
+int PickTalkingSpeaker() { return PickByChance(AbleTalker, ValHp); }
+int PickAwakeSpeaker() {
+  int best = NoSpeaker;
+  int bestValue = -1;
+  for (int s = 0; s < kPartySlots; ++s)
+    if (Able(s) && UnitOf(s)->working[ValInsight] > bestValue) {
+      best = s;
+      bestValue = UnitOf(s)->working[ValInsight];
+    }
+  return best;
+}
+int PickRandomSpeaker() { return RandomAmong(Able); }
+int PickRandomTalker() { return RandomAmong(AbleTalker); }
+
+void ShowFieldMessage(const char* text, int slot, int wait, std::size_t textSize) {
+  if (text == nullptr || slot < 0) return;
+  int kind = kPartyMessageKind;
+  int speaker = slot + 1;
+  if (slot >= FollowerSlotBase) {
+    kind = kFollowerMessageKind;
+    speaker = slot - FollowerSlotBase + 1;
+  }
+  const int frames = GetMessageWaitFrames();
+  int result = 1;
+  MessageRequest request;
+  InitMessageRequest(&request, kind, speaker, 0, text, 1, frames, 0, wait ? &result : nullptr, textSize);
+  if (!ShowMessage(&request) || !wait) return;
+  WaitWhile([&] { return result != 0; });
+  WaitFrames(1);
+}
+
+void ShowNarration(const char* text) {
+  if (text == nullptr) return;
+  int result = 1;
+  MessageRequest request;
+  InitMessageRequest(&request, kNarrationKind, 0, 0, text, 2, 0, 0, &result);
+  if (!ShowMessage(&request)) return;
+  WaitWhile([&] { return result != 0; });
+}
+
+void WaitMessageSpeed(const char* text, int keyWait) {
+  CaptionWindow(text, 0, 0);
+  WaitForKey(keyWait ? 0 : GetMessageWaitFrames(), 0, 0, CaptionLastTile());
+  CloseCaptionWindow();
+}
+
+namespace {
+std::string WithName(const char* text, const char* name) {
+  std::string s = text != nullptr ? text : "";
+  const std::string marker = "●";
+  const std::size_t at = s.find(marker);
+  if (at != std::string::npos) s.replace(at, marker.size(), name != nullptr ? name : "");
+  return s;
+}
+std::string UnitName(const UnitRecord* unit) {
+  return unit != nullptr ? std::string(unit->name, strnlen(unit->name, NameSize)) : std::string();
+}
+}  // namespace
+
+void ShowNameLine(const char* text, const char* name) { WaitMessageSpeed(WithName(text, name).c_str(), 0); }
+
+void ShowDamageLine(const UnitRecord* unit, int amount) {
+  const std::string line = "●は" + std::to_string(amount) + "のダメージ！";
+  ShowNameLine(line.c_str(), UnitName(unit).c_str());
+}
+
+void AnnounceStatus(const UnitRecord* unit, int statusBit) {
+  const char* line = nullptr;
+  switch (statusBit) {
+    case 1: line = "●は呪文が言えない！"; break;
+    case 2: line = "●は病毒状態である。"; break;
+    case 4: line = "●は魅了されている。"; break;
+    case 8: line = "●は泥酔している。"; break;
+    case 16: line = "●は恐慌状態である。"; break;
+    case 32:
+    case 128: line = "●は動けない。"; break;
+    case 64: line = "●は眠っている。"; break;
+    default: return;
+  }
+  ShowNameLine(line, UnitName(unit).c_str());
+}
+
+void AnnounceReturn(const UnitRecord* unit, int flag) {
+  ShowNameLine(flag == 0 ? "●も切り抜けて来た！" : "●が戻って来た。", UnitName(unit).c_str());
+}
+
+void Announce(int slot, const char* line, const char* symbol) {
+  if (slot < 0 || slot >= kPartySlots) return;
+  const char* text = symbol != nullptr && !TalksOf(slot) ? symbol : ExpandSpeechForMember(slot, line);
+  if (text == nullptr) return;
+  const std::string copy = text;
+  FreeSpeechText();
+  ShowFieldMessage(copy.c_str(), slot, 1);
+}
+
+void AnnounceLocked(int slot, const char* keyName) {
+  const std::string line = std::string(keyName != nullptr ? keyName : "") + "の錠が下りている②。";
+  Announce(slot, line.c_str(), nullptr);
+}
+
+void AnnounceUnlocked(int slot, const char* keyName) {
+  const std::string line = std::string(keyName != nullptr ? keyName : "") + "の鍵で扉が開いた②！";
+  Announce(slot, line.c_str(), nullptr);
+}

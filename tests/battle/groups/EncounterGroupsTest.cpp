@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/groups/EncounterGroups.h"
+#include "battle/groups/EncounterRules.h"
+#include "world/common/GameRandom.h"
+
+namespace {
+
+class EncounterGroupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearEncounterGroups(); }
+  void TearDown() override { ClearEncounterGroups(); }
+
+  static int AddTagged(int tag) {
+    EncounterGroup* g = NewEncounterGroup();
+    g->mapUnitKind = tag;
+    return AppendEncounterGroup(g);
+  }
+  static int KindAt(int index) {
+    EncounterGroup* g = nullptr;
+    return GetEncounterGroup(index, &g) ? g->mapUnitKind : -1;
+  }
+  static Combatant Tagged(std::int32_t serial) {
+    Combatant c{};
+    c.serial = serial;
+    return c;
+  }
+};
+
+TEST_F(EncounterGroupsTest, IndicesShiftOnRemovalAndTheCurrentIndexStays) {
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(AddTagged(100 + i), i);
+  g_EncounterGroups.current = 2;
+  EXPECT_EQ(RemoveEncounterGroup(0), 1);
+  EXPECT_EQ(CountEncounterGroups(), 3);
+  EXPECT_EQ(g_EncounterGroups.current, 2);
+  EXPECT_EQ(KindAt(2), 103);  // what was group 3
+  EXPECT_EQ(RemoveEncounterGroup(3), 0);
+  EXPECT_EQ(RemoveEncounterGroup(-1), 0);
+  EncounterGroup* untouched = reinterpret_cast<EncounterGroup*>(0x1);
+  EXPECT_EQ(GetEncounterGroup(3, &untouched), 0);
+  EXPECT_EQ(untouched, reinterpret_cast<EncounterGroup*>(0x1));
+  ClearEncounterGroups();
+  EXPECT_EQ(CountEncounterGroups(), 0);
+  EXPECT_EQ(g_EncounterGroups.current, 0);
+}
+
+TEST_F(EncounterGroupsTest, MembersStopAtFiveAndRemovalZeroesTheLastSlot) {
+  EncounterGroup* g = NewEncounterGroup();
+  for (int i = 0; i < 5; ++i) {
+    const Combatant c = Tagged(10 + i);
+    EXPECT_EQ(AddGroupMember(g, &c), i);
+  }
+  const Combatant sixth = Tagged(99);
+  EXPECT_EQ(AddGroupMember(g, &sixth), -1);
+  EXPECT_EQ(g->memberCount, 5);
+  RemoveGroupMember(g, 1);
+  EXPECT_EQ(g->memberCount, 4);
+  EXPECT_EQ(g->members[1].serial, 12);
+  EXPECT_EQ(g->members[3].serial, 14);
+  const Combatant zero{};
+  EXPECT_EQ(std::memcmp(&g->members[4], &zero, sizeof zero), 0);
+  RemoveGroupMember(g, 4);  // past the count: ignored
+  EXPECT_EQ(g->memberCount, 4);
+  Combatant* out = nullptr;
+  GetGroupMember(g, 4, &out);
+  EXPECT_EQ(out, nullptr);
+  GetGroupMember(g, 0, &out);
+  EXPECT_EQ(out, &g->members[0]);
+  ClearGroupMembers(g);
+  EXPECT_EQ(g->memberCount, 0);
+  FreeEncounterGroup(g);
+}
+
+TEST_F(EncounterGroupsTest, ImageRoundTripsByteForByte) {
+  for (int i = 0; i < 3; ++i) {
+    const int index = AddTagged(16 + i);
+    EncounterGroup* g = nullptr;
+    ASSERT_EQ(GetEncounterGroup(index, &g), 1);
+    g->x = 7 * i;
+    g->leaderChara = NoLeaderChara;
+    const Combatant c = Tagged(500 + i);
+    AddGroupMember(g, &c);
+  }
+  g_EncounterGroups.current = 2;
+  std::vector<std::uint8_t> image;
+  WriteEncounterGroupImage(image);
+  ASSERT_EQ(image.size(), 8 + 3 * sizeof(EncounterGroup));
+  std::int32_t head[2];
+  std::memcpy(head, image.data(), 8);
+  EXPECT_EQ(head[0], 2);  // the current index, then the count
+  EXPECT_EQ(head[1], 3);
+
+  EncounterGroupImage read;
+  ByteReader in(image.data(), image.size());
+  ASSERT_TRUE(ReadEncounterGroupImage(in, read));
+  EXPECT_TRUE(in.AtEnd());
+  ClearEncounterGroups();
+  CommitEncounterGroupImage(read);
+  EXPECT_EQ(CountEncounterGroups(), 3);
+  std::vector<std::uint8_t> again;
+  WriteEncounterGroupImage(again);
+  EXPECT_EQ(again, image);
+}
+
+TEST_F(EncounterGroupsTest, BadImagesAreRefused) {
+  AddTagged(16);
+  std::vector<std::uint8_t> good;
+  WriteEncounterGroupImage(good);
+  auto withInt = [&](std::size_t at, std::int32_t v) {
+    std::vector<std::uint8_t> b = good;
+    std::memcpy(b.data() + at, &v, 4);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"short head", std::vector<std::uint8_t>(good.begin(), good.begin() + 6)},
+      {"short group", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
+      {"negative count", withInt(4, -1)},
+      {"overlong count", withInt(4, 0x7fffffff)},
+      {"count past the end", withInt(4, 2)},
+      {"current out of range", withInt(0, 1)},
+      {"negative current", withInt(0, -3)},
+      {"six members", withInt(8 + offsetof(EncounterGroup, memberCount), 6)},
+      {"negative members", withInt(8 + offsetof(EncounterGroup, memberCount), -1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EncounterGroupImage read;
+    ByteReader in(c.bytes.data(), c.bytes.size());
+    EXPECT_FALSE(ReadEncounterGroupImage(in, read));
+  }
+}
+
+TEST(EncounterLevelTest, TableRowsAndClamp) {
+  struct Case {
+    int leader, danger, difficulty, low, high;
+  } cases[] = {
+      {20, 2, 1, 17, 17}, {20, 2, 3, 19, 19},                       // L >= 2d + 6
+      {9, 2, 1, 6, 8},    {9, 2, 2, 7, 9},    {9, 2, 3, 8, 10},     // 2d + 4 <= L < 2d + 6
+      {5, 2, 1, 2, 6},    {5, 2, 2, 3, 7},    {5, 2, 3, 4, 8},      // 2d <= L < 2d + 4
+      {3, 2, 1, 2, 4},    {3, 2, 3, 4, 6},                          // L < 2d
+      {1, 0, 1, 1, 2},    {1, 5, 1, 1, 2},    {23, 0, 3, 22, 22},   // clamped to 1..23
+      {23, 20, 3, 23, 23},
+  };
+  SeedRandom(1234);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.leader << "/" << c.danger << "/" << c.difficulty);
+    int seenLow = 99, seenHigh = -1;
+    for (int i = 0; i < 200; ++i) {
+      const int level = EncounterLevelFor(c.leader, c.danger, c.difficulty);
+      seenLow = std::min(seenLow, level);
+      seenHigh = std::max(seenHigh, level);
+    }
+    EXPECT_EQ(seenLow, c.low);
+    EXPECT_EQ(seenHigh, c.high);
+  }
+}
+
+}  // namespace

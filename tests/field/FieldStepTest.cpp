@@ -1,0 +1,191 @@
+// The field step: time passing, dispatch of commands and what the camp
+// leaves behind.
+
+#include <string>
+
+#include "engine/common/TaskScheduler.h"
+#include "field/FieldTestScenario.h"
+#include "field/main/FieldMain.h"
+#include "field/messages/FieldMessages.h"
+#include "field/nav/Navigation.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/message/ToolkitTestKit.h"
+#include "world/state/Party.h"
+
+namespace {
+
+class FieldStepTest : public FieldScenario {
+ protected:
+  int Step(std::uint8_t code) {
+    FieldInputBlock input{0, 1, code, 0};
+    std::int32_t busy = 0;
+    return FieldStep(&input, &busy);
+  }
+};
+
+TEST_F(FieldStepTest, UnitsPerPlace) {
+  OnWorld(5, 5);
+  std::uint32_t before = g_GameHeader.clock;
+  Step(CodeEast);
+  EXPECT_EQ(g_GameHeader.clock - before, 10u);
+  InDungeon(0, 0, 2, 2);
+  before = g_GameHeader.clock;
+  Step(CodeEast);
+  EXPECT_EQ(g_GameHeader.clock - before, 2u);
+  InTown(0, 5, 5);
+  before = g_GameHeader.clock;
+  Step(CodeNorth);
+  EXPECT_EQ(g_GameHeader.clock - before, 2u);
+  // No move, no time.
+  before = g_GameHeader.clock;
+  OnWorld(0, 0);
+  Step(CodeWest);
+  EXPECT_EQ(g_GameHeader.clock, before);
+}
+
+TEST_F(FieldStepTest, NightfallInAMonthTownAddsAMonth) {
+  for (int type : {0, TownTypeMonthAtNight}) {
+    g_ScenarioHeader.towns[0].type = type;
+    g_GameHeader.clock = static_cast<std::uint32_t>(g_GameHeader.nextPartMarks[3]) - 1;
+    const std::uint32_t start = g_GameHeader.clock;
+    InTown(0, 5, 5);
+    Step(CodeNorth);
+    const std::uint32_t month = static_cast<std::uint32_t>(g_GameHeader.daysPerMonth) * UnitsPerDay;
+    EXPECT_EQ(g_GameHeader.clock, start + 2u + (type == TownTypeMonthAtNight ? month : 0u)) << type;
+  }
+}
+
+TEST_F(FieldStepTest, NightUnitsGoByDayOnly) {
+  OnWorld(5, 5);
+  g_GameHeader.clock = 100;
+  UpdateDate();
+  Step(CodeEast);
+  EXPECT_EQ(g_FieldHookAnswers.nightUnitsRemoved, 1);
+  g_GameHeader.clock = 700;
+  UpdateDate();
+  Step(CodeEast);
+  EXPECT_EQ(g_FieldHookAnswers.nightUnitsRemoved, 1);
+}
+
+TEST_F(FieldStepTest, CommandsWithoutEffectRunThePendingCommand) {
+  OnWorld(5, 5);
+  for (std::uint8_t code : {CodeNoEffect33, CodeNoEffect36}) {
+    PendingCommandCode = CommandEffect275;
+    const int moves = g_FieldHookAnswers.afterMoves;
+    Step(code);
+    EXPECT_EQ(g_FieldHookAnswers.afterMoves, moves);
+    EXPECT_EQ(g_FieldHookAnswers.lastFieldEffect, CommandEffect275);
+    EXPECT_EQ(PendingCommandCode, NothingPending);
+  }
+  // An ordinary step runs the after-move sequence.
+  Step(CodeEast);
+  EXPECT_EQ(g_FieldHookAnswers.afterMoves, 1);
+  // A camp ambush is fought by a command step.
+  g_FieldHookAnswers.ambushPending = 1;
+  Step(CodeNoEffect33);
+  EXPECT_EQ(g_FieldHookAnswers.ambushesFought, 1);
+}
+
+TEST_F(FieldStepTest, CampResultIsKeptUnlessTheCampQuit) {
+  OnWorld(5, 5);
+  g_CampHookAnswers.resultCode = CommandFerry;
+  Step(CodeCamp);  // the camp's own step carries the command out
+  EXPECT_EQ(g_EventHookAnswers.ferries, 1);
+  EXPECT_EQ(g_FieldHookAnswers.stepsForward, 1);
+  EXPECT_EQ(PendingCommandCode, NothingPending);
+  EXPECT_EQ(CurrentScene, LocationWorldMap);
+  g_CampHookAnswers.nextScene = SceneMainMenu;
+  Step(CodeCamp);
+  EXPECT_EQ(g_EventHookAnswers.ferries, 1);
+  CurrentScene = SceneMainMenu;
+  EXPECT_EQ(FieldLeaveTest(), 1);
+  // Game over raised in the camp ends the field at the next test.
+  g_CampHookAnswers = {};
+  g_CampHookAnswers.gameOver = 1;
+  OnWorld(5, 5);
+  const int moves = g_FieldHookAnswers.afterMoves;
+  Step(CodeCamp);
+  EXPECT_EQ(g_FieldHookAnswers.afterMoves, moves);
+  EXPECT_EQ(FieldLeaveTest(), 1);
+  EXPECT_EQ(NextScene, SceneGameOver);
+  GameOverPending = 0;
+}
+
+TEST_F(FieldStepTest, LocationChangeSetsSceneAndTrigger) {
+  OnWorld(7, 8);
+  Step(CodeEast);  // onto town 0 at (8, 8)
+  Step(CodeAct);
+  EXPECT_EQ(LocationKind, LocationTown);
+  EXPECT_EQ(CurrentScene, LocationTown);
+  EXPECT_EQ(g_EventHookAnswers.triggersPosted, 1);
+  EXPECT_EQ(g_SceneBlock.townX, TownEntranceX);
+  EXPECT_EQ(g_SceneBlock.townY, TownEntranceY);
+  EXPECT_EQ(g_ScenarioHeader.towns[0].visited, 1);
+  EXPECT_EQ(g_FieldAction.actionClass, ActionNone);
+  Step(CodeLeaveTown);
+  EXPECT_EQ(LocationKind, LocationWorldMap);
+  EXPECT_EQ(g_SceneBlock.worldX, 8);
+}
+
+TEST_F(FieldStepTest, BuildingEntryByKind) {
+  TownRecord& t = g_ScenarioHeader.towns[0];
+  t.cells[6 + 5 * TownMapWidth].type = TownCellDoor;
+  t.cells[15 + 9 * TownMapWidth].type = TownCellGate;
+  t.templateIndex = 3;
+  t.buildings[2] = 13 + 2;  // a store
+  // The door at (6, 5) is in slot 2 only when the slot lists say so; place
+  // the door on slot 2's first cell instead.
+  const int cell = TownSlotCell(2, 0);
+  t.cells[static_cast<std::size_t>(cell)].type = TownCellDoor;
+  const int dx = cell % TownMapWidth, dy = cell / TownMapWidth;
+  InTown(0, dx, dy + 1);
+  g_TownHookAnswers.storeState = 0;
+  g_EventHookAnswers.triggerTaken = 1;
+  Step(CodeNorth);
+  EXPECT_EQ(g_TownHookAnswers.facilitiesStarted, 0);  // the event took the closed store
+  EXPECT_EQ(g_SceneBlock.townY, dy + 1);
+  g_TownHookAnswers.storeState = 1;
+  Step(CodeNorth);
+  EXPECT_EQ(g_TownHookAnswers.lastFacility, 4301);  // store of kind 8 without facility bit 4
+  // The audience hall ends below the castle gate.
+  t.templateIndex = 0;
+  t.type = TownTypeMonthAtNight;
+  const int hall = TownSlotCell(1, 0);
+  t.cells[static_cast<std::size_t>(hall)].type = TownCellDoor;
+  InTown(0, hall % TownMapWidth, hall / TownMapWidth + 1);
+  Step(CodeNorth);
+  EXPECT_EQ(g_TownHookAnswers.lastFacility, 4203);
+  EXPECT_EQ(g_SceneBlock.townX, 15);
+  EXPECT_EQ(g_SceneBlock.townY, 10);
+}
+
+TEST_F(FieldStepTest, SaveCaptionFollowsTheResult) {
+  toolkit::ToolkitDisplay display;
+  g_GameHeader.slotNumber = -1;  // no such slot: the save fails
+  struct Seen {
+    int result = -1;
+    std::string caption;
+  } seen;
+  StartTask(
+      [](std::uintptr_t a) {
+        auto* s = reinterpret_cast<Seen*>(a);
+        s->result = SaveFromField();
+      },
+      reinterpret_cast<std::uintptr_t>(&seen));
+  RunTasks();
+  int style = 0;
+  seen.caption = GetCaptionText(&style);
+  EXPECT_EQ(seen.caption, SaveFailedCaption);
+  KillAllTasks();
+  CloseCaptionWindow();
+}
+
+TEST_F(FieldStepTest, PickersWithNobodyAble) {
+  InitPartyState();
+  for (auto pick : {PickSpeaker, PickSpeakerByValue276, PickTalkingSpeaker, PickAwakeSpeaker, PickRandomSpeaker,
+                    PickRandomTalker})
+    EXPECT_EQ(pick(), NoSpeaker);
+  ReleasePartyState();
+}
+
+}  // namespace
