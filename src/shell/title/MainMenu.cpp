@@ -99,6 +99,8 @@ void MainMenuTask(std::uintptr_t) {
       if (MainMenuHandlers[choice](&block)) {
         block.running = 1;
         while (block.running != 0) WaitFrames(1);
+      } else {
+        WaitFrames(1);  // the key that chose it must not choose again in this frame
       }
       if (block.made != 1) break;
       choice = 0;  // scenario select makes the new scenario at once
