@@ -2,22 +2,25 @@
 
 #include "hooks/CampHooks.h"
 
-void ClearFormationCellCursor() {}
-
 #include "engine/program/SceneWords.h"
+
+void ClearFormationCellCursor() {}
 
 CampHookAnswers g_CampHookAnswers;
 
-void StartCampScreen(ScreenTaskBlock* block) {
+int ScriptedCampScreen(ScreenTaskBlock* block) {
   ++g_CampHookAnswers.campsOpened;
-  block->resultCode = g_CampHookAnswers.resultCode;
-  block->resultArgument = g_CampHookAnswers.resultArgument;
+  block->ResultCode = g_CampHookAnswers.resultCode;
+  block->ResultArg = g_CampHookAnswers.resultArgument;
   if (g_CampHookAnswers.nextScene != -2) NextScene = g_CampHookAnswers.nextScene;
   if (g_CampHookAnswers.gameOver) GameOverPending = 1;
-  block->running = 0;
+  block->Running = 0;
+  return 1;
 }
 
-void StartMapScreen(ScreenTaskBlock* block) {
+int StartMapScreen(ScreenTaskBlock* block) {
   ++g_CampHookAnswers.mapScreensOpened;
-  block->running = 0;
+  g_CampHookAnswers.mapMode = block->Mode;
+  block->Running = 0;
+  return 1;
 }

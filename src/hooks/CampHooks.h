@@ -1,35 +1,31 @@
 #pragma once
 // What other layers use of the camp and party screens (camp/) before they
-// are built.
+// are built, and the seam through which the field's tests script the camp.
+
+#include <cstdint>
+
+#include "camp/screen/CampScreen.h"
+#include "camp/screen/ScreenTaskBlock.h"
 
 // The formation screen's cell cursor: a member hovered on the formation grid
 // takes its place, so the cursor's image is dropped.
 void ClearFormationCellCursor();
 
-#include <cstdint>
+// The map screen: the stand-in ends at once (Running 0) and returns 1.
+int StartMapScreen(ScreenTaskBlock* block);
 
-// The block through which the field starts the camp, the map screen and the
-// key-hint task and waits while running is not 0.
-struct ScreenTaskBlock {
-  std::int32_t titleFlag;
-  std::int32_t running;
-  std::int32_t mode;
-  std::int32_t resultCode;      // -1 none
-  std::int32_t resultArgument;
-  std::int32_t keysChoice;      // -1 cancelled
-};
-
-// The camp screen and the map screen: the stand-ins end at once with the
-// answers below (tests set them).
-void StartCampScreen(ScreenTaskBlock* block);
-void StartMapScreen(ScreenTaskBlock* block);
-
+// With `scripted` set, StartCampScreen does not open the camp: it ends at
+// once with these answers (tests of the field set it).
 struct CampHookAnswers {
+  int scripted = 0;
   int resultCode = -1;
   int resultArgument = 0;
   int nextScene = -2;       // written to NextScene when the camp closes (-2: left alone)
   int gameOver = 0;         // the camp raises game over
   int campsOpened = 0;
   int mapScreensOpened = 0;
+  int mapMode = -1;         // the Mode the last map screen was opened with
 };
 extern CampHookAnswers g_CampHookAnswers;
+// The scripted camp (see above): fills the block and returns 1.
+int ScriptedCampScreen(ScreenTaskBlock* block);

@@ -47,3 +47,5 @@ int FacilityClosedByEvent(int) { return 0; }
 int RunEventPageScript(int, int) { return g_EventHookAnswers.scriptResult; }
 void MarkNewQuestForLetters(int) {}
 int IsCharaHeldByEvent(int id) { return id >= 0 && id == g_EventHookAnswers.heldChara ? 1 : 0; }
+
+int NoteQuestBattleItem(int) { return 0; }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Built already: the slot tasks and EventCommandsIdle.
+#include "event/slots/EventSlotTask.h"
+
 struct UnitRecord;
 
 // The character the running special quest keeps for itself, or 0xffff.
@@ -87,3 +90,7 @@ int FacilityClosedByEvent(int kind);
 int RunEventPageScript(int slot, int which);
 // Tells the facilities and letters that the quest of `slot` has just begun.
 void MarkNewQuestForLetters(int slot);
+
+// The quest-item carrier test of a defeated foe: 1 when it carried the
+// quest's item (remembered for the reward step).
+int NoteQuestBattleItem(int foeType);

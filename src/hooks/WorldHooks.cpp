@@ -1,3 +1,5 @@
 // Stand-ins for the world model's parts not built yet: "nothing there".
 
 #include "hooks/WorldHooks.h"
+
+int CaptureItemOnKill(int) { return 0; }

@@ -8,3 +8,7 @@
 
 // The letters answer IsLetterInTransitFrom (world/letters/Letters.h).
 #include "world/letters/Letters.h"
+
+// The special-item carrier test of a defeated foe of the given type (type 44
+// carries one and remembers it for the reward step): 1 when it noted one.
+int CaptureItemOnKill(int foeType);

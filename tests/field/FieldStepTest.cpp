@@ -101,6 +101,7 @@ TEST_F(FieldStepTest, CampResultIsKeptUnlessTheCampQuit) {
   EXPECT_EQ(FieldLeaveTest(), 1);
   // Game over raised in the camp ends the field at the next test.
   g_CampHookAnswers = {};
+  g_CampHookAnswers.scripted = 1;
   g_CampHookAnswers.gameOver = 1;
   OnWorld(5, 5);
   const int moves = g_FieldHookAnswers.afterMoves;

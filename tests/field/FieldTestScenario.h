@@ -34,6 +34,7 @@ class FieldScenario : public ::testing::Test {
     g_FieldHookAnswers = {};
     g_EventHookAnswers = {};
     g_CampHookAnswers = {};
+    g_CampHookAnswers.scripted = 1;
     g_TownHookAnswers = {};
     CurrentWorldIndex = 0;
     MakeWorld();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CastDump.h"
+#include "EventDump.h"
 #include "world/gen/roster/Roster.h"
 #include "DumpText.h"
 #include "ScenarioArgs.h"
@@ -227,6 +228,7 @@ int main(int argc, char** argv) {
   PrintTowns();
   PrintKeys();
   PrintItems();
+  PrintEvents();
   PrintPrologue();
   PrintHashes();
   PrintPartHashes();

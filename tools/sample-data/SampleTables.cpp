@@ -25,6 +25,7 @@
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/EncounterTable.h"
 #include "world/tables/EventTable.h"
+#include "SampleEvents.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/RandomMessage.h"
 #include "world/tables/WeaponTable.h"
@@ -567,10 +568,13 @@ std::string BuildEvents(const SampleTarget& target) {
       h.PageCount = 0;
     }
   }
+  std::vector<const SampleQuest*> designed(EventCount, nullptr);
+  const std::vector<SampleQuest> quests = ReadSampleQuests(target.sourceDir);
+  for (const SampleQuest& q : quests) designed[static_cast<std::size_t>(q.Number)] = &q;
   std::string out;
   for (int n = 0; n < EventCount; ++n) {
     if (!filled[n]) throw std::runtime_error("events.tsv: event " + std::to_string(n) + " is missing");
-    out += EncodeEvent(heads[n]);
+    out += designed[n] != nullptr ? EncodeSampleQuest(*designed[n]) : EncodeEvent(heads[n]);
   }
   return out;
 }

@@ -123,9 +123,9 @@ struct DefeatedFoe {
 };
 
 struct TimelineSlot {
-  std::int32_t counter = 0;
-  std::int32_t step = 0;
-  std::uint8_t ready = 0;
+  std::int32_t base = 0;        // cost of one action step, at least 1 once set
+  std::uint8_t multiplier = 0;  // 0-3: an action costs base x (multiplier + 1)
+  std::int32_t counter = 0;     // wait counter; the smallest acts next
 };
 
 struct BattleState {

@@ -6,7 +6,9 @@
 
 #include "event/slots/EventSlot.h"
 #include "world/common/GameRandom.h"
+#include "world/gen/town/TownMaps.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/TownRecord.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Unit.h"
 #include "world/tables/EventTable.h"
@@ -41,6 +43,100 @@ void CopyName(char* out, const char* name) {
 }
 
 bool EndsEntries(int kind) { return kind == EntryEnd || kind == EntryEndAlt; }
+
+constexpr int MarkerCellTries = 10;
+// A marker search gives up after this many places (blocks, floors, town
+// cells) tried; a place where no cell fits is never searched at all.
+constexpr int MarkerPlaceTries = 1000;
+constexpr int SceneMarker = 3;
+constexpr int LocationWorld = 6000;
+constexpr int LocationDungeonFloor = 7000;
+constexpr int LocationTownMap = 8000;
+
+bool IsMarkerTerrain(int t) { return (t >= 3 && t <= 5) || (t >= 32 && t <= 36); }
+
+bool WorldMarker(int level, EventPageMarker& m) {
+  const WorldRecord& world = MainWorld();
+  if (world.blocksPerRow <= 0) return false;
+  std::vector<int> blocks;
+  bool anyCell = false;
+  for (std::size_t i = 0; i < world.blocks.size(); ++i) {
+    if (BlockLevel(world.blocks[i]) != level) continue;
+    blocks.push_back(static_cast<int>(i));
+    const int bx = static_cast<int>(i) % world.blocksPerRow * WorldBlockEdge;
+    const int by = static_cast<int>(i) / world.blocksPerRow * WorldBlockEdge;
+    for (int y = by; y < by + WorldBlockEdge && !anyCell; ++y)
+      for (int x = bx; x < bx + WorldBlockEdge && !anyCell; ++x)
+        anyCell = world.OnMap(x, y) && IsMarkerTerrain(world.At(x, y).terrain);
+  }
+  if (!anyCell) return false;
+  for (int place = 0; place < MarkerPlaceTries; ++place) {
+    const int block = blocks[static_cast<std::size_t>(Random()) % blocks.size()];
+    for (int tryCell = 0; tryCell < MarkerCellTries; ++tryCell) {
+      const int x = block % world.blocksPerRow * WorldBlockEdge + Random() % WorldBlockEdge;
+      const int y = block / world.blocksPerRow * WorldBlockEdge + Random() % WorldBlockEdge;
+      if (world.OnMap(x, y) && IsMarkerTerrain(world.At(x, y).terrain)) {
+        m = {0, LocationWorld, x, y, 0};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool DungeonMarker(int dungeon, EventPageMarker& m) {
+  if (dungeon < 0 || static_cast<std::size_t>(dungeon) >= g_ScenarioHeader.dungeons.size()) return false;
+  const DungeonRecord& d = g_ScenarioHeader.dungeons[static_cast<std::size_t>(dungeon)];
+  bool anyCell = false;
+  for (const FloorRecord& f : d.floors)
+    for (int y = 1; y < f.head.height && !anyCell; ++y)
+      for (int x = 1; x < f.head.width && !anyCell; ++x)
+        anyCell = static_cast<std::size_t>(x + y * f.head.width) < f.cells.size() && f.cells[static_cast<std::size_t>(x + y * f.head.width)].type == 1;
+  if (!anyCell) return false;
+  for (int place = 0; place < MarkerPlaceTries; ++place) {
+    const int floor = Random() % static_cast<int>(d.floors.size());
+    const FloorRecord& f = d.floors[static_cast<std::size_t>(floor)];
+    if (f.head.width < 2 || f.head.height < 2) continue;
+    for (int tryCell = 0; tryCell < MarkerCellTries; ++tryCell) {
+      const int x = 1 + Random() % (f.head.width - 1);
+      const int y = 1 + Random() % (f.head.height - 1);
+      const std::size_t at = static_cast<std::size_t>(x + y * f.head.width);
+      if (at < f.cells.size() && f.cells[at].type == 1) {
+        m = {0, LocationDungeonFloor, x, y, floor + 1};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool TownCellFits(int town, int x, int y) {
+  return TownTileAt(town, x, y) == 1 && TownTileAt(town, x - 1, y) == 1 && TownTileAt(town, x + 1, y) == 1 &&
+         TownTileAt(town, x, y - 1) == 1 && TownTileAt(town, x, y + 1) == 1;
+}
+
+bool TownMarker(int level, EventPageMarker& m) {
+  int town = -1;
+  for (std::size_t t = 0; t < g_ScenarioHeader.towns.size(); ++t)
+    if (g_ScenarioHeader.towns[t].level + 1 == level) {
+      town = static_cast<int>(t);
+      break;
+    }
+  if (town < 0) return false;
+  bool anyCell = false;
+  for (int y = 1; y < TownMapHeight && !anyCell; ++y)
+    for (int x = 1; x < TownMapWidth && !anyCell; ++x) anyCell = TownCellFits(town, x, y);
+  if (!anyCell) return false;
+  for (int place = 0; place < MarkerPlaceTries * MarkerCellTries; ++place) {
+    const int x = 1 + Random() % (TownMapWidth - 1);
+    const int y = 1 + Random() % (TownMapHeight - 1);
+    if (TownCellFits(town, x, y)) {
+      m = {0, LocationTownMap, x, y, 0};
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -118,6 +214,26 @@ void SetUpEvent(int slot) {
     for (std::size_t i = 0; i < world.blocks.size(); ++i)
       if (BlockLevel(world.blocks[i]) == level && world.blocks[i].kind == best) fits.push_back(static_cast<int>(i));
     s.PageRegionBlock[p] = fits[static_cast<std::size_t>(Random()) % fits.size()];
+  }
+
+  // 4. Map markers for the pages met on a marker cell.
+  for (int p = 0; p < pages; ++p) {
+    const EventPageHead& head = record->Pages[p].Head;
+    if (head.SceneKind != SceneMarker) continue;
+    const int level = SetUpPageLevel(slot, p + 1);
+    EventPageMarker m{};
+    bool placed = false;
+    switch (head.PlaceKind) {
+      case PlaceWorld: placed = WorldMarker(level, m); break;
+      case PlaceDungeon: placed = DungeonMarker(s.PageDungeon[p], m); break;
+      case PlaceTown:
+      case PlaceMovingTown5:
+      case PlaceMovingTown6: placed = TownMarker(level, m); break;
+      default: break;
+    }
+    if (!placed) continue;
+    m.Id = p + 1 + s.EventIndex * EventMarkerIdPerEvent;
+    s.PageMarker[p] = m;
   }
 
   // 5. Names of the people of each page: made units and fixed names first,

@@ -242,22 +242,22 @@ void CampCommand() {
   WaitFrames(1);
   ScreenTaskBlock block{0, 1, 0, -1, 0, 0};
   StartCampScreen(&block);
-  WaitWhile([&] { return block.running != 0; });
+  WaitWhile([&] { return block.Running != 0; });
   SetHudPanelModeB(3);
   ShowFieldView();
   SetFieldUseContext();
   if (CurrentScene == SceneCovered) CurrentScene = LocationKind;
   if (NextScene == SceneMainMenu) return;
-  switch (block.resultCode) {
+  switch (block.ResultCode) {
     case CampResultNone: PendingCommandCode = NothingPending; break;
-    case CampResultKeyHint: StartKeyLockHint(block.resultArgument, block.keysChoice); break;
+    case CampResultKeyHint: StartKeyLockHint(block.ResultArg, block.KeysChoice); break;
     case CampResultSummoned:
       if (SummonedUnitWaiting())
         PendingCommandCode = CampResultSummoned;
       else
-        RunFieldEffect(CampResultSummoned, block.resultArgument);
+        RunFieldEffect(CampResultSummoned, block.ResultArg);
       break;
-    default: PendingCommandCode = static_cast<std::uint16_t>(block.resultCode); break;
+    default: PendingCommandCode = static_cast<std::uint16_t>(block.ResultCode); break;
   }
 }
 
@@ -269,7 +269,7 @@ void MapScreenCommand() {
   WaitFrames(1);
   ScreenTaskBlock block{0, 1, 0, 0, 0, 0};
   StartMapScreen(&block);
-  WaitWhile([&] { return block.running != 0; });
+  WaitWhile([&] { return block.Running != 0; });
   SetHudPanelModeB(3);
   ShowFieldView();
   if (CurrentScene == SceneCovered) CurrentScene = scene;

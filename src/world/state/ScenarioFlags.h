@@ -42,6 +42,14 @@ int ReadBitsetImage(ScenarioBitset& set, const std::uint8_t* image, std::size_t 
 void SetScenarioDifficulty(int difficulty);
 int ScenarioDifficulty();
 
+// Flags the roster sets from the royal family's fates.
+inline constexpr int FlagFirstPrincessMissing = 12;   // captive or living under another name
+inline constexpr int FlagSecondPrincessMissing = 13;  // captive or living under another name
+inline constexpr int FlagKingCaptive = 14;
+inline constexpr int FlagQueenCaptive = 15;
+inline constexpr int FlagKingAway = 32;
+inline constexpr int FlagQueenAway = 33;
+
 // Flags the world generator sets.
 // Set unless the final dungeon lies in the mountain special area; set when it
 // lies in the sea special area.

@@ -13,6 +13,7 @@
 #include "world/common/GameRandom.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
+#include "world/records/WorldRecord.h"
 #include "world/tables/EventTable.h"
 
 namespace {
@@ -176,6 +177,43 @@ TEST_F(EventDrawTest, StartChanceNeedsTheFirstStoryFlagAndThreeHintsAreSure) {
   EXPECT_EQ(SlotAt(1).State, SlotBeginRequested);
   EXPECT_EQ(SlotAt(0).State, SlotWaiting);
   EXPECT_EQ(SlotAt(2).State, SlotWaiting);
+}
+
+TEST_F(EventDrawTest, MarkersLieInsideTheirPlaceOrAreLeftOut) {
+  const WorldRecord& world = g_World;
+  ASSERT_GT(world.blocksPerRow, 0);
+  int placed = 0;
+  for (int level = 1; level <= 12; ++level) {
+    SCOPED_TRACE(level);
+    EventRecord& r = Events.Records[5];
+    r.Head.PageCount = 2;
+    r.Pages[0].Head.LevelCode = static_cast<std::uint16_t>(level <= 10 ? level : 10);
+    r.Pages[0].Head.PlaceKind = PlaceWorld;
+    r.Pages[0].Head.SceneKind = 3;
+    r.Pages[1].Head.LevelCode = 1;
+    r.Pages[1].Head.PlaceKind = PlaceTown;
+    r.Pages[1].Head.SceneKind = 3;
+    ClearEventSlotTable();
+    SlotAt(0).EventIndex = 5;
+    g_EventSlotRecords[0] = GetEvent(5);
+    SeedRandom(static_cast<std::uint32_t>(level));
+    SetUpEvent(0);
+    const EventPageMarker& m = SlotAt(0).PageMarker[0];
+    if (m.Id == -1) continue;  // no fitting cell at that level
+    ++placed;
+    EXPECT_EQ(m.Id, 5 * 1000 + 1);
+    EXPECT_EQ(m.LocationKind, 6000);
+    ASSERT_TRUE(world.OnMap(m.X, m.Y));
+    const int block = BlockIndexAt(m.X, m.Y);
+    EXPECT_EQ(world.blocks[static_cast<std::size_t>(block)].danger / 2 + 1, r.Pages[0].Head.LevelCode);
+    const int terrain = world.At(m.X, m.Y).terrain;
+    EXPECT_TRUE((terrain >= 3 && terrain <= 5) || (terrain >= 32 && terrain <= 36)) << terrain;
+    const EventPageMarker& town = SlotAt(0).PageMarker[1];
+    if (town.Id != -1) {
+      EXPECT_EQ(town.LocationKind, 8000);
+    }
+  }
+  EXPECT_GT(placed, 0);
 }
 
 }  // namespace

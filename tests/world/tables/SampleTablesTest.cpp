@@ -322,9 +322,14 @@ TEST_F(SampleTables, EventsAndTheirMessages) {
   for (int n = 0; n < EventCount; ++n) {
     const EventRecord& e = *GetEvent(n);
     SCOPED_TRACE(n);
-    // Not designed yet: a start condition that never holds.
-    EXPECT_GT(e.Head.StartConditionKind, 11);
-    EXPECT_EQ(e.Head.PageCount, 0);
+    // A designed quest has pages and every page its first script; any other
+    // event has a start condition that never holds.
+    if (e.Head.PageCount == 0) {
+      EXPECT_GT(e.Head.StartConditionKind, 11);
+    } else {
+      EXPECT_LE(e.Head.StartConditionKind, 11);
+      for (int p = 0; p < e.Head.PageCount; ++p) EXPECT_NE(e.Pages[p].FirstScript, nullptr) << p;
+    }
     const RandomMessage* m = GetRandomMessage(e.Head.HintMessage);
     ASSERT_NE(m, nullptr);
     for (int text : {0, 1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_GT(std::strlen(m->Texts[text]), 0u) << text;

@@ -480,7 +480,7 @@ void GoalItems() {
     PlaceItemInTown(ItemKindItem, g->townRow);
     Register(g->storyKind, g->storyRow);
   }
-  if (TestScenarioFlag(59)) PlaceItemInTown(ItemKindItem, 278);
+  if (TestScenarioFlag(FlagHiddenTownStock)) PlaceItemInTown(ItemKindItem, 278);
   Register(ItemKindItem, 262);
 }
 

@@ -133,12 +133,12 @@ void DrawFamilyFates(int adversaryTemplate) {
 
 void SetFamilyFateFlags() {
   auto sub = [](int id) { return Rec(id).subState; };
-  if (sub(RosterKing) == CharaAway) SetScenarioFlag(32);
-  if (sub(RosterQueen) == CharaAway) SetScenarioFlag(33);
-  if (sub(RosterKing) == CharaCaptive) SetScenarioFlag(14);
-  if (sub(RosterQueen) == CharaCaptive) SetScenarioFlag(15);
-  if (sub(RosterFirstPrincess) == CharaCaptive || sub(RosterFirstPrincess) == CharaAlias) SetScenarioFlag(12);
-  if (sub(RosterSecondPrincess) == CharaCaptive || sub(RosterSecondPrincess) == CharaAlias) SetScenarioFlag(13);
+  if (sub(RosterKing) == CharaAway) SetScenarioFlag(FlagKingAway);
+  if (sub(RosterQueen) == CharaAway) SetScenarioFlag(FlagQueenAway);
+  if (sub(RosterKing) == CharaCaptive) SetScenarioFlag(FlagKingCaptive);
+  if (sub(RosterQueen) == CharaCaptive) SetScenarioFlag(FlagQueenCaptive);
+  if (sub(RosterFirstPrincess) == CharaCaptive || sub(RosterFirstPrincess) == CharaAlias) SetScenarioFlag(FlagFirstPrincessMissing);
+  if (sub(RosterSecondPrincess) == CharaCaptive || sub(RosterSecondPrincess) == CharaAlias) SetScenarioFlag(FlagSecondPrincessMissing);
 }
 
 void SetFamilyAges() {

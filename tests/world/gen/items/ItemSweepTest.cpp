@@ -70,7 +70,7 @@ void CheckScenario(const std::string& where) {
   SCOPED_TRACE(where);
   // Serials 0..n-1 in order, each in at most one container.
   ASSERT_EQ(ItemRegistryCount(), g_ItemRegistry.nextSerial);
-  for (int i = 0; i < ItemRegistryCount(); ++i) ASSERT_EQ(g_ItemRegistry.records[static_cast<std::size_t>(i)].serial, i);
+  for (int i = 0; i < ItemRegistryCount(); ++i) ASSERT_EQ(+g_ItemRegistry.records[static_cast<std::size_t>(i)].serial, i);
   const std::vector<Where> at = Holders();
   for (std::size_t s = 0; s < at.size(); ++s) EXPECT_LE(at[s].containers, 1) << "serial " << s;
 

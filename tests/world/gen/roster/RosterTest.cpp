@@ -232,8 +232,8 @@ void CheckRoster(const std::string& where, bool imports) {
       ASSERT_LT(c.placeIndex, s.dungeons.size()) << at;
       const FloorRecordImage& h = s.dungeons[c.placeIndex].floors.at(c.floor).head;
       EXPECT_EQ(h.exitState, 1) << at;
-      EXPECT_EQ(c.placeValue1, h.exitStartX) << at;
-      EXPECT_EQ(c.placeValue2, h.exitStartY) << at;
+      EXPECT_EQ(+c.placeValue1, +h.exitStartX) << at;
+      EXPECT_EQ(+c.placeValue2, +h.exitStartY) << at;
       const int t = CellTypeAt(c.placeIndex, c.floor, c.placeValue1, c.placeValue2);
       EXPECT_TRUE(t == CellChestExit || t == CellChest96) << at << " cell type " << t;
     }

@@ -1,0 +1,130 @@
+#include "battle/turn/Timeline.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "battle/request/BattleRequest.h"
+#include "battle/state/BattleState.h"
+
+namespace {
+bool InTimeline(int k) {
+  const BattleUnit* u = Unit(k);
+  return u != nullptr && u->present != 0 && u->inTimeline != 0;
+}
+
+TimelineSlot& Slot(int k) { return g_BattleState.timeline[static_cast<std::size_t>(k)]; }
+
+// T from the largest speed, and the slot bases from T; a base is never below
+// 1, so no unit can act without its counter rising.
+void SetBases() {
+  int maxSpeed = INT_MIN;
+  for (int k = 0; k < BattleSlotCount; ++k)
+    if (InTimeline(k)) maxSpeed = std::max(maxSpeed, UnitSpeed(k));
+  if (maxSpeed == INT_MIN) return;
+  g_BattleState.timelineBase = maxSpeed * 3 / 2;
+  for (int k = 0; k < BattleSlotCount; ++k)
+    if (InTimeline(k)) Slot(k).base = std::max(1, g_BattleState.timelineBase - UnitSpeed(k));
+}
+
+constexpr int EventModeTargets[] = {1, 2};
+}  // namespace
+
+int UnitSpeed(int k) {
+  const BattleUnit* u = Unit(k);
+  if (u == nullptr || u->fighter == nullptr) return 0;
+  return static_cast<std::int16_t>(u->fighter->working[ValAgility]);
+}
+
+void InitTimeline() {
+  SetBases();
+  for (int k = 0; k < BattleSlotCount; ++k)
+    if (InTimeline(k)) {
+      Slot(k).multiplier = 0;
+      Slot(k).counter += Slot(k).base;
+    }
+}
+
+void RetimeTimeline() {
+  std::int32_t oldBase[BattleSlotCount] = {}, elapsed[BattleSlotCount] = {};
+  for (int k = 0; k < BattleSlotCount; ++k)
+    if (InTimeline(k)) {
+      oldBase[k] = Slot(k).base;
+      elapsed[k] = ActionTimeCost(k) - Slot(k).counter;
+    }
+  SetBases();
+  for (int k = 0; k < BattleSlotCount; ++k) {
+    if (!InTimeline(k)) continue;
+    const std::int32_t cost = ActionTimeCost(k);
+    if (oldBase[k] == 0) {
+      Slot(k).counter = cost;
+      continue;
+    }
+    const std::int64_t scaled = static_cast<std::int64_t>(elapsed[k]) * Slot(k).base;
+    // Ceiling of the quotient, for either sign.
+    std::int64_t q = scaled / oldBase[k];
+    if ((scaled % oldBase[k] != 0) && ((scaled > 0) == (oldBase[k] > 0))) ++q;
+    Slot(k).counter = static_cast<std::int32_t>(cost - q);
+  }
+}
+
+void SetActionMultiplier(int k, int m) {
+  if (IsValidSlot(k)) Slot(k).multiplier = static_cast<std::uint8_t>(std::clamp(m, 0, MaxActionMultiplier));
+}
+
+std::int32_t ActionTimeCost(int k) {
+  if (!IsValidSlot(k)) return 0;
+  return Slot(k).base * (std::min<int>(Slot(k).multiplier, MaxActionMultiplier) + 1);
+}
+
+void ChargeActionTime(int k) {
+  if (IsValidSlot(k)) Slot(k).counter += ActionTimeCost(k);
+}
+
+void ClearTimelineSlot(int k) {
+  if (IsValidSlot(k)) Slot(k) = TimelineSlot{};
+}
+
+int PickNextActor(int* outSlot) {
+  std::int32_t least = INT32_MAX;
+  bool any = false;
+  for (int k = 0; k < BattleSlotCount; ++k)
+    if (InTimeline(k)) {
+      least = std::min(least, Slot(k).counter);
+      any = true;
+    }
+  if (!any) return 0;
+  int pick = NoSlot;
+  std::int32_t best = INT32_MAX;
+  for (int k = BattleSlotCount - 1; k >= 0; --k) {
+    if (!InTimeline(k)) continue;
+    Slot(k).counter -= least;
+    if (Slot(k).counter <= best) {
+      best = Slot(k).counter;
+      pick = k;
+    }
+  }
+  *outSlot = pick;
+  return 1;
+}
+
+int EndTest(std::uint8_t* outOutcome) {
+  std::uint8_t outcome;
+  if (IsFallen(0)) {
+    outcome = OutcomeLost;
+  } else if (HasLeftField(0)) {
+    outcome = OutcomeFled;
+  } else {
+    bool groupGone = true;
+    for (int k = FirstGroupSlot; k < FirstAllySlot; ++k) groupGone = groupGone && IsSlotEmpty(k);
+    if (!groupGone && g_BattleRunFlags.battleKind == BattleKindScene) {
+      groupGone = true;
+      for (int k = FirstGroupSlot; k < FirstAllySlot; ++k)
+        for (int mode : EventModeTargets)
+          if (!IsSlotEmpty(k) && Unit(k)->eventMode == mode) groupGone = false;
+    }
+    if (!groupGone) return 0;
+    outcome = OutcomeWon;
+  }
+  *outOutcome = outcome;
+  return 1;
+}

@@ -1,0 +1,273 @@
+#include "camp/screen/CampScreen.h"
+
+#include <cstring>
+
+#include "camp/screen/CampTitle.h"
+#include "camp/screen/CampWords.h"
+#include "camp/status/StatusScreen.h"
+#include "edition/Edition.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/program/SceneWords.h"
+#include "engine/sound/SoundSystem.h"
+#include "event/slots/EventSlotTask.h"
+#include "hooks/CampHooks.h"
+#include "hooks/CampServiceHooks.h"
+#include "hooks/FieldHooks.h"
+#include "shell/GameHeader.h"
+#include "shell/save/SaveGame.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/menu/RowDrawers.h"
+#include "world/state/Calendar.h"
+#include "world/state/Party.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+constexpr int CampMusic = 7;
+constexpr int SleepSound = 96;
+constexpr int HudCampMode = 4;
+constexpr int HudFieldMode = 3;
+constexpr int SleepMessageCell = 1;
+constexpr int SleepMessageX = 336;
+constexpr int SleepMessageY = 216;
+constexpr int SleepMessagePriority = 4000;
+constexpr int SleepTextY = 241;
+constexpr const char* CampKeys = "123456789";
+
+const RowPos kCampRows[10] = {
+    {-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
+    {450, 250}, {450, 282}, {450, 314}, {450, 346}, {450, 410},
+};
+
+bool g_rowsShown = false;
+
+// The standard edition has no autosave.
+void CampAutoSave() {
+#if defined(ORV_EDITION_DELUXE)
+  AutoSave();
+#endif
+}
+
+int CenteredTitleX(const char* text) { return 512 - 4 * static_cast<int>(std::strlen(text)); }
+
+void CloseCampMenu(bool clearRows) {
+  if (clearRows) {
+    ClearOptionRows();
+    g_rowsShown = false;
+  }
+  CloseMenuWindow();
+}
+
+// The sleep waits for its sound to end, but never longer than this: a sound
+// device that stops reporting must not hold the camp.
+constexpr int SoundWaitLimit = 600;
+
+void WaitSoundEnd(int id) {
+  for (int i = 0; i < SoundWaitLimit && GetSoundState(id) == 0; ++i) WaitFrames(1);
+}
+
+}  // namespace
+
+const CampStarter CampMenuTable[CampMenuEntries] = {
+    StartStatusScreen, StartEquipScreen,    StartBelongingsScreen, StartUseScreen,
+    StartUseScreen,    StartTacticsScreen, StartSettingsScreen,   StartTravelRecord,
+};
+
+const char* const CampMenuTexts[10] = {
+    "", "状態", "装備", "所持品", "使う", "睡眠", "作戦", "設定", "旅の記録", "キャンプ終了",
+};
+
+int StartCampScreen(ScreenTaskBlock* block) {
+  if (g_CampHookAnswers.scripted) return ScriptedCampScreen(block);
+  return StartScreenTask(CampScreen, block);
+}
+
+int CampMenu() {
+  if (!g_rowsShown) {
+    DrawOptionMenu(CampKeys, "", kCampRows, CampMenuTexts);
+    g_rowsShown = true;
+  }
+  int choice = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption(CampKeys, kCampRows, CampMenuTexts, nullptr);
+    choice = MapKeyToOption(CampKeys, hovered, 0);
+    if (choice >= 1 && choice <= 9) break;
+    WaitFrames(1);
+  }
+  if (choice == CampChoiceSleep) {
+    SubScreenState = CampStateSleep;
+    CloseCampMenu(false);
+    return -1;
+  }
+  if (choice == CampChoiceEnd) {
+    CampAutoSave();
+    SubScreenState = CampStateLeave;
+    CloseCampMenu(true);
+    return -1;
+  }
+  SubScreenState = CampStateLeave;
+  CloseCampMenu(true);
+  return choice - 1;
+}
+
+int RestoreDuringSleep(int duration, int claimed) {
+  const int n = PartyCount();
+  int t = 0;
+  for (; t < duration; t += SleepStep) {
+    if (!claimed && LocationKind != LocationTown && (t == SleepAmbushTime1 || t == SleepAmbushTime2) &&
+        SleepAmbushCheck() == 1)
+      break;
+    for (int slot = 0; slot < n; ++slot) {
+      UnitRecord* u = GetPartyUnit(slot);
+      if (u == nullptr) continue;
+      const int hp = u->working[ValHp] + HpRegenAmount(u);
+      const int mp = u->working[ValMp] + MpRegenAmount(u);
+      u->working[ValHp] = static_cast<std::uint16_t>(hp < u->working[ValMaxHp] ? hp : u->working[ValMaxHp]);
+      u->working[ValMp] = static_cast<std::uint16_t>(mp < u->working[ValMaxMp] ? mp : u->working[ValMaxMp]);
+      TickUnitStatus(u);
+    }
+    AdvanceTime(SleepStep, 0);
+    UpdateDate();
+    WaitFrames(4);
+  }
+  if (t > duration) t = duration;
+  for (int slot = 0; slot < n; ++slot) {
+    const UnitRecord* u = GetPartyUnit(slot);
+    if (u != nullptr && u->status == 0) AdjustCharaMorale(PartyMember(slot), SleepMoraleGain);
+  }
+  return t;
+}
+
+void CampSleep() {
+  SpriteHandle* message = nullptr;
+  CreateSprite(&message);
+  PlaceSprite(message, EditionCell(SleepMessageCell), SleepMessageX, SleepMessageY, SleepMessagePriority);
+  if (g_GameHeader.sleptToday != 0) {
+    SetSpriteTextAt(message, 0, AlreadySleptText, static_cast<int>(std::strlen(AlreadySleptText)),
+                    CenteredTitleX(AlreadySleptText), SleepTextY);
+    WaitKeyOrFrames(0);
+    DestroySprite(&message);
+    SubScreenState = CampStateMenu;
+    return;
+  }
+  const int claimed = PostTrigger105(SleepTriggerValue) ? 1 : 0;
+  const int duration = static_cast<int>(UnitsPerDay / 10) * (claimed ? 2 : 4);
+  SetSpriteTextAt(message, 0, SleepingText, static_cast<int>(std::strlen(SleepingText)), CenteredTitleX(SleepingText),
+                  SleepTextY);
+  int soundId = -1;
+  StartSound(EditionSoundId(SleepSound), &soundId);
+  g_PartyRecord.sleeping = 1;
+  const int reached = RestoreDuringSleep(duration, claimed);
+  g_PartyRecord.sleeping = 0;
+  if (!claimed && reached >= duration) g_GameHeader.sleptToday = 1;
+  CheckAwayMail();
+  WaitSoundEnd(soundId);
+  WaitFrames(duration / 10);
+  DestroySprite(&message);
+  if (claimed) SubScreenState = CampStateEventNight;
+  else SubScreenState = reached >= duration ? CampStateMenu : CampStateCloseAndLeave;
+}
+
+void CampScreen(std::uintptr_t argument) {
+  auto* block = reinterpret_cast<ScreenTaskBlock*>(argument);
+  ScreenTaskBlock own = ClearedScreenBlock();
+  if (block == nullptr) block = &own;
+  CampAutoSave();
+  CampEventPending = 0;
+  PendingFieldEffect.id = FieldEffectNone;
+  CampLeaveRequest = 0;
+  ShowCampTitle();
+  SetHudPanelModeA(HudCampMode);
+  WaitFrames(1);
+  StartSound(EditionSoundId(CampMusic));
+  g_rowsShown = false;
+
+  bool leave = false, openMap = false, openKeys = false;
+  for (;;) {
+    int index = -1;
+    switch (SubScreenState) {
+      case CampStateMenu: index = CampMenu(); break;
+      case CampStateLeave: leave = true; break;
+      case CampStateCloseAndLeave:
+        leave = true;
+        CloseCampMenu(true);
+        break;
+      case CampStateSleep:
+        CampSleep();
+        WaitFrames(1);
+        break;
+      case CampStateEventNight:
+        leave = true;
+        CampEventPending = 1;
+        CloseCampMenu(true);
+        break;
+      default: break;
+    }
+    if (index >= 0) {
+      if (index == 0) {
+        SetHudPanelModeA(HudFieldMode);
+        WaitFrames(1);
+      }
+      ScreenTaskBlock sub{};
+      // A screen that could not start is passed over; the frame still ends
+      // so that the press that chose it is not read again.
+      if (CampMenuTable[index](&sub)) WaitScreen(&sub);
+      else WaitFrames(1);
+      if (sub.Mode == 1) {
+        NextScene = SceneMainMenu;
+        break;
+      }
+      if (CampEventPending == 1 || CampLeaveRequest == 1) leave = true;
+      const int effect = PendingFieldEffect.id;
+      if (effect == FieldEffectCalendar) {
+        CalendarScreen();
+        PendingFieldEffect.id = FieldEffectNone;
+      } else if (effect == FieldEffectMap) {
+        openMap = true;
+        leave = true;
+      } else if (effect != FieldEffectNone) {
+        block->ResultCode = effect;
+        if (effect == FieldEffectSummon || effect == FieldEffectKeyHint) block->ResultArg = PendingFieldEffect.argument;
+        if (effect == FieldEffectKeyHint && KeysListMode() != 0) openKeys = true;
+        leave = true;
+      }
+      ShowCampTitle();
+      if (leave) break;
+    } else if (leave) {
+      break;
+    }
+  }
+
+  if (openKeys) {
+    ScreenTaskBlock keys{};
+    keys.KeysChoice = -1;
+    if (StartKeysList(&keys)) WaitScreen(&keys);
+    block->KeysChoice = keys.KeysChoice;
+    if (keys.KeysChoice == -1) block->ResultCode = NoResult;
+  } else {
+    block->KeysChoice = -1;
+  }
+  RemoveCampTitle();
+  CloseCampMenu(true);
+  if (openMap) {
+    ScreenTaskBlock map{};
+    map.Mode = 1;
+    if (StartMapScreen(&map)) WaitScreen(&map);
+  } else {
+    SetHudPanelModeA(HudFieldMode);
+  }
+  if (CampEventPending) {
+    StopAllSounds();
+    CampEventPending = 0;
+    while (!EventCommandsIdle()) WaitFrames(1);
+  }
+  CampEventPending = 0;
+  CampLeaveRequest = 0;
+  ClearPendingFieldEffect();
+  SubScreenState = CampStateMenu;
+}

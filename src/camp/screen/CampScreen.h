@@ -1,0 +1,43 @@
+#pragma once
+// The camp: the party's full-screen menu opened by the field's camp command,
+// with its eight sub-screens, sleep at camp, and the hand-over of field
+// effects that uses outside battle leave in PendingFieldEffect.
+
+#include <cstdint>
+
+#include "camp/screen/ScreenTaskBlock.h"
+
+// The camp's menu choices (the menu's digits).
+inline constexpr int CampChoiceStatus = 1;
+inline constexpr int CampChoiceSleep = 5;
+inline constexpr int CampChoiceEnd = 9;
+inline constexpr int CampMenuEntries = 8;
+
+using CampStarter = int (*)(ScreenTaskBlock* block);
+// The sub-screen starters by menu choice - 1 (entry 4, sleep, is never
+// called: sleep runs in the camp itself).
+extern const CampStarter CampMenuTable[CampMenuEntries];
+extern const char* const CampMenuTexts[10];
+
+// Starts the camp task; 1 when it started (Running raised), else 0.
+int StartCampScreen(ScreenTaskBlock* block);
+// The camp task's body.
+void CampScreen(std::uintptr_t block);
+// One menu choice: -1 or a CampMenuTable index.
+int CampMenu();
+// Sleep at camp; leaves its verdict in SubScreenState.
+void CampSleep();
+// The restoring loop of the sleep over `duration` time units; returns the
+// time at which it stopped (duration when it ran to the end).
+int RestoreDuringSleep(int duration, int claimed);
+
+// The camp's sleep texts.
+inline constexpr const char* AlreadySleptText = "今日はすでに睡眠を取りました。";
+inline constexpr const char* SleepingText = "ただいま睡眠中です。";
+// Value offered with trigger 105 by the night at camp.
+inline constexpr int SleepTriggerValue = 11;
+// Times in a sleep at which an ambush is checked.
+inline constexpr int SleepAmbushTime1 = 80;
+inline constexpr int SleepAmbushTime2 = 160;
+inline constexpr int SleepStep = 8;
+inline constexpr int SleepMoraleGain = 3;

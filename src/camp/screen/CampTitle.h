@@ -1,0 +1,18 @@
+#pragma once
+// The screen title of the camp and its sub-screens (the status screen shows
+// its own cell in the same sprite).
+
+struct SpriteHandle;
+
+inline constexpr int CampTitleCell = 2917;
+inline constexpr int StatusTitleCell = 2916;
+inline constexpr int CampTitleX = 0;
+inline constexpr int CampTitleY = 32;
+inline constexpr int CampTitlePriority = 6000;
+
+extern SpriteHandle* CampTitleSprite;
+
+// Shows the camp title (made when missing) and resets SubScreenState and
+// SubScreenInnerState to 0.
+void ShowCampTitle();
+void RemoveCampTitle();

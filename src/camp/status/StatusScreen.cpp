@@ -1,0 +1,76 @@
+#include "camp/status/StatusScreen.h"
+
+#include <cstring>
+
+#include "camp/screen/CampTitle.h"
+#include "camp/screen/CampWords.h"
+#include "camp/screen/ScreenTaskBlock.h"
+#include "camp/status/StatusPanel.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "hooks/FieldHooks.h"
+#include "ui/common/KeyString.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/RowDrawers.h"
+#include "world/state/Party.h"
+
+namespace {
+
+constexpr int TitleTextY = 60;
+constexpr int HudCampMode = 4;
+constexpr int MarkerStyle = 0;
+constexpr int PartySlots = 5;
+
+const RowPos kStatusRows[MenuRowCount] = {
+    {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {504, 520},
+};
+const char* const kStatusTexts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", BackText};
+
+void ShowStatusTitle() {
+  if (CampTitleSprite == nullptr) CreateSprite(&CampTitleSprite);
+  PlaceSprite(CampTitleSprite, EditionCell(StatusTitleCell), CampTitleX, CampTitleY, CampTitlePriority);
+  const int x = 512 - 4 * static_cast<int>(std::strlen(StatusTitleText));
+  SetSpriteTextAt(CampTitleSprite, 0, StatusTitleText, static_cast<int>(std::strlen(StatusTitleText)), x, TitleTextY);
+  SubScreenState = 0;
+  SubScreenInnerState = 0;
+}
+
+void StatusTask(std::uintptr_t) {
+  ShowStatusTitle();
+  // The members present, then cancel.
+  char keys[KeyStringCapacity] = {};
+  for (int slot = 0; slot < PartySlots; ++slot)
+    if (PartyMember(slot) != 0xffff && GetPartyUnit(slot) != nullptr) KeyStringAdd(keys, slot + 1, KeyStringCapacity);
+  KeyStringAdd(keys, 9, KeyStringCapacity);
+  DrawOptionMenu("9", "", kStatusRows, kStatusTexts);
+
+  StatusPanel panel;
+  CreateStatusPanel(&panel);
+  FillStatusPanel(&panel, 0);
+  ShowPickMarker(MarkerStyle, 0);
+  WaitFrames(1);
+  for (;;) {
+    const int hovered = ChooseOption(keys, kStatusRows, kStatusTexts, nullptr);
+    int choice = MapKeyToOption(keys, hovered, 0);
+    if (choice == PickNone) choice = ChooseMemberPanel(keys, 0);
+    if (choice == 9) break;
+    if (choice >= 1 && choice <= PartySlots) {
+      FillStatusPanel(&panel, choice - 1);
+      ShowPickMarker(MarkerStyle, choice - 1);
+    }
+    WaitFrames(1);
+  }
+  FreeStatusPanel(&panel);
+  ClearOptionRows();
+  CloseMenuWindow();
+  HidePickMarker();
+  SetHudPanelModeA(HudCampMode);
+  ClearSpriteText(CampTitleSprite);
+  WaitFrames(1);
+}
+
+}  // namespace
+
+int StartStatusScreen(ScreenTaskBlock* block) { return StartScreenTask(StatusTask, block); }

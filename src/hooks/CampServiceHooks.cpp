@@ -1,0 +1,46 @@
+#include "hooks/CampServiceHooks.h"
+
+#include "camp/screen/ScreenTaskBlock.h"
+
+CampServiceAnswers g_CampServiceAnswers;
+
+int PostTrigger105(int value) {
+  ++g_CampServiceAnswers.trigger105Calls;
+  g_CampServiceAnswers.lastTrigger105Value = value;
+  return g_CampServiceAnswers.trigger105Taken;
+}
+
+int SleepAmbushCheck() {
+  const int call = g_CampServiceAnswers.ambushChecks++;
+  return call == g_CampServiceAnswers.ambushAt ? 1 : 0;
+}
+
+void CheckAwayMail() { ++g_CampServiceAnswers.awayMailChecks; }
+
+namespace {
+
+
+template <CampStandIn Which>
+void StandInBody(std::uintptr_t argument) {
+  auto* block = reinterpret_cast<ScreenTaskBlock*>(argument);
+  if (Which == CampStandIn::KeysList && block != nullptr) block->KeysChoice = g_CampServiceAnswers.keysChoice;
+  if (g_CampServiceAnswers.onScreen) g_CampServiceAnswers.onScreen(Which, block);
+}
+
+template <CampStandIn Which>
+int StartStandIn(ScreenTaskBlock* block) {
+  if (g_CampServiceAnswers.refuseStart) return 0;
+  return StartScreenTask(StandInBody<Which>, block);
+}
+
+}  // namespace
+
+int StartEquipScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Equip>(b); }
+int StartBelongingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Belongings>(b); }
+int StartUseScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Use>(b); }
+int StartTacticsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Tactics>(b); }
+int StartSettingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Settings>(b); }
+int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::TravelRecord>(b); }
+int StartKeysList(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::KeysList>(b); }
+int KeysListMode() { return g_CampServiceAnswers.keysListMode; }
+void CalendarScreen() { ++g_CampServiceAnswers.calendarShown; }

@@ -1,0 +1,51 @@
+#pragma once
+// What the camp uses of the field, the events and its own screens that are
+// not built yet. Each stand-in answers "not taken", "idle" or "no effect";
+// the answers below let tests walk every path through them.
+
+#include <cstdint>
+#include <functional>
+
+struct ScreenTaskBlock;
+
+// Offers trigger 105 (the night at camp) with a value; 1 when an event took it.
+int PostTrigger105(int value);
+// 1 when a hostile group was set up at the party's cell and waits to be fought.
+int SleepAmbushCheck();
+// Delivers letters and parcels of absent companions that have arrived.
+void CheckAwayMail();
+
+// The screens the camp opens that are not built yet; each starts a task that
+// returns at once (it runs the test seam first). 1 when the task started.
+int StartEquipScreen(ScreenTaskBlock* block);
+int StartBelongingsScreen(ScreenTaskBlock* block);
+int StartUseScreen(ScreenTaskBlock* block);
+int StartTacticsScreen(ScreenTaskBlock* block);
+int StartSettingsScreen(ScreenTaskBlock* block);
+int StartTravelRecord(ScreenTaskBlock* block);
+int StartKeysList(ScreenTaskBlock* block);
+// The mode of the keys-and-locks list the last use asked for (0 none).
+int KeysListMode();
+// The calendar, shown in place.
+void CalendarScreen();
+
+// Which stand-in screen ran (for the seam).
+enum class CampStandIn { Status, Equip, Belongings, Use, Tactics, Settings, TravelRecord, KeysList };
+
+struct CampServiceAnswers {
+  int trigger105Taken = 0;
+  int ambushAt = -1;           // SleepAmbushCheck answers 1 on this call (0-based); -1 never
+  int keysListMode = 0;
+  int keysChoice = -1;         // what the keys-list stand-in chooses
+  // Counts of the calls.
+  int trigger105Calls = 0;
+  int lastTrigger105Value = 0;
+  int ambushChecks = 0;
+  int awayMailChecks = 0;
+  int calendarShown = 0;
+  // Runs inside each stand-in screen's task before it ends.
+  std::function<void(CampStandIn, ScreenTaskBlock*)> onScreen;
+  // A stand-in whose task refuses to start.
+  int refuseStart = 0;
+};
+extern CampServiceAnswers g_CampServiceAnswers;

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "battle/request/BattleRequest.h"
+#include "battle/state/BattleState.h"
+#include "battle/turn/Timeline.h"
+
+namespace {
+
+class TimelineTest : public ::testing::Test {
+ protected:
+  UnitRecord records[BattleSlotCount]{};
+
+  void SetUp() override { ResetBattleState(); }
+  void TearDown() override { ResetBattleState(); }
+
+  void Place(int k, int speed) {
+    BattleUnit* u = Unit(k);
+    u->fighter = &records[k];
+    u->present = 1;
+    u->inTimeline = 1;
+    u->active = k < FirstAllySlot;
+    records[k].working[ValAgility] = static_cast<std::uint16_t>(static_cast<std::int16_t>(speed));
+  }
+  // Runs n turns (each charges its actor once) and counts who acted.
+  static std::map<int, int> Run(int n, std::vector<int>* order = nullptr) {
+    std::map<int, int> acted;
+    for (int i = 0; i < n; ++i) {
+      int k = -1;
+      if (!PickNextActor(&k)) break;
+      ++acted[k];
+      if (order != nullptr) order->push_back(k);
+      ChargeActionTime(k);
+    }
+    return acted;
+  }
+};
+
+TEST_F(TimelineTest, SpeedsShareTheTurns) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> units;  // slot, speed
+    int turns;
+    std::map<int, int> acted;
+  } cases[] = {
+      {"equal counters: the lower slot first, then in turn", {{3, 20}, {1, 20}, {6, 20}}, 6, {{1, 2}, {3, 2}, {6, 2}}},
+      {"three to one", {{0, 100}, {5, 0}}, 8, {{0, 6}, {5, 2}}},
+      {"maximum speed 1 still takes turns", {{0, 1}, {5, 1}}, 10, {{0, 5}, {5, 5}}},
+      {"negative speeds: bases of at least 1", {{0, -40}, {5, -10}}, 52, {{0, 2}, {5, 50}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetBattleState();
+    for (auto [k, speed] : c.units) Place(k, speed);
+    InitTimeline();
+    EXPECT_EQ(Run(c.turns), c.acted);
+  }
+}
+
+TEST_F(TimelineTest, EqualCountersGoToTheLowestSlot) {
+  Place(9, 10);
+  Place(2, 10);
+  InitTimeline();
+  std::vector<int> order;
+  Run(4, &order);
+  EXPECT_EQ(order, (std::vector<int>{2, 9, 2, 9}));
+}
+
+TEST_F(TimelineTest, MultipliersAndAddedUnits) {
+  Place(0, 60);
+  Place(5, 60);
+  InitTimeline();  // T = 90, bases 30
+  EXPECT_EQ(g_BattleState.timelineBase, 90);
+  SetActionMultiplier(0, 3);
+  EXPECT_EQ(ActionTimeCost(0), 120);
+  SetActionMultiplier(0, 9);  // clamped
+  EXPECT_EQ(ActionTimeCost(0), 120);
+  SetActionMultiplier(0, 0);
+  int k = -1;
+  ASSERT_EQ(PickNextActor(&k), 1);
+  EXPECT_EQ(k, 0);
+  ChargeActionTime(0);  // counters 30 and 0
+  // A fast unit joins: T = 150, bases 90, 90 and 50; elapsed time keeps its share.
+  Place(7, 100);
+  g_BattleState.timeline[7].counter = 0;
+  RetimeTimeline();
+  EXPECT_EQ(g_BattleState.timelineBase, 150);
+  EXPECT_EQ(g_BattleState.timeline[0].base, 90);
+  EXPECT_EQ(g_BattleState.timeline[0].counter, 90);  // E = 0
+  EXPECT_EQ(g_BattleState.timeline[5].counter, 0);   // E = 30 of 30
+  EXPECT_EQ(g_BattleState.timeline[7].counter, 50);  // no old base: the full cost
+  ASSERT_EQ(PickNextActor(&k), 1);
+  EXPECT_EQ(k, 5);
+}
+
+TEST_F(TimelineTest, EndTestOutcomes) {
+  for (int s = 0; s < 10; ++s) Place(s, 10);
+  std::uint8_t outcome = 99;
+  EXPECT_EQ(EndTest(&outcome), 0);
+  EXPECT_EQ(outcome, 99);
+  g_BattleRunFlags.battleKind = BattleKindScene;
+  Unit(6)->eventMode = 1;
+  EXPECT_EQ(EndTest(&outcome), 0);
+  Unit(6)->present = 0;
+  EXPECT_EQ(EndTest(&outcome), 1);  // no unit of event mode 1 or 2 is left
+  EXPECT_EQ(outcome, OutcomeWon);
+  g_BattleRunFlags.battleKind = BattleKindPlain;
+  AddLeftField(0);
+  EXPECT_EQ(EndTest(&outcome), 1);
+  EXPECT_EQ(outcome, OutcomeFled);
+  AddFallen(0);
+  EXPECT_EQ(EndTest(&outcome), 1);
+  EXPECT_EQ(outcome, OutcomeLost);
+}
+
+}  // namespace

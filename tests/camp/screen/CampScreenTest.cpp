@@ -1,0 +1,278 @@
+// The camp driven frame by frame: its menu, sleep at camp and the hand-over
+// of field effects from the sub-screens to the field.
+
+#include <gtest/gtest.h>
+
+#include "camp/screen/CampScreen.h"
+#include "camp/screen/CampTitle.h"
+#include "camp/screen/CampWords.h"
+#include "engine/display/SpriteHandle.h"
+#include "world/state/Party.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "engine/sound/SoundSystem.h"
+#include "hooks/CampHooks.h"
+#include "hooks/CampServiceHooks.h"
+#include "shell/GameHeader.h"
+#include "ui/menu/MenuTestKit.h"
+#include "world/state/Calendar.h"
+
+namespace {
+
+using namespace menutest;
+
+constexpr int kFrameLimit = 4000;
+
+class CampRun {
+ public:
+  explicit CampRun(int mode = 1) : rig_(mode), mode_(mode) {
+    g_CampServiceAnswers = CampServiceAnswers{};
+    g_CampHookAnswers = CampHookAnswers{};
+    g_GameHeader.sleptToday = 0;
+#if defined(ORV_EDITION_DELUXE)
+    g_GameHeader.autoSave = 0;
+#endif
+    LocationKind = LocationWorldMap;
+    NextScene = SceneNone;
+    SubScreenState = 0;
+    block = ClearedScreenBlock();
+    started = StartCampScreen(&block);
+    rig_.Frame();
+    rig_.Frame();
+  }
+  ~CampRun() {
+    KillAllTasks();
+    g_CampServiceAnswers = CampServiceAnswers{};
+  }
+  // Chooses a menu entry with its key (or a click on its row in mode 0).
+  void Choose(int choice) {
+    if (mode_ == 0) {
+      const int x = 450 + 14, y = (choice == 9 ? 410 : 122 + 32 * (choice - 1)) + 14;
+      rig_.Frame({MoveTo(x, y), Press(kLeft, x, y)});
+      rig_.Frame({Release(kLeft, x, y)});
+    } else {
+      rig_.Frame({KeyDown(Keypad(choice))});
+      rig_.Frame({KeyUp(Keypad(choice))});
+    }
+  }
+  // Runs frames until the camp ended (or the limit).
+  // The rig's sounds never end by themselves: each frame ends them.
+  void RunToEnd() {
+    for (int i = 0; i < kFrameLimit && block.Running; ++i) Frame();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Frame() {
+    rig_.Frame();
+    StopAllSounds();
+  }
+  void PressAnyKey() {
+    rig_.Frame({KeyDown(13)});
+    rig_.Frame({KeyUp(13)});
+  }
+  // Chooses "戻る" of a sub-screen (row at 504, 520).
+  void Back() {
+    if (mode_ == 0) {
+      rig_.Frame({MoveTo(518, 534), Press(kLeft, 518, 534)});
+      rig_.Frame({Release(kLeft, 518, 534)});
+    } else {
+      rig_.Frame({KeyDown(Keypad(9))});
+      rig_.Frame({KeyUp(Keypad(9))});
+    }
+  }
+  ScreenTaskBlock block{};
+  int started = 0;
+
+ private:
+  MenuScreenRig rig_;
+  int mode_;
+};
+
+TEST(CampScreen, EndChoiceClosesWithNoResultInEveryControlMode) {
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    CampRun run(mode);
+    ASSERT_EQ(run.started, 1);
+    EXPECT_EQ(run.block.Running, 1);
+    EXPECT_NE(CampTitleSprite, nullptr);
+    run.Choose(9);
+    run.RunToEnd();
+    EXPECT_EQ(run.block.Running, 0);
+    EXPECT_EQ(run.block.ResultCode, -1);
+    EXPECT_EQ(run.block.KeysChoice, -1);
+    EXPECT_EQ(CampTitleSprite, nullptr);
+    EXPECT_EQ(PendingFieldEffect.id, -1);
+  }
+}
+
+TEST(CampScreen, AFullSleepRestoresOncePerDay) {
+  CampRun run;
+  const std::uint32_t before = g_GameHeader.clock;
+  run.Choose(5);
+  run.Frames(400);
+  EXPECT_EQ(g_GameHeader.clock - before, 320u);
+  EXPECT_EQ(g_GameHeader.sleptToday, 1);
+  EXPECT_EQ(g_CampServiceAnswers.ambushChecks, 2);  // at 80 and 160 only
+  EXPECT_EQ(g_CampServiceAnswers.awayMailChecks, 1);
+  EXPECT_EQ(g_CampServiceAnswers.lastTrigger105Value, SleepTriggerValue);
+  EXPECT_EQ(SubScreenState, CampStateMenu);
+  EXPECT_EQ(run.block.Running, 1);
+  // Again the same day: refused with its message, back to the menu, no time passes.
+  run.Choose(5);
+  run.Frames(3);
+  run.PressAnyKey();
+  run.Frames(3);
+  EXPECT_EQ(g_GameHeader.clock - before, 320u);
+  EXPECT_EQ(g_CampServiceAnswers.trigger105Calls, 1);
+  EXPECT_EQ(run.block.Running, 1);
+  run.Choose(9);
+  run.RunToEnd();
+  EXPECT_EQ(run.block.Running, 0);
+}
+
+TEST(CampScreen, NoAmbushInATownAndAnAmbushBreaksTheSleep) {
+  {
+    CampRun run;
+    LocationKind = LocationTown;
+    run.Choose(5);
+    run.Frames(400);
+    EXPECT_EQ(g_CampServiceAnswers.ambushChecks, 0);
+    EXPECT_EQ(g_GameHeader.sleptToday, 1);
+    run.Choose(9);
+    run.RunToEnd();
+  }
+  {
+    CampRun run;
+    g_CampServiceAnswers.ambushAt = 1;  // the check at 160
+    const std::uint32_t before = g_GameHeader.clock;
+    run.Choose(5);
+    run.RunToEnd();
+    EXPECT_EQ(run.block.Running, 0);
+    EXPECT_EQ(run.block.ResultCode, -1);
+    EXPECT_EQ(g_GameHeader.clock - before, 160u);
+    EXPECT_EQ(g_GameHeader.sleptToday, 0);
+  }
+}
+
+TEST(CampScreen, AClaimedNightIsShortNeverAmbushedAndWaitsForTheEvent) {
+  CampRun run;
+  g_CampServiceAnswers.trigger105Taken = 1;
+  g_CampServiceAnswers.ambushAt = 0;
+  const std::uint32_t before = g_GameHeader.clock;
+  run.Choose(5);
+  run.RunToEnd();
+  EXPECT_EQ(run.block.Running, 0);
+  EXPECT_EQ(g_GameHeader.clock - before, 160u);
+  EXPECT_EQ(g_GameHeader.sleptToday, 0);
+  EXPECT_EQ(g_CampServiceAnswers.ambushChecks, 0);
+  EXPECT_EQ(CampEventPending, 0);
+}
+
+TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
+  struct Case {
+    int effect, argument, keysMode, keysChoice;
+    int stillOpen, result, resultArg, keys, calendar, mapMode;
+  } cases[] = {
+      {255, 2, 0, -1, 1, -1, -1, -1, 1, -1},
+      {273, 1, 0, -1, 0, -1, -1, -1, 0, 1},
+      {220, 3, 0, -1, 0, 220, 3, -1, 0, -1},
+      {220, 3, 2, -1, 0, -1, 3, -1, 0, -1},    // the keys list cancelled
+      {220, 3, 2, 1004, 0, 220, 3, 1004, 0, -1},
+      {261, 4, 0, -1, 0, 261, 4, -1, 0, -1},
+      {275, 0, 0, -1, 0, 275, -1, -1, 0, -1},
+      {278, 0, 0, -1, 0, 278, -1, -1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effect);
+    CampRun run;
+    g_CampServiceAnswers.keysListMode = c.keysMode;
+    g_CampServiceAnswers.keysChoice = c.keysChoice;
+    g_CampServiceAnswers.onScreen = [&](CampStandIn which, ScreenTaskBlock*) {
+      if (which == CampStandIn::Use) PendingFieldEffect = {c.effect, c.argument};
+    };
+    run.Choose(4);
+    run.Frames(10);
+    EXPECT_EQ(run.block.Running, c.stillOpen);
+    if (c.stillOpen) {
+      EXPECT_EQ(PendingFieldEffect.id, -1);
+      run.Choose(9);
+      run.RunToEnd();
+    }
+    EXPECT_EQ(run.block.ResultCode, c.result);
+    EXPECT_EQ(run.block.ResultArg, c.resultArg);
+    EXPECT_EQ(run.block.KeysChoice, c.keys);
+    EXPECT_EQ(g_CampServiceAnswers.calendarShown, c.calendar);
+    EXPECT_EQ(g_CampHookAnswers.mapMode, c.mapMode);
+    EXPECT_EQ(PendingFieldEffect.id, -1);
+  }
+}
+
+TEST(CampScreen, EventsAndCollapsesCloseTheCampAndQuitGoesToTheTitle) {
+  {
+    CampRun run;
+    g_CampServiceAnswers.onScreen = [](CampStandIn, ScreenTaskBlock*) { CampLeaveRequest = 1; };
+    run.Choose(3);
+    run.RunToEnd();
+    EXPECT_EQ(run.block.Running, 0);
+    EXPECT_EQ(CampLeaveRequest, 0);
+  }
+  {
+    CampRun run;
+    g_CampServiceAnswers.onScreen = [](CampStandIn which, ScreenTaskBlock* b) {
+      if (which == CampStandIn::TravelRecord) b->Mode = 1;
+    };
+    run.Choose(8);
+    run.RunToEnd();
+    EXPECT_EQ(run.block.Running, 0);
+    EXPECT_EQ(NextScene, SceneMainMenu);
+    EXPECT_EQ(run.block.ResultCode, -1);
+  }
+}
+
+TEST(CampScreen, AScreenThatCannotStartLeavesItsCallerFree) {
+  {
+    CampRun run;
+    g_CampServiceAnswers.refuseStart = 1;
+    run.Choose(2);
+    run.Frames(3);
+    EXPECT_EQ(run.block.Running, 1);  // back at the menu, not waiting
+    EXPECT_EQ(SubScreenState, CampStateMenu);
+    run.Choose(9);
+    run.RunToEnd();
+    EXPECT_EQ(run.block.Running, 0);
+  }
+  // No task free: the camp never starts and its caller's running word stays 0.
+  ScreenTaskBlock block = ClearedScreenBlock();
+  while (StartTask([](std::uintptr_t) { for (;;) WaitFrames(1); }, 0)) {
+  }
+  EXPECT_EQ(StartCampScreen(&block), 0);
+  EXPECT_EQ(block.Running, 0);
+  KillAllTasks();
+}
+
+TEST(CampScreen, StatusScreenOpensAndReturnsToTheMenuInEveryControlMode) {
+  const PartyRecord saved = g_PartyRecord;
+  for (auto& s : g_PartyRecord.slots) s = 0xffff;
+  g_PartyRecord.slots[0] = 6;
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    CampRun run(mode);
+    run.Choose(1);
+    run.Frames(3);
+    ASSERT_NE(CampTitleSprite, nullptr);
+    EXPECT_EQ(LookOf(CampTitleSprite).text, "状態");
+    run.Back();
+    run.Frames(3);
+    EXPECT_EQ(run.block.Running, 1);
+    EXPECT_EQ(LookOf(CampTitleSprite).text, "");
+    EXPECT_EQ(SubScreenState, CampStateMenu);
+    run.Choose(9);
+    run.RunToEnd();
+    EXPECT_EQ(run.block.Running, 0);
+  }
+  g_PartyRecord = saved;
+}
+
+}  // namespace

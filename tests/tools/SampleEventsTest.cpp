@@ -1,0 +1,60 @@
+#include "SampleEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(SampleEvents, TheAuthoredQuestsPassTheGamesParser) {
+  const auto quests = ReadSampleQuests(std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data");
+  ASSERT_FALSE(quests.empty());
+  int first = 0, second = 0, third = 0;
+  for (const SampleQuest& q : quests) {
+    EXPECT_EQ(CheckSampleQuest(q), "") << q.File;
+    (q.Number < 193 ? first : q.Number < 264 ? second : third) += 1;
+  }
+  EXPECT_GT(first, 0);
+  EXPECT_GT(second, 0);
+  EXPECT_GT(third, 0);
+}
+
+TEST(SampleEvents, TheCheckNamesEventPageScriptAndLine) {
+  SampleQuest q;
+  q.Number = 5;
+  q.Pages.resize(2);
+  q.Pages[0].First = "\\ms(0,hi)\r\n\\yn(2,0)\r\n";
+  q.Pages[1].First = "\\fn\r\n";
+  EXPECT_EQ(CheckSampleQuest(q), "");
+  struct Case {
+    int page;
+    bool second;
+    std::string script, fault;
+  };
+  const Case cases[] = {
+      {0, false, "\\ms(0,a)\r\n\\yn(3,0)\r\n", "event 5 page 1 (first script) line 2: result 3 outside the pages in use"},
+      {1, false, "\\ms(0,a,b)\r\n", "event 5 page 2 (first script) line 1: ASCII comma in a message text"},
+      {1, true, "\\wk\r\n\\ms(12,a)\r\n", "event 5 page 2 (second script) line 2: speaker out of range"},
+      {1, false, "", "event 5 page 2: no first script"},
+      {0, false, "\\ev(-1)\r\n", "event 5 page 1 (first script) line 1: result -1 outside the pages in use"},
+  };
+  for (const Case& c : cases) {
+    SampleQuest bad = q;
+    (c.second ? bad.Pages[c.page].Second : bad.Pages[c.page].First) = c.script;
+    EXPECT_EQ(CheckSampleQuest(bad), c.fault);
+  }
+}
+
+TEST(SampleEvents, AQuestImageHasItsScriptsAfterEachPageHead) {
+  SampleQuest q;
+  q.Number = 1;
+  q.Head.PageCount = 1;
+  q.Pages.resize(1);
+  q.Pages[0].First = "\\fn\r\n";
+  q.Pages[0].Second = "\\ev(0)\r\n";
+  const std::string image = EncodeSampleQuest(q);
+  EXPECT_EQ(image.size(), sizeof(EventHead) + EventPageCount * (sizeof(EventPageHead) + 2) + 5 + 8 + EventTailSize);
+  EXPECT_EQ(image.substr(sizeof(EventHead) + sizeof(EventPageHead), 13), "\\fn\r\n\\ev(0)\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// The quest slots and the deck of a scenario dump.
+void PrintEvents();

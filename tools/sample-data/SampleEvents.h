@@ -1,0 +1,33 @@
+#pragma once
+// The authored quests of the sample "Event.dat": one file per quest under
+// events/quests/, compiled over the plain heads of events.tsv. Every script
+// is checked with the game's own parser; a fault names event, page, script
+// and line and fails the whole set.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "world/tables/EventTable.h"
+
+struct SampleQuestPage {
+  EventPageHead Head{};
+  std::string First;   // code page 932, CR LF lines
+  std::string Second;  // empty: none
+  std::uint16_t Value = 0;
+};
+
+struct SampleQuest {
+  int Number = -1;
+  EventHead Head{};
+  std::vector<SampleQuestPage> Pages;
+  std::string File;
+};
+
+// Reads every events/quests/*.quest of `sourceDir`; throws std::runtime_error
+// naming file and line (or event, page, script and line) on a fault.
+std::vector<SampleQuest> ReadSampleQuests(const std::string& sourceDir);
+// Checks one quest's scripts; "" when sound, else the first fault.
+std::string CheckSampleQuest(const SampleQuest& quest);
+// The file image of one quest (head, sixteen pages with their scripts, tail).
+std::string EncodeSampleQuest(const SampleQuest& quest);
