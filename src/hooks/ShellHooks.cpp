@@ -5,6 +5,7 @@
 #include "engine/program/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
+#include "platform/Platform.h"
 #include "shell/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/gen/NewGame.h"
@@ -36,8 +37,27 @@ void ClearRunningWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>
 // Until the opening movie exists the opening ends at once.
 void OpeningStandIn(std::uintptr_t) { NextScene = SceneMainMenu; }
 
+// A headless run may ask for a new game once: the menu writes its code,
+// raises the new-scenario request, waits for the acknowledgement and plays.
+bool g_newGameServed = false;
+
+bool StartRequestedNewGame() {
+  int code[5] = {};
+  int difficulty = 0;
+  if (g_newGameServed || !plat::HeadlessNewGame(code, difficulty)) return false;
+  g_newGameServed = true;
+  for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(code[i]);
+  SetScenarioDifficulty(difficulty);
+  NewScenarioRequest.acknowledge = 0;
+  NewScenarioRequest.request = 1;
+  while (NewScenarioRequest.acknowledge == 0) WaitFrames(1);
+  NextScene = ScenePlay;
+  return true;
+}
+
 // Until the main menu exists it waits for Esc (pressed: let go) and then quits.
 void MainMenuStandIn(std::uintptr_t) {
+  if (StartRequestedNewGame()) return;
   while (!KeyTriggered(27)) WaitFrames(1);
   NextScene = SceneQuit;
 }
