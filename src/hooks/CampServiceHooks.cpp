@@ -44,3 +44,8 @@ int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Tra
 int StartKeysList(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::KeysList>(b); }
 int KeysListMode() { return g_CampServiceAnswers.keysListMode; }
 void CalendarScreen() { ++g_CampServiceAnswers.calendarShown; }
+
+void QuestItemHook(int, std::int32_t) {}
+void QuestItemUnequipHook(int, std::int32_t) {}
+
+void ReactToMemberChange(int, int) {}

@@ -49,3 +49,11 @@ struct CampServiceAnswers {
   int refuseStart = 0;
 };
 extern CampServiceAnswers g_CampServiceAnswers;
+
+// The special quest's view of armament slots 0, 2 and 4: an item entered or
+// left one of them (no quest is running yet: nothing happens).
+void QuestItemHook(int partySlot, std::int32_t serial);
+void QuestItemUnequipHook(int partySlot, std::int32_t serial);
+
+// The other members react to a member joining (1) or leaving (0).
+void ReactToMemberChange(int chara, int joining);

@@ -6,14 +6,8 @@
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 
-void SetHudPanelModeA(int) {}
-void SetHudPanelModeB(int) {}
-void StartHudPanelTasks() {}
-void ShowPickMarker(int, int) {}
-void HidePickMarker() {}
 
 FieldHookAnswers g_FieldHookAnswers;
-void ClearHudItemFocus() { ++g_FieldHookAnswers.itemFocusClears; }
 
 void StartLevelUp(int partySlot) {
   UnitRecord* unit = GetPartySlotUnit(partySlot);
@@ -44,3 +38,5 @@ void StepForward() { ++g_FieldHookAnswers.stepsForward; }
 void StartRouteMarkerTask(std::int32_t*) {}
 void ResetRouteMarkers() {}
 void StartMiniMapTask(std::int32_t*) {}
+int RouteExists() { return 0; }
+int TakeRouteStep() { return -1; }

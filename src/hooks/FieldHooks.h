@@ -4,19 +4,6 @@
 // stands in as a hook that shows nothing until the field takes the name
 // over.
 
-void SetHudPanelModeA(int mode);
-void SetHudPanelModeB(int mode);
-void StartHudPanelTasks();
-
-// The field status display's pick marker: a highlight over the party panel
-// of slot n (0 to 4) in the given polygon style; hidden again by
-// HidePickMarker.
-void ShowPickMarker(int style, int n);
-void HidePickMarker();
-
-// Drops the status display's focus on an item (the item shown beside the
-// party panels while a list row is chosen).
-void ClearHudItemFocus();
 
 // Raises the member of party slot n by one level after its experience
 // reached the next level (the announcement and the new-spell messages come
@@ -25,7 +12,6 @@ void StartLevelUp(int partySlot);
 
 // What the stand-ins answer until the field lands (tests set it).
 struct FieldHookAnswers {
-  int itemFocusClears = 0;  // how many times ClearHudItemFocus ran
   int afterMoves = 0;       // how many times AfterMove ran
   int ambushPending = 0;
   int ambushesFought = 0;
@@ -59,3 +45,7 @@ void StepForward();
 void StartRouteMarkerTask(std::int32_t* busyAndStop);
 void ResetRouteMarkers();
 void StartMiniMapTask(std::int32_t* stop);
+// The route of the route markers: whether one exists, and its next step
+// (0-3, the direction of its first marker; -1 none).
+int RouteExists();
+int TakeRouteStep();

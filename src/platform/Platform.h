@@ -137,5 +137,10 @@ void ScriptEvent(int frame, const Event& e);
 // Headless only: after `frames` presented frames the backend posts the quit
 // message (0: never).
 void SetFrameLimit(int frames);
+// Headless only: the new game a run asked for ("N,N,N,N,N:D" in
+// ORV_HEADLESS_NEW_GAME: the five scenario-code numbers 0-255 and the
+// difficulty 1-3). False on another backend, without a request or when the
+// request cannot be read.
+bool HeadlessNewGame(int code[5], int& difficulty);
 
 }  // namespace plat

@@ -1,7 +1,10 @@
 // orv-run: runs one edition's program headless in a game folder.
 //
 //   orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT]
-//           [--shot FRAME:FILE.png ...]
+//           [--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]
+//
+// --new-game starts a new game at once from the main menu: the five
+// scenario-code numbers (0-255) and the difficulty (1-3).
 //
 // The program's real start-up and frame loop run with DIR as the working
 // folder, on the headless backend: no window, a virtual clock so frames run
@@ -44,7 +47,7 @@ void ForwardSignal(int sig) {
 int Usage() {
   std::fprintf(stderr,
                "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] "
-               "[--shot FRAME:FILE.png ...]\n");
+               "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]\n");
   return 2;
 }
 
@@ -90,7 +93,7 @@ struct Shot {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string edition, game, input;
+  std::string edition, game, input, newGame;
   long frames = 0;
   std::vector<std::string> shotArgs;
   for (int i = 1; i < argc; ++i) {
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
     }
     else if (a == "--input" && (v = next())) input = v;
     else if (a == "--shot" && (v = next())) shotArgs.emplace_back(v);
+    else if (a == "--new-game" && (v = next())) newGame = v;
     else return Usage();
   }
   if ((edition != "deluxe" && edition != "standard") || game.empty()) return Usage();
@@ -133,6 +137,17 @@ int main(int argc, char** argv) {
     shots.push_back(shot);
   }
 
+  if (!newGame.empty()) {
+    int n[6] = {};
+    char tail = 0;
+    bool ok = std::sscanf(newGame.c_str(), "%d,%d,%d,%d,%d:%d%c", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &tail) == 6 &&
+              n[5] >= 1 && n[5] <= 3;
+    for (int i = 0; i < 5; ++i) ok = ok && n[i] >= 0 && n[i] <= 255;
+    if (!ok) return Usage();
+    setenv("ORV_HEADLESS_NEW_GAME", newGame.c_str(), 1);
+  } else {
+    unsetenv("ORV_HEADLESS_NEW_GAME");
+  }
   setenv("ORV_BACKEND", "headless", 1);
   setenv("ORV_HEADLESS_FRAMES", std::to_string(frames).c_str(), 1);
   if (!input.empty()) setenv("ORV_HEADLESS_SCRIPT", Absolute(input).c_str(), 1);

@@ -11,6 +11,7 @@
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "event/slots/EventSlotTask.h"
+#include "field/hud/FieldHud.h"
 #include "hooks/CampHooks.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/FieldHooks.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int CampMusic = 7;
 constexpr int SleepSound = 96;
-constexpr int HudCampMode = 4;
-constexpr int HudFieldMode = 3;
 constexpr int SleepMessageCell = 1;
 constexpr int SleepMessageX = 336;
 constexpr int SleepMessageY = 216;
@@ -182,7 +181,7 @@ void CampScreen(std::uintptr_t argument) {
   PendingFieldEffect.id = FieldEffectNone;
   CampLeaveRequest = 0;
   ShowCampTitle();
-  SetHudPanelModeA(HudCampMode);
+  SetHudModeB4();
   WaitFrames(1);
   StartSound(EditionSoundId(CampMusic));
   g_rowsShown = false;
@@ -210,7 +209,7 @@ void CampScreen(std::uintptr_t argument) {
     }
     if (index >= 0) {
       if (index == 0) {
-        SetHudPanelModeA(HudFieldMode);
+        SetHudModeB3();
         WaitFrames(1);
       }
       ScreenTaskBlock sub{};
@@ -259,7 +258,7 @@ void CampScreen(std::uintptr_t argument) {
     map.Mode = 1;
     if (StartMapScreen(&map)) WaitScreen(&map);
   } else {
-    SetHudPanelModeA(HudFieldMode);
+    SetHudModeB3();
   }
   if (CampEventPending) {
     StopAllSounds();

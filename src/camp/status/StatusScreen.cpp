@@ -8,6 +8,7 @@
 #include "camp/status/StatusPanel.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/ChooseFamily.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int TitleTextY = 60;
-constexpr int HudCampMode = 4;
 constexpr int MarkerStyle = 0;
 constexpr int PartySlots = 5;
 
@@ -66,7 +66,7 @@ void StatusTask(std::uintptr_t) {
   ClearOptionRows();
   CloseMenuWindow();
   HidePickMarker();
-  SetHudPanelModeA(HudCampMode);
+  SetHudModeB4();
   ClearSpriteText(CampTitleSprite);
   WaitFrames(1);
 }

@@ -7,6 +7,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "event/slots/EventSlotTask.h"
 #include "hooks/EventHooks.h"
+#include "field/hud/FieldHud.h"
 #include "field/main/FieldMain.h"
 #include "hooks/FieldHooks.h"
 #include "hooks/ShellHooks.h"
@@ -57,9 +58,10 @@ void SceneDispatcher() {
       SetMouseSpeed(g_GameHeader.options.mouseSpeed * 2 - 2);
       MuteMusic(g_GameHeader.options.musicOn ? 0 : 1);
       MuteEffects(g_GameHeader.options.effectsOn ? 0 : 1);
-      SetHudPanelModeA(1);
-      SetHudPanelModeB(3);
-      StartHudPanelTasks();
+      SetHudModeA1();
+      SetHudModeB3();
+      StartHudTaskA();
+      StartHudTaskB();
       StartFieldScene();
       NextScene = SceneNone;
       break;

@@ -1,11 +1,15 @@
 #include "event/slots/EventSlotTask.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/common/TaskScheduler.h"
 #include "event/slots/EventDraw.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "field/main/FieldAutoSave.h"
 #include "hooks/EventHooks.h"
+#include "shell/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
@@ -51,6 +55,47 @@ void GiveBackLeftCompanion(EventSlot& s) {
   StampCharaAndHome(id);
 }
 
+enum RoleKind : int {
+  RoleNone = 0,
+  RoleHoldsCharas = 3,  // list C
+  RoleListA = 7,
+  RoleListB = 8,
+};
+constexpr int FocusRoleBit = 6;
+
+bool HasBit(int bits, int n) { return (bits >> n & 1) != 0; }
+
+// What the page left behind: its deadline and the characters its role names.
+void SettleLeftPage(EventSlot& s, const EventPageHead& left) {
+  if (left.DeadlineSwitch == 0) {
+    const long long mark = g_GameHeader.nextPartMarks[3];
+    const long long deadline = left.DeadlineDays != 0
+                                   ? mark + static_cast<long long>(left.DeadlineDays) * g_GameHeader.unitsPerDay
+                                   : 2 * mark - static_cast<long long>(g_GameHeader.clock);
+    s.Deadline = static_cast<std::int32_t>(deadline < 0 ? 0 : deadline > INT32_MAX ? INT32_MAX : deadline);
+  } else {
+    s.Deadline = 0;
+  }
+  for (std::int32_t& c : s.EventListA) c = -1;
+  for (std::int32_t& c : s.EventListB) c = -1;
+  for (std::int32_t& c : s.EventListC) c = -1;
+  auto fill = [&](std::int32_t* list, int size, int firstSlot) {
+    int n = 0;
+    for (int slot = firstSlot; slot < PartySlotCount && n < size; ++slot) {
+      const int id = PartyMember(slot);
+      if (HasBit(left.RoleBits, slot + 1) && id != NoPartySlot) list[n++] = id;
+    }
+    if (HasBit(left.RoleBits, FocusRoleBit) && s.FocusChara != -1 && n < size) list[n++] = s.FocusChara;
+  };
+  switch (left.RoleKind) {
+    case RoleHoldsCharas: fill(s.EventListC, EventListCCount, 1); break;
+    case RoleListA: fill(s.EventListA, EventListACount, 0); break;
+    case RoleListB: fill(s.EventListB, EventListBCount, 0); break;
+    case RoleNone: s.RoleReserved = 0; break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 void SetCurrentPage(int slot, int page) {
@@ -77,6 +122,7 @@ void SetCurrentPage(int slot, int page) {
   if (head->SceneKind != 18) s.PageScene = head->SceneKind;
   if (s.PagePlaceKind == PlaceWorld) s.PageLevel = NearestLevel(s.PageLevel);
   if (page > 1) s.PrevPageHasSecond = left != nullptr && left->HasSecondScript ? 1 : 0;
+  if (page > 1 && left != nullptr) SettleLeftPage(s, *left);
 }
 
 void BeginEvent(int slot) {

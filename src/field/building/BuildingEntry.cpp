@@ -9,6 +9,7 @@
 #include "field/view/FieldView.h"
 #include "event/slots/EventSlotTask.h"
 #include "hooks/EventHooks.h"
+#include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/TownRecord.h"
@@ -51,7 +52,7 @@ int EnterFacility(const BuildingEntryBlock* entry, FacilityBlock* facility, int*
   }
   if (!FacilityClosedByEvent(kind)) {
     if (kind != BuildingAudienceHall) WaitFrames(kDoorFrames);
-    SetHudPanelModeB(4);
+    SetHudModeB4();
     HideFieldView();
     WaitFrames(1);
   }
@@ -67,7 +68,7 @@ void RunBuildingEntry(BuildingEntryBlock* entry) {
   if (EnterFacility(entry, &facility, &result)) {
     WaitWhile([&] { return facility.running != 0; });
     if (entry->buildingKind == BuildingAudienceHall) PlaceBelowFirstDoor4();
-    SetHudPanelModeB(3);
+    SetHudModeB3();
     ShowFieldView();
   } else if (result == 1) {
     WaitWhile([] { return EventCommandsIdle() == 0; });

@@ -6,11 +6,13 @@
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
 #include "field/building/BuildingEntry.h"
+#include "field/input/FieldInput.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "hooks/CampHooks.h"
 #include "hooks/EventHooks.h"
+#include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "shell/SeenBits.h"
@@ -41,11 +43,6 @@ struct FieldTaskWords {
   std::int32_t miniMapStop = 0;
 };
 
-void InputTask(std::uintptr_t argument) {
-  auto* input = reinterpret_cast<FieldInputBlock*>(argument);
-  while (input->stop == 0) WaitFrames(1);
-}
-
 void CommonTail() {
   ClearMapUnits();
   g_FieldAction.moved = 1;
@@ -68,7 +65,7 @@ void FieldMainTask(std::uintptr_t) {
 
   FieldTaskWords words;
   StartFieldViewTask();
-  StartTask(InputTask, reinterpret_cast<std::uintptr_t>(&words.input));
+  StartFieldMouse(&words.input);
   StartStoryWatchTask(&words.storyWatchStop);
   StartRouteMarkerTask(words.routeMarkers);
   StartMiniMapTask(&words.miniMapStop);
@@ -86,7 +83,7 @@ void FieldMainTask(std::uintptr_t) {
   words.routeMarkers[1] = 1;
   words.storyWatchStop = 1;
   words.miniMapStop = 1;
-  SetHudPanelModeB(255);
+  EndHudPanels();
   WaitFrames(1);
 }
 
@@ -237,13 +234,13 @@ void CampCommand() {
   SetFieldUseContext();
   CurrentScene = SceneCovered;
   SetScreenPlaceContext();
-  SetHudPanelModeB(4);
+  SetHudModeB4();
   HideFieldView();
   WaitFrames(1);
   ScreenTaskBlock block{0, 1, 0, -1, 0, 0};
   StartCampScreen(&block);
   WaitWhile([&] { return block.Running != 0; });
-  SetHudPanelModeB(3);
+  SetHudModeB3();
   ShowFieldView();
   SetFieldUseContext();
   if (CurrentScene == SceneCovered) CurrentScene = LocationKind;
@@ -270,7 +267,7 @@ void MapScreenCommand() {
   ScreenTaskBlock block{0, 1, 0, 0, 0, 0};
   StartMapScreen(&block);
   WaitWhile([&] { return block.Running != 0; });
-  SetHudPanelModeB(3);
+  SetHudModeB3();
   ShowFieldView();
   if (CurrentScene == SceneCovered) CurrentScene = scene;
 }

@@ -12,8 +12,6 @@
 std::int32_t FieldViewState = ViewStop;
 
 namespace {
-inline constexpr int kViewColumns = 16;
-inline constexpr int kViewRows = 10;
 inline constexpr int kStepSound = 94;
 ViewOrigin g_origin{};
 
@@ -68,7 +66,8 @@ void CenterFieldView() {
       h = g_World.height;
       break;
   }
-  g_origin = {ClampOrigin(x, kViewColumns / 2, w, kViewColumns), ClampOrigin(y, kViewRows / 2, h, kViewRows)};
+  const int columns = IsWideView() ? ViewColumnsWide : ViewColumnsTown;
+  g_origin = {ClampOrigin(x, columns / 2, w, columns), ClampOrigin(y, ViewRows / 2, h, ViewRows)};
 }
 
 void AfterStepViewUpdate() {
@@ -80,3 +79,11 @@ void AfterStepViewUpdate() {
 void RefreshQuestMarkers() {}
 
 ViewOrigin FieldViewOrigin() { return g_origin; }
+
+bool IsWideView() { return LocationKind != LocationTown; }
+
+void CellToScreen(int cellX, int cellY, int& px, int& py) {
+  const int shift = IsWideView() ? 1 : 0;
+  px = ViewLeft + (cellX - g_origin.x - shift) * ViewCellSize;
+  py = ViewTop + (cellY - g_origin.y) * ViewCellSize;
+}

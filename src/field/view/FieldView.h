@@ -26,3 +26,17 @@ struct ViewOrigin {
   int x, y;
 };
 ViewOrigin FieldViewOrigin();
+
+// View geometry: cells of 48 pixels from (8, 32); on the world map and in
+// dungeons the window starts one cell (40 pixels past the edge) left of the
+// screen.
+inline constexpr int ViewCellSize = 48;
+inline constexpr int ViewLeft = 8;
+inline constexpr int ViewTop = 32;
+inline constexpr int ViewRows = 12;
+inline constexpr int ViewColumnsTown = 21;
+inline constexpr int ViewColumnsWide = 22;
+// Whether the current place uses the wide window (world map, dungeon).
+bool IsWideView();
+// The top-left screen pixel of a map cell of the current place.
+void CellToScreen(int cellX, int cellY, int& px, int& py);

@@ -7,6 +7,7 @@
 #include "shell/making/ScenarioMaking.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/gen/NewGame.h"
+#include "world/state/ScenarioFlags.h"
 
 NewScenarioRequestWords NewScenarioRequest{};
 
@@ -14,8 +15,10 @@ void ServeNewScenarioRequest() {
   if (NewScenarioRequest.request == 0) return;
   // The header holds the code WriteScenarioSlot put there.
   RollScenarioDice();
-  int difficulty = IsSummarySlot(ChosenSlot) ? g_ScenarioSlots[ChosenSlot].difficulty : 1;
-  if (difficulty < 1 || difficulty > 3) difficulty = 1;
+  // The difficulty is the chosen slot's; a run without a slot (orv-run
+  // --new-game) has set the scenario's own.
+  int difficulty = IsSummarySlot(ChosenSlot) ? g_ScenarioSlots[ChosenSlot].difficulty : 0;
+  if (difficulty < 1 || difficulty > 3) difficulty = ScenarioDifficulty();
   NewScenarioRequest.result = StartNewGame(difficulty);
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;

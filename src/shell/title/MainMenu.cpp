@@ -5,6 +5,10 @@
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "hooks/ShellHooks.h"
+#include "platform/Platform.h"
+#include "shell/GameHeader.h"
+#include "shell/making/ScenarioMaking.h"
+#include "world/state/ScenarioFlags.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/title/ScenarioSelect.h"
@@ -44,6 +48,25 @@ void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(runnin
 
 int ChoiceOfKey(int key) { return key == 9 ? kChoiceQuit : key - 1; }
 
+// A headless run may ask for one new game (orv-run --new-game): its code is
+// made, with no menu, and play starts.
+bool g_newGameServed = false;
+
+bool StartRequestedNewGame() {
+  int code[5] = {};
+  int difficulty = 0;
+  if (g_newGameServed || !plat::HeadlessNewGame(code, difficulty)) return false;
+  g_newGameServed = true;
+  for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(code[i]);
+  SetScenarioDifficulty(difficulty);
+  ChosenSlot = -1;
+  NewScenarioRequest.acknowledge = 0;
+  NewScenarioRequest.request = 1;
+  while (NewScenarioRequest.acknowledge == 0) WaitFrames(1);
+  NextScene = ScenePlay;
+  return true;
+}
+
 }  // namespace
 
 const MenuActionStarter MainMenuHandlers[MainMenuActionCount] = {StartScenarioSelect, StartScenarioMaking,
@@ -75,6 +98,7 @@ int ReadMainMenuChoice() {
 }
 
 void MainMenuTask(std::uintptr_t) {
+  if (StartRequestedNewGame()) return;
   MouseModeFlag = 1;
   ShowMouseCursor(1);
   for (;;) {

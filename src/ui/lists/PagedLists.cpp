@@ -1,5 +1,6 @@
 #include "ui/lists/PagedLists.h"
 
+#include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemDetail.h"

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputDevice.h"
 #include "hooks/CampHooks.h"
+#include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
 #include "ui/MenuInput.h"
 #include "ui/common/GridTables.h"

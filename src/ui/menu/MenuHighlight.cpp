@@ -2,6 +2,7 @@
 
 #include "engine/display/SpriteHandle.h"
 #include "hooks/CampHooks.h"
+#include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
 #include "ui/GridCellPicture.h"
 #include "ui/MenuInput.h"

@@ -11,6 +11,7 @@
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "ui/common/KeyString.h"
+#include "ui/common/SortView.h"
 #include "ui/items/ItemUseTests.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -46,11 +47,6 @@ int RowKindOf(std::int32_t serial) {
   return RowKindOther;
 }
 
-struct Row {
-  ListEntry entry;
-  std::array<std::uint32_t, 3> keys;
-};
-
 ListEntry EntryOf(std::int32_t serial, int kind) {
   return {serial, static_cast<std::int16_t>(kind), static_cast<std::int16_t>(ItemTableNumber(serial))};
 }
@@ -61,19 +57,51 @@ std::uint32_t PriceOf(std::int32_t serial) {
   return 0;
 }
 
-// Rows of lists sorted by (row kind, weapon class or sealed mark, price).
 std::uint32_t ClassOrSealed(std::int32_t serial) {
   if (IsEquipmentKind(ItemSlotKind(serial))) return WeaponOf(serial) != nullptr ? WeaponOf(serial)->Class : 0;
   return Sealed(serial) ? 1 : 0;
 }
 
-// Writes the rows when exactly `room` were found; sorted ascending by keys
-// (descending when asked), the list order kept among equals.
+struct Row {
+  ListEntry entry;
+  std::array<std::uint32_t, 3> keys;
+};
+
+// Goods and belongings rank by the instance's kind (weapons, the three kinds
+// of armour, scrolls, items), then the weapon class or, for scrolls, sealed
+// after unsealed, then the row's price (the bundle row of an item sold by ten
+// at ten times the price). Row kinds are given apart from the keys.
+std::array<std::uint32_t, 3> StockKeys(std::int32_t serial, bool bundle = false) {
+  const std::uint64_t price = std::uint64_t(PriceOf(serial)) * (bundle ? 10 : 1);
+  return {static_cast<std::uint32_t>(ItemSlotKind(serial)), ClassOrSealed(serial),
+          static_cast<std::uint32_t>(std::min<std::uint64_t>(price, 0xffffffffu))};
+}
+
+// Writes the rows when exactly `room` were found, ranked by the sort view on
+// their three keys, ascending (descending when asked).
 void Emit(std::vector<Row>& found, ListEntry* rows, int room, bool descending = false) {
   if (found.empty() || static_cast<int>(found.size()) != room || rows == nullptr) return;
-  std::stable_sort(found.begin(), found.end(),
-                   [descending](const Row& a, const Row& b) { return descending ? a.keys > b.keys : a.keys < b.keys; });
-  for (int i = 0; i < room; ++i) rows[i] = found[static_cast<std::size_t>(i)].entry;
+  const int n = room;
+  if (n > kSortViewCapacity) {
+    // More rows than the view ranks: the same keys, list order kept among equals.
+    std::stable_sort(found.begin(), found.end(), [descending](const Row& a, const Row& b) {
+      return descending ? a.keys > b.keys : a.keys < b.keys;
+    });
+    for (int i = 0; i < n; ++i) rows[i] = found[static_cast<std::size_t>(i)].entry;
+    return;
+  }
+  std::vector<std::int16_t> order(static_cast<std::size_t>(n) + 1, -1);
+  for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+  PrepareSortShorts(order.data(), n + 1);
+  for (int i = 0; i < n; ++i) {
+    SortEntry& e = SortView.entries[i];
+    e.id = static_cast<std::int16_t>(i);
+    const Row& row = found[static_cast<std::size_t>(i)];
+    for (int k = 0; k < 3; ++k) e.key[k] = row.keys[static_cast<std::size_t>(k)];
+    e.key[3] = 0;
+  }
+  SortShortView(descending ? 0 : 1, 3, order.data());
+  for (int i = 0; i < n; ++i) rows[i] = found[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])].entry;
 }
 
 const CountedItemList* StockSource(int type) {
@@ -90,7 +118,7 @@ std::vector<Row> StockRows(int type) {
     const int rows = StockRowsOf(serial, type);
     for (int i = 0; i < rows; ++i) {
       const int kind = i == 1 ? RowKindBundle : RowKindOf(serial);
-      found.push_back({EntryOf(serial, kind), {static_cast<std::uint32_t>(kind), ClassOrSealed(serial), PriceOf(serial)}});
+      found.push_back({EntryOf(serial, kind), StockKeys(serial, i == 1)});
     }
   }
   return found;
@@ -101,8 +129,7 @@ std::vector<Row> BelongingRows(int filter, int skipSealed) {
   for (std::int32_t serial : g_ItemContainers.partyItems.serials) {
     if (skipSealed == 1 && Sealed(serial)) continue;
     if (filter == 1 && FacilityRefusesItem != nullptr && FacilityRefusesItem(serial)) continue;
-    const int kind = RowKindOf(serial);
-    found.push_back({EntryOf(serial, kind), {static_cast<std::uint32_t>(kind), ClassOrSealed(serial), PriceOf(serial)}});
+    found.push_back({EntryOf(serial, RowKindOf(serial)), StockKeys(serial)});
   }
   return found;
 }
@@ -299,7 +326,7 @@ void StrikeMembersWithoutRoom(char* keys, std::int32_t serial) {
     bool room = false;
     if (u != nullptr) {
       if (kind == ItemKindWeapon) room = u->equip[0] == -1 || u->equip[1] == -1;
-      else if (IsEquipmentKind(kind)) room = u->equip[2] == -1 || u->equip[3] == -1 || u->equip[4] == -1;
+      else if (IsEquipmentKind(kind)) room = u->equip[kind] == -1;  // kinds 2-4 each have their own slot
       else if (kind == ItemKindScroll) room = std::any_of(u->slot16 + 3, u->slot16 + 8, [](std::int32_t v) { return v == -1; });
       else if (kind == ItemKindItem) room = std::any_of(u->slot32, u->slot32 + 8, [](std::int32_t v) { return v == -1; });
     }
@@ -364,8 +391,16 @@ int PickMemberByCharm() {
   return best;
 }
 
-int GetSlotGroupNumbers(int partySlot, int kind, int* out) {
+int GetPartySlotGroup(int partySlot, int kind, std::int32_t* out) {
   const UnitRecord* u = GetPartySlotUnit(partySlot);
+  return u != nullptr ? GetSlotGroup(u, kind, out) : 0;
+}
+
+int GetPartySlotGroup2(int partySlot, int kind, int* out) {
+  return GetSlotGroupNumbers(GetPartySlotUnit(partySlot), kind, out);
+}
+
+int GetSlotGroupNumbers(const UnitRecord* u, int kind, int* out) {
   if (u == nullptr) return 0;
   int n = 0;
   auto number = [](std::int32_t serial) { return serial == -1 ? 0xffff : ItemTableNumber(serial); };

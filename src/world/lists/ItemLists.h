@@ -10,6 +10,8 @@
 
 #include "world/lists/ListEntry.h"
 
+struct UnitRecord;
+
 // --- Instances in lists ------------------------------------------------------------
 // Stock types: 0 ordinary goods of the store, 3 its rare goods, 2 the magic
 // house (items only; an item not sold by the scroll takes two rows), 4 all;
@@ -59,10 +61,15 @@ int CountPartySlotsUsed();
 int PartySlotOfChara(int id);
 int PickMemberByCharm();
 void StrikeEmptyGroupRows(int partySlot, int groupKind, char* keys);
-// Kind 0: equipment slots 0-1, 1: all five, 2: the innate spells then slots
-// 19-23, 3: slots 32-39; table numbers (0xffff for an empty slot). Returns
-// how many were written.
-int GetSlotGroupNumbers(int partySlot, int kind, int* out);
+// The serials of a party slot's slot group (GetSlotGroup of its unit); 0
+// and nothing written for an empty party slot.
+int GetPartySlotGroup(int partySlot, int kind, std::int32_t* out);
+// The item numbers of a slot group. Kind 0: equipment slots 0-1, 1: all
+// five, 2: the innate spells as stored, then slots 19-23, 3: slots 32-39;
+// table numbers, 0xffff for an empty slot. Returns how many were written (at
+// most 8; 0 for another kind or no unit).
+int GetSlotGroupNumbers(const UnitRecord* unit, int kind, int* out);
+int GetPartySlotGroup2(int partySlot, int kind, int* out);
 
 // --- Texts, kinds, prices ------------------------------------------------------------
 inline constexpr int UseMenuRowCount = 10;

@@ -7,6 +7,7 @@
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "hooks/EventHooks.h"
+#include "shell/GameHeader.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/common/GameRandom.h"
 #include "world/tables/CharaTable.h"
@@ -161,6 +162,35 @@ TEST_F(EventSlotTaskTest, ACompanionWhoLeftComesBackAtTheEnd) {
   Post(0, EventCommandFinish);
   Frames(1);
   EXPECT_EQ(GetCharaRecord(id)->state, 5);
+}
+
+TEST_F(EventSlotTaskTest, TheLeftPageSetsTheDeadlineAndItsRoleLists) {
+  const int event = SlotAt(0).EventIndex;
+  EventPageHead& first = Events.Records[event].Pages[0].Head;
+  first.DeadlineDays = 2;
+  first.DeadlineSwitch = 0;
+  first.RoleKind = 7;
+  first.RoleBits = (1 << 1) | (1 << 6);  // party slot 0 and the focus character
+  Begin(0);
+  SlotAt(0).FocusChara = 30;
+  g_GameHeader.nextPartMarks[3] = 1000;
+  g_GameHeader.unitsPerDay = 800;
+  SetCurrentPage(0, 2);
+  EXPECT_EQ(SlotAt(0).Deadline, 1000 + 2 * 800);
+  EXPECT_EQ(SlotAt(0).EventListA[0], PartyMember(0));
+  EXPECT_EQ(SlotAt(0).EventListA[1], 30);
+  EXPECT_EQ(SlotAt(0).EventListA[2], -1);
+  EXPECT_EQ(SlotAt(0).EventListC[0], -1);
+  // Days 0: twice the mark less the clock; switch 1: none.
+  first.DeadlineDays = 0;
+  g_GameHeader.clock = 400;
+  SetCurrentPage(0, 1);
+  SetCurrentPage(0, 2);
+  EXPECT_EQ(SlotAt(0).Deadline, 2 * 1000 - 400);
+  first.DeadlineSwitch = 1;
+  SetCurrentPage(0, 1);
+  SetCurrentPage(0, 2);
+  EXPECT_EQ(SlotAt(0).Deadline, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The list drawers, prices, sub-menu placement and the paged-list controller.
 
 #include "engine/program/SceneWords.h"
+#include "field/hud/FieldHud.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -145,12 +146,12 @@ TEST_F(ListsTest, PagingByCountAndPicks) {
       EXPECT_EQ(list.rows[0].serial, entries[static_cast<std::size_t>(c.chosen)].serial);
       EXPECT_NE(ItemDetailSprites.icon, nullptr);
       EXPECT_NE(MenuSprites.highlight, nullptr);
-      const int before = g_FieldHookAnswers.itemFocusClears;
+      HudItemFocus.flag = 1;
       ClosePagedList(keys, &list.chosen);
       EXPECT_EQ(list.chosen, -1);
       EXPECT_EQ(ItemDetailSprites.icon, nullptr);
       EXPECT_EQ(MenuSprites.highlight, nullptr);
-      EXPECT_EQ(g_FieldHookAnswers.itemFocusClears, before + 1);
+      EXPECT_EQ(HudItemFocus.flag, 0);
       EXPECT_FALSE(Has(keys, '0'));
     }
     ClearListColumns();

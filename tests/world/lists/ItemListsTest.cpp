@@ -1,18 +1,23 @@
 #include "engine/program/SceneWords.h"
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
+#include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "ui/common/KeyString.h"
+#include "ui/items/ItemUseTests.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
 #include "world/keys/KeyTable.h"
 #include "world/letters/Letters.h"
 #include "world/lists/ItemLists.h"
+#include "world/lists/ListPages.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"
+#include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/WeaponTable.h"
@@ -37,6 +42,7 @@ class ItemListsTest : public ::testing::Test {
   }
   void TearDown() override {
     g_SceneBlock = SceneBlock{};
+    g_EventHookAnswers.heldChara = -1;
     FreeKeyTable();
     FreeItems();
     ClearScenarioHeader();
@@ -46,6 +52,189 @@ class ItemListsTest : public ::testing::Test {
     ReleasePartyState();
   }
 };
+
+// Four members in slots 0-3 (characters 0-3), slot 4 empty:
+//   0 well, uses spells and items, 20 MP
+//   1 asleep, uses items only, 5 MP
+//   2 spells sealed, held by a quest, uses spells and items, 10 MP
+//   3 class 14 (renaming needs sub-state 3), uses neither, no MP
+// All equipment and carrying slots empty.
+void MakeParty() {
+  static constexpr std::uint32_t kMask[4] = {3u << 23, 1u << 24, 3u << 23, 0};
+  static constexpr std::uint16_t kStatus[4] = {0, StatusSleep, StatusSpellSeal, 0};
+  static constexpr std::uint16_t kMp[4] = {20, 5, 10, 0};
+  for (int s = 0; s < 4; ++s) {
+    SetPartySlot(s, s);
+    UnitRecord* u = GetCharaUnit(s);
+    for (int i = 0; i < 4; ++i) u->templ[tpl::WeaponCategories + i] = static_cast<std::uint8_t>(kMask[s] >> (8 * i));
+    SetTplByte(*u, tpl::Class, s == 3 ? 14 : 1);
+    u->status = kStatus[s];
+    u->working[ValMp] = kMp[s];
+    for (std::int32_t& v : u->equip) v = -1;
+    for (int i = 3; i < 8; ++i) u->slot16[i] = -1;
+    for (std::int32_t& v : u->slot32) v = -1;
+  }
+  g_EventHookAnswers.heldChara = 2;
+}
+
+TEST_F(ItemListsTest, MemberFiltersOverASmallParty) {
+  MakeParty();
+  Items.Rows[1].ScrollFlag = 0;  // a plain item
+  Items.Rows[2].ScrollFlag = 1;  // a spell costing 10 MP
+  Items.Rows[2].CostKind = 1;
+  Items.Rows[2].CostAmount = 10;
+  Items.Rows[3].UseRestriction = 1;  // the hero's alone
+  struct Case {
+    const char* what;
+    void (*strike)(char*);
+    const char* left;
+  };
+  const Case cases[] = {
+      {"spells: only the well", [](char* k) { StrikeMembersBySlotKind(k, 2); }, "145"},
+      {"items: all but the unable", [](char* k) { StrikeMembersBySlotKind(k, 3); }, "1345"},
+      {"item use, quest-held struck", [](char* k) { StrikeMembersByEvent(k, 1, 3); }, "12"},
+      {"spell use, quest-held struck", [](char* k) { StrikeMembersByEvent(k, 2, 2); }, "1"},
+      {"hero-only item", [](char* k) { StrikeMembersByEvent(k, 3, 3); }, "1"},
+      {"who can take an item", [](char* k) { StrikeMembersWhoCannotTake(k, 1); }, "12"},
+      {"enough MP for the spell", [](char* k) { StrikeMembersByTest(k, 2); }, "13"},
+      {"no cost: everyone", [](char* k) { StrikeMembersByTest(k, 1); }, "12345"},
+      {"hero-only requirement", [](char* k) { StrikeMembersByTest(k, 3); }, "1"},
+      {"rename: class 14 needs sub-state 3", [](char* k) { StrikeRenameBlocked(k); }, "123"},
+      {"empty slots", [](char* k) { StrikeEmptyPartySlots(k); }, "1234"},
+  };
+  for (const Case& c : cases) {
+    char keys[KeyStringCapacity] = "12345";
+    c.strike(keys);
+    EXPECT_STREQ(keys, c.left) << c.what;
+  }
+  GetCharaRecord(3)->subState = 3;
+  char keys[KeyStringCapacity] = "12345";
+  StrikeRenameBlocked(keys);
+  EXPECT_STREQ(keys, "1234");
+}
+
+TEST_F(ItemListsTest, RoomInAFullBagIsTheSlotOfTheItemsOwnKind) {
+  MakeParty();
+  for (int i = 0; i < 99; ++i) AddPartyItem(CreateItemInstance(ItemKindItem, 1, ItemStateItem, 0));
+  // Slot 0 has only its shield slot (4) free; slot 1 a second hand and slot
+  // 19 free; slot 2 only carrying room; slot 3 nothing free.
+  UnitRecord* u[4] = {GetCharaUnit(0), GetCharaUnit(1), GetCharaUnit(2), GetCharaUnit(3)};
+  for (UnitRecord* unit : u) {
+    for (std::int32_t& v : unit->equip) v = 7;
+    for (int i = 3; i < 8; ++i) unit->slot16[i] = 7;
+    for (std::int32_t& v : unit->slot32) v = 7;
+  }
+  u[0]->equip[4] = -1;
+  u[1]->equip[1] = -1;
+  u[1]->slot16[3] = -1;
+  u[2]->slot32[7] = -1;
+  struct Case {
+    int kind;
+    const char* left;
+  };
+  const Case cases[] = {
+      {ItemKindWeapon, "2"}, {ItemKindClass20, ""},  {ItemKindClass21, ""},
+      {ItemKindClass22, "1"}, {ItemKindScroll, "2"}, {ItemKindItem, "3"},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t serial = CreateItemInstance(c.kind, 1, c.kind == ItemKindItem ? ItemStateItem : 0, 0);
+    char keys[KeyStringCapacity] = "012345";
+    StrikeMembersWithoutRoom(keys, serial);
+    EXPECT_STREQ(keys, c.left) << "kind " << c.kind;
+  }
+}
+
+TEST_F(ItemListsTest, GoodsRankByKindThenClassOrSealThenPrice) {
+  Weapons.Rows[10].Class = 20;  // armour
+  Weapons.Rows[10].Price = 5;
+  Weapons.Rows[11].Class = 3;   // a weapon dearer than the armour
+  Weapons.Rows[11].Price = 90;
+  Weapons.Rows[12].Class = 3;
+  Weapons.Rows[12].Price = 40;
+  for (int n : {20, 21, 22}) Items.Rows[n].ScrollFlag = 1;
+  Items.Rows[20].Price = 1;
+  Items.Rows[21].Price = 50;
+  Items.Rows[22].Price = 9;
+  const std::int32_t sealedCheap = CreateItemInstance(ItemKindScroll, 20, ItemStateSealed, 1);
+  const std::int32_t dear = CreateItemInstance(ItemKindScroll, 21, ItemStateReady, 1);
+  const std::int32_t cheap = CreateItemInstance(ItemKindScroll, 22, ItemStateReady, 1);
+  const std::int32_t armour = CreateItemInstance(ItemKindClass20, 10, ItemStateEquipment, 0);
+  const std::int32_t sword = CreateItemInstance(ItemKindWeapon, 11, ItemStateEquipment, 0);
+  const std::int32_t knife = CreateItemInstance(ItemKindWeapon, 12, ItemStateEquipment, 0);
+  for (std::int32_t s : {sealedCheap, dear, cheap, armour, sword, knife}) AddStoredItem(s);
+  ASSERT_EQ(CountStockItems(4), 6);
+  ListEntry rows[6];
+  BuildStockList(rows, 6, 4);
+  const std::int32_t expected[6] = {knife, sword, armour, cheap, dear, sealedCheap};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(rows[i].serial, expected[i]) << "row " << i;
+  EXPECT_EQ(rows[5].kind, RowKindSealedScroll) << "the sealed scroll follows the unsealed ones";
+}
+
+TEST_F(ItemListsTest, SlotGroupsOfAPartySlot) {
+  SetPartySlot(1, 4);
+  UnitRecord* u = GetCharaUnit(4);
+  const std::int32_t axe = CreateItemInstance(ItemKindWeapon, 30, ItemStateEquipment, 0);
+  const std::int32_t scroll = CreateItemInstance(ItemKindScroll, 31, ItemStateReady, 1);
+  for (std::int32_t& v : u->equip) v = -1;
+  for (std::int32_t& v : u->slot32) v = -1;
+  u->equip[1] = axe;
+  const std::int32_t spells[8] = {5, 6, 0xffff, -1, scroll, -1, -1, -1};
+  std::memcpy(u->slot16, spells, sizeof spells);
+
+  std::int32_t serials[8];
+  ASSERT_EQ(GetPartySlotGroup(1, 1, serials), 5);
+  EXPECT_EQ(serials[1], axe);
+  EXPECT_EQ(GetPartySlotGroup(3, 1, serials), 0) << "an empty party slot";
+
+  int numbers[8];
+  struct Case {
+    int kind;
+    int count;
+    std::array<int, 8> numbers;
+  };
+  const Case cases[] = {
+      {0, 2, {0xffff, 30}},
+      {1, 5, {0xffff, 30, 0xffff, 0xffff, 0xffff}},
+      {2, 8, {5, 6, 0xffff, 0xffff, 31, 0xffff, 0xffff, 0xffff}},
+      {3, 8, {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff}},
+      {4, 0, {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(GetPartySlotGroup2(1, c.kind, numbers), c.count) << "kind " << c.kind;
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(numbers[i], c.numbers[static_cast<std::size_t>(i)]) << "kind " << c.kind << " " << i;
+  }
+  EXPECT_EQ(GetPartySlotGroup2(3, 1, numbers), 0);
+}
+
+TEST_F(ItemListsTest, ListViewOwnsItsRows) {
+  ListView view;
+  ASSERT_EQ(AllocListView(&view, 17), 1);
+  EXPECT_EQ(view.rowCount, 17);
+  EXPECT_EQ(view.pageCount, 3);
+  EXPECT_EQ(view.cursor, -1);
+  view.rows[16] = {1, RowKindItem, 2};
+  view.cursor = 16;
+  view.page = 3;
+  ClearListView(&view);
+  EXPECT_TRUE(IsEmptyEntry(view.rows[16]));
+  EXPECT_EQ(view.cursor, -1);
+  EXPECT_EQ(view.page, 1);
+  EXPECT_EQ(view.rowCount, 17) << "clearing keeps the room";
+  ASSERT_EQ(AllocListView(&view, 16), 1) << "the old rows are freed, not leaked";
+  EXPECT_EQ(view.pageCount, 2);
+  FreePartyItemList(&view);
+  EXPECT_EQ(view.rows, nullptr);
+  EXPECT_EQ(view.rowCount, 0);
+  EXPECT_EQ(view.pageCount, 0);
+  FreeListView(&view);  // twice is harmless
+  ASSERT_EQ(AllocListView(&view, 0), 1);
+  EXPECT_EQ(view.rows, nullptr);
+
+  std::int16_t* ids = new std::int16_t[4];
+  FreeAndNullPtr(ids);
+  EXPECT_EQ(ids, nullptr);
+  FreeAndNullPtr(ids);
+}
 
 TEST_F(ItemListsTest, BuildersWriteOnlyTheRoomTheyWereGiven) {
   Items.Rows[5].ScrollFlag = 0;   // sold by ten: two rows in the magic house

@@ -1,0 +1,68 @@
+#pragma once
+// The field status display: a location line across the top (task A, mode 1)
+// and the party panels at the bottom (task B, modes 3 and 4), each task
+// following its mode word; plus the item focus and the highlight markers
+// other screens put on a member's panel.
+
+#include <cstdint>
+#include <string>
+
+struct ItemInstance;
+struct UnitRecord;
+
+inline constexpr int HudLocationLine = 1;
+inline constexpr int HudTopPanels = 2;
+inline constexpr int HudBottomPanels = 3;
+inline constexpr int HudStatPanels = 4;
+inline constexpr int HudEnd = 255;
+
+extern std::int32_t HudModeA;
+extern std::int32_t HudModeB;
+
+void StartHudTaskA();
+void StartHudTaskB();
+void SetHudModeA1();
+void SetHudModeA2();
+void SetHudModeB3();
+void SetHudModeB4();
+int IsHudModeB4();
+void EndHudPanels();
+void ShowHudPanelsB();
+void HideHudPanelsB();
+int IsHudTaskARunning();
+int IsHudTaskBRunning();
+
+struct HudItemFocusState {
+  int flag = 0;
+  int slot = 0;
+  const ItemInstance* item = nullptr;
+};
+extern HudItemFocusState HudItemFocus;
+void ClearHudItemFocus();
+
+// Markers on panel n (0-4 the bottom row's party slots, 5-9 the top row).
+void ShowMemberMarker(int style, int n);
+void ShowPickMarker(int style, int n);
+void ShowFormationMarker(int style, int n);
+void HideMemberMarker();
+void HidePickMarker();
+void HideFormationMarker();
+// The panel a marker stands on (-1 hidden), for the view and tests.
+int MemberMarkerPanel();
+int PickMarkerPanel();
+int FormationMarkerPanel();
+
+// The texts of the location line.
+std::string HudPlaceText();
+std::string HudDateText();
+std::string HudGoldText();
+// The text style of an HP or MP value: 0 at the maximum, 1 below 11 % or
+// at 1, else 4.
+int HudValueStyle(int value, int maximum, int percent);
+// The state icon cell for a status word: -1 leaves the icon as it was, 0
+// clears it.
+int HudStateIcon(int status);
+// Tiles of the caption bar for a text of that many bytes.
+constexpr int HudCaptionTiles(int textBytes) { return (textBytes / 2 + 1) / 2 + 4; }
+
+inline constexpr const char* SecondWorldPlace = "？？？？";

@@ -1,0 +1,226 @@
+#include "field/input/FieldInput.h"
+
+#include <cstdlib>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "engine/program/SceneWords.h"
+#include "field/nav/Navigation.h"
+#include "field/view/FieldView.h"
+#include "hooks/FieldHooks.h"
+#include "shell/GameHeader.h"
+#include "ui/MouseCursor.h"
+#include "world/gen/town/TownMaps.h"
+#include "world/maps/DungeonCells.h"
+#include "world/records/DungeonRecord.h"
+
+using namespace fieldkey;
+
+ActHighlights g_ActHighlights;
+
+namespace {
+bool AnyPressed(std::initializer_list<int> keys) {
+  for (int k : keys)
+    if (KeyTriggered(k)) return true;
+  return false;
+}
+bool AnyHeld(std::initializer_list<int> keys) {
+  for (int k : keys)
+    if (KeyHeld(k)) return true;
+  return false;
+}
+
+int PartyX() {
+  return LocationKind == LocationTown ? g_SceneBlock.townX
+         : LocationKind == LocationDungeon ? g_SceneBlock.dungeonX
+                                            : g_SceneBlock.worldX;
+}
+int PartyY() {
+  return LocationKind == LocationTown ? g_SceneBlock.townY
+         : LocationKind == LocationDungeon ? g_SceneBlock.dungeonY
+                                            : g_SceneBlock.worldY;
+}
+
+int ControlModeNow() {
+  const int mode = g_GameHeader.options.controlMode;
+  return mode >= 0 && mode < ControlModeCount ? mode : 1;
+}
+}  // namespace
+
+int ActTargetHere() {
+  switch (LocationKind) {
+    case LocationWorldMap:
+      return g_SceneBlock.worldPlaceKind == 1 || g_SceneBlock.worldPlaceKind == 2 ? ActEnter : ActNone;
+    case LocationDungeon: {
+      const DungeonRecord* d = CurrentDungeon();
+      if (d == nullptr) return ActNone;
+      const int type = DungeonCellAt(g_SceneBlock.dungeonX, g_SceneBlock.dungeonY);
+      const int f = g_SceneBlock.dungeonFloor;
+      if (type == CellStairsBoth) return ActBoth;
+      if (type == CellStairsBack || (type == CellShaft && f > 0 && f + 1 == d->shaftFloorCount)) return ActUp;
+      if (type == CellStairsOnward || (type == CellShaft && f == 0)) return ActDown;
+      if (type == CellShaft) return ActBoth;
+      return ActNone;
+    }
+    case LocationTown:
+      return TownTileAt(g_SceneBlock.worldPlaceIndex, g_SceneBlock.townX, g_SceneBlock.townY) ==
+                     TownCellEntranceFound
+                 ? ActUp
+                 : ActNone;
+    default:
+      return ActNone;
+  }
+}
+
+std::uint8_t ReadFieldKeys() {
+  const int act = ActTargetHere();
+  g_ActHighlights = {};
+  const bool downHeld = AnyHeld({Numpad0, 'M', Down});
+  if (LocationKind == LocationWorldMap && act != ActNone) {
+    g_ActHighlights.entrance = downHeld || KeyHeld(Enter) ? EntranceLitCell : EntranceCell;
+  } else if (LocationKind == LocationDungeon && act != ActNone) {
+    if (act == ActUp || act == ActBoth) g_ActHighlights.upArrow = AnyHeld({Numpad(7), '7', Up, Enter}) ? 2 : 1;
+    if (act == ActDown || act == ActBoth)
+      g_ActHighlights.downArrow = downHeld || (act == ActDown && KeyHeld(Enter)) ? 2 : 1;
+  } else if (LocationKind == LocationTown && act != ActNone) {
+    g_ActHighlights.townArrow = downHeld || KeyHeld(Enter) ? TownArrowBelowLitCell : TownArrowBelowCell;
+  }
+  if (AnyPressed({Numpad0, 'M', Down})) return CodeAct3;
+  if (AnyPressed({Numpad(3), 'L'})) return CodeNoEffect33;
+  if (AnyPressed({Numpad(5), 'I'})) return CodeMapScreen;
+  if (AnyPressed({Numpad(7), '7', Up})) return CodeAct2;
+  if (AnyPressed({Numpad(9), '9', Home})) return CodeCamp;
+  if (KeyTriggered(F5)) return CodeSave;
+  if (KeyTriggered(F8)) return CodeNoEffect36;
+  if (KeyTriggered(Enter)) return CodeAct;
+  if (AnyHeld({Numpad(2), 'K'})) return CodeSouth;
+  if (AnyHeld({Numpad(4), 'U'})) return CodeWest;
+  if (AnyHeld({Numpad(6), 'O'})) return CodeEast;
+  if (AnyHeld({Numpad(8), '8'})) return CodeNorth;
+  return CodeNothing;
+}
+
+void PointerCell(int mx, int my, int& column, int& row) {
+  column = (mx - ViewLeft) / ViewCellSize + (IsWideView() ? 1 : 0);
+  row = (my - ViewTop) / ViewCellSize;
+}
+
+std::uint8_t ClickToCell() {
+  SetCursorShape0();
+  const int mx = GetMouseX();
+  const int my = GetMouseY();
+  const bool click = KeyTriggered(LeftButton) != 0;
+  if (click && mx >= 30 && mx <= 226 && my >= 0 && my <= 32) return CodeNoEffect33;
+  if (click && mx >= 980 && mx <= 1023 && my >= 0 && my <= 32) return CodeMapScreen;
+  if (KeyTriggered(MiddleButton)) return CodeMapScreen;
+  if (mx < 9 || mx > 1015 || my <= 32 || my >= 608) return KeyTriggered(F5) ? CodeSave : CodeNothing;
+
+  int px = 0, py = 0;
+  CellToScreen(PartyX(), PartyY(), px, py);
+  const int act = ActTargetHere();
+  g_ActHighlights = {};
+  const bool inColumn = mx >= px + 9 && mx <= px + 37;
+  const bool inUpper = inColumn && my >= py - 28 && my <= py;
+  const bool inLower = inColumn && my >= py + 2 && my <= py + 30;
+  bool hit = false;
+  if (LocationKind == LocationWorldMap && act != ActNone && inColumn && my >= py + 4 && my <= py + 32) {
+    g_ActHighlights.entrance = EntranceLitCell;
+    hit = true;
+    if (click) return CodeAct;
+  } else if (LocationKind == LocationDungeon && act != ActNone) {
+    if ((act == ActUp || act == ActBoth) && inUpper) {
+      g_ActHighlights.upArrow = 2;
+      hit = true;
+      if (click) return CodeAct2;
+    }
+    if ((act == ActDown || act == ActBoth) && inLower) {
+      g_ActHighlights.downArrow = 2;
+      hit = true;
+      if (click) return CodeAct3;
+    }
+  } else if (LocationKind == LocationTown) {
+    if (act == ActUp && inLower) {
+      g_ActHighlights.townArrow = TownArrowBelowLitCell;
+      hit = true;
+      if (click) return CodeAct;
+    } else if (inUpper) {
+      g_ActHighlights.townArrow = TownArrowAboveLitCell;
+      hit = true;
+      if (click) return CodeLeaveTown;
+    }
+  }
+  if (hit || act != ActNone) {
+    if (IsWheelDown()) return CodeAct3;
+    if (IsWheelUp()) return CodeAct2;
+  }
+  const int route = TakeRouteStep();
+  if (route >= 0 && route <= 3) return static_cast<std::uint8_t>(route);
+  const bool onParty = inColumn && my >= py - 28 && my <= py + 32;
+  if (onParty) {
+    if (KeyTriggered(RightButton)) return CodeCamp;
+  } else if (!hit) {
+    // Walking towards the pointer: by the larger distance from the party
+    // cell's centre, a tie counting as horizontal.
+    const int dx = mx - (px + ViewCellSize / 2);
+    const int dy = my - (py + ViewCellSize / 2);
+    int column = 0, row = 0, partyColumn = 0, partyRow = 0;
+    PointerCell(mx, my, column, row);
+    PointerCell(px + ViewCellSize / 2, py + ViewCellSize / 2, partyColumn, partyRow);
+    const bool nearEnough = LocationKind == LocationDungeon ||
+                            (std::abs(column - partyColumn) <= MouseWalkReach && std::abs(row - partyRow) <= MouseWalkReach);
+    if (nearEnough) {
+      std::uint8_t dir = std::abs(dx) >= std::abs(dy) ? (dx < 0 ? CodeWest : CodeEast) : (dy < 0 ? CodeNorth : CodeSouth);
+      switch (dir) {
+        case CodeWest: SetCursorShape1(); break;
+        case CodeNorth: SetCursorShape2(); break;
+        case CodeEast: SetCursorShape3(); break;
+        default: SetCursorShape4(); break;
+      }
+      if (KeyHeld(LeftButton)) return dir;
+    }
+  }
+  return KeyTriggered(F5) ? CodeSave : CodeNothing;
+}
+
+void CycleControlMode() {
+  if (!KeyTriggered(F12)) return;
+  std::uint8_t& mode = g_GameHeader.options.controlMode;
+  if (ControlModeCount == 2) {
+    mode = mode == 0 ? 1 : 0;
+    return;
+  }
+  mode = mode == 0 ? 2 : mode == 2 ? 1 : 0;
+}
+
+void ReadFieldInput(FieldInputBlock* block) {
+  std::uint8_t code = CodeNothing;
+  switch (ControlModeNow()) {
+    case 1: code = ReadFieldKeys(); break;
+    case 2:
+      if (RouteExists()) {
+        code = ClickToCell();
+      } else {
+        code = ReadFieldKeys();
+        if (code == CodeNothing) code = ClickToCell();
+      }
+      break;
+    default: code = ClickToCell(); break;
+  }
+  block->code = code;
+  block->request = code != CodeNothing ? 1 : 0;
+}
+
+void FieldInputTask(std::uintptr_t argument) {
+  auto* block = reinterpret_cast<FieldInputBlock*>(argument);
+  while (block->stop == 0) {
+    if (block->accept) {
+      CycleControlMode();
+      ReadFieldInput(block);
+    }
+    WaitFrames(1);
+  }
+}
+
+void StartFieldMouse(FieldInputBlock* block) {
+  StartTask(FieldInputTask, reinterpret_cast<std::uintptr_t>(block), NoCompletion, 0);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Field input: the keys and the mouse turned into one field code a frame,
+// by the control mode, and the act highlights of what the act keys would
+// do on the party's cell.
+
+#include <cstdint>
+
+#include "edition/Edition.h"
+#include "field/main/FieldAction.h"
+
+// Virtual-key codes the field reads.
+namespace fieldkey {
+inline constexpr int LeftButton = 0x01;
+inline constexpr int RightButton = 0x02;
+inline constexpr int MiddleButton = 0x04;
+inline constexpr int Enter = 0x0D;
+inline constexpr int Home = 0x24;
+inline constexpr int Up = 0x26;
+inline constexpr int Down = 0x28;
+inline constexpr int Numpad0 = 0x60;
+inline constexpr int F5 = 0x74;
+inline constexpr int F8 = 0x77;
+inline constexpr int F12 = 0x7B;
+constexpr int Numpad(int n) { return Numpad0 + n; }
+}  // namespace fieldkey
+
+// Act target kinds of the party's cell.
+inline constexpr int ActNone = 0;
+inline constexpr int ActUp = 1;      // dungeon up; town: labyrinth entrance
+inline constexpr int ActDown = 2;    // dungeon down; town: the party figure (leave)
+inline constexpr int ActBoth = 3;
+inline constexpr int ActEnter = 1;   // world map: a place under the party
+
+// What the act indicators show (read by the view).
+struct ActHighlights {
+  int entrance = 0;     // world map: 0 hidden, else the indicator's cell
+  int upArrow = 0;      // dungeon: 0 hidden, 1 shown, 2 lit
+  int downArrow = 0;
+  int townArrow = 0;    // town: 0 hidden, else the arrow's cell
+};
+extern ActHighlights g_ActHighlights;
+
+inline constexpr int EntranceCell = IsDeluxe ? 2908 : 2043;
+inline constexpr int EntranceLitCell = IsDeluxe ? 2909 : 2044;
+inline constexpr int TownArrowBelowCell = IsDeluxe ? 2905 : 2905 - 865;
+inline constexpr int TownArrowBelowLitCell = IsDeluxe ? 2907 : 2907 - 865;
+inline constexpr int TownArrowAboveCell = IsDeluxe ? 2914 : 2914 - 865;
+inline constexpr int TownArrowAboveLitCell = IsDeluxe ? 2915 : 2915 - 865;
+
+// The act target of the party's cell at the current place.
+int ActTargetHere();
+void StartFieldMouse(FieldInputBlock* block);
+void FieldInputTask(std::uintptr_t block);
+void ReadFieldInput(FieldInputBlock* block);
+std::uint8_t ReadFieldKeys();
+std::uint8_t ClickToCell();
+void CycleControlMode();
+// The pointer's window cell (column, row) at the current place.
+void PointerCell(int mx, int my, int& column, int& row);
+// Mouse walking reaches this many cells from the party (not in dungeons).
+inline constexpr int MouseWalkReach = 2;
