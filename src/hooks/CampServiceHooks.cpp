@@ -47,3 +47,5 @@ void CalendarScreen() { ++g_CampServiceAnswers.calendarShown; }
 
 void QuestItemHook(int, std::int32_t) {}
 void QuestItemUnequipHook(int, std::int32_t) {}
+
+void ReactToMemberChange(int, int) {}

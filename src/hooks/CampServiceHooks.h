@@ -54,3 +54,6 @@ extern CampServiceAnswers g_CampServiceAnswers;
 // left one of them (no quest is running yet: nothing happens).
 void QuestItemHook(int partySlot, std::int32_t serial);
 void QuestItemUnequipHook(int partySlot, std::int32_t serial);
+
+// The other members react to a member joining (1) or leaving (0).
+void ReactToMemberChange(int chara, int joining);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The request word raised by a menu task and the acknowledgement the main
-// context gives when the scenario has been made.
+// context gives when the scenario has been made (shell/making).
 struct NewScenarioRequestWords {
   std::int32_t request;
   std::int32_t acknowledge;
@@ -17,6 +17,20 @@ extern NewScenarioRequestWords NewScenarioRequest;
 void ServeNewScenarioRequest();
 
 void StartOpeningScene(std::int32_t* running);
+// The main menu (shell/title).
 void StartMainMenu(std::int32_t* running);
 void StartEndingScene(std::int32_t* running);
 void StartGameOverScene();
+
+struct MenuActionBlock;
+// Title actions not built yet: each answers 0 (no task started), which the
+// main menu takes as an action that ended at once.
+int StartScenarioMaking(MenuActionBlock* block);
+int CharacterBook(MenuActionBlock* block);
+int EventFootprints(MenuActionBlock* block);
+// The new-game introduction: 1 when started (*done is set at its end), 0
+// when there is nothing to wait for.
+int StartNewGameIntro(std::int32_t* done);
+// Hands the companions of the earlier game's scenario `index` over to the
+// generator (nothing until the earlier game's scenarios are read).
+void HandOverLegacyCompanions(int index);

@@ -1,5 +1,6 @@
-// Whole-program runs of both editions with scripted input: the stand-in main
-// menu quits when Esc is pressed (let go), read through the input device.
+// Whole-program runs of both editions with scripted input: the main menu
+// quits through keypad 9 (let go) and the question's keypad 1 ("はい"), read
+// through the input device.
 
 #include <gtest/gtest.h>
 
@@ -26,30 +27,33 @@ ProgramRun RunWithInput(const char* edition, const std::string& script) {
   return ProgramRun{r.exitCode, folder.Exists("frame100.png"), r.output};
 }
 
-TEST(InputProgram, EscapeQuitsAtTheMainMenuWhenLetGo) {
+// Keypad 1 answers the quit question "はい".
+constexpr const char* kAnswerYes = "60 key tap 97\n";
+
+TEST(InputProgram, QuitKeyIsTakenAtTheMainMenuWhenLetGo) {
   struct Case {
     const char* name;
     const char* script;
     bool deluxeQuits;
     bool standardQuits;
   } cases[] = {
-      {"tapped", "10 key tap 27\n", true, true},
+      {"tapped", "10 key tap 105\n", true, true},
       // Down and up between two polls: the press is not lost.
-      {"pressed and let go within a frame", "10 key press 27\n", true, true},
-      {"within a frame, after another key", "10 key press 13\n10 key press 27\n", true, true},
-      {"held down, never let go", "10 key down 27\n", false, false},
+      {"pressed and let go within a frame", "10 key press 105\n", true, true},
+      {"within a frame, after another key", "10 key press 13\n10 key press 105\n", true, true},
+      {"held down, never let go", "10 key down 105\n", false, false},
       {"another key", "10 key tap 13\n", false, false},
       // The deluxe program reads no input while its window is inactive; the
       // standard one reads on.
-      {"tapped while inactive", "5 focus lost\n10 key tap 27\n", false, true},
-      {"tapped after the focus came back", "5 focus lost\n20 focus gained\n30 key tap 27\n", true, true},
+      {"tapped while inactive", "5 focus lost\n10 key tap 105\n", false, true},
+      {"tapped after the focus came back", "5 focus lost\n20 focus gained\n30 key tap 105\n", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* edition : {"deluxe", "standard"}) {
       SCOPED_TRACE(edition);
       const bool quits = std::string(edition) == "deluxe" ? c.deluxeQuits : c.standardQuits;
-      const ProgramRun run = RunWithInput(edition, c.script);
+      const ProgramRun run = RunWithInput(edition, std::string(c.script) + kAnswerYes);
       // A program that quit never reached the shot's frame: orv-run says so.
       EXPECT_EQ(run.exitCode, quits ? 3 : 0) << run.output;
       EXPECT_EQ(run.ranToFrame100, !quits);

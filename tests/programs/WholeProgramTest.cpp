@@ -23,7 +23,8 @@ class WholeProgram : public ::testing::TestWithParam<const char*> {};
 TEST_P(WholeProgram, RunsFramesAndQuitsThroughTheQuitScene) {
   TempFolder folder;  // an empty game folder: the program must still run
   const fs::path script = folder.Path() / "quit.txt";
-  std::ofstream(script) << "# Esc at the stand-in main menu\n100 key tap 27\n";
+  // Keypad 9 (quit) in the main menu, then keypad 1 ("はい") in the quit question.
+  std::ofstream(script) << "100 key tap 105\n130 key tap 97\n";
   const fs::path early = folder.Path() / "early.png";
   const fs::path late = folder.Path() / "late.png";
   const ProgramResult r = RunBuiltProgram(

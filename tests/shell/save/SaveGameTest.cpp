@@ -11,6 +11,7 @@
 #include "engine/common/AtomicFile.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
+#include "shell/making/ScenarioMaking.h"
 #include "shell/save/SaveFixture.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
@@ -276,6 +277,7 @@ TEST_F(SaveGameTest, ANewScenarioTakesTheSlotsDifficultyAndHeroName) {
   g_ScenarioSlots[6].difficulty = 3;
   std::strcpy(g_ScenarioSlots[6].heroName, "Sena");
   g_GameHeader.slotNumber = 6;
+  ChosenSlot = 6;
   SetScenarioDifficulty(1);
   NewScenarioRequest.request = 1;
   ServeNewScenarioRequest();

@@ -1,0 +1,181 @@
+#include "shell/title/MainMenu.h"
+
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "engine/sound/SoundSystem.h"
+#include "hooks/ShellHooks.h"
+#include "platform/Platform.h"
+#include "shell/GameHeader.h"
+#include "shell/making/ScenarioMaking.h"
+#include "world/state/ScenarioFlags.h"
+#include "shell/save/SaveGame.h"
+#include "shell/save/ScenarioSlots.h"
+#include "shell/title/ScenarioSelect.h"
+#include "shell/title/TitleMenu.h"
+
+namespace {
+
+constexpr RowPos kMainMenuRows[MenuRowCount] = {{-1, -1},   {410, 492}, {410, 524}, {410, 556}, {410, 588},
+                                                {-1, -1},   {-1, -1},   {-1, -1},   {-1, -1},   {410, 620}};
+const char* const kMainMenuLabels[MenuRowCount] = {
+    "", "シナリオ選択", "シナリオ・メイキング", "キャラクター図鑑", "イベントの足跡", "", "", "", "", "ゲーム終了"};
+constexpr RowPos kQuitRows[MenuRowCount] = {{-1, -1}, {410, 556}, {410, 588}, {-1, -1}, {-1, -1},
+                                            {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1}, {-1, -1}};
+const char* const kQuitLabels[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
+constexpr int kChoiceQuit = 4;
+constexpr int kCaptionY = 460;
+constexpr int kQuestionY = 499;
+
+int g_musicId = -1;
+// The block the running action reports to. It is not on the main menu's
+// stack: when every task is ended at once, the action's completion may run
+// after the main menu's stack has been unwound.
+MenuActionBlock g_actionBlock{};
+
+void StartMusic(int piece) {
+  if (g_musicId >= 0) StopSound(g_musicId);
+  g_musicId = -1;
+  StartSound(EditionSoundId(piece), &g_musicId);
+}
+
+void StopMusic() {
+  if (g_musicId >= 0) StopSound(g_musicId);
+  g_musicId = -1;
+}
+
+void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
+
+int ChoiceOfKey(int key) { return key == 9 ? kChoiceQuit : key - 1; }
+
+// A headless run may ask for one new game (orv-run --new-game): its code is
+// made, with no menu, and play starts.
+bool g_newGameServed = false;
+
+bool StartRequestedNewGame() {
+  int code[5] = {};
+  int difficulty = 0;
+  if (g_newGameServed || !plat::HeadlessNewGame(code, difficulty)) return false;
+  g_newGameServed = true;
+  for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(code[i]);
+  SetScenarioDifficulty(difficulty);
+  ChosenSlot = -1;
+  NewScenarioRequest.acknowledge = 0;
+  NewScenarioRequest.request = 1;
+  while (NewScenarioRequest.acknowledge == 0) WaitFrames(1);
+  NextScene = ScenePlay;
+  return true;
+}
+
+}  // namespace
+
+const MenuActionStarter MainMenuHandlers[MainMenuActionCount] = {StartScenarioSelect, StartScenarioMaking,
+                                                                 CharacterBook, EventFootprints, StartQuitQuestion};
+
+void ClearActionRunning(std::uintptr_t block) { reinterpret_cast<MenuActionBlock*>(block)->running = 0; }
+
+int AnyDifficultyCleared() { return g_ClearFlags[0] == 1 || g_ClearFlags[1] == 1 || g_ClearFlags[2] == 1; }
+int NormalCleared() { return g_ClearFlags[1] == 1; }
+int HardCleared() { return g_ClearFlags[2] == 1; }
+
+const char* MainMenuKeys() { return AnyDifficultyCleared() ? "12349" : "129"; }
+
+void DrawMainMenu() {
+  ReadClearFlags();
+  DrawTitleBackground(TitleBackgroundCell);
+  DrawTitleMenu(MainMenuKeys(), kMainMenuRows, kMainMenuLabels);
+  DrawTitleCaption(0, "メインメニュー", kCaptionY);
+}
+
+int ReadMainMenuChoice() {
+  const char* keys = MainMenuKeys();
+  for (;;) {
+    const int hovered = TrackTitleMenuHover(keys, kMainMenuRows, kMainMenuLabels, MouseModeFlag, nullptr);
+    const int key = ReadTitleMenuChoice(keys, hovered, MouseModeFlag, 1);
+    if (key != 255) return ChoiceOfKey(key);
+    WaitFrames(1);
+  }
+}
+
+void MainMenuTask(std::uintptr_t) {
+  if (StartRequestedNewGame()) return;
+  MouseModeFlag = 1;
+  ShowMouseCursor(1);
+  for (;;) {
+    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
+      if (!SlotExists(slot)) ResetScenarioSlot(slot);
+    StartMusic(MainMenuMusic);
+    DrawMainMenu();
+    ShowMouseCursor(MouseModeFlag);
+    int choice = ReadMainMenuChoice();
+    if (choice == kChoiceQuit) {
+      ClearMainMenuScreen(1);
+    } else {
+      ClearMainMenuScreen(0);
+      StopMusic();
+      StartMusic(ActionMusic);
+    }
+    MenuActionBlock& block = g_actionBlock;
+    for (;;) {
+      block = MenuActionBlock{};
+      // The word is raised only for a task that started: a starter that
+      // found no free task counts as an action that ended at once.
+      if (MainMenuHandlers[choice](&block)) {
+        block.running = 1;
+        while (block.running != 0) WaitFrames(1);
+      } else {
+        WaitFrames(1);  // the key that chose it must not choose again in this frame
+      }
+      if (block.made != 1) break;
+      choice = 0;  // scenario select makes the new scenario at once
+    }
+    if (block.startPlay == 1) {
+      StopMusic();
+      StartMusic(PlayStartMusic);
+      std::int32_t introDone = 0;
+      if (StartNewGameIntro(&introDone))
+        while (introDone == 0) WaitFrames(1);
+      NextScene = ScenePlay;
+      StopMusic();
+      return;
+    }
+    if (block.quit == 1) {
+      NextScene = SceneQuit;
+      return;
+    }
+    if (choice != kChoiceQuit) StopMusic();
+  }
+}
+
+void StartMainMenu(std::int32_t* running) {
+  if (!StartTask(MainMenuTask, 0, ClearWord, reinterpret_cast<std::uintptr_t>(running))) *running = 0;
+}
+
+void DrawQuitQuestion() {
+  DrawTitleBackground(TitleBackgroundCell);
+  DrawTitleMenu("12", kQuitRows, kQuitLabels);
+  DrawTitleCaption(0, "ゲーム終了", kCaptionY);
+  DrawTitleCaption(1, "ゲームを終了しますか？", kQuestionY);
+}
+
+int ReadQuitAnswer() {
+  for (;;) {
+    const int hovered = TrackTitleMenuHover("12", kQuitRows, kQuitLabels, MouseModeFlag, nullptr);
+    const int key = ReadTitleMenuChoice("12", hovered, MouseModeFlag, 1);
+    if (key == 1 || key == 2) return key;
+    WaitFrames(1);
+  }
+}
+
+void QuitTask(std::uintptr_t argument) {
+  auto* block = reinterpret_cast<MenuActionBlock*>(argument);
+  DrawQuitQuestion();
+  const int answer = ReadQuitAnswer();
+  ClearMainMenuScreen(1);
+  if (answer == 1) block->quit = 1;
+}
+
+int StartQuitQuestion(MenuActionBlock* block) {
+  const auto argument = reinterpret_cast<std::uintptr_t>(block);
+  return StartTask(QuitTask, argument, ClearActionRunning, argument);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Scene 3000: the title picture and the menu of the title's actions
+// (scenario selection, scenario making, the two books, quitting). Each
+// action is a task of its own that reports back through a MenuActionBlock.
+
+#include <cstdint>
+
+struct MenuActionBlock {
+  std::int32_t running;    // the action task is still running
+  std::int32_t startPlay;  // a slot was chosen and loaded
+  std::int32_t made;       // the wizard finished: scenario select makes it
+  std::int32_t quit;       // the player confirmed quitting
+};
+
+// An action starter: starts its task, whose completion clears the block's
+// running word; 1 when the task started, 0 when it did not (the action then
+// counts as ended without a word).
+using MenuActionStarter = int (*)(MenuActionBlock* block);
+inline constexpr int MainMenuActionCount = 5;
+extern const MenuActionStarter MainMenuHandlers[MainMenuActionCount];
+
+// The dispatcher's call: *running is cleared when the main-menu task ends.
+void StartMainMenu(std::int32_t* running);
+void MainMenuTask(std::uintptr_t argument);
+
+int AnyDifficultyCleared();
+int NormalCleared();
+int HardCleared();
+
+// The main menu's keys: "12349" when a difficulty was ever cleared, else "129".
+const char* MainMenuKeys();
+void DrawMainMenu();
+// 0-4 by the keys 1, 2, 3, 4, 9; runs in a task.
+int ReadMainMenuChoice();
+
+int StartQuitQuestion(MenuActionBlock* block);
+void QuitTask(std::uintptr_t block);
+void DrawQuitQuestion();
+// 1 "はい" or 2 "いいえ"; no right-click cancel.
+int ReadQuitAnswer();
+
+// Completion of every action task: clears the block's running word.
+void ClearActionRunning(std::uintptr_t block);
+
+inline constexpr int TitleBackgroundCell = 15;
+inline constexpr int MainMenuMusic = 2;
+inline constexpr int ActionMusic = 22;
+inline constexpr int PlayStartMusic = 1;

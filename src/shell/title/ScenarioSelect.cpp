@@ -1,0 +1,238 @@
+#include "shell/title/ScenarioSelect.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "shell/GameHeader.h"
+#include "shell/PersistentData.h"
+#include "shell/making/ScenarioMaking.h"
+#include "shell/save/SaveGame.h"
+#include "shell/save/ScenarioSlots.h"
+#include "shell/title/MainMenu.h"
+#include "shell/title/TitleMenu.h"
+#include "ui/common/KeyString.h"
+#include "ui/common/Cp932Text.h"
+#include "ui/message/MessageWindow.h"
+#include "world/gen/NewGame.h"
+
+namespace {
+
+constexpr int kRowX = 354;
+constexpr int kRowTop = 164;
+constexpr int kRowStep = 52;
+constexpr int kRowHitWidth = 364;
+constexpr int kRowHitHeight = 28;
+constexpr int kTextPriority = 1000;
+constexpr int kHighlightPriority = 5000;
+constexpr int kIconPriority = 300;
+constexpr int kRowFont = 0;
+constexpr int kHighlightFont = 1;
+constexpr int kBadgeCells[3] = {9, 10, 11};
+struct OptionIcon {
+  int bit;
+  int cell;
+  int x;
+};
+constexpr OptionIcon kOptionIcons[3] = {{ScenarioOptionUnseenEventsFirst, 14, 712},
+                                        {ScenarioOptionDoubleRewards, 12, 728},
+                                        {ScenarioOptionExplorationScrolls, 13, 744}};
+constexpr int kMessageKind = 3;
+
+const char* const kSlotLabels[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
+
+RowPos SlotRowPos(int row) { return RowPos{kRowX, kRowTop + kRowStep * (row - 1)}; }
+
+struct SlotRowSprites {
+  SpriteHandle* texts[5] = {};  // title, name, code, level, dots
+  SpriteHandle* badge = nullptr;
+  SpriteHandle* icons[3] = {};
+};
+SlotRowSprites g_rows[ScenarioSlotCount];
+SpriteHandle* g_hovered[4] = {};
+
+void DestroyRowSprites() {
+  for (SlotRowSprites& r : g_rows) {
+    for (SpriteHandle*& s : r.texts) DestroySprite(&s);
+    DestroySprite(&r.badge);
+    for (SpriteHandle*& s : r.icons) DestroySprite(&s);
+  }
+  ClearHoveredSlotRow();
+}
+
+void PutText(SpriteHandle*& sprite, int font, const std::string& text, int x, int y, int priority) {
+  if (sprite == nullptr) CreateSprite(&sprite);
+  SetSpritePriority(sprite, static_cast<std::uint32_t>(priority));
+  SetSpriteTextAt(sprite, font, text.data(), static_cast<int>(text.size()), x, y);
+}
+
+void PutCell(SpriteHandle*& sprite, int cell, int x, int y) {
+  if (sprite == nullptr) CreateSprite(&sprite);
+  PlaceSprite(sprite, EditionCell(cell), x, y, kIconPriority);
+}
+
+void RowsAndHitAreas(RowPos* rows, RowPos* hitAreas) {
+  for (int n = 0; n < MenuRowCount; ++n) rows[n] = hitAreas[n] = RowPos{-1, -1};
+  for (int row = 1; row <= 9; ++row) rows[row] = SlotRowPos(row);
+  for (int row = 1; row <= 8; ++row) hitAreas[row] = RowPos{rows[row].x + kRowHitWidth, rows[row].y + kRowHitHeight};
+}
+
+void FullResetKeepingSlots() {
+  FullReset();
+}
+
+}  // namespace
+
+std::string WholeCharsPrefix(const char* field, std::size_t fieldSize, std::size_t maxBytes) {
+  const std::string_view text = FieldText(field, fieldSize);
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t n = Cp932CharLength(text, end);
+    if (n == 1 && IsCp932Lead(static_cast<unsigned char>(text[end]))) break;  // a lead byte without its trail
+    if (end + n > maxBytes) break;
+    end += n;
+  }
+  return std::string(text.substr(0, end));
+}
+
+SlotRowTexts SlotRowTextsOf(int slot) {
+  SlotRowTexts t;
+  if (!IsSummarySlot(slot)) return t;
+  const ScenarioSlot& s = g_ScenarioSlots[slot];
+  t.heroName = WholeCharsPrefix(s.heroName, sizeof s.heroName, sizeof s.heroName - 1);
+  t.empty = t.heroName.empty();
+  if (t.empty) return t;
+  t.title = WholeCharsPrefix(s.title, sizeof s.title, sizeof s.title - 1);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "[ %02d-%02d-%02d-%02d-%02d ]", s.scenarioCode[0] % 100, s.scenarioCode[1] % 100,
+                s.scenarioCode[2] % 100, s.scenarioCode[3] % 100, s.scenarioCode[4] % 100);
+  t.code = buffer;
+  const int level = s.heroLevel < 0 ? 0 : (s.heroLevel > 99 ? 99 : s.heroLevel);
+  std::snprintf(buffer, sizeof buffer, "LV %2d", level);
+  t.level = buffer;
+  t.difficulty = s.difficulty >= 1 && s.difficulty <= 3 ? s.difficulty : 0;
+  t.optionBits = s.optionBits;
+  return t;
+}
+
+std::string ScenarioSlotKeys() {
+  char keys[KeyStringCapacity] = "123456789";
+  for (int slot = 0; slot < ScenarioSlotCount; ++slot)
+    if (g_ScenarioSlots[slot].heroName[0] == '\0' || g_ScenarioSlots[slot].cleared == 1)
+      KeyStringRemove(keys, slot + 1, KeyStringCapacity);
+  return keys;
+}
+
+void DrawScenarioSlotList(int allSelectable) {
+  AddTitleScreenClearer(DestroyRowSprites);
+  DrawTitleBackground(SlotListBackgroundCell);
+  DrawTitleCaptionAt(0, "シナリオ選択", 460, 128);
+  RowPos rows[MenuRowCount], hitAreas[MenuRowCount];
+  RowsAndHitAreas(rows, hitAreas);
+  const std::string keys = allSelectable ? std::string("123456789") : ScenarioSlotKeys();
+  DrawTitleMenu(keys.c_str(), rows, kSlotLabels);
+  for (int k = 0; k < ScenarioSlotCount; ++k) {
+    SlotRowSprites& r = g_rows[k];
+    const int y0 = 162 + kRowStep * k, y1 = 178 + kRowStep * k;
+    const SlotRowTexts t = SlotRowTextsOf(k);
+    if (t.empty) {
+      for (int i = 0; i < 4; ++i) DestroySprite(&r.texts[i]);
+      DestroySprite(&r.badge);
+      for (SpriteHandle*& s : r.icons) DestroySprite(&s);
+      PutText(r.texts[4], kRowFont, "・・・・・・・・・・・・・・・・・・・・", 390, 169 + kRowStep * k, kTextPriority);
+      continue;
+    }
+    DestroySprite(&r.texts[4]);
+    PutText(r.texts[0], kRowFont, t.title, 390, y0, kTextPriority);
+    PutText(r.texts[1], kRowFont, t.heroName, 390, y1, kTextPriority);
+    PutText(r.texts[2], kRowFont, t.code, 550, y0, kTextPriority);
+    PutText(r.texts[3], kRowFont, t.level, 550, y1, kTextPriority);
+    if (t.difficulty != 0) PutCell(r.badge, kBadgeCells[t.difficulty - 1], 720, y0);
+    else DestroySprite(&r.badge);
+    for (int i = 0; i < 3; ++i) {
+      if (t.optionBits & kOptionIcons[i].bit) PutCell(r.icons[i], kOptionIcons[i].cell, kOptionIcons[i].x, y1);
+      else DestroySprite(&r.icons[i]);
+    }
+  }
+}
+
+void DrawHoveredSlotRow(int row, int source) {
+  if (row < 1 || row > 8 || source != SlotRowFromSummaries) {
+    ClearHoveredSlotRow();
+    return;
+  }
+  const int k = row - 1;
+  const SlotRowTexts t = SlotRowTextsOf(k);
+  if (t.empty) {
+    ClearHoveredSlotRow();
+    return;
+  }
+  const int y0 = 162 + kRowStep * k, y1 = 178 + kRowStep * k;
+  PutText(g_hovered[0], kHighlightFont, t.title, 390, y0, kHighlightPriority);
+  PutText(g_hovered[1], kHighlightFont, t.heroName, 390, y1, kHighlightPriority);
+  PutText(g_hovered[2], kHighlightFont, t.code, 550, y0, kHighlightPriority);
+  PutText(g_hovered[3], kHighlightFont, t.level, 550, y1, kHighlightPriority);
+}
+
+void ClearHoveredSlotRow() {
+  for (SpriteHandle*& s : g_hovered) DestroySprite(&s);
+}
+
+int ChooseScenarioSlot() {
+  const std::string keys = ScenarioSlotKeys();
+  RowPos rows[MenuRowCount], hitAreas[MenuRowCount];
+  RowsAndHitAreas(rows, hitAreas);
+  int choice = 255;
+  while (choice == 255) {
+    const int hovered = TrackTitleMenuHover(keys.c_str(), rows, kSlotLabels, MouseModeFlag, hitAreas);
+    if (hovered >= 1 && hovered <= 8) DrawHoveredSlotRow(hovered, SlotRowFromSummaries);
+    else ClearHoveredSlotRow();
+    choice = ReadTitleMenuChoice(keys.c_str(), hovered, MouseModeFlag, 0);
+    if (choice == 255) WaitFrames(1);
+  }
+  ClearHoveredSlotRow();
+  if (choice == 9) return 0;
+  ChosenSlot = choice - 1;
+  return 1;
+}
+
+int LoadChosenSlot() {
+  FullResetKeepingSlots();
+  RollScenarioDice();
+  g_GameHeader.slotNumber = ChosenSlot;
+  if (LoadGame(ChosenSlot)) return 1;
+  // The records are the reset ones: play must not start on them, and the
+  // slot's files stay as they are.
+  ShowMessageWait(kMessageKind, 0, "シナリオを読み込めませんでした。\r\nデータが壊れているおそれがあります。");
+  return 0;
+}
+
+void ScenarioSelectTask(std::uintptr_t argument) {
+  auto* block = reinterpret_cast<MenuActionBlock*>(argument);
+  for (;;) {
+    DrawScenarioSlotList(0);
+    if (ScenarioMadeFlag == 1) {
+      FullResetKeepingSlots();
+      g_GameHeader.slotNumber = ChosenSlot;
+      MakeScenarioInSlot();
+      ScenarioMadeFlag = 0;
+      DrawScenarioSlotList(0);
+    }
+    const int chosen = ChooseScenarioSlot();
+    ClearMainMenuScreen(chosen ? 0 : 1);
+    if (!chosen) return;
+    if (LoadChosenSlot()) {
+      block->startPlay = 1;
+      ShowMouseCursor(1);
+      return;
+    }
+    ShowMouseCursor(MouseModeFlag);
+  }
+}
+
+int StartScenarioSelect(MenuActionBlock* block) {
+  const auto argument = reinterpret_cast<std::uintptr_t>(block);
+  return StartTask(ScenarioSelectTask, argument, ClearActionRunning, argument);
+}

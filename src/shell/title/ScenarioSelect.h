@@ -1,0 +1,46 @@
+#pragma once
+// The scenario-select action of the main menu: the slot list, choosing a
+// slot, and loading it (after making the scenario the wizard chose).
+
+#include <string>
+
+struct MenuActionBlock;
+
+int StartScenarioSelect(MenuActionBlock* block);
+void ScenarioSelectTask(std::uintptr_t block);
+
+// 1 with ChosenSlot set, 0 when cancelled ("戻る"). Runs in a task.
+int ChooseScenarioSlot();
+// The slot screen; with allSelectable 0 the rows that cannot be played are
+// left out of the keys.
+void DrawScenarioSlotList(int allSelectable);
+// The keys of the slot menu: the rows 1-8 that can be played, and "9".
+std::string ScenarioSlotKeys();
+
+// Row 1-8 again in the highlighted style from the slot summaries (source 4)
+// or the earlier game's candidates (source 3).
+inline constexpr int SlotRowFromSummaries = 4;
+inline constexpr int SlotRowFromLegacy = 3;
+void DrawHoveredSlotRow(int row, int source);
+void ClearHoveredSlotRow();
+
+// The texts of a slot row, bounded by their fields and cut on whole
+// characters: title, hero name, code "[ 01-02-03-04-05 ]", level "LV  1".
+struct SlotRowTexts {
+  std::string title, heroName, code, level;
+  bool empty = true;
+  int difficulty = 0;  // 1-3, else no badge
+  int optionBits = 0;
+};
+SlotRowTexts SlotRowTextsOf(int slot);
+
+// The text of a fixed field up to its terminator, at most maxBytes, never
+// splitting a two-byte character.
+std::string WholeCharsPrefix(const char* field, std::size_t fieldSize, std::size_t maxBytes);
+
+// Loads the chosen slot after the full reset and the dice; a slot that does
+// not load shows a message and leaves the records and the slot's files
+// alone. 1 when loaded.
+int LoadChosenSlot();
+
+inline constexpr int SlotListBackgroundCell = 16;

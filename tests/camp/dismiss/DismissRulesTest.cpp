@@ -1,0 +1,133 @@
+// Sending a companion away: who refuses, how it is paid off, and the
+// tavern's willingness measure.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "battle/results/PartyLoyalty.h"
+#include "camp/dismiss/DismissRules.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemInstance.h"
+#include "world/items/ItemRegistry.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/ItemTable.h"
+#include "world/tables/WeaponTable.h"
+
+namespace {
+
+constexpr int kHero = 0;
+constexpr int kCompanion = 6;
+constexpr int kSword = 1;
+
+class DismissRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = g_PartyRecord;
+    if (g_CharaTable.records == nullptr) {
+      ASSERT_TRUE(AllocCharaTable());
+      ownsCharas_ = true;
+    }
+    AllocWeaponTable(&Weapons, WeaponCount);
+    AllocItemTable(&Items, ItemCount);
+    Weapons.Rows[kSword].RowNumber = kSword;
+    Weapons.Rows[kSword].Class = 3;
+    ClearItemRegistry();
+    g_ItemContainers.partyItems.serials.clear();
+    for (auto& s : g_PartyRecord.slots) s = 0xffff;
+    g_PartyRecord.slots[0] = kHero;
+    g_PartyRecord.slots[1] = kCompanion;
+    for (int id : {kHero, kCompanion}) {
+      UnitRecord& u = *GetCharaUnit(id);
+      std::memset(&u, 0, sizeof u);
+      for (auto& e : u.equip) e = -1;
+      for (auto& s : u.slot16) s = -1;
+      for (auto& s : u.slot32) s = -1;
+      u.rememberedWeapon = -1;
+      std::memset(u.templ + tpl::WeaponCategories, 0xff, 4);
+      SetTplByte(u, tpl::Sex, 2);
+      GetCharaRecord(id)->partyStatus = 1;
+    }
+    Companion().wages = 500;
+  }
+  void TearDown() override {
+    g_ItemContainers.partyItems.serials.clear();
+    ClearItemRegistry();
+    FreeWeaponTable(&Weapons);
+    FreeItemTable(&Items);
+    g_PartyRecord = saved_;
+    if (ownsCharas_) FreeCharaTable();
+  }
+  UnitRecord& Companion() { return *GetCharaUnit(kCompanion); }
+  void Liking(int v) { Companion().relation[kHero] = static_cast<std::uint8_t>(v); }
+  PartyRecord saved_{};
+  bool ownsCharas_ = false;
+};
+
+TEST_F(DismissRulesTest, OutcomeByLikingGoldAndBelongings) {
+  struct Case {
+    int liking, gold, outcome;
+    bool gear;
+  } cases[] = {
+      {170, 9999, DismissRefused, false},  // 180 before the 10 lost for asking
+      {169, 500, DismissPaid, false},       // 179 before: leaves; gold equal to the pay
+      {100, 499, DismissEmptyHanded, false},
+      {100, 499, DismissTakesGear, true},
+  };
+  for (const Case& c : cases) {
+    Liking(c.liking);
+    g_PartyRecord.gold = c.gold;
+    Companion().equip[0] = c.gear ? CreateItemInstance(ItemKindWeapon, kSword, 1, 0) : -1;
+    EXPECT_EQ(DismissalOutcome(1), c.outcome) << c.liking << " " << c.gold;
+  }
+  EXPECT_EQ(DismissalOutcome(4), DismissRefused);  // an empty slot acts on nothing
+}
+
+TEST_F(DismissRulesTest, PaidMemberLeavesAndTheGoldIsSpent) {
+  Liking(100);
+  g_PartyRecord.gold = 500;
+  const std::int32_t scrollSerial = CreateItemInstance(ItemKindScroll, 4, 1, 0);
+  Companion().slot16[3] = scrollSerial;
+  CarryOutDismissal(1, DismissPaid);
+  EXPECT_EQ(g_PartyRecord.gold, 0);
+  EXPECT_EQ(Companion().wages, 0);
+  EXPECT_EQ(PartyMember(1), 0xffff);
+  EXPECT_EQ(Companion().slot16[3], -1);
+}
+
+TEST_F(DismissRulesTest, TakingEquipmentLeavesWearingTheBestAndCostsLiking) {
+  Liking(175);  // stays above the stripping rule's threshold after the losses
+  g_PartyRecord.gold = 0;
+  const std::int32_t sword = CreateItemInstance(ItemKindWeapon, kSword, 1, 0);
+  Companion().equip[1] = sword;  // worn in the second slot
+  CarryOutDismissal(1, DismissTakesGear);
+  EXPECT_EQ(Companion().equip[0], sword);  // put on again as the best weapon
+  EXPECT_EQ(Companion().relation[kHero], 165);
+  EXPECT_EQ(g_ItemContainers.partyItems.Count(), 0);
+  EXPECT_EQ(PartyMember(1), 0xffff);
+}
+
+TEST_F(DismissRulesTest, EmptyHandedCostsTwentyAndWillingnessWithTheHerosCharm) {
+  Liking(100);
+  g_PartyRecord.gold = 0;
+  CarryOutDismissal(1, DismissEmptyHanded);
+  EXPECT_EQ(Companion().relation[kHero], 80);
+  GetCharaUnit(kHero)->effective[ValCharm] = 77;
+  Companion().effective[ValCharm] = 77;
+  EXPECT_EQ(JoinWillingness(kCompanion, 80), JoinThreshold);
+  EXPECT_EQ(JoinWillingness(99, 80), 0);
+  // The only member: no other to average over.
+  g_PartyRecord.slots[1] = 0xffff;
+  EXPECT_EQ(AverageLikingToParty(kHero), 0);
+}
+
+TEST_F(DismissRulesTest, RefusalLines) {
+  EXPECT_STREQ(DismissalLine(DismissRefused, "いやだ"), "いやだ");
+  EXPECT_STREQ(DismissalLine(DismissPaid, nullptr), "わかった②！⑯！");
+  const char* r = DismissalLine(DismissRefused, nullptr);
+  ASSERT_NE(r, nullptr);
+}
+
+}  // namespace
