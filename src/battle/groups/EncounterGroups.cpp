@@ -112,7 +112,8 @@ void GetGroupMember(EncounterGroup* group, int index, Combatant** out) {
 
 void RemoveGroupMember(EncounterGroup* group, int index) {
   if (!MemberIndexValid(group, index)) return;
-  const int count = group->memberCount > GroupMemberMax ? GroupMemberMax : group->memberCount;
+  const int held = group->memberCount;
+  const int count = held > GroupMemberMax ? GroupMemberMax : held;
   for (int i = index; i + 1 < count; ++i)
     std::memcpy(static_cast<void*>(&group->members[i]), &group->members[i + 1], sizeof(Combatant));
   std::memset(static_cast<void*>(&group->members[count - 1]), 0, sizeof(Combatant));

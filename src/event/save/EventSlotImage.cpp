@@ -63,8 +63,8 @@ int ReadEventSlotImage(const std::uint8_t* image, std::size_t size, int* emptied
     }
   }
   std::memcpy(&g_EventSlots.Deck, image + offsetof(EventSlotTable, Deck), sizeof g_EventSlots.Deck);
-  for (std::int32_t& d : g_EventSlots.Deck.Drawn)
-    if (!NoneOr(d, 0, EventCount - 1)) d = -1;
+  for (std::size_t i = 0; i < sizeof(g_EventSlots.Deck.Drawn) / sizeof(g_EventSlots.Deck.Drawn[0]); ++i)
+    if (!NoneOr(g_EventSlots.Deck.Drawn[i], 0, EventCount - 1)) g_EventSlots.Deck.Drawn[i] = -1;
   RebindEventSlotEvents();
   if (emptied != nullptr) *emptied = bad;
   return 1;

@@ -43,11 +43,11 @@ void ResetEventSlot(int slot) {
     e.Kind = -1;
   }
   s.FocusChara = -1;
-  for (std::int32_t& c : s.InvolvedCharas) c = -1;
+  for (std::size_t i = 0; i < sizeof(s.InvolvedCharas) / sizeof(s.InvolvedCharas[0]); ++i) s.InvolvedCharas[i] = -1;
   for (EventFollower& f : s.EventFollowerSlot) f.FollowerId = f.Page = f.Entry = -1;
-  for (std::int32_t& c : s.EventListA) c = -1;
-  for (std::int32_t& c : s.EventListB) c = -1;
-  for (std::int32_t& c : s.EventListC) c = -1;
+  for (std::size_t i = 0; i < sizeof(s.EventListA) / sizeof(s.EventListA[0]); ++i) s.EventListA[i] = -1;
+  for (std::size_t i = 0; i < sizeof(s.EventListB) / sizeof(s.EventListB[0]); ++i) s.EventListB[i] = -1;
+  for (std::size_t i = 0; i < sizeof(s.EventListC) / sizeof(s.EventListC[0]); ++i) s.EventListC[i] = -1;
   for (EventLentItem& item : s.EventItemList) item = {0, EventItemListEnd};
   s.MemberSlot = -1;
   g_EventSlotRecords[slot] = nullptr;
@@ -56,7 +56,7 @@ void ResetEventSlot(int slot) {
 void ClearEventSlotTable() {
   std::memset(&g_EventSlots, 0, sizeof g_EventSlots);
   for (int slot = 0; slot < EventSlotCount; ++slot) ResetEventSlot(slot);
-  for (std::int32_t& d : g_EventSlots.Deck.Drawn) d = -1;
+  for (std::size_t i = 0; i < sizeof(g_EventSlots.Deck.Drawn) / sizeof(g_EventSlots.Deck.Drawn[0]); ++i) g_EventSlots.Deck.Drawn[i] = -1;
   g_EventSlots.Deck.Level = 0;
 }
 
@@ -68,9 +68,9 @@ void RebindEventSlotEvents() {
 }
 
 void AppendToDeck(int event) {
-  for (std::int32_t& d : g_EventSlots.Deck.Drawn) {
-    if (d == -1) {
-      d = event;
+  for (std::size_t i = 0; i < sizeof(g_EventSlots.Deck.Drawn) / sizeof(g_EventSlots.Deck.Drawn[0]); ++i) {
+    if (g_EventSlots.Deck.Drawn[i] == -1) {
+      g_EventSlots.Deck.Drawn[i] = event;
       return;
     }
   }

@@ -76,9 +76,9 @@ void SettleLeftPage(EventSlot& s, const EventPageHead& left) {
   } else {
     s.Deadline = 0;
   }
-  for (std::int32_t& c : s.EventListA) c = -1;
-  for (std::int32_t& c : s.EventListB) c = -1;
-  for (std::int32_t& c : s.EventListC) c = -1;
+  for (std::size_t i = 0; i < sizeof(s.EventListA) / sizeof(s.EventListA[0]); ++i) s.EventListA[i] = -1;
+  for (std::size_t i = 0; i < sizeof(s.EventListB) / sizeof(s.EventListB[0]); ++i) s.EventListB[i] = -1;
+  for (std::size_t i = 0; i < sizeof(s.EventListC) / sizeof(s.EventListC[0]); ++i) s.EventListC[i] = -1;
   auto fill = [&](std::int32_t* list, int size, int firstSlot) {
     int n = 0;
     for (int slot = firstSlot; slot < PartySlotCount && n < size; ++slot) {

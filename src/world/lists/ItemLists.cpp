@@ -28,6 +28,19 @@ int (*FacilityRefusesItem)(std::int32_t serial) = nullptr;
 
 namespace {
 
+// The unit record is packed: its slot words are read one by one in place,
+// never through a pointer or a reference.
+bool HasEmptySpellSlot(const UnitRecord& u) {
+  for (int i = 3; i < 8; ++i)
+    if (u.slot16[i] == -1) return true;
+  return false;
+}
+bool HasEmptyItemSlot(const UnitRecord& u) {
+  for (int i = 0; i < 8; ++i)
+    if (u.slot32[i] == -1) return true;
+  return false;
+}
+
 const WeaponRecord* WeaponOf(std::int32_t serial) {
   const WeaponRecord* w = nullptr;
   return GetInstanceWeapon(serial, &w) ? w : nullptr;
@@ -327,8 +340,8 @@ void StrikeMembersWithoutRoom(char* keys, std::int32_t serial) {
     if (u != nullptr) {
       if (kind == ItemKindWeapon) room = u->equip[0] == -1 || u->equip[1] == -1;
       else if (IsEquipmentKind(kind)) room = u->equip[kind] == -1;  // kinds 2-4 each have their own slot
-      else if (kind == ItemKindScroll) room = std::any_of(u->slot16 + 3, u->slot16 + 8, [](std::int32_t v) { return v == -1; });
-      else if (kind == ItemKindItem) room = std::any_of(u->slot32, u->slot32 + 8, [](std::int32_t v) { return v == -1; });
+      else if (kind == ItemKindScroll) room = HasEmptySpellSlot(*u);
+      else if (kind == ItemKindItem) room = HasEmptyItemSlot(*u);
     }
     if (!room) Strike(keys, s);
   }

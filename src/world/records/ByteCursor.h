@@ -31,6 +31,7 @@ class ByteReader {
   bool AtEnd() const { return ok_ && at_ == size_; }
   bool Raw(void* out, std::size_t n) {
     if (!ok_ || n > size_ - at_) return ok_ = false;
+    if (n == 0) return true;  // an empty array's storage may be null
     std::memcpy(out, data_ + at_, n);
     at_ += n;
     return true;
