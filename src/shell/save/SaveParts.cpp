@@ -434,7 +434,7 @@ bool Decode07(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
 }
 
 // The item registry and containers are read by their own readers into the
-// live records. Part 09c sets the live ones aside first; unless the load
+// live records. The reader of save file 09 sets the live ones aside first; unless the load
 // commits they are put back, so a failed load leaves them as they were.
 void SwapItems(ItemRegistry& registry, ItemContainers& containers) noexcept {
   std::swap(registry.nextSerial, g_ItemRegistry.nextSerial);

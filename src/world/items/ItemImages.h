@@ -9,23 +9,23 @@
 #include <cstdint>
 #include <vector>
 
-// Part 09: the next serial N, then the N records in registry order (record k
+// Save file 09: the next serial N, then the N records in registry order (record k
 // has serial k).
 std::vector<std::uint8_t> ItemRegistryImage();
 int ReadItemRegistryImage(const std::uint8_t* in, std::size_t size);
-// Part 10: town and dungeon counts, the town treasure lists, then per
+// Save file 10: town and dungeon counts, the town treasure lists, then per
 // dungeon its floor count and floor treasure lists (spot column, row, count,
 // serials).
 std::vector<std::uint8_t> TreasureListsImage();
 int ReadTreasureListsImage(const std::uint8_t* in, std::size_t size);
-// Part 11: band and dungeon counts, the band lists, then per dungeon its
+// Save file 11: band and dungeon counts, the band lists, then per dungeon its
 // floor count and the floors' loose lists.
 std::vector<std::uint8_t> LooseListsImage();
 int ReadLooseListsImage(const std::uint8_t* in, std::size_t size);
-// Part 12: the town count, then per town both stock lists.
+// Save file 12: the town count, then per town both stock lists.
 std::vector<std::uint8_t> TownStockImage();
 int ReadTownStockImage(const std::uint8_t* in, std::size_t size);
-// Parts 13 and 14: the belongings and the storage.
+// Save files 13 and 14: the belongings and the storage.
 std::vector<std::uint8_t> PartyItemsImage();
 int ReadPartyItemsImage(const std::uint8_t* in, std::size_t size);
 std::vector<std::uint8_t> StoredItemsImage();
