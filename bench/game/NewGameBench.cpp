@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "SampleData.h"
+#include "SampleGameFolder.h"
 #include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
@@ -29,37 +29,9 @@ constexpr std::uint8_t kCodes[][5] = {
     {12, 34, 56, 78, 90}, {1, 2, 3, 4, 5}, {99, 0, 42, 17, 63}, {50, 50, 50, 50, 50}, {7, 77, 21, 8, 33},
 };
 
-// A game folder holding the sample tables, the working folder while it lives.
-class SampleGame {
- public:
-  SampleGame() {
-    folder_ = std::filesystem::temp_directory_path() / "orv-bench-newgame";
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = folder_.string();
-    target.sourceDir = std::string(ORV_SOURCE_DIR) + "/tools/sample-data";
-    WriteSampleTables(target);
-    ResetGameHeader();
-    LoadGameTables();
-    InitPartyState();
-  }
-  ~SampleGame() {
-    FreeScenario();
-    ReleasePartyState();
-    FreeGameTables();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-
- private:
-  std::filesystem::path folder_, previous_;
-};
 
 void NewGameSequenceBench(benchmark::State& state) {
-  SampleGame game;
+  SampleGameFolder game("orv-bench-newgame");
   const auto& code = kCodes[state.range(0)];
   const int difficulty = static_cast<int>(state.range(1));
   for (auto _ : state) {
@@ -77,7 +49,7 @@ BENCHMARK(NewGameSequenceBench)
 // The cast, key and item steps of one scenario, run again and again from
 // the same sites and the same generator state.
 void CastKeysAndItemsBench(benchmark::State& state) {
-  SampleGame game;
+  SampleGameFolder game("orv-bench-newgame");
   const int difficulty = static_cast<int>(state.range(1));
   std::memcpy(g_GameHeader.scenarioCode, kCodes[state.range(0)], 5);
   RollScenarioDice();

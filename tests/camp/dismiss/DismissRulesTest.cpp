@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "battle/results/PartyLoyalty.h"
+#include "camp/PartyItemsFixture.h"
 #include "camp/dismiss/DismissRules.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
@@ -22,48 +23,22 @@ constexpr int kHero = 0;
 constexpr int kCompanion = 6;
 constexpr int kSword = 1;
 
-class DismissRulesTest : public ::testing::Test {
+class DismissRulesTest : public PartyItemsFixture {
  protected:
   void SetUp() override {
-    saved_ = g_PartyRecord;
-    if (g_CharaTable.records == nullptr) {
-      ASSERT_TRUE(AllocCharaTable());
-      ownsCharas_ = true;
-    }
-    AllocWeaponTable(&Weapons, WeaponCount);
-    AllocItemTable(&Items, ItemCount);
+    PartyItemsFixture::SetUp();
     Weapons.Rows[kSword].RowNumber = kSword;
     Weapons.Rows[kSword].Class = 3;
-    ClearItemRegistry();
-    g_ItemContainers.partyItems.serials.clear();
-    for (auto& s : g_PartyRecord.slots) s = 0xffff;
     g_PartyRecord.slots[0] = kHero;
     g_PartyRecord.slots[1] = kCompanion;
     for (int id : {kHero, kCompanion}) {
-      UnitRecord& u = *GetCharaUnit(id);
-      std::memset(&u, 0, sizeof u);
-      for (auto& e : u.equip) e = -1;
-      for (auto& s : u.slot16) s = -1;
-      for (auto& s : u.slot32) s = -1;
-      u.rememberedWeapon = -1;
-      std::memset(u.templ + tpl::WeaponCategories, 0xff, 4);
-      SetTplByte(u, tpl::Sex, 2);
+      BlankMember(id);
       GetCharaRecord(id)->partyStatus = 1;
     }
     Companion().wages = 500;
   }
-  void TearDown() override {
-    g_ItemContainers.partyItems.serials.clear();
-    ClearItemRegistry();
-    FreeWeaponTable(&Weapons);
-    FreeItemTable(&Items);
-    g_PartyRecord = saved_;
-    if (ownsCharas_) FreeCharaTable();
-  }
   UnitRecord& Companion() { return *GetCharaUnit(kCompanion); }
   void Liking(int v) { Companion().relation[kHero] = static_cast<std::uint8_t>(v); }
-  PartyRecord saved_{};
-  bool ownsCharas_ = false;
 };
 
 TEST_F(DismissRulesTest, OutcomeByLikingGoldAndBelongings) {

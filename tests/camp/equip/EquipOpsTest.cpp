@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "camp/PartyItemsFixture.h"
 #include "camp/equip/EquipOps.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
@@ -23,54 +24,22 @@ constexpr int kSwordB = 2;
 constexpr int kArmour = 7;
 constexpr int kScrollRow = 4;
 
-class EquipOpsTest : public ::testing::Test {
+class EquipOpsTest : public PartyItemsFixture {
  protected:
   void SetUp() override {
-    saved_ = g_PartyRecord;
-    if (g_CharaTable.records == nullptr) {
-      ASSERT_TRUE(AllocCharaTable());
-      ownsCharas_ = true;
-    }
-    AllocWeaponTable(&Weapons, WeaponCount);
-    AllocItemTable(&Items, ItemCount);
+    PartyItemsFixture::SetUp();
     for (int r : {kSwordA, kSwordB}) Weapon(r, 3);
     Weapon(kArmour, 20);
     Items.Rows[kScrollRow].RowNumber = kScrollRow;
     Items.Rows[kScrollRow].ScrollFlag = 1;
-    ClearItemRegistry();
-    g_ItemContainers.partyItems.serials.clear();
-    for (auto& s : g_PartyRecord.slots) s = 0xffff;
     g_PartyRecord.slots[0] = kChara;
-    UnitRecord& u = *GetCharaUnit(kChara);
-    std::memset(&u, 0, sizeof u);
-    for (auto& e : u.equip) e = -1;
-    for (auto& s : u.slot16) s = -1;
-    for (auto& s : u.slot32) s = -1;
-    u.rememberedWeapon = -1;
-    std::memset(u.templ + tpl::WeaponCategories, 0xff, 4);
-    SetTplByte(u, tpl::Sex, 2);
-  }
-  void TearDown() override {
-    g_ItemContainers.partyItems.serials.clear();
-    ClearItemRegistry();
-    FreeWeaponTable(&Weapons);
-    FreeItemTable(&Items);
-    g_PartyRecord = saved_;
-    if (ownsCharas_) FreeCharaTable();
-    ownsCharas_ = false;
+    BlankMember(kChara);
   }
   // Empty belongings, registry and member again.
   void Reset() {
     ClearItemRegistry();
     g_ItemContainers.partyItems.serials.clear();
-    UnitRecord& u = *GetCharaUnit(kChara);
-    std::memset(&u, 0, sizeof u);
-    for (auto& e : u.equip) e = -1;
-    for (auto& s : u.slot16) s = -1;
-    for (auto& s : u.slot32) s = -1;
-    u.rememberedWeapon = -1;
-    std::memset(u.templ + tpl::WeaponCategories, 0xff, 4);
-    SetTplByte(u, tpl::Sex, 2);
+    BlankMember(kChara);
   }
   static void Weapon(int row, int cls) {
     Weapons.Rows[row].RowNumber = static_cast<std::uint16_t>(row);
@@ -85,8 +54,6 @@ class EquipOpsTest : public ::testing::Test {
     while (g_ItemContainers.partyItems.Count() < count) Held(ItemKindItem, 3);
   }
   UnitRecord& Unit() { return *GetCharaUnit(kChara); }
-  PartyRecord saved_{};
-  bool ownsCharas_ = false;
 };
 
 TEST_F(EquipOpsTest, TakingOffNeedsRoomUnlessUnchecked) {

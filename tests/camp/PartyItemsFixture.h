@@ -1,0 +1,57 @@
+#pragma once
+// A party with zeroed weapon and item tables, an empty registry and empty
+// belongings, for the camp's item rules; the party record and the character
+// table are given back as they were.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemRegistry.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/ItemTable.h"
+#include "world/tables/WeaponTable.h"
+
+class PartyItemsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = g_PartyRecord;
+    if (g_CharaTable.records == nullptr) {
+      ASSERT_TRUE(AllocCharaTable());
+      ownsCharas_ = true;
+    }
+    AllocWeaponTable(&Weapons, WeaponCount);
+    AllocItemTable(&Items, ItemCount);
+    ClearItemRegistry();
+    g_ItemContainers.partyItems.serials.clear();
+    for (auto& s : g_PartyRecord.slots) s = 0xffff;
+  }
+  void TearDown() override {
+    g_ItemContainers.partyItems.serials.clear();
+    ClearItemRegistry();
+    FreeWeaponTable(&Weapons);
+    FreeItemTable(&Items);
+    g_PartyRecord = saved_;
+    if (ownsCharas_) FreeCharaTable();
+    ownsCharas_ = false;
+  }
+  // Character id's unit emptied: nothing worn, no spells or items, a
+  // wearer of either sex who may use every weapon category.
+  static void BlankMember(int id) {
+    UnitRecord& u = *GetCharaUnit(id);
+    std::memset(&u, 0, sizeof u);
+    for (auto& e : u.equip) e = -1;
+    for (auto& s : u.slot16) s = -1;
+    for (auto& s : u.slot32) s = -1;
+    u.rememberedWeapon = -1;
+    std::memset(u.templ + tpl::WeaponCategories, 0xff, 4);
+    SetTplByte(u, tpl::Sex, 2);
+  }
+
+ private:
+  PartyRecord saved_{};
+  bool ownsCharas_ = false;
+};
