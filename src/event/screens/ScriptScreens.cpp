@@ -36,6 +36,10 @@ void ShowScriptMessage(int kind, int speaker, int sizeFlag, const char* text) {
   g_messageOpen = ShowMessage(&g_ScriptMessage) != 0;
 }
 
+ScriptMessageShown LastScriptMessage() {
+  return ScriptMessageShown{g_ScriptMessage.kind, g_ScriptMessage.speaker, g_ScriptMessage.size, g_messageText.c_str()};
+}
+
 void ReshowScriptMessage() {
   if (g_messageText.empty()) return;
   g_messageOpen = ShowMessage(&g_ScriptMessage) != 0;

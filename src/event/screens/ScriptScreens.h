@@ -12,6 +12,14 @@ void CloseScriptMessage();
 // closes it.
 void WaitScriptKey();
 int IsScriptMessageOpen();
+// The last script message: its kind, speaker number, size flag and text.
+struct ScriptMessageShown {
+  int Kind;
+  int Speaker;
+  int SizeFlag;
+  const char* Text;
+};
+ScriptMessageShown LastScriptMessage();
 // Shows the last script message again (after a screen covered it).
 void ReshowScriptMessage();
 

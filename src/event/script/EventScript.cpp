@@ -542,8 +542,11 @@ void DoRelation(ScriptRun& run) {
 
 // --- letters -----------------------------------------------------------------------
 
+// A letter is written in its sender's words; a sender without speech
+// (style 255) writes the text as it stands.
 std::string Styled(int style, const char* text) {
-  const char* out = ExpandSpeechByStyle(style, text);
+  ExpandSpeechStyle(style, text);
+  const char* out = SpeechText();
   return out != nullptr ? out : text;
 }
 
@@ -585,7 +588,11 @@ void DoLetter(ScriptRun& run) {
 void RunLine(ScriptRun& run) {
   const int code = ScriptCommandCode(g_ScriptLines);
   run.lastCode = code;
-  if (run.mapScene) run.request->Code = code;
+  // The codes the map-scene task serves are written by their handlers, with
+  // the request's status, so that a task never serves one twice.
+  const bool served = code == SceneCodeBattle || code == SceneCodeMemberAway || code == SceneCodeMemberLeaves ||
+                      code == SceneCodeComeBack;
+  if (run.mapScene && !served) run.request->Code = code;
   int n = 0, b = 0, c = 0;
   switch (code) {
     case CmdMessage: DoMessage(run); break;
