@@ -36,7 +36,6 @@ int StartStandIn(ScreenTaskBlock* block) {
 
 int StartEquipScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Equip>(b); }
 int StartBelongingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Belongings>(b); }
-int StartUseScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Use>(b); }
 int StartTacticsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Tactics>(b); }
 int StartSettingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Settings>(b); }
 int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::TravelRecord>(b); }

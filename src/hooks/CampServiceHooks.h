@@ -19,7 +19,6 @@ void CheckAwayMail();
 // returns at once (it runs the test seam first). 1 when the task started.
 int StartEquipScreen(ScreenTaskBlock* block);
 int StartBelongingsScreen(ScreenTaskBlock* block);
-int StartUseScreen(ScreenTaskBlock* block);
 int StartTacticsScreen(ScreenTaskBlock* block);
 int StartSettingsScreen(ScreenTaskBlock* block);
 int StartTravelRecord(ScreenTaskBlock* block);

@@ -7,6 +7,7 @@
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
 #include "camp/status/StatusScreen.h"
+#include "camp/use/UseScreen.h"
 #include "edition/Edition.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
