@@ -36,6 +36,7 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   const int count = static_cast<int>(step.entries.size());
   OpenPagedList(rows, texts, keys, step.entries.data(), count, &list, 0, 0);
   auto strike = [&] {
+    if (step.pageDrawn) step.pageDrawn((list.page - 1) * ListPageRows);
     if (!step.strikeEmpty) return;
     const int first = (list.page - 1) * ListPageRows;
     for (int r = 1; r <= ListPageRows; ++r)
@@ -53,7 +54,10 @@ int RunItemListStep(const ItemListStep& step, int* position) {
     }
   };
   auto select = [&](int index) {
-    while (index / ListPageRows + 1 > list.page) RunPagedList(PickNextPage, rows, texts, keys, step.entries.data(), &list, 0, 0);
+    while (index / ListPageRows + 1 > list.page) {
+      RunPagedList(PickNextPage, rows, texts, keys, step.entries.data(), &list, 0, 0);
+      strike();
+    }
     RunPagedList(index % ListPageRows + 1, rows, texts, keys, step.entries.data(), &list, 0, 0);
     setVerb();
   };
@@ -102,6 +106,7 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   }
   if (position != nullptr) *position = result == ItemListConfirm || result >= ItemListMemberBase ? list.chosen : -1;
   if (result == ItemListBack && position != nullptr) *position = -1;
+  if (step.pageDrawn) step.pageDrawn(-1);
   ClosePagedList(keys, nullptr);
   ClearListColumns();
   ClearOptionRows();

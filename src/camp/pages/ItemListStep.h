@@ -23,6 +23,9 @@ struct ItemListStep {
   std::function<bool(const ListEntry&)> verbAllowed;      // null: always
   const char* members = "";                               // members pickable on the panels
   bool strikeEmpty = false;                               // empty entries cannot be picked
+  // Runs after a page is drawn with the list index of its first row, and
+  // once more with -1 when the list closes.
+  std::function<void(int first)> pageDrawn;
 };
 
 // Runs the list until a confirmation (ItemListConfirm, the list index in

@@ -26,14 +26,15 @@ void OccupiedMemberKeys(char* keys) {
     if (IsPartySlotUsed(s)) KeyStringAdd(keys, s + 1, KeyStringCapacity);
 }
 
-int ChooseMember(const char* caption, const char* offered, const char* cancelText, int marked, const char* rowZero) {
+int ChooseMember(const char* caption, const char* offered, const char* cancelText, int marked, const char* rowZero,
+                 int rowX) {
   RowPos rows[MenuRowCount];
   RowText texts[MenuRowCount] = {};
   char names[MenuRowCount][NameRowBytes] = {};
   PartyNameRows(names, nullptr);
   rows[0] = rowZero != nullptr ? RowPos{MemberRowX, RowZeroY} : RowPos{-1, -1};
   if (rowZero != nullptr) std::strncpy(texts[0], rowZero, RowTextSize - 1);
-  for (int n = 1; n <= 8; ++n) rows[n] = n <= PartySlotCount ? RowPos{MemberRowX, MemberRowTopY + MemberRowStep * (n - 1)}
+  for (int n = 1; n <= 8; ++n) rows[n] = n <= PartySlotCount ? RowPos{rowX, MemberRowTopY + MemberRowStep * (n - 1)}
                                                             : RowPos{-1, -1};
   rows[9] = {MemberRowX, 410};
   for (int n = 1; n <= PartySlotCount; ++n) std::memcpy(texts[n], names[n], RowTextSize - 1);

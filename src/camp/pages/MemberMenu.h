@@ -15,7 +15,8 @@ inline constexpr const char* CancelRowText = "取消";
 // the end.
 // rowZero: the text of an option 0 at (450, 378) (null: none), offered
 // when "0" is in offered.
+// rowX: the x of the member rows (the cancel row stays at 450).
 int ChooseMember(const char* caption, const char* offered, const char* cancelText, int marked,
-                 const char* rowZero = nullptr);
+                 const char* rowZero = nullptr, int rowX = MemberRowX);
 // The digits of the occupied party slots.
 void OccupiedMemberKeys(char* keys);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "camp/belongings/BelongingsScreen.h"
+#include "camp/equip/EquipScreen.h"
 #include "camp/keys/CalendarScreen.h"
 #include "camp/keys/KeysList.h"
 #include "camp/screen/CampTitle.h"
