@@ -146,9 +146,9 @@ int StartSlotFlash(SlotFlashArgs* args) {
   return StartTask(SlotFlashTask, reinterpret_cast<std::uintptr_t>(args), EndSlotFlash, 0);
 }
 
-int MakeScenarioInSlot() { return MakeScenarioWithCode(nullptr); }
+int MakeScenarioInSlot() { return MakeScenarioWithCode(nullptr, true); }
 
-int MakeScenarioWithCode(const std::uint8_t* code) {
+int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen) {
   const int s = ChosenSlot;
   if (!IsSummarySlot(s)) return 0;
   const ScenarioSlot before = g_ScenarioSlots[s];
@@ -190,14 +190,16 @@ int MakeScenarioWithCode(const std::uint8_t* code) {
   std::memcpy(g_ScenarioSlots[s].title, title.data(), title.size());
 
   SlotFlashArgs flash{&phase, s + 1};
-  if (StartSlotFlash(&flash)) {
-    while (phase != 2 && phase != 0) WaitFrames(1);
-    ClearMainMenuScreen(0);
-    DrawScenarioSlotList(0);
-    while (phase != 0) WaitFrames(1);
-  } else {
-    ClearMainMenuScreen(0);
-    DrawScenarioSlotList(0);
+  if (onSlotScreen) {
+    if (StartSlotFlash(&flash)) {
+      while (phase != 2 && phase != 0) WaitFrames(1);
+      ClearMainMenuScreen(0);
+      DrawScenarioSlotList(0);
+      while (phase != 0) WaitFrames(1);
+    } else {
+      ClearMainMenuScreen(0);
+      DrawScenarioSlotList(0);
+    }
   }
 
   CurrentScene = ScenePlay;
@@ -212,7 +214,7 @@ int MakeScenarioWithCode(const std::uint8_t* code) {
   WriteSystemFile();
   CurrentScene = SceneMainMenu;
   if (!saved) {
-    DrawScenarioSlotList(0);
+    if (onSlotScreen) DrawScenarioSlotList(0);
     ShowMessageWait(kMessageKind, 0, kNotSavedMessage);
   }
   return saved;

@@ -69,7 +69,7 @@ bool StartRequestedNewGame() {
   HeroNameBuffer[0] = '\0';
   FullReset();
   g_GameHeader.slotNumber = ChosenSlot;
-  if (!MakeScenarioWithCode(bytes) || !LoadChosenSlot()) {
+  if (!MakeScenarioWithCode(bytes, false) || !LoadChosenSlot()) {
     ClearMainMenuScreen(0);
     return false;
   }
