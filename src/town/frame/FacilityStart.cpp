@@ -3,7 +3,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "event/runtime/RoleQueries.h"
 #include "field/main/FieldAutoSave.h"
-#include "hooks/EventHooks.h"
+#include "event/screens/Notices.h"
 #include "hooks/TownHooks.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/tavern/TavernRules.h"

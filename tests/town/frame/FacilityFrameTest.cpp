@@ -23,6 +23,7 @@
 #include "town/frame/FigureLook.h"
 #include "town/frame/FigureWalk.h"
 #include "town/frame/RoomFigures.h"
+#include "ui/caption/CaptionWindow.h"
 #include "ui/common/GridTables.h"
 #include "ui/menu/MenuTestKit.h"
 #include "world/records/ScenarioHeader.h"
@@ -100,31 +101,6 @@ TEST_F(FacilityFrameTest, EachCodeStartsItsFacilityAndEndsIt) {
   EXPECT_EQ(g_TownHookAnswers.standInsRun, runs);
 }
 
-TEST_F(FacilityFrameTest, AFacilityAQuestClosesShowsTheNoticeInstead) {
-  // The quest closes the temple (facility 4) of the town of level 1 only.
-  quest_role_seam::Role(RoleFacilitiesClosed, 1 << (FacilityNumberTemple + 1));
-  SlotAt(quest_role_seam::Slot).PrevPageLevel = 2;
-  FacilityBlock block{FacilityTemple, 1};
-  StartFacility(&block);
-  EXPECT_EQ(block.code, FacilityCodeClosedNotice);
-  RunUntilIdle(block.running);
-  EXPECT_EQ(block.running, 0);
-  EXPECT_EQ(g_EventHookAnswers.notices, 1);
-  EXPECT_EQ(g_TownHookAnswers.standInsRun, 0);
-  // The inn of the same town stays open; in another town the temple opens.
-  FacilityBlock inn{FacilityInn1, 1};
-  StartFacility(&inn);
-  RunUntilIdle(inn.running);
-  EXPECT_EQ(g_TownHookAnswers.standInsRun, 1);
-  g_SceneBlock.worldPlaceIndex = 0;
-  FacilityBlock other{FacilityTemple, 1};
-  StartFacility(&other);
-  RunUntilIdle(other.running);
-  EXPECT_EQ(other.code, FacilityTemple);
-  EXPECT_EQ(g_EventHookAnswers.notices, 1);
-  EXPECT_EQ(g_TownHookAnswers.standInsRun, 2);
-}
-
 TEST_F(FacilityFrameTest, EveryRoomJoinsThePartyTheDoorAndTheGuests) {
   std::vector<int> wanted = {RoomDoorCell, 233, 234, 235, 236};
   wanted.insert(wanted.end(), RoomGuestCells.begin(), RoomGuestCells.end());
@@ -178,6 +154,37 @@ class RoomScreenTest : public FacilityFrameTest {
   }
   std::unique_ptr<menutest::MenuScreenRig> rig_;
 };
+
+TEST_F(RoomScreenTest, AFacilityAQuestClosesShowsTheNoticeInstead) {
+  // The quest closes the temple (facility 4) of the town of level 1 only.
+  quest_role_seam::Role(RoleFacilitiesClosed, 1 << (FacilityNumberTemple + 1));
+  SlotAt(quest_role_seam::Slot).PrevPageLevel = 2;
+  FacilityBlock block{FacilityTemple, 1};
+  StartFacility(&block);
+  EXPECT_EQ(block.code, FacilityCodeClosedNotice);
+  for (int i = 0; i < 3; ++i) rig_->Frame();
+  int style = 0;
+  EXPECT_STREQ(GetCaptionText(&style), "扉は固く閉ざされている。");
+  EXPECT_EQ(block.running, 1);
+  rig_->Frame({menutest::KeyDown(13)});
+  rig_->Frame({menutest::KeyUp(13)});
+  for (int i = 0; i < 10 && block.running != 0; ++i) rig_->Frame();
+  EXPECT_EQ(block.running, 0);
+  EXPECT_EQ(g_FacilitySeam.closedNotices, 1);
+  EXPECT_EQ(g_TownHookAnswers.standInsRun, 0);
+  // The inn of the same town stays open; in another town the temple opens.
+  FacilityBlock inn{FacilityInn1, 1};
+  StartFacility(&inn);
+  RunUntilIdle(inn.running);
+  EXPECT_EQ(g_TownHookAnswers.standInsRun, 1);
+  g_SceneBlock.worldPlaceIndex = 0;
+  FacilityBlock other{FacilityTemple, 1};
+  StartFacility(&other);
+  RunUntilIdle(other.running);
+  EXPECT_EQ(other.code, FacilityTemple);
+  EXPECT_EQ(g_FacilitySeam.closedNotices, 1);
+  EXPECT_EQ(g_TownHookAnswers.standInsRun, 2);
+}
 
 TEST_F(RoomScreenTest, TitleKeeperAndFiguresGolden) {
   Member(0, 0);
