@@ -93,8 +93,9 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     args_ = Args{user, target, slotIndex, use, -1, false};
     StartTask(Body, reinterpret_cast<std::uintptr_t>(&args_), NoCompletion, 0);
     std::vector<std::string> shown;
+    // Each caption is read and then closed at once with Enter.
     for (int i = 0; i < kFrameLimit && !args_.done; ++i) {
-      rig_.Frame();
+      rig_.Frame({i % 2 == 0 ? menutest::KeyDown(13) : menutest::KeyUp(13)});
       if (IsCaptionWindowOpen()) {
         const std::string text = GetCaptionText(nullptr);
         if (shown.empty() || shown.back() != text) shown.push_back(text);
@@ -367,6 +368,17 @@ TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
   EXPECT_EQ(result(), 1);
   EXPECT_EQ(GameOverPending, 1);
   EXPECT_EQ(CampLeaveRequest, 1);
+}
+
+TEST_F(UseOutsideBattleTest, NothingHappensForAnEmptyUserSlotOrAnUnregisteredSerial) {
+  Member(kHero).working[ValHp] = 10;
+  const UseRecord use = Item(kHealRow);
+  EXPECT_TRUE(Run(3, -1, -1, use).empty());  // party slot 3 is empty
+  EXPECT_TRUE(Held(use.id));
+  const UseRecord ghost{9999, static_cast<std::int16_t>(ItemKindItem), kHealRow};
+  EXPECT_TRUE(Run(0, -1, -1, ghost).empty());
+  EXPECT_EQ(Member(kHero).working[ValHp], 10);
+  EXPECT_EQ(g_UseEffectAnswers.trigger106Calls, 0);
 }
 
 }  // namespace
