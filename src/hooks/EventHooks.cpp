@@ -48,4 +48,11 @@ int RunEventPageScript(int, int) { return g_EventHookAnswers.scriptResult; }
 void MarkNewQuestForLetters(int) {}
 int IsCharaHeldByEvent(int id) { return id >= 0 && id == g_EventHookAnswers.heldChara ? 1 : 0; }
 
-int NoteQuestBattleItem(int) { return 0; }
+int OccurrenceFires(int n) { return n >= 0 && n < 31 && (g_EventHookAnswers.occurrencesFiring >> n) & 1 ? 1 : 0; }
+void StartOccurrenceScene(int n, OccurrenceSceneBlock* block) {
+  ++g_EventHookAnswers.occurrenceScenes;
+  g_EventHookAnswers.lastOccurrenceScene = n;
+  block->running = 0;
+}
+int QuestItemOfFoe(int) { return g_EventHookAnswers.questItem; }
+void QuestItemHandedOut(int) { ++g_EventHookAnswers.questItemsHandedOut; }

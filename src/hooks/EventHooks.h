@@ -73,6 +73,11 @@ struct EventHookAnswers {
   int notices = 0;
   int heldChara = -1;  // held by an active quest
   int scriptResult = 0;  // what RunEventPageScript answers
+  int occurrencesFiring = 0;  // bit n: occurrence n fires
+  int occurrenceScenes = 0;   // scenes started
+  int lastOccurrenceScene = -1;
+  int questItem = 0;          // what QuestItemOfFoe answers
+  int questItemsHandedOut = 0;
 };
 extern EventHookAnswers g_EventHookAnswers;
 
@@ -91,6 +96,16 @@ int RunEventPageScript(int slot, int which);
 // Tells the facilities and letters that the quest of `slot` has just begun.
 void MarkNewQuestForLetters(int slot);
 
-// The quest-item carrier test of a defeated foe: 1 when it carried the
-// quest's item (remembered for the reward step).
-int NoteQuestBattleItem(int foeType);
+// The special quests' occurrences: whether occurrence n fires now, and its
+// scene, run while the block's running word is not 0.
+struct OccurrenceSceneBlock {
+  std::int32_t running;
+  std::int32_t a;
+  UnitRecord* unit;
+};
+int OccurrenceFires(int n);
+void StartOccurrenceScene(int n, OccurrenceSceneBlock* block);
+// The special quest's item that a defeated enemy of that type leaves (item
+// number, 0 none), and the word that it was handed out.
+int QuestItemOfFoe(int foeType);
+void QuestItemHandedOut(int number);

@@ -38,7 +38,23 @@ struct HudItemFocusState {
   const ItemInstance* item = nullptr;
 };
 extern HudItemFocusState HudItemFocus;
+// Focuses the item (flag 1; the slot from its slot kind: 1 the main weapon,
+// 2-4 their own slot, other kinds keep the slot); returns kind - 1.
+int SetHudItemFocus(const ItemInstance* item);
 void ClearHudItemFocus();
+// 1 while the map screen's hide request holds the bottom panels blank.
+int IsHudPanelsBHidden();
+
+// The caption bar: at the top (place 0), above the bottom panels of the
+// current mode B (place 1) or right of the first panel (place 3); with
+// withCursor the blinking next cursor stands at its end. Each call rebuilds
+// the bar.
+void ShowHudCaption(const char* text, int withCursor);
+void ShowHudCaptionAt1(const char* text, int withCursor);
+void ShowHudCaptionAt3(const char* text, int withCursor);
+void HideHudCaption();
+int IsHudCaptionShown();
+int HudCaptionTileCount();
 
 // Markers on panel n (0-4 the bottom row's party slots, 5-9 the top row).
 void ShowMemberMarker(int style, int n);

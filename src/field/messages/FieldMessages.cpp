@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "field/hud/FieldHud.h"
 #include "field/main/FieldWait.h"
 #include "shell/GameHeader.h"
 #include "ui/SpeechStyle.h"
@@ -16,7 +18,9 @@
 
 namespace {
 constexpr int kPartySlots = 5;
-constexpr int kPartyMessageKind = 1;
+// Over the party panels of the status display's mode 4, or of its mode 3.
+constexpr int kOverStatPanelsKind = 0;
+constexpr int kOverPanelsKind = 1;
 constexpr int kFollowerMessageKind = 2;
 constexpr int kNarrationKind = 3;
 
@@ -88,7 +92,7 @@ int PickRandomTalker() { return RandomAmong(AbleTalker); }
 
 void ShowFieldMessage(const char* text, int slot, int wait, std::size_t textSize) {
   if (text == nullptr || slot < 0) return;
-  int kind = kPartyMessageKind;
+  int kind = IsHudModeB4() ? kOverStatPanelsKind : kOverPanelsKind;
   int speaker = slot + 1;
   if (slot >= FollowerSlotBase) {
     kind = kFollowerMessageKind;
@@ -169,6 +173,7 @@ void Announce(int slot, const char* line, const char* symbol) {
 
 void AnnounceLocked(int slot, const char* keyName) {
   const std::string line = std::string(keyName != nullptr ? keyName : "") + "の錠が下りている②。";
+  ResetKeys();  // the bump that found the lock must not close the line at once
   Announce(slot, line.c_str(), nullptr);
 }
 
