@@ -27,6 +27,10 @@ std::int32_t g_taskBRunning = 0;
 std::int32_t g_hideRequest = 0;
 std::int32_t g_showRequest = 0;
 bool g_panelsHidden = false;
+const HudPanelRow* g_shownTop = nullptr;
+const HudPanelRow* g_shownBottom = nullptr;
+const HudStatColumns* g_shownColumns = nullptr;
+const HudLocationSprites* g_shownLine = nullptr;
 
 constexpr int kTopBackgroundCell = 2921;
 constexpr int kBottomBackgroundCell = 2922;
@@ -53,8 +57,12 @@ void ClearRunningB(std::uintptr_t word) {
 
 void RunLocationLine() {
   HudLocationSprites line;
-  OnExit done{[&] { DestroyLocationLine(line); }};
+  OnExit done{[&] {
+    g_shownLine = nullptr;
+    DestroyLocationLine(line);
+  }};
   MakeLocationLine(line);
+  g_shownLine = &line;
   while (HudModeA == HudLocationLine) {
     DrawLocationLine(line);
     WaitFrames(1);
@@ -63,8 +71,12 @@ void RunLocationLine() {
 
 void RunTopPanels() {
   HudPanelRow row;
-  OnExit done{[&] { DestroyHudRow(row); }};
+  OnExit done{[&] {
+    g_shownTop = nullptr;
+    DestroyHudRow(row);
+  }};
   MakeHudRow(row, HudLayoutTop, kTopBackgroundCell, 0);
+  g_shownTop = &row;
   while (HudModeA == HudTopPanels) {
     DrawHudRow(row);
     WaitFrames(1);
@@ -87,10 +99,14 @@ void RunBottomPanels(int mode) {
   HudPanelRow row;
   HudStatColumns columns;
   OnExit done{[&] {
+    g_shownBottom = nullptr;
+    g_shownColumns = nullptr;
     DestroyHudRow(row);
     DestroyStatColumns(columns);
   }};
   MakeHudRow(row, stats ? HudLayoutStats : HudLayoutBottom, cell, y);
+  g_shownBottom = &row;
+  if (stats) g_shownColumns = &columns;
   if (g_panelsHidden) BlankHudRow(row);
   while (HudModeB == mode) {
     if (g_hideRequest) {
@@ -162,6 +178,10 @@ void ShowHudPanelsB() { g_showRequest = 1; }
 void HideHudPanelsB() { g_hideRequest = 1; }
 int IsHudTaskARunning() { return g_taskARunning; }
 int IsHudTaskBRunning() { return g_taskBRunning; }
+
+const HudPanelRow* ShownHudRow(int top) { return top ? g_shownTop : g_shownBottom; }
+const HudStatColumns* ShownStatColumns() { return g_shownColumns; }
+const HudLocationSprites* ShownLocationLine() { return g_shownLine; }
 
 int IsHudPanelsBHidden() { return g_panelsHidden ? 1 : 0; }
 

@@ -9,6 +9,9 @@
 
 struct ItemInstance;
 struct UnitRecord;
+struct HudPanelRow;
+struct HudStatColumns;
+struct HudLocationSprites;
 
 inline constexpr int HudLocationLine = 1;
 inline constexpr int HudTopPanels = 2;
@@ -82,3 +85,10 @@ int HudStateIcon(int status);
 constexpr int HudCaptionTiles(int textBytes) { return (textBytes / 2 + 1) / 2 + 4; }
 
 inline constexpr const char* SecondWorldPlace = "？？？？";
+
+// What the tasks draw at the moment (null when that mode does not run): the
+// top row (mode 2) or the bottom row (modes 3 and 4), the stat columns
+// (mode 4) and the location line (mode 1).
+const HudPanelRow* ShownHudRow(int top);
+const HudStatColumns* ShownStatColumns();
+const HudLocationSprites* ShownLocationLine();
