@@ -51,6 +51,9 @@ class HudDrawTest : public FieldScenario {
 #endif
     std::strcpy(g_World.name, "アルメリア");
     std::strcpy(g_GameHeader.eraName, "アルメ");
+    std::strcpy(g_GameHeader.monthText, "白の月");  // a fixed date: the calendar is drawn
+    g_GameHeader.year = 330;
+    g_GameHeader.day = 23;
     std::strcpy(g_ScenarioHeader.towns[1].name, "港町");
     g_PartyRecord.gold = 4321;
     Member(kHero, "アルス", 120, 120, 30, 40);

@@ -24,6 +24,9 @@ constexpr int kOverPanelsKind = 1;
 constexpr int kFollowerMessageKind = 2;
 constexpr int kNarrationKind = 3;
 
+// The result word of the windows nobody waits for.
+int g_unwaitedResult = 0;
+
 const UnitRecord* UnitOf(int slot) { return GetPartySlotUnit(slot); }
 
 // Draws among the slots for which the test holds; -1 without a draw when
@@ -101,8 +104,12 @@ void ShowFieldMessage(const char* text, int slot, int wait, std::size_t textSize
   const int frames = GetMessageWaitFrames();
   int result = 1;
   MessageRequest request;
-  InitMessageRequest(&request, kind, speaker, 0, text, 1, frames, 0, wait ? &result : nullptr, textSize);
-  if (!ShowMessage(&request) || !wait) return;
+  // A line nobody waits for still stays its time: the window reports to a
+  // word that outlives this call (never to this frame's, which is gone once
+  // a caller outside a task returns).
+  const bool waits = wait && InTask();
+  InitMessageRequest(&request, kind, speaker, 0, text, 1, frames, 0, waits ? &result : &g_unwaitedResult, textSize);
+  if (!ShowMessage(&request) || !waits) return;
   WaitWhile([&] { return result != 0; });
   WaitFrames(1);
 }
@@ -111,8 +118,9 @@ void ShowNarration(const char* text) {
   if (text == nullptr) return;
   int result = 1;
   MessageRequest request;
-  InitMessageRequest(&request, kNarrationKind, 0, 0, text, 2, 0, 0, &result);
-  if (!ShowMessage(&request)) return;
+  const bool waits = InTask();
+  InitMessageRequest(&request, kNarrationKind, 0, 0, text, 2, 0, 0, waits ? &result : &g_unwaitedResult);
+  if (!ShowMessage(&request) || !waits) return;
   WaitWhile([&] { return result != 0; });
 }
 
@@ -163,7 +171,7 @@ void AnnounceReturn(const UnitRecord* unit, int flag) {
 }
 
 void Announce(int slot, const char* line, const char* symbol) {
-  if (slot < 0 || slot >= kPartySlots) return;
+  if (slot < 0 || slot >= kPartySlots || UnitOf(slot) == nullptr) return;
   const char* text = symbol != nullptr && !TalksOf(slot) ? symbol : ExpandSpeechForMember(slot, line);
   if (text == nullptr) return;
   const std::string copy = text;
