@@ -56,3 +56,7 @@ void StartOccurrenceScene(int n, OccurrenceSceneBlock* block) {
 }
 int QuestItemOfFoe(int) { return g_EventHookAnswers.questItem; }
 void QuestItemHandedOut(int) { ++g_EventHookAnswers.questItemsHandedOut; }
+
+int OtherWorldReturnDue(int*, int*, const UnitRecord**) { return 0; }
+int QuestReturnPointShown(int*, int*, const UnitRecord**) { return 0; }
+int SpecialQuestTownMarker(int*, int*, const UnitRecord**) { return 0; }
