@@ -3,8 +3,9 @@
 //   orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT]
 //           [--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]
 //
-// --new-game starts a new game at once from the main menu: the five
-// scenario-code numbers (0-255) and the difficulty (1-3).
+// --new-game starts a new game at once, with no opening, menu or
+// introduction: the scenario of the five scenario-code numbers (0-255) and
+// the difficulty (1-3) is made in slot 1, saved and loaded, and play starts.
 //
 // The program's real start-up and frame loop run with DIR as the working
 // folder, on the headless backend: no window, a virtual clock so frames run
