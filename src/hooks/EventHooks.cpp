@@ -15,10 +15,6 @@ EventHookAnswers g_EventHookAnswers;
 int IsAwayOnQuest(int id) { return id >= 0 && id == g_EventHookAnswers.awayChara ? 1 : 0; }
 int QuestAllowsContact(int id) { return IsAwayOnQuest(id) && g_EventHookAnswers.awayContact ? 1 : 0; }
 
-void ShowNotice(NoticeBlock* block) {
-  ++g_EventHookAnswers.notices;
-  block->running = 0;
-}
 void StartCastleAudience(StoryTaskBlock* block) {
   block->value = g_EventHookAnswers.audienceLetsIn;
   block->state = 0;
@@ -37,15 +33,6 @@ void StartFerry(StoryTaskBlock* block) {
 }
 void StartStoryWatchTask(std::int32_t*) {}
 void MarkNewQuestForLetters(int) {}
-
-int OccurrenceFires(int n) { return n >= 0 && n < 31 && (g_EventHookAnswers.occurrencesFiring >> n) & 1 ? 1 : 0; }
-void StartOccurrenceScene(int n, OccurrenceSceneBlock* block) {
-  ++g_EventHookAnswers.occurrenceScenes;
-  g_EventHookAnswers.lastOccurrenceScene = n;
-  block->running = 0;
-}
-int QuestItemOfFoe(int) { return g_EventHookAnswers.questItem; }
-void QuestItemHandedOut(int) { ++g_EventHookAnswers.questItemsHandedOut; }
 
 int OtherWorldReturnDue(int*, int*, const UnitRecord**) { return 0; }
 int QuestReturnPointShown(int*, int*, const UnitRecord**) { return 0; }

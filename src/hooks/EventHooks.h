@@ -8,6 +8,7 @@
 // Built already: the slot tasks, the triggers and the role queries.
 #include "event/runtime/EventTriggers.h"
 #include "event/runtime/RoleQueries.h"
+#include "event/screens/Notices.h"
 #include "event/slots/EventSlotTask.h"
 
 struct UnitRecord;
@@ -34,12 +35,6 @@ struct StoryTaskBlock {
   std::int32_t value;
 };
 
-// A notice (1 the town's entry is closed, 2 its exit); block {text, running}.
-struct NoticeBlock {
-  std::int32_t text;
-  std::int32_t running;
-};
-void ShowNotice(NoticeBlock* block);
 // The castle audience at the gate: state 3 shows the view, 4 hides it, 0
 // ends; value 1 when the party is let in.
 void StartCastleAudience(StoryTaskBlock* block);
@@ -59,31 +54,11 @@ struct EventHookAnswers {
   int riddles = 0;
   int sealedStones = 0;
   int ferries = 0;
-  int notices = 0;
-  int occurrencesFiring = 0;  // bit n: occurrence n fires
-  int occurrenceScenes = 0;   // scenes started
-  int lastOccurrenceScene = -1;
-  int questItem = 0;          // what QuestItemOfFoe answers
-  int questItemsHandedOut = 0;
 };
 extern EventHookAnswers g_EventHookAnswers;
 
 // Tells the facilities and letters that the quest of `slot` has just begun.
 void MarkNewQuestForLetters(int slot);
-
-// The special quests' occurrences: whether occurrence n fires now, and its
-// scene, run while the block's running word is not 0.
-struct OccurrenceSceneBlock {
-  std::int32_t running;
-  std::int32_t a;
-  UnitRecord* unit;
-};
-int OccurrenceFires(int n);
-void StartOccurrenceScene(int n, OccurrenceSceneBlock* block);
-// The special quest's item that a defeated enemy of that type leaves (item
-// number, 0 none), and the word that it was handed out.
-int QuestItemOfFoe(int foeType);
-void QuestItemHandedOut(int number);
 
 // The quest markers of the field view; each answers 1 with the cell and the
 // figure to show while its marker is shown (the stand-ins never show one).

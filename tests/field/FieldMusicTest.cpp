@@ -9,6 +9,7 @@
 #include "field/FieldTestScenario.h"
 #include "field/occurrence/Occurrences.h"
 #include "hooks/SavePartHooks.h"
+#include "hooks/SpecialQuestHooks.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -50,6 +51,7 @@ class OccurrenceTest : public FieldScenario {
  protected:
   void SetUp() override {
     FieldScenario::SetUp();
+    g_SpecialQuestHookAnswers = {};
     ASSERT_TRUE(AllocCharaTable());
     InitPartyState();
     ClearItemRegistry();
@@ -90,7 +92,7 @@ TEST_F(OccurrenceTest, PollsChooseTheLastThatFires) {
   };
   for (const Case& c : cases) {
     OccurrencePending = 0;
-    g_EventHookAnswers.occurrencesFiring = c.firing;
+    g_SpecialQuestHookAnswers.occurrencesFiring = c.firing;
     c.poll();
     EXPECT_EQ(OccurrenceChoice, c.choice) << c.firing;
     EXPECT_EQ(IsOccurrencePending(), c.choice != OccurrenceNone ? 1 : 0) << c.firing;
@@ -107,13 +109,13 @@ TEST_F(OccurrenceTest, StartRunsTheChosenSceneOnce) {
                {OccurrenceDeparture, false, -1}, {OccurrenceNone, false, -1}};
   UnitRecord unit{};
   for (const Case& c : cases) {
-    g_EventHookAnswers.occurrenceScenes = 0;
-    g_EventHookAnswers.lastOccurrenceScene = -1;
+    g_SpecialQuestHookAnswers.occurrenceScenes = 0;
+    g_SpecialQuestHookAnswers.lastOccurrenceScene = -1;
     OccurrenceChoice = static_cast<std::uint8_t>(c.choice);
     OccurrencePending = 1;
     StartOccurrence(0, c.withUnit ? &unit : nullptr);
-    EXPECT_EQ(g_EventHookAnswers.occurrenceScenes, c.scene >= 0 ? 1 : 0) << c.choice;
-    EXPECT_EQ(g_EventHookAnswers.lastOccurrenceScene, c.scene) << c.choice;
+    EXPECT_EQ(g_SpecialQuestHookAnswers.occurrenceScenes, c.scene >= 0 ? 1 : 0) << c.choice;
+    EXPECT_EQ(g_SpecialQuestHookAnswers.lastOccurrenceScene, c.scene) << c.choice;
     EXPECT_EQ(OccurrencePending, 0);
   }
 }
@@ -171,12 +173,12 @@ TEST_F(OccurrenceTest, QuestItemOfABattleWaitsForTheTreasureTask) {
   std::int32_t serial = -1;
   EXPECT_EQ(NoteQuestBattleItem(62), 0);  // the quest leaves nothing
   EXPECT_EQ(TakeQuestBattleItem(&serial), 0);
-  g_EventHookAnswers.questItem = 263;
+  g_SpecialQuestHookAnswers.questItem = 263;
   EXPECT_EQ(NoteQuestBattleItem(62), 1);
   EXPECT_EQ(NoteQuestBattleItem(159), 0);  // one waits already
   ASSERT_EQ(TakeQuestBattleItem(&serial), 1);
   EXPECT_EQ(ItemTableNumber(serial), 263);
-  EXPECT_EQ(g_EventHookAnswers.questItemsHandedOut, 1);
+  EXPECT_EQ(g_SpecialQuestHookAnswers.questItemsHandedOut, 1);
   EXPECT_EQ(TakeQuestBattleItem(&serial), 0);  // handed out once
   EXPECT_EQ(ItemRegistryCount(), 1);
 }

@@ -6,7 +6,7 @@
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"
-#include "hooks/EventHooks.h"
+#include "hooks/SpecialQuestHooks.h"
 #include "hooks/SavePartHooks.h"
 #include "shell/GameHeader.h"
 #include "world/items/ItemInstance.h"
