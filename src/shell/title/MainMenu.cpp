@@ -4,6 +4,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "hooks/HeadlessBattleTest.h"
 #include "hooks/ShellHooks.h"
 #include "platform/Platform.h"
 #include "shell/GameHeader.h"
@@ -64,6 +65,7 @@ bool StartRequestedNewGame() {
   NewScenarioRequest.request = 1;
   while (NewScenarioRequest.acknowledge == 0) WaitFrames(1);
   NextScene = ScenePlay;
+  StartHeadlessBattleTest();
   return true;
 }
 

@@ -1,0 +1,95 @@
+#include "hooks/BattleHooks.h"
+
+#include "battle/request/BattleRequest.h"
+#include "battle/state/BattleState.h"
+#include "engine/common/TaskScheduler.h"
+#include "world/common/GameRandom.h"
+#include "world/state/Party.h"
+
+namespace {
+std::uint64_t g_Posted = 0;
+int g_RemarkStop = 0;
+constexpr int NumberDropsOrderChance = 20;
+}  // namespace
+
+void PostBattleMessage(int, int, int, int) { ++g_Posted; }
+std::uint64_t PostedBattleMessages() { return g_Posted; }
+int IsMessageQueueIdle() { return 1; }
+void StartBattleMessageTask(std::int32_t*) {}
+
+namespace {
+// The input without a player: turns run from its first pass on, as after
+// the order to act.
+void RunWithoutOrders(std::uintptr_t) { g_BattleRunFlags.turnsRunning = 1; }
+}  // namespace
+void StartCommandInput() { StartTask(RunWithoutOrders, 0, NoCompletion, 0); }
+void StopCommandInput() {}
+int TakeOrderRequest() { return 0; }
+int IsOrderInputOpen() { return 0; }
+
+void CreateBattleSprites() {}
+void FreeBattleSprites() {}
+void ShowAllUnitSprites() {}
+void HideAllUnitSprites() {}
+void RefreshUnitSprite(int) {}
+void HideBattleUnitSprite(int) {}
+void SortUnitSpriteDepth() {}
+void SetUnitPose(int, int) {}
+void StartBattleMusic() {}
+void PlayBattleCue(int, int) {}
+void PlayBattleEffect(int, int) {}
+void StopEffectAnimations() {}
+void RestoreEffectSprites() {}
+void HideEffectSprites() {}
+
+void ShowBattleNumber(int k, int) {
+  if (Random() % 100 < NumberDropsOrderChance) {
+    BattleUnit* u = Unit(k);
+    if (u != nullptr) u->command = u->commandInForce = CommandStandBy;
+  }
+}
+
+void PartyRemark(int, int, int) {}
+int IsRemarkShowing() { return 0; }
+void SetRemarkStop(int stop) { g_RemarkStop = stop; }
+void PostAdvice(int, int, const char*) { ++g_Posted; }
+void PostEncouragement(int) { ++g_Posted; }
+void RunAdviceOpeningHooks() {}
+void Type249Speaks(int) {}
+
+int CanUseMagicAtAll(const UnitRecord*) { return 0; }
+int ChooseAutoAction(int) { return 0; }
+int ResolveActionEffect(int, int, int* outStyle) {
+  if (outStyle != nullptr) *outStyle = 0;
+  return 0;
+}
+void ResolveActionEffectPlain(int, int, int, int) {}
+void UseTurnItem(int) {}
+
+void StartMeetGroup(MeetingBlock* block) {
+  block->meetResult = MeetFight;
+  block->menuDone = 1;
+}
+
+void RunBattleStoryScene(int) {}
+void AddJoiningCharacter(int id) {
+  const int count = PartyCount();
+  if (count < PartySlotCount) PartyAdd(count, id);
+}
+void LeaveMemberHere(int id) {
+  const int slot = FindPartySlot(id);
+  if (slot >= 0 && slot < PartySlotCount) {
+    PartyRemove(slot);
+    CompactPartySlots();
+  }
+}
+void ReturnFromOtherWorld() {}
+int OtherWorldTripState() { return 0; }
+int ActiveSpecialQuest() { return 0; }
+int IsRevivedMember(int) { return 0; }
+void RestoreRevivedMember(int, UnitRecord*) {}
+void CountQuestBattle() {}
+int IsQuestMember(int) { return 0; }
+void RecordReturnPoint() {}
+void PollBattleOccurrences() {}
+void ResetFieldDisplay() {}
