@@ -27,17 +27,10 @@ void StopCommandInput() {}
 int TakeOrderRequest() { return 0; }
 int IsOrderInputOpen() { return 0; }
 
-void CreateBattleSprites() {}
-void FreeBattleSprites() {}
-void ShowAllUnitSprites() {}
-void HideAllUnitSprites() {}
-void RefreshUnitSprite(int) {}
-void HideBattleUnitSprite(int) {}
-void SortUnitSpriteDepth() {}
-void SetUnitPose(int, int) {}
-void StartBattleMusic() {}
-void PlayBattleCue(int, int) {}
-void PlayBattleEffect(int, int) {}
+void CreateBattlefieldSprites() {}
+void DestroyBattlefieldSprites() {}
+void RedrawBattlefield() {}
+void HideBattlefield() {}
 void StopEffectAnimations() {}
 void RestoreEffectSprites() {}
 void HideEffectSprites() {}
@@ -56,6 +49,10 @@ void PostAdvice(int, int, const char*) { ++g_Posted; }
 void PostEncouragement(int) { ++g_Posted; }
 void RunAdviceOpeningHooks() {}
 void Type249Speaks(int) {}
+void PostGoneMessage(int unit, int flag) { PostBattleMessage(MsgGone, unit, flag, -1); }
+void RemarkWithdraw(int) {}
+void RemarkAvenge(int, int) {}
+void RemarkGrief(int, int) {}
 
 int CanUseMagicAtAll(const UnitRecord*) { return 0; }
 int ChooseAutoAction(int) { return 0; }
@@ -83,7 +80,6 @@ void LeaveMemberHere(int id) {
     CompactPartySlots();
   }
 }
-void ReturnFromOtherWorld() {}
 int OtherWorldTripState() { return 0; }
 int ActiveSpecialQuest() { return 0; }
 int IsRevivedMember(int) { return 0; }

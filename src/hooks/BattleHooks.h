@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+// ReturnFromOtherWorld stands in the use effects' hooks.
+#include "hooks/UseEffectHooks.h"
+
 struct UnitRecord;
 struct MeetingBlock;
 
@@ -50,25 +53,12 @@ void StopCommandInput();
 int TakeOrderRequest();
 int IsOrderInputOpen();
 
-// --- sprites, poses, effects, sound --------------------------------------------------------
-void CreateBattleSprites();
-void FreeBattleSprites();
-void ShowAllUnitSprites();
-void HideAllUnitSprites();
-void RefreshUnitSprite(int k);
-void HideBattleUnitSprite(int k);
-void SortUnitSpriteDepth();
-// Poses: 0 walk, 1 attack, 2 cast, 3 down, 4 bound, 5 paralysed, 6 facing;
-// 7 asleep, 8 normal.
-inline constexpr int PoseAttack = 1;
-inline constexpr int PoseCast = 2;
-inline constexpr int PoseAsleep = 7;
-inline constexpr int PoseNormal = 8;
-void SetUnitPose(int k, int pose);
-void StartBattleMusic();
-void PlayBattleCue(int cue, int k);
-// Plays an effect on a unit and waits until it is done (at once here).
-void PlayBattleEffect(int effect, int k);
+// --- the field's pictures and effects ------------------------------------------------------
+// The backdrop and obstacle pictures of the field, and their redraw and hide.
+void CreateBattlefieldSprites();
+void DestroyBattlefieldSprites();
+void RedrawBattlefield();
+void HideBattlefield();
 void StopEffectAnimations();
 void RestoreEffectSprites();
 void HideEffectSprites();
@@ -78,15 +68,15 @@ void ShowBattleNumber(int k, int value);
 
 // --- remarks and advice --------------------------------------------------------------------
 // Remark kinds.
-inline constexpr int RemarkDefend = 1;
-inline constexpr int RemarkWithdraw = 2;
-inline constexpr int RemarkHitByComrade = 3;
-inline constexpr int RemarkDefeatAttacker = 4;
-inline constexpr int RemarkCallHelp = 5;
-inline constexpr int RemarkRescued = 6;
-inline constexpr int RemarkRescuer = 7;
-inline constexpr int RemarkStandsInFront = 8;
-inline constexpr int RemarkTurn = 9;
+inline constexpr int RemarkKindDefend = 1;
+inline constexpr int RemarkKindWithdraw = 2;
+inline constexpr int RemarkKindHitByComrade = 3;
+inline constexpr int RemarkKindDefeatAttacker = 4;
+inline constexpr int RemarkKindCallHelp = 5;
+inline constexpr int RemarkKindRescued = 6;
+inline constexpr int RemarkKindRescuer = 7;
+inline constexpr int RemarkKindStandsInFront = 8;
+inline constexpr int RemarkKindTurn = 9;
 void PartyRemark(int kind, int speaker, int about);
 // 1 when a party remark is showing.
 int IsRemarkShowing();
@@ -96,6 +86,12 @@ void PostEncouragement(int k);
 // The two opening hooks of the advice lines.
 void RunAdviceOpeningHooks();
 void Type249Speaks(int k);
+// Message kind 8: the unit is gone (flag set) or died.
+void PostGoneMessage(int unit, int flag);
+// A unit turns to withdraw; a comrade swears revenge or grieves.
+void RemarkWithdraw(int unit);
+void RemarkAvenge(int speaker, int fallen);
+void RemarkGrief(int speaker, int fallen);
 
 // --- magic of units acting on their own --------------------------------------------------
 // 1 when the fighter can use magic at all.
@@ -118,7 +114,6 @@ void StartMeetGroup(MeetingBlock* block);
 void RunBattleStoryScene(int which);
 void AddJoiningCharacter(int id);
 void LeaveMemberHere(int id);
-void ReturnFromOtherWorld();
 int OtherWorldTripState();
 inline constexpr int OnOtherWorldTrip = 4;
 // The running special quest (0 none) and its battle services.

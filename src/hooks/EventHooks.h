@@ -72,7 +72,6 @@ struct EventHookAnswers {
   int ferries = 0;
   int notices = 0;
   int heldChara = -1;  // held by an active quest
-  int scriptResult = 0;  // what RunEventPageScript answers
 };
 extern EventHookAnswers g_EventHookAnswers;
 
@@ -83,14 +82,21 @@ int IsCharaHeldByEvent(int id);
 // A facility kept closed by a running event (the facility still starts,
 // without its door image and screen change).
 int FacilityClosedByEvent(int kind);
-// The quest script interpreter: runs the first script of slot's current page
-// (which 1) or the second script of its previous page (2) and answers the
-// next page, 0 (the quest ends) or -1 (lost battle). The stand-in answers
-// g_EventHookAnswers.scriptResult.
-int RunEventPageScript(int slot, int which);
 // Tells the facilities and letters that the quest of `slot` has just begun.
 void MarkNewQuestForLetters(int slot);
 
 // The quest-item carrier test of a defeated foe: 1 when it carried the
 // quest's item (remembered for the reward step).
 int NoteQuestBattleItem(int foeType);
+
+// The quest markers of the field view; each answers 1 with the cell and the
+// figure to show while its marker is shown (the stand-ins never show one).
+// The other-world return marker: the stored return cell while the trip's stage
+// says the return is due.
+int OtherWorldReturnDue(int* x, int* y, const UnitRecord** figure);
+// The quest return point: the recorded return point while the special quest
+// wants it shown.
+int QuestReturnPointShown(int* x, int* y, const UnitRecord** figure);
+// The special quest's town marker: the cell in the current town while the
+// special quest asks for it.
+int SpecialQuestTownMarker(int* x, int* y, const UnitRecord** figure);

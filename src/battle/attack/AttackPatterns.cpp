@@ -9,6 +9,8 @@
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
+#include "battle/effects/UnitEffects.h"
+#include "battle/sound/BattleCues.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
@@ -29,11 +31,9 @@ constexpr int RelationFriendlyFire = -3;
 constexpr int BreathCodes[] = {0, 1, 4};
 constexpr int AbilityFirstEffect[] = {3180, 3188, 3196, 3184};
 constexpr int AbilityHitEffect[] = {3236, 3244, 3252, 3240, 3228};
-constexpr int CueMiss = 10;
-constexpr int CueWeaponHit = 11;
-constexpr int CueLineHit = 12;
-constexpr int CueAbility = 13;
-constexpr int CueMissile = 14;
+// The hit cue of a strike: by the weapon, by the line, or by the ability code.
+constexpr int CueWeaponHit = -1;
+constexpr int CueLineHit = -2;
 constexpr int ItemTargetKind1 = 25;
 constexpr int ItemTargetKind2 = 26;
 
@@ -123,9 +123,9 @@ void SingleShot(int k) {
   const int s = StrikeCount(k, false);
   for (int i = 0; i < s && g_BattleState.fallen.empty(); ++i) {
     ShowAttackPose(k, 0);
-    PlayBattleCue(CueMissile, k);
+    PlayMissileSound(k);
     const int effect = MissileEffect(k);
-    if (effect != 0) PlayBattleEffect(effect, Unit(k)->target);
+    if (effect != 0) PlayBattleEffectAndWait(effect, Unit(k)->target);
     const int hit = WeaponHitTask(k, Unit(k)->target, 0);
     if (PayAndShowCosts(k, hit)) return;
   }
@@ -135,8 +135,8 @@ void ThrowAttack(int k) {
   const int s = StrikeCount(k, false);
   for (int i = 0; i < s && g_BattleState.fallen.empty(); ++i) {
     ShowAttackPose(k, 0);
-    PlayBattleCue(CueMissile, k);
-    PlayBattleEffect(HasSpecialThrownWeapon(k) ? 3168 : 3164, Unit(k)->target);
+    PlayMissileSound(k);
+    PlayBattleEffectAndWait(HasSpecialThrownWeapon(k) ? 3168 : 3164, Unit(k)->target);
     const int hit = WeaponHitTask(k, Unit(k)->target, 0);
     if (PayAndShowCosts(k, hit)) return;
   }
@@ -148,7 +148,7 @@ void PiercingShot(int k) {
   const int s = StrikeCount(k, false);
   for (int i = 0; i < s; ++i) {
     ShowAttackPose(k, 0);
-    PlayBattleCue(CueMissile, k);
+    PlayMissileSound(k);
     int position = 0, hitAny = 0;
     for (const ReachEntry& e : reach) {
       if (IsFallen(e.unit) || IsSlotEmpty(e.unit)) continue;
@@ -172,7 +172,7 @@ void FourWayShot(int k) {
       Unit(k)->facing = static_cast<std::uint8_t>(dir);
       for (int i = 0; i < s && !IsFallen(e.unit) && !IsSlotEmpty(e.unit); ++i) {
         const int effect = MissileEffect(k);
-        if (effect != 0) PlayBattleEffect(effect, e.unit);
+        if (effect != 0) PlayBattleEffectAndWait(effect, e.unit);
         const int hit = WeaponHitTask(k, e.unit, 0);
         if (PayAndShowCosts(k, hit)) return;
       }
@@ -185,8 +185,8 @@ void AbilityStrike(int k) {
   const int code = Unit(k)->attackElement;
   PostBattleMessage(MsgAttack, k, -1, -1);
   ShowCastPose(k, 0);
-  PlayBattleCue(CueAbility, k);
-  if (code >= 0 && code < 4) PlayBattleEffect(AbilityFirstEffect[code], k);
+  PlayCue55();
+  if (code >= 0 && code < 4) PlayBattleEffectAndWait(AbilityFirstEffect[code], k);
   const int effect = code >= 0 && code < 5 ? AbilityHitEffect[code] : 0;
   const int hit = AbilityHitTask(k, Unit(k)->target, effect);
   PayAndShowCosts(k, hit);
@@ -199,6 +199,7 @@ void BreathAttack(int k) {
   for (int i = 0; i < s; ++i) {
     if (ordered == AbilityCodeByType) u->attackElement = static_cast<std::uint8_t>(BreathCodes[Random() % 3]);
     const int code = u->attackElement;
+    PlayBreathSound(code);
     const int hit = AbilityHitTask(k, u->target, code < 5 ? AbilityHitEffect[code] : 0);
     const bool fell = PayAndShowCosts(k, hit);
     u->attackElement = static_cast<std::uint8_t>(ordered);
@@ -226,7 +227,7 @@ void ActionRelations(int k) {
       if (!IsSlotEmpty(g) && IsUnitActive(g) && Unit(g)->target == j) attacked = true;
     if (attacked) {
       AddRelation(CharaOf(j), ck, -1);
-      PartyRemark(RemarkDefeatAttacker, j, k);
+      PartyRemark(RemarkKindDefeatAttacker, j, k);
     }
   }
 }
@@ -234,25 +235,38 @@ void ActionRelations(int k) {
 void ActionRemarks(int k) {
   for (const HitRecord& h : g_BattleState.hits)
     if (Standing(h.unit) && IsPartyKind(h.unit)) {
-      PartyRemark(RemarkCallHelp, h.unit, k);
+      PartyRemark(RemarkKindCallHelp, h.unit, k);
       return;
     }
   if (!IsSlotEmpty(k) && !g_BattleState.fallen.empty()) {
-    PartyRemark(RemarkRescued, k, g_BattleState.fallen.front().unit);
+    PartyRemark(RemarkKindRescued, k, g_BattleState.fallen.front().unit);
     return;
   }
-  if (!g_BattleState.hits.empty()) PartyRemark(RemarkRescuer, k, g_BattleState.hits.front().unit);
+  if (!g_BattleState.hits.empty()) PartyRemark(RemarkKindRescuer, k, g_BattleState.hits.front().unit);
+}
+
+void PlayHitCue(int cue, int attacker, int critical) {
+  switch (cue) {
+    case CueWeaponHit: PlayWeaponHitSound(attacker, critical); break;
+    case CueLineHit: PlayLineHitSound(attacker, critical); break;
+    case 0: PlayCue56OrCritical(critical); break;
+    case 1: PlayCue57OrCritical(critical); break;
+    case 2: PlayCue59OrCritical(critical); break;
+    case 3: PlayCue60OrCritical(critical); break;
+    case 4: PlayCue26OrCritical(critical); break;
+    default: break;
+  }
 }
 
 void WeaponHitCommon(int attacker, int target, int damage, int hit, int critical, int allowStatus, bool itemEffect,
                      bool split, int effect, int cue) {
   if (!hit) {
-    PlayBattleCue(CueMiss, target);
+    PlayCue35();
     PostBattleMessage(MsgDodge, target, -1, -1);
     return;
   }
-  PlayBattleCue(cue, attacker);
-  PlayBattleEffect(effect, target);
+  PlayHitCue(cue, attacker, critical);
+  if (effect != 0) PlayBattleEffectAndWait(effect, target);
   int applied = 0;
   ApplyHpDamage(target, damage, &applied);
   if (critical) PostBattleMessage(MsgCritical, target, 0, -1);
@@ -274,7 +288,7 @@ void WeaponHitCommon(int attacker, int target, int damage, int hit, int critical
   const bool bothStand = !IsFallen(attacker) && !IsFallen(target);
   if (bothStand && IsPartyKind(attacker) && IsPartyKind(target) && !IsOpponent(target, attacker)) {
     AddRelation(CharaOf(target), CharaOf(attacker), RelationFriendlyFire);
-    PartyRemark(RemarkHitByComrade, target, attacker);
+    PartyRemark(RemarkKindHitByComrade, target, attacker);
   }
 }
 }  // namespace
@@ -300,7 +314,7 @@ int AbilityHitTask(int attacker, int target, int effect) {
   if (F(attacker) == nullptr || F(target) == nullptr || IsSlotEmpty(target)) return 0;
   int hit = 0, critical = 0;
   const int damage = ResolveAttack(attacker, target, &hit, &critical);
-  WeaponHitCommon(attacker, target, damage, hit, critical, 0, false, false, effect, CueAbility);
+  WeaponHitCommon(attacker, target, damage, hit, critical, 0, false, false, effect, Unit(attacker)->attackElement);
   return hit;
 }
 
@@ -373,7 +387,7 @@ void ExecuteUnitAction(int k) {
   }
   if (!IsSlotEmpty(k) && F(k) != nullptr && (FighterFlags(*F(k)) & FlagWithdrawsAfterStrike) &&
       (!g_BattleState.hits.empty() || !g_BattleState.fallen.empty())) {
-    if (u->command == CommandDefend && u->commandInForce == CommandDefend) PartyRemark(RemarkWithdraw, k, NoSlot);
+    if (u->command == CommandDefend && u->commandInForce == CommandDefend) PartyRemark(RemarkKindWithdraw, k, NoSlot);
     u->command = u->commandInForce = CommandWithdraw;
   }
 }

@@ -10,6 +10,9 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
+#include "battle/move/Walk.h"
+#include "battle/sound/BattleCues.h"
+#include "battle/sprites/UnitSprites.h"
 #include "hooks/BattleHooks.h"
 #include "shell/SeenBits.h"
 #include "field/main/FieldAutoSave.h"
@@ -18,7 +21,6 @@
 #include "world/tables/CharaTable.h"
 
 namespace {
-constexpr int MeetingCue = 40;
 constexpr int PartMessageAll = 1;
 
 BattleRequest* RequestOf(std::uintptr_t argument) { return reinterpret_cast<BattleRequest*>(argument); }
@@ -44,7 +46,8 @@ void BuildBattleField() {
 
 void SetUpBattlePathAndSprites() {
   SetUpBattlePathFinder();
-  CreateBattleSprites();
+  CreateBattlefieldSprites();
+  CreateUnitSprites();
 }
 
 void SetAllInitialCommands() {
@@ -71,7 +74,7 @@ void BattleTask(std::uintptr_t argument) {
     ClearBattleRecordLists();
   }
   ShowAllUnitSprites();
-  SortUnitSpriteDepth();
+  SortSpriteDepth();
   BattleMain(*request);
   ReleaseBattleField();
 }
@@ -83,7 +86,8 @@ void BattleTaskEnd(std::uintptr_t argument) {
 
 void ReleaseBattleField() {
   FreeBattlePathFinder();
-  FreeBattleSprites();
+  DestroyUnitSprites();
+  DestroyBattlefieldSprites();
   ClearAllUnitEffects();
   ClearAllDestinations();
   ClearBattleRecordLists();
@@ -101,8 +105,8 @@ void MeetingTask(std::uintptr_t argument) {
   BuildBattleField();
   SetUpBattlePathAndSprites();
   ShowAllUnitSprites();
-  SortUnitSpriteDepth();
-  PlayBattleCue(MeetingCue, NoSlot);
+  SortSpriteDepth();
+  PlayMeetingMusic();
   StartMeetGroup(block);
   while (!block->menuDone) WaitFrames(1);
   switch (block->meetResult) {

@@ -8,6 +8,7 @@
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
+#include "battle/move/Poses.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
@@ -82,7 +83,7 @@ void WriteBattleResults(BattleRequest& request, std::uint8_t outcome) {
     Unit(i)->wakesWhenHit = 0;
     if (GetStatusTurns(f, unitstatus::Asleep) == 1) {
       ClearUnitStatus(f, unitstatus::Asleep);
-      SetUnitPose(i, PoseNormal);
+      ShowFacingPose(i, Unit(i)->facing);
     }
   }
   EncounterGroup* group = nullptr;

@@ -5,6 +5,7 @@
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
+#include "battle/move/Poses.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Unit.h"
@@ -313,7 +314,7 @@ int ApplyHpDamage(int k, int n, int* out) {
     u->wakesWhenHit = 0;
     if (GetStatusTurns(f, unitstatus::Asleep) == 1) {
       ClearUnitStatus(f, unitstatus::Asleep);
-      SetUnitPose(k, PoseNormal);
+      ShowFacingPose(k, u->facing);
     }
   }
   return FighterHp(*f) == 0 ? 1 : 0;

@@ -18,6 +18,8 @@
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldMain.h"
+#include "battle/move/Poses.h"
+#include "battle/sprites/UnitSprites.h"
 #include "hooks/BattleHooks.h"
 #include "ui/MouseCursor.h"
 #include "world/state/Party.h"
@@ -37,14 +39,14 @@ SceneRequest* RequestOf(std::uintptr_t argument) { return reinterpret_cast<Scene
 
 void Finish(SceneRequest& request, bool writeBack) {
   if (writeBack) WriteBackActorCells(request);
-  request.status = SceneStatusDone;
+  request.Status = SceneStatusDone;
   g_BattleState.sceneState = SceneStateIdle;
   WaitFrames(1);
 }
 
 void RebuildIfAsked(SceneRequest& request) {
-  if (request.rebuild != 1) return;
-  request.rebuild = 0;
+  if (request.Reserved != 1) return;
+  request.Reserved = 0;
   g_BattleRunFlags.battleKind = BattleKindScene;
   BuildSceneField();
 }
@@ -86,26 +88,26 @@ void SceneBattle(SceneRequest& request) {
     else if (battle.memberResults[i] == OutcomeLost) leaving.push_back(PartyMember(i));
   }
   for (int id : leaving) LeaveMemberHere(id);
-  request.sceneExp += battle.expSum;
-  request.sceneGold += battle.goldSum;
-  request.sceneLeaderTurns += battle.leaderTurns;
+  request.Sums[SceneSumExp] += battle.expSum;
+  request.Sums[SceneSumGold] += battle.goldSum;
+  request.Sums[SceneSumLeaderTurns] += battle.leaderTurns;
   if (battle.outcome == OutcomeFled) {
-    request.status = SceneStatusFled;
+    request.Status = SceneStatusFled;
   } else if (battle.outcome == OutcomeLost) {
-    request.status = SceneStatusLost;
+    request.Status = SceneStatusLost;
     if (OtherWorldTripState() == OnOtherWorldTrip) ReturnFromOtherWorld();
     else GameOverPending = 1;
   } else {
-    request.status = SceneStatusWon;
+    request.Status = SceneStatusWon;
   }
-  request.rebuild = 1;
+  request.Reserved = 1;
   g_BattleState.sceneState = SceneStateIdle;
   WaitFrames(1);
 }
 
 void SceneWalkOff(SceneRequest& request) {
   CommonStart(request);
-  const int b = request.slot;
+  const int b = request.UnitIndex;
   if (!IsValidSlot(b) || IsSlotEmpty(b)) {
     Finish(request, true);
     return;
@@ -118,7 +120,7 @@ void SceneWalkOff(SceneRequest& request) {
   while (!HasLeftField(b)) {
     if (OnEdge(b, side) || stuck >= WalkOffStuckFrames) {
       // A unit that cannot step on leaves where it stands.
-      HideBattleUnitSprite(b);
+      HideUnitSprite(b);
       UnitLeavesField(b);
       ClearUnitPresence(b);
     } else {
@@ -133,14 +135,14 @@ void SceneWalkOff(SceneRequest& request) {
     WaitFrames(1);
   }
   ReplaceAllUnits();
-  SortUnitSpriteDepth();
+  SortSpriteDepth();
   Finish(request, true);
 }
 
 void SceneTransferUnit(SceneRequest& request) {
   RebuildIfAsked(request);
   int moved = NoSlot;
-  if (!TransferUnitSlot(request.slot, &moved, 1)) {
+  if (!TransferUnitSlot(request.UnitIndex, &moved, 1)) {
     // The other half is full: the request ends as done.
     Finish(request, false);
     return;
@@ -156,14 +158,14 @@ void SceneTransferUnit(SceneRequest& request) {
   RemoveFromPresentSlotList(moved);
   WalkUnitAlongPath(moved, 1, 0);
   Unit(moved)->facing = static_cast<std::uint8_t>(side);
-  SetUnitPose(moved, PoseNormal);
+  ShowFacingPose(moved, side);
   AddToPresentSlotList(moved);
   Finish(request, true);
 }
 
 void ScenePlaceUnit(SceneRequest& request) {
   CommonStart(request);
-  const int b = request.slot;
+  const int b = request.UnitIndex;
   if (!IsValidSlot(b) || IsSlotEmpty(b)) {
     Finish(request, true);
     return;
@@ -183,7 +185,7 @@ void ScenePlaceUnit(SceneRequest& request) {
   }
   u->facing = static_cast<std::uint8_t>(s);
   u->attackDirection = static_cast<std::uint8_t>(s);
-  SetUnitPose(b, PoseNormal);
+  ShowFacingPose(b, s);
   Finish(request, true);
 }
 
@@ -198,12 +200,14 @@ void SceneIdle(SceneRequest& request) {
   if (g_BattleState.sceneState != SceneStateIdle) return;
   if (g_SceneWords.showField) {
     g_SceneWords.showField = 0;
+    RedrawBattlefield();
     ShowAllUnitSprites();
     RestoreEffectSprites();
   }
   if (g_BattleState.hideFieldRequest) {
     g_BattleState.hideFieldRequest = 0;
     HideAllUnitSprites();
+    HideBattlefield();
     HideEffectSprites();
   }
   if (g_SceneWords.unitRefresh) {
@@ -215,7 +219,7 @@ void SceneIdle(SceneRequest& request) {
     ApplySceneActors(request);
   }
   WaitFrames(1);
-  if (request.status == SceneStatusPosted) g_BattleState.sceneState = SceneStateOf(request.code);
+  if (request.Status == SceneStatusPending) g_BattleState.sceneState = SceneStateOf(request.Code);
 }
 
 void SceneTaskEnd(std::uintptr_t) { ReleaseBattleField(); }
@@ -244,7 +248,7 @@ void StillSceneTask(std::uintptr_t) {
     }
   }
   ShowAllUnitSprites();
-  SortUnitSpriteDepth();
+  SortSpriteDepth();
   if (bird) {
     if (!IsSlotEmpty(BirdSlot)) WalkUnitAlongPath(BirdSlot, 1, 1);
     *g_StillScene.running = 1;
@@ -265,12 +269,12 @@ int StartStill(std::int32_t* running, bool bird) {
 
 int SceneStateOf(int code) { return code >= 0 && code <= SceneCodeAnimation ? code : SceneStateOther; }
 
-int StartSceneTask(SceneRequest* request) {
+int StartMapSceneTask(SceneRequest* request) {
   const auto argument = reinterpret_cast<std::uintptr_t>(request);
   return StartTask(SceneTaskMain, argument, SceneTaskEnd, argument);
 }
 
-void StopSceneTask() { g_SceneWords.stop = 1; }
+void StopMapSceneTask() { g_SceneWords.stop = 1; }
 void RequestShowField() { g_SceneWords.showField = 1; }
 void RequestHideField() { g_BattleState.hideFieldRequest = 1; }
 void RequestUnitRefresh() { g_SceneWords.unitRefresh = 1; }
@@ -296,35 +300,35 @@ void BuildSceneField() {
 }
 
 void ApplySceneActors(SceneRequest& request) {
-  for (const SceneActor& a : request.actors) {
-    if (a.actor < 0 || a.actor >= SceneActorCount) continue;
-    const int b = g_BattleState.presentSlots[FirstGroupSlot + a.actor];
+  for (const SceneActor& a : request.Actors) {
+    if (a.Member < 0 || a.Member >= SceneActorCount) continue;
+    const int b = g_BattleState.presentSlots[FirstGroupSlot + a.Member];
     if (!IsValidSlot(b)) continue;
     BattleUnit* u = Unit(b);
-    if (a.mode >= 1 && a.mode <= 4) {
+    if (a.Mode >= 1 && a.Mode <= 4) {
       u->side = SideOpposing;
       u->active = 1;
-    } else if (a.mode >= 5 && a.mode <= ActorModeStill) {
+    } else if (a.Mode >= 5 && a.Mode <= ActorModeStill) {
       u->side = SideParty;
       u->active = 0;
     }
-    u->eventMode = static_cast<std::uint8_t>(a.mode);
-    if (a.cell >= 0 && a.cell < GridCells) u->cell = a.cell;
-    if (a.mode == ActorModeStill) {
-      PartyRemark(RemarkDefend, b, NoSlot);
+    u->eventMode = static_cast<std::uint8_t>(a.Mode);
+    if (a.Cell >= 0 && a.Cell < GridCells) u->cell = a.Cell;
+    if (a.Mode == ActorModeStill) {
+      PartyRemark(RemarkKindDefend, b, NoSlot);
       u->command = u->commandInForce = CommandDefend;
     } else {
       u->command = u->commandInForce = CommandStandBy;
     }
   }
-  SortUnitSpriteDepth();
+  SortSpriteDepth();
 }
 
 void WriteBackActorCells(SceneRequest& request) {
-  for (SceneActor& a : request.actors) {
-    if (a.actor < 0 || a.actor >= SceneActorCount) continue;
-    const int b = g_BattleState.presentSlots[FirstGroupSlot + a.actor];
-    if (IsValidSlot(b) && !IsSlotEmpty(b)) a.cell = Unit(b)->cell;
+  for (SceneActor& a : request.Actors) {
+    if (a.Member < 0 || a.Member >= SceneActorCount) continue;
+    const int b = g_BattleState.presentSlots[FirstGroupSlot + a.Member];
+    if (IsValidSlot(b) && !IsSlotEmpty(b)) a.Cell = Unit(b)->cell;
   }
 }
 
@@ -346,7 +350,7 @@ void SceneTaskMain(std::uintptr_t argument) {
   SetCursorShape0();
   g_BattleRunFlags.battleKind = BattleKindScene;
   BuildSceneField();
-  g_BattleState.sceneState = SceneStateOf(request.code);
+  g_BattleState.sceneState = SceneStateOf(request.Code);
   while (!g_SceneWords.stop) RunSceneState(request);
 }
 

@@ -13,6 +13,10 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "battle/turn/Timeline.h"
+#include "battle/effects/UnitEffects.h"
+#include "battle/move/Walk.h"
+#include "battle/sound/BattleCues.h"
+#include "battle/sprites/UnitSprites.h"
 #include "hooks/BattleHooks.h"
 #include "shell/SeenBits.h"
 #include "world/common/GameRandom.h"
@@ -30,9 +34,6 @@ constexpr int TransformAbility = 6;
 constexpr int TransformTurns = 30;
 constexpr int TransformChance = 50;
 constexpr int TransformLevelStep = 2;
-constexpr int CueTransform = 1;
-constexpr int CueCall = 2;
-constexpr int CueSummon = 3;
 constexpr int MaxDrawMisses = 4096;
 constexpr int TriggerBlockingStatuses =
     unitstatus::Asleep | unitstatus::Bound | unitstatus::Charmed | unitstatus::Sealed;
@@ -87,7 +88,7 @@ void ArriveAtEdge(int slot) {
   PlaceUnitAtEdge(slot, AnySide);
   PlaceUnitOnGrid(slot);
   RefreshUnitSprite(slot);
-  SortUnitSpriteDepth();
+  SortSpriteDepth();
 }
 
 bool Roll(int chance) { return Random() % 100 < chance; }
@@ -201,7 +202,7 @@ int TransferUnitSlot(int slot, int* outNewSlot, int active) {
   UnitRecord* record = SlotRecord(target);
   BattleUnit* old = Unit(slot);
   if (record == nullptr || old->fighter == nullptr) return 0;
-  HideBattleUnitSprite(slot);
+  HideUnitSprite(slot);
   RemoveUnitFromBattle(slot);
   old->present = 0;
   RemoveFromPresentSlotList(slot);
@@ -237,7 +238,7 @@ int TransferUnitSlot(int slot, int* outNewSlot, int active) {
   RetimeTimeline();
   PlaceUnitOnGrid(target);
   RefreshUnitSprite(target);
-  SortUnitSpriteDepth();
+  SortSpriteDepth();
   *outNewSlot = target;
   return 1;
 }
@@ -309,12 +310,12 @@ void AfterHitTriggers(int k) {
   const bool free = !HasStatus(f, TriggerBlockingStatuses);
   if ((flags & FlagCallsForHelp) && free && Roll(TriggerChanceCall)) {
     u->callForHelp = 1;
-    PlayBattleCue(CueCall, k);
+    PlayCue45AndWait();
     PostBattleMessage(MsgCall, k, -1, -1);
   }
   if ((flags & FlagSummons) && free && u->summoning == 0 && u->summoned == NoSlot && Roll(SummonPendingChance)) {
     u->summoning = 1;
-    PlayBattleCue(CueSummon, k);
+    PlayCue46AndWait();
     PostBattleMessage(MsgCry, k, -1, -1);
   }
 }
@@ -409,8 +410,8 @@ int TransformUnit(int k) {
   ReplaceUnitFighter(templateNumber, k, level + TransformLevelStep);
   if (IsGridCell(cell) && g_BattleGrid.occupancy[cell] == k) SetOccupant(CellUnoccupied, cell);
   PlaceUnitOnGrid(k);
-  PlayBattleCue(CueTransform, k);
-  PlayBattleEffect(TransformEffect, k);
+  PlayCue67();
+  PlayBattleEffectAndWait(TransformEffect, k);
   RefreshUnitSprite(k);
   PostBattleMessage(MsgTransformed, k, -1, -1);
   u->command = u->commandInForce = CommandStandBy;
@@ -437,5 +438,5 @@ void ReturnRevivedMember() {
   ResetUnitInPlace(found);
   PlaceUnitOnGrid(found);
   RefreshUnitSprite(found);
-  SortUnitSpriteDepth();
+  SortSpriteDepth();
 }

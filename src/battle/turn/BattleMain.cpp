@@ -13,6 +13,8 @@
 #include "battle/turn/Timeline.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
+#include "battle/sound/BattleCues.h"
+#include "battle/sprites/UnitSprites.h"
 #include "hooks/BattleHooks.h"
 #include "ui/MouseCursor.h"
 #include "world/common/GameRandom.h"
@@ -47,7 +49,7 @@ void AmbushSleep(const BattleRequest& request) {
     if (request.awakeSlot != NoAwakeSlot && request.awakeSlot == k) continue;
     Unit(k)->wakesWhenHit = 1;
     SetUnitStatus(F(k), unitstatus::Asleep, 1);
-    if (!HasStatus(*F(k), unitstatus::Bound)) SetUnitPose(k, PoseAsleep);
+    if (!HasStatus(*F(k), unitstatus::Bound)) RefreshUnitSprite(k);
   }
 }
 
@@ -124,7 +126,7 @@ void LeaderPositionRemarks() {
     }
     if (!inFront) continue;
     AddRelation(CharaOf(k), CharaOf(0), FrontBlame);
-    PartyRemark(RemarkStandsInFront, k, 0);
+    PartyRemark(RemarkKindStandsInFront, k, 0);
   }
 }
 
@@ -148,7 +150,7 @@ void RunBattleOpening(const BattleRequest& request) {
 }
 
 void BattleMain(BattleRequest& request) {
-  StartBattleMusic();
+  PlayBattleMusic();
   SetCursorShape0();
   RunBattleOpening(request);
   std::int32_t messagesDone = 0;
@@ -170,12 +172,14 @@ void BattleMain(BattleRequest& request) {
       while (IsOrderInputOpen()) {
         if (g_SceneWords.showField) {
           g_SceneWords.showField = 0;
+          RedrawBattlefield();
           ShowAllUnitSprites();
           RestoreEffectSprites();
         }
         if (g_BattleState.hideFieldRequest) {
           g_BattleState.hideFieldRequest = 0;
           HideAllUnitSprites();
+          HideBattlefield();
           HideEffectSprites();
         }
         WaitFrames(1);

@@ -12,6 +12,7 @@
 #include "battle/target/TargetSelection.h"
 #include "battle/turn/BattleTurn.h"
 #include "engine/common/TaskScheduler.h"
+#include "battle/move/Poses.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Unit.h"
@@ -61,7 +62,7 @@ void DefendHandler(int k) {
     if (TryOwnMagic(k, &result)) {
       if (result != 0) return;
     } else {
-      PartyRemark(RemarkDefend, k, NoSlot);
+      PartyRemark(RemarkKindDefend, k, NoSlot);
       SetCommands(k, CommandDefend);
       RunDefendCommand(k);
     }
@@ -146,7 +147,7 @@ void SwitchHandler(int k) {
   if (UnitCan(k, blocks::ActFreely)) {
     SetCommands(k, CommandSwitchWeapons);
     SwapMainWeapons(Unit(k)->fighter);
-    SetUnitPose(k, PoseNormal);
+    ShowFacingPose(k, Unit(k)->facing);
     SetCommands(k, CommandStandBy);
   }
   FinishTurn(k, 0);
@@ -239,7 +240,7 @@ void StandByDecision(int k) {
   }
   const int m = f->morale;
   if ((m < 30 && Roll(80)) || (m < 50 && Roll(50)) || (m < 100 && Roll(20))) {
-    PartyRemark(RemarkDefend, k, NoSlot);
+    PartyRemark(RemarkKindDefend, k, NoSlot);
     SetCommands(k, CommandDefend);
     PostBattleMessage(MsgTurnToDefence, k, -1, -1);
     return;

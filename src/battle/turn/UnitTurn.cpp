@@ -12,6 +12,8 @@
 #include "battle/turn/BattleTurn.h"
 #include "battle/turn/Timeline.h"
 #include "engine/common/TaskScheduler.h"
+#include "battle/move/Poses.h"
+#include "battle/sprites/UnitSprites.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
@@ -43,7 +45,7 @@ void SetCommands(int k, int command) {
 
 void FallAsleep(int k) {
   SetUnitStatus(F(k), unitstatus::Asleep, 1);
-  SetUnitPose(k, PoseAsleep);
+  RefreshUnitSprite(k);
   SetCommands(k, CommandStandBy);
 }
 
@@ -82,7 +84,7 @@ int UnitTurn(std::uint8_t* outOutcome) {
   }
   if (StatusTurnStart(k)) TurnRegeneration(k);
   else AdjustMorale(k, -1);
-  PartyRemark(RemarkTurn, k, NoSlot);
+  PartyRemark(RemarkKindTurn, k, NoSlot);
   RunCommand(k);
   const int ended = EndTest(outOutcome);
   ReturnRevivedMember();
@@ -171,9 +173,11 @@ int StatusTurnStart(int k) {
     SetCommands(k, CommandStandBy);
   }
   if (s1 & (unitstatus::Paralysed | unitstatus::Asleep | unitstatus::Bound)) {
-    SetUnitPose(k, (s1 & unitstatus::Bound) ? 4 : (s1 & unitstatus::Asleep) ? PoseAsleep : 5);
+    if (s1 & unitstatus::Paralysed) ShowParalysedPose(k);
+    if (s1 & unitstatus::Asleep) RefreshUnitSprite(k);
+    if (s1 & unitstatus::Bound) ShowBoundPose(k);
   } else {
-    SetUnitPose(k, PoseNormal);
+    ShowFacingPose(k, u->facing);
   }
   if (s0 & ~StatusCritical) {
     PostBattleMessage(MsgCannotAct, k, 0, -1);
@@ -203,7 +207,7 @@ void StatusCommand(int k) {
           SetCommands(k, CommandAttack);
           break;
         case 1:
-          PartyRemark(RemarkDefend, k, NoSlot);
+          PartyRemark(RemarkKindDefend, k, NoSlot);
           SetCommands(k, CommandDefend);
           break;
         case 2:

@@ -35,7 +35,7 @@ class BattleDriverTest : public ::testing::Test {
     std::filesystem::current_path(previous_);
   }
 
-  static BattleDriverArgs Args(int place, int battles, std::uint64_t seed) {
+  static BattleDriverArgs Args(int place, int battles, std::uint64_t seed, int kind = 0, int partyLevel = 0) {
     BattleDriverArgs args;
     args.edition = IsDeluxe ? "deluxe" : "standard";
     args.game = folder_.string();
@@ -45,6 +45,8 @@ class BattleDriverTest : public ::testing::Test {
     args.place = place;
     args.battles = battles;
     args.seed = seed;
+    args.kind = kind;
+    args.partyLevel = partyLevel;
     return args;
   }
 
@@ -73,10 +75,13 @@ TEST_F(BattleDriverTest, OneSeedTwiceGivesTheSameBytes) {
   EXPECT_NE(a.find("summary: 20 battles"), std::string::npos);
 }
 
+// A party of five: a lone hero can be led into a dance with a defender that
+// steps aside for ever, which only orders would end.
 TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
+  const int kinds[3] = {0, 3, 1};
   for (int place = 0; place < 3; ++place) {
     int status = -1;
-    const std::string text = Output(Args(place, 1000, 100 + place), &status);
+    const std::string text = Output(Args(place, 1000, 100 + place, kinds[place], 5), &status);
     EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
     EXPECT_NE(text.find("unfinished 0,"), std::string::npos) << place;
   }
