@@ -2,6 +2,8 @@
 
 #include "hooks/FieldHooks.h"
 
+#include "field/main/FieldEventHook.h"
+
 #include "shell/GameHeader.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
@@ -19,7 +21,10 @@ void StartLevelUp(int partySlot) {
   unit->experience = experience;
 }
 
-void AfterMove() { ++g_FieldHookAnswers.afterMoves; }
+void AfterMove() {
+  ++g_FieldHookAnswers.afterMoves;
+  FieldEventStepHook();
+}
 void ClearMapUnits() { ++g_FieldHookAnswers.mapUnitClears; }
 void RemoveNightUnits() { ++g_FieldHookAnswers.nightUnitsRemoved; }
 int AmbushPending() { return g_FieldHookAnswers.ambushPending; }

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "engine/common/TaskScheduler.h"
+#include "event/runtime/EventMarkers.h"
+#include "event/runtime/RoleQueries.h"
 #include "event/runtime/ScenePages.h"
 #include "event/script/EventScript.h"
 #include "event/script/ScriptValues.h"
@@ -56,12 +58,6 @@ void GiveBackLeftCompanion(EventSlot& s) {
   StampCharaAndHome(id);
 }
 
-enum RoleKind : int {
-  RoleNone = 0,
-  RoleHoldsCharas = 3,  // list C
-  RoleListA = 7,
-  RoleListB = 8,
-};
 constexpr int FocusRoleBit = 6;
 
 bool HasBit(int bits, int n) { return (bits >> n & 1) != 0; }
@@ -89,7 +85,7 @@ void SettleLeftPage(EventSlot& s, const EventPageHead& left) {
     if (HasBit(left.RoleBits, FocusRoleBit) && s.FocusChara != -1 && n < size) list[n++] = s.FocusChara;
   };
   switch (left.RoleKind) {
-    case RoleHoldsCharas: fill(s.EventListC, EventListCCount, 1); break;
+    case RoleCharasHeld: fill(s.EventListC, EventListCCount, 1); break;
     case RoleListA: fill(s.EventListA, EventListACount, 0); break;
     case RoleListB: fill(s.EventListB, EventListBCount, 0); break;
     case RoleNone: s.RoleReserved = 0; break;
@@ -124,6 +120,8 @@ void SetCurrentPage(int slot, int page) {
   if (head->SceneKind != 18) s.PageScene = head->SceneKind;
   if (s.PagePlaceKind == PlaceWorld) s.PageLevel = NearestLevel(s.PageLevel);
   if (page > 1) s.PrevPageHasSecond = left != nullptr && left->HasSecondScript ? 1 : 0;
+  if (page > 1 && s.PrevPageHasSecond != 0) s.PrevMarkerUnit = s.MarkerUnit;
+  SetUpMarkerUnit(slot);
   if (page > 1 && left != nullptr) {
     KeepLeftPageUnits(slot, leftPage, *left);
     SettleLeftPage(s, *left);
@@ -190,11 +188,13 @@ int RunEventCommand(int slot, int* lost) {
   s.EventCommand = EventCommandNone;
   s.CommandHold = 0;
   s.MemberSlot = -1;
+  HideEventMarkers(slot);
   return ended;
 }
 
 void EndEvent(int slot, bool lost) {
   EventSlot& s = SlotAt(slot);
+  HideEventMarkers(slot);
   for (EventFollower& f : s.EventFollowerSlot)
     if (f.FollowerId != -1) RemoveFollower(f.FollowerId);
   GiveBackLeftCompanion(s);
@@ -219,6 +219,7 @@ void EventSlotTask(std::uintptr_t argument) {
     bool reset = false;
     while (s.EventCommand == EventCommandNone || s.CommandHold == 1) {
       if (s.State == SlotUnderWay) {
+        RefreshEventMarkers(slot);
         WaitFrames(1);
       } else {
         reset = true;
