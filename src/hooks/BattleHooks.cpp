@@ -27,10 +27,6 @@ void StopCommandInput() {}
 int TakeOrderRequest() { return 0; }
 int IsOrderInputOpen() { return 0; }
 
-void CreateBattlefieldSprites() {}
-void DestroyBattlefieldSprites() {}
-void RedrawBattlefield() {}
-void HideBattlefield() {}
 void StopEffectAnimations() {}
 void RestoreEffectSprites() {}
 void HideEffectSprites() {}

@@ -54,11 +54,6 @@ int TakeOrderRequest();
 int IsOrderInputOpen();
 
 // --- the field's pictures and effects ------------------------------------------------------
-// The backdrop and obstacle pictures of the field, and their redraw and hide.
-void CreateBattlefieldSprites();
-void DestroyBattlefieldSprites();
-void RedrawBattlefield();
-void HideBattlefield();
 void StopEffectAnimations();
 void RestoreEffectSprites();
 void HideEffectSprites();

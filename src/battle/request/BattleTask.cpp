@@ -1,7 +1,8 @@
 #include "battle/request/BattleTask.h"
 
 #include "battle/field/BattleGrid.h"
-#include "battle/field/BattlefieldEntry.h"
+#include "battle/backdrop/Backdrop.h"
+#include "battle/backdrop/BattlefieldKind.h"
 #include "battle/grid/BattlePath.h"
 #include "battle/grid/Placement.h"
 #include "battle/setup/UnitSetUp.h"

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "battle/field/BattleGrid.h"
-#include "battle/field/BattlefieldEntry.h"
+#include "battle/backdrop/Backdrop.h"
+#include "battle/backdrop/BattlefieldKind.h"
 #include "battle/grid/BattlePath.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/grid/Placement.h"
