@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/program/SceneWords.h"
+#include "field/life/MapUnits.h"
 #include "field/main/FieldAction.h"
 #include "hooks/CampHooks.h"
 #include "hooks/EventHooks.h"
@@ -32,6 +33,7 @@ class FieldScenario : public ::testing::Test {
     g_FieldAction = {};
     g_FieldAction.actionClass = ActionNone;
     g_FieldHookAnswers = {};
+    g_FieldLifeCounters = {};
     g_EventHookAnswers = {};
     g_CampHookAnswers = {};
     g_CampHookAnswers.scripted = 1;
