@@ -116,10 +116,12 @@ TEST_F(FieldStepTest, CampResultIsKeptUnlessTheCampQuit) {
 TEST_F(FieldStepTest, LocationChangeSetsSceneAndTrigger) {
   OnWorld(7, 8);
   Step(CodeEast);  // onto town 0 at (8, 8)
+  const int posted = g_EventHookAnswers.triggersPosted;
   Step(CodeAct);
   EXPECT_EQ(LocationKind, LocationTown);
   EXPECT_EQ(CurrentScene, LocationTown);
-  EXPECT_EQ(g_EventHookAnswers.triggersPosted, 1);
+  // The arrival trigger, then the after-move sequence's step trigger.
+  EXPECT_EQ(g_EventHookAnswers.triggersPosted, posted + 2);
   EXPECT_EQ(g_SceneBlock.townX, TownEntranceX);
   EXPECT_EQ(g_SceneBlock.townY, TownEntranceY);
   EXPECT_EQ(g_ScenarioHeader.towns[0].visited, 1);

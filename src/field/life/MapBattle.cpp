@@ -117,7 +117,7 @@ void FleeStep(const BattleRequest& request) {
       const int facing = kFacingOfSide[side];
       SetPartyFacing(facing);
       const MapCell to = Neighbour(PartyCell(), facing);
-      if (!IsFeatureCell(to.x, to.y)) SetPartyCell(to.x, to.y);
+      if (IsWalkableForParty(to.x, to.y)) SetPartyCell(to.x, to.y);
     }
   }
   CenterFieldView();

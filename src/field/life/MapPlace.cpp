@@ -89,6 +89,19 @@ int IsFeatureCell(int x, int y) {
   return t == TownCellBlocked || t == TownCellDoor || t == TownCellGate ? 1 : 0;
 }
 
+int IsWalkableForParty(int x, int y) {
+  if (!IsInsideMap(x, y)) return 0;
+  if (LocationKind == LocationWorldMap) return IsWorldCellPassable(x, y);
+  if (LocationKind == LocationDungeon) {
+    const int t = DungeonCellAt(x, y);
+    return t >= 0 && t != CellRock && t != CellPassageHidden && t != CellPassageFound && t != CellExitDoor ? 1 : 0;
+  }
+  const TownRecord* town = CurrentTown();
+  if (town == nullptr) return 0;
+  const int t = town->cells[static_cast<std::size_t>(x + y * town->width)].type;
+  return t == TownCellBlocked || t == TownCellDoor || t == TownCellGate || t == TownCellHallDoor ? 0 : 1;
+}
+
 int IsFreeUnitCell(int x, int y) {
   if (IsFeatureCell(x, y)) return 0;
   for (int i = 0; i < CountEncounterGroups(); ++i) {

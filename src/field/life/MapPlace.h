@@ -20,6 +20,10 @@ int IsInsideMap(int x, int y);
 // passages, the locked door and a found pit; town blocked tiles, doors and
 // gates.
 int IsFeatureCell(int x, int y);
+// A cell the party itself may be pushed onto: inside the map and walkable
+// (no rock, wall, closed passage, locked door, blocked town tile, door or
+// gate).
+int IsWalkableForParty(int x, int y);
 // Inside the map, no feature cell and no map unit on it.
 int IsFreeUnitCell(int x, int y);
 // The world block under a world cell, null off the map.
