@@ -33,7 +33,7 @@ bool Fits(int leaverType, int candidateType) {
 
 void GoHome(int id) {
   const int slot = FindPartySlot(id);
-  if (slot >= 0) PartyRemove(slot);
+  if (slot != NoPartySlot) PartyRemove(slot);
   ReactToMemberChange(id, 0);
   if (CurrentWorldIndex != 0) {
     if (CharaRecord* r = GetCharaRecord(id)) {

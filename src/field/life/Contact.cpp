@@ -68,7 +68,7 @@ PlaceKind WanderingPlace() {
 bool Matches(int id, const PlaceKind& place) {
   const CharaRecord* r = GetCharaRecord(id);
   if (r == nullptr) return false;
-  if (FindPartySlot(id) >= 0 || IsAwayOnQuest(id)) return false;
+  if (FindPartySlot(id) != NoPartySlot || IsAwayOnQuest(id)) return false;
   if (r->state == CharaAway || r->state == CharaEmpty || r->state == CharaGone) return false;
   if (id >= kLaterFirst && id <= kLaterLast) {
     const int number = UnitTemplateNumber(r->unit);

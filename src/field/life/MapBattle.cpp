@@ -73,7 +73,7 @@ void SendAwayHere(int id, int flag, bool second) {
 
 void RemoveMember(int id) {
   const int slot = FindPartySlot(id);
-  if (slot >= 0) PartyRemove(slot);
+  if (slot != NoPartySlot) PartyRemove(slot);
 }
 
 // A member leaving for home: in the second world it only waits there.
