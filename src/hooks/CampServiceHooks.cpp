@@ -23,7 +23,6 @@ namespace {
 template <CampStandIn Which>
 void StandInBody(std::uintptr_t argument) {
   auto* block = reinterpret_cast<ScreenTaskBlock*>(argument);
-  if (Which == CampStandIn::KeysList && block != nullptr) block->KeysChoice = g_CampServiceAnswers.keysChoice;
   if (g_CampServiceAnswers.onScreen) g_CampServiceAnswers.onScreen(Which, block);
 }
 
@@ -41,9 +40,6 @@ int StartUseScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Use>(b
 int StartTacticsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Tactics>(b); }
 int StartSettingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Settings>(b); }
 int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::TravelRecord>(b); }
-int StartKeysList(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::KeysList>(b); }
-int KeysListMode() { return g_CampServiceAnswers.keysListMode; }
-void CalendarScreen() { ++g_CampServiceAnswers.calendarShown; }
 
 void QuestItemHook(int, std::int32_t) {}
 void QuestItemUnequipHook(int, std::int32_t) {}

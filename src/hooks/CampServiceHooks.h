@@ -23,26 +23,18 @@ int StartUseScreen(ScreenTaskBlock* block);
 int StartTacticsScreen(ScreenTaskBlock* block);
 int StartSettingsScreen(ScreenTaskBlock* block);
 int StartTravelRecord(ScreenTaskBlock* block);
-int StartKeysList(ScreenTaskBlock* block);
-// The mode of the keys-and-locks list the last use asked for (0 none).
-int KeysListMode();
-// The calendar, shown in place.
-void CalendarScreen();
 
 // Which stand-in screen ran (for the seam).
-enum class CampStandIn { Status, Equip, Belongings, Use, Tactics, Settings, TravelRecord, KeysList };
+enum class CampStandIn { Status, Equip, Belongings, Use, Tactics, Settings, TravelRecord };
 
 struct CampServiceAnswers {
   int trigger105Taken = 0;
   int ambushAt = -1;           // SleepAmbushCheck answers 1 on this call (0-based); -1 never
-  int keysListMode = 0;
-  int keysChoice = -1;         // what the keys-list stand-in chooses
   // Counts of the calls.
   int trigger105Calls = 0;
   int lastTrigger105Value = 0;
   int ambushChecks = 0;
   int awayMailChecks = 0;
-  int calendarShown = 0;
   // Runs inside each stand-in screen's task before it ends.
   std::function<void(CampStandIn, ScreenTaskBlock*)> onScreen;
   // A stand-in whose task refuses to start.

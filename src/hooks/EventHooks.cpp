@@ -49,3 +49,7 @@ void MarkNewQuestForLetters(int) {}
 int IsCharaHeldByEvent(int id) { return id >= 0 && id == g_EventHookAnswers.heldChara ? 1 : 0; }
 
 int NoteQuestBattleItem(int) { return 0; }
+
+int OtherWorldReturnDue(int*, int*, const UnitRecord**) { return 0; }
+int QuestReturnPointShown(int*, int*, const UnitRecord**) { return 0; }
+int SpecialQuestTownMarker(int*, int*, const UnitRecord**) { return 0; }

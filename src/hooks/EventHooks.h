@@ -94,3 +94,15 @@ void MarkNewQuestForLetters(int slot);
 // The quest-item carrier test of a defeated foe: 1 when it carried the
 // quest's item (remembered for the reward step).
 int NoteQuestBattleItem(int foeType);
+
+// The quest markers of the field view; each answers 1 with the cell and the
+// figure to show while its marker is shown (the stand-ins never show one).
+// The other-world return marker: the stored return cell while the trip's stage
+// says the return is due.
+int OtherWorldReturnDue(int* x, int* y, const UnitRecord** figure);
+// The quest return point: the recorded return point while the special quest
+// wants it shown.
+int QuestReturnPointShown(int* x, int* y, const UnitRecord** figure);
+// The special quest's town marker: the cell in the current town while the
+// special quest asks for it.
+int SpecialQuestTownMarker(int* x, int* y, const UnitRecord** figure);

@@ -24,8 +24,8 @@ void StartEndingScene(std::int32_t* running) {
 
 void StartGameOverScene() { StartTask(EndingStandIn, 0); }
 
-int StartScenarioMaking(MenuActionBlock*) { return 0; }
 int CharacterBook(MenuActionBlock*) { return 0; }
 int EventFootprints(MenuActionBlock*) { return 0; }
 int StartNewGameIntro(std::int32_t*) { return 0; }
+void ImportLegacyScenarios(LegacyCandidate*, int) {}
 void HandOverLegacyCompanions(int) {}

@@ -8,33 +8,40 @@ namespace {
 
 constexpr int kLeftButton = 1;
 
-// The letter pad: M J K L U I O 7 8 9 stand for the digits 0 to 9.
-constexpr int kLetterPad[10] = {'M', 'J', 'K', 'L', 'U', 'I', 'O', '7', '8', '9'};
+// A digit is its keypad key, its key on the top row, or for 0-6 the letter
+// pad M J K L U I O.
+constexpr int kLetterPad[7] = {'M', 'J', 'K', 'L', 'U', 'I', 'O'};
 constexpr int kKeypad0 = 96;
+constexpr int kTopRow0 = '0';
 
 struct KeyGroup {
-  int first;
-  int second;  // 0: none
-  bool holds;  // the group can be tested as held
+  int codes[3];  // 0: none
+  bool holds;    // the group can be tested as held
 };
 
+constexpr KeyGroup DigitGroup(int d) { return {{kKeypad0 + d, kTopRow0 + d, d < 7 ? kLetterPad[d] : 0}, true}; }
+
 constexpr KeyGroup kGroups[20] = {
-    {kKeypad0 + 0, kLetterPad[0], true}, {kKeypad0 + 1, kLetterPad[1], true},
-    {kKeypad0 + 2, kLetterPad[2], true}, {kKeypad0 + 3, kLetterPad[3], true},
-    {kKeypad0 + 4, kLetterPad[4], true}, {kKeypad0 + 5, kLetterPad[5], true},
-    {kKeypad0 + 6, kLetterPad[6], true}, {kKeypad0 + 7, kLetterPad[7], true},
-    {kKeypad0 + 8, kLetterPad[8], true}, {kKeypad0 + 9, kLetterPad[9], true},
-    {13, 0, true},    // Enter (held also by the left button)
-    {40, 0, true},    // Down
-    {38, 0, true},    // Up
-    {37, 0, false},   // Left
-    {39, 0, false},   // Right
-    {8, 0, false},    // BackSpace
-    {46, 0, false},   // Delete
-    {32, 0, false},   // Space
-    {107, 187, true}, // keypad + or the "+;" key
-    {109, 189, true}, // keypad - or the "-" key
+    DigitGroup(0), DigitGroup(1), DigitGroup(2), DigitGroup(3), DigitGroup(4),
+    DigitGroup(5), DigitGroup(6), DigitGroup(7), DigitGroup(8), DigitGroup(9),
+    {{13, 0, 0}, true},     // Enter (held also by the left button)
+    {{40, 0, 0}, true},     // Down
+    {{38, 0, 0}, true},     // Up
+    {{37, 0, 0}, false},    // Left
+    {{39, 0, 0}, false},    // Right
+    {{8, 0, 0}, false},     // BackSpace
+    {{46, 0, 0}, false},    // Delete
+    {{32, 0, 0}, false},    // Space
+    {{107, 187, 0}, true},  // keypad + or the "+;" key
+    {{109, 189, 0}, true},  // keypad - or the "-" key
 };
+
+template <typename Test>
+bool AnyCode(const KeyGroup& g, Test test) {
+  for (int code : g.codes)
+    if (code != 0 && test(code)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -46,14 +53,12 @@ int GetControlMode() {
 
 int NumberKeyTriggered(int index) {
   if (index < 0 || index >= 20) return 0;
-  const KeyGroup& g = kGroups[index];
-  return (KeyTriggered(g.first) || (g.second != 0 && KeyTriggered(g.second))) ? 1 : 0;
+  return AnyCode(kGroups[index], KeyTriggered) ? 1 : 0;
 }
 
 int NumberKeyHeld(int index) {
   if (index < 0 || index >= 20 || !kGroups[index].holds) return 0;
-  const KeyGroup& g = kGroups[index];
-  if (KeyHeld(g.first) || (g.second != 0 && KeyHeld(g.second))) return 1;
+  if (AnyCode(kGroups[index], KeyHeld)) return 1;
   return (index == 10 && KeyHeld(kLeftButton)) ? 1 : 0;
 }
 

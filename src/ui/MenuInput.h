@@ -6,7 +6,8 @@
 // modes 0 and 1 only: any byte other than 1 reads as mouse).
 int GetControlMode();
 
-// Key groups 0 to 19: 0-9 the digits (keypad or the letter pad), 10 Enter,
+// Key groups 0 to 19: 0-9 the digits (keypad, top row, or for 0-6 the letters
+// M J K L U I O), 10 Enter,
 // 11 Down, 12 Up, 13 Left, 14 Right, 15 BackSpace, 16 Delete, 17 Space,
 // 18 "+", 19 "-". Any other index gives 0.
 int NumberKeyTriggered(int index);

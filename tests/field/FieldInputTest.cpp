@@ -27,7 +27,7 @@ class FieldInputTest : public FieldScenario {
     CenterFieldView();
     const int x = LocationKind == LocationTown ? g_SceneBlock.townX : g_SceneBlock.worldX;
     const int y = LocationKind == LocationTown ? g_SceneBlock.townY : g_SceneBlock.worldY;
-    CellToScreen(x, y, px, py);
+    CellTopLeft(x, y, px, py);
   }
 };
 

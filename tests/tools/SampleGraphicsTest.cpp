@@ -155,7 +155,10 @@ TEST(CellManifestTest, ReaderRefusesBrokenManifests) {
                        Case{one + "  cells 0-0 0,0 8x8 cols=1 skip=2147483647 key=-\n", "outside"},
                        Case{one + "  cells 0-0 2147483647,0 8x8 cols=1 key=-\n", "outside"},
                        Case{one + "  cells 0-0 0,2147483647 8x8 cols=1 key=-\n", "outside"},
-                       Case{one + "  cells 0-0 0,0 2147483647x2147483647 cols=1 key=mid\n", "outside"}}) {
+                       Case{one + "  cells 0-0 0,0 2147483647x2147483647 cols=1 key=mid\n", "outside"},
+                       Case{one + cell + "paint 0-1 10,20,30\n", "not given"},
+                       Case{one + cell + "paint 0-0 10,20,256\n", "paint"},
+                       Case{one + cell + "paint 0-0 10,20\n", "paint"}}) {
     folder.Write("m.txt", c.text);
     CellManifest m;
     std::string error;

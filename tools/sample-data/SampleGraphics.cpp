@@ -1,7 +1,8 @@
 // GRAPHIC\: one placeholder bitmap for every bitmap path of the edition, drawn
 // from the cell manifest. Every cell shows its edges and its cell id (the id of
 // this edition's table) so that a screenshot tells which cell is on screen;
-// each folder has its own colour. Opaque cells are filled; keyed cells are
+// each folder has its own colour, and a cell the manifest paints (the map
+// tiles and other pictures whose role a frame must show) has its role's. Opaque cells are filled; keyed cells are
 // black inside, so the colour key shows through, and their key pixel is black.
 // The files are 16-bit uncompressed BMPs (5 bits a channel), bottom-up.
 
@@ -167,8 +168,15 @@ bool WriteSampleGraphics(const SampleTarget& target) {
       const EditionCellRow& c = tables.cells[id];
       const int w = c.right - c.left, h = c.bottom - c.top;
       const int line = drawnAt[{c.left, c.top, c.right, c.bottom}]++;
-      const Rgb ink = c.keyed ? base : Rgb{16, 16, 16};
-      if (line == 0) {
+      const int paint = manifest.cells[tables.deluxeRow[id]].paint;
+      const Rgb ink = paint >= 0 ? Rgb{16, 16, 16} : c.keyed ? base : Rgb{16, 16, 16};
+      if (line == 0 && paint >= 0) {
+        // A cell with a role colour is filled with it, keyed or not (its key
+        // pixel stays black), so that a frame tells the roles apart.
+        const Rgb fill{(paint >> 16) & 255, (paint >> 8) & 255, paint & 255};
+        canvas.Fill(c.left, c.top, c.right, c.bottom, Pack(fill));
+        if (w >= 4 && h >= 4) canvas.Frame(c.left, c.top, c.right, c.bottom, Pack(Scale(fill, 60)));
+      } else if (line == 0) {
         if (c.keyed) {
           // The canvas starts black, the key colour. A small solid patch shows
           // the frames of a keyed animation even where the id does not fit.

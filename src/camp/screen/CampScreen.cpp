@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "camp/keys/CalendarScreen.h"
+#include "camp/keys/KeysList.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
 #include "camp/status/StatusScreen.h"

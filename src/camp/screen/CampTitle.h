@@ -16,3 +16,10 @@ extern SpriteHandle* CampTitleSprite;
 // SubScreenInnerState to 0.
 void ShowCampTitle();
 void RemoveCampTitle();
+
+// The x at which a title text stands centred (8 pixels a byte), and its y.
+int CampTitleTextX(const char* text);
+inline constexpr int CampTitleTextY = 60;
+// The title sprite (made when missing) with the cell and the text centred;
+// the state words are left alone.
+void SetCampTitle(int cell, const char* text);

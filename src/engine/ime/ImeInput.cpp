@@ -50,6 +50,7 @@ void OpenIme() {
   g_ime->contextHeld = true;
   g_ime->composition.clear();
   g_ime->result.clear();
+  g_ime->committed.clear();
   plat::StartTextInput();
 }
 
@@ -59,6 +60,7 @@ void CloseIme() {
   g_ime->contextHeld = false;
   g_ime->composition.clear();
   g_ime->result.clear();
+  g_ime->committed.clear();
 }
 
 void SetImeReadMode(int mode) {
@@ -104,6 +106,13 @@ void ApplyQueuedImeString() {
   g_queued = false;
 }
 
+std::vector<std::string> TakeImeResults() {
+  if (g_ime == nullptr) return {};
+  std::vector<std::string> taken;
+  taken.swap(g_ime->committed);
+  return taken;
+}
+
 void ReleaseImeContext() {
   CloseIme();
   if (g_ime != nullptr) g_ime->window = false;
@@ -118,5 +127,6 @@ void ImeMessageHook(const plat::Event& message) {
   } else if (message.kind == plat::EventKind::TextInput) {
     g_ime->result = plat::Utf8ToCp932(message.text);
     g_ime->composition.clear();
+    if (g_ime->committed.size() < ImeCommittedLimit) g_ime->committed.push_back(g_ime->result.substr(0, ImeResultLimit));
   }
 }

@@ -11,6 +11,7 @@
 // what the input method last reported, or the string last handed back.
 
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -39,6 +40,7 @@ class ImeInput {
   int readMode = ImeReadNothing;
   std::string composition;    // code page 932
   std::string result;         // code page 932
+  std::vector<std::string> committed;  // results not yet taken (TakeImeResults), code page 932
 };
 
 void SetImeInput(ImeInput* ime);
@@ -73,6 +75,13 @@ void QueueImeString(const char* bytes, int length);
 // method is open with a read mode set, cancels the composition and sets the
 // queued string as the new one; the queued copy is dropped either way.
 void ApplyQueuedImeString();
+// The results the input method confirmed since the last call (or since it
+// opened), oldest first, and forgets them: a screen takes each typed string
+// once, whichever keys the input method consumed. At most ImeCommittedLimit
+// results are kept (later ones are dropped), each cut to ImeResultLimit bytes.
+inline constexpr std::size_t ImeCommittedLimit = 32;
+inline constexpr std::size_t ImeResultLimit = 256;
+std::vector<std::string> TakeImeResults();
 // Shutdown: closes the input method and forgets the window.
 void ReleaseImeContext();
 

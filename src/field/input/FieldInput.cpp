@@ -116,7 +116,7 @@ std::uint8_t ClickToCell() {
   if (mx < 9 || mx > 1015 || my <= 32 || my >= 608) return KeyTriggered(F5) ? CodeSave : CodeNothing;
 
   int px = 0, py = 0;
-  CellToScreen(PartyX(), PartyY(), px, py);
+  CellTopLeft(PartyX(), PartyY(), px, py);
   const int act = ActTargetHere();
   g_ActHighlights = {};
   const bool inColumn = mx >= px + 9 && mx <= px + 37;

@@ -80,7 +80,7 @@ void FieldMainTask(std::uintptr_t) {
     words.input.accept = 1;
     WaitFrames(1);
   }
-  FieldViewState = ViewStop;
+  StopFieldView();
   words.input.stop = 1;
   words.routeMarkers[1] = 1;
   words.storyWatchStop = 1;

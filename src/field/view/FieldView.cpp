@@ -1,89 +1,267 @@
 #include "field/view/FieldView.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "edition/Edition.h"
 #include "field/main/FieldAction.h"
+#include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
-#include "world/records/ScenarioHeader.h"
+#include "field/view/FieldLayers.h"
+#include "hooks/EventHooks.h"
+#include "hooks/FieldHooks.h"
+#include "shell/GameHeader.h"
 #include "world/records/WorldRecord.h"
 
 std::int32_t FieldViewState = ViewStop;
+std::int32_t ShownLayer = LayerNone;
 
 namespace {
 inline constexpr int kStepSound = 94;
-ViewOrigin g_origin{};
+inline constexpr int kGlideDistance = ViewCellSize;
 
-void ViewTask(std::uintptr_t) {
-  while (FieldViewState != ViewStop) WaitFrames(1);
+ViewOrigin g_origins[3]{};  // by layer
+// What the last normal frame drew: the origin and the party cell of its
+// layer; a step's glide runs from there to the new position.
+struct Drawn {
+  int layer = LayerNone;
+  ViewOrigin origin{};
+  int partyX = 0, partyY = 0;
+};
+Drawn g_drawn;
+FieldGlide g_glide;
+
+int LayerOfPlace() {
+  switch (LocationKind) {
+    case LocationTown: return LayerTown;
+    case LocationDungeon: return LayerDungeon;
+    default: return LayerWorld;
+  }
 }
 
-int ClampOrigin(int party, int half, int size, int span) {
-  int o = party - half;
-  if (o > size - span) o = size - span;
-  if (o < 0) o = 0;
-  return o;
+void PartyCell(int& x, int& y) {
+  switch (LocationKind) {
+    case LocationTown: x = g_SceneBlock.townX, y = g_SceneBlock.townY; break;
+    case LocationDungeon: x = g_SceneBlock.dungeonX, y = g_SceneBlock.dungeonY; break;
+    default: x = g_SceneBlock.worldX, y = g_SceneBlock.worldY; break;
+  }
 }
+
+// The glide speed: 4 pixels a frame for each step of the movement-speed
+// option, read as its nearest valid value (1-4).
+int GlideSpeed() { return 4 * std::clamp<int>(g_GameHeader.options.movementSpeed, 1, 4); }
+
+void RecordDrawn() {
+  g_drawn.layer = ShownLayer;
+  g_drawn.origin = g_origins[ShownLayer == LayerNone ? LayerWorld : ShownLayer];
+  PartyCell(g_drawn.partyX, g_drawn.partyY);
+}
+
+void NormalFrame() {
+  SwitchViewLayer();
+  g_glide = FieldGlide{};
+  RefreshFieldLayer(ShownLayer, g_glide);
+  for (int list = 0; list < MarkerListCount; ++list) RefreshMarkers(list);
+  RecordDrawn();
+}
+
+void HideFrame() {
+  for (int list = 0; list < MarkerListCount; ++list) HideMarkers(list);
+  HideFieldLayer(ShownLayer);
+  HidePartyFigure();
+  ResetRouteMarkers();
+  // The next normal frame draws the layer again from the start.
+  ShownLayer = LayerNone;
+}
+
+// One step's glide: the layer from where the last frame drew it to the new
+// window, the party figure (in a town) from its old cell to the new one.
+void ScrollFrames() {
+  SwitchViewLayer();
+  const int layer = ShownLayer;
+  int px = 0, py = 0;
+  PartyCell(px, py);
+  const ViewOrigin o = g_origins[layer];
+  g_glide = FieldGlide{};
+  if (g_drawn.layer == layer) {
+    g_glide.layerX = o.x - g_drawn.origin.x;
+    g_glide.layerY = o.y - g_drawn.origin.y;
+    g_glide.figureX = g_drawn.partyX - px + g_glide.layerX;
+    g_glide.figureY = g_drawn.partyY - py + g_glide.layerY;
+  }
+  const bool oneCell = std::abs(g_glide.layerX) + std::abs(g_glide.layerY) <= 1 &&
+                       std::abs(g_glide.figureX) + std::abs(g_glide.figureY) <= 1;
+  if (!oneCell) g_glide = FieldGlide{};
+  g_glide.left = kGlideDistance;
+  const int speed = GlideSpeed();
+  for (;;) {
+    RefreshFieldLayer(layer, g_glide);
+    for (int list = 0; list < MarkerListCount; ++list) RefreshMarkers(list);
+    if (g_glide.left == 0 || FieldViewState != ViewScroll) break;
+    WaitFrames(1);
+    g_glide.left = std::max(0, g_glide.left - speed);
+  }
+  g_glide = FieldGlide{};
+  RecordDrawn();
+  if (FieldViewState == ViewScroll) FieldViewState = ViewRunning;
+}
+
+void EndView(std::uintptr_t) {
+  FreeFieldSprites();
+  ShownLayer = LayerNone;
+  g_glide = FieldGlide{};
+  g_drawn = Drawn{};
+}
+
+int ClampTownOrigin(int row) { return std::clamp(row - TownScrollFirstRow, 0, TownScrollLastOrigin); }
 }  // namespace
+
+void FieldViewTask(std::uintptr_t) {
+  MakeFieldSprites();
+  ShownLayer = LayerNone;
+  g_drawn = Drawn{};
+  while (FieldViewState != ViewStop) {
+    switch (FieldViewState) {
+      case ViewHidden:
+        HideFrame();
+        while (FieldViewState == ViewHidden) WaitFrames(1);
+        break;
+      case ViewScroll:
+        ScrollFrames();
+        break;
+      case ViewRunning:
+        NormalFrame();
+        WaitFrames(1);
+        break;
+      default:  // a state word nobody names: drawn as normal
+        FieldViewState = ViewRunning;
+        break;
+    }
+  }
+  EndView(0);
+}
 
 void StartFieldViewTask() {
   FieldViewState = ViewRunning;
-  if (StartTask(ViewTask, 0) == 0) FieldViewState = ViewStop;
+  if (StartTask(FieldViewTask, 0, EndView, 0) == 0) FieldViewState = ViewStop;
 }
 
-void HideFieldView() {
-  if (FieldViewState != ViewStop) FieldViewState = ViewHidden;
-}
 void ShowFieldView() {
   if (FieldViewState != ViewStop) FieldViewState = ViewRunning;
 }
-int IsFieldViewShown() { return FieldViewState == ViewRunning ? 1 : 0; }
+void HideFieldView() {
+  if (FieldViewState != ViewStop) FieldViewState = ViewHidden;
+}
+void ScrollFieldView() {
+  if (FieldViewState != ViewStop) FieldViewState = ViewScroll;
+}
+void StopFieldView() { FieldViewState = ViewStop; }
+int IsViewHidden() { return FieldViewState == ViewHidden ? 1 : 0; }
+int IsViewScrolling() { return FieldViewState == ViewScroll ? 1 : 0; }
+int IsFieldViewShown() { return FieldViewState == ViewRunning || FieldViewState == ViewScroll ? 1 : 0; }
 
 void CenterFieldView() {
-  int x = 0, y = 0, w = 0, h = 0;
-  switch (LocationKind) {
-    case LocationTown: {
-      const TownRecord* t = CurrentTown();
-      x = g_SceneBlock.townX;
-      y = g_SceneBlock.townY;
-      w = t != nullptr ? t->width : 0;
-      h = t != nullptr ? t->height : 0;
-      break;
-    }
-    case LocationDungeon: {
-      const FloorRecord* f = CurrentFloor();
-      x = g_SceneBlock.dungeonX;
-      y = g_SceneBlock.dungeonY;
-      w = f != nullptr ? f->head.width : 0;
-      h = f != nullptr ? f->head.height : 0;
-      break;
-    }
-    default:
-      x = g_SceneBlock.worldX;
-      y = g_SceneBlock.worldY;
-      w = g_World.width;
-      h = g_World.height;
-      break;
-  }
-  const int columns = IsWideView() ? ViewColumnsWide : ViewColumnsTown;
-  g_origin = {ClampOrigin(x, columns / 2, w, columns), ClampOrigin(y, ViewRows / 2, h, ViewRows)};
+  g_origins[LayerWorld] = {g_SceneBlock.worldX - WidePartyColumn, g_SceneBlock.worldY - WidePartyRow};
+  g_origins[LayerDungeon] = {g_SceneBlock.dungeonX - WidePartyColumn, g_SceneBlock.dungeonY - WidePartyRow};
+  g_origins[LayerTown] = {0, ClampTownOrigin(g_SceneBlock.townY)};
+}
+
+void SwitchViewLayer() {
+  const int wanted = LayerOfPlace();
+  if (ShownLayer == wanted) return;
+  for (int layer : {LayerWorld, LayerTown, LayerDungeon})
+    if (layer != wanted) HideFieldLayer(layer);
+  HidePartyFigure();
+  ShownLayer = wanted;
 }
 
 void AfterStepViewUpdate() {
-  if (g_FieldAction.moved) StartSound(EditionSoundId(kStepSound));
   CenterFieldView();
-  RefreshQuestMarkers();
+  if (!g_FieldAction.moved) return;
+  StartSound(EditionSoundId(kStepSound));
+  // A hidden or stopped view has nothing to glide.
+  if (FieldViewState != ViewRunning) return;
+  ScrollFieldView();
+  WaitWhile([] { return FieldViewState == ViewScroll; });
 }
 
-void RefreshQuestMarkers() {}
-
-ViewOrigin FieldViewOrigin() { return g_origin; }
+ViewOrigin FieldViewOrigin() { return g_origins[LayerOfPlace()]; }
 
 bool IsWideView() { return LocationKind != LocationTown; }
 
-void CellToScreen(int cellX, int cellY, int& px, int& py) {
-  const int shift = IsWideView() ? 1 : 0;
-  px = ViewLeft + (cellX - g_origin.x - shift) * ViewCellSize;
-  py = ViewTop + (cellY - g_origin.y) * ViewCellSize;
+int TownScroll(int partyRow) { return ViewCellSize * ClampTownOrigin(partyRow); }
+
+void CellTopLeft(int cellX, int cellY, int& px, int& py) {
+  const ViewOrigin o = FieldViewOrigin();
+  if (IsWideView()) {
+    px = ViewCellSize * (cellX - o.x) - (ViewCellSize - ViewLeft);
+    py = ViewTop + ViewCellSize * (cellY - o.y);
+  } else {
+    px = ViewLeft + ViewCellSize * cellX;
+    py = ViewTop + ViewCellSize * (cellY - o.y);
+  }
+}
+
+int CellToScreen(int pictureClass, int x, int y, int& sx, int& sy, int& below) {
+  static constexpr int kLeft[3] = {0, 17, 41};
+  static constexpr int kUp[3] = {14, 44, 88};
+  const ViewOrigin o = FieldViewOrigin();
+  const int column = x - o.x, row = y - o.y;
+  const int columns = IsWideView() ? WideColumns : TownColumns;
+  const int rows = IsWideView() ? WideRows : TownRows;
+  if (column < 0 || column >= columns || row < 0 || row >= rows) return 0;
+  const int k = pictureClass >= 0 && pictureClass <= 2 ? pictureClass : 0;
+  int px = 0, py = 0;
+  CellTopLeft(x, y, px, py);
+  sx = px - kLeft[k];
+  sy = py - kUp[k];
+  int partyX = 0, partyY = 0;
+  PartyCell(partyX, partyY);
+  below = y > partyY ? 1 : 0;
+  return 1;
+}
+
+void ViewGlideOffset(int& dx, int& dy) {
+  dx = g_glide.layerX * g_glide.left;
+  dy = g_glide.layerY * g_glide.left;
+}
+
+void RefreshQuestMarkers() {
+  RefreshReturnMarker();
+  RefreshReturnPointMarker();
+  RefreshQuestTownMarker();
+}
+
+namespace {
+void RefreshQuestMarker(int list, int key, bool shown, int x, int y, const UnitRecord* figure) {
+  if (shown)
+    SetMarker(list, key, x, y, figure, FacingSouth, 1);
+  else
+    RemoveMarker(list, key);
+}
+}  // namespace
+
+void RefreshReturnMarker() {
+  int x = 0, y = 0;
+  const UnitRecord* figure = nullptr;
+  const bool shown = OtherWorldReturnDue(&x, &y, &figure) != 0;
+  RefreshQuestMarker(MarkerListB, ReturnMarkerKey, shown, x, y, figure);
+}
+
+void RefreshReturnPointMarker() {
+  int x = 0, y = 0;
+  const UnitRecord* figure = nullptr;
+  const bool shown = QuestReturnPointShown(&x, &y, &figure) != 0;
+  RefreshQuestMarker(MarkerListB, ReturnPointMarkerKey, shown, x, y, figure);
+}
+
+void RefreshQuestTownMarker() {
+  int x = 0, y = 0;
+  const UnitRecord* figure = nullptr;
+  const bool shown = LocationKind == LocationTown && SpecialQuestTownMarker(&x, &y, &figure) != 0;
+  RefreshQuestMarker(MarkerListC, QuestTownMarkerKey, shown, x, y, figure);
 }

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "shell/GameHeader.h"
 #include "shell/making/ScenarioMaking.h"
+#include "shell/making/ScenarioWizard.h"
 #include "world/state/ScenarioFlags.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"

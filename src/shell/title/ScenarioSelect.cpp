@@ -8,6 +8,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
+#include "shell/making/LegacyCandidates.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
@@ -97,24 +98,40 @@ std::string WholeCharsPrefix(const char* field, std::size_t fieldSize, std::size
   return std::string(text.substr(0, end));
 }
 
-SlotRowTexts SlotRowTextsOf(int slot) {
+namespace {
+SlotRowTexts SummaryRowTexts(const char* heroName, std::size_t nameSize, const char* title, std::size_t titleSize,
+                      const std::uint8_t* code, int heroLevel) {
   SlotRowTexts t;
-  if (!IsSummarySlot(slot)) return t;
-  const ScenarioSlot& s = g_ScenarioSlots[slot];
-  t.heroName = WholeCharsPrefix(s.heroName, sizeof s.heroName, sizeof s.heroName - 1);
+  t.heroName = WholeCharsPrefix(heroName, nameSize, nameSize - 1);
   t.empty = t.heroName.empty();
   if (t.empty) return t;
-  t.title = WholeCharsPrefix(s.title, sizeof s.title, sizeof s.title - 1);
+  t.title = WholeCharsPrefix(title, titleSize, titleSize - 1);
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "[ %02d-%02d-%02d-%02d-%02d ]", s.scenarioCode[0] % 100, s.scenarioCode[1] % 100,
-                s.scenarioCode[2] % 100, s.scenarioCode[3] % 100, s.scenarioCode[4] % 100);
+  std::snprintf(buffer, sizeof buffer, "[ %02d-%02d-%02d-%02d-%02d ]", code[0] % 100, code[1] % 100, code[2] % 100,
+                code[3] % 100, code[4] % 100);
   t.code = buffer;
-  const int level = s.heroLevel < 0 ? 0 : (s.heroLevel > 99 ? 99 : s.heroLevel);
+  const int level = heroLevel < 0 ? 0 : (heroLevel > 99 ? 99 : heroLevel);
   std::snprintf(buffer, sizeof buffer, "LV %2d", level);
   t.level = buffer;
+  return t;
+}
+}  // namespace
+
+SlotRowTexts SlotRowTextsOf(int slot) {
+  if (!IsSummarySlot(slot)) return SlotRowTexts{};
+  const ScenarioSlot& s = g_ScenarioSlots[slot];
+  SlotRowTexts t = SummaryRowTexts(s.heroName, sizeof s.heroName, s.title, sizeof s.title, s.scenarioCode, s.heroLevel);
+  if (t.empty) return t;
   t.difficulty = s.difficulty >= 1 && s.difficulty <= 3 ? s.difficulty : 0;
   t.optionBits = s.optionBits;
   return t;
+}
+
+SlotRowTexts LegacyRowTextsOf(int k) {
+  if (k < 0 || k >= LegacyCandidateCount) return SlotRowTexts{};
+  const LegacyCandidate& c = g_LegacyCandidates[k];
+  if (c.usable != 1) return SlotRowTexts{};
+  return SummaryRowTexts(c.heroName, sizeof c.heroName, c.title, sizeof c.title, c.code, c.level);
 }
 
 std::string ScenarioSlotKeys() {
@@ -125,18 +142,24 @@ std::string ScenarioSlotKeys() {
   return keys;
 }
 
-void DrawScenarioSlotList(int allSelectable) {
+void DrawSlotRows(const char* keys, const char* caption, int captionX, int source) {
   AddTitleScreenClearer(DestroyRowSprites);
   DrawTitleBackground(SlotListBackgroundCell);
-  DrawTitleCaptionAt(0, "シナリオ選択", 460, 128);
+  DrawTitleCaptionAt(0, caption, captionX, 128);
   RowPos rows[MenuRowCount], hitAreas[MenuRowCount];
   RowsAndHitAreas(rows, hitAreas);
-  const std::string keys = allSelectable ? std::string("123456789") : ScenarioSlotKeys();
-  DrawTitleMenu(keys.c_str(), rows, kSlotLabels);
+  DrawTitleMenu(keys, rows, kSlotLabels);
+  const int rowCount = source == SlotRowFromSummaries ? ScenarioSlotCount : LegacyCandidateCount;
   for (int k = 0; k < ScenarioSlotCount; ++k) {
     SlotRowSprites& r = g_rows[k];
+    if (k >= rowCount) {
+      for (SpriteHandle*& s : r.texts) DestroySprite(&s);
+      DestroySprite(&r.badge);
+      for (SpriteHandle*& s : r.icons) DestroySprite(&s);
+      continue;
+    }
     const int y0 = 162 + kRowStep * k, y1 = 178 + kRowStep * k;
-    const SlotRowTexts t = SlotRowTextsOf(k);
+    const SlotRowTexts t = source == SlotRowFromSummaries ? SlotRowTextsOf(k) : LegacyRowTextsOf(k);
     if (t.empty) {
       for (int i = 0; i < 4; ++i) DestroySprite(&r.texts[i]);
       DestroySprite(&r.badge);
@@ -158,13 +181,18 @@ void DrawScenarioSlotList(int allSelectable) {
   }
 }
 
+void DrawScenarioSlotList(int allSelectable) {
+  const std::string keys = allSelectable ? std::string("123456789") : ScenarioSlotKeys();
+  DrawSlotRows(keys.c_str(), "シナリオ選択", 460, SlotRowFromSummaries);
+}
+
 void DrawHoveredSlotRow(int row, int source) {
-  if (row < 1 || row > 8 || source != SlotRowFromSummaries) {
+  if (row < 1 || row > 8 || (source != SlotRowFromSummaries && source != SlotRowFromLegacy)) {
     ClearHoveredSlotRow();
     return;
   }
   const int k = row - 1;
-  const SlotRowTexts t = SlotRowTextsOf(k);
+  const SlotRowTexts t = source == SlotRowFromSummaries ? SlotRowTextsOf(k) : LegacyRowTextsOf(k);
   if (t.empty) {
     ClearHoveredSlotRow();
     return;
@@ -180,19 +208,23 @@ void ClearHoveredSlotRow() {
   for (SpriteHandle*& s : g_hovered) DestroySprite(&s);
 }
 
-int ChooseScenarioSlot() {
-  const std::string keys = ScenarioSlotKeys();
+int ReadSlotRowChoice(const char* keys, int source) {
   RowPos rows[MenuRowCount], hitAreas[MenuRowCount];
   RowsAndHitAreas(rows, hitAreas);
   int choice = 255;
   while (choice == 255) {
-    const int hovered = TrackTitleMenuHover(keys.c_str(), rows, kSlotLabels, MouseModeFlag, hitAreas);
-    if (hovered >= 1 && hovered <= 8) DrawHoveredSlotRow(hovered, SlotRowFromSummaries);
+    const int hovered = TrackTitleMenuHover(keys, rows, kSlotLabels, MouseModeFlag, hitAreas);
+    if (hovered >= 1 && hovered <= 8) DrawHoveredSlotRow(hovered, source);
     else ClearHoveredSlotRow();
-    choice = ReadTitleMenuChoice(keys.c_str(), hovered, MouseModeFlag, 0);
+    choice = ReadTitleMenuChoice(keys, hovered, MouseModeFlag, 0);
     if (choice == 255) WaitFrames(1);
   }
   ClearHoveredSlotRow();
+  return choice;
+}
+
+int ChooseScenarioSlot() {
+  const int choice = ReadSlotRowChoice(ScenarioSlotKeys().c_str(), SlotRowFromSummaries);
   if (choice == 9) return 0;
   ChosenSlot = choice - 1;
   return 1;

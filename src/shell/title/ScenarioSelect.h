@@ -33,6 +33,14 @@ struct SlotRowTexts {
   int optionBits = 0;
 };
 SlotRowTexts SlotRowTextsOf(int slot);
+// Candidate k (0-6) of the earlier game; empty (dots) when it cannot be used.
+SlotRowTexts LegacyRowTextsOf(int k);
+// The slot screen over rows of slot summaries or candidates (source as for
+// DrawHoveredSlotRow), with the caption at (captionX, 128).
+void DrawSlotRows(const char* keys, const char* caption, int captionX, int source);
+// The digit chosen on a slot screen, hovered rows drawn from source; a right
+// click gives 9. Runs in a task.
+int ReadSlotRowChoice(const char* keys, int source);
 
 // The text of a fixed field up to its terminator, at most maxBytes, never
 // splitting a two-byte character.

@@ -14,6 +14,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "hooks/CampHooks.h"
 #include "hooks/CampServiceHooks.h"
+#include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
 #include "ui/menu/MenuTestKit.h"
 #include "world/state/Calendar.h"
@@ -170,30 +171,48 @@ TEST(CampScreen, AClaimedNightIsShortNeverAmbushedAndWaitsForTheEvent) {
   EXPECT_EQ(CampEventPending, 0);
 }
 
+// The hand-over is the same whichever sub-screen left the effect: the
+// tactics stand-in leaves it here.
 TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
   struct Case {
-    int effect, argument, keysMode, keysChoice;
+    int effect, argument, atLock, keysPick;
     int stillOpen, result, resultArg, keys, calendar, mapMode;
   } cases[] = {
-      {255, 2, 0, -1, 1, -1, -1, -1, 1, -1},
-      {273, 1, 0, -1, 0, -1, -1, -1, 0, 1},
-      {220, 3, 0, -1, 0, 220, 3, -1, 0, -1},
-      {220, 3, 2, -1, 0, -1, 3, -1, 0, -1},    // the keys list cancelled
-      {220, 3, 2, 1004, 0, 220, 3, 1004, 0, -1},
-      {261, 4, 0, -1, 0, 261, 4, -1, 0, -1},
-      {275, 0, 0, -1, 0, 275, -1, -1, 0, -1},
-      {278, 0, 0, -1, 0, 278, -1, -1, 0, -1},
+      {255, 2, 0, 0, 1, -1, -1, -1, 1, -1},
+      {273, 1, 0, 0, 0, -1, -1, -1, 0, 1},
+      {220, 3, 0, 0, 0, 220, 3, -1, 0, -1},     // no keys, no lock: no list
+      {220, 3, 1, 9, 0, -1, 3, -1, 0, -1},      // the keys list cancelled
+      {220, 3, 1, 1, 0, 220, 3, 1004, 0, -1},   // the lock chosen
+      {261, 4, 0, 0, 0, 261, 4, -1, 0, -1},
+      {275, 0, 0, 0, 0, 275, -1, -1, 0, -1},
+      {278, 0, 0, 0, 0, 278, -1, -1, 0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.effect);
     CampRun run;
-    g_CampServiceAnswers.keysListMode = c.keysMode;
-    g_CampServiceAnswers.keysChoice = c.keysChoice;
+    g_UseEffectAnswers = UseEffectAnswers{};
+    if (c.atLock) {
+      LocationKind = LocationDungeon;
+      g_UseEffectAnswers.lockAhead = 4;
+    }
     g_CampServiceAnswers.onScreen = [&](CampStandIn which, ScreenTaskBlock*) {
-      if (which == CampStandIn::Use) PendingFieldEffect = {c.effect, c.argument};
+      if (which == CampStandIn::Tactics) PendingFieldEffect = {c.effect, c.argument};
     };
-    run.Choose(4);
+    run.Choose(6);
     run.Frames(10);
+    bool calendarShown = false;
+    if (c.calendar) {
+      ASSERT_NE(CampTitleSprite, nullptr);
+      calendarShown = LookOf(CampTitleSprite).text.find("暦") != std::string::npos;
+      run.Choose(9);
+      run.Frames(5);
+    }
+    if (c.keysPick) {
+      ASSERT_NE(CampTitleSprite, nullptr);
+      EXPECT_EQ(LookOf(CampTitleSprite).text, "錠");
+      run.Choose(c.keysPick);
+      run.Frames(5);
+    }
     EXPECT_EQ(run.block.Running, c.stillOpen);
     if (c.stillOpen) {
       EXPECT_EQ(PendingFieldEffect.id, -1);
@@ -203,17 +222,19 @@ TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
     EXPECT_EQ(run.block.ResultCode, c.result);
     EXPECT_EQ(run.block.ResultArg, c.resultArg);
     EXPECT_EQ(run.block.KeysChoice, c.keys);
-    EXPECT_EQ(g_CampServiceAnswers.calendarShown, c.calendar);
+    EXPECT_EQ(calendarShown, c.calendar == 1);
     EXPECT_EQ(g_CampHookAnswers.mapMode, c.mapMode);
     EXPECT_EQ(PendingFieldEffect.id, -1);
   }
+  g_UseEffectAnswers = UseEffectAnswers{};
+  LocationKind = LocationWorldMap;
 }
 
 TEST(CampScreen, EventsAndCollapsesCloseTheCampAndQuitGoesToTheTitle) {
   {
     CampRun run;
     g_CampServiceAnswers.onScreen = [](CampStandIn, ScreenTaskBlock*) { CampLeaveRequest = 1; };
-    run.Choose(3);
+    run.Choose(6);
     run.RunToEnd();
     EXPECT_EQ(run.block.Running, 0);
     EXPECT_EQ(CampLeaveRequest, 0);
@@ -235,7 +256,7 @@ TEST(CampScreen, AScreenThatCannotStartLeavesItsCallerFree) {
   {
     CampRun run;
     g_CampServiceAnswers.refuseStart = 1;
-    run.Choose(2);
+    run.Choose(7);
     run.Frames(3);
     EXPECT_EQ(run.block.Running, 1);  // back at the menu, not waiting
     EXPECT_EQ(SubScreenState, CampStateMenu);

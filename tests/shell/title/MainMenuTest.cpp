@@ -112,8 +112,8 @@ TEST(MainMenu, HeldDigitHidesTheCursorAndAClickShowsIt) {
 }
 
 TEST(MainMenu, ActionsNotBuiltBringTheMenuBack) {
-  TitleRun run;
-  run.frames.Tap(kKey2);  // scenario making: no task yet
+  TitleRun run(true);
+  run.frames.Tap(kKey3);  // the character book: no task yet
   run.frames.Frames(3);
   EXPECT_EQ(CaptionText(), "メインメニュー");
   EXPECT_EQ(run.running, 1);

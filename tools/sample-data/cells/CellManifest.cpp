@@ -24,6 +24,13 @@ bool ParsePair(const std::string& text, char sep, int& a, int& b) {
   return at != std::string::npos && ParseInt(text.substr(0, at), a) && ParseInt(text.substr(at + 1), b);
 }
 
+// "r,g,b", each 0-255.
+bool ParseRgb(const std::string& text, int& r, int& g, int& b) {
+  const auto at = text.find(',');
+  return at != std::string::npos && ParseInt(text.substr(0, at), r) && ParsePair(text.substr(at + 1), ',', g, b) &&
+         r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255;
+}
+
 std::string FolderOf(const std::string& path) {
   const auto at = path.find('\\');
   return at == std::string::npos ? std::string() : path.substr(0, at);
@@ -75,6 +82,10 @@ bool ParseCellManifest(const std::string& text, const std::string& name, CellMan
   manifest = CellManifest();
   std::istringstream in(text);
   std::vector<bool> given;
+  struct PaintRun {
+    int first, last, rgb, line;
+  };
+  std::vector<PaintRun> paints;
   std::string line;
   int number = 0;
   auto fail = [&](const std::string& why) {
@@ -166,10 +177,24 @@ bool ParseCellManifest(const std::string& text, const std::string& name, CellMan
         given[id] = true;
         manifest.cells[id] = c;
       }
+    } else if (w[0] == "paint") {
+      int first = 0, last = 0, r = 0, g = 0, b = 0;
+      if (w.size() != 3 || !ParsePair(w[1], '-', first, last) || !ParseRgb(w[2], r, g, b))
+        return fail("expected: paint <first>-<last> <r>,<g>,<b>");
+      if (first < 0 || last < first || last > 1000000) return fail("bad paint run");
+      paints.push_back({first, last, (r << 16) | (g << 8) | b, number});
     } else {
       return fail("unknown line " + w[0]);
     }
   }
+  for (const PaintRun& p : paints)
+    for (int id = p.first; id <= p.last; ++id) {
+      if (id >= static_cast<int>(given.size()) || !given[id]) {
+        number = p.line;
+        return fail("paint names cell " + std::to_string(id) + ", which is not given");
+      }
+      manifest.cells[id].paint = p.rgb;
+    }
   for (std::size_t id = 0; id < given.size(); ++id)
     if (!given[id]) return fail("cell " + std::to_string(id) + " is missing");
   std::vector<bool> used(manifest.bitmaps.size());

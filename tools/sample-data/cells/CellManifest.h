@@ -18,6 +18,7 @@ struct ManifestCell {
   std::int32_t keyed = 0, keyX = 0, keyY = 0;
   bool deluxeOnly = false;
   std::int32_t standardAt = -1;  // standard table lists this row where this deluxe row stands
+  std::int32_t paint = -1;       // 0xRRGGBB: the sample picture's fill for the cell's role; -1 none
 };
 
 struct ManifestBitmap {

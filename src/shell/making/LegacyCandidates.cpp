@@ -1,0 +1,16 @@
+#include "shell/making/LegacyCandidates.h"
+
+#include "hooks/ShellHooks.h"
+
+LegacyCandidate g_LegacyCandidates[LegacyCandidateCount] = {};
+
+void PrepareLegacyCandidates() {
+  for (LegacyCandidate& c : g_LegacyCandidates) c = LegacyCandidate{};
+  ImportLegacyScenarios(g_LegacyCandidates, LegacyCandidateCount);
+}
+
+int AnyLegacyUsable() {
+  for (const LegacyCandidate& c : g_LegacyCandidates)
+    if (c.usable == 1) return 1;
+  return 0;
+}

@@ -1,0 +1,463 @@
+#include "shell/making/ScenarioWizard.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
+#include "shell/making/LegacyCandidates.h"
+#include "shell/making/ScenarioMaking.h"
+#include "shell/making/TextEntry.h"
+#include "shell/save/ScenarioSlots.h"
+#include "shell/title/MainMenu.h"
+#include "shell/title/ScenarioSelect.h"
+#include "shell/title/TitleMenu.h"
+#include "ui/common/KeyString.h"
+
+namespace {
+
+constexpr int kTextPriority = 5000;
+constexpr int kTextFont = 0;
+constexpr int kDimmedFont = 2;
+constexpr int kNoRows = -1;
+
+constexpr RowPos Hidden{kNoRows, kNoRows};
+constexpr RowPos kYesNoRows[MenuRowCount] = {Hidden, {466, 312}, {466, 346}, Hidden, Hidden,
+                                             Hidden, Hidden,     Hidden,     Hidden, {466, 380}};
+const char* const kYesNoLabels[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", "中止"};
+constexpr RowPos kDifficultyRows[MenuRowCount] = {Hidden, {466, 298}, {466, 330}, {466, 362}, Hidden,
+                                                  Hidden, Hidden,     Hidden,     Hidden,     {466, 394}};
+const char* const kDifficultyLabels[MenuRowCount] = {"", "ＥＡＳＹ", "ＮＯＲＭＡＬ", "ＨＡＲＤ", "", "", "", "", "", "中止"};
+constexpr RowPos kConfirmRows[MenuRowCount] = {Hidden, {370, 396}, Hidden, Hidden, Hidden,
+                                               Hidden, Hidden,     Hidden, Hidden, {562, 396}};
+const char* const kConfirmLabels[MenuRowCount] = {"", "メイキング", "", "", "", "", "", "", "", "中止"};
+
+constexpr const char* kYesNoKeys = "129";
+constexpr const char* kOptionsCaption = "シナリオオプションの設定";
+constexpr const char* kCodeCaption = "シナリオコードの入力";
+constexpr int kCaptionY = 225;
+constexpr int kQuestionY = 257;
+
+// The code step's cursor line for cursor 0-10: one "_" under the place.
+constexpr int kCursorColumns[CodeDigitCount + 1] = {0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 14};
+constexpr int kCursorLineLength = 15;
+constexpr int kCodeDigitsY = 305;
+constexpr int kCodeCursorY = 307;
+
+// The option lines of the confirmation: its condition, its bit, its text.
+struct OptionLine {
+  int (*offered)();
+  int bit;
+  const char* format;
+};
+const OptionLine kOptionLines[3] = {
+    {NormalCleared, ScenarioOptionDoubleRewards, "経験値×２　　　　%s"},
+    {HardCleared, ScenarioOptionExplorationScrolls, "巻物　　　　　　　%s"},
+    {AnyDifficultyCleared, ScenarioOptionUnseenEventsFirst, "未見イベント優先　%s"},
+};
+
+std::vector<SpriteHandle*> g_pageTexts;
+SpriteHandle* g_codeDigits = nullptr;
+SpriteHandle* g_codeCursor = nullptr;
+int g_step = 0;
+CodeEntryState g_code;
+
+struct SavedMouseMode {
+  int flag = 1;
+  int saved = 0;  // 1 while a step keeps the mode
+};
+SavedMouseMode g_savedMouse;
+
+void ForceKeyboardMode() {
+  g_savedMouse.flag = MouseModeFlag;
+  g_savedMouse.saved = 1;
+  SetMouseMode(0);
+}
+
+void RestoreMouseMode() {
+  if (g_savedMouse.saved == 0) return;
+  g_savedMouse.saved = 0;
+  SetMouseMode(g_savedMouse.flag);
+}
+
+void PutLine(SpriteHandle*& sprite, int font, const std::string& text, int x, int y) {
+  if (sprite == nullptr) CreateSprite(&sprite);
+  SetSpritePriority(sprite, kTextPriority);
+  SetSpriteTextAt(sprite, font, text.data(), static_cast<int>(text.size()), x, y);
+}
+
+void PageText(const std::string& text, int x, int y, int font = kTextFont) {
+  SpriteHandle* sprite = nullptr;
+  PutLine(sprite, font, text, x, y);
+  g_pageTexts.push_back(sprite);
+}
+
+void StartPage() {
+  AddTitleScreenClearer(ClearWizardPage);
+  DrawTitleBackground(WizardBackgroundCell);
+}
+
+int ReadRowChoice(const char* keys, const RowPos* rows, const char* const* labels) {
+  for (;;) {
+    const int hovered = TrackTitleMenuHover(keys, rows, labels, MouseModeFlag, nullptr);
+    const int choice = ReadTitleMenuChoice(keys, hovered, MouseModeFlag, 0);
+    if (choice != 255) return choice;
+    WaitFrames(1);
+  }
+}
+
+// A yes/no question: 1 "はい", 2 "いいえ", 9 "中止" or a right click.
+int AskYesNo() {
+  DrawTitleMenu(kYesNoKeys, kYesNoRows, kYesNoLabels);
+  const int answer = ReadRowChoice(kYesNoKeys, kYesNoRows, kYesNoLabels);
+  ClearMainMenuScreen(1);
+  return answer;
+}
+
+int CodeEntryX() { return 23 + CenteredTitleX(kCodeCaption); }
+
+std::string CodeDigitText() {
+  std::string s;
+  for (int i = 0; i < CodeDigitCount; ++i) {
+    if (i > 0 && i % 2 == 0) s += ' ';
+    const int d = CodeDigits[i];
+    s += d >= 0 && d <= 9 ? static_cast<char>('0' + d) : ' ';
+  }
+  return s;
+}
+
+std::string CodeText() {
+  char text[32];
+  int d[CodeDigitCount];
+  for (int i = 0; i < CodeDigitCount; ++i) d[i] = CodeDigits[i] >= 0 && CodeDigits[i] <= 9 ? CodeDigits[i] : 0;
+  std::snprintf(text, sizeof text, "%d%d-%d%d-%d%d-%d%d-%d%d", d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], d[9]);
+  return text;
+}
+
+using StepFunction = int (*)();
+struct WizardStepEntry {
+  int step;
+  StepFunction run;
+};
+const WizardStepEntry kSteps[] = {
+    {WizardDestinationSlot, DestinationSlotStep}, {WizardImportQuestion, ImportQuestionStep},
+    {WizardLegacyList, LegacyListStep},           {WizardDifficulty, DifficultyStep},
+    {WizardOptionsQuestion, OptionsQuestionStep}, {WizardExpOption, ExpOptionStep},
+    {WizardScrollOption, ScrollOptionStep},       {WizardUnseenOption, UnseenOptionStep},
+    {WizardCodeQuestion, CodeQuestionStep},       {WizardCodeEntry, CodeEntryStep},
+    {WizardHeroName, NameStep},                   {WizardConfirm, ConfirmStep},
+};
+
+StepFunction StepOf(int step) {
+  for (const WizardStepEntry& e : kSteps)
+    if (e.step == step) return e.run;
+  return nullptr;
+}
+
+}  // namespace
+
+void ClearWizardPage() {
+  for (SpriteHandle*& s : g_pageTexts) DestroySprite(&s);
+  g_pageTexts.clear();
+  DestroySprite(&g_codeDigits);
+  DestroySprite(&g_codeCursor);
+}
+
+int CurrentWizardStep() { return g_step; }
+const CodeEntryState& CurrentCodeEntry() { return g_code; }
+
+int ScenarioMakingWizard() {
+  int step = WizardDestinationSlot;
+  while (step != WizardEnd) {
+    g_step = step;
+    if (step == WizardDone) {
+      ScenarioMadeFlag = 1;
+      g_step = 0;
+      return 1;
+    }
+    const StepFunction run = StepOf(step);
+    step = run != nullptr ? run() : WizardEnd;
+    // The key that answered this step must not answer the next in the same frame.
+    WaitFrames(1);
+  }
+  g_step = 0;
+  return 0;
+}
+
+void ScenarioMakingTask(std::uintptr_t argument) {
+  auto* block = reinterpret_cast<MenuActionBlock*>(argument);
+  if (ScenarioMakingWizard() == 1) block->made = 1;
+  ClearMainMenuScreen(1);
+}
+
+int StartScenarioMaking(MenuActionBlock* block) {
+  const auto argument = reinterpret_cast<std::uintptr_t>(block);
+  return StartTask(ScenarioMakingTask, argument, ClearActionRunning, argument);
+}
+
+// --- Step 1: the destination slot -------------------------------------------------
+
+int DestinationSlotStep() {
+  DrawScenarioSlotList(1);
+  const int choice = ReadSlotRowChoice("123456789", SlotRowFromSummaries);
+  ClearMainMenuScreen(1);
+  if (choice < 1 || choice > 8) return WizardEnd;
+  ChosenSlot = choice - 1;
+  PrepareLegacyCandidates();
+  return AnyLegacyUsable() ? WizardImportQuestion : WizardDifficulty;
+}
+
+// --- Steps 2 and 3: the earlier game's scenario ---------------------------------
+
+void DrawImportQuestion() {
+  StartPage();
+  PageText("ヴェルナードシナリオの読み込み", 432, kCaptionY);
+  PageText("「ヴェルナード」の完結シナリオデータを", 328, kQuestionY);
+  PageText("読み込みますか？", 336, 277);
+}
+
+int ImportQuestionStep() {
+  ChosenLegacyIndex = -1;
+  DrawImportQuestion();
+  switch (AskYesNo()) {
+    case 1: return WizardLegacyList;
+    case 2: return WizardDifficulty;
+    default: return WizardEnd;
+  }
+}
+
+std::string LegacyListKeys() {
+  char keys[KeyStringCapacity] = "12345679";
+  for (int k = 0; k < LegacyCandidateCount; ++k)
+    if (g_LegacyCandidates[k].usable != 1) KeyStringRemove(keys, k + 1, KeyStringCapacity);
+  return keys;
+}
+
+void DrawLegacyList(const char* keys) {
+  StartPage();
+  DrawSlotRows(keys, "ヴェルナードシナリオの読み込み", 432, SlotRowFromLegacy);
+}
+
+int LegacyListStep() {
+  const std::string keys = LegacyListKeys();
+  DrawLegacyList(keys.c_str());
+  const int choice = ReadSlotRowChoice(keys.c_str(), SlotRowFromLegacy);
+  ClearMainMenuScreen(1);
+  if (choice < 1 || choice > LegacyCandidateCount) return WizardEnd;
+  ChosenLegacyIndex = choice - 1;
+  return WizardDifficulty;
+}
+
+// --- Step 4: the difficulty ---------------------------------------------------------
+
+void DrawDifficultyScreen() {
+  StartPage();
+  PageText("難易度の選択", 464, kCaptionY);
+  PageText("シナリオの難易度を選択してください。", 368, kQuestionY);
+  DrawTitleMenu("1239", kDifficultyRows, kDifficultyLabels);
+}
+
+int DifficultyStep() {
+  DrawDifficultyScreen();
+  const int choice = ReadRowChoice("1239", kDifficultyRows, kDifficultyLabels);
+  ClearMainMenuScreen(1);
+  if (choice < 1 || choice > 3) return WizardEnd;
+  ChosenDifficulty = choice;
+  return NormalCleared() || HardCleared() ? WizardOptionsQuestion : WizardCodeQuestion;
+}
+
+// --- Steps 5-7 and 14: the options ---------------------------------------------------
+
+void DrawOptionQuestion(const char* question, int x) {
+  StartPage();
+  PageText(kOptionsCaption, 416, kCaptionY);
+  PageText(question, x, kQuestionY);
+}
+
+int OptionsQuestionStep() {
+  WizardOptions = 0;
+  DrawOptionQuestion("シナリオオプションを設定しますか？", 376);
+  switch (AskYesNo()) {
+    case 1: return NormalCleared() ? WizardExpOption : WizardScrollOption;
+    case 2: return WizardCodeQuestion;
+    default: return WizardEnd;
+  }
+}
+
+int ExpOptionStep() {
+  DrawOptionQuestion("「経験値とお金が2倍になる」を有効にしますか？", 356);
+  const int answer = AskYesNo();
+  if (answer == 9) return WizardEnd;
+  if (answer == 1) WizardOptions |= ScenarioOptionDoubleRewards;
+  return HardCleared() ? WizardScrollOption : WizardUnseenOption;
+}
+
+int ScrollOptionStep() {
+  DrawOptionQuestion("「探索に役立つ巻物を所有する」を有効にしますか？", 320);
+  const int answer = AskYesNo();
+  if (answer == 9) return WizardEnd;
+  if (answer == 1) WizardOptions |= ScenarioOptionExplorationScrolls;
+  return WizardUnseenOption;
+}
+
+int UnseenOptionStep() {
+  DrawOptionQuestion("「未見イベントを優先する」を有効にしますか？", 345);
+  const int answer = AskYesNo();
+  if (answer == 9) return WizardEnd;
+  if (answer == 1) WizardOptions |= ScenarioOptionUnseenEventsFirst;
+  return WizardCodeQuestion;
+}
+
+// --- Steps 8 and 9: the scenario code ------------------------------------------------
+
+void DrawCodeQuestion() {
+  StartPage();
+  PageText(kCodeCaption, 432, kCaptionY);
+  PageText("シナリオコードを入力しますか？", 392, kQuestionY);
+}
+
+int CodeQuestionStep() {
+  DrawCodeQuestion();
+  switch (AskYesNo()) {
+    case 1: return WizardCodeEntry;
+    case 2: MakeRandomScenarioCode(); return WizardHeroName;
+    default: return WizardEnd;
+  }
+}
+
+void DrawCodeEntryScreen() {
+  StartPage();
+  PageText(kCodeCaption, 432, kCaptionY);
+  PageText("10桁のシナリオコードを入力してください。", 352, kQuestionY);
+  PageText("[　  -  -  -  -  　]", 430, kCodeDigitsY);
+  PageText("入力後にEnterキーを押してください。", 372, 353);
+  PageText("  -  -  -  -  ", CodeEntryX(), kCodeDigitsY);
+}
+
+void DrawCodeDigits(int cursor) {
+  PutLine(g_codeDigits, kTextFont, CodeDigitText(), CodeEntryX(), kCodeDigitsY);
+  std::string line(kCursorLineLength, ' ');
+  line[static_cast<std::size_t>(kCursorColumns[cursor < 0 ? 0 : (cursor > CodeDigitCount ? CodeDigitCount : cursor)])] = '_';
+  PutLine(g_codeCursor, kTextFont, line, CodeEntryX(), kCodeCursorY);
+}
+
+int ApplyCodeEntryKey(CodeEntryState& state, int key) {
+  if (key >= 0 && key <= 9) {
+    if (state.cursor > 9) return 0;
+    CodeDigits[state.cursor++] = static_cast<std::int16_t>(key);
+    state.complete = 1;
+    for (int i = 0; i < CodeDigitCount; ++i)
+      if (CodeDigits[i] == -1) state.complete = 0;
+    return 0;
+  }
+  switch (key) {
+    case EditKeyLeft:
+      if (state.cursor > 0) --state.cursor;
+      break;
+    case EditKeyRight:
+      if (state.cursor < CodeDigitCount) ++state.cursor;
+      break;
+    case EditKeyBackspace:
+      if (state.cursor > 0) {
+        state.complete = 0;
+        CodeDigits[--state.cursor] = -1;
+      }
+      break;
+    case EditKeyDelete:
+      if (state.cursor <= 9) {
+        state.complete = 0;
+        int i = state.cursor;
+        while (i < CodeDigitCount - 1 && CodeDigits[i] != -1) {
+          CodeDigits[i] = CodeDigits[i + 1];
+          ++i;
+        }
+        if (i == CodeDigitCount - 1) CodeDigits[i] = -1;
+      }
+      break;
+    case EditKeyEnter: return state.complete == 1 ? 1 : 0;
+    default: break;
+  }
+  return 0;
+}
+
+int CodeEntryStep() {
+  ForceKeyboardMode();
+  for (std::int16_t& d : CodeDigits) d = -1;
+  g_code = CodeEntryState{};
+  DrawCodeEntryScreen();
+  DrawCodeDigits(g_code.cursor);
+  for (;;) {
+    WaitFrames(1);
+    const int key = ReadCodeEntryKey();
+    if (key == EditKeyNone) continue;
+    if (ApplyCodeEntryKey(g_code, key)) break;
+    DrawCodeDigits(g_code.cursor);
+  }
+  RestoreMouseMode();
+  ClearMainMenuScreen(1);
+  return WizardHeroName;
+}
+
+// --- Step 10: the hero's name ---------------------------------------------------------
+
+void DrawNameScreen() {
+  StartPage();
+  PageText("名前の入力", 472, kCaptionY);
+  PageText("主人公の名前を入力してください。", 384, kQuestionY);
+  PageText("[ 　　　　　　　　　　 ]", 416, 305);
+  PageText("[ 決定 ]", 480, 337, kDimmedFont);
+  PageText("入力後に↓キーでカーソルを決定にあわせて", 352, 369);
+  PageText("Enterキーを押してください。", 352, 389);
+}
+
+int NameStep() {
+  DrawNameScreen();
+  std::memset(HeroNameBuffer, 0, sizeof HeroNameBuffer);
+  ForceKeyboardMode();
+  TextEntry(HeroNameBuffer, 32, 307, 0, nullptr);
+  RestoreMouseMode();
+  ClearMainMenuScreen(1);
+  return WizardConfirm;
+}
+
+// --- Step 11: the confirmation ---------------------------------------------------------
+
+std::vector<std::string> ConfirmOptionLines() {
+  std::vector<std::string> lines;
+  for (const OptionLine& o : kOptionLines) {
+    if (!o.offered()) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, o.format, (WizardOptions & o.bit) ? "あり" : "なし");
+    lines.emplace_back(text);
+  }
+  return lines;
+}
+
+void DrawConfirmScreen() {
+  StartPage();
+  PageText("シナリオ設定の確認", 440, 216);
+  PageText("この設定でシナリオをメイキングします。", 360, 244);
+  PageText("シナリオコード", 360, 272);
+  PageText("主人公", 360, 292);
+  PageText("難易度", 360, 312);
+  if (NormalCleared() && HardCleared()) PageText("オプション", 360, 332);
+  PageText("[　　　　　　　　　　　]", 492, 272);
+  PageText("[　　　　　　　　　　　]", 492, 292);
+  PageText(CodeText(), 516, 272);
+  PageText(WholeCharsPrefix(HeroNameBuffer, sizeof HeroNameBuffer, HeroNameMaxBytes), 516, 292);
+  const int d = ChosenDifficulty >= 1 && ChosenDifficulty <= 3 ? ChosenDifficulty : 1;
+  PageText(kDifficultyLabels[d], 472, 312);
+  int y = 332;
+  for (const std::string& line : ConfirmOptionLines()) {
+    PageText(line, 472, y);
+    y += 20;
+  }
+  DrawTitleMenu("19", kConfirmRows, kConfirmLabels);
+}
+
+int ConfirmStep() {
+  DrawConfirmScreen();
+  const int choice = ReadRowChoice("19", kConfirmRows, kConfirmLabels);
+  ClearMainMenuScreen(1);
+  return choice == 1 ? WizardDone : WizardEnd;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Main-menu action 2: the scenario-making wizard. A step machine asks for the
+// destination slot, the earlier game's scenario to take companions from, the
+// difficulty, the options cleared scenarios unlock, a scenario code and the
+// hero's name, then confirms. It only records the choices and raises
+// ScenarioMadeFlag; scenario select makes the scenario.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MenuActionBlock;
+
+inline constexpr int WizardDestinationSlot = 1;
+inline constexpr int WizardImportQuestion = 2;
+inline constexpr int WizardLegacyList = 3;
+inline constexpr int WizardDifficulty = 4;
+inline constexpr int WizardOptionsQuestion = 5;
+inline constexpr int WizardExpOption = 6;
+inline constexpr int WizardScrollOption = 7;
+inline constexpr int WizardCodeQuestion = 8;
+inline constexpr int WizardCodeEntry = 9;
+inline constexpr int WizardHeroName = 10;
+inline constexpr int WizardConfirm = 11;
+inline constexpr int WizardDone = 12;
+inline constexpr int WizardUnseenOption = 14;
+inline constexpr int WizardEnd = -1;
+
+inline constexpr int WizardBackgroundCell = 17;
+
+int StartScenarioMaking(MenuActionBlock* block);
+void ScenarioMakingTask(std::uintptr_t block);
+// 1 when the player confirmed, 0 when a step ended it. Runs in a task.
+int ScenarioMakingWizard();
+// The step the wizard is in (0 when none runs).
+int CurrentWizardStep();
+
+int DestinationSlotStep();
+int ImportQuestionStep();
+int LegacyListStep();
+int DifficultyStep();
+int OptionsQuestionStep();
+int ExpOptionStep();
+int ScrollOptionStep();
+int UnseenOptionStep();
+int CodeQuestionStep();
+int CodeEntryStep();
+int NameStep();
+int ConfirmStep();
+
+// One drawing function per screen.
+void DrawImportQuestion();
+void DrawLegacyList(const char* keys);
+void DrawDifficultyScreen();
+void DrawOptionQuestion(const char* question, int x);
+void DrawCodeQuestion();
+void DrawCodeEntryScreen();
+void DrawCodeDigits(int cursor);
+void DrawNameScreen();
+void DrawConfirmScreen();
+
+// The confirmation's option lines for the clear flags and WizardOptions.
+std::vector<std::string> ConfirmOptionLines();
+// The keys of the candidate list: "12345679" without unusable candidates.
+std::string LegacyListKeys();
+// The code step's state: the digit position written next (0-10) and 1 when
+// all ten digits are set.
+struct CodeEntryState {
+  int cursor = 0;
+  int complete = 0;
+};
+const CodeEntryState& CurrentCodeEntry();
+// One key of the code step (ReadCodeEntryKey's index); 1 when it ends the
+// step (Enter with every digit set).
+int ApplyCodeEntryKey(CodeEntryState& state, int key);
+void ClearWizardPage();

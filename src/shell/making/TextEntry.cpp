@@ -1,0 +1,287 @@
+#include "shell/making/TextEntry.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/ime/ImeInput.h"
+#include "engine/input/InputDevice.h"
+#include "shell/title/TitleMenu.h"
+#include "ui/MenuInput.h"
+#include "ui/common/Cp932Text.h"
+
+namespace {
+
+// Virtual-key codes of edit keys 10-17.
+constexpr int kEditKeyCodes[EditKeyCount - EditKeyEnter] = {13, 40, 38, 37, 39, 8, 46, 32};
+constexpr int kTextDx = 416;
+constexpr int kTextDy = -2;
+constexpr int kCursorStep = 15;
+constexpr int kButtonDy = 30;
+constexpr int kPriority = 4000;
+constexpr int kCompositionLimit = 64;  // bytes of a composition shown
+constexpr const char* kCursorMark = "＿";
+constexpr const char* kFullWidthSpace = "　";
+
+int EditKeyCode(int index) { return kEditKeyCodes[index - EditKeyEnter]; }
+
+struct TextEntrySprites {
+  SpriteHandle* text = nullptr;
+  SpriteHandle* cursor = nullptr;
+  SpriteHandle* composition = nullptr;
+  SpriteHandle* button = nullptr;
+};
+
+TextEntrySprites g_sprites;
+TextEntryLine g_line;
+bool g_onButton = false;
+
+void PutText(SpriteHandle*& sprite, int font, std::string_view text, int x, int y) {
+  if (text.empty()) {
+    DestroySprite(&sprite);
+    return;
+  }
+  if (sprite == nullptr) CreateSprite(&sprite);
+  SetSpritePriority(sprite, kPriority);
+  SetSpriteTextAt(sprite, font, text.data(), static_cast<int>(text.size()), x, y);
+}
+
+// Which presses of the edit keys belong to the input method: a key that
+// went down while a composition was pending, or in the frame in which the
+// composition emptied, was the input method's (it converted, confirmed,
+// deleted or moved in the composition), never the line's.
+struct KeyOwnership {
+  bool down[EditKeyCount] = {};
+  bool ime[EditKeyCount] = {};
+  bool composingBefore = false;
+
+  void Update(bool composing) {
+    for (int k = EditKeyEnter; k < EditKeyCount; ++k) {
+      const int code = EditKeyCode(k);
+      const bool held = KeyHeld(code) != 0;
+      const bool seen = held || KeyTriggered(code) != 0;
+      if (seen && !down[k]) ime[k] = composing || composingBefore;
+      else if (held && composing) ime[k] = true;
+      down[k] = held;
+    }
+    composingBefore = composing;
+  }
+  bool ImeOwns(int k) const { return k >= EditKeyEnter && k < EditKeyCount && ime[k]; }
+};
+
+std::string ReadComposition() {
+  SetImeReadMode(ImeReadComposition);
+  const int length = GetImeStringLength();
+  if (length <= 0) return {};
+  std::string s(static_cast<std::size_t>(length), '\0');
+  const int n = GetImeString(s.data(), length);
+  s.resize(static_cast<std::size_t>(std::max(n, 0)));
+  // Shown bounded, on whole characters.
+  std::size_t end = 0;
+  while (end < s.size()) {
+    const std::size_t c = Cp932CharLength(s, end);
+    if (end + c > static_cast<std::size_t>(kCompositionLimit)) break;
+    end += c;
+  }
+  s.resize(end);
+  return s;
+}
+
+void OpenEditor() {
+  if (GetImeState() == ImeCloseRequested) SetImeState(ImeOpen);
+  else RequestImeOpen();
+  SetImeReadMode(ImeReadComposition);
+}
+
+void DrawLine(int x, int y, bool cursorShown) {
+  PutText(g_sprites.text, TextEntryTextFont, g_line.text, x + kTextDx, y + kTextDy);
+  if (cursorShown) PutText(g_sprites.cursor, TextEntryTextFont, kCursorMark, x + kTextDx + kCursorStep * g_line.cursor, y + kTextDy);
+  else DestroySprite(&g_sprites.cursor);
+}
+
+void DrawButton(int y, int buttonStyle) {
+  const char* label = buttonStyle == 0 ? "[ 決定 ]" : "決定";
+  const int font = buttonStyle == 0 ? TextEntryButtonFont : TextEntryButtonHighlightFont;
+  PutText(g_sprites.button, font, label, CenteredTitleX(label), y + kButtonDy);
+}
+
+}  // namespace
+
+int CodeKeyPressed(int index) {
+  if (index >= 0 && index <= 9) return NumberKeyHeld(index);
+  if (index >= EditKeyEnter && index < EditKeyCount) return KeyHeld(EditKeyCode(index));
+  return 0;
+}
+
+int CodeKeyTriggered(int index) {
+  if (index >= 0 && index <= 9) return NumberKeyTriggered(index);
+  if (index >= EditKeyEnter && index < EditKeyCount) return KeyTriggered(EditKeyCode(index));
+  return 0;
+}
+
+int ReadCodeEntryKey() {
+  int key = EditKeyNone;
+  for (int k = 0; k <= EditKeyDelete; ++k)
+    if (k != EditKeyDown && k != EditKeyUp && CodeKeyTriggered(k)) key = k;
+  return key;
+}
+
+int ReadEditKeyTriggered() {
+  int key = EditKeyNone;
+  for (int k = EditKeyEnter; k < EditKeyCount; ++k)
+    if (CodeKeyTriggered(k)) key = k;
+  return key;
+}
+
+int ReadEditKeyHeld() {
+  int key = EditKeyNone;
+  for (int k = EditKeyEnter; k < EditKeyCount; ++k)
+    if (CodeKeyPressed(k)) key = k;
+  return key;
+}
+
+void TextEntryLine::Insert(std::string_view bytes) {
+  const std::size_t at = std::min(text.size(), static_cast<std::size_t>(2 * cursor));
+  const std::string tail = text.substr(at);
+  text.resize(at);
+  const std::size_t room = TextEntryMaxBytes - at;
+  text.append(bytes.substr(0, std::min(room, bytes.size()) & ~std::size_t{1}));
+  cursor = std::min(cursor + static_cast<int>(bytes.size() / 2), TextEntryMaxChars);
+  cursor = std::min(cursor, Chars());
+  if (2 * cursor < TextEntryMaxBytes) text.append(tail.substr(0, TextEntryMaxBytes - text.size()));
+}
+
+void TextEntryLine::DeleteBefore() {
+  if (cursor <= 0) return;
+  text.erase(static_cast<std::size_t>(2 * (cursor - 1)), 2);
+  --cursor;
+}
+
+void TextEntryLine::DeleteAt() {
+  if (cursor < Chars()) text.erase(static_cast<std::size_t>(2 * cursor), 2);
+}
+
+void TextEntryLine::Left() {
+  if (cursor > 0) --cursor;
+}
+
+void TextEntryLine::Right() {
+  if (cursor < Chars()) ++cursor;
+}
+
+std::string FullWidthPrefix(std::string_view text) {
+  std::size_t end = 0;
+  while (end + 2 <= text.size() && end + 2 <= static_cast<std::size_t>(TextEntryMaxBytes) &&
+         CheckFullWidthText(text.data() + end, 2) == 0)
+    end += 2;
+  return std::string(text.substr(0, end));
+}
+
+std::string WidenTypedAscii(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    const std::size_t n = Cp932CharLength(bytes, i);
+    if (n == 1 && c >= '0' && c <= '9') {
+      out += '\x82';
+      out += static_cast<char>(0x4F + (c - '0'));
+    } else if (n == 1 && c >= 'A' && c <= 'Z') {
+      out += '\x82';
+      out += static_cast<char>(0x60 + (c - 'A'));
+    } else if (n == 1 && c >= 'a' && c <= 'z') {
+      out += '\x82';
+      out += static_cast<char>(0x81 + (c - 'a'));
+    } else {
+      out.append(bytes.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
+}
+
+const TextEntryLine& CurrentTextEntryLine() { return g_line; }
+bool TextEntryOnButton() { return g_onButton; }
+
+void ClearTextEntrySprites() {
+  DestroySprite(&g_sprites.text);
+  DestroySprite(&g_sprites.cursor);
+  DestroySprite(&g_sprites.composition);
+  DestroySprite(&g_sprites.button);
+}
+
+int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialText) {
+  AddTitleScreenClearer(ClearTextEntrySprites);
+  g_line = TextEntryLine{};
+  g_onButton = false;
+  if (initialText != nullptr) {
+    g_line.text = FullWidthPrefix(FieldText(initialText));
+    g_line.cursor = g_line.Chars();
+  }
+  OpenEditor();
+  TakeImeResults();  // what was typed before the screen opened is not its
+  KeyOwnership keys;
+  std::string shownComposition;
+  DrawLine(x, y, true);
+  for (;;) {
+    WaitFrames(1);
+    const std::string composition = g_onButton ? std::string() : ReadComposition();
+    const bool composing = !composition.empty();
+    keys.Update(composing);
+
+    if (!g_onButton) {
+      bool changed = false;
+      for (const std::string& result : TakeImeResults()) {
+        const std::string typed = WidenTypedAscii(result);
+        if (CheckFullWidthText(typed.data(), static_cast<int>(typed.size())) != 0) continue;
+        g_line.Insert(typed);
+        changed = true;
+      }
+      if (changed) DrawLine(x, y, true);
+      if (composition != shownComposition) {
+        PutText(g_sprites.composition, TextEntryCompositionFont, composition,
+                x + kTextDx + kCursorStep * g_line.cursor, y + kTextDy);
+        shownComposition = composition;
+      }
+    }
+
+    const int key = ReadEditKeyTriggered();
+    if (key == EditKeyNone) continue;
+    if (g_onButton) {
+      if (key == EditKeyEnter) {
+        std::memcpy(target, g_line.text.data(), g_line.text.size());
+        target[g_line.text.size()] = '\0';
+        ClearTextEntrySprites();
+        ClearImeReadMode();
+        return 1;
+      }
+      if (key == EditKeyUp) {
+        DestroySprite(&g_sprites.button);
+        g_onButton = false;
+        OpenEditor();
+        DrawLine(x, y, true);
+      }
+      continue;
+    }
+    // In the text: keys the input method took are its own.
+    if (composing || keys.ImeOwns(key)) continue;
+    switch (key) {
+      case EditKeyDown:
+        if (g_line.text.empty()) break;
+        RequestImeClose();
+        DestroySprite(&g_sprites.composition);
+        shownComposition.clear();
+        g_onButton = true;
+        DrawLine(x, y, false);
+        DrawButton(y, buttonStyle);
+        break;
+      case EditKeyLeft: g_line.Left(); break;
+      case EditKeyRight: g_line.Right(); break;
+      case EditKeyBackspace: g_line.DeleteBefore(); break;
+      case EditKeyDelete: g_line.DeleteAt(); break;
+      case EditKeySpace: g_line.Insert(kFullWidthSpace); break;
+      default: break;
+    }
+    if (!g_onButton) DrawLine(x, y, true);
+  }
+}

@@ -1,0 +1,372 @@
+// Magic and items used outside battle, run as the use screen runs them: in a
+// task, with the captions read off as they show. Rows are chosen by their
+// category (the row number decides it).
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../PartyItemsFixture.h"
+#include "camp/screen/CampWords.h"
+#include "camp/use/UseOutsideBattle.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "hooks/UseEffectHooks.h"
+#include "shell/GameHeader.h"
+#include "ui/caption/CaptionWindow.h"
+#include "world/records/OtherWorldBlock.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/state/Unit.h"
+#include "ui/menu/MenuTestKit.h"
+
+namespace {
+
+constexpr int kHero = 0;
+constexpr int kCompanion = 6;
+constexpr int kHealRow = 181;      // HP, category 0x00
+constexpr int kManaRow = 189;      // MP, 0x10
+constexpr int kBothRow = 244;      // HP and MP, 0xe0
+constexpr int kPoisonCureRow = 194;  // 32
+constexpr int kMindCureRow = 204;    // 33
+constexpr int kCureAllRow = 212;     // 36
+constexpr int kMoraleRow = 89;     // 0x82
+constexpr int kWardRow = 221;      // 0xf6
+constexpr int kHalfMonthRow = 279; // 0xf8
+constexpr int kLeaveRow = 222;     // 0xf9
+constexpr int kPathsRow = 271;     // 0xfc
+constexpr int kUnsealRow = 254;    // 0xf7
+constexpr int kDetectRow = 217;    // 0xf4
+constexpr int kFrameLimit = 3000;
+
+class UseOutsideBattleTest : public PartyItemsFixture {
+ protected:
+  void SetUp() override {
+    PartyItemsFixture::SetUp();
+    for (int i = 0; i < ItemCount; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
+    savedSpeed_ = g_GameHeader.options.messageSpeed;
+    g_GameHeader.options.messageSpeed = 4;
+    g_UseEffectAnswers = UseEffectAnswers{};
+    ClearPendingFieldEffect();
+    CampEventPending = 0;
+    CampLeaveRequest = 0;
+    GameOverPending = 0;
+    LocationKind = LocationWorldMap;
+    g_PartyRecord.encounterWard = 0;
+    AddMember(0, kHero);
+    AddMember(1, kCompanion);
+  }
+  void TearDown() override {
+    KillAllTasks();
+    CloseCaptionWindow();
+    g_GameHeader.options.messageSpeed = savedSpeed_;
+    g_UseEffectAnswers = UseEffectAnswers{};
+    GameOverPending = 0;
+    PartyItemsFixture::TearDown();
+  }
+  void AddMember(int slot, int chara) {
+    BlankMember(chara);
+    UnitRecord& u = *GetCharaUnit(chara);
+    u.working[ValMaxHp] = 100;
+    u.working[ValHp] = 100;
+    u.working[ValMaxMp] = 50;
+    u.working[ValMp] = 50;
+    u.morale = 100;
+    SetUnitLevelByte(u, 1);
+    std::memcpy(u.name, chara == kHero ? "Hero" : "Mia", 4);
+    g_PartyRecord.slots[slot] = chara;
+  }
+  static UnitRecord& Member(int chara) { return *GetCharaUnit(chara); }
+  // A belongings item of that row with one use.
+  UseRecord Item(int row, int targetByte = TargetUser, int power = 30) {
+    Items.Rows[row].TargetClass = static_cast<std::uint8_t>(targetByte);
+    Items.Rows[row].EffectPower = static_cast<std::uint8_t>(power);
+    Items.Rows[row].UseVerb = 3;
+    std::memcpy(Items.Rows[row].Name, "Item", 4);
+    const std::int32_t serial = CreateItemInstance(ItemKindItem, row, ItemStateItem, 1);
+    AddPartyItem(serial);
+    return UseRecord{serial, static_cast<std::int16_t>(ItemKindItem), static_cast<std::int16_t>(row)};
+  }
+  // Runs PerformUse in a task to its end; the captions shown, in order.
+  std::vector<std::string> Run(int user, int target, int slotIndex, UseRecord use) {
+    args_ = Args{user, target, slotIndex, use, -1, false};
+    StartTask(Body, reinterpret_cast<std::uintptr_t>(&args_), NoCompletion, 0);
+    std::vector<std::string> shown;
+    for (int i = 0; i < kFrameLimit && !args_.done; ++i) {
+      rig_.Frame();
+      if (IsCaptionWindowOpen()) {
+        const std::string text = GetCaptionText(nullptr);
+        if (shown.empty() || shown.back() != text) shown.push_back(text);
+      }
+    }
+    EXPECT_TRUE(args_.done);
+    return shown;
+  }
+  int result() const { return args_.result; }
+  static bool Contains(const std::vector<std::string>& shown, const char* text) {
+    for (const auto& s : shown)
+      if (s == text) return true;
+    return false;
+  }
+  static int Count(const std::vector<std::string>& shown, const char* text) {
+    int n = 0;
+    for (const auto& s : shown) n += s == text;
+    return n;
+  }
+  static bool Held(std::int32_t serial) {
+    for (auto s : g_ItemContainers.partyItems.serials)
+      if (s == serial) return true;
+    return false;
+  }
+
+ private:
+  struct Args {
+    int user, target, slotIndex;
+    UseRecord use;
+    int result;
+    bool done;
+  };
+  static void Body(std::uintptr_t a) {
+    auto* args = reinterpret_cast<Args*>(a);
+    args->result = PerformUse(args->user, args->target, args->slotIndex, args->use);
+    args->done = true;
+  }
+  Args args_{};
+  std::uint8_t savedSpeed_ = 0;
+  menutest::MenuScreenRig rig_{1};
+};
+
+TEST_F(UseOutsideBattleTest, HealingAtFullHpHasNoEffectAndIsStillUsedUp) {
+  const UseRecord use = Item(kHealRow);
+  const auto shown = Run(0, -1, -1, use);
+  EXPECT_TRUE(Contains(shown, "Itemを使った。"));
+  EXPECT_TRUE(Contains(shown, NoEffectText));
+  EXPECT_FALSE(Held(use.id));
+  EXPECT_EQ(result(), 0);
+}
+
+TEST_F(UseOutsideBattleTest, HealingRestoresUpToTheMaximumAndNamesTheAmount) {
+  Member(kCompanion).working[ValHp] = 90;
+  const UseRecord use = Item(kHealRow, TargetOneMember, 30);
+  const auto shown = Run(0, 1, -1, use);
+  EXPECT_EQ(Member(kCompanion).working[ValHp], 100);
+  EXPECT_TRUE(Contains(shown, "Miaは体力が10回復！"));
+  EXPECT_FALSE(Contains(shown, NoEffectText));
+}
+
+TEST_F(UseOutsideBattleTest, PartyWideHealingSaysNoEffectOnceWhenNobodyWasHurt) {
+  const auto shown = Run(0, -1, -1, Item(kBothRow, TargetParty));
+  EXPECT_EQ(Count(shown, NoEffectText), 1);
+  Member(kHero).working[ValMp] = 40;
+  const auto second = Run(0, -1, -1, Item(kBothRow, TargetPartyAlso));
+  EXPECT_EQ(Count(second, NoEffectText), 0);
+  EXPECT_EQ(Member(kHero).working[ValMp], 50);
+}
+
+TEST_F(UseOutsideBattleTest, TemplateOf245IsNeverHealed) {
+  SetTplU16(Member(kHero), tpl::Number, UnhealableTemplate);
+  Member(kHero).working[ValHp] = 10;
+  const auto shown = Run(0, -1, -1, Item(kHealRow));
+  EXPECT_EQ(Member(kHero).working[ValHp], 10);
+  EXPECT_TRUE(Contains(shown, NoEffectText));
+}
+
+TEST_F(UseOutsideBattleTest, EachCureClassActsOnItsOwnStatuses) {
+  struct Case {
+    int row, status, cured;
+    const char* message;
+  } cases[] = {
+      {kPoisonCureRow, 2, 1, "Heroの毒がぬけた。"},
+      {kPoisonCureRow, 32 | 2, 1, "Heroの麻痺が治った。"},
+      {kPoisonCureRow, 64, 0, NoEffectText},
+      {kMindCureRow, 64, 1, "Heroは目を覚ました。"},
+      {kMindCureRow, 8, 1, "Heroは正気に戻った。"},
+      {kMindCureRow, 128, 0, NoEffectText},
+      {kCureAllRow, 4, 1, "Heroは魅了から覚めた。"},
+      {kCureAllRow, 1, 1, "Heroの呪文封が解けた。"},
+      {kCureAllRow, 256, 0, NoEffectText},  // not a status the cure knows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Member(kHero).status = static_cast<std::uint16_t>(c.status);
+    const auto shown = Run(0, -1, -1, Item(c.row, TargetUser, 255));
+    EXPECT_TRUE(Contains(shown, c.message));
+    EXPECT_EQ(Member(kHero).status == c.status, c.cured == 0);
+  }
+}
+
+TEST_F(UseOutsideBattleTest, LastingEffectsRefuseWhatTheyCannotDo) {
+  Member(kHero).morale = 200;
+  EXPECT_TRUE(Contains(Run(0, -1, -1, Item(kMoraleRow)), NoEffectText));
+
+  const auto ward = Run(0, -1, -1, Item(kWardRow, TargetUser, 3));
+  EXPECT_FALSE(Contains(ward, NoEffectText));
+  EXPECT_EQ(g_PartyRecord.encounterWard, 3 * WardUnitsPerPower);
+  EXPECT_TRUE(Contains(Run(0, -1, -1, Item(kWardRow, TargetUser, 5)), NoEffectText));
+  EXPECT_EQ(g_PartyRecord.encounterWard, 3 * WardUnitsPerPower);
+
+  EXPECT_TRUE(Contains(Run(0, -1, -1, Item(kUnsealRow)), NoEffectText));  // nothing sealed
+  const std::int32_t sealed = CreateItemInstance(ItemKindScroll, 10, ItemStateSealed, 1);
+  AddPartyItem(sealed);
+  EXPECT_FALSE(Contains(Run(0, -1, -1, Item(kUnsealRow)), NoEffectText));
+  EXPECT_EQ(ItemState(sealed), ItemStateReady);
+
+  EXPECT_TRUE(Contains(Run(0, -1, -1, Item(kPathsRow)), NoEffectText));
+  EXPECT_TRUE(Contains(Run(0, -1, -1, Item(kLeaveRow)), NoEffectText));  // not in a dungeon
+}
+
+TEST_F(UseOutsideBattleTest, HalfAMonthPassesAndDetectionIsGivenItsPower) {
+  g_GameHeader.daysPerMonth = 24;
+  g_GameHeader.unitsPerDay = 800;
+  const std::uint32_t before = g_GameHeader.clock;
+  Run(0, -1, -1, Item(kHalfMonthRow));
+  EXPECT_EQ(g_GameHeader.clock - before, 24u * 800u / 2u);
+
+  Member(kHero).working[ValInsight] = 3;
+  Member(kHero).working[ValIntelligence] = 7;
+  Run(0, -1, -1, Item(kDetectRow, TargetUser, 20));
+  EXPECT_EQ(g_UseEffectAnswers.lastDetectPower, 20 + 10 * 3 * 7);
+}
+
+TEST_F(UseOutsideBattleTest, LeavingTheDungeonGoesToItsEntranceOrThePairedOne) {
+  const ScenarioHeader saved = g_ScenarioHeader;
+  g_ScenarioHeader.dungeonCount = 10;
+  g_ScenarioHeader.dungeons.assign(10, DungeonRecord{});
+  for (int i = 0; i < 10; ++i) {
+    g_ScenarioHeader.dungeons[i].x = 10 + i;
+    g_ScenarioHeader.dungeons[i].y = 20 + i;
+  }
+  struct Case {
+    int index, linkKind, location, worldX, indexAfter;
+  } cases[] = {
+      {2, 0, LocationWorldMap, 12, 2},
+      {6, DungeonLinkPairUpper, LocationWorldMap, 15, 5},
+      {7, DungeonLinkPairUpper, LocationWorldMap, 17, 7},  // not one of 4, 6, 8
+      {9, 0, LocationTown, -1, 9},                         // the last dungeon
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    LocationKind = LocationDungeon;
+    g_SceneBlock.dungeonIndex = c.index;
+    g_SceneBlock.worldX = -1;
+    g_ScenarioHeader.dungeons[c.index].linkKind = c.linkKind;
+    Run(0, -1, -1, Item(kLeaveRow));
+    EXPECT_EQ(LocationKind, c.location);
+    EXPECT_EQ(g_SceneBlock.worldX, c.worldX);
+    EXPECT_EQ(g_SceneBlock.dungeonIndex, c.indexAfter);
+  }
+  g_ScenarioHeader = saved;
+}
+
+TEST_F(UseOutsideBattleTest, CharmRisesByFiveUpTo600) {
+  Member(kHero).base[ValCharm] = 598;
+  Member(kHero).working[ValCharm] = 598;
+  Run(0, -1, -1, Item(ItemCharm));
+  EXPECT_EQ(Member(kHero).base[ValCharm], 600);
+  Member(kHero).working[ValCharm] = 600;
+  EXPECT_TRUE(Contains(Run(0, -1, -1, Item(ItemCharm)), NoEffectText));
+}
+
+TEST_F(UseOutsideBattleTest, HandOverCodesFollowTheItemAndItsSuccess) {
+  struct Case {
+    int row, works, id, argument;
+  } cases[] = {
+      {ItemKeyHint, 1, FieldEffectKeyHint, 1},
+      {ItemCalendar, 1, FieldEffectCalendar, -1},
+      {ItemSummon, 0, FieldEffectSummon, 1},    // even when nothing came
+      {ItemMap, 1, FieldEffectMap, -1},
+      {ItemTear, 1, FieldEffect275, -1},
+      {ItemTear, 0, FieldEffectNone, -1},
+      {ItemChalice, 1, FieldEffect276, -1},
+      {ItemHorn, 0, FieldEffectNone, -1},
+      {ItemHorn, 1, FieldEffect277, -1},
+      {ItemTownGem, 1, FieldEffect278, -1},
+      {ItemTownGem, 0, FieldEffectNone, -1},
+      {300, 0, FieldEffectNone, -1},            // a story row no number names
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ClearPendingFieldEffect();
+    g_UseEffectAnswers.summonMade = c.works;
+    g_UseEffectAnswers.canUseTear = g_UseEffectAnswers.canUseChalice = c.works;
+    g_UseEffectAnswers.canUseHorn = g_UseEffectAnswers.canUseTownGem = c.works;
+    const UseRecord use = Item(c.row);
+    const auto shown = Run(1, -1, -1, use);
+    EXPECT_EQ(PendingFieldEffect.id, c.id);
+    EXPECT_EQ(PendingFieldEffect.argument, c.argument);
+    EXPECT_FALSE(Held(use.id));  // used up either way
+    if (c.row == ItemSummon) {
+      EXPECT_FALSE(Contains(shown, NoEffectText));
+    }
+  }
+}
+
+TEST_F(UseOutsideBattleTest, ATakenTriggerMarksTheEventAndNamesItemAndUser) {
+  g_UseEffectAnswers.trigger106Taken = 1;
+  Member(kHero).working[ValHp] = 50;
+  Run(1, 0, -1, Item(kHealRow, TargetOneMember));
+  EXPECT_EQ(CampEventPending, 1);
+  EXPECT_EQ(g_UseEffectAnswers.lastTrigger106Item, kHealRow);
+  EXPECT_EQ(g_UseEffectAnswers.lastTrigger106Slot, 1);
+}
+
+TEST_F(UseOutsideBattleTest, SpellsAreNeverConsumedAndScrollsLeaveTheirSlot) {
+  Items.Rows[kHealRow].CostKind = 1;
+  Items.Rows[kHealRow].CostAmount = 20;
+  Items.Rows[kHealRow].TargetClass = TargetUser;
+  Items.Rows[kHealRow].EffectPower = 30;
+  Member(kHero).working[ValHp] = 10;
+  Member(kHero).working[ValMp] = 20;
+  const UseRecord spell{kHealRow, UseSourceSpell, kHealRow};
+  Run(0, -1, 0, spell);
+  EXPECT_EQ(Member(kHero).working[ValMp], 0);  // exactly the cost
+  const int hpAfter = Member(kHero).working[ValHp];
+  EXPECT_GT(hpAfter, 10);
+  Run(0, -1, 0, spell);  // one short: refused before anything
+  EXPECT_EQ(Member(kHero).working[ValHp], hpAfter);
+  EXPECT_EQ(g_UseEffectAnswers.trigger106Calls, 1);
+
+  const std::int32_t scroll = CreateItemInstance(ItemKindScroll, kManaRow, ItemStateReady, 1);
+  Items.Rows[kManaRow].TargetClass = TargetUser;
+  Items.Rows[kManaRow].EffectPower = 30;
+  Member(kHero).slot16[4] = scroll;
+  Run(0, -1, 4, UseRecord{scroll, UseSourceScroll, kManaRow});
+  EXPECT_EQ(Member(kHero).slot16[4], -1);
+  EXPECT_EQ(Member(kHero).working[ValMp], 30);
+}
+
+TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
+  Items.Rows[kManaRow].CostKind = 2;
+  Items.Rows[kManaRow].CostAmount = 40;
+  Items.Rows[kManaRow].TargetClass = TargetUser;
+  const UseRecord spell{kManaRow, UseSourceSpell, kManaRow};
+  // A companion stays behind where the party was.
+  Member(kCompanion).working[ValHp] = 40;
+  LocationKind = LocationTown;
+  g_SceneBlock.worldPlaceIndex = 3;
+  Run(1, -1, 0, spell);
+  EXPECT_EQ(result(), 1);
+  EXPECT_EQ(PartyMember(1), 0xffff);
+  EXPECT_EQ(g_CharaTable.records[kCompanion].placeIndex, 3);
+  EXPECT_EQ(CampLeaveRequest, 0);
+  EXPECT_EQ(GameOverPending, 0);
+  // The hero ends the game (deluxe: unless on the trip to the other world).
+  Member(kHero).working[ValHp] = 40;
+#if defined(ORV_EDITION_DELUXE)
+  const std::int32_t trip = g_OtherWorldBlock.tripState;
+  g_OtherWorldBlock.tripState = 4;
+  Run(0, -1, 0, spell);
+  EXPECT_EQ(result(), 1);
+  EXPECT_EQ(g_UseEffectAnswers.otherWorldReturns, 1);
+  EXPECT_EQ(GameOverPending, 0);
+  g_OtherWorldBlock.tripState = trip;
+  Member(kHero).working[ValHp] = 40;
+#endif
+  Run(0, -1, 0, spell);
+  EXPECT_EQ(result(), 1);
+  EXPECT_EQ(GameOverPending, 1);
+  EXPECT_EQ(CampLeaveRequest, 1);
+}
+
+}  // namespace
