@@ -5,8 +5,9 @@
 // over.
 
 
-// Built: the level-up and the after-move sequence (field/life; the map
-// units in field/life/MapUnits.h).
+// Built: the level-up, the after-move sequence and the map units
+// (field/life).
+#include "field/life/MapUnitOps.h"
 #include "field/life/StepChecks.h"
 #include "field/life/Treasure.h"
 

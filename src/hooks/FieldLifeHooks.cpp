@@ -10,10 +10,6 @@ FieldLifeHookAnswers g_FieldLifeHookAnswers;
 
 int ScriptedGroupDone(const EncounterGroup&) { return 0; }
 int QuestContact(EncounterGroup*) { return g_FieldLifeHookAnswers.questContact; }
-int ReturnFromOtherWorld() {
-  ++g_FieldLifeHookAnswers.returnsFromTrip;
-  return g_FieldLifeHookAnswers.returnBringsBack;
-}
 void RollWaitingEvents() { ++g_FieldLifeHookAnswers.eventRolls; }
 void PollOccurrences(int) { ++g_FieldLifeHookAnswers.occurrencePolls; }
 void OtherWorldReturnCheck() {}

@@ -12,8 +12,7 @@ int ScriptedGroupDone(const EncounterGroup& group);
 // The special and fairy quests' look at a touched unit: 0 nothing, 1 the
 // contact is consumed (no battle), 2 the group was refilled (its id set).
 int QuestContact(EncounterGroup* group);
-// The hero fell on the other-world trip: 1 when the party was brought back.
-int ReturnFromOtherWorld();
+// The return from the other world: ReturnFromOtherWorld (UseEffectHooks.h).
 // The main-world hooks of the after-move sequence.
 void RollWaitingEvents();
 void PollOccurrences(int moved);
@@ -38,7 +37,6 @@ void ReceiveBirdLetter(int letter);
 
 struct FieldLifeHookAnswers {
   int questContact = 0;
-  int returnBringsBack = 0;
   int awayMail = 0;
   int dueLetter = -1;
   // What the tidy prompt does: 0 declines, 1 throws away the newest item.
@@ -49,7 +47,6 @@ struct FieldLifeHookAnswers {
   int prologues = 0;
   int questRequests = 0;
   int tidyPrompts = 0;
-  int returnsFromTrip = 0;
   int townHooks = 0;
   int lettersReceived = 0;
 };

@@ -19,6 +19,7 @@
 #include "hooks/BattleHooks.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/FieldLifeHooks.h"
+#include "hooks/UseEffectHooks.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/WorldRecord.h"

@@ -6,6 +6,7 @@
 
 #include "battle/groups/EncounterGroup.h"
 #include "battle/request/BattleRequest.h"
+#include "field/life/MapUnitOps.h"
 
 // Map-unit ids (the group's first word).
 inline constexpr std::int32_t UnitIdMonster = 16;
@@ -44,9 +45,6 @@ inline std::int32_t& UnitBattlesFought(EncounterGroup& g) { return g.fieldFlag; 
 // --- the list on the map ------------------------------------------------------
 // 1 when a unit stands on (x, y); its index goes to *index.
 int MapUnitAtCell(int x, int y, int* index);
-void ClearMapUnits();
-// Every night-only unit leaves the map.
-void RemoveNightUnits();
 // Removes the units with bad counts or positions off the map (a save's
 // groups are read as they were written).
 void DropBrokenMapUnits();
@@ -80,29 +78,9 @@ void ForceNextBattleKind(int kind);
 void AwardBattle(const BattleRequest& request);
 
 // --- special groups ----------------------------------------------------------------
-int EncounterWard();
-int SummonedUnitWaiting();
-int SummonMapUnit();
-void MeetSummonedUnit();
-int AmbushPending();
-void SetAmbushPending(int pending);
-// Rolled during the camp's rest: 1 when an ambush group waits.
-int CampAmbushRoll();
-void FightAmbushGroup();
-void BirdLetterDelivery(int letter);
 // The guardians; 1 when placed now or already there.
 int PlaceGuardian48();
 int PlaceGuardian49();
 // The group of the alarm trap: up to five tries to avoid a listed monster.
 int MakeAlarmGroup();
 
-// --- companions ----------------------------------------------------------------------
-int CompanionLeaveCheck();
-
-// What the field-life counters say (tests read them).
-struct FieldLifeCounters {
-  int afterMoves = 0;
-  int mapUnitClears = 0;
-  int nightRemovals = 0;
-};
-extern FieldLifeCounters g_FieldLifeCounters;

@@ -13,6 +13,7 @@
 #include "field/view/FieldView.h"
 #include "hooks/EventHooks.h"
 #include "hooks/FieldLifeHooks.h"
+#include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/WorldRecord.h"

@@ -5,6 +5,7 @@
 #include "field/life/MapPlace.h"
 #include "field/life/WanderingLists.h"
 #include "field/main/FieldAction.h"
+#include "hooks/UseEffectHooks.h"
 #include "world/state/Unit.h"
 
 namespace {
@@ -180,12 +181,13 @@ TEST_F(MapUnitsTest, HeroFallenOnTheTripReturnsOrEndsTheGame) {
   for (int bringsBack : {1, 0}) {
     SetUp();
     g_OtherWorldBlock.tripState = 4;
-    g_FieldLifeHookAnswers.returnBringsBack = bringsBack;
+    g_UseEffectAnswers = {};
+    g_UseEffectAnswers.otherWorldReturnWorks = bringsBack;
     InDungeon(0, 0, 3, 3);
     const int i = PlaceGroup(3, 3, 1);
     g_BattleHookAnswers.onBattle = [](BattleRequest& r) { r.memberResults[0] = 255; };
     const int r = FightMapUnit(0, i, 0, 0, 1, 0);
-    EXPECT_EQ(g_FieldLifeHookAnswers.returnsFromTrip, 1);
+    EXPECT_EQ(g_UseEffectAnswers.otherWorldReturns, 1);
     EXPECT_EQ(GameOverPending != 0, bringsBack == 0);
     EXPECT_EQ(r, bringsBack ? StepMovedAway : StepGameOver);
     TearDown();
