@@ -44,7 +44,6 @@ void StartFerry(StoryTaskBlock* block) {
 }
 void StartStoryWatchTask(std::int32_t*) {}
 int FacilityClosedByEvent(int) { return 0; }
-int RunEventPageScript(int, int) { return g_EventHookAnswers.scriptResult; }
 void MarkNewQuestForLetters(int) {}
 int IsCharaHeldByEvent(int id) { return id >= 0 && id == g_EventHookAnswers.heldChara ? 1 : 0; }
 

@@ -72,7 +72,6 @@ struct EventHookAnswers {
   int ferries = 0;
   int notices = 0;
   int heldChara = -1;  // held by an active quest
-  int scriptResult = 0;  // what RunEventPageScript answers
 };
 extern EventHookAnswers g_EventHookAnswers;
 
@@ -83,11 +82,6 @@ int IsCharaHeldByEvent(int id);
 // A facility kept closed by a running event (the facility still starts,
 // without its door image and screen change).
 int FacilityClosedByEvent(int kind);
-// The quest script interpreter: runs the first script of slot's current page
-// (which 1) or the second script of its previous page (2) and answers the
-// next page, 0 (the quest ends) or -1 (lost battle). The stand-in answers
-// g_EventHookAnswers.scriptResult.
-int RunEventPageScript(int slot, int which);
 // Tells the facilities and letters that the quest of `slot` has just begun.
 void MarkNewQuestForLetters(int slot);
 

@@ -1,5 +1,6 @@
 #include "event/slots/EventDraw.h"
 
+#include "event/script/ScriptValues.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "shell/GameHeader.h"
@@ -34,28 +35,6 @@ void AppendShuffled(std::vector<int>& out, std::vector<int> from) {
   return IsSummarySlot(slot) && (g_ScenarioSlots[slot].optionBits & ScenarioOptionUnseenEventsFirst) != 0;
 }
 
-// 1 when a member's equipment or carried slots, or the belongings, hold an
-// item of that table (weapon table or item.dat) and number.
-bool PartyHoldsTableItem(bool weaponTable, int number) {
-  auto matches = [&](std::int32_t serial) {
-    if (serial < 0) return false;
-    const int kind = ItemSlotKind(serial);
-    const bool table = weaponTable ? IsEquipmentKind(kind) != 0 : IsItemDatKind(kind) != 0;
-    return table && ItemTableNumber(serial) == number;
-  };
-  for (int slot = 0; slot < PartySlotCount; ++slot) {
-    const UnitRecord* unit = GetPartyUnit(slot);
-    if (unit == nullptr) continue;
-    for (std::int32_t s : unit->equip)
-      if (matches(s)) return true;
-    for (std::int32_t s : unit->slot32)
-      if (matches(s)) return true;
-  }
-  const int n = BeginPartyItems();
-  for (int i = 0; i < n; ++i)
-    if (matches(NextPartyItem(i))) return true;
-  return false;
-}
 
 int RequestedEventAt(int i) {
 #if defined(ORV_EDITION_DELUXE)

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "engine/common/TaskScheduler.h"
+#include "event/runtime/ScenePages.h"
+#include "event/script/EventScript.h"
+#include "event/script/ScriptValues.h"
 #include "event/slots/EventDraw.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
@@ -21,8 +24,6 @@ namespace {
 
 constexpr int MovingTownIndex = 8;
 constexpr std::uint8_t CharaStateBackFromQuest = 5;
-constexpr int ScriptFirst = 1;   // the current page's first script
-constexpr int ScriptSecond = 2;  // the previous page's second script
 
 const EventPageHead* PageHead(int slot, int page) {
   const EventRecord* record = g_EventSlotRecords[slot];
@@ -102,7 +103,8 @@ void SetCurrentPage(int slot, int page) {
   EventSlot& s = SlotAt(slot);
   const EventPageHead* head = PageHead(slot, page);
   if (head == nullptr) return;
-  const EventPageHead* left = PageHead(slot, s.Page);
+  const int leftPage = s.Page;
+  const EventPageHead* left = PageHead(slot, leftPage);
   const int leftLevel = s.PageLevel;
   if (page > 1) {
     s.PrevPage = s.Page;
@@ -122,7 +124,10 @@ void SetCurrentPage(int slot, int page) {
   if (head->SceneKind != 18) s.PageScene = head->SceneKind;
   if (s.PagePlaceKind == PlaceWorld) s.PageLevel = NearestLevel(s.PageLevel);
   if (page > 1) s.PrevPageHasSecond = left != nullptr && left->HasSecondScript ? 1 : 0;
-  if (page > 1 && left != nullptr) SettleLeftPage(s, *left);
+  if (page > 1 && left != nullptr) {
+    KeepLeftPageUnits(slot, leftPage, *left);
+    SettleLeftPage(s, *left);
+  }
 }
 
 void BeginEvent(int slot) {
@@ -139,22 +144,24 @@ int RunEventCommand(int slot, int* lost) {
   int ended = 0;
   switch (command) {
     case EventCommandFinish:
+      TakeBackLentItems(slot);
       ended = 1;
       break;
     case EventCommandDeadline:
+      BuildFirstScriptGroup(slot);
       if (s.Page <= 1)
         ended = 1;
       else
         SetCurrentPage(slot, s.Page - 1);
       break;
     case EventCommandSecondScript: {
-      const int r = RunEventPageScript(slot, ScriptSecond);
+      const int r = RunEventPageScript(slot, ScriptWhichSecond, 0);
       ended = r == 0 || r == -1;
       *lost = r == -1;
       break;
     }
     case EventCommandFirstScript: {
-      int r = RunEventPageScript(slot, ScriptFirst);
+      int r = RunEventPageScript(slot, ScriptWhichFirst, 0);
       // Immediate pages run at once, a frame apart; 16 in one command end it.
       for (int chained = 0;; ++chained) {
         const EventRecord* record = g_EventSlotRecords[slot];
@@ -172,8 +179,9 @@ int RunEventCommand(int slot, int* lost) {
           break;
         }
         WaitFrames(1);
-        r = RunEventPageScript(slot, ScriptFirst);
+        r = RunEventPageScript(slot, ScriptWhichFirst, EventSceneLeftUp());
       }
+      EndLeftOverEventScene();
       break;
     }
     default:

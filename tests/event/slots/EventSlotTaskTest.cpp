@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "engine/common/TaskScheduler.h"
 #include "event/slots/EventDraw.h"
 #include "event/slots/EventSetUp.h"
@@ -36,12 +39,24 @@ class EventSlotTaskTest : public SampleScenarioFixture {
     ResetEventSlots();
     ResetTaskScheduler();
     StartEventSlotTasks();
-    g_EventHookAnswers.scriptResult = 0;
+    AnswerScripts(0);
   }
   void TearDown() override {
     KillAllTasks();
     g_EventHookAnswers = EventHookAnswers{};
     SampleScenarioFixture::TearDown();
+  }
+  // Every page's first script becomes "\ev(result)".
+  static void AnswerScripts(int result) {
+    const std::string text = "\\ev(" + std::to_string(result) + ")";
+    for (int e = 0; e < EventCount; ++e)
+      for (int p = 0; p < 2; ++p) {
+        char*& script = Events.Records[e].Pages[p].FirstScript;
+        delete[] script;
+        script = nullptr;
+        AllocTextBlock(&script, static_cast<std::uint32_t>(text.size() + 1));
+        std::memcpy(script, text.c_str(), text.size());
+      }
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) RunTasks();
@@ -67,7 +82,7 @@ TEST_F(EventSlotTaskTest, ABegunQuestRunsItsPagesAndSlotZeroDrawsOnce) {
   EXPECT_EQ(SlotAt(0).PageLevel, 1);
   EXPECT_EQ(SlotAt(0).PagePlaceKind, PlaceTown);
 
-  g_EventHookAnswers.scriptResult = 2;
+  AnswerScripts(2);
   Post(0, EventCommandFirstScript);
   Frames(1);
   EXPECT_EQ(SlotAt(0).Page, 2);
@@ -75,7 +90,7 @@ TEST_F(EventSlotTaskTest, ABegunQuestRunsItsPagesAndSlotZeroDrawsOnce) {
   EXPECT_EQ(SlotAt(0).EventCommand, EventCommandNone);
 
   // The quest ends: slot 0 draws its second quest, then none.
-  g_EventHookAnswers.scriptResult = 0;
+  AnswerScripts(0);
   Post(0, EventCommandFirstScript);
   Frames(1);
   EXPECT_NE(SlotAt(0).EventIndex, -1);
@@ -90,7 +105,7 @@ TEST_F(EventSlotTaskTest, ABegunQuestRunsItsPagesAndSlotZeroDrawsOnce) {
 
 TEST_F(EventSlotTaskTest, ALostBattleEndsWithoutADraw) {
   Begin(0);
-  g_EventHookAnswers.scriptResult = -1;
+  AnswerScripts(-1);
   Post(0, EventCommandFirstScript);
   Frames(1);
   EXPECT_EQ(SlotAt(0).EventIndex, -1);
@@ -99,7 +114,7 @@ TEST_F(EventSlotTaskTest, ALostBattleEndsWithoutADraw) {
 
 TEST_F(EventSlotTaskTest, AResultOutsideThePagesEndsTheQuest) {
   Begin(1);
-  g_EventHookAnswers.scriptResult = 3;  // only two pages in use
+  AnswerScripts(3);  // only two pages in use
   Post(1, EventCommandFirstScript);
   Frames(1);
   EXPECT_EQ(SlotAt(1).EventIndex, -1);
@@ -112,7 +127,7 @@ TEST_F(EventSlotTaskTest, AnImmediatePageLeadingToItselfEndsAfterSixteenFrames) 
   second.SceneKind = 18;
   second.ConditionKind = 0;
   Begin(2);
-  g_EventHookAnswers.scriptResult = 2;
+  AnswerScripts(2);
   Post(2, EventCommandFirstScript);
   int frames = 0;
   while (SlotAt(2).EventIndex == event && frames < 100) {
@@ -126,7 +141,7 @@ TEST_F(EventSlotTaskTest, AnImmediatePageLeadingToItselfEndsAfterSixteenFrames) 
 
 TEST_F(EventSlotTaskTest, DeadlineStepsBackAPageAndEndsOnPageOne) {
   Begin(0);
-  g_EventHookAnswers.scriptResult = 2;
+  AnswerScripts(2);
   Post(0, EventCommandFirstScript);
   Frames(1);
   ASSERT_EQ(SlotAt(0).Page, 2);

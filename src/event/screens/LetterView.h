@@ -1,0 +1,15 @@
+#pragma once
+// The letter paper: the letter being read, and a letter that arrives while
+// a quest page runs (shown at once, closed with "閉じる", then read).
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int LetterPaperCell = 2920;
+inline constexpr int LetterWrapBytes = 40;
+
+void ShowLetterEntries(std::int32_t serial);
+void HideLetterEntries();
+// The letter text broken every 40 bytes (never inside a character).
+std::string WrapLetterText(const char* text);
+void ShowReceivedLetter(std::int32_t serial);

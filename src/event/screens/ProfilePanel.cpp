@@ -1,0 +1,73 @@
+#include "event/screens/ProfilePanel.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/display/SpriteHandle.h"
+#include "event/script/ScriptValues.h"
+#include "ui/pictures/PictureIds.h"
+#include "world/records/CharaRecord.h"
+
+namespace {
+
+constexpr int PanelPriority = 3000;
+constexpr int PortraitDx = 12, PortraitDy = 12;
+constexpr int TextDx = 120, TextDy = 16, LineHeight = 24;
+constexpr int LineCount = 4;
+
+SpriteHandle* g_frame = nullptr;
+SpriteHandle* g_portrait = nullptr;
+SpriteHandle* g_lines[LineCount] = {};
+std::string g_texts[LineCount];
+bool g_shown = false;
+
+std::string ValuePair(int current, int max, int hide) {
+  char text[32];
+  if (hide != 0)
+    std::snprintf(text, sizeof text, "%3s/%3s", "???", "???");
+  else
+    std::snprintf(text, sizeof text, "%3d/%3d", current, max);
+  return text;
+}
+
+}  // namespace
+
+void ShowProfilePanel(const UnitRecord* unit, int hideNumbers, int low) {
+  HideProfilePanel();
+  if (unit == nullptr) return;
+  const int x = ProfilePanelX;
+  const int y = ProfilePanelY + (low != 0 ? ProfilePanelLowShift : 0);
+  char level[16];
+  if (hideNumbers != 0)
+    std::snprintf(level, sizeof level, "Lv%2s", "??");
+  else
+    std::snprintf(level, sizeof level, "Lv%2d", UnitLevel(*unit));
+  g_texts[0] = UnitNameOf(*unit);
+  g_texts[1] = level;
+  g_texts[2] = "HP " + ValuePair(unit->working[ValHp], unit->working[ValMaxHp], hideNumbers);
+  g_texts[3] = "MP " + ValuePair(unit->working[ValMp], unit->working[ValMaxMp], hideNumbers);
+  if (CreateSprite(&g_frame)) PlaceSprite(g_frame, ProfilePanelCell, x, y, PanelPriority);
+  int cell = 0;
+  if (GetPortraitId(unit, &cell, 0) && CreateSprite(&g_portrait))
+    PlaceSprite(g_portrait, cell, x + PortraitDx, y + PortraitDy, PanelPriority + 1);
+  for (int i = 0; i < LineCount; ++i) {
+    if (!CreateSprite(&g_lines[i])) continue;
+    SetSpritePriority(g_lines[i], PanelPriority + 2);
+    SetSpriteTextAt(g_lines[i], 0, g_texts[i].c_str(), static_cast<int>(g_texts[i].size()), x + TextDx,
+                    y + TextDy + i * LineHeight);
+  }
+  g_shown = true;
+}
+
+void HideProfilePanel() {
+  DestroySprite(&g_frame);
+  DestroySprite(&g_portrait);
+  for (SpriteHandle*& line : g_lines) DestroySprite(&line);
+  for (std::string& text : g_texts) text.clear();
+  g_shown = false;
+}
+
+int IsProfilePanelShown() { return g_shown ? 1 : 0; }
+
+const char* ProfilePanelLine(int n) { return n >= 0 && n < LineCount ? g_texts[n].c_str() : ""; }

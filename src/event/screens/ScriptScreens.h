@@ -1,0 +1,30 @@
+#pragma once
+// What a quest script shows the player: its message window (open until a
+// key, a question or the next message), the yes/no question and the caption
+// that announces a gain.
+
+// Opens (or re-fills) the script's message window; it stays open.
+void ShowScriptMessage(int kind, int speaker, int sizeFlag, const char* text);
+// Closes it: the window goes, one frame passes, the speech text is freed
+// and the profile panel hidden.
+void CloseScriptMessage();
+// Waits for the go-on input on the open message (or on nothing), then
+// closes it.
+void WaitScriptKey();
+int IsScriptMessageOpen();
+// The last script message: its kind, speaker number, size flag and text.
+struct ScriptMessageShown {
+  int Kind;
+  int Speaker;
+  int SizeFlag;
+  const char* Text;
+};
+ScriptMessageShown LastScriptMessage();
+// Shows the last script message again (after a screen covered it).
+void ReshowScriptMessage();
+
+// Yes (1) or no (2), the options low on the screen when `low` is set; with
+// allowCancel a cancel input in the mouse modes answers 9.
+int AskTwoOptions(int low, int allowCancel);
+// A caption (low on the screen when `low` is set) until the go-on input.
+void ShowCaptionKey(const char* text, int low);

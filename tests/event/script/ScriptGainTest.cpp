@@ -1,0 +1,165 @@
+// Gains and losses, status changes, relations and letters.
+
+#include <climits>
+#include <cstring>
+
+#include "ScriptTestFixture.h"
+#include "event/runtime/ScenePages.h"
+#include "event/script/ScriptValues.h"
+#include "world/common/GameRandom.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemRegistry.h"
+#include "world/letters/Letters.h"
+#include "world/lists/ItemLists.h"
+#include "world/state/Unit.h"
+
+namespace {
+
+using ScriptGainTest = ScriptTest;
+
+constexpr int Inn = 6;
+constexpr int UniqueWeapon = 470;
+constexpr int PlainWeapon = 20;
+
+int CountBelongingsOf(bool weaponTable, int number) {
+  int n = 0;
+  const int count = BeginPartyItems();
+  for (int i = 0; i < count; ++i) {
+    const std::int32_t serial = NextPartyItem(i);
+    const int kind = ItemSlotKind(serial);
+    if ((weaponTable ? IsEquipmentKind(kind) : IsItemDatKind(kind)) && ItemTableNumber(serial) == number) ++n;
+  }
+  return n;
+}
+
+TEST_F(ScriptGainTest, UniqueItemsAreLentOnceAndTakenBackPlainOnesAreNew) {
+  SetParty({0});
+  ASSERT_NE(InstanceKindOf(UniqueWeapon, 1), ItemKindNone);
+  SetPage(1, Inn, "\\gt(0,470)\r\n\\gt(0,470)\r\n\\gt(0,20)\r\n\\gt(0,20)\r\n\\ev(2)");
+  SetPage(2, Inn, "\\lo(0,470)\r\n\\ev(3)");
+  SetPage(3, Inn, "\\fn");
+  BeginQuest();
+  EXPECT_EQ(RunScript(), 2);
+  EXPECT_EQ(CountBelongingsOf(true, UniqueWeapon), 1);
+  EXPECT_EQ(CountBelongingsOf(true, PlainWeapon), 2);
+  const EventLentItem* lent = SlotAt(Slot).EventItemList;
+  EXPECT_EQ(lent[0].Number, UniqueWeapon);
+  EXPECT_EQ(lent[0].WeaponTable, 1);
+
+  // \lo takes it back and closes the list's gap.
+  SetCurrentPage(Slot, 2);
+  EXPECT_EQ(RunScript(), 3);
+  EXPECT_EQ(CountBelongingsOf(true, UniqueWeapon), 0);
+  EXPECT_EQ(lent[0].Number, UniqueWeapon);  // the second gain's entry moved down
+  EXPECT_EQ(lent[1].Number, EventItemListEnd);
+
+  // A quest given up takes back what it lent.
+  StartEventSlotTasks();
+  ASSERT_TRUE(RunCommand(EventCommandFinish));
+  EXPECT_EQ(CountBelongingsOf(true, UniqueWeapon), 0);
+  EXPECT_EQ(CountBelongingsOf(true, PlainWeapon), 2);
+}
+
+TEST_F(ScriptGainTest, AFullPackAsksToTidyAndARefusalEndsThePage) {
+  SetParty({0});
+  while (g_ItemContainers.partyItems.Count() < PartyItemCapacity) AddPartyItem(NewInstanceOf(InstanceKindOf(1, 1), 1));
+  SetPage(1, Inn, "\\gt(0,20)\r\n\\ev(2)");
+  BeginQuest();
+  EXPECT_EQ(RunScript(), 0);
+  EXPECT_EQ(CountBelongingsOf(true, PlainWeapon), 0);
+  g_ScriptServiceAnswers.tidyAccepted = 1;
+  EXPECT_EQ(RunScript(), 2);
+  EXPECT_EQ(g_ScriptServiceAnswers.tidyScreens, 1);
+  EXPECT_EQ(CountBelongingsOf(true, PlainWeapon), 1);
+  EXPECT_LE(g_ItemContainers.partyItems.Count(), PartyItemCapacity);
+}
+
+TEST_F(ScriptGainTest, GoldStaysBetweenZeroAndTheCeiling) {
+  SetParty({0});
+  SetPage(1, Inn, "\\gt(2,100)\r\n\\gt(3,999999999)\r\n\\ev(2)");
+  SetPage(2, Inn, "\\lo(2,999999999)\r\n\\lo(2,999999999)\r\n\\lo(2,999999999)\r\n\\ev(3)");
+  BeginQuest();
+  g_PartyRecord.gold = INT32_MAX - 5;
+  EXPECT_EQ(RunScript(), 2);
+  EXPECT_EQ(g_PartyRecord.gold, INT32_MAX);
+  SetCurrentPage(Slot, 2);
+  EXPECT_EQ(RunScript(), 3);
+  EXPECT_EQ(g_PartyRecord.gold, 0);
+}
+
+TEST_F(ScriptGainTest, LevelScaledAmountsUseSixtyFourBits) {
+  SetParty({0});
+  SetUnitLevelByte(*GetCharaUnit(0), 30);
+  // ((L + 1)^4 - L^4) x 2 x n / 5 with L 30: 113,521 x 2 x n / 5.
+  EXPECT_EQ(LevelExp(999999999), 113521LL * 2 * 999999999 / 5);
+  EXPECT_EQ(LevelExp(-5), -113521LL * 2);
+  SeedRandom(3);
+  const std::int64_t gold = LevelGold(999999999);
+  EXPECT_GE(gold, 0);
+  EXPECT_EQ(gold % 1, 0);
+  SetUnitLevelByte(*GetCharaUnit(0), 0);
+  EXPECT_EQ(LevelGold(50), 0);  // no divisor: nothing drawn
+}
+
+TEST_F(ScriptGainTest, StatusChangesAndTheTemplateThatNeverChanges) {
+  SetParty({0, 6});
+  UnitRecord& second = *GetCharaUnit(6);
+  second.working[ValMaxHp] = 200;
+  second.working[ValHp] = 150;
+  SetPage(1, Inn, "\\st(2,9)\r\n\\st(2,3)\r\n\\st(5,9)\r\n\\ev(2)");
+  BeginQuest();
+  SlotAt(Slot).PageLevel = 3;
+  EXPECT_EQ(RunScript(), 2);
+  EXPECT_EQ(second.working[ValHp], 20);   // a tenth of max HP
+  EXPECT_NE(second.status & 4, 0);        // status bit 1 << 2
+  EXPECT_EQ(GetStatusTurns(&second, 4), 3 * 4);  // page level x 4 turns
+
+  // A member of template 245 keeps his values, but quests that list him in
+  // list A are given up.
+  SetTplU16(second, tpl::Number, 245);
+  second.working[ValHp] = 150;
+  EventSlot& other = SlotAt(2);
+  other.EventIndex = 9;
+  other.State = SlotUnderWay;
+  other.EventListA[0] = 6;
+  EXPECT_EQ(RunScript(), 2);
+  EXPECT_EQ(second.working[ValHp], 150);
+  EXPECT_EQ(other.EventCommand, EventCommandFinish);
+  other.EventIndex = -1;
+}
+
+TEST_F(ScriptGainTest, RelationsAreClampedAndAnEmptySlotDoesNothing) {
+  SetParty({0, 6});
+  GetCharaUnit(6)->relation[0] = 100;
+  SetPage(1, Inn, "\\de(1,2,300)\r\n\\ev(2)");
+  SetPage(2, Inn, "\\de(1,2,-999)\r\n\\de(1,4,50)\r\n\\ev(3)");
+  BeginQuest();
+  EXPECT_EQ(RunScript(), 2);
+  EXPECT_EQ(GetCharaUnit(6)->relation[0], 200);
+  SetCurrentPage(Slot, 2);
+  EXPECT_EQ(RunScript(), 3);
+  EXPECT_EQ(GetCharaUnit(6)->relation[0], 0);
+}
+
+TEST_F(ScriptGainTest, ALetterArrivesDatedTodayAndIsReadWhenClosed) {
+  SetParty({0});
+  EventPage& page = SetPage(1, Inn, "\\lt(老人,元気でやっておるか？)\r\n\\lt($c1(1),$nm(1)へ)\r\n\\ev(2)");
+  SetEntry(page, 1, EntryTemplate, 20);
+  BeginQuest();
+  std::strcpy(SlotAt(Slot).EntryNames[0][0], "旅人");
+  const int before = BeginSentLetters();
+  EXPECT_EQ(RunScript({menutest::Keypad(9), menutest::Keypad(9)}), 2);
+  ASSERT_EQ(BeginSentLetters(), before + 2);
+  const std::int32_t first = SentLetterAt(before);
+  const std::int32_t second = SentLetterAt(before + 1);
+  EXPECT_STREQ(GetLetterSenderName(first), "老人");
+  EXPECT_STREQ(GetLetterSenderName(second), "旅人");
+  EXPECT_EQ(GetSentLetterField(first), 1);
+  EXPECT_EQ(GetLetterDate(first)[0], g_GameHeader.day);
+  EXPECT_EQ(GetLetterDate(first)[1], g_GameHeader.month);
+  EXPECT_EQ(GetLetterDate(first)[2], g_GameHeader.year);
+  EXPECT_NE(std::strstr(GetLetterBody(second), UnitNameOf(*GetCharaUnit(0)).c_str()), nullptr)
+      << GetLetterBody(second) << "|" << UnitNameOf(*GetCharaUnit(0));
+}
+
+}  // namespace
