@@ -49,7 +49,6 @@ void StopSceneTask() {
   g_sceneRequest = nullptr;
 }
 
-void RefreshPartyAfterScene() {}
 void RequestHideField() {}
 void RequestShowField() {}
 
