@@ -1,9 +1,22 @@
-// One field step on the world map, as a fraction of the 1/60 s frame
-// budget (the "budget" counter; target at most 0.25 on one core).
+// One field step on the world map, alone and with the render and present of
+// its frame, as a fraction of the 1/60 s frame budget (the "budget" counter;
+// target at most 0.25 on one core).
 
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+
+#include <filesystem>
+#include <string>
+
+#include "SampleGameFolder.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/Display.h"
+#include "engine/display/Screen.h"
+#include "field/view/FieldView.h"
+#include "world/maps/WorldTiles.h"
+#include "world/records/TerrainCodes.h"
+#include "world/tables/CharaTable.h"
 
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldMain.h"
@@ -46,5 +59,73 @@ void BM_FieldStep(benchmark::State& state) {
   g_World = WorldRecord{};
 }
 BENCHMARK(BM_FieldStep);
+
+// One field step with the render and present of its frame: the world map
+// gliding (the movement speed at its slowest, so nearly every frame is in a
+// glide), the party figure and full marker lists over the sample pictures.
+void BM_FieldStepAndFrame(benchmark::State& state) {
+  SampleGameFolder folder("orv-bench-field-frame");
+  SampleTarget pictures;
+  pictures.deluxe = IsDeluxe;
+  pictures.out = std::filesystem::current_path().string();
+  pictures.sourceDir = std::string(ORV_SOURCE_DIR) + "/tools/sample-data";
+  WriteSampleGraphics(pictures);
+  Screen screen;
+  StartUpDisplay(screen);
+  KillAllTasks();
+  ResetTaskScheduler();
+  AllocCharaTable();
+
+  Calendar();
+  g_GameHeader.options.movementSpeed = 1;
+  g_World = WorldRecord{};
+  g_World.width = g_World.height = 200;
+  g_World.cellCount = 200 * 200;
+  g_World.cells.assign(200 * 200, WorldCell{TerrainPlain, TerrainPlain, 0, 0});
+  // Coast, forest, hills and mountains in stripes, so that every cell kind
+  // of the layer is on screen.
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      static constexpr int kCodes[] = {TerrainSea, TerrainPlain, TerrainForest, TerrainHills, TerrainMountains, TerrainPlain};
+      WorldCell& c = g_World.At(x, y);
+      c.terrain = c.shown = kCodes[(x / 3 + y / 4) % 6];
+    }
+  g_ScenarioHeader = ScenarioHeader{};
+  ComputeTileGraphics();
+  g_SceneBlock = SceneBlock{};
+  LocationKind = CurrentScene = LocationWorldMap;
+  g_SceneBlock.worldX = 100;
+  g_SceneBlock.worldY = 100;
+  for (int i = 0; i < 24; ++i)
+    SetMarker(MarkerListA, i, 90 + i % 22, 95 + i / 22 * 8, GetCharaUnit(i % 5), i % 4, i % 2);
+  SetMarker(MarkerListB, ReturnMarkerKey, 101, 101, GetCharaUnit(0), 3, 1);
+  SetMarker(MarkerListB, ReturnPointMarkerKey, 99, 99, GetCharaUnit(0), 3, 1);
+  SetMarker(MarkerListC, QuestTownMarkerKey, 100, 102, GetCharaUnit(0), 3, 1);
+  CenterFieldView();
+  StartFieldViewTask();
+  RunTasks();
+  PresentFrame();
+
+  std::int32_t busy = 0;
+  int step = 0;
+  const double start = Now();
+  for (auto _ : state) {
+    FieldInputBlock input{0, 1, static_cast<std::uint8_t>(step++ % 2 == 0 ? CodeEast : CodeWest), 0};
+    benchmark::DoNotOptimize(FieldStep(&input, &busy));
+    RunTasks();
+    PresentFrame();
+  }
+  const double seconds = Now() - start;
+  state.counters["budget"] = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) * 60.0 : 0.0;
+  StopFieldView();
+  RunTasks();
+  KillAllTasks();
+  for (int list = 0; list < MarkerListCount; ++list) ClearMarkers(list);
+  FreeCharaTable();
+  ShutDownDisplay();
+  g_World = WorldRecord{};
+  g_ScenarioHeader = ScenarioHeader{};
+}
+BENCHMARK(BM_FieldStepAndFrame);
 
 }  // namespace

@@ -1,10 +1,17 @@
 // A new game played on the field through orv-run: the stand-in main menu
-// makes the scenario of the chosen code and the field takes steps.
+// makes the scenario of the chosen code and the field takes steps; a
+// scripted walk through the field's main path with golden frames.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
 
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
@@ -30,6 +37,100 @@ TEST_P(FieldRun, NewGameWalksOnTheWorldMap) {
                   "--input", script.string(), "--shot", "150:" + shot.string()});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(fs::exists(shot));
+}
+
+// The input script of a walk: one tap a step, far enough apart that each
+// step's glide has ended before the next key comes, and a frame shot at
+// each place.
+class WalkScript {
+ public:
+  explicit WalkScript(int start) : frame_(start) {}
+  void Tap(int vk, int wait) {
+    text_ += std::to_string(frame_) + " key tap " + std::to_string(vk) + "\n";
+    frame_ += wait;
+  }
+  // Keys of the field: K south, U west, O east, 8 north.
+  void Steps(const std::string& route) {
+    for (const char d : route) Tap(d == 'S' ? 'K' : d == 'W' ? 'U' : d == 'E' ? 'O' : '8', kStepFrames);
+  }
+  // The same by the mouse: the left button held one frame on the cell
+  // beside the party (whose cell is (488, 320) on the world map).
+  void MouseSteps(const std::string& route) {
+    for (const char d : route) {
+      const int x = d == 'W' ? 450 : d == 'E' ? 580 : 512;
+      const int y = d == 'N' ? 280 : d == 'S' ? 400 : 344;
+      text_ += std::to_string(frame_) + " mouse down left " + std::to_string(x) + " " + std::to_string(y) + "\n";
+      text_ += std::to_string(frame_ + 1) + " mouse up left\n";
+      frame_ += kStepFrames;
+    }
+  }
+  void Shot(const std::string& name) { shots_.push_back({frame_, name}); }
+  int End() const { return frame_ + 10; }
+  const std::string& Text() const { return text_; }
+  const std::vector<std::pair<int, std::string>>& Shots() const { return shots_; }
+
+  static constexpr int kStepFrames = 20;
+  static constexpr int kPlaceFrames = 90;
+
+ private:
+  int frame_;
+  std::string text_;
+  std::vector<std::pair<int, std::string>> shots_;
+};
+
+// Scenario 1,2,3,4,5 at difficulty 1: the party starts north of the castle
+// town (8, 56); it enters the town and leaves it by the south edge, walks to
+// a dungeon (one leg by the mouse), goes in and down the stairs of its first
+// floor. The routes come from the scenario's maps: the deluxe edition walks
+// to the ruins at (21, 52), the standard edition (whose dungeon floors are
+// other) to the dungeon at (9, 69).
+TEST_P(FieldRun, WalksIntoTheCastleTownAndDownADungeon) {
+  const bool deluxe = std::string(GetParam()) == "deluxe";
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+
+  constexpr int kEnter = 13, kDown = 'M', kF12 = 123;
+  WalkScript walk(120);
+  walk.Shot("start");
+  walk.Tap('K', WalkScript::kStepFrames);  // onto the castle
+  walk.Tap(kEnter, WalkScript::kPlaceFrames);
+  walk.Shot("castle-town");
+  walk.Tap('K', WalkScript::kPlaceFrames);  // out by the south edge
+  walk.Shot("world");
+  if (deluxe) {
+    walk.Steps("NNNN");
+    walk.MouseSteps("EEE");  // keys and mouse together
+    walk.Steps("EEEEEEEEEE");
+  } else {
+    walk.Tap(kF12, WalkScript::kStepFrames);  // the mouse mode
+    walk.MouseSteps("ESS");
+    walk.Tap(kF12, WalkScript::kStepFrames);  // back to the keys
+    walk.Steps("SSSSSSSSSSS");
+  }
+  walk.Shot("dungeon-site");
+  walk.Tap(kEnter, WalkScript::kPlaceFrames);
+  walk.Shot("dungeon-floor0");
+  walk.Steps(deluxe ? "NEEEEEEEEEEN" : "WWNNWNNNNNNNN");
+  walk.Tap(kDown, WalkScript::kPlaceFrames);
+  walk.Shot("dungeon-floor1");
+
+  const fs::path script = folder.Path() / "walk.txt";
+  std::ofstream(script) << walk.Text();
+  std::vector<std::string> args = {"--edition", GetParam(), "--game", game.string(), "--frames",
+                                   std::to_string(walk.End()), "--new-game", "1,2,3,4,5:1", "--input",
+                                   script.string()};
+  for (const auto& [frame, name] : walk.Shots())
+    args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (folder.Path() / (name + ".png")).string()});
+  const ProgramResult r = RunBuiltProgram("orv-run", args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const auto& [frame, name] : walk.Shots()) {
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb((folder.Path() / (name + ".png")).string(), rgb, w, h)) << name;
+    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-walk-" + name, rgb);
+  }
 }
 
 TEST_P(FieldRun, BadNewGameOptionIsRefused) {
