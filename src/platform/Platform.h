@@ -142,5 +142,8 @@ void SetFrameLimit(int frames);
 // difficulty 1-3). False on another backend, without a request or when the
 // request cannot be read.
 bool HeadlessNewGame(int code[5], int& difficulty);
+// Headless only: true when the run asked that no wandering groups appear
+// (ORV_HEADLESS_NO_ENCOUNTERS set).
+bool HeadlessNoEncounters();
 
 }  // namespace plat

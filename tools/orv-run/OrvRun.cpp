@@ -2,9 +2,12 @@
 //
 //   orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT]
 //           [--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]
+//           [--no-encounters]
 //
 // --new-game starts a new game at once from the main menu: the five
 // scenario-code numbers (0-255) and the difficulty (1-3).
+// --no-encounters keeps wandering groups from appearing on the field, so
+// that a scripted walk meets nothing on its way.
 //
 // The program's real start-up and frame loop run with DIR as the working
 // folder, on the headless backend: no window, a virtual clock so frames run
@@ -47,7 +50,7 @@ void ForwardSignal(int sig) {
 int Usage() {
   std::fprintf(stderr,
                "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] "
-               "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]\n");
+               "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D] [--no-encounters]\n");
   return 2;
 }
 
@@ -94,6 +97,7 @@ struct Shot {
 
 int main(int argc, char** argv) {
   std::string edition, game, input, newGame;
+  bool noEncounters = false;
   long frames = 0;
   std::vector<std::string> shotArgs;
   for (int i = 1; i < argc; ++i) {
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
     else if (a == "--input" && (v = next())) input = v;
     else if (a == "--shot" && (v = next())) shotArgs.emplace_back(v);
     else if (a == "--new-game" && (v = next())) newGame = v;
+    else if (a == "--no-encounters") noEncounters = true;
     else return Usage();
   }
   if ((edition != "deluxe" && edition != "standard") || game.empty()) return Usage();
@@ -148,6 +153,10 @@ int main(int argc, char** argv) {
   } else {
     unsetenv("ORV_HEADLESS_NEW_GAME");
   }
+  if (noEncounters)
+    setenv("ORV_HEADLESS_NO_ENCOUNTERS", "1", 1);
+  else
+    unsetenv("ORV_HEADLESS_NO_ENCOUNTERS");
   setenv("ORV_BACKEND", "headless", 1);
   setenv("ORV_HEADLESS_FRAMES", std::to_string(frames).c_str(), 1);
   if (!input.empty()) setenv("ORV_HEADLESS_SCRIPT", Absolute(input).c_str(), 1);

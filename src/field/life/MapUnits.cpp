@@ -9,6 +9,7 @@
 #include "battle/groups/GroupFillers.h"
 #include "engine/program/SceneWords.h"
 #include "field/life/MapPlace.h"
+#include "platform/Platform.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
 
@@ -124,6 +125,8 @@ void MoveMapUnits() {
 }
 
 int SpawnMapUnit(int* index) {
+  // A scripted headless walk may ask to meet nothing.
+  if (plat::HeadlessNoEncounters()) return 0;
   const int chance = EncounterWard() > 0 ? SpawnChanceWarded : SpawnChance;
   if (Random() % 100 >= chance) return 0;
   const MapCell n = Neighbour(PartyCell(), Random() % 4);
