@@ -1,96 +1,68 @@
-// Stand-ins for the battle: one frame on the battle field, then the outcome
-// the answers say.
+// Stand-ins for battle parts not built yet. The morale rule and the removal
+// of a unit are whole; the message and remark stand-ins show nothing and the
+// AI turn does nothing.
 
 #include "hooks/BattleHooks.h"
 
-#include <algorithm>
-
-#include "battle/groups/EncounterGroups.h"
-#include "engine/common/TaskScheduler.h"
-#include "world/records/CharaRecord.h"
-#include "world/state/Party.h"
-#include "world/state/PartyExp.h"
-
-BattleHookAnswers g_BattleHookAnswers;
+#include "battle/field/BattleGrid.h"
+#include "battle/state/BattleState.h"
+#include "battle/turn/Timeline.h"
+#include "world/state/Unit.h"
 
 namespace {
-constexpr std::uint8_t kTookPart = 1;
-constexpr std::int32_t kGoldMultiplier = 1;
-constexpr std::int32_t kExpMultiplier = 1;
-
-void FillRequest(BattleRequest& r) {
-  const BattleHookAnswers& a = g_BattleHookAnswers;
-  r.outcome = a.outcome;
-  r.leaderTurns = a.timePassed;
-  r.escapeSide = a.outcome == OutcomeFled ? a.escapeSide : NoEscapeSide;
-  for (int s = 0; s < PartySlotCount; ++s) r.memberResults[s] = IsPartySlotUsed(s) ? kTookPart : 0;
-  EncounterGroup* group = nullptr;
-  if (GetEncounterGroup(g_EncounterGroups.current, &group) && group != nullptr && a.outcome != OutcomeLost &&
-      a.outcome != OutcomeFled) {
-    const int n = std::clamp<int>(group->memberCount, 0, GroupMemberMax);
-    std::uint64_t exp = 0, gold = 0;
-    for (int i = 0; i < n; ++i) {
-      r.groupResults[i] = GroupResultFell;
-      const int level = UnitLevel(group->members[i]);
-      exp += MonsterExpValue(level, kExpMultiplier);
-      gold += MonsterGoldValue(level, kGoldMultiplier);
-    }
-    r.expSum = static_cast<std::int32_t>(std::min<std::uint64_t>(exp, 0x7fffffff));
-    r.goldSum = static_cast<std::int32_t>(std::min<std::uint64_t>(gold, 0x7fffffff));
-  }
-  if (a.outcome == OutcomeLost)
-    for (int s = 0; s < PartySlotCount; ++s)
-      if (IsPartySlotUsed(s)) r.memberResults[s] = GroupResultFell;
-  if (a.onBattle) a.onBattle(r);
-}
-
-void BattleBody(std::uintptr_t arg) {
-  auto* r = reinterpret_cast<BattleRequest*>(arg);
-  WaitFrames(1);
-  FillRequest(*r);
-  r->done = 1;
-}
-
-void MeetingBody(std::uintptr_t arg) {
-  auto* b = reinterpret_cast<MeetingBlock*>(arg);
-  WaitFrames(1);
-  b->meetResult = g_BattleHookAnswers.meetResult;
-  if (b->meetResult == MeetFight) {
-    b->fightRequest.kind = BattleKindMeetingFight;
-    FillRequest(b->fightRequest);
-    b->fightRequest.done = 1;
-  }
-  b->taskDone = 1;
-}
-
-void BirdBody(std::uintptr_t arg) {
-  WaitFrames(1);
-  reinterpret_cast<BirdSceneBlock*>(arg)->done = 1;
-}
-
-// Outside a task (a test), or when no task is free, the body runs in the
-// caller's context.
-void Run(TaskBody body, void* block) {
-  const auto arg = reinterpret_cast<std::uintptr_t>(block);
-  if (InTask() && StartTask(body, arg, NoCompletion, 0)) return;
-  body(arg);
-}
+constexpr int MoraleLow = 10;
+constexpr int MoraleHigh = 200;
+constexpr int StatusCharm = 4;
 }  // namespace
 
-void StartBattle(BattleRequest* request) {
-  ++g_BattleHookAnswers.battles;
-  g_BattleHookAnswers.lastKind = request->kind;
-  Run(BattleBody, request);
+void PostGoneMessage(int, int) {}
+void RemarkWithdraw(int) {}
+void RemarkAvenge(int, int) {}
+void RemarkGrief(int, int) {}
+void RunAiTurn(int) {}
+
+void AdjustMorale(int k, int d) {
+  BattleUnit* u = Unit(k);
+  if (u == nullptr || u->fighter == nullptr) return;
+  int m = u->fighter->morale + d;
+  m = m < MoraleLow ? MoraleLow : m > MoraleHigh ? MoraleHigh : m;
+  u->fighter->morale = static_cast<std::uint8_t>(m);
 }
 
-void StartMeetingScene(MeetingBlock* block) {
-  ++g_BattleHookAnswers.meetings;
-  Run(MeetingBody, block);
+void UnitLeavesField(int k) {
+  AddLeftField(k);
+  RemoveUnitFromBattle(k);
 }
 
-void StartBirdScene(BirdSceneBlock* block) {
-  ++g_BattleHookAnswers.birds;
-  Run(BirdBody, block);
+void ClearUnitPresence(int k) {
+  if (BattleUnit* u = Unit(k)) u->present = 0;
+  RemoveFromPresentSlotList(k);
 }
 
-void RefreshPartyAfterScene() { ++g_BattleHookAnswers.refreshes; }
+void RemoveUnitFromBattle(int k) {
+  BattleUnit* gone = Unit(k);
+  if (gone == nullptr) return;
+  for (int i = 0; i < BattleSlotCount; ++i) {
+    if (IsSlotEmpty(i)) continue;
+    BattleUnit* u = Unit(i);
+    if (u->target == k) u->target = NoSlot;
+    if (u->guarded == k) {
+      u->guarded = NoSlot;
+      u->guardWord2 = NoSlot;
+      if (u->command == CommandGuard) u->command = CommandStandBy;
+      if (u->commandInForce == CommandGuard) u->commandInForce = CommandStandBy;
+    }
+    if (u->guardWord2 == k) u->guardWord2 = NoSlot;
+    if (u->summoned == k) u->summoned = NoSlot;
+    if (u->charmedBy == k) {
+      u->charmedBy = NoSlot;
+      if (u->fighter != nullptr) ClearUnitStatus(u->fighter, StatusCharm);
+    }
+  }
+  if (gone->cell >= 0 && gone->cell < GridCells && g_BattleGrid.occupancy[gone->cell] == k)
+    g_BattleGrid.occupancy[gone->cell] = CellUnoccupied;
+  ClearUnitEffects(k);
+  ClearDestinations(k);
+  ClearTimelineSlot(k);
+  RetimeTimeline();
+}

@@ -1,45 +1,23 @@
 #pragma once
-// What the field uses of the battle before its turn loop is built: the
-// battle, the meeting scene and the bird scene, each run as a task on the
-// battle field that sets its done word. The stand-ins run one frame and
-// answer what a test chose (by default the party wins and the meeting ends
-// as talk only).
+// What the movement and defeat rules use of battle parts not built yet: the
+// message queue, the party remarks, the AI turn, morale and the removal of
+// a unit from the battle. Each stands in until its part lands and takes the
+// name over (remove the stand-in then).
 
-#include <cstdint>
-#include <functional>
-
-#include "battle/request/BattleRequest.h"
-
-// The bird scene's block: the field waits on done.
-struct BirdSceneBlock {
-  std::int32_t done = 0;
-};
-
-// Starts the battle against the current group of the encounter-group list;
-// the request's done word becomes 1 when it ends.
-void StartBattle(BattleRequest* request);
-// Starts the meeting with the current group; taskDone becomes 1 at its end.
-void StartMeetingScene(MeetingBlock* block);
-// The letter bird comes and goes.
-void StartBirdScene(BirdSceneBlock* block);
-// The party's figures, panels and statuses after a scene on the battle field.
-void RefreshPartyAfterScene();
-
-struct BattleHookAnswers {
-  // The outcome the stand-in battle gives (won by default).
-  std::uint8_t outcome = OutcomeWon;
-  std::int32_t escapeSide = 0;
-  std::int32_t timePassed = 0;
-  // What the meeting turns into (talk only by default; MeetFight fights).
-  std::int32_t meetResult = MeetPart;
-  // Runs after the stand-in filled the request, before done is set: a test
-  // may change member results, sums or flags there.
-  std::function<void(BattleRequest&)> onBattle;
-  // Counts.
-  int battles = 0;
-  int meetings = 0;
-  int birds = 0;
-  int refreshes = 0;
-  std::uint8_t lastKind = 0;
-};
-extern BattleHookAnswers g_BattleHookAnswers;
+// Message kind 8: the unit is gone (flag set) or died.
+void PostGoneMessage(int unit, int flag);
+// Party remarks: a unit turns to withdraw; a comrade swears revenge or grieves.
+void RemarkWithdraw(int unit);
+void RemarkAvenge(int speaker, int fallen);
+void RemarkGrief(int speaker, int fallen);
+// One turn of a unit acting on its own (attack choice and execution).
+void RunAiTurn(int k);
+// morale := clamp(morale + d, 10, 200).
+void AdjustMorale(int k, int d);
+// AddLeftField, then RemoveUnitFromBattle.
+void UnitLeavesField(int k);
+// present := 0 and off the present-slot lists.
+void ClearUnitPresence(int k);
+// Every reference to k cleared, its cell freed, its lists emptied, its
+// timeline slot zeroed.
+void RemoveUnitFromBattle(int k);

@@ -12,16 +12,9 @@ void SetupSummoningUnitStep(int) {}
 void ChooseReturnTownStep(int) {}
 
 EventHookAnswers g_EventHookAnswers;
-int EventWaitsForOption(int town) { return town >= 0 && town == g_EventHookAnswers.optionTown ? 1 : 0; }
 int IsAwayOnQuest(int id) { return id >= 0 && id == g_EventHookAnswers.awayChara ? 1 : 0; }
 int QuestAllowsContact(int id) { return IsAwayOnQuest(id) && g_EventHookAnswers.awayContact ? 1 : 0; }
 
-int PostEventTrigger(int, int) {
-  ++g_EventHookAnswers.triggersPosted;
-  return g_EventHookAnswers.triggerTaken;
-}
-int TownEntryClosed(int town) { return town >= 0 && town == g_EventHookAnswers.closedEntryTown ? 1 : 0; }
-int TownExitClosed(int town) { return town >= 0 && town == g_EventHookAnswers.closedExitTown ? 1 : 0; }
 void ShowNotice(NoticeBlock* block) {
   ++g_EventHookAnswers.notices;
   block->running = 0;
@@ -43,9 +36,7 @@ void StartFerry(StoryTaskBlock* block) {
   block->state = 0;
 }
 void StartStoryWatchTask(std::int32_t*) {}
-int FacilityClosedByEvent(int) { return 0; }
 void MarkNewQuestForLetters(int) {}
-int IsCharaHeldByEvent(int id) { return id >= 0 && id == g_EventHookAnswers.heldChara ? 1 : 0; }
 
 int NoteQuestBattleItem(int) { return 0; }
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-// Built already: the slot tasks and EventCommandsIdle.
+// Built already: the slot tasks, the triggers and the role queries.
+#include "event/runtime/EventTriggers.h"
+#include "event/runtime/RoleQueries.h"
 #include "event/slots/EventSlotTask.h"
 
 struct UnitRecord;
@@ -17,17 +19,14 @@ void SpecialQuestTakeBackItem(int id);
 // Lets the special quest check its quest weapon after weapons were swapped.
 void SpecialQuestCheckWeapon(UnitRecord* unit);
 
-// 1 while an active quest waits for the option of town `town` (prices of that
-// town's shops are doubled meanwhile).
-int EventWaitsForOption(int town);
 // 1 while character id is away on the special quest; QuestAllowsContact then
 // says whether the quest's state lets letters reach it.
 int IsAwayOnQuest(int id);
 int QuestAllowsContact(int id);
 
 // What the stand-ins above answer until the event layer lands (tests set it):
-// the town whose option a quest waits for (-1 none), the character away on
-// the special quest (-1 none) and whether its quest allows contact.
+// the character away on the special quest (-1 none) and whether its quest
+// allows contact.
 // A story scene the field starts and waits for: it runs while state is not 0
 // (the scenes set further states on their way, see each).
 struct StoryTaskBlock {
@@ -35,11 +34,6 @@ struct StoryTaskBlock {
   std::int32_t value;
 };
 
-// Offers an event trigger to the event slots; non-zero when a slot took it.
-int PostEventTrigger(int kind, int value);
-// The entry or the exit of a town is closed by a running quest.
-int TownEntryClosed(int town);
-int TownExitClosed(int town);
 // A notice (1 the town's entry is closed, 2 its exit); block {text, running}.
 struct NoticeBlock {
   std::int32_t text;
@@ -59,29 +53,16 @@ void StartFerry(StoryTaskBlock* block);
 void StartStoryWatchTask(std::int32_t* stop);
 
 struct EventHookAnswers {
-  int optionTown = -1;
   int awayChara = -1;
   int awayContact = 0;
-  int triggerTaken = 0;       // what PostEventTrigger answers
-  int triggersPosted = 0;
-  int closedEntryTown = -1;
-  int closedExitTown = -1;
   int audienceLetsIn = 0;
   int riddles = 0;
   int sealedStones = 0;
   int ferries = 0;
   int notices = 0;
-  int heldChara = -1;  // held by an active quest
 };
 extern EventHookAnswers g_EventHookAnswers;
 
-// 1 while an active quest holds character id for itself (it cannot be
-// chosen for an item or an action).
-int IsCharaHeldByEvent(int id);
-
-// A facility kept closed by a running event (the facility still starts,
-// without its door image and screen change).
-int FacilityClosedByEvent(int kind);
 // Tells the facilities and letters that the quest of `slot` has just begun.
 void MarkNewQuestForLetters(int slot);
 

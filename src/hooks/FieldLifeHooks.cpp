@@ -10,7 +10,6 @@ FieldLifeHookAnswers g_FieldLifeHookAnswers;
 
 int ScriptedGroupDone(const EncounterGroup&) { return 0; }
 int QuestContact(EncounterGroup*) { return g_FieldLifeHookAnswers.questContact; }
-void RollWaitingEvents() { ++g_FieldLifeHookAnswers.eventRolls; }
 void PollOccurrences(int) { ++g_FieldLifeHookAnswers.occurrencePolls; }
 void OtherWorldReturnCheck() {}
 void QuestReturnCheck() {}

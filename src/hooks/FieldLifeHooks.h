@@ -14,7 +14,6 @@ int ScriptedGroupDone(const EncounterGroup& group);
 int QuestContact(EncounterGroup* group);
 // The return from the other world: ReturnFromOtherWorld (UseEffectHooks.h).
 // The main-world hooks of the after-move sequence.
-void RollWaitingEvents();
 void PollOccurrences(int moved);
 void OtherWorldReturnCheck();
 void QuestReturnCheck();
@@ -42,7 +41,6 @@ struct FieldLifeHookAnswers {
   // What the tidy prompt does: 0 declines, 1 throws away the newest item.
   int tidyDiscards = 0;
   // Counts.
-  int eventRolls = 0;
   int occurrencePolls = 0;
   int prologues = 0;
   int questRequests = 0;

@@ -114,14 +114,14 @@ TEST_F(FieldStepTest, CampResultIsKeptUnlessTheCampQuit) {
 }
 
 TEST_F(FieldStepTest, LocationChangeSetsSceneAndTrigger) {
+  // A quest page met on arriving in a town of level 1 takes the arrival.
+  quest_role_seam::Page(4, 1, 0, "\\fn");
   OnWorld(7, 8);
   Step(CodeEast);  // onto town 0 at (8, 8)
-  const int posted = g_EventHookAnswers.triggersPosted;
   Step(CodeAct);
   EXPECT_EQ(LocationKind, LocationTown);
   EXPECT_EQ(CurrentScene, LocationTown);
-  // The arrival trigger, then the after-move sequence's step trigger.
-  EXPECT_EQ(g_EventHookAnswers.triggersPosted, posted + 2);
+  EXPECT_EQ(SlotAt(quest_role_seam::Slot).EventCommand, EventCommandFirstScript);
   EXPECT_EQ(g_SceneBlock.townX, TownEntranceX);
   EXPECT_EQ(g_SceneBlock.townY, TownEntranceY);
   EXPECT_EQ(g_ScenarioHeader.towns[0].visited, 1);
@@ -144,7 +144,8 @@ TEST_F(FieldStepTest, BuildingEntryByKind) {
   const int dx = cell % TownMapWidth, dy = cell / TownMapWidth;
   InTown(0, dx, dy + 1);
   g_TownHookAnswers.storeState = 0;
-  g_EventHookAnswers.triggerTaken = 1;
+  quest_role_seam::Page(5, 1, 15, "\\ms(0,いらっしゃい)");  // a store page met in part 3 of the day
+  g_GameHeader.partOfDay = 3;
   Step(CodeNorth);
   EXPECT_EQ(g_TownHookAnswers.facilitiesStarted, 0);  // the event took the closed store
   EXPECT_EQ(g_SceneBlock.townY, dy + 1);

@@ -12,6 +12,7 @@
 #include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
 #include "hooks/TownHooks.h"
+#include "support/QuestRoleSeam.h"
 #include "shell/GameHeader.h"
 #include "world/gen/town/TownMaps.h"
 // (KeyTable.h clashes with the input header over KeyHeld.)
@@ -35,6 +36,7 @@ class FieldScenario : public ::testing::Test {
     g_FieldHookAnswers = {};
     g_FieldLifeCounters = {};
     g_EventHookAnswers = {};
+    quest_role_seam::Clear();
     g_CampHookAnswers = {};
     g_CampHookAnswers.scripted = 1;
     g_TownHookAnswers = {};

@@ -40,7 +40,7 @@ TEST_F(NavigationTest, TownWinsOverDungeonOnOneCell) {
   EXPECT_EQ(g_FieldAction.code, ChangeToDungeon);  // entering tries the dungeon first
   // A closed town entry gives the notice.
   OnWorld(12, 12);
-  g_EventHookAnswers.closedEntryTown = 1;
+  quest_role_seam::Role(RoleTownsClosed, 1 << (1 + 1));
   EXPECT_EQ(WorldEnter(CodeAct), 1);
   EXPECT_EQ(g_FieldAction.actionClass, ActionSpecial);
   EXPECT_EQ(g_FieldAction.code, SpecialEntryClosed);

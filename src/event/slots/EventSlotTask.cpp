@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/common/TaskScheduler.h"
+#include "event/runtime/RoleQueries.h"
 #include "event/runtime/ScenePages.h"
 #include "event/script/EventScript.h"
 #include "event/script/ScriptValues.h"
@@ -56,12 +57,6 @@ void GiveBackLeftCompanion(EventSlot& s) {
   StampCharaAndHome(id);
 }
 
-enum RoleKind : int {
-  RoleNone = 0,
-  RoleHoldsCharas = 3,  // list C
-  RoleListA = 7,
-  RoleListB = 8,
-};
 constexpr int FocusRoleBit = 6;
 
 bool HasBit(int bits, int n) { return (bits >> n & 1) != 0; }
@@ -89,7 +84,7 @@ void SettleLeftPage(EventSlot& s, const EventPageHead& left) {
     if (HasBit(left.RoleBits, FocusRoleBit) && s.FocusChara != -1 && n < size) list[n++] = s.FocusChara;
   };
   switch (left.RoleKind) {
-    case RoleHoldsCharas: fill(s.EventListC, EventListCCount, 1); break;
+    case RoleCharasHeld: fill(s.EventListC, EventListCCount, 1); break;
     case RoleListA: fill(s.EventListA, EventListACount, 0); break;
     case RoleListB: fill(s.EventListB, EventListBCount, 0); break;
     case RoleNone: s.RoleReserved = 0; break;

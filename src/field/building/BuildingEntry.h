@@ -35,6 +35,9 @@ inline constexpr int FacilityTemple = 4100;
 inline constexpr int FacilityAudienceHall = 4200;
 inline constexpr int FacilityAudienceHallMonthTown = 4203;
 inline constexpr int TriggerBuildingEntered = 108;
+// The place codes a building's trigger names: the general store and the tavern.
+inline constexpr int PlaceCodeStore = 5;
+inline constexpr int PlaceCodeTavern = 7;
 
 // The facility code of a building kind (0 none).
 int FacilityCodeOf(int kind, int townType);

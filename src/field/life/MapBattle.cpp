@@ -16,7 +16,7 @@
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
-#include "hooks/BattleHooks.h"
+#include "hooks/BattleStartHooks.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/FieldLifeHooks.h"
 #include "hooks/UseEffectHooks.h"

@@ -7,6 +7,7 @@
 #include "field/life/StepResult.h"
 #include "field/main/FieldAction.h"
 #include "field/main/FieldAutoSave.h"
+#include "field/main/FieldEventHook.h"
 #include "field/main/FieldMain.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
@@ -22,7 +23,6 @@
 #include "world/common/GameRandom.h"
 
 namespace {
-constexpr int kTriggerStep = 101;
 constexpr int kBirdLetterChance = 1;
 
 bool Stops(int r) { return r == StepFinalTarget || r == StepMovedAway || GameOverPending; }
@@ -52,18 +52,6 @@ bool EncounterStops(int r) {
   return r == StepFinalTarget || r == StepMovedAway || r == StepGameOver || GameOverPending;
 }
 
-void EventStepHook(bool moved) {
-  if (EventRunPending == 0 && moved) {
-    RollWaitingEvents();
-    EventRunPending = PostEventTrigger(kTriggerStep, 0);
-  }
-  if (EventRunPending != 0) {
-    HideFieldView();
-    WaitWhile([] { return !EventCommandsIdle(); });
-    ShowFieldView();
-    EventRunPending = 0;
-  }
-}
 }  // namespace
 
 void AfterMove() {
@@ -78,7 +66,7 @@ void AfterMove() {
   int mail = 0;
   const bool moved = g_FieldAction.moved != 0;
   if (CurrentWorldIndex == 0) {
-    EventStepHook(moved);
+    FieldEventStepHook();
     if (GameOverPending) return;
     PollOccurrences(moved);
     if (moved && LocationKind == LocationWorldMap) {

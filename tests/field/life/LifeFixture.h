@@ -9,7 +9,7 @@
 #include "field/FieldTestScenario.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepResult.h"
-#include "hooks/BattleHooks.h"
+#include "hooks/BattleStartHooks.h"
 #include "hooks/FieldLifeHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"

@@ -215,7 +215,7 @@ TEST_F(StepChecksTest, SecondWorldSkipsTheMainWorldHooks) {
     InDungeon(0, 0, 3, 3);
     g_FieldAction.moved = 1;
     AfterMove();
-    EXPECT_EQ(g_FieldLifeHookAnswers.eventRolls, world == 0 ? 1 : 0);
+    EXPECT_EQ(g_FieldLifeHookAnswers.prologues, 0);
     EXPECT_EQ(g_FieldLifeHookAnswers.occurrencePolls, world == 0 ? 1 : 0);
   }
   CurrentWorldIndex = 0;

@@ -11,6 +11,7 @@
 #include "engine/display/CellTable.h"
 #include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
+#include "support/QuestRoleSeam.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemDetail.h"
 #include "ui/lists/ListDrawers.h"
@@ -93,10 +94,13 @@ TEST_F(ListsTest, PricesByModeBundleAndOptionWait) {
   for (const Case& c : cases) {
     LocationKind = LocationTown;
     g_SceneBlock.worldPlaceIndex = 3;
-    g_EventHookAnswers.optionTown = c.waits ? 3 : -1;
+    if (c.waits)
+      quest_role_seam::Role(RoleOptionsWaiting, 1 << (3 + 1));
+    else
+      quest_role_seam::Clear();
     EXPECT_EQ(ShownPrice(c.kind, c.id, c.mode), c.price) << c.kind << " " << c.id << " " << c.mode;
   }
-  g_EventHookAnswers.optionTown = -1;
+  quest_role_seam::Clear();
   LocationKind = 0;
   std::vector<ListEntry> e = {{1, 1, kSword}, {2, 4, kPotion}};
   DrawPricedItemList(e.data(), 0, 0, 2, 0);

@@ -6,6 +6,7 @@
 
 #include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
+#include "support/QuestRoleSeam.h"
 #include "shell/GameHeader.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemUseTests.h"
@@ -42,7 +43,7 @@ class ItemListsTest : public ::testing::Test {
   }
   void TearDown() override {
     g_SceneBlock = SceneBlock{};
-    g_EventHookAnswers.heldChara = -1;
+    quest_role_seam::Clear();
     FreeKeyTable();
     FreeItems();
     ClearScenarioHeader();
@@ -74,7 +75,7 @@ void MakeParty() {
     for (int i = 3; i < 8; ++i) u->slot16[i] = -1;
     for (std::int32_t& v : u->slot32) v = -1;
   }
-  g_EventHookAnswers.heldChara = 2;
+  quest_role_seam::Hold(2);
 }
 
 TEST_F(ItemListsTest, MemberFiltersOverASmallParty) {

@@ -1,0 +1,45 @@
+#pragma once
+// How the field, the facilities and the camp offer a trigger to the running
+// quests: the give-up test, the page that takes the trigger, and the
+// command posted to its slot.
+
+enum TriggerKindCode : int {
+  TriggerStep = 101,        // a step in the main world
+  TriggerArrive = 102,      // arrived on the map, in a town or a dungeon, or out of a building
+  TriggerFacilityMenu = 104,  // value: place code 5-10
+  TriggerAction = 105,      // value 11-17
+  TriggerItemUse = 106,     // an item used outside battle
+  TriggerEnterBuilding = 108, // value: place code 5 or 7
+};
+
+enum PageConditionKind : int {
+  CondAlways = 0,
+  CondLevelAtLeast = 1,
+  CondLevelAtMost = 2,
+  CondGoldAtLeast = 3,
+  CondGoldAtMost = 4,
+  CondRelationAtLeast = 5,
+  CondRelationAtMost = 6,
+  CondPartyHoldsWeapon = 7,
+  CondMemberHoldsWeapon = 8,
+  CondPartyHoldsItem = 9,
+  CondMemberHoldsItem = 10,
+  CondItemUsed = 11,
+  CondPartySize = 12,
+  CondMemberTemplate = 13,
+  CondDaysElapsed = 14,
+  CondTimeOfDay = 15,
+};
+inline constexpr int PageConditionCount = 16;
+inline constexpr int SceneKindCount = 20;
+
+// 1 when a slot took the trigger (the poster then waits in
+// EventCommandsIdle), else 0.
+int PostEventTrigger(int kind, int value);
+int PostItemTrigger(int item, int partySlot);
+// Whether page condition `kind` with value holds now; *memberSlot takes the
+// party slot that satisfied it (when the condition names one).
+int PageConditionHolds(int kind, int value, int* memberSlot);
+// Whether the page's place (level, place kind, scene, dungeon, block) is
+// where the party is now.
+int PagePlaceMatches(int level, int placeKind, int scene, int dungeon, int block);

@@ -1,0 +1,22 @@
+#include "field/main/FieldEventHook.h"
+
+#include "engine/common/TaskScheduler.h"
+#include "event/runtime/EventTriggers.h"
+#include "event/slots/EventSlotTask.h"
+#include "field/main/FieldAction.h"
+#include "field/main/FieldWait.h"
+#include "field/view/FieldView.h"
+#include "world/tables/GameTables.h"
+
+void FieldEventStepHook() {
+  if (CurrentWorldIndex != 0) return;
+  if (EventRunPending == 0 && g_FieldAction.moved != 0) {
+    if (RunEventStepHook()) WaitFrames(1);
+    EventRunPending = PostEventTrigger(TriggerStep, 0);
+  }
+  if (EventRunPending == 0) return;
+  HideFieldView();
+  WaitWhile([] { return EventCommandsIdle() == 0; });
+  ShowFieldView();
+  EventRunPending = 0;
+}

@@ -1,0 +1,156 @@
+// Triggers offered to the running quests: which slot and page take them,
+// the give-up test, and the role queries of the page that ran last.
+
+#include "event/runtime/EventTriggers.h"
+
+#include "event/runtime/RoleQueries.h"
+#include "event/script/ScriptTestFixture.h"
+#include "shell/GameHeader.h"
+#include "world/common/GameRandom.h"
+#include "world/records/ScenarioHeader.h"
+
+namespace {
+
+class EventTriggerTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    ASSERT_FALSE(g_ScenarioHeader.towns.empty());
+    LocationKind = LocationTown;
+    g_SceneBlock.worldPlaceIndex = 0;
+    townLevel = g_ScenarioHeader.towns[0].level + 1;
+  }
+  // Quest `event` in `slot`, under way on page 1 (a town page of the party's
+  // town level, scene kind `scene`).
+  void Quest(int slot, int event, int scene, const char* script = "\\ev(2)") {
+    EventRecord& r = Events.Records[event];
+    r.Head.PageCount = 2;
+    for (int p = 0; p < 2; ++p) {
+      EventPageHead& h = r.Pages[p].Head;
+      h.LevelCode = static_cast<std::uint16_t>(townLevel);
+      h.PlaceKind = PlaceTown;
+      h.SceneKind = static_cast<std::uint8_t>(scene);
+      h.DeadlineSwitch = 1;
+      SetText(r.Pages[p].FirstScript, script);
+    }
+    EventSlot& s = SlotAt(slot);
+    s.EventIndex = event;
+    g_EventSlotRecords[slot] = GetEvent(event);
+    BeginEvent(slot);
+  }
+  int townLevel = 1;
+};
+
+TEST_F(EventTriggerTest, SlotTwoTakesATriggerEveryPageMeets) {
+  Quest(0, 10, 5);
+  Quest(2, 270, 5);
+  EXPECT_EQ(PostEventTrigger(TriggerFacilityMenu, 5), 1);
+  EXPECT_EQ(SlotAt(2).EventCommand, EventCommandFirstScript);
+  EXPECT_EQ(SlotAt(2).CommandHold, 1);
+  EXPECT_EQ(SlotAt(0).EventCommand, EventCommandNone);
+  // Another place code, trigger kind or town level meets nothing.
+  SlotAt(2).EventCommand = EventCommandNone;
+  EXPECT_EQ(PostEventTrigger(TriggerFacilityMenu, 6), 0);
+  EXPECT_EQ(PostEventTrigger(TriggerAction, 5), 0);
+  g_ScenarioHeader.towns[0].level += 1;
+  EXPECT_EQ(PostEventTrigger(TriggerFacilityMenu, 5), 0);
+}
+
+TEST_F(EventTriggerTest, AQuestWhoseCharacterLeftIsGivenUpAndTheTriggerLost) {
+  SetParty({0, 6});
+  Quest(1, 200, 5);
+  Quest(0, 10, 5);
+  SlotAt(1).FocusChara = 6;
+  PartyRemove(1);
+  EXPECT_EQ(PostEventTrigger(TriggerFacilityMenu, 5), 0);
+  EXPECT_EQ(SlotAt(1).EventCommand, EventCommandFinish);
+  EXPECT_EQ(SlotAt(1).CommandHold, 0);
+  EXPECT_EQ(SlotAt(0).EventCommand, EventCommandNone);  // the trigger went no further
+}
+
+TEST_F(EventTriggerTest, AQuestPastItsDeadlineStepsBack) {
+  Quest(0, 10, 5);
+  SlotAt(0).Deadline = 500;
+  g_GameHeader.clock = 500;
+  EXPECT_EQ(PostEventTrigger(TriggerFacilityMenu, 5), 0);
+  EXPECT_EQ(SlotAt(0).EventCommand, EventCommandDeadline);
+}
+
+TEST_F(EventTriggerTest, AnEndOnlyPageTakesItsTriggerWithoutAWait) {
+  Quest(0, 10, 5, "\\fn");
+  EXPECT_EQ(PostEventTrigger(TriggerFacilityMenu, 5), 0);
+  EXPECT_EQ(SlotAt(0).EventCommand, EventCommandFirstScript);
+  EXPECT_EQ(SlotAt(0).CommandHold, 0);
+}
+
+TEST_F(EventTriggerTest, EnteringABuildingMeetsOnlyTimeOfDayPages) {
+  Quest(0, 10, 7);
+  EXPECT_EQ(PostEventTrigger(TriggerEnterBuilding, 7), 0);
+  EventPageHead& h = Events.Records[10].Pages[0].Head;
+  h.ConditionKind = CondTimeOfDay;
+  h.ConditionValue = 1;  // part 0 of the day
+  g_GameHeader.partOfDay = 1;
+  EXPECT_EQ(PostEventTrigger(TriggerEnterBuilding, 7), 0);
+  g_GameHeader.partOfDay = 0;
+  EXPECT_EQ(PostEventTrigger(TriggerEnterBuilding, 7), 1);
+}
+
+TEST_F(EventTriggerTest, ConditionsNameTheMemberWhoMetThem) {
+  SetParty({0, 6, 7});
+  const int templ = UnitTemplateNumber(*GetCharaUnit(7));
+  int member = -1;
+  EXPECT_EQ(PageConditionHolds(CondMemberTemplate, templ, &member), 1);
+  int first = 0;
+  while (UnitTemplateNumber(*GetPartySlotUnit(first)) != templ) ++first;
+  EXPECT_EQ(member, first);
+  SetSpeech(6, 1);
+  SetSpeech(7, 1);
+  GetCharaUnit(6)->relation[0] = 40;
+  GetCharaUnit(7)->relation[0] = 160;
+  member = -1;
+  EXPECT_EQ(PageConditionHolds(CondRelationAtLeast, 150, &member), 1);
+  EXPECT_EQ(member, 2);
+  EXPECT_EQ(PageConditionHolds(CondRelationAtMost, 10, &member), 0);
+  EXPECT_EQ(PageConditionHolds(CondPartySize, 3, &member), 1);
+  EXPECT_EQ(PageConditionHolds(CondItemUsed, 0, &member), 0);
+}
+
+TEST_F(EventTriggerTest, AStepSomewhereInThePlaceMeetsAboutOneInTen) {
+  Quest(0, 10, 1);
+  SeedRandom(11);
+  int taken = 0;
+  for (int i = 0; i < 2000; ++i) {
+    taken += PostEventTrigger(TriggerStep, 0);
+    SlotAt(0).EventCommand = EventCommandNone;
+  }
+  EXPECT_GT(taken, 140);
+  EXPECT_LT(taken, 260);
+}
+
+TEST_F(EventTriggerTest, TheRolesOfThePageThatRanLast) {
+  Quest(0, 10, 5);
+  EventPageHead& first = Events.Records[10].Pages[0].Head;
+  first.RoleKind = RoleTownsClosed;
+  first.RoleBits = 1 << (3 + 1);
+  EXPECT_EQ(TownEntryClosed(3), 0);  // still on page 1: no role yet
+  SetCurrentPage(0, 2);
+  EXPECT_EQ(TownEntryClosed(3), 1);
+  EXPECT_EQ(TownEntryClosed(2), 0);
+  first.RoleKind = RoleFacilitiesClosed;
+  first.RoleBits = 1 << (3 + 1);  // the tavern
+  SlotAt(0).PrevPageLevel = townLevel;
+  EXPECT_EQ(FacilityClosed(3), 1);
+  EXPECT_EQ(FacilityClosedByEvent(16), 1);
+  EXPECT_EQ(FacilityClosed(0), 0);
+  SlotAt(0).PrevPageLevel = townLevel + 1;  // another town's level
+  EXPECT_EQ(FacilityClosed(3), 0);
+  first.RoleKind = RoleTownExitClosed;
+  EXPECT_EQ(TownExitClosed(0), 1);
+  first.RoleKind = RoleOptionsWaiting;
+  first.RoleBits = 1 << (0 + 1);
+  EXPECT_EQ(EventWaitsForOption(0), 1);
+  SlotAt(0).State = SlotWaiting;  // not active: asked no more
+  EXPECT_EQ(EventWaitsForOption(0), 0);
+}
+
+}  // namespace
