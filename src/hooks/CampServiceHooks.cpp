@@ -34,14 +34,13 @@ int StartStandIn(ScreenTaskBlock* block) {
 
 }  // namespace
 
-int StartEquipScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Equip>(b); }
-int StartBelongingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Belongings>(b); }
-int StartUseScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Use>(b); }
 int StartTacticsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Tactics>(b); }
 int StartSettingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Settings>(b); }
 int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::TravelRecord>(b); }
 
 void QuestItemHook(int, std::int32_t) {}
 void QuestItemUnequipHook(int, std::int32_t) {}
+
+void AfterLetterRead(std::int32_t) { ++g_CampServiceAnswers.lettersRead; }
 
 void ReactToMemberChange(int, int) {}

@@ -17,15 +17,12 @@ void CheckAwayMail();
 
 // The screens the camp opens that are not built yet; each starts a task that
 // returns at once (it runs the test seam first). 1 when the task started.
-int StartEquipScreen(ScreenTaskBlock* block);
-int StartBelongingsScreen(ScreenTaskBlock* block);
-int StartUseScreen(ScreenTaskBlock* block);
 int StartTacticsScreen(ScreenTaskBlock* block);
 int StartSettingsScreen(ScreenTaskBlock* block);
 int StartTravelRecord(ScreenTaskBlock* block);
 
 // Which stand-in screen ran (for the seam).
-enum class CampStandIn { Status, Equip, Belongings, Use, Tactics, Settings, TravelRecord };
+enum class CampStandIn { Tactics, Settings, TravelRecord };
 
 struct CampServiceAnswers {
   int trigger105Taken = 0;
@@ -34,6 +31,7 @@ struct CampServiceAnswers {
   int trigger105Calls = 0;
   int lastTrigger105Value = 0;
   int ambushChecks = 0;
+  int lettersRead = 0;
   int awayMailChecks = 0;
   // Runs inside each stand-in screen's task before it ends.
   std::function<void(CampStandIn, ScreenTaskBlock*)> onScreen;
@@ -46,6 +44,10 @@ extern CampServiceAnswers g_CampServiceAnswers;
 // left one of them (no quest is running yet: nothing happens).
 void QuestItemHook(int partySlot, std::int32_t serial);
 void QuestItemUnequipHook(int partySlot, std::int32_t serial);
+
+// A letter was read (or thrown away): an event or a special quest waiting
+// for it moves on.
+void AfterLetterRead(std::int32_t serial);
 
 // The other members react to a member joining (1) or leaving (0).
 void ReactToMemberChange(int chara, int joining);

@@ -1,5 +1,6 @@
 #include "camp/equip/EquipOps.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/common/TaskScheduler.h"
@@ -223,4 +224,14 @@ const char* AutoEquipRemarkText(int partySlot, int result) {
     case 2: return AutoEquipKeepText;
     default: return AutoEquipNothingText;
   }
+}
+
+int RefuseFixedWeaponChange(int partySlot) {
+  if (!IsFixedWeapon(partySlot)) return 0;
+  int style = 0;
+  const bool hadCaption = IsCaptionWindowOpen() != 0;
+  const std::string saved = hadCaption ? GetCaptionText(&style) : "";
+  ShowCaptionAndWait(FixedWeaponText);
+  if (hadCaption) CaptionWindow(saved.c_str(), style, 0);
+  return 1;
 }

@@ -24,6 +24,11 @@ std::int32_t GroupSlotItem(int group, int partySlot, int index);
 // 1 when the member's main weapon can never be removed.
 int IsFixedWeapon(int partySlot);
 
+inline constexpr const char* FixedWeaponText = "武器１の変更はできません！";
+// For a member whose main weapon cannot be removed: shows the refusal and
+// waits for a key (an open caption is shown again afterwards); 1. Else 0.
+int RefuseFixedWeaponChange(int partySlot);
+
 // 1 done (also for an empty slot), 0 refused (the belongings are full).
 int UnequipSlot(int group, int partySlot, int index, int noCheck, int message);
 void EquipItem(int group, int partySlot, int index, std::int32_t serial);

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "camp/belongings/BelongingsScreen.h"
+#include "camp/equip/EquipScreen.h"
 #include "camp/keys/CalendarScreen.h"
 #include "camp/keys/KeysList.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
 #include "camp/status/StatusScreen.h"
+#include "camp/use/UseScreen.h"
 #include "edition/Edition.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"

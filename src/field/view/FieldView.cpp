@@ -95,8 +95,11 @@ void ScrollFrames() {
   }
   const bool oneCell = std::abs(g_glide.layerX) + std::abs(g_glide.layerY) <= 1 &&
                        std::abs(g_glide.figureX) + std::abs(g_glide.figureY) <= 1;
+  const bool still = g_glide.layerX == 0 && g_glide.layerY == 0 && g_glide.figureX == 0 && g_glide.figureY == 0;
+  // A jump of more than a cell, or a step that moves nothing on screen,
+  // is drawn at once.
   if (!oneCell) g_glide = FieldGlide{};
-  g_glide.left = kGlideDistance;
+  g_glide.left = oneCell && !still ? kGlideDistance : 0;
   const int speed = GlideSpeed();
   for (;;) {
     RefreshFieldLayer(layer, g_glide);

@@ -224,7 +224,8 @@ TEST_F(FieldViewTest, MarkerListsKeepOneEntryPerKey) {
 
 // Golden frames of each layer: the world in the middle and at its corner
 // (outside tiles), a town at the rows where its scroll starts and stops, a
-// dungeon floor with unseen covers and the stair arrows, and the hidden view.
+// dungeon floor with unseen covers and the stair arrows, half-way glides, and
+// the hidden view.
 TEST_F(FieldViewTest, GoldenFrames) {
   PaintWorld();
   BuildTown();
@@ -258,6 +259,39 @@ TEST_F(FieldViewTest, GoldenFrames) {
   CenterFieldView();
   frames.Frames(2);
   Expect(display, "dungeon-stairs");
+
+  // Both ways, the down arrow lit.
+  SetCell(0, 1, 3, 3, CellStairsBoth);
+  ComputeDungeonTiles();
+  InDungeon(0, 1, 3, 3);
+  CenterFieldView();
+  g_ActHighlights.downArrow = 2;
+  frames.Frames(2);
+  Expect(display, "dungeon-stairs-both-down-lit");
+  g_ActHighlights = {};
+
+  // Half way through a step's glide: south on the world map (the spare row
+  // above the window comes into view), a step in a town that scrolls.
+  g_GameHeader.options.movementSpeed = 1;
+  auto halfGlide = [&](void (*move)()) {
+    move();
+    g_FieldAction.moved = 1;
+    StartTask([](std::uintptr_t) { AfterStepViewUpdate(); }, 0);
+    frames.Frames(2 + 6);  // the frame that asks for it, then 6 steps of 4 of its 48 pixels
+  };
+  OnWorld(9, 8);
+  CenterFieldView();
+  frames.Frames(2);
+  halfGlide([] { g_SceneBlock.worldY = 9; });
+  Expect(display, "world-glide-south");
+  frames.Frames(10);
+  InTown(0, 10, 10);
+  CenterFieldView();
+  frames.Frames(2);
+  halfGlide([] { g_SceneBlock.townY = 11; });
+  Expect(display, "town-glide-south");
+  frames.Frames(10);
+  g_FieldAction.moved = 0;
 
   HideFieldView();
   frames.Frames(2);

@@ -1,0 +1,414 @@
+#include "camp/belongings/BelongingsScreen.h"
+
+#include "camp/belongings/HoldingCounts.h"
+#include "camp/belongings/LettersView.h"
+#include "camp/equip/EquipOps.h"
+#include "camp/equip/EquipScreen.h"
+#include "camp/pages/ItemListStep.h"
+#include "camp/pages/MemberMenu.h"
+#include "camp/screen/CampTitle.h"
+#include "camp/screen/CampWords.h"
+#include "camp/use/UseOutsideBattle.h"
+#include "camp/use/UseScreen.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/program/SceneWords.h"
+#include "shell/GameHeader.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/common/KeyString.h"
+#include "ui/items/ItemUseTests.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageWindow.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemInstance.h"
+#include "world/items/ItemRegistry.h"
+#include "world/lists/ItemLists.h"
+#include "world/state/Party.h"
+#include "world/tables/GameTables.h"
+#include "world/tables/ItemTable.h"
+#include "world/tables/TableRowQueries.h"
+#include "world/tables/WeaponTable.h"
+
+namespace {
+
+constexpr int InnerKeyboardList = 0;
+constexpr int InnerActions = 1;
+constexpr int InnerWhoEquips = 2;
+constexpr int InnerWhereToEquip = 3;
+constexpr int InnerDiscard = 4;
+constexpr int InnerWhoUses = 5;
+constexpr int InnerOnWhom = 6;
+constexpr int InnerMouseList = 7;
+constexpr int InnerBothList = 8;
+constexpr int InnerLeave = 9;
+constexpr int ActionEquip = 1;
+constexpr int ActionUse = 2;
+constexpr int ActionDiscard = 3;
+constexpr int FirstArmourClass = 20;
+constexpr int MessageKindNarration = 4;
+constexpr int PlaceFieldOutdoors = 3;
+constexpr int PlaceFieldDungeon = 5;
+constexpr int SecondWorld = 1;
+
+const RowPos kMenuRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
+                                         {450, 250}, {-1, -1},  {-1, -1},   {-1, -1},   {450, 410}};
+const char* const kMenuTexts[MenuRowCount] = {"", "武装", "巻物", "道具", "手紙", "鍵", "", "", "", "戻る"};
+
+// The row the action steps work on.
+ListEntry g_item = EmptyListEntry;
+bool g_handOverOffered = true;
+
+bool OnlyHandsOver(int itemNumber) {
+  switch (itemNumber) {
+    case ItemKeyHint:
+    case ItemSummon:
+    case ItemMap:
+    case ItemTear:
+    case ItemChalice:
+    case ItemHorn:
+    case ItemTownGem: return true;
+    default: return false;
+  }
+}
+
+void ShowCaptionTimed(const char* text) {
+  CaptionWindow(text, 0, 0);
+  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
+  CloseCaptionWindow();
+}
+
+int BackToList() { return FirstListState(); }
+
+bool IsArmament(int kind) { return kind == BelongingsArmament; }
+
+int WeaponClassOf(std::int32_t serial) {
+  const WeaponRecord* w = nullptr;
+  return GetInstanceWeapon(serial, &w) && w != nullptr ? w->Class : -1;
+}
+
+bool MayEquip(int kind, const ListEntry& e) {
+  if (IsArmament(kind)) return true;
+  if (ItemState(e.serial) == ItemStateSealed) return false;
+  const ItemRecord* row = nullptr;
+  GetItem(&row, e.id);
+  return row == nullptr || row->UseRestriction != 2;
+}
+
+bool MayUse(int kind, const ListEntry& e) {
+  if (!g_handOverOffered && OnlyHandsOver(e.id)) return false;
+  return !IsArmament(kind) && ItemState(e.serial) != ItemStateSealed && CanUseItemHere(e.id, nullptr);
+}
+
+int ListStep(int kind) {
+  ItemListStep step;
+  step.entries = BelongingsOfKind(kind);
+  step.verb = "決定";
+  int position = SavedListPosition;
+  const int r = RunItemListStep(step, &position);
+  SavedListPosition = position;
+  if (r != ItemListConfirm) return InnerLeave;
+  g_item = step.entries[static_cast<std::size_t>(position)];
+  return InnerActions;
+}
+
+int ActionMenu(int kind) {
+  RowPos rows[MenuRowCount];
+  for (RowPos& p : rows) p = {-1, -1};
+  const char* texts[MenuRowCount] = {"", "装備する", "使う", "捨てる", "", "", "", "", "", "戻る"};
+  if (IsArmament(kind)) {
+    rows[ActionEquip] = {210, 346};
+    rows[ActionDiscard] = {210, 378};
+  } else {
+    rows[ActionEquip] = {210, 314};
+    rows[ActionUse] = {210, 346};
+    rows[ActionDiscard] = {210, 378};
+  }
+  rows[9] = {450, 410};
+  char keys[KeyStringCapacity] = {};
+  if (MayEquip(kind, g_item)) KeyStringAdd(keys, ActionEquip, KeyStringCapacity);
+  if (MayUse(kind, g_item)) KeyStringAdd(keys, ActionUse, KeyStringCapacity);
+  KeyStringAdd(keys, ActionDiscard, KeyStringCapacity);
+  KeyStringAdd(keys, 9, KeyStringCapacity);
+  const char* shown = IsArmament(kind) ? "139" : "1239";
+  char disabled[KeyStringCapacity] = {};
+  for (const char* c = shown; *c; ++c)
+    if (!HasOption(keys, *c - '0')) KeyStringAdd(disabled, *c - '0', KeyStringCapacity);
+  DrawOptionMenu(shown, disabled, rows, texts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
+    if (pick == ActionEquip || pick == ActionUse || pick == ActionDiscard || pick == 9) break;
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  WaitFrames(1);
+  if (pick == ActionEquip) return InnerWhoEquips;
+  if (pick == ActionUse) return InnerWhoUses;
+  if (pick == ActionDiscard) return InnerDiscard;
+  return BackToList();
+}
+
+int EquipKindOf(int kind) { return kind == BelongingsArmament ? 1 : kind == BelongingsScrolls ? 2 : 3; }
+
+int WhoEquips(int kind) {
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  StrikeMembersByEvent(offered, g_item.id, EquipKindOf(kind));
+  const int m = ChooseMember("誰が装備しますか？", offered, BackRowText, 0);
+  if (m == 9) return g_GameHeader.options.controlMode == 1 ? InnerActions : BackToList();
+  EquipMember = m;
+  if (IsArmament(kind)) {
+    const int weaponClass = WeaponClassOf(g_item.serial);
+    if (weaponClass >= FirstArmourClass) {
+      EquipItem(GroupArmament, m - 1, weaponClass - FirstArmourClass + 2, g_item.serial);
+      SavedListPosition = -1;
+      return BackToList();
+    }
+  }
+  return InnerWhereToEquip;
+}
+
+int WhereToEquip(int kind) {
+  RowPos rows[MenuRowCount];
+  for (RowPos& p : rows) p = {-1, -1};
+  const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
+  const char* keys = "";
+  const char* caption = "どこに装備しますか？";
+  int group = GroupItems;
+  static const char* const kWeapons[3] = {"", "武器１", "武器２"};
+  static const char* const kScrolls[5] = {"巻物１", "巻物２", "巻物３", "巻物４", "巻物５"};
+  static const char* const kItems[8] = {"道具１", "道具２", "道具３", "道具４", "道具５", "道具６", "道具７", "道具８"};
+  if (IsArmament(kind)) {
+    keys = "129";
+    caption = "どちらに装備しますか？";
+    group = GroupArmament;
+    for (int n = 1; n <= 2; ++n) {
+      rows[n] = {450, 122 + 32 * (n - 1)};
+      texts[n] = kWeapons[n];
+    }
+  } else if (kind == BelongingsScrolls) {
+    keys = "456789";
+    group = GroupMagic;
+    for (int n = 4; n <= 8; ++n) {
+      rows[n] = {450, 122 + 32 * (n - 4)};
+      texts[n] = kScrolls[n - 4];
+    }
+  } else {
+    keys = "123456789";
+    for (int n = 1; n <= 8; ++n) {
+      rows[n] = {450, 122 + 32 * (n - 1)};
+      texts[n] = kItems[n - 1];
+    }
+  }
+  rows[9] = {450, 410};
+  const int m = EquipMember;
+  CaptionWindow(caption, 0, 0);
+  DrawOptionMenu(keys, "", rows, texts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= 1 && pick <= 9 && HasOption(keys, pick)) {
+      if (pick == 1 && group == GroupArmament && RefuseFixedWeaponChange(m - 1)) {
+        WaitFrames(1);
+        continue;
+      }
+      break;
+    }
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  CloseCaptionWindow();
+  WaitFrames(1);
+  if (pick == 9) return InnerWhoEquips;
+  EquipItem(group, m - 1, pick - 1, g_item.serial);
+  SavedListPosition = -1;
+  return BackToList();
+}
+
+int DiscardConfirm() {
+  const RowPos rows[MenuRowCount] = {{-1, -1}, {378, 463}, {-1, -1}, {-1, -1}, {-1, -1},
+                                     {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {538, 463}};
+  const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "取消"};
+  CaptionWindow("捨てますか？", 0, 0);
+  DrawOptionMenu("19", "", rows, texts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption("19", rows, texts, nullptr);
+    pick = MapKeyToOption("19", hovered, 0);
+    if (pick == 1 || pick == 9) break;
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  CloseCaptionWindow();
+  WaitFrames(1);
+  if (pick == 1 && DiscardItem(g_item.serial)) SavedListPosition = -1;
+  return BackToList();
+}
+
+int WhoUses(int kind) {
+#if defined(ORV_EDITION_DELUXE)
+  if (CurrentWorldIndex == SecondWorld) {
+    ShowMessageWait(MessageKindNarration, 0,
+                    kind == BelongingsScrolls ? "この世界では、魔法は使えない！" : "この世界では、道具は使えない！");
+    return InnerActions;
+  }
+#endif
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  const ItemRecord* row = nullptr;
+  GetItem(&row, g_item.id);
+  const bool oneTarget = row != nullptr && row->TargetClass == TargetOneMember;
+  if (kind == BelongingsScrolls) {
+    StrikeMembersByTest(offered, g_item.id);
+    StrikeMembersBySlotKind(offered, 2);
+  } else if (oneTarget) {
+    StrikeMembersWhoCannotTake(offered, g_item.id);
+    StrikeMembersBySlotKind(offered, 3);
+  }
+  const int u = ChooseMember("誰が使用しますか？", offered, BackRowText, 0);
+  if (u == 9) return InnerActions;
+  UseMember = u;
+  if (oneTarget) return InnerOnWhom;
+  PerformUse(u - 1, -1, -1, UseRecordOfBelongingsRow(g_item));
+  SavedListPosition = -1;
+  return BackToList();
+}
+
+int OnWhom() {
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  const int t = ChooseMember("誰に使用しますか？", offered, BackRowText, UseMember);
+  if (t == 9) return InnerWhoUses;
+  PerformUse(UseMember - 1, t - 1, -1, UseRecordOfBelongingsRow(g_item));
+  SavedListPosition = -1;
+  return BackToList();
+}
+
+}  // namespace
+
+void SetHandOverUsesOffered(bool offered) { g_handOverOffered = offered; }
+
+int FirstListState() {
+  switch (g_GameHeader.options.controlMode) {
+    case 0: return InnerMouseList;
+    case 1: return InnerKeyboardList;
+    default: return InnerBothList;
+  }
+}
+
+std::vector<ListEntry> BelongingsOfKind(int kind) {
+  std::vector<ListEntry> rows;
+  for (const std::int32_t serial : g_ItemContainers.partyItems.serials) {
+    const int slotKind = ItemSlotKind(serial);
+    const int number = ItemTableNumber(serial);
+    if (number == 0xffff) continue;
+    if (kind == BelongingsArmament && IsEquipmentKind(slotKind))
+      rows.push_back({serial, RowKindEquipment, static_cast<std::int16_t>(number)});
+    else if (kind == BelongingsScrolls && slotKind == ItemKindScroll)
+      rows.push_back({serial,
+                      static_cast<std::int16_t>(ItemState(serial) == ItemStateSealed ? RowKindSealedScroll : RowKindScroll),
+                      static_cast<std::int16_t>(number)});
+    else if (kind == BelongingsItems && slotKind == ItemKindItem)
+      rows.push_back({serial, RowKindItem, static_cast<std::int16_t>(number)});
+  }
+  return rows;
+}
+
+int DiscardItem(std::int32_t serial) {
+  int flag = 0;
+  if (IsEquipmentKind(ItemSlotKind(serial))) {
+    const WeaponRecord* w = nullptr;
+    if (GetInstanceWeapon(serial, &w) && w != nullptr) flag = w->ListFlag;
+  } else {
+    const ItemRecord* r = nullptr;
+    if (GetInstanceItem(serial, &r) && r != nullptr) flag = r->ListFlag;
+  }
+  if (flag == 0) {
+    ShowCaptionTimed(CannotDiscardText);
+    return 0;
+  }
+  RemovePartyItem(serial);
+  return 1;
+}
+
+void ItemActionMenu(int kind) {
+  ShowHoldingCounts(HoldingItems);
+  for (;;) {
+    int next = InnerLeave;
+    switch (SubScreenInnerState) {
+      case InnerKeyboardList:
+      case InnerMouseList:
+      case InnerBothList: next = ListStep(kind); break;
+      case InnerActions: next = ActionMenu(kind); break;
+      case InnerWhoEquips: next = WhoEquips(kind); break;
+      case InnerWhereToEquip: next = WhereToEquip(kind); break;
+      case InnerDiscard: next = DiscardConfirm(); break;
+      case InnerWhoUses: next = WhoUses(kind); break;
+      case InnerOnWhom: next = OnWhom(); break;
+      default: break;
+    }
+    ShowHoldingCounts(HoldingItems);
+    SubScreenInnerState = next;
+    if (UseHandedOver()) {
+      SubScreenState = 0;
+      SubScreenInnerState = 0;
+      break;
+    }
+    if (next == InnerLeave) {
+      SubScreenState = 0;
+      SubScreenInnerState = 0;
+      break;
+    }
+  }
+  HideHoldingCounts();
+}
+
+void BelongingsMenu() {
+  const char* keys = "123459";
+  DrawOptionMenu(keys, "", kMenuRows, kMenuTexts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption(keys, kMenuRows, kMenuTexts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= 1 && pick <= 9 && HasOption(keys, pick)) break;
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  SubScreenState = pick;
+  SubScreenInnerState = pick <= BelongingsItems ? FirstListState() : 0;
+  SavedListPosition = -1;
+  WaitFrames(1);
+}
+
+void BelongingsScreen(std::uintptr_t) {
+  CampEventPending = 0;
+  ClearPendingFieldEffect();
+  CampLeaveRequest = 0;
+  SetCampTitle(CampTitleCell, "所持品");
+  SubScreenState = 0;
+  SubScreenInnerState = 0;
+  SetPlaceContext(LocationKind == LocationDungeon ? PlaceFieldDungeon : PlaceFieldOutdoors);
+  for (;;) {
+    const int state = SubScreenState;
+    if (state == 0) BelongingsMenu();
+    else if (state >= BelongingsArmament && state <= BelongingsItems) ItemActionMenu(state);
+    else if (state == BelongingsLetters) LettersLoop();
+    else if (state == BelongingsKeys) KeysView();
+    else break;
+    if (UseHandedOver()) break;
+  }
+  if (CampTitleSprite != nullptr) ClearSpriteText(CampTitleSprite);
+  WaitFrames(1);
+}
+
+int StartBelongingsScreen(ScreenTaskBlock* block) { return StartScreenTask(BelongingsScreen, block); }

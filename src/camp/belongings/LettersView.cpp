@@ -1,0 +1,267 @@
+#include "camp/belongings/LettersView.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "camp/belongings/HoldingCounts.h"
+#include "camp/keys/KeysList.h"
+#include "camp/pages/PagedTextMenu.h"
+#include "camp/screen/CampWords.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "hooks/CampServiceHooks.h"
+#include "ui/common/Cp932Text.h"
+#include "ui/common/KeyString.h"
+#include "ui/lists/ListDrawers.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuSprites.h"
+#include "ui/menu/RowDrawers.h"
+#include "world/keys/KeyTable.h"
+#include "world/letters/Letters.h"
+#include "world/lists/ItemLists.h"
+#include "world/lists/ListEntry.h"
+#include "world/records/LetterRecord.h"
+
+namespace {
+
+constexpr int InnerList = 0;
+constexpr int InnerReading = 1;
+constexpr int LetterRowX = 274;
+constexpr int LetterRowTopY = 122;
+constexpr int LetterTextTopY = 128;
+constexpr int RowStep = 32;
+constexpr int ColumnYearX = 320;
+constexpr int ColumnMonthX = 376;
+constexpr int ColumnDayX = 504;
+constexpr int ColumnSenderX = 560;
+constexpr int ColumnReadX = 720;
+constexpr int Columns = 5;
+constexpr int ColumnPriority = 5000;
+constexpr int PaperCell = 2920;
+constexpr int PaperX = 288;
+constexpr int PaperY = 104;
+constexpr int PaperPriority = 1000;
+constexpr int LetterFont = 7;
+constexpr int AddresseeX = 336, AddresseeY = 168;
+constexpr int BodyX = 352, BodyY = 200;
+constexpr int SenderX = 512, SenderY = 376;
+constexpr int TextPriority = 1001;
+constexpr int KeysRowX = 378;
+
+// The page and the letter chosen (both -1 none), kept while a letter is read.
+int g_letterPage = -1;
+int g_letterChosen = -1;
+
+struct LetterRowSprites {
+  SpriteHandle* columns[ListPageRows][Columns] = {};
+};
+
+void SetText(SpriteHandle*& s, int font, const char* text, int x, int y, int priority) {
+  if (s == nullptr) CreateSprite(&s);
+  if (s == nullptr) return;
+  if (text[0] == '\0') {
+    ClearSpriteText(s);
+    return;
+  }
+  SetSpriteTextAt(s, font, text, static_cast<int>(std::strlen(text)), x, y);
+  SetSpritePriority(s, static_cast<std::uint32_t>(priority));
+}
+
+std::vector<std::int32_t> HeldLetters() {
+  const int count = LetterListCount();
+  std::vector<std::int32_t> serials(static_cast<std::size_t>(count > 0 ? count : 0));
+  if (count > 0) FillLetterList(serials.data(), count);
+  return serials;
+}
+
+void DrawLetterRows(LetterRowSprites& sprites, const std::vector<std::int32_t>& letters, int page) {
+  static const int kX[Columns] = {ColumnYearX, ColumnMonthX, ColumnDayX, ColumnSenderX, ColumnReadX};
+  for (int r = 0; r < ListPageRows; ++r) {
+    const int index = page * ListPageRows + r;
+    LetterRowText t{};
+    const bool any = index < static_cast<int>(letters.size()) && LetterRowTexts(letters[index], &t);
+    const char* texts[Columns] = {any ? t.year : "", any ? t.month : "", any ? t.day : "", any ? t.sender : "",
+                                  any && t.readState != nullptr ? t.readState : ""};
+    for (int c = 0; c < Columns; ++c)
+      SetText(sprites.columns[r][c], 0, texts[c], kX[c], LetterTextTopY + RowStep * r, ColumnPriority);
+  }
+}
+
+void FreeLetterRows(LetterRowSprites& sprites) {
+  for (auto& row : sprites.columns)
+    for (SpriteHandle*& s : row) DestroySprite(&s);
+}
+
+int LettersList() {
+  std::vector<std::int32_t> letters = HeldLetters();
+  const int count = static_cast<int>(letters.size());
+  const int pages = ListPageCount(count);
+  int page = g_letterPage >= 0 ? g_letterPage : 0;
+  if (page >= pages) page = pages - 1;
+  ShowHoldingCounts(HoldingLetters);
+  LetterRowSprites sprites;
+  RowPos rows[MenuRowCount];
+  const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
+  rows[0] = {-1, -1};
+  for (int r = 1; r <= ListPageRows; ++r) rows[r] = {LetterRowX, LetterRowTopY + RowStep * (r - 1)};
+  rows[9] = {PagedBackX, PagedBackY};
+  int result = InnerList;
+  for (bool done = false; !done;) {
+    const std::string keys = PagedKeys(count, page, "9");
+    DrawOptionMenu(keys.c_str(), "", rows, texts);
+    DrawListPageButtons(page * ListPageRows, count);
+    DrawLetterRows(sprites, letters, page);
+    for (;;) {
+      const int hovered = ChooseOption(keys.c_str(), rows, texts, nullptr);
+      const int pick = MapKeyToOption(keys.c_str(), hovered, 0);
+      if (pick == 9) {
+        SubScreenState = 0;
+        g_letterPage = g_letterChosen = -1;
+        result = InnerList;
+        done = true;
+        break;
+      }
+      if (pick == PickNextPage && page + 1 < pages) {
+        ++page;
+        break;
+      }
+      if (pick == PickPreviousPage && page > 0) {
+        --page;
+        break;
+      }
+      if (pick >= 1 && pick <= ListPageRows && page * ListPageRows + pick - 1 < count) {
+        g_letterPage = page;
+        g_letterChosen = letters[page * ListPageRows + pick - 1];
+        result = InnerReading;
+        done = true;
+        break;
+      }
+      WaitFrames(1);
+    }
+    WaitFrames(1);
+  }
+  FreeLetterRows(sprites);
+  ClearPagedTextMenu();
+  HideHoldingCounts();
+  return result;
+}
+
+struct LetterSprites {
+  SpriteHandle* paper = nullptr;
+  SpriteHandle* addressee = nullptr;
+  SpriteHandle* body = nullptr;
+  SpriteHandle* sender = nullptr;
+};
+
+void ShowLetterEntries(std::int32_t serial, LetterSprites& s) {
+  CreateSprite(&s.paper);
+  if (s.paper != nullptr) PlaceSprite(s.paper, EditionCell(PaperCell), PaperX, PaperY, PaperPriority);
+  const char* addressee = GetLetterAddressee(serial);
+  const char* honorific = GetLetterHonorific(serial);
+  const char* body = GetLetterBody(serial);
+  const char* sender = GetLetterSenderName(serial);
+  char line[64];
+  std::snprintf(line, sizeof line, "%s%sへ", std::string(FieldText(addressee, LetterNameSize)).c_str(),
+                std::string(FieldText(honorific, LetterHonorificSize)).c_str());
+  if (addressee != nullptr) SetText(s.addressee, LetterFont, line, AddresseeX, AddresseeY, TextPriority);
+  const std::string wrapped = WrapLetterText(body, LetterBodySize, LetterLineBytes);
+  SetText(s.body, LetterFont, wrapped.c_str(), BodyX, BodyY, TextPriority);
+  if (sender != nullptr && sender[0] != '\0') {
+    std::snprintf(line, sizeof line, "%18sより", std::string(FieldText(sender, LetterNameSize)).c_str());
+    SetText(s.sender, LetterFont, line, SenderX, SenderY, TextPriority);
+  }
+}
+
+void RemoveLetterEntries(LetterSprites& s) {
+  DestroySprite(&s.paper);
+  DestroySprite(&s.addressee);
+  DestroySprite(&s.body);
+  DestroySprite(&s.sender);
+}
+
+int ReadLetter() {
+  const std::int32_t serial = g_letterChosen;
+  if (FindLetter(serial) == nullptr) return InnerList;
+  LetterSprites sprites;
+  ShowLetterEntries(serial, sprites);
+  const RowPos rows[MenuRowCount] = {{-1, -1}, {376, 410}, {-1, -1}, {-1, -1}, {-1, -1},
+                                     {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {536, 410}};
+  const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "閉じる"};
+  DrawOptionMenu("19", "", rows, texts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption("19", rows, texts, nullptr);
+    pick = MapKeyToOption("19", hovered, 0);
+    if (pick == 1 || pick == 9) break;
+    WaitFrames(1);
+  }
+  if (GetSentLetterField(serial) == 0) SetSentLetterField(serial, 1);
+  if (pick == 1) RemoveSentLetter(serial);
+  AfterLetterRead(serial);
+  RemoveLetterEntries(sprites);
+  ClearOptionRows();
+  CloseMenuWindow();
+  WaitFrames(1);
+  return InnerList;
+}
+
+}  // namespace
+
+std::string WrapLetterText(const char* text, std::size_t fieldSize, std::size_t lineBytes) {
+  const std::string_view t = FieldText(text, fieldSize);
+  std::string out;
+  std::size_t inLine = 0;
+  for (std::size_t i = 0; i < t.size();) {
+    const std::size_t n = Cp932CharLength(t, i);
+    if (t[i] == '\r' || t[i] == '\n') {
+      out += t[i];
+      if (t[i] == '\n') inLine = 0;
+      ++i;
+      continue;
+    }
+    if (inLine + n > lineBytes) {
+      out += "\r\n";
+      inLine = 0;
+    }
+    out.append(t.substr(i, n));
+    inLine += n;
+    i += n;
+  }
+  return out;
+}
+
+void LettersLoop() {
+  g_letterPage = g_letterChosen = -1;
+  SubScreenInnerState = InnerList;
+  for (;;) {
+    int result = InnerList;
+    if (SubScreenInnerState == InnerList) result = LettersList();
+    else if (SubScreenInnerState == InnerReading) result = ReadLetter();
+    else break;
+    SubScreenInnerState = result;
+    if (SubScreenState == 0 && result == InnerList) break;
+  }
+  g_letterPage = g_letterChosen = -1;
+  SubScreenState = 0;
+  SubScreenInnerState = 0;
+}
+
+void KeysView() {
+  std::vector<std::string> texts;
+  const int held = BeginHeldKeys();
+  for (int i = 0; i < held; ++i) {
+    char text[64];
+    KeysEntryText(HeldKeyAt(i), text, sizeof text);
+    texts.emplace_back(text);
+  }
+  int page = 0;
+  ChoosePagedText(texts, KeysRowX, &page, false);
+  ClearPagedTextMenu();
+  SubScreenState = 0;
+  SubScreenInnerState = 0;
+  WaitFrames(1);
+}

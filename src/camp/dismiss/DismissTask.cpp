@@ -1,0 +1,146 @@
+#include "camp/dismiss/DismissTask.h"
+
+#include <string>
+
+#include "camp/dismiss/DismissRules.h"
+#include "camp/pages/MemberMenu.h"
+#include "camp/screen/CampTitle.h"
+#include "camp/status/StatusPanel.h"
+#include "engine/common/TaskScheduler.h"
+#include "field/hud/FieldHud.h"
+#include "hooks/EventHooks.h"
+#include "shell/GameHeader.h"
+#include "ui/SpeechStyle.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/common/KeyString.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageWindow.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+
+namespace camp {
+namespace {
+
+constexpr int Hero = 0;
+constexpr int DismissRowX = 402;
+constexpr int YesX = 378;
+constexpr int NoX = 538;
+constexpr int AnswerY = 615;
+
+int ChooseMemberToDismiss() {
+  SetCampTitle(CampTitleCell, DismissTitleText);
+  char offered[KeyStringCapacity] = {};
+  for (int s = 1; s < PartySlotCount; ++s)
+    if (IsPartySlotUsed(s) && !IsCharaHeldByEvent(PartyMember(s))) KeyStringAdd(offered, s + 1, KeyStringCapacity);
+  const int n = ChooseMember(DismissChooseText, offered, CancelRowText, 0, nullptr, DismissRowX);
+  if (n == 9) {
+    RemoveCampTitle();
+    return 0;
+  }
+  return n;
+}
+
+bool ConfirmDismissal(int slot) {
+  SetHudModeB3();
+  WaitFrames(1);
+  StatusPanel panel;
+  CreateStatusPanel(&panel);
+  FillStatusPanel(&panel, slot);
+  SetCampTitle(StatusTitleCell, DismissTitleText);
+  const RowPos rows[MenuRowCount] = {{-1, -1}, {YesX, AnswerY}, {NoX, AnswerY}, {-1, -1}, {-1, -1},
+                                     {-1, -1}, {-1, -1},        {-1, -1},       {-1, -1}, {-1, -1}};
+  const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
+  // In the mouse modes the cancel click also answers "いいえ".
+  const int mode = g_GameHeader.options.controlMode;
+  const char* keys = mode == 1 ? "12" : "129";
+  CaptionWindow(DismissConfirmText, CaptionStyleLow, 0);
+  DrawOptionMenu("12", "", rows, texts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
+    if (pick == 1 || pick == 2 || pick == 9) break;
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  CloseCaptionWindow();
+  FreeStatusPanel(&panel);
+  return pick == 1;
+}
+
+// Returns 1 when the member left.
+int DismissTalk(const DismissBlock& block, int slot) {
+  const int c = PartyMember(slot);
+  AddRelation(c, Hero, LikingLostForAsking);
+  const int outcome = DismissalOutcome(slot);
+  const char* line = DismissalLine(outcome, block.refusal);
+  const UnitRecord* u = GetPartySlotUnit(slot);
+  const bool speaks = outcome != DismissRefused || block.refusal != nullptr ||
+                      (u != nullptr && TplByte(*u, tpl::Speech) == 1);
+  std::string said = SilentAnswerText;
+  if (speaks) {
+    const char* expanded = ExpandSpeechForMember(slot, line);
+    if (expanded != nullptr) said = expanded;
+    FreeSpeechText();
+  }
+  ShowMessageWait(block.messageKind, slot, said.c_str());
+  if (outcome == DismissRefused) return 0;
+  CarryOutDismissal(slot, outcome);
+  return 1;
+}
+
+}  // namespace
+
+void DismissTask(std::uintptr_t argument) {
+  auto* block = reinterpret_cast<DismissBlock*>(argument);
+  if (block == nullptr || block->state == nullptr) return;
+  std::int32_t& state = *block->state;
+  state = DismissChoosing;
+  int member = 0;  // party slot + 1 of the chosen member
+  int chosen = -1;
+  while (state != DismissEnded && state != DismissEndedRefused) {
+    switch (state) {
+      case DismissChoosing:
+        member = ChooseMemberToDismiss();
+        chosen = member - 1;
+        state = member == 0 ? DismissEnded : DismissConfirming;
+        break;
+      case DismissConfirming: {
+        const bool yes = ConfirmDismissal(member - 1);
+        if (block->chara != nullptr) *block->chara = PartyMember(member - 1);
+        if (yes) {
+          RemoveCampTitle();
+          if (block->messageKind != 0) SetHudModeB3();
+          else SetHudModeB4();
+          state = DismissTalking;
+        } else {
+          SetHudModeB4();
+          state = DismissChoosing;
+        }
+        break;
+      }
+      case DismissTalking:
+        if (DismissTalk(*block, member - 1)) state = DismissEnded;
+        else state = block->retry == 1 ? DismissChoosing : DismissEndedRefused;
+        break;
+      default: state = DismissEnded; break;
+    }
+    WaitFrames(1);
+  }
+  if (block->slot != nullptr) *block->slot = chosen;
+}
+
+int StartDismissCompanion(DismissBlock* block) {
+  if (block == nullptr) return 0;
+  if (StartTask(DismissTask, reinterpret_cast<std::uintptr_t>(block), NoCompletion, 0)) return 1;
+  if (block->state != nullptr) *block->state = DismissEnded;
+  if (block->slot != nullptr) *block->slot = -1;
+  return 0;
+}
+
+}  // namespace camp

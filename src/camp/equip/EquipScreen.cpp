@@ -1,0 +1,319 @@
+#include "camp/equip/EquipScreen.h"
+
+#include <vector>
+
+#include "camp/equip/EquipOps.h"
+#include "camp/pages/ItemListStep.h"
+#include "camp/pages/MemberMenu.h"
+#include "camp/screen/CampTitle.h"
+#include "camp/screen/CampWords.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "field/hud/FieldHud.h"
+#include "shell/GameHeader.h"
+#include "ui/SpeechStyle.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/common/KeyString.h"
+#include "ui/lists/ListDrawers.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageWindow.h"
+#include "world/items/ItemRegistry.h"
+#include "world/lists/ItemLists.h"
+#include "world/state/Party.h"
+#include "world/tables/ItemTable.h"
+
+std::int32_t EquipMember = 1;
+std::int32_t EquipSlot = 1;
+
+namespace {
+
+constexpr int InnerSlotMenu = 0;
+constexpr int InnerTakeOff = 1;
+constexpr int InnerChoose = 2;
+constexpr int InnerEndGroup = 3;
+constexpr int OptionUnequip = 0;
+constexpr int OptionAutoEquip = 8;
+constexpr int SlotRowX = 56;
+constexpr int RowTopY = 122;
+constexpr int RowStep = 32;
+constexpr int MarkerStyle = 0;
+constexpr int MarkX = 432;
+constexpr int MarkTopY = 128;
+constexpr int MarkPriority = 5000;
+constexpr int RemarkKind = 0;
+constexpr int ComparedSlots = 4;
+
+const char* const kSlotNames[4][MenuRowCount] = {
+    {},
+    {"装備解除", "武器１", "武器２", "鎧", "盾", "装具", "", "", "最強装備", "戻る"},
+    {"装備解除", "呪文１", "呪文２", "呪文３", "巻物１", "巻物２", "巻物３", "巻物４", "巻物５", "戻る"},
+    {"装備解除", "道具１", "道具２", "道具３", "道具４", "道具５", "道具６", "道具７", "道具８", "戻る"},
+};
+const char* const kGroupTexts[MenuRowCount] = {"", "武装", "魔法", "道具", "", "", "", "", "", "戻る"};
+const RowPos kGroupRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {450, 186}, {-1, -1},
+                                          {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1},   {450, 410}};
+
+int Member() { return EquipMember - 1; }
+
+void SlotRows(int group, RowPos* rows) {
+  for (int n = 0; n < MenuRowCount; ++n) rows[n] = {-1, -1};
+  rows[0] = {450, 378};
+  const int slots = group == GroupArmament ? ArmamentSlots : GroupSlots;
+  for (int n = 1; n <= slots; ++n) rows[n] = {SlotRowX, RowTopY + RowStep * (n - 1)};
+  if (group == GroupArmament) rows[OptionAutoEquip] = {450, 346};
+  rows[9] = {450, 410};
+}
+
+std::vector<ListEntry> SlotContents(int group, int partySlot) {
+  const int slots = group == GroupArmament ? ArmamentSlots : GroupSlots;
+  std::vector<ListEntry> rows(static_cast<std::size_t>(slots), EmptyListEntry);
+  for (int i = 0; i < slots; ++i) {
+    const std::int32_t value = GroupSlotItem(group, partySlot, i);
+    if (group == GroupMagic && i < FirstScrollSlot) {
+      const ItemRecord* row = nullptr;
+      if (value >= 0 && value != 0xffff && GetItem(&row, value))
+        rows[i] = {value, RowKindInnateSpell, static_cast<std::int16_t>(value)};
+      continue;
+    }
+    const int number = ItemTableNumber(value);
+    if (value < 0 || number == 0xffff) continue;
+    const int kind = group == GroupArmament ? RowKindEquipment : group == GroupMagic ? RowKindScroll : RowKindItem;
+    rows[i] = {value, static_cast<std::int16_t>(kind), static_cast<std::int16_t>(number)};
+  }
+  return rows;
+}
+
+void ShowSlotContents(int group) {
+  const std::vector<ListEntry> rows = SlotContents(group, Member());
+  DrawSlotList(rows.data(), static_cast<int>(rows.size()));
+}
+
+// Picks an option of `keys` on the rows; member panels switch the member
+// (returns 100 + member) when `switchMembers`.
+int PickOption(const char* keys, const RowPos* rows, const char* const* texts, bool switchMembers) {
+  char members[KeyStringCapacity] = {};
+  OccupiedMemberKeys(members);
+  for (;;) {
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    const int pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= 0 && pick <= 9 && HasOption(keys, pick)) return pick;
+    if (switchMembers && pick == PickNone) {
+      const int m = ChooseMemberPanel(members, EquipMember);
+      if (m >= 1 && m <= PartySlotCount) return ItemListMemberBase + m;
+    }
+    WaitFrames(1);
+  }
+}
+
+void CloseMenu() {
+  ClearOptionRows();
+  CloseMenuWindow();
+  WaitFrames(1);
+}
+
+void SayRemark(int result) {
+  const char* text = AutoEquipRemarkText(Member(), result);
+  if (text == nullptr) return;
+  const char* line = ExpandSpeechForMember(Member(), text);
+  if (line == nullptr) return;
+  const std::string spoken = line;
+  FreeSpeechText();
+  ShowMessageWait(RemarkKind, Member(), spoken.c_str());
+}
+
+int EquipSlotMenu(int group) {
+  RowPos rows[MenuRowCount];
+  SlotRows(group, rows);
+  const char* keys = group == GroupArmament ? "01234589" : group == GroupMagic ? "0456789" : "0123456789";
+  // The spells are shown but never changed here.
+  const char* shown = group == GroupMagic ? "0123456789" : keys;
+  const char* disabled = group == GroupMagic ? "123" : "";
+  DrawOptionMenu(shown, disabled, rows, kSlotNames[group]);
+  ShowSlotContents(group);
+  ShowPickMarker(MarkerStyle, Member());
+  const int pick = PickOption(keys, rows, kSlotNames[group], true);
+  ClearListColumns();
+  CloseMenu();
+  if (pick > ItemListMemberBase) {
+    EquipMember = pick - ItemListMemberBase;
+    return InnerSlotMenu;
+  }
+  if (pick == 9) return InnerEndGroup;
+  if (pick == OptionUnequip) return InnerTakeOff;
+  if (group == GroupArmament && pick == OptionAutoEquip) {
+    const int result = AutoEquip(Member());
+    if (g_GameHeader.options.controlMode == 2) {
+      CloseMenuWindow();
+      WaitFrames(1);
+    }
+    SayRemark(result);
+    return InnerSlotMenu;
+  }
+  EquipSlot = pick;
+  return InnerChoose;
+}
+
+int UnequipOneScreen(int group) {
+  RowPos rows[MenuRowCount];
+  SlotRows(group, rows);
+  rows[0] = {-1, -1};
+  rows[OptionAutoEquip] = group == GroupArmament ? RowPos{-1, -1} : rows[OptionAutoEquip];
+  char keys[KeyStringCapacity] = {};
+  const int slots = group == GroupArmament ? ArmamentSlots : GroupSlots;
+  for (int i = group == GroupMagic ? FirstScrollSlot : 0; i < slots; ++i)
+    if (GroupSlotItem(group, Member(), i) != -1) KeyStringAdd(keys, i + 1, KeyStringCapacity);
+  KeyStringAdd(keys, 9, KeyStringCapacity);
+  CaptionWindow("どれを外しますか？", 0, 0);
+  DrawOptionMenu(keys, "", rows, kSlotNames[group]);
+  ShowSlotContents(group);
+  int pick = 9;
+  for (;;) {
+    pick = PickOption(keys, rows, kSlotNames[group], false);
+    if (pick == 1 && group == GroupArmament && RefuseFixedWeaponChange(Member())) {
+      WaitFrames(1);
+      continue;
+    }
+    break;
+  }
+  ClearListColumns();
+  CloseMenu();
+  CloseCaptionWindow();
+  if (pick >= 1 && pick <= 8) UnequipSlot(group, Member(), pick - 1, 0, 1);
+  return InnerSlotMenu;
+}
+
+int ListKindOf(int group, int slot) {
+  if (group != GroupArmament) return 0;
+  return slot;  // 1-2 weapons, 3-5 armour, shield, accessory
+}
+
+int EquipItemChoice(int group) {
+  const int count = ListPartyItemsByKind(group, ListKindOf(group, EquipSlot), Member());
+  ItemListStep step;
+  step.entries.assign(static_cast<std::size_t>(count > 0 ? count : 0), EmptyListEntry);
+  if (count > 0) BuildPartyItemList(step.entries.data(), count, group, ListKindOf(group, EquipSlot), Member());
+  step.verb = "装備する";
+  char members[KeyStringCapacity] = {};
+  OccupiedMemberKeys(members);
+  step.members = members;
+  std::vector<SpriteHandle*> marks(ListPageRows, nullptr);
+  const bool compared = group == GroupArmament && EquipSlot >= 1 && EquipSlot <= ComparedSlots;
+  if (compared) {
+    step.pageDrawn = [&](int first) {
+      for (int r = 0; r < ListPageRows; ++r) {
+        const int index = first + r;
+        if (first < 0 || index >= count) {
+          DestroySprite(&marks[r]);
+          continue;
+        }
+        if (marks[r] == nullptr) CreateSprite(&marks[r]);
+        const int cell = CompareMarkCell(Member(), EquipSlot, step.entries[static_cast<std::size_t>(index)].serial);
+        if (marks[r] != nullptr && cell != 0)
+          PlaceSprite(marks[r], EditionCell(cell), MarkX, MarkTopY + RowStep * r, MarkPriority);
+      }
+    };
+  }
+  ShowPickMarker(MarkerStyle, Member());
+  for (;;) {
+    int position = -1;
+    const int r = RunItemListStep(step, &position);
+    if (r > ItemListMemberBase) {
+      EquipMember = r - ItemListMemberBase;
+      return InnerChoose;
+    }
+    if (r != ItemListConfirm) return InnerSlotMenu;
+    if (group == GroupArmament && EquipSlot == 1 && RefuseFixedWeaponChange(Member())) continue;
+    EquipItem(group, Member(), EquipSlot - 1, step.entries[static_cast<std::size_t>(position)].serial);
+    return InnerSlotMenu;
+  }
+}
+
+void GroupLoop(int group) {
+  for (;;) {
+    int next = InnerEndGroup;
+    switch (SubScreenInnerState) {
+      case InnerSlotMenu: next = EquipSlotMenu(group); break;
+      case InnerTakeOff: next = UnequipOneScreen(group); break;
+      case InnerChoose: next = EquipItemChoice(group); break;
+      default: break;
+    }
+    SubScreenInnerState = next;
+    if (next != InnerSlotMenu && next != InnerTakeOff && next != InnerChoose) {
+      SubScreenState = EquipStateGroups;
+      SubScreenInnerState = 0;
+      return;
+    }
+  }
+}
+
+void MemberMenu() {
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  KeyStringAdd(offered, 0, KeyStringCapacity);
+  const int pick = ChooseMember(nullptr, offered, BackRowText, 0, "全装備品解除");
+  if (pick == 0) SubScreenState = EquipStateUnequipAll;
+  else if (pick == 9) SubScreenState = EquipStateLeave;
+  else {
+    EquipMember = pick;
+    SubScreenState = EquipStateGroups;
+  }
+}
+
+void UnequipAllStep() {
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  const int pick = ChooseMember("誰の装備を全て外しますか？", offered, BackRowText, 0);
+  if (pick >= 1 && pick <= PartySlotCount) UnequipAll(pick - 1, 1);
+  SubScreenState = EquipStateMembers;
+}
+
+void GroupMenu() {
+  if (!IsPartySlotUsed(Member())) {
+    SubScreenState = EquipStateMembers;
+    return;
+  }
+  DrawOptionMenu("1239", "", kGroupRows, kGroupTexts);
+  ShowPickMarker(MarkerStyle, Member());
+  const int pick = PickOption("1239", kGroupRows, kGroupTexts, true);
+  CloseMenu();
+  if (pick > ItemListMemberBase) {
+    EquipMember = pick - ItemListMemberBase;
+    return;
+  }
+  if (pick == 9) {
+    HidePickMarker();
+    SubScreenState = EquipStateMembers;
+    return;
+  }
+  SubScreenState = pick + 2;
+  SubScreenInnerState = InnerSlotMenu;
+}
+
+}  // namespace
+
+void EquipScreen(std::uintptr_t) {
+  SetCampTitle(CampTitleCell, "装備");
+  SubScreenState = EquipStateMembers;
+  SubScreenInnerState = 0;
+  if (EquipMember < 1 || EquipMember > PartySlotCount) EquipMember = 1;
+  for (bool leave = false; !leave;) {
+    switch (SubScreenState) {
+      case EquipStateMembers: MemberMenu(); break;
+      case EquipStateUnequipAll: UnequipAllStep(); break;
+      case EquipStateGroups: GroupMenu(); break;
+      case EquipStateGroup1:
+      case EquipStateGroup1 + 1:
+      case EquipStateGroup1 + 2: GroupLoop(SubScreenState - 2); break;
+      default: leave = true; break;
+    }
+  }
+  HidePickMarker();
+  if (CampTitleSprite != nullptr) ClearSpriteText(CampTitleSprite);
+  WaitFrames(1);
+}
+
+int StartEquipScreen(ScreenTaskBlock* block) { return StartScreenTask(EquipScreen, block); }

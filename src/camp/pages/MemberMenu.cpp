@@ -1,0 +1,74 @@
+#include "camp/pages/MemberMenu.h"
+
+#include <cstring>
+
+#include "engine/common/TaskScheduler.h"
+#include "field/hud/FieldHud.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/common/KeyString.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/RowDrawers.h"
+#include "world/lists/ItemLists.h"
+#include "world/state/Party.h"
+
+namespace {
+constexpr int MarkerStyle = 0;
+constexpr int RowTextX = 46;
+constexpr int RowTextY = 6;
+constexpr int RowZeroY = 378;
+}  // namespace
+
+void OccupiedMemberKeys(char* keys) {
+  keys[0] = '\0';
+  for (int s = 0; s < PartySlotCount; ++s)
+    if (IsPartySlotUsed(s)) KeyStringAdd(keys, s + 1, KeyStringCapacity);
+}
+
+int ChooseMember(const char* caption, const char* offered, const char* cancelText, int marked, const char* rowZero,
+                 int rowX) {
+  RowPos rows[MenuRowCount];
+  RowText texts[MenuRowCount] = {};
+  char names[MenuRowCount][NameRowBytes] = {};
+  PartyNameRows(names, nullptr);
+  rows[0] = rowZero != nullptr ? RowPos{MemberRowX, RowZeroY} : RowPos{-1, -1};
+  if (rowZero != nullptr) std::strncpy(texts[0], rowZero, RowTextSize - 1);
+  for (int n = 1; n <= 8; ++n) rows[n] = n <= PartySlotCount ? RowPos{rowX, MemberRowTopY + MemberRowStep * (n - 1)}
+                                                            : RowPos{-1, -1};
+  rows[9] = {MemberRowX, 410};
+  for (int n = 1; n <= PartySlotCount; ++n) std::memcpy(texts[n], names[n], RowTextSize - 1);
+  std::strncpy(texts[9], cancelText, RowTextSize - 1);
+  char shown[KeyStringCapacity] = {};
+  OccupiedMemberKeys(shown);
+  KeyStringAdd(shown, 9, KeyStringCapacity);
+  char keys[KeyStringCapacity] = {};
+  char disabled[KeyStringCapacity] = {};
+  for (int n = 1; n <= PartySlotCount; ++n) {
+    if (!HasOption(shown, n)) continue;
+    if (offered != nullptr && HasOption(offered, n)) KeyStringAdd(keys, n, KeyStringCapacity);
+    else KeyStringAdd(disabled, n, KeyStringCapacity);
+  }
+  KeyStringAdd(keys, 9, KeyStringCapacity);
+  if (rowZero != nullptr) {
+    if (offered != nullptr && HasOption(offered, 0)) KeyStringAdd(keys, 0, KeyStringCapacity);
+    else KeyStringAdd(disabled, 0, KeyStringCapacity);
+    KeyStringAdd(shown, 0, KeyStringCapacity);
+  }
+  if (caption != nullptr) CaptionWindow(caption, 0, 0);
+  DrawOptionMenuWithHints(shown, disabled, rows, texts);
+  if (marked >= 1 && marked <= PartySlotCount) ShowPickMarker(MarkerStyle, marked - 1);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseWithMemberPanels(keys, rows, texts, RowTextX, RowTextY, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
+    if (pick == 9 || (pick == 0 && rowZero != nullptr) || (pick >= 1 && pick <= PartySlotCount)) break;
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  HidePickMarker();
+  if (caption != nullptr) CloseCaptionWindow();
+  WaitFrames(1);
+  return pick;
+}

@@ -1,0 +1,318 @@
+#include "camp/use/UseScreen.h"
+
+#include <vector>
+
+#include "battle/spells/SpellRules.h"
+#include "camp/pages/ItemListStep.h"
+#include "camp/pages/MemberMenu.h"
+#include "camp/screen/CampTitle.h"
+#include "camp/screen/CampWords.h"
+#include "camp/use/UseOutsideBattle.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/program/SceneWords.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/common/KeyString.h"
+#include "ui/items/ItemUseTests.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageWindow.h"
+#include "world/items/ItemInstance.h"
+#include "world/items/ItemRegistry.h"
+#include "world/lists/ItemLists.h"
+#include "world/state/Party.h"
+#include "world/tables/GameTables.h"
+#include "world/tables/ItemTable.h"
+#include "world/tables/TableRowQueries.h"
+
+std::int32_t UseMember = 0;
+std::int32_t UseListOwner = 0;
+std::int32_t SavedListPosition = -1;
+
+namespace {
+
+constexpr int InnerOwner = 0;
+constexpr int InnerPartyList = 1;
+constexpr int InnerPartyUser = 2;
+constexpr int InnerPartyTarget = 3;
+constexpr int InnerMemberList = 4;
+constexpr int InnerMemberTarget = 6;
+constexpr int InnerBack = 9;
+constexpr int LeaveState = 10;
+constexpr int NoWorldMessageKind = 4;
+constexpr int PlaceFieldOutdoors = 3;
+constexpr int PlaceFieldDungeon = 5;
+constexpr int SecondWorld = 1;
+
+const RowPos kKindRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {-1, -1}, {-1, -1},
+                                         {-1, -1},  {-1, -1},   {-1, -1},   {-1, -1}, {450, 410}};
+const char* const kKindTexts[MenuRowCount] = {"", "魔法", "道具", "", "", "", "", "", "", "戻る"};
+
+// The row chosen in the list step, for the user and target steps after it.
+ListEntry g_chosen = EmptyListEntry;
+int g_chosenRow = -1;
+
+int ListType(int kind) { return kind == UseStateMagic ? 2 : 3; }
+const char* Verb(int kind) { return kind == UseStateMagic ? "唱える" : "使う"; }
+
+int TargetByte(int itemNumber) {
+  const ItemRecord* row = nullptr;
+  GetItem(&row, itemNumber);
+  return row != nullptr ? row->TargetClass : 0;
+}
+
+void ShowCaptionTimed(const char* text) {
+  CaptionWindow(text, 0, 0);
+  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
+  CloseCaptionWindow();
+}
+
+bool IsEmptySpell(std::int32_t number) {
+  const ItemRecord* row = nullptr;
+  return number < 0 || number == 0xffff || !GetItem(&row, number);
+}
+
+std::vector<ListEntry> MemberRows(int partySlot, int kind) {
+  std::vector<ListEntry> rows(ListPageRows, EmptyListEntry);
+  const UnitRecord* u = GetPartySlotUnit(partySlot);
+  if (u == nullptr) return rows;
+  for (int i = 0; i < ListPageRows; ++i) {
+    if (kind == UseStateMagic && i < 3) {
+      const std::int32_t number = u->slot16[i];
+      if (!IsEmptySpell(number)) rows[i] = {number, RowKindInnateSpell, static_cast<std::int16_t>(number)};
+      continue;
+    }
+    const std::int32_t serial = kind == UseStateMagic ? u->slot16[i] : u->slot32[i];
+    const int number = ItemTableNumber(serial);
+    if (serial < 0 || number == 0xffff) continue;
+    rows[i] = {serial, static_cast<std::int16_t>(kind == UseStateMagic ? RowKindScroll : RowKindItem),
+               static_cast<std::int16_t>(number)};
+  }
+  return rows;
+}
+
+bool AnyFilled(const std::vector<ListEntry>& rows) {
+  for (const ListEntry& e : rows)
+    if (!IsEmptyEntry(e)) return true;
+  return false;
+}
+
+std::vector<ListEntry> PartyRows(int kind) {
+  const int type = ListType(kind);
+  const int count = ListPartyItemsByKind(type, 0, -1);
+  std::vector<ListEntry> rows(static_cast<std::size_t>(count > 0 ? count : 0));
+  if (count > 0) BuildPartyItemList(rows.data(), count, type, 0, -1);
+  return rows;
+}
+
+bool UsableHere(const ListEntry& e) { return CanUseItemHere(e.id, nullptr) != 0; }
+
+int OwnerMenu(int kind) {
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  StrikeMembersBySlotKind(offered, ListType(kind));
+  KeyStringAdd(offered, 0, KeyStringCapacity);
+  const char* party = kind == UseStateMagic ? "パーティー所持魔法" : "パーティー所持道具";
+  const int pick = ChooseMember(nullptr, offered, BackRowText, 0, party);
+  if (pick == 0) {
+    UseListOwner = 0;
+    return InnerPartyList;
+  }
+  if (pick >= 1 && pick <= PartySlotCount) {
+    UseListOwner = UseMember = pick;
+    return InnerMemberList;
+  }
+  return InnerBack;
+}
+
+int PartyUseList(int kind) {
+  ItemListStep step;
+  step.entries = PartyRows(kind);
+  if (step.entries.empty()) {
+    ShowCaptionTimed(kind == UseStateMagic ? "巻物を持っていない！" : "道具を持っていない！");
+    return InnerOwner;
+  }
+  step.verb = Verb(kind);
+  step.verbAllowed = UsableHere;
+  char members[KeyStringCapacity] = {};
+  OccupiedMemberKeys(members);
+  step.members = members;
+  int position = SavedListPosition;
+  const int r = RunItemListStep(step, &position);
+  SavedListPosition = position;
+  if (r == ItemListConfirm) {
+    g_chosen = step.entries[static_cast<std::size_t>(position)];
+    return InnerPartyUser;
+  }
+  if (r > ItemListMemberBase) {
+    UseListOwner = UseMember = r - ItemListMemberBase;
+    return InnerMemberList;
+  }
+  return InnerOwner;
+}
+
+int PartyItemUser(int kind) {
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  const int targetByte = TargetByte(g_chosen.id);
+  if (kind == UseStateMagic) StrikeMembersByTest(offered, g_chosen.id);
+  if (targetByte == TargetOneMember) StrikeMembersWhoCannotTake(offered, g_chosen.id);
+  const int u = ChooseMember("誰が使用しますか？", offered, CancelRowText, 0);
+  if (u == 9) {
+    SavedListPosition = -1;
+    return InnerPartyList;
+  }
+  UseMember = u;
+  if (targetByte == TargetOneMember) return InnerPartyTarget;
+  PerformUse(u - 1, -1, -1, UseRecordOfBelongingsRow(g_chosen));
+  return InnerPartyList;
+}
+
+int PartyItemTarget() {
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  const int t = ChooseMember("誰に使用しますか？", offered, CancelRowText, UseMember);
+  if (t == 9) return InnerPartyUser;
+  PerformUse(UseMember - 1, t - 1, -1, UseRecordOfBelongingsRow(g_chosen));
+  return InnerPartyList;
+}
+
+int MemberUseList(int kind) {
+  const int owner = UseListOwner;
+  ItemListStep step;
+  step.entries = MemberRows(owner - 1, kind);
+  if (!AnyFilled(step.entries)) {
+    ShowCaptionTimed(kind == UseStateMagic ? "巻物を持たず、呪文もしらない！" : "道具を持っていない！");
+    return InnerOwner;
+  }
+  step.verb = Verb(kind);
+  step.strikeEmpty = true;
+  step.verbAllowed = [owner](const ListEntry& e) {
+    const UseRecord use = UseRecordOfSlotRow(e);
+    return CanUseItemHere(e.id, nullptr) && MeetsItemRequirement(e.id, owner - 1) && UserCanPay(owner - 1, use);
+  };
+  char members[KeyStringCapacity] = {};
+  OccupiedMemberKeys(members);
+  step.members = members;
+  int position = SavedListPosition;
+  const int r = RunItemListStep(step, &position);
+  if (r == ItemListConfirm) {
+    g_chosen = step.entries[static_cast<std::size_t>(position)];
+    g_chosenRow = position;
+    if (TargetByte(g_chosen.id) == TargetOneMember) {
+      SavedListPosition = position;
+      return InnerMemberTarget;
+    }
+    SavedListPosition = -1;
+    return PerformUse(owner - 1, -1, position, UseRecordOfSlotRow(g_chosen)) ? InnerOwner : InnerMemberList;
+  }
+  SavedListPosition = -1;
+  if (r > ItemListMemberBase) {
+    UseListOwner = UseMember = r - ItemListMemberBase;
+    return InnerMemberList;
+  }
+  return InnerOwner;
+}
+
+int MemberItemTarget() {
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  const int t = ChooseMember("誰に使用しますか？", offered, CancelRowText, UseListOwner);
+  if (t == 9) return InnerMemberList;
+  SavedListPosition = -1;
+  return PerformUse(UseListOwner - 1, t - 1, g_chosenRow, UseRecordOfSlotRow(g_chosen)) ? InnerOwner
+                                                                                        : InnerMemberList;
+}
+
+void UseKindMenu() {
+#if defined(ORV_EDITION_DELUXE)
+  if (CurrentWorldIndex == SecondWorld) {
+    ShowMessageWait(NoWorldMessageKind, 0, NoMagicHereText);
+    SubScreenState = -1;
+    return;
+  }
+#endif
+  const char* keys = "129";
+  DrawOptionMenu(keys, "", kKindRows, kKindTexts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption(keys, kKindRows, kKindTexts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
+    if (pick == 1 || pick == 2 || pick == 9) break;
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  SubScreenState = pick == 9 ? LeaveState : pick + 1;
+  SubScreenInnerState = InnerOwner;
+  SavedListPosition = -1;
+  WaitFrames(1);
+}
+
+void UseLoop(int kind) {
+  for (;;) {
+    int next = InnerBack;
+    switch (SubScreenInnerState) {
+      case InnerOwner: next = OwnerMenu(kind); break;
+      case InnerPartyList: next = PartyUseList(kind); break;
+      case InnerPartyUser: next = PartyItemUser(kind); break;
+      case InnerPartyTarget: next = PartyItemTarget(); break;
+      case InnerMemberList: next = MemberUseList(kind); break;
+      case InnerMemberTarget: next = MemberItemTarget(); break;
+      default: break;
+    }
+    SubScreenInnerState = next;
+    if (UseHandedOver()) {
+      SubScreenState = 0;
+      SubScreenInnerState = 0;
+      return;
+    }
+    if (next == InnerBack || next == 5 || next > InnerMemberTarget) {
+      SubScreenState = UseStateKindMenu;
+      SubScreenInnerState = 0;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+UseRecord UseRecordOfSlotRow(const ListEntry& e) {
+  std::int16_t source = UseSourceItemSlot;
+  if (e.kind == RowKindInnateSpell) source = UseSourceSpell;
+  else if (e.kind == RowKindScroll) source = UseSourceScroll;
+  return UseRecord{e.serial, source, e.id};
+}
+
+UseRecord UseRecordOfBelongingsRow(const ListEntry& e) {
+  const int kind = ItemSlotKind(e.serial);
+  return UseRecord{e.serial, static_cast<std::int16_t>(kind == ItemKindNone ? ItemKindItem : kind), e.id};
+}
+
+int UseHandedOver() {
+  return CampEventPending == 1 || PendingFieldEffect.id != FieldEffectNone || CampLeaveRequest == 1 ? 1 : 0;
+}
+
+void UseScreen(std::uintptr_t) {
+  CampEventPending = 0;
+  ClearPendingFieldEffect();
+  CampLeaveRequest = 0;
+  SetCampTitle(CampTitleCell, "使う");
+  SubScreenState = 0;
+  SubScreenInnerState = 0;
+  SavedListPosition = -1;
+  SetPlaceContext(LocationKind == LocationDungeon ? PlaceFieldDungeon : PlaceFieldOutdoors);
+  for (;;) {
+    if (SubScreenState == UseStateKindMenu) UseKindMenu();
+    else if (SubScreenState == UseStateMagic || SubScreenState == UseStateItems) UseLoop(SubScreenState);
+    else break;
+    if (UseHandedOver()) break;
+  }
+  if (CampTitleSprite != nullptr) ClearSpriteText(CampTitleSprite);
+  WaitFrames(1);
+}
+
+int StartUseScreen(ScreenTaskBlock* block) { return StartScreenTask(UseScreen, block); }

@@ -1,0 +1,135 @@
+// The belongings screen driven through its menus: equipping from the lists,
+// throwing away, the letters and the keys.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../CampScreenFixture.h"
+#include "../ScreenDriver.h"
+#include "camp/belongings/BelongingsScreen.h"
+#include "camp/belongings/LettersView.h"
+#include "camp/equip/EquipOps.h"
+#include "edition/Edition.h"
+#include "hooks/CampServiceHooks.h"
+#include "world/letters/Letters.h"
+
+namespace {
+
+class BelongingsScreenTest : public CampScreenFixture {
+ protected:
+  void TearDown() override {
+    ResetLetters();
+    CampScreenFixture::TearDown();
+  }
+  void Open(ScreenDriver& d) {
+    block_ = ClearedScreenBlock();
+    ASSERT_EQ(StartBelongingsScreen(&block_), 1);
+    d.Frames(2);
+  }
+  // Leaves the menu and expects the screen to end.
+  void Leave(ScreenDriver& d) {
+    d.Pick(9, 450, 410);
+    d.RunWhile(block_, 100);
+    EXPECT_EQ(block_.Running, 0);
+  }
+  ScreenTaskBlock block_{};
+};
+
+TEST_F(BelongingsScreenTest, AShieldGoesStraightIntoTheShieldSlotInEveryControlMode) {
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    const std::int32_t shield = HoldWeapon(7, 21);
+    ScreenDriver d(mode);
+    Open(d);
+    d.Pick(1, 450, 122);  // 武装
+    d.Pick(1, 402, 122);  // the shield
+    d.Pick(0, 210, 378);  // 決定
+    d.Pick(1, 210, 346);  // 装備する
+    d.Pick(2, 450, 154);  // the companion: no question where
+    EXPECT_EQ(Unit(kCompanion).equip[3], shield);
+    EXPECT_FALSE(Held(shield));
+    d.Pick(9, 450, 410);  // leave the list
+    Leave(d);
+    Unit(kCompanion).equip[3] = -1;
+    DestroySprite(&CampTitleSprite);
+  }
+}
+
+TEST_F(BelongingsScreenTest, ItemsWithDiscardFlag0CannotBeThrownAway) {
+  const std::int32_t kept = HoldItem(181, 0);
+  ScreenDriver d(1);
+  Open(d);
+  d.Pick(3, 450, 186);  // 道具
+  d.Pick(1, 402, 122);
+  d.Pick(0, 210, 378);
+  d.Pick(3, 210, 378);  // 捨てる
+  d.Pick(1, 378, 463);  // 捨てる
+  d.Frames(80);
+  EXPECT_TRUE(Held(kept));
+  Items.Rows[181].ListFlag = 1;
+  d.Pick(1, 402, 122);
+  d.Pick(0, 210, 378);
+  d.Pick(3, 210, 378);
+  d.Pick(1, 378, 463);
+  d.Frames(5);
+  EXPECT_FALSE(Held(kept));
+  d.Frames(80);  // the empty list
+  d.Pick(9, 450, 410);
+  Leave(d);
+}
+
+TEST_F(BelongingsScreenTest, LettersAreMarkedReadAndThrowingTheLastPagesOnlyLetterDropsAPage) {
+  ResetLetters();
+  std::int32_t serials[9];
+  for (int i = 0; i < 9; ++i) {
+    serials[i] = CreateLetter(0, "Hero", "Mia", "様", "Hello");
+    QueueSentLetter(serials[i]);
+  }
+  ScreenDriver d(1);
+  Open(d);
+  d.Pick(4, 450, 218);   // 手紙
+  d.Pick(1, 274, 122);   // the first letter
+  EXPECT_EQ(GetSentLetterField(serials[0]), 0);
+  d.Pick(9, 536, 410);   // 閉じる
+  EXPECT_EQ(GetSentLetterField(serials[0]), 1);
+  EXPECT_EQ(g_CampServiceAnswers.lettersRead, 1);
+  // The second page holds the ninth letter alone.
+  d.rig().Frame({menutest::KeyDown(menutest::kDownKey)});
+  d.rig().Frame({menutest::KeyUp(menutest::kDownKey)});
+  d.Frames(3);
+  d.Pick(1, 274, 122);
+  d.Pick(1, 376, 410);   // 捨てる
+  EXPECT_EQ(GetSentLetterField(serials[8]), -1);
+  EXPECT_EQ(BeginSentLetters(), 8);
+  d.Pick(9, 450, 410);   // back to the menu
+  Leave(d);
+  g_CampServiceAnswers = CampServiceAnswers{};
+}
+
+TEST_F(BelongingsScreenTest, NoLettersAndNoKeysStillOpenAndClose) {
+  ResetLetters();
+  ScreenDriver d(0);
+  Open(d);
+  d.Pick(4, 450, 218);
+  d.Pick(1, 274, 122);  // no row: nothing happens
+  d.Pick(9, 450, 410);
+  d.Pick(5, 450, 250);  // 鍵
+  d.Pick(9, 450, 410);
+  Leave(d);
+}
+
+TEST(LetterText, LinesBreakEvery40BytesBetweenCharacters) {
+  const std::string ascii(45, 'a');
+  EXPECT_EQ(WrapLetterText(ascii.c_str(), 400, 40), std::string(40, 'a') + "\r\n" + std::string(5, 'a'));
+  // 39 single bytes and then a two-byte character: the line ends one early.
+  const std::string mixed = std::string(39, 'a') + "あい";
+  const std::string wrapped = WrapLetterText(mixed.c_str(), 400, 40);
+  EXPECT_EQ(wrapped.substr(0, 41), std::string(39, 'a') + "\r\n");
+  EXPECT_EQ(wrapped.size(), mixed.size() + 2);
+  // A field without a terminator is read to its end only.
+  char field[4] = {'a', 'b', 'c', 'd'};
+  EXPECT_EQ(WrapLetterText(field, sizeof field, 40), "abcd");
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The use screen driven by keys and clicks in every control mode.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../PartyItemsFixture.h"
+#include "../ScreenDriver.h"
+#include "camp/screen/CampTitle.h"
+#include "camp/screen/CampWords.h"
+#include "camp/use/UseOutsideBattle.h"
+#include "camp/use/UseScreen.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/program/SceneWords.h"
+#include "hooks/UseEffectHooks.h"
+#include "shell/GameHeader.h"
+#include "world/state/Unit.h"
+
+namespace {
+
+constexpr int kHealRow = 181;  // heals HP
+constexpr int kHero = 0;
+constexpr int kCompanion = 6;
+
+class UseScreenTest : public PartyItemsFixture {
+ protected:
+  void SetUp() override {
+    PartyItemsFixture::SetUp();
+    for (int i = 0; i < ItemCount; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
+    saved_ = g_GameHeader.options;
+    g_GameHeader.options.messageSpeed = 4;
+    g_UseEffectAnswers = UseEffectAnswers{};
+    LocationKind = LocationWorldMap;
+    AddMember(0, kHero);
+    AddMember(1, kCompanion);
+  }
+  void TearDown() override {
+    KillAllTasks();
+    DestroySprite(&CampTitleSprite);
+    g_GameHeader.options = saved_;
+    PartyItemsFixture::TearDown();
+  }
+  void AddMember(int slot, int chara) {
+    BlankMember(chara);
+    UnitRecord& u = *GetCharaUnit(chara);
+    u.working[ValMaxHp] = 100;
+    u.working[ValHp] = 100;
+    u.working[ValMaxMp] = 50;
+    u.working[ValMp] = 50;
+    std::memcpy(u.name, chara == kHero ? "Hero" : "Mia", 4);
+    g_PartyRecord.slots[slot] = chara;
+  }
+  std::int32_t HoldItem(int row, int targetByte) {
+    ItemRecord& r = Items.Rows[row];
+    r.TargetClass = static_cast<std::uint8_t>(targetByte);
+    r.EffectPower = 30;
+    r.UseVerb = 3;
+    r.PlaceOfUse = 0;
+    std::memcpy(r.Name, "Potion", 6);
+    const std::int32_t serial = CreateItemInstance(ItemKindItem, row, ItemStateItem, 1);
+    AddPartyItem(serial);
+    return serial;
+  }
+  GameOptions saved_{};
+};
+
+// The rows' frames: kind menu, owner menu, list, verb, members, back.
+constexpr int kRowX = 450;
+int MemberRowY(int n) { return 122 + 32 * (n - 1); }
+
+TEST_F(UseScreenTest, AnItemFromTheBelongingsHealsTheMemberChosenInEveryControlMode) {
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    GetCharaUnit(kCompanion)->working[ValHp] = 50;
+    const std::int32_t serial = HoldItem(kHealRow, TargetOneMember);
+    ScreenDriver d(mode);
+    ScreenTaskBlock block = ClearedScreenBlock();
+    ASSERT_EQ(StartUseScreen(&block), 1);
+    d.Frames(2);
+    EXPECT_EQ(menutest::LookOf(CampTitleSprite).text, "使う");
+    d.Pick(2, kRowX, 154);         // 道具
+    d.Pick(0, kRowX, 378);         // the party's items
+    d.Pick(1, 402, 122);           // the potion
+    d.Pick(0, 210, 378);           // 使う
+    d.Pick(1, kRowX, MemberRowY(1));  // the hero uses it
+    d.Pick(2, kRowX, MemberRowY(2));  // on the companion
+    d.Frames(200);                 // the announcement and the healing message
+    EXPECT_EQ(GetCharaUnit(kCompanion)->working[ValHp], 80);
+    EXPECT_EQ(ItemState(serial), 0);
+    EXPECT_EQ(block.Running, 1);
+    // Back out: the empty list says so, then the owner menu and the kind menu.
+    d.Frames(100);
+    d.Pick(9, kRowX, 410);
+    d.Pick(9, kRowX, 410);
+    d.RunWhile(block, 200);
+    EXPECT_EQ(block.Running, 0);
+    DestroySprite(&CampTitleSprite);
+  }
+}
+
+TEST_F(UseScreenTest, AFieldEffectClosesTheScreenAtOnce) {
+  HoldItem(ItemKeyHint, TargetUser);
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartUseScreen(&block), 1);
+  d.Frames(2);
+  d.Pick(2, kRowX, 154);
+  d.Pick(0, kRowX, 378);
+  d.Pick(1, 402, 122);
+  d.Pick(1, 402, 122);            // a second pick confirms
+  d.Pick(2, kRowX, MemberRowY(2));  // the companion uses it
+  d.RunWhile(block, 400);
+  EXPECT_EQ(block.Running, 0);
+  EXPECT_EQ(PendingFieldEffect.id, FieldEffectKeyHint);
+  EXPECT_EQ(PendingFieldEffect.argument, 1);
+  ClearPendingFieldEffect();
+}
+
+TEST_F(UseScreenTest, ASpellTheCasterCannotPayCannotBeConfirmed) {
+  ItemRecord& r = Items.Rows[kHealRow];
+  r.TargetClass = TargetUser;
+  r.EffectPower = 30;
+  r.UseVerb = 1;
+  r.CostKind = 1;
+  r.CostAmount = 20;
+  r.ScrollFlag = 1;
+  UnitRecord& hero = *GetCharaUnit(kHero);
+  hero.slot16[0] = kHealRow;
+  hero.working[ValHp] = 10;
+  hero.working[ValMp] = 19;  // one short
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartUseScreen(&block), 1);
+  d.Frames(2);
+  d.Pick(1, kRowX, 122);         // 魔法
+  d.Pick(1, kRowX, MemberRowY(1));  // the hero's own
+  d.Pick(1, 402, 122);
+  d.Pick(0, 210, 378);
+  d.Pick(1, 402, 122);
+  d.Frames(100);
+  EXPECT_EQ(hero.working[ValHp], 10);
+  hero.working[ValMp] = 20;  // exactly the cost: the next pick confirms
+  d.Pick(9, kRowX, 410);     // drop the selection
+  d.Pick(1, 402, 122);
+  d.Pick(0, 210, 378);
+  d.Frames(200);
+  EXPECT_EQ(hero.working[ValHp], 40);
+  EXPECT_EQ(hero.working[ValMp], 0);
+  EXPECT_EQ(hero.slot16[0], kHealRow);  // spells are never used up
+  KillAllTasks();
+}
+
+}  // namespace
