@@ -13,6 +13,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/Display.h"
 #include "engine/display/Screen.h"
+#include "field/hud/FieldHud.h"
 #include "field/view/FieldView.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/TerrainCodes.h"
@@ -62,7 +63,8 @@ BENCHMARK(BM_FieldStep);
 
 // One field step with the render and present of its frame: the world map
 // gliding (the movement speed at its slowest, so nearly every frame is in a
-// glide), the party figure and full marker lists over the sample pictures.
+// glide), the party figure, full marker lists and the status display's tasks
+// with five members over the sample pictures.
 void BM_FieldStepAndFrame(benchmark::State& state) {
   SampleGameFolder folder("orv-bench-field-frame");
   SampleTarget pictures;
@@ -101,8 +103,14 @@ void BM_FieldStepAndFrame(benchmark::State& state) {
   SetMarker(MarkerListB, ReturnMarkerKey, 101, 101, GetCharaUnit(0), 3, 1);
   SetMarker(MarkerListB, ReturnPointMarkerKey, 99, 99, GetCharaUnit(0), 3, 1);
   SetMarker(MarkerListC, QuestTownMarkerKey, 100, 102, GetCharaUnit(0), 3, 1);
+  // Five members for the status display's panels.
+  for (int slot = 0; slot < 5; ++slot) PartyAdd(slot, slot);
   CenterFieldView();
   StartFieldViewTask();
+  StartHudTaskA();
+  StartHudTaskB();
+  SetHudModeA1();
+  SetHudModeB3();
   RunTasks();
   PresentFrame();
 
@@ -118,6 +126,7 @@ void BM_FieldStepAndFrame(benchmark::State& state) {
   const double seconds = Now() - start;
   state.counters["budget"] = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) * 60.0 : 0.0;
   StopFieldView();
+  EndHudPanels();
   RunTasks();
   KillAllTasks();
   for (int list = 0; list < MarkerListCount; ++list) ClearMarkers(list);
