@@ -8,15 +8,8 @@
 namespace {
 void ClearRunningWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
 
-// Until the opening movie exists the opening ends at once.
-void OpeningStandIn(std::uintptr_t) { NextScene = SceneMainMenu; }
-
 void EndingStandIn(std::uintptr_t) { NextScene = SceneMainMenu; }
 }  // namespace
-
-void StartOpeningScene(std::int32_t* running) {
-  StartTask(OpeningStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
-}
 
 void StartEndingScene(std::int32_t* running) {
   StartTask(EndingStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
@@ -26,6 +19,5 @@ void StartGameOverScene() { StartTask(EndingStandIn, 0); }
 
 int CharacterBook(MenuActionBlock*) { return 0; }
 int EventFootprints(MenuActionBlock*) { return 0; }
-int StartNewGameIntro(std::int32_t*) { return 0; }
 void ImportLegacyScenarios(LegacyCandidate*, int) {}
 void HandOverLegacyCompanions(int) {}

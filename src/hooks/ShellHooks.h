@@ -27,8 +27,8 @@ struct MenuActionBlock;
 // main menu takes as an action that ended at once.
 int CharacterBook(MenuActionBlock* block);
 int EventFootprints(MenuActionBlock* block);
-// The new-game introduction: 1 when started (*done is set at its end), 0
-// when there is nothing to wait for.
+// The new-game introduction (shell/intro): 1 when started (*done is
+// cleared at its end), 0 when there is nothing to wait for.
 int StartNewGameIntro(std::int32_t* done);
 // Reads the earlier game's finished scenarios into the candidates (none
 // until the earlier game's scenarios are read).

@@ -4,8 +4,9 @@
 //           [--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]
 //           [--no-encounters]
 //
-// --new-game starts a new game at once from the main menu: the five
-// scenario-code numbers (0-255) and the difficulty (1-3).
+// --new-game starts a new game at once, with no opening, menu or
+// introduction: the scenario of the five scenario-code numbers (0-255) and
+// the difficulty (1-3) is made in slot 1, saved and loaded, and play starts.
 // --no-encounters keeps wandering groups from appearing on the field, so
 // that a scripted walk meets nothing on its way.
 //

@@ -19,6 +19,7 @@
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/WorldRecord.h"
+#include "world/tables/CharaTable.h"
 
 int ChosenSlot = 0;
 int ChosenDifficulty = 1;
@@ -145,13 +146,19 @@ int StartSlotFlash(SlotFlashArgs* args) {
   return StartTask(SlotFlashTask, reinterpret_cast<std::uintptr_t>(args), EndSlotFlash, 0);
 }
 
-int MakeScenarioInSlot() {
+int MakeScenarioInSlot() { return MakeScenarioWithCode(nullptr, true); }
+
+int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen) {
   const int s = ChosenSlot;
   if (!IsSummarySlot(s)) return 0;
   const ScenarioSlot before = g_ScenarioSlots[s];
   std::int32_t phase = 1;
   ResetScenarioSlot(s);
   WriteScenarioSlot(s);
+  if (code != nullptr) {
+    std::memcpy(g_ScenarioSlots[s].scenarioCode, code, sizeof g_ScenarioSlots[s].scenarioCode);
+    std::memcpy(g_GameHeader.scenarioCode, code, sizeof g_GameHeader.scenarioCode);
+  }
 #if defined(ORV_EDITION_DELUXE)
   const int presetRead = ReadPriorityEventPart(s);
   for (int i = 0; i < 16; ++i) {
@@ -170,19 +177,29 @@ int MakeScenarioInSlot() {
     return 0;
   }
   while (done == 0) WaitFrames(1);
+  // A slot without a hero name reads as empty: a name never typed is the
+  // generated hero's own.
+  if (g_ScenarioSlots[s].heroName[0] == '\0') {
+    if (const CharaRecord* hero = GetCharaRecord(0); hero != nullptr) {
+      const std::string name = WholeCharsPrefix(hero->unit.name, sizeof hero->unit.name, HeroNameMaxBytes);
+      std::memcpy(g_ScenarioSlots[s].heroName, name.data(), name.size());
+    }
+  }
   std::memset(g_ScenarioSlots[s].title, 0, sizeof g_ScenarioSlots[s].title);
   const std::string title = WholeCharsPrefix(g_World.name, sizeof g_World.name, sizeof g_World.name - 1);
   std::memcpy(g_ScenarioSlots[s].title, title.data(), title.size());
 
   SlotFlashArgs flash{&phase, s + 1};
-  if (StartSlotFlash(&flash)) {
-    while (phase != 2 && phase != 0) WaitFrames(1);
-    ClearMainMenuScreen(0);
-    DrawScenarioSlotList(0);
-    while (phase != 0) WaitFrames(1);
-  } else {
-    ClearMainMenuScreen(0);
-    DrawScenarioSlotList(0);
+  if (onSlotScreen) {
+    if (StartSlotFlash(&flash)) {
+      while (phase != 2 && phase != 0) WaitFrames(1);
+      ClearMainMenuScreen(0);
+      DrawScenarioSlotList(0);
+      while (phase != 0) WaitFrames(1);
+    } else {
+      ClearMainMenuScreen(0);
+      DrawScenarioSlotList(0);
+    }
   }
 
   CurrentScene = ScenePlay;
@@ -197,7 +214,7 @@ int MakeScenarioInSlot() {
   WriteSystemFile();
   CurrentScene = SceneMainMenu;
   if (!saved) {
-    DrawScenarioSlotList(0);
+    if (onSlotScreen) DrawScenarioSlotList(0);
     ShowMessageWait(kMessageKind, 0, kNotSavedMessage);
   }
   return saved;

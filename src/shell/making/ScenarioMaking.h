@@ -40,6 +40,10 @@ int WriteScenarioSlot(int slot);
 // scenario; 0 when its first save failed (a message has been shown and the
 // summary matches what is on disk).
 int MakeScenarioInSlot();
+// The same with the code given as its five bytes (0-255 each) when code is
+// not null (the headless run's new game, which has no slot screen: without
+// onSlotScreen there is no flash and no list).
+int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen);
 
 // The hand-off to the main context: the task raises the request and waits;
 // ServeNewScenarioRequest (in the dispatcher) runs the dice and the

@@ -7,6 +7,7 @@
 #include "hooks/ShellHooks.h"
 #include "platform/Platform.h"
 #include "shell/GameHeader.h"
+#include "shell/PersistentData.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/making/ScenarioWizard.h"
 #include "world/state/ScenarioFlags.h"
@@ -49,8 +50,9 @@ void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(runnin
 
 int ChoiceOfKey(int key) { return key == 9 ? kChoiceQuit : key - 1; }
 
-// A headless run may ask for one new game (orv-run --new-game): its code is
-// made, with no menu, and play starts.
+// A headless run may ask for one new game (orv-run --new-game): with no menu
+// and no introduction its scenario is made in slot 1, saved and loaded, and
+// play starts.
 bool g_newGameServed = false;
 
 bool StartRequestedNewGame() {
@@ -58,12 +60,20 @@ bool StartRequestedNewGame() {
   int difficulty = 0;
   if (g_newGameServed || !plat::HeadlessNewGame(code, difficulty)) return false;
   g_newGameServed = true;
-  for (int i = 0; i < 5; ++i) g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(code[i]);
-  SetScenarioDifficulty(difficulty);
-  ChosenSlot = -1;
-  NewScenarioRequest.acknowledge = 0;
-  NewScenarioRequest.request = 1;
-  while (NewScenarioRequest.acknowledge == 0) WaitFrames(1);
+  std::uint8_t bytes[5];
+  for (int i = 0; i < 5; ++i) bytes[i] = static_cast<std::uint8_t>(code[i]);
+  ChosenSlot = 0;
+  ChosenDifficulty = difficulty;
+  ChosenLegacyIndex = -1;
+  WizardOptions = 0;
+  HeroNameBuffer[0] = '\0';
+  FullReset();
+  g_GameHeader.slotNumber = ChosenSlot;
+  if (!MakeScenarioWithCode(bytes, false) || !LoadChosenSlot()) {
+    ClearMainMenuScreen(0);
+    return false;
+  }
+  ClearMainMenuScreen(0);
   NextScene = ScenePlay;
   return true;
 }
@@ -116,6 +126,9 @@ void MainMenuTask(std::uintptr_t) {
       StopMusic();
       StartMusic(ActionMusic);
     }
+    // The released digit that chose the action must not also answer the
+    // action's first question in this frame.
+    WaitFrames(1);
     MenuActionBlock& block = g_actionBlock;
     for (;;) {
       block = MenuActionBlock{};

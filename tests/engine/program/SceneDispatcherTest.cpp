@@ -5,6 +5,7 @@
 #include "engine/program/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "hooks/ShellHooks.h"
+#include "shell/intro/OpeningScene.h"
 
 namespace {
 
@@ -34,7 +35,11 @@ TEST_F(SceneDispatcherTest, BootThenOpeningInSecondFrame) {
   EXPECT_EQ(CurrentScene, 1234);  // the boot scene leaves it alone
   SceneDispatcher();
   EXPECT_EQ(CurrentScene, SceneOpening);
-  EXPECT_EQ(g_OpeningRunning, 0);  // the stand-in opening ended in the same pass
+  EXPECT_EQ(g_OpeningRunning, 1);  // the opening movie plays
+  EXPECT_EQ(NextScene, SceneNone);
+  OpeningState = -1;  // what a click, Enter or the movie's end does
+  SceneDispatcher();
+  EXPECT_EQ(g_OpeningRunning, 0);
   EXPECT_EQ(NextScene, SceneMainMenu);
 }
 

@@ -1,0 +1,310 @@
+#include "shell/intro/NewGameIntro.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "edition/Edition.h"
+#include "engine/common/FrameClock.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/input/InputDevice.h"
+#include "engine/sound/SoundSystem.h"
+#include "shell/GameHeader.h"
+#include "shell/save/ScenarioSlots.h"
+#include "ui/MenuInput.h"
+#include "ui/SpeechStyle.h"
+#include "ui/common/Cp932Text.h"
+#include "world/state/Calendar.h"
+#include "world/story/Prologue.h"
+#include "world/tables/CharaTable.h"
+
+std::int16_t IntroState = 0;
+std::int16_t IntroStartedState = 0;
+std::uint8_t IntroTextDone = 0;
+
+namespace {
+
+constexpr int kLetterboxPos[3][2] = {{0, 0}, {0, 448}, {0, 704}};
+constexpr std::uint32_t kLetterboxPriority[3] = {5998, 6000, 5998};
+constexpr int kPicturePos[3][2] = {{128, 208}, {352, 312}, {352, 432}};
+constexpr std::uint32_t kPicturePriority = 5000;
+constexpr int kPictureWipeSpeed = 4;
+constexpr int kTextX = 320;
+constexpr int kTextStartY = 704;
+constexpr int kTextBandBottom = 448;
+constexpr int kLineHeight = 16;
+constexpr std::uint32_t kTextPriority = 5999;
+// In front of the text: the text passes behind the movie as it scrolls up.
+constexpr std::uint32_t kMoviePriority = 5997;
+constexpr int kMovieX = 212;
+constexpr int kMovieY = 112;
+constexpr int kMovieRate = MovieRateIsPercent ? 100 : 10;
+constexpr int kTextFont = 0;
+constexpr int kNameFont = 13;
+constexpr int kNameY = 544;
+constexpr int kNameStartFrames = 60;
+constexpr int kLetterFrames = 30;
+constexpr int kElapsedY = 448;
+constexpr std::uint32_t kButtonPriority = 1000;
+constexpr int kButtonX = 732, kButtonY = 698, kButtonRight = 850, kButtonBottom = 726;
+constexpr int kButtonTextX = 770, kButtonTextY = 704;
+constexpr const char* kButtonText = "ゲーム開始";
+constexpr int kButtonFont = 0;
+constexpr int kButtonHighlightFont = 1;
+constexpr int kLeftButton = 1;
+constexpr int kDigitZero = 0;
+const char* const kPrologueMovies[3] = {".\\GRAPHIC\\MOVE\\pro_0.avi", ".\\GRAPHIC\\MOVE\\pro_2.avi",
+                                        ".\\GRAPHIC\\MOVE\\pro_1.avi"};
+
+void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
+
+void PutText(SpriteHandle*& sprite, int font, const std::string& text, int x, int y, std::uint32_t priority) {
+  if (sprite == nullptr) CreateSprite(&sprite);
+  SetSpritePriority(sprite, priority);
+  SetSpriteTextAt(sprite, font, text.data(), static_cast<int>(text.size()), x, y);
+}
+
+// Waits ms by the millisecond clock, or until the state is no longer `state`.
+void WaitMillis(int ms, int state) {
+  const std::uint32_t start = MilliClock();
+  while (IntroState == state && MilliClock() - start < static_cast<std::uint32_t>(ms)) WaitFrames(1);
+}
+
+void LetterboxTask(std::uintptr_t) {
+  SpriteHandle* pieces[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    CreateSprite(&pieces[i]);
+    PlaceSprite(pieces[i], EditionCell(IntroLetterboxCells[i]), kLetterboxPos[i][0], kLetterboxPos[i][1],
+                kLetterboxPriority[i]);
+  }
+  while (IntroState >= 0) WaitFrames(1);
+  for (SpriteHandle*& s : pieces) DestroySprite(&s);
+}
+
+bool MouseOverButton() {
+  const int x = GetMouseX(), y = GetMouseY();
+  return x >= kButtonX && x < kButtonRight && y >= kButtonY && y < kButtonBottom;
+}
+
+void StartButtonTask(std::uintptr_t) {
+  SpriteHandle* button = nullptr;
+  SpriteHandle* text = nullptr;
+  CreateSprite(&button);
+  int shown = -1;  // 0 plain, 1 highlighted
+  while (IntroState == IntroTextAndMovie) {
+    const bool over = MouseOverButton();
+    const bool held = NumberKeyHeld(kDigitZero) != 0;
+    const int highlight = over || held ? 1 : 0;
+    if (highlight != shown) {
+      PlaceSprite(button, EditionCell(highlight ? IntroButtonHoverCell : IntroButtonCell), kButtonX, kButtonY,
+                  kButtonPriority);
+      PutText(text, highlight ? kButtonHighlightFont : kButtonFont, kButtonText, kButtonTextX, kButtonTextY,
+              kButtonPriority - 1);
+      shown = highlight;
+    }
+    if ((over && KeyTriggered(kLeftButton)) || NumberKeyTriggered(kDigitZero)) {
+      StartSound(EditionSoundId(IntroButtonEffect));
+      IntroState = IntroContinued;
+      break;
+    }
+    WaitFrames(1);
+  }
+  DestroySprite(&text);
+  DestroySprite(&button);
+}
+
+std::string ReadPrologue() {
+  int length = 0;
+  if (!ReadPrologueLength(&length) || length <= 0) return {};
+  length = std::min(length, static_cast<int>(PrologueBufferSize));
+  std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+  if (!ReadPrologueText(length, buffer.data())) return {};
+  return std::string(FieldText(buffer.data(), static_cast<std::size_t>(length)));
+}
+
+void PrologueTextTask(std::uintptr_t) {
+  IntroTextDone = 0;
+  const std::string text = PrologueScreenText(ReadPrologue());
+  const int lines = PrologueLineCount(text);
+  if (lines == 0) {
+    // Nothing to scroll: the movie alone decides.
+    IntroTextDone = 1;
+    return;
+  }
+  SpriteHandle* sprite = nullptr;
+  PutText(sprite, kTextFont, text, kTextX, kTextStartY, kTextPriority);
+  WaitMillis(IntroTextWaitMs, IntroTextAndMovie);
+  // A quarter of a pixel a frame.
+  int quarters = 4 * kTextStartY;
+  const int end = kTextBandBottom - kLineHeight * lines;
+  while (IntroState == IntroTextAndMovie && quarters / 4 >= end) {
+    WaitFrames(1);
+    --quarters;
+    SetSpriteTextOffset(sprite, kTextX, quarters / 4);
+  }
+  if (quarters / 4 < end) IntroTextDone = 1;
+  DestroySprite(&sprite);
+}
+
+void PrologueMovieTask(std::uintptr_t) {
+  int kind = 0;
+  if (!ReadPrologueKind(&kind)) kind = 0;
+  SpriteHandle* movie = nullptr;
+  CreateSprite(&movie);
+  SetSpriteMovie(movie, kMovieRate, PrologueMoviePath(kind), 0, 0, 1, 0, -1);
+  SetSpriteMovieOffset(movie, kMovieX, kMovieY);
+  SetSpritePriority(movie, kMoviePriority);
+  while (IntroState == IntroTextAndMovie) {
+    WaitFrames(1);
+    if (IntroState == IntroTextAndMovie && IntroTextDone == 1 && IsSpriteMovieEnded(movie))
+      IntroState = static_cast<std::int16_t>(CurrentSlotSaveCount() != 0 ? IntroContinued : IntroNewScenario);
+  }
+  // Held on its last frame while the greeting runs.
+  while (IntroState > 2) WaitFrames(1);
+  DestroySprite(&movie);
+}
+
+void PictureTask(std::uintptr_t) {
+  SpriteHandle* pictures[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    CreateSprite(&pictures[i]);
+    PlaceSprite(pictures[i], EditionCell(IntroPictureCells[i]), kPicturePos[i][0], kPicturePos[i][1], kPicturePriority);
+    StartSpriteWipe(pictures[i], kPictureWipeSpeed);
+  }
+  while (IntroState > 2) WaitFrames(1);
+  for (SpriteHandle*& s : pictures) DestroySprite(&s);
+}
+
+void HeroNameTask(std::uintptr_t) {
+  std::string name;
+  if (const CharaRecord* hero = GetCharaRecord(0); hero != nullptr)
+    name = std::string(FieldText(hero->unit.name, sizeof hero->unit.name));
+  std::vector<std::string> letters;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t n = Cp932CharLength(name, i);
+    letters.push_back(name.substr(i, n));
+    i += n;
+  }
+  std::vector<SpriteHandle*> sprites(letters.size(), nullptr);
+  WaitFrames(kNameStartFrames);
+  const int n = static_cast<int>(letters.size());
+  for (int i = 0; i < n && IntroState == IntroNewScenario; ++i) {
+    PutText(sprites[static_cast<std::size_t>(i)], kNameFont, letters[static_cast<std::size_t>(i)], 512 - 48 * n + 96 * i,
+            kNameY, kPicturePriority);
+    WaitFrames(kLetterFrames);
+  }
+  WaitMillis(IntroEndWaitMs, IntroNewScenario);
+  IntroState = -1;
+  for (SpriteHandle*& s : sprites) DestroySprite(&s);
+}
+
+void ElapsedTimeTask(std::uintptr_t) {
+  const GameHeader& h = g_GameHeader;
+  const std::string text = ElapsedTimeText(h.clock, UnitsPerDay, h.daysPerMonth, h.monthsPerYear);
+  SpriteHandle* sprite = nullptr;
+  if (!text.empty())
+    PutText(sprite, kTextFont, text, 8 * (64 - static_cast<int>(text.size()) / 2), kElapsedY, kPicturePriority);
+  WaitMillis(IntroEndWaitMs, IntroContinued);
+  IntroState = -1;
+  DestroySprite(&sprite);
+}
+
+void StartStateTasks(int state) {
+  switch (state) {
+    case IntroTextAndMovie:
+      StartTask(LetterboxTask, 0);
+      if (CurrentSlotSaveCount() != 0) StartTask(StartButtonTask, 0);
+      // Without the text's task nothing would ever end the state.
+      if (!StartTask(PrologueTextTask, 0)) IntroTextDone = 1;
+      if (!StartTask(PrologueMovieTask, 0)) IntroState = -1;
+      break;
+    case IntroNewScenario:
+      StartTask(PictureTask, 0);
+      if (!StartTask(HeroNameTask, 0)) IntroState = -1;
+      break;
+    case IntroContinued:
+      if (!StartTask(ElapsedTimeTask, 0)) IntroState = -1;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::string PrologueScreenText(std::string_view source) {
+  std::string text(source);
+  ExpandNameMarkers(text);
+  std::string out;
+  std::size_t lineBytes = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += "\r\n";
+      lineBytes = 0;
+      i += 2;
+      continue;
+    }
+    const std::size_t n = Cp932CharLength(text, i);
+    if (lineBytes + n > static_cast<std::size_t>(PrologueLineBytes)) {
+      out += "\r\n";
+      lineBytes = 0;
+    }
+    out.append(text, i, n);
+    lineBytes += n;
+    i += n;
+  }
+  return out;
+}
+
+int PrologueLineCount(std::string_view wrapped) {
+  if (wrapped.empty()) return 0;
+  int lines = 1;
+  for (std::size_t i = 0; i + 1 < wrapped.size(); ++i)
+    if (wrapped[i] == '\r' && wrapped[i + 1] == '\n') {
+      if (i + 2 < wrapped.size()) ++lines;
+      ++i;
+    }
+  return lines;
+}
+
+const char* PrologueMoviePath(int kind) { return kPrologueMovies[kind >= 0 && kind <= 2 ? kind : 0]; }
+
+std::string ElapsedTimeText(std::uint32_t units, std::uint32_t unitsPerDay, std::uint32_t daysPerMonth,
+                            std::uint32_t monthsPerYear) {
+  const std::uint64_t day = unitsPerDay;
+  const std::uint64_t month = day * daysPerMonth;
+  const std::uint64_t year = month * monthsPerYear;
+  // A damaged calendar (a zero length) gives no line rather than a division by zero.
+  if (day == 0 || month == 0 || year == 0) return {};
+  std::uint64_t count = 0;
+  const char* unit = nullptr;
+  if ((count = units / year) != 0) unit = "年が過ぎた。";
+  else if ((count = units / month) != 0) unit = "ヶ月が過ぎた。";
+  else if ((count = units / day) != 0) unit = "日が過ぎた。";
+  if (unit == nullptr) return {};
+  return std::string("あれから、") + ToFullWidthNumber(static_cast<int>(std::min<std::uint64_t>(count, 32767)), true) + unit;
+}
+
+int CurrentSlotSaveCount() {
+  const int slot = g_GameHeader.slotNumber;
+  if (!IsSummarySlot(slot)) return 0;
+  return g_ScenarioSlots[slot].saveCount;
+}
+
+void IntroTask(std::uintptr_t) {
+  while (IntroState >= 0) {
+    if (IntroState != IntroStartedState) {
+      IntroStartedState = IntroState;
+      StartStateTasks(IntroState);
+    }
+    if (IntroState >= 0) WaitFrames(1);
+  }
+}
+
+int StartNewGameIntro(std::int32_t* done) {
+  IntroState = IntroTextAndMovie;
+  IntroStartedState = 0;
+  IntroTextDone = 0;
+  return StartTask(IntroTask, 0, ClearWord, reinterpret_cast<std::uintptr_t>(done));
+}

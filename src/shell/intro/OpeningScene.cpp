@@ -1,0 +1,65 @@
+#include "shell/intro/OpeningScene.h"
+
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/input/InputDevice.h"
+#include "engine/program/SceneWords.h"
+#include "engine/sound/SoundSystem.h"
+#include "platform/Platform.h"
+
+std::int16_t OpeningState = 0;
+std::int16_t OpeningStartedState = 0;
+
+namespace {
+
+constexpr int kLeftButton = 1;
+constexpr int kEnter = 13;
+constexpr std::uint32_t kMoviePriority = 5000;
+// The deluxe movie calls pass a speed in percent, the standard ones the
+// movie's frames per second.
+constexpr int kMovieRate = MovieRateIsPercent ? 100 : 15;
+
+void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
+
+}  // namespace
+
+void OpeningMovieTask(std::uintptr_t) {
+  SpriteHandle* movie = nullptr;
+  CreateSprite(&movie);
+  SetSpriteMovie(movie, kMovieRate, OpeningMoviePath, OpeningMovieWidth, OpeningMovieHeight, 1, 0, -1);
+  SetSpriteMovieOffset(movie, OpeningMovieX, OpeningMovieY);
+  SetSpritePriority(movie, kMoviePriority);
+  int music = -1;
+  StartSound(EditionSoundId(OpeningMusic), &music);
+  while (OpeningState >= 0) {
+    WaitFrames(1);
+    if (KeyTriggered(kLeftButton) || KeyTriggered(kEnter) || IsSpriteMovieEnded(movie)) OpeningState = -1;
+  }
+  DestroySprite(&movie);
+  if (music >= 0) StopSound(music);
+}
+
+void OpeningTask(std::uintptr_t) {
+  while (OpeningState >= 0) {
+    if (OpeningState != OpeningStartedState) {
+      OpeningStartedState = OpeningState;
+      // Without a task for the movie there is nothing to wait for.
+      if (OpeningState == OpeningStatePlaying && !StartTask(OpeningMovieTask, 0)) OpeningState = -1;
+    }
+    if (OpeningState >= 0) WaitFrames(1);
+  }
+  NextScene = SceneMainMenu;
+}
+
+void StartOpeningScene(std::int32_t* running) {
+  // A headless new game (orv-run --new-game) goes straight to play.
+  int code[5];
+  int difficulty = 0;
+  OpeningState = plat::HeadlessNewGame(code, difficulty) ? -1 : OpeningStatePlaying;
+  OpeningStartedState = 0;
+  if (!StartTask(OpeningTask, 0, ClearWord, reinterpret_cast<std::uintptr_t>(running))) {
+    *running = 0;
+    NextScene = SceneMainMenu;
+  }
+}
