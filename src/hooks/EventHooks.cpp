@@ -15,10 +15,6 @@ EventHookAnswers g_EventHookAnswers;
 int IsAwayOnQuest(int id) { return id >= 0 && id == g_EventHookAnswers.awayChara ? 1 : 0; }
 int QuestAllowsContact(int id) { return IsAwayOnQuest(id) && g_EventHookAnswers.awayContact ? 1 : 0; }
 
-void ShowNotice(NoticeBlock* block) {
-  ++g_EventHookAnswers.notices;
-  block->running = 0;
-}
 void StartCastleAudience(StoryTaskBlock* block) {
   block->value = g_EventHookAnswers.audienceLetsIn;
   block->state = 0;

@@ -8,6 +8,7 @@
 // Built already: the slot tasks, the triggers and the role queries.
 #include "event/runtime/EventTriggers.h"
 #include "event/runtime/RoleQueries.h"
+#include "event/screens/Notices.h"
 #include "event/slots/EventSlotTask.h"
 
 struct UnitRecord;
@@ -34,12 +35,6 @@ struct StoryTaskBlock {
   std::int32_t value;
 };
 
-// A notice (1 the town's entry is closed, 2 its exit); block {text, running}.
-struct NoticeBlock {
-  std::int32_t text;
-  std::int32_t running;
-};
-void ShowNotice(NoticeBlock* block);
 // The castle audience at the gate: state 3 shows the view, 4 hides it, 0
 // ends; value 1 when the party is let in.
 void StartCastleAudience(StoryTaskBlock* block);
@@ -59,7 +54,6 @@ struct EventHookAnswers {
   int riddles = 0;
   int sealedStones = 0;
   int ferries = 0;
-  int notices = 0;
 };
 extern EventHookAnswers g_EventHookAnswers;
 

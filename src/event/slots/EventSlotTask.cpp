@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/common/TaskScheduler.h"
+#include "event/runtime/EventMarkers.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/runtime/ScenePages.h"
 #include "event/script/EventScript.h"
@@ -119,6 +120,8 @@ void SetCurrentPage(int slot, int page) {
   if (head->SceneKind != 18) s.PageScene = head->SceneKind;
   if (s.PagePlaceKind == PlaceWorld) s.PageLevel = NearestLevel(s.PageLevel);
   if (page > 1) s.PrevPageHasSecond = left != nullptr && left->HasSecondScript ? 1 : 0;
+  if (page > 1 && s.PrevPageHasSecond != 0) s.PrevMarkerUnit = s.MarkerUnit;
+  SetUpMarkerUnit(slot);
   if (page > 1 && left != nullptr) {
     KeepLeftPageUnits(slot, leftPage, *left);
     SettleLeftPage(s, *left);
@@ -185,11 +188,13 @@ int RunEventCommand(int slot, int* lost) {
   s.EventCommand = EventCommandNone;
   s.CommandHold = 0;
   s.MemberSlot = -1;
+  HideEventMarkers(slot);
   return ended;
 }
 
 void EndEvent(int slot, bool lost) {
   EventSlot& s = SlotAt(slot);
+  HideEventMarkers(slot);
   for (EventFollower& f : s.EventFollowerSlot)
     if (f.FollowerId != -1) RemoveFollower(f.FollowerId);
   GiveBackLeftCompanion(s);
@@ -214,6 +219,7 @@ void EventSlotTask(std::uintptr_t argument) {
     bool reset = false;
     while (s.EventCommand == EventCommandNone || s.CommandHold == 1) {
       if (s.State == SlotUnderWay) {
+        RefreshEventMarkers(slot);
         WaitFrames(1);
       } else {
         reset = true;

@@ -4,6 +4,8 @@
 #include "event/runtime/EventTriggers.h"
 
 #include "event/runtime/RoleQueries.h"
+#include "event/runtime/EventMarkers.h"
+#include "field/view/FieldView.h"
 #include "event/script/ScriptTestFixture.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
@@ -151,6 +153,37 @@ TEST_F(EventTriggerTest, TheRolesOfThePageThatRanLast) {
   EXPECT_EQ(EventWaitsForOption(0), 1);
   SlotAt(0).State = SlotWaiting;  // not active: asked no more
   EXPECT_EQ(EventWaitsForOption(0), 0);
+}
+
+TEST_F(EventTriggerTest, AMarkedPageShowsItsPersonAndMeetsTheStepOntoIt) {
+  EventRecord& r = Events.Records[10];
+  Quest(0, 10, 3);
+  SetEntry(r.Pages[0], 1, EntryTemplate, 20);
+  EventSlot& s = SlotAt(0);
+  s.PageMarker[0] = EventPageMarker{1 + 10 * 1000, LocationTown, 4, 5, 0};
+  SetUpMarkerUnit(0);
+  EXPECT_EQ(UnitTemplateNumber(s.MarkerUnit), 20);
+  ClearMarkers(MarkerListA);
+  StartEventSlotTasks();
+  Frame();
+  int x = 0, y = 0;
+  EXPECT_EQ(MarkerCell(MarkerListA, 10001, x, y), 1);
+  EXPECT_EQ(x, 4);
+  EXPECT_EQ(y, 5);
+  // A step next to it meets nothing; the step onto it meets the page.
+  g_SceneBlock.townX = 4;
+  g_SceneBlock.townY = 6;
+  EXPECT_EQ(PostEventTrigger(TriggerStep, 0), 0);
+  g_SceneBlock.townY = 5;
+  EXPECT_EQ(PostEventTrigger(TriggerStep, 0), 1);
+  EXPECT_EQ(s.EventCommand, EventCommandFirstScript);
+  s.EventCommand = EventCommandNone;
+  // Out of the town the marker goes.
+  LocationKind = LocationWorldMap;
+  Frame();
+  EXPECT_EQ(MarkerCell(MarkerListA, 10001, x, y), 0);
+  KillAllTasks();
+  ClearMarkers(MarkerListA);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "battle/effects/BattleEffects.h"
+#include "battle/effects/EffectTasks.h"
+#include "battle/effects/UnitEffects.h"
+#include "battle/sprites/UnitSprites.h"
+#include "battle/state/BattleState.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "world/common/GameRandom.h"
+
+namespace {
+constexpr int DigitGap = 11;
+constexpr int Rise = 40;
+constexpr int NumberFramesBySpeed[5] = {16, 16, 10, 8, 4};
+constexpr int StandByChance = 20;
+
+
+void SetDigits(SpriteHandle* const sprites[3], const int digits[3], int base) {
+  for (int i = 0; i < 3; ++i)
+    if (digits[i] >= 0) SetSpriteCell(sprites[i], EditionCell(base + 2 * digits[i]));
+}
+
+void ShowDamageNumber(EffectRequest* r, int a, int b) {
+  const int unit = r->target;
+  const GridPoint p = DamageNumberPoint(unit);
+  const std::uint32_t priority = IsFieldShadeUp() ? NumberShadePriority : UnitSpritePriority(unit);
+  int cells[3];
+  NumberDigits(r->cell, a, cells);
+  int digits[3];
+  SpriteHandle* sprites[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    digits[i] = cells[i] < 0 ? -1 : (cells[i] - a) / 2;
+    if (cells[i] >= 0) sprites[i] = effects::Show(cells[i], {p.x + DigitGap * i, p.y}, priority);
+  }
+  const int speed = NumberGlideSpeed();
+  for (int i = 0; i < 3; ++i)
+    if (sprites[i] != nullptr) StartSpriteGlide(sprites[i], p.x + DigitGap * i, p.y - Rise, speed);
+  const int limit = Rise / speed + 1;
+  for (int f = 0; f < limit; ++f) {
+    for (SpriteHandle* s : sprites) StepSpriteGlide(s);
+    if (sprites[2] == nullptr) break;
+    int x = 0, y = 0;
+    GetSpritePos(sprites[2], &x, &y);
+    if (y <= p.y - Rise) break;
+    WaitFrames(1);
+  }
+  const int o = BattleAnimationSpeed();
+  WaitFrames(o == 4 ? 1 : 4);
+  const int passes = o <= 2 ? 2 : 1;
+  const int wait = o == 1 ? 4 : o == 4 ? 1 : 2;
+  for (int pass = 0; pass < passes; ++pass) {
+    SetDigits(sprites, digits, b);
+    WaitFrames(wait);
+    SetDigits(sprites, digits, a);
+    WaitFrames(wait);
+  }
+  if (Random() % 100 < StandByChance) {
+    if (BattleUnit* u = Unit(unit)) {
+      u->command = CommandStandBy;
+      u->commandInForce = CommandStandBy;
+    }
+  }
+  for (SpriteHandle*& s : sprites) DestroySprite(&s);
+  r->done = 1;
+}
+
+void DamageNumberTask(std::uintptr_t arg) {
+  ShowDamageNumber(reinterpret_cast<EffectRequest*>(arg), DamageDigitCell, DamageBlinkCell);
+}
+void RecoveryNumberTask(std::uintptr_t arg) {
+  ShowDamageNumber(reinterpret_cast<EffectRequest*>(arg), RecoveryDigitCell, RecoveryBlinkCell);
+}
+}  // namespace
+
+void NumberDigits(int value, int digitCell, int out[3]) {
+  // Larger amounts are applied in full; the number shows 999.
+  if (value > NumberCap) value = NumberCap;
+  if (value < 0) value = 0;
+  const int d[3] = {value / 100, value / 10 % 10, value % 10};
+  bool shown = false;
+  for (int i = 0; i < 3; ++i) {
+    shown = shown || d[i] != 0 || i == 2;
+    out[i] = shown ? digitCell + 2 * d[i] : -1;
+  }
+}
+
+int NumberFrames() { return NumberFramesBySpeed[BattleAnimationSpeed()]; }
+
+int StartDamageNumber(EffectRequest* request) {
+  effects::Start(DamageNumberTask, request);
+  return NumberFrames();
+}
+
+int StartRecoveryNumber(EffectRequest* request) {
+  effects::Start(RecoveryNumberTask, request);
+  return NumberFrames();
+}

@@ -1,0 +1,130 @@
+// The quest screens as the player sees them: the three notices, the
+// recruiting question, a facility page's message with its profile panel and
+// a letter that arrives.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/GoldenFrame.h"
+#include "event/screens/LetterView.h"
+#include "event/screens/Notices.h"
+#include "event/screens/ProfilePanel.h"
+#include "event/screens/RecruitPrompt.h"
+#include "event/screens/ScriptScreens.h"
+#include "event/script/SceneRequest.h"
+#include "shell/GameHeader.h"
+#include "ui/menu/MenuTestKit.h"
+#include "world/letters/Letters.h"
+#include "world/state/Party.h"
+
+namespace {
+
+using namespace menutest;
+
+constexpr const char* Golden = "tests/event/screens/golden";
+constexpr int Enter = 13;
+
+std::string Name(const std::string& what) { return std::string(IsDeluxe ? "deluxe-" : "standard-") + what; }
+
+class QuestScreensGolden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameHeader();
+    InitPartyState();
+    ResetTaskScheduler();
+    rig_ = std::make_unique<MenuScreenRig>(1);
+  }
+  void TearDown() override {
+    KillAllTasks();
+    HideProfilePanel();
+    rig_.reset();
+    ReleasePartyState();
+  }
+  void Frames(int n, const Messages& first = {}) {
+    for (int i = 0; i < n; ++i) rig_->Frame(i == 0 ? first : Messages{});
+  }
+  void Tap(int vk) {
+    rig_->Frame({KeyDown(vk)});
+    rig_->Frame({KeyUp(vk)});
+  }
+  // Runs `body` in a task until it ends, tapping `key` every few frames
+  // once the golden frame was taken.
+  template <typename Body>
+  void Shot(const std::string& name, Body body, int key) {
+    static Body* running = nullptr;
+    static bool done = false;
+    running = &body;
+    done = false;
+    StartTask([](std::uintptr_t) {
+      (*running)();
+      done = true;
+    }, 0);
+    Frames(6);
+    ExpectGolden(Golden, Name(name), rig_->LastFrameRgb());
+    for (int i = 0; i < 200 && !done; ++i) {
+      if (i % 4 == 0) Tap(key);
+      else Frames(1);
+    }
+    EXPECT_TRUE(done) << name;
+  }
+  std::unique_ptr<MenuScreenRig> rig_;
+};
+
+UnitRecord Stranger() {
+  UnitRecord unit{};
+  std::strcpy(reinterpret_cast<char*>(unit.templ + tpl::Name), "旅の剣士");
+  SetUnitLevelByte(unit, 7);
+  unit.working[ValMaxHp] = 64;
+  unit.working[ValHp] = 50;
+  unit.working[ValMaxMp] = 12;
+  unit.working[ValMp] = 3;
+  return unit;
+}
+
+TEST_F(QuestScreensGolden, Notices) {
+  for (int n = 1; n <= NoticeCount; ++n) {
+    static NoticeBlock block;
+    block = NoticeBlock{n, 1};
+    Shot("notice" + std::to_string(n), [] {
+      ShowNotice(&block);
+      while (block.running != 0) WaitFrames(1);
+    }, Enter);
+  }
+}
+
+TEST_F(QuestScreensGolden, RecruitingQuestion) {
+  static int answer = -1;
+  Shot("recruit", [] { answer = RecruitPrompt(6, 0, 0, nullptr, nullptr, nullptr); }, Keypad(2));
+  EXPECT_EQ(answer, 0);
+}
+
+TEST_F(QuestScreensGolden, FacilityMessageWithProfilePanel) {
+  Shot("facility-message", [] {
+    static UnitRecord unit = Stranger();
+    ShowProfilePanel(&unit, 0, 0);
+    ShowScriptMessage(5, 1, 3, "よく来てくれた。\r\n頼みがあるんだ。");
+    WaitScriptKey();
+  }, Enter);
+  EXPECT_EQ(IsProfilePanelShown(), 0);
+  // A stranger's numbers are hidden.
+  static UnitRecord unit = Stranger();
+  ShowProfilePanel(&unit, 1, 0);
+  EXPECT_EQ(std::string(ProfilePanelLine(2)), std::string("HP ???") + "/" + "???");
+  EXPECT_STREQ(ProfilePanelLine(1), "Lv??");
+}
+
+TEST_F(QuestScreensGolden, ReceivedLetter) {
+  static std::int32_t serial = CreateLetter(-1, "勇者", "老人", "殿",
+                                            "お元気ですか。村の皆も変わりなく暮らしております。"
+                                            "どうか無理をなさらぬように。");
+  ASSERT_GE(serial, 0);
+  QueueSentLetter(serial);
+  Shot("letter", [] { ShowReceivedLetter(serial); }, Keypad(9));
+  EXPECT_EQ(GetSentLetterField(serial), 1);
+}
+
+}  // namespace
