@@ -47,10 +47,10 @@ class CampScreenFixture : public PartyItemsFixture {
   }
   static UnitRecord& Unit(int chara) { return *GetCharaUnit(chara); }
   // A weapon-table row of that class and one instance of it in the belongings.
-  static std::int32_t HoldWeapon(int row, int weaponClass, int discardFlag = 1) {
+  static std::int32_t HoldWeapon(int row, int weaponClass, int listFlag = 0) {
     WeaponRecord& w = Weapons.Rows[row];
     w.Class = static_cast<std::uint8_t>(weaponClass);
-    w.ListFlag = static_cast<std::uint8_t>(discardFlag);
+    w.ListFlag = static_cast<std::uint8_t>(listFlag);
     w.AttackBase = 10;
     w.DefenceBase = 10;
     std::memcpy(w.Name, "Gear", 4);
@@ -59,9 +59,9 @@ class CampScreenFixture : public PartyItemsFixture {
     AddPartyItem(serial);
     return serial;
   }
-  static std::int32_t HoldItem(int row, int discardFlag = 1) {
+  static std::int32_t HoldItem(int row, int listFlag = 0) {
     ItemRecord& r = Items.Rows[row];
-    r.ListFlag = static_cast<std::uint8_t>(discardFlag);
+    r.ListFlag = static_cast<std::uint8_t>(listFlag);
     r.UseVerb = 3;
     std::memcpy(r.Name, "Herb", 4);
     const std::int32_t serial = CreateItemInstance(ItemKindItem, row, ItemStateItem, 1);

@@ -3,13 +3,32 @@
 // (keyboard modes) or by a click on its row (mouse mode), and runs frames
 // until the screen's block says it ended.
 
+#include "camp/belongings/HoldingCounts.h"
+#include "camp/screen/CampTitle.h"
 #include "camp/screen/ScreenTaskBlock.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
 #include "engine/sound/SoundSystem.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/items/ItemDetail.h"
+#include "ui/lists/ListDrawers.h"
 #include "ui/menu/MenuTestKit.h"
 
 class ScreenDriver {
  public:
   explicit ScreenDriver(int mode) : rig_(mode), mode_(mode) {}
+  // The screens' own sprites go with the display they were made on.
+  ~ScreenDriver() {
+    KillAllTasks();
+    DestroySprite(&CampTitleSprite);
+    CloseCaptionWindow();
+    ClearListColumns();
+    ClearSideColumn();
+    ClearItemRows();
+    HideHoldingCounts();
+  }
+  ScreenDriver(const ScreenDriver&) = delete;
+  ScreenDriver& operator=(const ScreenDriver&) = delete;
   // Option `digit` whose row frame stands at (x, y).
   void Pick(int digit, int x, int y) {
     using namespace menutest;

@@ -332,7 +332,9 @@ int DiscardItem(std::int32_t serial) {
     const ItemRecord* r = nullptr;
     if (GetInstanceItem(serial, &r) && r != nullptr) flag = r->ListFlag;
   }
-  if (flag == 0) {
+  // Rows with a clear list flag are the ordinary goods; a set flag marks an
+  // item that must stay with the party.
+  if (flag != 0) {
     ShowCaptionTimed(CannotDiscardText);
     return 0;
   }

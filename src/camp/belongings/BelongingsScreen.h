@@ -31,7 +31,7 @@ int FirstListState();
 // The party's belongings of a kind, in the order held.
 std::vector<ListEntry> BelongingsOfKind(int kind);
 // Throws an item of the belongings away; 0 (with the refusal shown) when its
-// discard flag says it cannot be thrown away.
+// row's list flag is set (an item that cannot be thrown away).
 int DiscardItem(std::int32_t serial);
 
 // While tidying, uses whose only effect is a hand-over to the field (the

@@ -56,8 +56,8 @@ TEST_F(BelongingsScreenTest, AShieldGoesStraightIntoTheShieldSlotInEveryControlM
   }
 }
 
-TEST_F(BelongingsScreenTest, ItemsWithDiscardFlag0CannotBeThrownAway) {
-  const std::int32_t kept = HoldItem(181, 0);
+TEST_F(BelongingsScreenTest, ItemsWithTheListFlagSetCannotBeThrownAway) {
+  const std::int32_t kept = HoldItem(181, 1);
   ScreenDriver d(1);
   Open(d);
   d.Pick(3, 450, 186);  // 道具
@@ -67,7 +67,7 @@ TEST_F(BelongingsScreenTest, ItemsWithDiscardFlag0CannotBeThrownAway) {
   d.Pick(1, 378, 463);  // 捨てる
   d.Frames(80);
   EXPECT_TRUE(Held(kept));
-  Items.Rows[181].ListFlag = 1;
+  Items.Rows[181].ListFlag = 0;
   d.Pick(1, 402, 122);
   d.Pick(0, 210, 378);
   d.Pick(3, 210, 378);

@@ -6,10 +6,22 @@
 #include "../ScreenDriver.h"
 #include "camp/tidy/InventoryTidy.h"
 #include "camp/use/UseOutsideBattle.h"
+#include "ui/caption/CaptionWindow.h"
 
 namespace {
 
-class InventoryTidyTest : public CampScreenFixture {};
+class InventoryTidyTest : public CampScreenFixture {
+ protected:
+  // Frames until the question is on screen (the full-belongings caption
+  // before it closes by itself).
+  static void UntilAsked(ScreenDriver& d) {
+    for (int i = 0; i < 600; ++i) {
+      if (IsCaptionWindowOpen() && std::string(GetCaptionText(nullptr)) == TidyQuestionText) break;
+      d.Frame();
+    }
+    d.Frames(2);
+  }
+};
 
 TEST_F(InventoryTidyTest, NoDeclinesAtOnceAndYesRunsTheMenuUntilLeft) {
   for (int answer : {2, 1}) {
@@ -19,7 +31,7 @@ TEST_F(InventoryTidyTest, NoDeclinesAtOnceAndYesRunsTheMenuUntilLeft) {
     block.placement = 1;
     ASSERT_NE(InventoryTidy(&block), 0);
     block.phase = TidyPhaseAsking;
-    d.Frames(90);  // the full-belongings caption closes by itself
+    UntilAsked(d);
     d.Pick(answer, answer == 1 ? 378 : 538, 615);
     if (answer == 2) {
       d.Frames(3);
@@ -45,7 +57,7 @@ TEST_F(InventoryTidyTest, AHandOverItemIsNotOfferedWhileTidying) {
   TidyBlock block{};
   ASSERT_NE(InventoryTidy(&block), 0);
   block.phase = TidyPhaseAsking;
-  d.Frames(90);
+  UntilAsked(d);
   d.Pick(1, 378, 463);
   d.Pick(3, 450, 186);  // 道具
   d.Pick(1, 402, 122);

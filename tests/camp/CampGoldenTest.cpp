@@ -1,0 +1,187 @@
+// Golden frames of the camp's screens in their main states, one set per
+// edition, over the sample bitmaps (keyboard mode).
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CampScreenFixture.h"
+#include "ScreenDriver.h"
+#include "camp/belongings/BelongingsScreen.h"
+#include "camp/dismiss/DismissTask.h"
+#include "camp/equip/EquipScreen.h"
+#include "camp/keys/CalendarScreen.h"
+#include "camp/keys/KeysList.h"
+#include "camp/screen/CampScreen.h"
+#include "camp/tidy/InventoryTidy.h"
+#include "camp/use/UseScreen.h"
+#include "edition/Edition.h"
+#include "engine/display/GoldenFrame.h"
+#include "hooks/CampServiceHooks.h"
+#include "keys/KeySetup.h"
+#include "ui/caption/CaptionWindow.h"
+#include "world/letters/Letters.h"
+
+namespace {
+
+const std::string kEdition = IsDeluxe ? "deluxe" : "standard";
+
+class CampGolden : public CampScreenFixture {
+ protected:
+  void SetUp() override {
+    CampScreenFixture::SetUp();
+    g_GameHeader.sleptToday = 0;
+#if defined(ORV_EDITION_DELUXE)
+    g_GameHeader.autoSave = 0;
+#endif
+    g_CampServiceAnswers = CampServiceAnswers{};
+    UnitRecord& mia = Unit(kCompanion);
+    for (int v = ValIntelligence; v <= ValInsight; ++v) mia.working[v] = mia.effective[v] = mia.base[v] = 40;
+    mia.status = 2;
+    SetUnitLevelByte(mia, 5);
+    SetUnitLevelByte(Unit(kHero), 5);
+  }
+  void TearDown() override {
+    ResetLetters();
+    ClearKeyTableForTest();
+    CloseCaptionWindow();
+    CampScreenFixture::TearDown();
+  }
+  static void Shot(ScreenDriver& d, const char* name) {
+    d.Frames(2);
+    ExpectGolden("tests/camp/golden", kEdition + "-" + name, d.rig().LastFrameRgb());
+  }
+};
+
+TEST_F(CampGolden, CampMenuStatusAndSleep) {
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartCampScreen(&block), 1);
+  d.Frames(3);
+  Shot(d, "camp-menu");
+  d.Pick(1, 450, 122);
+  d.Pick(2, 504, 520);  // the companion's page
+  Shot(d, "status");
+  d.Pick(9, 504, 520);
+  d.Pick(5, 450, 250);  // sleep
+  d.Frames(5);
+  Shot(d, "sleep");
+}
+
+TEST_F(CampGolden, EquipmentSlotsAndTheItemChoiceWithMarks) {
+  HoldWeapon(3, 2);
+  HoldWeapon(5, 4);
+  Weapons.Rows[5].AttackBase = 1;
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartEquipScreen(&block), 1);
+  d.Frames(2);
+  Shot(d, "equip-members");
+  d.Pick(1, 450, 122);
+  d.Pick(1, 450, 122);
+  Shot(d, "equip-slots");
+  d.Pick(1, 56, 122);
+  d.Pick(1, 402, 122);
+  Shot(d, "equip-choice");
+}
+
+TEST_F(CampGolden, BelongingsListsAndActions) {
+  HoldWeapon(3, 2);
+  HoldItem(224);
+  std::memcpy(Items.Rows[224].Name, "Herb", 4);
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartBelongingsScreen(&block), 1);
+  d.Frames(2);
+  Shot(d, "belongings-menu");
+  d.Pick(3, 450, 186);
+  d.Pick(1, 402, 122);
+  Shot(d, "belongings-items");
+  d.Pick(0, 210, 378);
+  Shot(d, "belongings-actions");
+  d.Pick(3, 210, 378);
+  Shot(d, "belongings-discard");
+}
+
+TEST_F(CampGolden, UseScreenLists) {
+  HoldItem(224);
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartUseScreen(&block), 1);
+  d.Frames(2);
+  d.Pick(2, 450, 154);
+  Shot(d, "use-owner");
+  d.Pick(0, 450, 378);
+  Shot(d, "use-party-list");
+}
+
+TEST_F(CampGolden, KeysListCalendarAndKeysView) {
+  SetUpKeys(3);
+  HoldKeys({1, 2});
+  {
+    ScreenDriver d(1);
+    ScreenTaskBlock block = ClearedScreenBlock();
+    ASSERT_EQ(StartKeysList(&block), 1);
+    Shot(d, "keys-list");
+    KillAllTasks();
+    DestroySprite(&CampTitleSprite);
+  }
+  {
+    ScreenDriver d(1);
+    g_GameHeader.monthsPerYear = 13;
+    g_GameHeader.daysPerMonth = 24;
+    g_GameHeader.unitsPerDay = 800;
+    g_GameHeader.startMonth = 1;
+    g_GameHeader.startDay = 1;
+    g_GameHeader.clock = 800u * 24u * 9u;
+    g_GameHeader.year = 1024;
+    StartTask([](std::uintptr_t) { CalendarScreen(); }, 0);
+    Shot(d, "calendar");
+    KillAllTasks();
+    DestroySprite(&CampTitleSprite);
+  }
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartBelongingsScreen(&block), 1);
+  d.Frames(2);
+  d.Pick(5, 450, 250);
+  Shot(d, "keys-view");
+}
+
+TEST_F(CampGolden, LettersListAndAnOpenLetter) {
+  ResetLetters();
+  for (int i = 0; i < 3; ++i) QueueSentLetter(CreateLetter(0, "Hero", "Mia", "様", "Dear Hero, we are well."));
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartBelongingsScreen(&block), 1);
+  d.Frames(2);
+  d.Pick(4, 450, 218);
+  Shot(d, "letters");
+  d.Pick(1, 274, 122);
+  Shot(d, "letter-open");
+}
+
+TEST_F(CampGolden, TidyQuestionAndDismissalConfirmation) {
+  {
+    ScreenDriver d(1);
+    TidyBlock tidy{};
+    ASSERT_NE(InventoryTidy(&tidy), 0);
+    tidy.phase = TidyPhaseAsking;
+    for (int i = 0; i < 600 && !(IsCaptionWindowOpen() && std::string(GetCaptionText(nullptr)) == TidyQuestionText); ++i)
+      d.Frame();
+    Shot(d, "tidy-question");
+    KillAllTasks();
+    CloseCaptionWindow();
+  }
+  ScreenDriver d(1);
+  std::int32_t state = 1, chara = -1, slot = -1;
+  camp::DismissBlock block{&state, &chara, &slot, 0, 0, nullptr};
+  ASSERT_EQ(camp::StartDismissCompanion(&block), 1);
+  d.Frames(2);
+  Shot(d, "dismiss-choose");
+  d.Pick(2, 402, 154);
+  Shot(d, "dismiss-confirm");
+}
+
+}  // namespace
