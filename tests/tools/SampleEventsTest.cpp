@@ -25,6 +25,7 @@ TEST(SampleEvents, TheCheckNamesEventPageScriptAndLine) {
   q.Pages.resize(2);
   q.Pages[0].First = "\\ms(0,hi)\r\n\\yn(2,0)\r\n";
   q.Pages[1].First = "\\fn\r\n";
+  for (SampleQuestPage& page : q.Pages) page.Head.SceneKind = 5;  // met in the general store
   EXPECT_EQ(CheckSampleQuest(q), "");
   struct Case {
     int page;
@@ -43,6 +44,34 @@ TEST(SampleEvents, TheCheckNamesEventPageScriptAndLine) {
     (c.second ? bad.Pages[c.page].Second : bad.Pages[c.page].First) = c.script;
     EXPECT_EQ(CheckSampleQuest(bad), c.fault);
   }
+}
+
+TEST(SampleEvents, EveryPageCanBeLeftAndAQuestLendsAtMostFifty) {
+  SampleQuest q;
+  q.Number = 9;
+  q.Pages.resize(3);
+  q.Pages[0].First = "\\ev(2)\r\n";
+  q.Pages[1].First = "\\ev(3)\r\n";
+  q.Pages[2].First = "\\fn\r\n";
+  for (SampleQuestPage& page : q.Pages) page.Head.DeadlineSwitch = 1;
+  q.Pages[0].Head.SceneKind = 5;
+  q.Pages[1].Head.SceneKind = 18;  // met where page 1 is
+  q.Pages[2].Head = EventPageHead{};
+  q.Pages[2].Head.PlaceKind = 7;   // run at once
+  q.Pages[2].Head.SceneKind = 18;
+  q.Pages[2].Head.DeadlineSwitch = 1;
+  EXPECT_EQ(CheckSampleQuest(q), "");
+  SampleQuest never = q;
+  never.Pages[0].Head.SceneKind = 19;
+  EXPECT_EQ(CheckSampleQuest(never), "event 9 page 1: the page can be neither met, run at once nor left by its deadline");
+  never.Pages[0].Head.DeadlineSwitch = 0;  // its deadline leaves it
+  EXPECT_EQ(CheckSampleQuest(never), "event 9 page 2: the page can be neither met, run at once nor left by its deadline");
+
+  SampleQuest lender = q;
+  for (int i = 0; i < 51; ++i) lender.Pages[0].First = "\\gt(0,470)\r\n" + lender.Pages[0].First;
+  EXPECT_EQ(CheckSampleQuest(lender), "event 9: more than 50 lent items");
+  lender.Pages[0].First = lender.Pages[0].First.substr(std::string("\\gt(0,470)\r\n").size());
+  EXPECT_EQ(CheckSampleQuest(lender), "");
 }
 
 TEST(SampleEvents, AQuestImageHasItsScriptsAfterEachPageHead) {

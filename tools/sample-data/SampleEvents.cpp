@@ -62,6 +62,66 @@ std::string CheckScript(const std::string& script, int pages, std::string_view l
   return {};
 }
 
+// The lines of a script (none when it does not split).
+std::vector<std::string> LinesOf(const std::string& script) {
+  ScriptLines lines;
+  if (script.empty() || !SplitScriptView(lines, script)) return {};
+  return lines.Lines;
+}
+
+// Whether page `to` (1-based) is a result of a line of `script`.
+bool Leads(const std::string& script, int to) {
+  for (const std::string& line : LinesOf(script)) {
+    int a = 0, b = 0, c = 0;
+    const int code = LineCommandCode(line);
+    if (ResultsOf(code, 0, 0, 0).empty()) continue;
+    if (!ParseScriptArgs(std::string_view(line).substr(3), code, &a, &b, &c)) continue;
+    for (int r : ResultsOf(code, a, b, c))
+      if (r == to) return true;
+  }
+  return false;
+}
+
+constexpr int ScenePlaceAsBefore = 18;
+constexpr int SceneNever = 19;
+constexpr int SceneKindLast = 19;
+constexpr int PlaceAsBeforeKind = 7;
+constexpr int UniqueWeaponFrom = 465;
+constexpr int UniqueItemFrom = 290;
+constexpr int LentItemLimit = 50;
+
+// A page is met by a trigger (its scene kind, or the one of the page that
+// leads to it), run at once (an immediate page) or left by its deadline.
+bool PageCanBeLeftAlone(const SampleQuest& q, int p) {
+  const EventPageHead& head = q.Pages[static_cast<std::size_t>(p)].Head;
+  if (head.PlaceKind == PlaceAsBeforeKind && head.SceneKind == ScenePlaceAsBefore && head.ConditionKind == 0) return true;
+  if (head.DeadlineSwitch == 0) return true;
+  int scene = head.SceneKind, at = p;
+  for (int hops = 0; scene == ScenePlaceAsBefore && hops < EventPageCount; ++hops) {
+    int from = -1;
+    for (int l = 0; l < static_cast<int>(q.Pages.size()) && from < 0; ++l)
+      if (l != at && Leads(q.Pages[static_cast<std::size_t>(l)].First, at + 1)) from = l;
+    if (from < 0) return false;
+    scene = q.Pages[static_cast<std::size_t>(from)].Head.SceneKind;
+    at = from;
+  }
+  return scene != 0 && scene != SceneNever && scene != ScenePlaceAsBefore && scene <= SceneKindLast;
+}
+
+int LentItems(const SampleQuest& q) {
+  int lent = 0;
+  for (const SampleQuestPage& page : q.Pages)
+    for (const std::string* script : {&page.First, &page.Second})
+      for (const std::string& line : LinesOf(*script)) {
+        int kind = 0, n = 0, c = 0;
+        if (LineCommandCode(line) != CmdGain ||
+            !ParseScriptArgs(std::string_view(line).substr(3), CmdGain, &kind, &n, &c))
+          continue;
+        if ((kind == 0 && n >= UniqueWeaponFrom) || (kind == 1 && n >= UniqueItemFrom)) ++lent;
+      }
+  return lent;
+}
+
 }  // namespace
 
 std::string CheckSampleQuest(const SampleQuest& q) {
@@ -73,7 +133,10 @@ std::string CheckSampleQuest(const SampleQuest& q) {
     if (fault.empty() && !q.Pages[p].Second.empty())
       fault = CheckScript(q.Pages[p].Second, pages, label + " (second script)");
     if (!fault.empty()) return fault;
+    if (!PageCanBeLeftAlone(q, p)) return label + ": the page can be neither met, run at once nor left by its deadline";
   }
+  if (LentItems(q) > LentItemLimit)
+    return "event " + std::to_string(q.Number) + ": more than " + std::to_string(LentItemLimit) + " lent items";
   return {};
 }
 

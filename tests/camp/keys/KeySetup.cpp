@@ -27,3 +27,14 @@ void HoldKeys(const std::vector<int>& ids) {
 }
 
 void ClearKeyTableForTest() { FreeKeyTable(); }
+
+void HoldFirstKeys(int n) {
+  g_KeyTable.held.clear();
+  for (int i = 0; i < n && i < static_cast<int>(g_KeyTable.keys.size()); ++i) g_KeyTable.held.push_back(g_KeyTable.keys[i].id);
+}
+
+int AnyLockId() {
+  for (int i = 0; i < g_KeyTable.lockCount && i < static_cast<int>(g_KeyTable.locks.size()); ++i)
+    if (g_KeyTable.locks[i].lockId != NoLock) return g_KeyTable.locks[i].lockId;
+  return -1;
+}

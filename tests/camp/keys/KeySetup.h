@@ -9,3 +9,6 @@
 void SetUpKeys(int n);
 void HoldKeys(const std::vector<int>& ids);
 void ClearKeyTableForTest();
+// The scenario's first n keys held; the id of a lock of the scenario (-1 none).
+void HoldFirstKeys(int n);
+int AnyLockId();

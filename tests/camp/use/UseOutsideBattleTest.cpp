@@ -93,8 +93,9 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     args_ = Args{user, target, slotIndex, use, -1, false};
     StartTask(Body, reinterpret_cast<std::uintptr_t>(&args_), NoCompletion, 0);
     std::vector<std::string> shown;
+    // Each caption is read and then closed at once with Enter.
     for (int i = 0; i < kFrameLimit && !args_.done; ++i) {
-      rig_.Frame();
+      rig_.Frame({i % 2 == 0 ? menutest::KeyDown(13) : menutest::KeyUp(13)});
       if (IsCaptionWindowOpen()) {
         const std::string text = GetCaptionText(nullptr);
         if (shown.empty() || shown.back() != text) shown.push_back(text);

@@ -1,0 +1,133 @@
+// The camp's test screen: a scenario made from the sample data, a party
+// with belongings of every kind, letters, keys and a lock under it, and the
+// camp opened with the field's hand-shake and played through a use whose
+// effect goes back to the field.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SampleData.h"
+#include "ScreenDriver.h"
+#include "camp/screen/CampScreen.h"
+#include "camp/screen/CampWords.h"
+#include "camp/use/UseOutsideBattle.h"
+#include "edition/Edition.h"
+#include "engine/program/SceneWords.h"
+#include "hooks/CampHooks.h"
+#include "hooks/CampServiceHooks.h"
+#include "hooks/UseEffectHooks.h"
+#include "keys/KeySetup.h"
+#include "shell/GameHeader.h"
+#include "support/TempFolder.h"
+#include "world/gen/NewGame.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemInstance.h"
+#include "world/items/ItemRegistry.h"
+#include "world/letters/Letters.h"
+#include "world/lists/ItemLists.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+#include "world/tables/ItemTable.h"
+#include "world/tables/WeaponTable.h"
+
+namespace {
+
+class CampTestScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SampleTarget target;
+    target.deluxe = IsDeluxe;
+    target.out = tables_.Path().string();
+    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    ASSERT_TRUE(WriteSampleTables(target));
+    ResetGameHeader();
+    ASSERT_EQ(LoadGameTables(), 1);
+    InitPartyState();
+    const std::uint8_t code[5] = {1, 2, 3, 4, 5};
+    std::memcpy(g_GameHeader.scenarioCode, code, 5);
+    RollScenarioDice();
+    ASSERT_EQ(StartNewGame(1), 1);
+    g_GameHeader.options.messageSpeed = 4;
+    g_GameHeader.options.controlMode = 1;
+#if defined(ORV_EDITION_DELUXE)
+    g_GameHeader.autoSave = 0;
+#endif
+    g_CampHookAnswers = CampHookAnswers{};
+    g_CampServiceAnswers = CampServiceAnswers{};
+    g_UseEffectAnswers = UseEffectAnswers{};
+  }
+  void TearDown() override {
+    g_UseEffectAnswers = UseEffectAnswers{};
+    LocationKind = LocationWorldMap;
+    FreeScenario();
+    ReleasePartyState();
+    FreeGameTables();
+  }
+  // The party: the hero and two companions of the cast.
+  static void FillParty() {
+    int slot = PartyCount();
+    for (int id = 1; id < CharaCount && slot < 3; ++id) {
+      if (FindPartySlot(id) != NoPartySlot || GetCharaUnit(id) == nullptr || GetCharaUnit(id)->serial == 0) continue;
+      PartyAdd(slot++, id);
+    }
+  }
+  // One instance of each kind: weapons of classes 4-19 and 20-22, scrolls,
+  // items, the key-hint bell first among the items.
+  static std::int32_t FillBelongings() {
+    const std::int32_t bell = NewInstanceOf(ItemKindItem, ItemKeyHint);
+    AddPartyItem(bell);
+    for (int number = 0; number < Weapons.Count && BeginPartyItems() < 40; number += 7) {
+      const int kind = InstanceKindOf(number, 1);
+      if (kind != ItemKindNone && Weapons.Rows[number].Name[0] != '\0') AddPartyItem(NewInstanceOf(kind, number));
+    }
+    for (int number : {0, 181, 189, 224, 229, 234, 255, 221}) {
+      const int kind = InstanceKindOf(number, 2);
+      if (kind != ItemKindNone) AddPartyItem(NewInstanceOf(kind, number));
+    }
+    return bell;
+  }
+  TempFolder tables_;
+};
+
+TEST_F(CampTestScreen, TheKeyHintBellGoesFromTheBelongingsThroughTheKeysListToTheField) {
+  FillParty();
+  ASSERT_GE(PartyCount(), 2);
+  const std::int32_t bell = FillBelongings();
+  for (int i = 0; i < 3; ++i) QueueSentLetter(CreateLetter(0, "Hero", "Mia", "様", "Greetings."));
+  HoldFirstKeys(2);
+  const int lock = AnyLockId();
+  ASSERT_GE(lock, 0);
+  LocationKind = LocationDungeon;
+  g_UseEffectAnswers.lockAhead = lock;
+
+  ScreenDriver d(1);
+  // The field's hand-shake.
+  ScreenTaskBlock block{};
+  block.RemoveTitleOnEnd = 0;
+  block.Running = 1;
+  block.ResultCode = -1;
+  ASSERT_EQ(StartCampScreen(&block), 1);
+  d.Frames(3);
+  d.Pick(3, 450, 186);   // 所持品
+  d.Pick(3, 450, 186);   // 道具
+  d.Pick(1, 402, 122);   // the bell
+  d.Pick(0, 210, 378);   // 決定
+  d.Pick(2, 210, 346);   // 使う
+  d.Pick(2, 450, 154);   // the first companion rings it
+  d.Frames(200);  // the announcement closes; the camp opens the keys list
+  // The keys list: the two keys, the lock last.
+  ASSERT_NE(CampTitleSprite, nullptr);
+  EXPECT_EQ(menutest::LookOf(CampTitleSprite).text, "鍵・錠");
+  d.Pick(3, 378, 186);
+  d.RunWhile(block, 300);
+  EXPECT_EQ(block.Running, 0);
+  EXPECT_EQ(block.ResultCode, FieldEffectKeyHint);
+  EXPECT_EQ(block.ResultArg, 1);
+  EXPECT_EQ(block.KeysChoice, 1000 + lock);
+  EXPECT_EQ(ItemState(bell), ItemStateItem);  // the bell is never used up
+  ResetLetters();
+}
+
+}  // namespace
