@@ -432,7 +432,9 @@ int PostUseCheck(int partySlot) {
 
 int PerformUse(int userSlot, int targetSlot, int slotIndex, UseRecord use) {
   UnitRecord* user = GetPartySlotUnit(userSlot);
-  if (user == nullptr) return 0;
+  // Nothing is done for an empty user slot or a use that names no row (an
+  // unregistered serial).
+  if (user == nullptr || RowOf(&use) == nullptr) return 0;
   // A user who cannot pay is refused before any trigger, effect or cost.
   if (!UserCanPay(userSlot, use)) return 0;
   if (PostTrigger106(use.row, userSlot)) CampEventPending = 1;

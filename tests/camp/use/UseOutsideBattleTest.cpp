@@ -369,4 +369,15 @@ TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
   EXPECT_EQ(CampLeaveRequest, 1);
 }
 
+TEST_F(UseOutsideBattleTest, NothingHappensForAnEmptyUserSlotOrAnUnregisteredSerial) {
+  Member(kHero).working[ValHp] = 10;
+  const UseRecord use = Item(kHealRow);
+  EXPECT_TRUE(Run(3, -1, -1, use).empty());  // party slot 3 is empty
+  EXPECT_TRUE(Held(use.id));
+  const UseRecord ghost{9999, static_cast<std::int16_t>(ItemKindItem), kHealRow};
+  EXPECT_TRUE(Run(0, -1, -1, ghost).empty());
+  EXPECT_EQ(Member(kHero).working[ValHp], 10);
+  EXPECT_EQ(g_UseEffectAnswers.trigger106Calls, 0);
+}
+
 }  // namespace
