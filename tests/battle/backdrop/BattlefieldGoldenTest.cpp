@@ -1,0 +1,169 @@
+// Golden frames of the battle field: the world map by day and the second
+// world by night, a town and a dungeon, with units of the three size classes
+// (one levitating, one flying over an obstacle), the ward, a missile and a
+// breath half-way.
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleCells.h"
+#include "battle/backdrop/Backdrop.h"
+#include "battle/backdrop/BattlefieldKind.h"
+#include "battle/effects/BattleEffects.h"
+#include "battle/field/BattleGrid.h"
+#include "battle/grid/Placement.h"
+#include "battle/move/Walk.h"
+#include "battle/sprites/UnitSprites.h"
+#include "battle/state/BattleState.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/GoldenFrame.h"
+#include "field/FieldTestScenario.h"
+#include "ui/message/ToolkitTestKit.h"
+#include "world/state/Unit.h"
+
+namespace {
+
+using toolkit::ToolkitDisplay;
+using toolkit::ToolkitFrames;
+
+constexpr int Kinds[3] = {0, 249, 307};  // size classes 1, 0, 2
+
+std::vector<int> GoldenCells() {
+  std::vector<int> cells = battle_cells::BattleCells();
+  for (int kind : Kinds) {
+    const PictureEntry& e = CharacterPictureIds[kind];
+    if (e.figures != nullptr)
+      for (int i = 0; i < 39; ++i) cells.push_back(e.figures[0] + i);
+  }
+  return cells;
+}
+
+class BattlefieldGoldenTest : public FieldScenario {
+ protected:
+  UnitRecord records[4]{};
+
+  void SetUp() override {
+    FieldScenario::SetUp();
+    ResetBattleState();
+    g_GameHeader.battlefieldSkip = 0;
+    g_GameHeader.options.animationSpeed = 1;
+  }
+  void TearDown() override {
+    KillAllTasks();
+    DestroyBattlefieldSprites();
+    DestroyUnitSprites();
+    ResetBattleState();
+    CurrentWorldIndex = 0;
+    FieldScenario::TearDown();
+  }
+
+  void PutUnit(int slot, int record, int kind, int column, int row, int facing) {
+    UnitRecord& r = records[record];
+    SetTplU16(r, tpl::Portrait, static_cast<std::uint16_t>(kind));
+    for (std::int32_t& s : r.equip) s = -1;
+    BattleUnit* u = Unit(slot);
+    u->fighter = &r;
+    u->present = 1;
+    u->active = 1;
+    u->side = slot < FirstGroupSlot ? SideParty : SideOpposing;
+    u->kind = slot < FirstGroupSlot ? UnitKindParty : UnitKindGroup;
+    u->cell = row * 16 + column;
+    u->facing = static_cast<std::uint8_t>(facing);
+  }
+
+  // Builds the field of the current location with the units on it.
+  void Stage(int location) {
+    DestroyBattlefieldSprites();
+    DestroyUnitSprites();
+    SelectBattlefieldKind(location);
+    g_BattleState.obstacleCount = BuildBattlefield(g_BattleGrid.kind);
+    CreateBattlefieldSprites();
+    CreateUnitSprites();
+    ReplaceAllUnits();
+    ShowAllUnitSprites();
+    SortSpriteDepth();
+  }
+
+  static void Expect(ToolkitDisplay& display, const std::string& name) {
+    ExpectGolden("tests/battle/backdrop/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-" + name,
+                 display.RenderRgb());
+  }
+};
+
+TEST_F(BattlefieldGoldenTest, Fields) {
+  ToolkitDisplay display(GoldenCells());
+  ToolkitFrames frames;
+  PutUnit(0, 0, Kinds[0], 7, 9, 1);
+  PutUnit(1, 1, Kinds[1], 9, 10, 1);
+  SetTimedBuff(&records[1], 2, 5, 1);  // levitates: lifted over its shadow
+  PutUnit(5, 2, Kinds[2], 7, 3, 3);
+  records[2].templ[tpl::Attribute] = 1;  // flies
+  PutUnit(6, 3, Kinds[1], 11, 4, 3);
+  records[3].status = 128;  // bound
+  g_BattleState.wardActive = 1;
+  g_BattleState.wardCell = 8 * 16 + 5;
+
+  // The world map by day among forest (tile 20), hills to the north-east.
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) g_World.At(x, y).tile = 20;
+  g_World.At(11, 9).tile = 70;
+  g_World.At(11, 8).tile = 70;
+  g_World.At(10, 8).tile = 55;
+  g_SceneBlock.worldX = 10;
+  g_SceneBlock.worldY = 9;
+  g_GameHeader.partOfDay = 0;
+  Stage(LocationWorldMap);
+  frames.Frames(1);
+  Expect(display, "world-day");
+
+  if (HasSecondWorld) {
+    CurrentWorldIndex = 1;
+    g_GameHeader.partOfDay = 3;
+    g_SceneBlock.worldX = 3;
+    Stage(LocationWorldMap);
+    frames.Frames(1);
+    Expect(display, "second-world-night");
+    CurrentWorldIndex = 0;
+  }
+
+  g_GameHeader.partOfDay = 0;
+  InTown(0, 10, 10);
+  Stage(LocationTown);
+  frames.Frames(1);
+  Expect(display, "town");
+
+  InDungeon(0, 1, 2, 2);
+  g_ScenarioHeader.dungeons[0].dungeonClass = 2;
+  Stage(LocationDungeon);
+  frames.Frames(1);
+  Expect(display, "dungeon");
+
+  // A missile and a breath half-way, at the slowest and the fastest speed.
+  for (int speed : {1, 4}) {
+    g_GameHeader.options.animationSpeed = static_cast<std::uint8_t>(speed);
+    Unit(0)->attackDirection = 1;
+    EffectRequest missile;
+    missile.cell = 3160;
+    missile.source = 0;
+    missile.target = 5;
+    StartMissileEffect(&missile);
+    frames.Frames(MissileFrames(0, 5) / 2 + 1);
+    Expect(display, "missile-speed" + std::to_string(speed));
+    frames.Frames(MissileFrames(0, 5) + 2);
+    ASSERT_EQ(missile.done, 1);
+
+    Unit(5)->attackDirection = 3;
+    Unit(5)->attackElement = 1;
+    EffectRequest breath;
+    breath.source = 5;
+    breath.target = 0;
+    StartBreathEffect(&breath);
+    frames.Frames(EffectDelay() * 3);
+    Expect(display, "breath-speed" + std::to_string(speed));
+    for (int i = 0; i < 400 && breath.done == 0; ++i) frames.Frames(1);
+    ASSERT_EQ(breath.done, 1);
+  }
+}
+
+}  // namespace
