@@ -1,13 +1,25 @@
-// Stand-ins for the town facilities: each ends at once.
+// Stand-ins for the town facilities: each body ends at once.
 
 #include "hooks/TownHooks.h"
 
+#include "town/frame/FacilityStart.h"
+
 TownHookAnswers g_TownHookAnswers;
 
-void StartFacility(FacilityBlock* block) {
-  ++g_TownHookAnswers.facilitiesStarted;
-  g_TownHookAnswers.lastFacility = block->code;
-  block->running = 0;
+namespace {
+void StandIn() {
+  SubScreenState = 0;
+  ++g_TownHookAnswers.standInsRun;
+  g_TownHookAnswers.lastStandIn = CurrentFacilityCode;
 }
+}  // namespace
+
 int StoreOpenState(int) { return g_TownHookAnswers.storeState; }
-int TavernOpenState() { return g_TownHookAnswers.tavernState; }
+void TellRumour() { ++g_TownHookAnswers.rumours; }
+
+void AudienceHallTask(std::uintptr_t) { StandIn(); }
+void InnTask(std::uintptr_t) { StandIn(); }
+void GeneralStoreTask(std::uintptr_t) { StandIn(); }
+void ClosedStoreTask(std::uintptr_t) { StandIn(); }
+void MagicHouseTask(std::uintptr_t) { StandIn(); }
+void TempleTask(std::uintptr_t) { StandIn(); }

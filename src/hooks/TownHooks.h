@@ -1,23 +1,28 @@
 #pragma once
-// What the field uses of the town facilities (town/) before they are built.
-// Each facility starter ends at once.
+// What the town frame (town/frame) and the field use of the facilities that
+// are not built yet. Each facility's task body is a stand-in that ends at
+// once; the open-state questions answer from g_TownHookAnswers.
 
 #include <cstdint>
 
-struct FacilityBlock {
-  std::int32_t code;     // FacilityCode
-  std::int32_t running;
-};
-void StartFacility(FacilityBlock* block);
 // Whether the current town's general store (kind 4 or 8) is open: 1 open.
 int StoreOpenState(int kind);
-// The tavern's state: 1 open, 0 closed for good, other values closed now.
-int TavernOpenState();
+
+// The facilities' task bodies (argument: the FacilityBlock).
+void AudienceHallTask(std::uintptr_t block);
+void InnTask(std::uintptr_t block);
+void GeneralStoreTask(std::uintptr_t block);
+void ClosedStoreTask(std::uintptr_t block);
+void MagicHouseTask(std::uintptr_t block);
+void TempleTask(std::uintptr_t block);
+
+// The tavern's information: a rumour is told (stand-in: nothing).
+void TellRumour();
 
 struct TownHookAnswers {
   int storeState = 1;
-  int tavernState = 1;
-  int facilitiesStarted = 0;
-  int lastFacility = 0;
+  int standInsRun = 0;   // stand-in facility bodies that ran
+  int lastStandIn = 0;   // the CurrentFacilityCode the last one saw
+  int rumours = 0;
 };
 extern TownHookAnswers g_TownHookAnswers;

@@ -147,11 +147,11 @@ TEST_F(FieldStepTest, BuildingEntryByKind) {
   quest_role_seam::Page(5, 1, 15, "\\ms(0,いらっしゃい)");  // a store page met in part 3 of the day
   g_GameHeader.partOfDay = 3;
   Step(CodeNorth);
-  EXPECT_EQ(g_TownHookAnswers.facilitiesStarted, 0);  // the event took the closed store
+  EXPECT_EQ(g_FacilitySeam.started, 0);  // the event took the closed store
   EXPECT_EQ(g_SceneBlock.townY, dy + 1);
   g_TownHookAnswers.storeState = 1;
   Step(CodeNorth);
-  EXPECT_EQ(g_TownHookAnswers.lastFacility, 4301);  // store of kind 8 without facility bit 4
+  EXPECT_EQ(g_FacilitySeam.lastCode, 4301);  // store of kind 8 without facility bit 4
   // The audience hall ends below the castle gate.
   t.templateIndex = 0;
   t.type = TownTypeMonthAtNight;
@@ -159,7 +159,7 @@ TEST_F(FieldStepTest, BuildingEntryByKind) {
   t.cells[static_cast<std::size_t>(hall)].type = TownCellDoor;
   InTown(0, hall % TownMapWidth, hall / TownMapWidth + 1);
   Step(CodeNorth);
-  EXPECT_EQ(g_TownHookAnswers.lastFacility, 4203);
+  EXPECT_EQ(g_FacilitySeam.lastCode, 4203);
   EXPECT_EQ(g_SceneBlock.townX, 15);
   EXPECT_EQ(g_SceneBlock.townY, 10);
 }

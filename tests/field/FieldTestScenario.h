@@ -12,6 +12,7 @@
 #include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
 #include "hooks/TownHooks.h"
+#include "town/frame/FacilityStart.h"
 #include "support/QuestRoleSeam.h"
 #include "shell/GameHeader.h"
 #include "world/gen/town/TownMaps.h"
@@ -40,6 +41,8 @@ class FieldScenario : public ::testing::Test {
     g_CampHookAnswers = {};
     g_CampHookAnswers.scripted = 1;
     g_TownHookAnswers = {};
+    g_FacilitySeam = {};
+    g_FacilitySeam.scripted = 1;
     CurrentWorldIndex = 0;
     MakeWorld();
     g_ScenarioHeader = ScenarioHeader{};

@@ -17,6 +17,7 @@
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemUseTests.h"
+#include "ui/lists/ListDrawers.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
@@ -175,41 +176,30 @@ int WhoEquips(int kind) {
 }
 
 int WhereToEquip(int kind) {
+  // The option rows stand beside the member's current slots (the slot list
+  // at x 448), one row a slot.
   RowPos rows[MenuRowCount];
   for (RowPos& p : rows) p = {-1, -1};
   const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
-  const char* keys = "";
+  const char* keys = "123456789";
   const char* caption = "どこに装備しますか？";
   int group = GroupItems;
-  static const char* const kWeapons[3] = {"", "武器１", "武器２"};
-  static const char* const kScrolls[5] = {"巻物１", "巻物２", "巻物３", "巻物４", "巻物５"};
-  static const char* const kItems[8] = {"道具１", "道具２", "道具３", "道具４", "道具５", "道具６", "道具７", "道具８"};
   if (IsArmament(kind)) {
     keys = "129";
     caption = "どちらに装備しますか？";
     group = GroupArmament;
-    for (int n = 1; n <= 2; ++n) {
-      rows[n] = {450, 122 + 32 * (n - 1)};
-      texts[n] = kWeapons[n];
-    }
   } else if (kind == BelongingsScrolls) {
     keys = "456789";
     group = GroupMagic;
-    for (int n = 4; n <= 8; ++n) {
-      rows[n] = {450, 122 + 32 * (n - 4)};
-      texts[n] = kScrolls[n - 4];
-    }
-  } else {
-    keys = "123456789";
-    for (int n = 1; n <= 8; ++n) {
-      rows[n] = {450, 122 + 32 * (n - 1)};
-      texts[n] = kItems[n - 1];
-    }
   }
+  for (int n = 1; n <= 8; ++n)
+    if (HasOption(keys, n)) rows[n] = {ItemListRowX, 122 + 32 * (n - 1)};
   rows[9] = {450, 410};
   const int m = EquipMember;
   CaptionWindow(caption, 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
+  const std::vector<ListEntry> current = SlotContents(group, m - 1);
+  DrawSlotList(current.data(), static_cast<int>(current.size()));
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);
@@ -223,6 +213,7 @@ int WhereToEquip(int kind) {
     }
     WaitFrames(1);
   }
+  ClearListColumns();
   ClearOptionRows();
   CloseMenuWindow();
   CloseCaptionWindow();

@@ -68,25 +68,6 @@ void SlotRows(int group, RowPos* rows) {
   rows[9] = {450, 410};
 }
 
-std::vector<ListEntry> SlotContents(int group, int partySlot) {
-  const int slots = group == GroupArmament ? ArmamentSlots : GroupSlots;
-  std::vector<ListEntry> rows(static_cast<std::size_t>(slots), EmptyListEntry);
-  for (int i = 0; i < slots; ++i) {
-    const std::int32_t value = GroupSlotItem(group, partySlot, i);
-    if (group == GroupMagic && i < FirstScrollSlot) {
-      const ItemRecord* row = nullptr;
-      if (value >= 0 && value != 0xffff && GetItem(&row, value))
-        rows[i] = {value, RowKindInnateSpell, static_cast<std::int16_t>(value)};
-      continue;
-    }
-    const int number = ItemTableNumber(value);
-    if (value < 0 || number == 0xffff) continue;
-    const int kind = group == GroupArmament ? RowKindEquipment : group == GroupMagic ? RowKindScroll : RowKindItem;
-    rows[i] = {value, static_cast<std::int16_t>(kind), static_cast<std::int16_t>(number)};
-  }
-  return rows;
-}
-
 void ShowSlotContents(int group) {
   const std::vector<ListEntry> rows = SlotContents(group, Member());
   DrawSlotList(rows.data(), static_cast<int>(rows.size()));
@@ -314,6 +295,25 @@ void EquipScreen(std::uintptr_t) {
   HidePickMarker();
   if (CampTitleSprite != nullptr) ClearSpriteText(CampTitleSprite);
   WaitFrames(1);
+}
+
+std::vector<ListEntry> SlotContents(int group, int partySlot) {
+  const int slots = group == GroupArmament ? ArmamentSlots : GroupSlots;
+  std::vector<ListEntry> rows(static_cast<std::size_t>(slots), EmptyListEntry);
+  for (int i = 0; i < slots; ++i) {
+    const std::int32_t value = GroupSlotItem(group, partySlot, i);
+    if (group == GroupMagic && i < FirstScrollSlot) {
+      const ItemRecord* row = nullptr;
+      if (value >= 0 && value != 0xffff && GetItem(&row, value))
+        rows[i] = {value, RowKindInnateSpell, static_cast<std::int16_t>(value)};
+      continue;
+    }
+    const int number = ItemTableNumber(value);
+    if (value < 0 || number == 0xffff) continue;
+    const int kind = group == GroupArmament ? RowKindEquipment : group == GroupMagic ? RowKindScroll : RowKindItem;
+    rows[i] = {value, static_cast<std::int16_t>(kind), static_cast<std::int16_t>(number)};
+  }
+  return rows;
 }
 
 int StartEquipScreen(ScreenTaskBlock* block) { return StartScreenTask(EquipScreen, block); }

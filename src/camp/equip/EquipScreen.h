@@ -4,8 +4,10 @@
 // the best equipment.
 
 #include <cstdint>
+#include <vector>
 
 #include "camp/screen/ScreenTaskBlock.h"
+#include "world/lists/ListEntry.h"
 
 // The member being worked on (party slot + 1) and the slot chosen in the
 // slot menu (1-based); both keep their values between visits.
@@ -20,4 +22,7 @@ inline constexpr int EquipStateGroup1 = 3;
 inline constexpr int EquipStateLeave = 9;
 
 int StartEquipScreen(ScreenTaskBlock* block);
+
+// The rows of a member's slots of a group (empty slots as empty entries).
+std::vector<ListEntry> SlotContents(int group, int partySlot);
 void EquipScreen(std::uintptr_t block);

@@ -11,6 +11,7 @@
 #include "hooks/EventHooks.h"
 #include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
+#include "town/tavern/TavernRules.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/TownRecord.h"
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "hooks/TownHooks.h"
+#include "town/frame/FacilityStart.h"
 
 #pragma pack(push, 1)
 struct BuildingEntryBlock {
@@ -25,15 +26,6 @@ struct CellEffectBlock {
   std::int32_t done;
 };
 
-inline constexpr int FacilityInn1 = 4500;
-inline constexpr int FacilityInn2 = 4501;
-inline constexpr int FacilityStore4 = 4300;
-inline constexpr int FacilityStore8 = 4301;
-inline constexpr int FacilityTavern = 4600;
-inline constexpr int FacilityMagicHouse = 4400;
-inline constexpr int FacilityTemple = 4100;
-inline constexpr int FacilityAudienceHall = 4200;
-inline constexpr int FacilityAudienceHallMonthTown = 4203;
 inline constexpr int TriggerBuildingEntered = 108;
 // The place codes a building's trigger names: the general store and the tavern.
 inline constexpr int PlaceCodeStore = 5;

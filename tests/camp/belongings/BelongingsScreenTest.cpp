@@ -56,6 +56,30 @@ TEST_F(BelongingsScreenTest, AShieldGoesStraightIntoTheShieldSlotInEveryControlM
   }
 }
 
+TEST_F(BelongingsScreenTest, AWeaponAsksWhichHandAndAnItemWhichSlot) {
+  const std::int32_t sword = HoldWeapon(3, 2);
+  const std::int32_t herb = HoldItem(224);
+  ScreenDriver d(0);
+  Open(d);
+  d.Pick(1, 450, 122);  // 武装
+  d.Pick(1, 402, 122);
+  d.Pick(0, 210, 378);
+  d.Pick(1, 210, 346);  // 装備する
+  d.Pick(1, 450, 122);  // the hero
+  d.Pick(2, 402, 154);  // 武器２
+  EXPECT_EQ(Unit(kHero).equip[1], sword);
+  d.Pick(9, 450, 410);
+  d.Pick(3, 450, 186);  // 道具
+  d.Pick(1, 402, 122);
+  d.Pick(0, 210, 378);
+  d.Pick(1, 210, 314);  // 装備する
+  d.Pick(2, 450, 154);  // the companion
+  d.Pick(5, 402, 250);  // 道具５
+  EXPECT_EQ(Unit(kCompanion).slot32[4], herb);
+  d.Pick(9, 450, 410);
+  Leave(d);
+}
+
 TEST_F(BelongingsScreenTest, ItemsWithTheListFlagSetCannotBeThrownAway) {
   const std::int32_t kept = HoldItem(181, 1);
   ScreenDriver d(1);

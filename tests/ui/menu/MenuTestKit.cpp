@@ -50,6 +50,9 @@ class SampleGraphicsFolder {
     // The list screen's caption tiles, labels and icons.
     for (int cell = 2925; cell <= 2927; ++cell) target.onlyCells.push_back(EditionCell(cell));
     for (int cell = 2932; cell <= 2957; ++cell) target.onlyCells.push_back(EditionCell(cell));
+    // The facilities' backgrounds and keepers.
+    for (int cell = 3066; cell <= 3095; ++cell)
+      if (EditionCell(cell) >= 0) target.onlyCells.push_back(EditionCell(cell));
     written_ = WriteSampleGraphics(target);
   }
   ~SampleGraphicsFolder() {

@@ -1,0 +1,68 @@
+#include "town/frame/FacilityWindows.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/text/TextStore.h"
+
+namespace {
+
+SpriteHandle* g_portraitFrame = nullptr;
+SpriteHandle* g_portraitPicture = nullptr;
+SpriteHandle* g_title = nullptr;
+std::string g_portraitText;
+
+std::string Wrapped(const char* text) {
+  const std::size_t n = text != nullptr ? std::strlen(text) : 0;
+  char* copy = new char[n + 1];
+  if (n != 0) std::memcpy(copy, text, n);
+  copy[n] = '\0';
+  WrapText(&copy, PortraitLineBytes);
+  std::string out = copy != nullptr ? copy : "";
+  delete[] copy;
+  return out;
+}
+
+}  // namespace
+
+void PortraitMessage(int picture, const char* text, int keep) {
+  if (keep == 0 || g_portraitFrame == nullptr) {
+    DestroySprite(&g_portraitFrame);
+    DestroySprite(&g_portraitPicture);
+    CreateSprite(&g_portraitFrame);
+    CreateSprite(&g_portraitPicture);
+    PlaceSprite(g_portraitFrame, EditionCell(PortraitFrameCell), PortraitFrameX, PortraitFrameY,
+                PortraitFramePriority);
+    PlaceSprite(g_portraitPicture, EditionCell(picture), PortraitPictureX, PortraitPictureY,
+                PortraitPicturePriority);
+  }
+  g_portraitText = Wrapped(text);
+  ClearSpriteText(g_portraitFrame);
+  if (!g_portraitText.empty())
+    SetSpriteTextAt(g_portraitFrame, 0, g_portraitText.data(), static_cast<int>(g_portraitText.size()),
+                    PortraitTextX, PortraitTextY);
+}
+
+void ClosePortraitMessage() {
+  DestroySprite(&g_portraitFrame);
+  DestroySprite(&g_portraitPicture);
+  g_portraitText.clear();
+}
+
+int IsPortraitMessageOpen() { return g_portraitFrame != nullptr ? 1 : 0; }
+
+const char* PortraitMessageText() { return g_portraitText.c_str(); }
+
+void ShowFacilityTitle(int backgroundCell, const char* name) {
+  if (g_title == nullptr) CreateSprite(&g_title);
+  PlaceSprite(g_title, EditionCell(backgroundCell), FacilityTitleX, FacilityTitleY, FacilityTitlePriority);
+  ClearSpriteText(g_title);
+  if (name != nullptr && name[0] != '\0')
+    SetSpriteTextAt(g_title, 0, name, static_cast<int>(std::strlen(name)), CenteredTitleX(name), FacilityTitleTextY);
+}
+
+void RemoveFacilityTitle() { DestroySprite(&g_title); }
+
+SpriteHandle* FacilityTitleSprite() { return g_title; }

@@ -1,0 +1,111 @@
+// The tavern driven through its menus: a night's drink paid on leaving, the
+// closed door by part of the day, and golden frames of its screens.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "camp/CampScreenFixture.h"
+#include "camp/ScreenDriver.h"
+#include "edition/Edition.h"
+#include "engine/display/GoldenFrame.h"
+#include "engine/program/SceneWords.h"
+#include "hooks/TownHooks.h"
+#include "support/QuestRoleSeam.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/tavern/TavernRules.h"
+#include "town/tavern/TavernTask.h"
+#include "world/records/ScenarioHeader.h"
+
+namespace {
+
+class TavernScreenTest : public CampScreenFixture {
+ protected:
+  void SetUp() override {
+    CampScreenFixture::SetUp();
+    g_PartyRecord.slots[1] = 0xffff;  // the hero alone: nobody remarks or cheers
+    savedHeader_ = g_GameHeader;
+#if defined(ORV_EDITION_DELUXE)
+    g_GameHeader.autoSave = 0;
+#endif
+    g_ScenarioHeader = ScenarioHeader{};
+    g_ScenarioHeader.towns.resize(1);
+    TownRecord& t = g_ScenarioHeader.towns[0];
+    t.width = t.height = 1;
+    t.cells.resize(1);
+    t.facilityState[TavernWordSecretStock] = 3;
+    std::memcpy(t.name, "ミラの町", sizeof "ミラの町");
+    g_ScenarioHeader.townCount = 1;
+    savedLocation_ = LocationKind;
+    LocationKind = LocationTown;
+    g_SceneBlock.worldPlaceIndex = 0;
+    quest_role_seam::Clear();
+    g_FacilitySeam = {};
+  }
+  void TearDown() override {
+    KillAllTasks();
+    ClosePortraitMessage();
+    g_ScenarioHeader = ScenarioHeader{};
+    LocationKind = savedLocation_;
+    g_GameHeader = savedHeader_;
+    CampScreenFixture::TearDown();
+  }
+  static void Night(int part) { g_GameHeader.clock = 800 * 3 + static_cast<std::uint32_t>(part) * 200; }
+
+ private:
+  GameHeader savedHeader_{};
+  std::int32_t savedLocation_ = 0;
+};
+
+TEST_F(TavernScreenTest, ADrinkIsPaidOnLeavingAndTakesItsTime) {
+  ScreenDriver d(1);
+  Night(2);
+  g_PartyRecord.gold = 100;
+  FacilityBlock block{FacilityTavern, 1};
+  StartFacility(&block);
+  d.Frames(5);
+  ExpectGolden("tests/town/tavern/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-menu",
+               d.rig().LastFrameRgb());
+  d.Pick(1, 40, 122);  // drinks
+  d.Frames(5);
+  ExpectGolden("tests/town/tavern/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-order",
+               d.rig().LastFrameRgb());
+  d.Pick(1, 402, 128);  // the first drink: 10 Ｇ
+  d.Frames(5);
+  d.PressEnter();  // the room's mood
+  d.Frames(5);
+  d.Pick(9, 40, 282);  // leave
+  d.Frames(5);
+  EXPECT_STREQ(PortraitMessageText(), "10Ｇだよ。");
+  d.PressEnter();
+  for (int i = 0; i < 200 && block.running != 0; ++i) d.Frame();
+  EXPECT_EQ(block.running, 0);
+  EXPECT_EQ(g_PartyRecord.gold, 90);
+  EXPECT_EQ(g_GameHeader.clock, 800u * 3 + 400 + 80);
+  EXPECT_EQ(g_ScenarioHeader.towns[0].facilityState[TavernWordSecretStock], 3);
+}
+
+TEST_F(TavernScreenTest, TheClosedDoorByPartOfDay) {
+  ScreenDriver d(1);
+  const struct {
+    int part;
+    const char* keeper;  // null: nobody answers
+  } cases[] = {{0, nullptr}, {1, "まだ、準備中でね。夜になったらあいているよ。"}};
+  for (const auto& c : cases) {
+    Night(c.part);
+    EXPECT_EQ(TavernOpenState(), c.part == 0 ? 0 : 2);
+    FacilityBlock block{FacilityTavern, 1};
+    StartFacility(&block);
+    d.Frames(3);
+    if (c.keeper != nullptr) EXPECT_STREQ(PortraitMessageText(), c.keeper);
+    else EXPECT_EQ(IsPortraitMessageOpen(), 0);
+    EXPECT_EQ(block.running, 1);
+    d.PressEnter();
+    for (int i = 0; i < 20 && block.running != 0; ++i) d.Frame();
+    EXPECT_EQ(block.running, 0);
+    EXPECT_EQ(IsPortraitMessageOpen(), 0);
+  }
+}
+
+}  // namespace
