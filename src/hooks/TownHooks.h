@@ -9,7 +9,6 @@
 int StoreOpenState(int kind);
 
 // The facilities' task bodies (argument: the FacilityBlock).
-void AudienceHallTask(std::uintptr_t block);
 void InnTask(std::uintptr_t block);
 void GeneralStoreTask(std::uintptr_t block);
 void ClosedStoreTask(std::uintptr_t block);

@@ -146,9 +146,10 @@ void MainMenuTask(std::uintptr_t) {
     if (block.startPlay == 1) {
       StopMusic();
       StartMusic(PlayStartMusic);
-      std::int32_t introDone = 0;
-      if (StartNewGameIntro(&introDone))
-        while (introDone == 0) WaitFrames(1);
+      // The introduction's completion clears the word.
+      std::int32_t introRunning = 1;
+      if (StartNewGameIntro(&introRunning))
+        while (introRunning != 0) WaitFrames(1);
       NextScene = ScenePlay;
       StopMusic();
       return;

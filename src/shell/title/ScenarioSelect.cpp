@@ -6,6 +6,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/program/SceneWords.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/making/LegacyCandidates.h"
@@ -234,7 +235,13 @@ int LoadChosenSlot() {
   FullResetKeepingSlots();
   RollScenarioDice();
   g_GameHeader.slotNumber = ChosenSlot;
-  if (LoadGame(ChosenSlot)) return 1;
+  if (LoadGame(ChosenSlot)) {
+    // The scene words came with the file; the title still runs until the
+    // introduction has ended and asks for play itself.
+    NextScene = SceneNone;
+    CurrentScene = SceneMainMenu;
+    return 1;
+  }
   // The records are the reset ones: play must not start on them, and the
   // slot's files stay as they are.
   ShowMessageWait(kMessageKind, 0, "シナリオを読み込めませんでした。\r\nデータが壊れているおそれがあります。");

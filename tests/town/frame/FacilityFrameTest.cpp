@@ -80,7 +80,7 @@ TEST_F(FacilityFrameTest, EachCodeStartsItsFacilityAndEndsIt) {
   const struct {
     int code;
     int storeState;
-  } cases[] = {{4200, 1}, {4203, 1}, {4500, 1}, {4501, 1}, {4300, 1}, {4301, 0}, {4400, 1}, {4100, 1}};
+  } cases[] = {{4500, 1}, {4501, 1}, {4300, 1}, {4301, 0}, {4400, 1}, {4100, 1}};
   int runs = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
