@@ -1,11 +1,12 @@
-// Stand-ins for the battle: one frame on the battle field, then the outcome
-// the answers say.
+// The field's battle starts: the battle's own tasks, or for the field's
+// tests one frame on the battle field and then the outcome the answers say.
 
 #include "hooks/BattleStartHooks.h"
 
 #include <algorithm>
 
 #include "battle/groups/EncounterGroups.h"
+#include "battle/request/BattleTask.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
@@ -77,15 +78,31 @@ void Run(TaskBody body, void* block) {
 }
 }  // namespace
 
-void StartBattle(BattleRequest* request) {
+void FieldStartBattle(BattleRequest* request) {
   ++g_BattleHookAnswers.battles;
   g_BattleHookAnswers.lastKind = request->kind;
-  Run(BattleBody, request);
+  if (g_BattleHookAnswers.standIn) {
+    Run(BattleBody, request);
+    return;
+  }
+  if (!StartBattleWithRetry(*request)) request->done = 1;
 }
 
 void StartMeetingScene(MeetingBlock* block) {
   ++g_BattleHookAnswers.meetings;
-  Run(MeetingBody, block);
+  if (g_BattleHookAnswers.standIn) {
+    Run(MeetingBody, block);
+    return;
+  }
+  int started = StartMeetingTask(block);
+  for (int tries = 0; !started && tries < StartRetryFrames; ++tries) {
+    WaitFrames(1);
+    started = StartMeetingTask(block);
+  }
+  if (!started) {
+    block->meetResult = MeetPart;
+    block->taskDone = 1;
+  }
 }
 
 void StartBirdScene(BirdSceneBlock* block) {
@@ -93,4 +110,3 @@ void StartBirdScene(BirdSceneBlock* block) {
   Run(BirdBody, block);
 }
 
-void RefreshPartyAfterScene() { ++g_BattleHookAnswers.refreshes; }

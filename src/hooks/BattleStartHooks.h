@@ -1,9 +1,10 @@
 #pragma once
-// What the field uses of the battle before its turn loop is built: the
-// battle, the meeting scene and the bird scene, each run as a task on the
-// battle field that sets its done word. The stand-ins run one frame and
-// answer what a test chose (by default the party wins and the meeting ends
-// as talk only).
+// How the field starts the battle, the meeting scene and the bird scene,
+// each run as a task on the battle field that sets its done word. The battle
+// and the meeting are the battle's own tasks; with standIn set (the field's
+// tests) they run one frame instead and answer what the test chose (by
+// default the party wins and the meeting ends as talk only). The bird scene
+// is a stand-in until the story's scenes are built.
 
 #include <cstdint>
 #include <functional>
@@ -16,16 +17,17 @@ struct BirdSceneBlock {
 };
 
 // Starts the battle against the current group of the encounter-group list;
-// the request's done word becomes 1 when it ends.
-void StartBattle(BattleRequest* request);
+// the request's done word becomes 1 when it ends (at once, as not fought,
+// when no task could be started).
+void FieldStartBattle(BattleRequest* request);
 // Starts the meeting with the current group; taskDone becomes 1 at its end.
 void StartMeetingScene(MeetingBlock* block);
 // The letter bird comes and goes.
 void StartBirdScene(BirdSceneBlock* block);
-// The party's figures, panels and statuses after a scene on the battle field.
-void RefreshPartyAfterScene();
 
 struct BattleHookAnswers {
+  // The stand-in battle and meeting in place of the battle's tasks.
+  bool standIn = false;
   // The outcome the stand-in battle gives (won by default).
   std::uint8_t outcome = OutcomeWon;
   std::int32_t escapeSide = 0;
@@ -39,7 +41,6 @@ struct BattleHookAnswers {
   int battles = 0;
   int meetings = 0;
   int birds = 0;
-  int refreshes = 0;
   std::uint8_t lastKind = 0;
 };
 extern BattleHookAnswers g_BattleHookAnswers;

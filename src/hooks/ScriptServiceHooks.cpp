@@ -49,8 +49,6 @@ void StopSceneTask() {
   g_sceneRequest = nullptr;
 }
 
-void RequestHideField() {}
-void RequestShowField() {}
 
 int AskTidyBelongings() { return g_ScriptServiceAnswers.tidyAccepted; }
 

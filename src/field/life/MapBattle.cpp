@@ -16,6 +16,7 @@
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
+#include "battle/scenes/MapScenes.h"
 #include "hooks/BattleStartHooks.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/FieldLifeHooks.h"
@@ -211,7 +212,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
   SetHudModeA2();
   HideFieldView();
   ResetBattleState();
-  StartBattle(&request);
+  FieldStartBattle(&request);
   CurrentScene = SceneBattleField;
   WaitWhile([&] { return request.done == 0; });
   if (GameOverPending || request.outcome == OutcomeLost) {

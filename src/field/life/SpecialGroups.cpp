@@ -16,6 +16,7 @@
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
+#include "battle/scenes/MapScenes.h"
 #include "hooks/BattleStartHooks.h"
 #include "hooks/FieldLifeHooks.h"
 #include "world/common/GameRandom.h"

@@ -37,6 +37,7 @@ class LifeScenario : public FieldScenario {
 #endif
     g_OtherWorldBlock = OtherWorldBlock{};
     g_BattleHookAnswers = {};
+    g_BattleHookAnswers.standIn = true;
     g_FieldLifeHookAnswers = {};
     g_PartyRecord.gold = 0;
     g_PartyRecord.encounterWard = 0;
