@@ -78,10 +78,6 @@ void LeaveMemberHere(int id) {
 }
 int OtherWorldTripState() { return 0; }
 int ActiveSpecialQuest() { return 0; }
-int IsRevivedMember(int) { return 0; }
 void RestoreRevivedMember(int, UnitRecord*) {}
-void CountQuestBattle() {}
 int IsQuestMember(int) { return 0; }
-void RecordReturnPoint() {}
-void PollBattleOccurrences() {}
 void ResetFieldDisplay() {}

@@ -12,6 +12,9 @@
 
 // ReturnFromOtherWorld stands in the use effects' hooks.
 #include "hooks/UseEffectHooks.h"
+// The special quests' battle services (revived member, battle counter,
+// return point, occurrence polling) are the field's.
+#include "field/occurrence/Occurrences.h"
 
 struct UnitRecord;
 struct MeetingBlock;
@@ -113,11 +116,7 @@ int OtherWorldTripState();
 inline constexpr int OnOtherWorldTrip = 4;
 // The running special quest (0 none) and its battle services.
 int ActiveSpecialQuest();
-int IsRevivedMember(int partySlot);
 void RestoreRevivedMember(int cell, UnitRecord* unit);
-void CountQuestBattle();
 int IsQuestMember(int partySlot);
-void RecordReturnPoint();
-void PollBattleOccurrences();
 // The field's display state after a scene.
 void ResetFieldDisplay();

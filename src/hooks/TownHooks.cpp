@@ -15,7 +15,6 @@ void StandIn() {
 }  // namespace
 
 int StoreOpenState(int) { return g_TownHookAnswers.storeState; }
-void TellRumour() { ++g_TownHookAnswers.rumours; }
 
 void InnTask(std::uintptr_t) { StandIn(); }
 void GeneralStoreTask(std::uintptr_t) { StandIn(); }

@@ -15,13 +15,9 @@ void ClosedStoreTask(std::uintptr_t block);
 void MagicHouseTask(std::uintptr_t block);
 void TempleTask(std::uintptr_t block);
 
-// The tavern's information: a rumour is told (stand-in: nothing).
-void TellRumour();
-
 struct TownHookAnswers {
   int storeState = 1;
   int standInsRun = 0;   // stand-in facility bodies that ran
   int lastStandIn = 0;   // the CurrentFacilityCode the last one saw
-  int rumours = 0;
 };
 extern TownHookAnswers g_TownHookAnswers;
