@@ -14,12 +14,9 @@ void StandIn() {
 }
 }  // namespace
 
-int StoreOpenState(int) { return g_TownHookAnswers.storeState; }
 void TellRumour() { ++g_TownHookAnswers.rumours; }
 
 void AudienceHallTask(std::uintptr_t) { StandIn(); }
 void InnTask(std::uintptr_t) { StandIn(); }
-void GeneralStoreTask(std::uintptr_t) { StandIn(); }
-void ClosedStoreTask(std::uintptr_t) { StandIn(); }
 void MagicHouseTask(std::uintptr_t) { StandIn(); }
 void TempleTask(std::uintptr_t) { StandIn(); }

@@ -5,14 +5,11 @@
 
 #include <cstdint>
 
-// Whether the current town's general store (kind 4 or 8) is open: 1 open.
-int StoreOpenState(int kind);
+#include "town/store/StoreTask.h"  // the general store (built)
 
 // The facilities' task bodies (argument: the FacilityBlock).
 void AudienceHallTask(std::uintptr_t block);
 void InnTask(std::uintptr_t block);
-void GeneralStoreTask(std::uintptr_t block);
-void ClosedStoreTask(std::uintptr_t block);
 void MagicHouseTask(std::uintptr_t block);
 void TempleTask(std::uintptr_t block);
 
@@ -20,7 +17,6 @@ void TempleTask(std::uintptr_t block);
 void TellRumour();
 
 struct TownHookAnswers {
-  int storeState = 1;
   int standInsRun = 0;   // stand-in facility bodies that ran
   int lastStandIn = 0;   // the CurrentFacilityCode the last one saw
   int rumours = 0;

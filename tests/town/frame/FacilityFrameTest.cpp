@@ -77,14 +77,13 @@ class FacilityFrameTest : public PartyItemsFixture {
 };
 
 TEST_F(FacilityFrameTest, EachCodeStartsItsFacilityAndEndsIt) {
+  // The general store is built: its own tests drive it.
   const struct {
     int code;
-    int storeState;
-  } cases[] = {{4200, 1}, {4203, 1}, {4500, 1}, {4501, 1}, {4300, 1}, {4301, 0}, {4400, 1}, {4100, 1}};
+  } cases[] = {{4200}, {4203}, {4500}, {4501}, {4400}, {4100}};
   int runs = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    g_TownHookAnswers.storeState = c.storeState;
     FacilityBlock block{c.code, 1};
     StartFacility(&block);
     EXPECT_EQ(CurrentFacilityCode, c.code);
