@@ -15,8 +15,9 @@ void StandIn() {
 }  // namespace
 
 void TellRumour() { ++g_TownHookAnswers.rumours; }
+void WriteCompanionLetter(int, int) { ++g_TownHookAnswers.companionLetters; }
+void QuestLetterHook(int) { ++g_TownHookAnswers.questLetters; }
 
 void AudienceHallTask(std::uintptr_t) { StandIn(); }
-void InnTask(std::uintptr_t) { StandIn(); }
 void MagicHouseTask(std::uintptr_t) { StandIn(); }
 void TempleTask(std::uintptr_t) { StandIn(); }

@@ -5,20 +5,27 @@
 
 #include <cstdint>
 
+#include "town/inn/InnTask.h"      // the inn (built)
 #include "town/store/StoreTask.h"  // the general store (built)
 
 // The facilities' task bodies (argument: the FacilityBlock).
 void AudienceHallTask(std::uintptr_t block);
-void InnTask(std::uintptr_t block);
 void MagicHouseTask(std::uintptr_t block);
 void TempleTask(std::uintptr_t block);
 
 // The tavern's information: a rumour is told (stand-in: nothing).
 void TellRumour();
+// A character answers the party's letter after a random delay (immediate:
+// at once); stand-in: counted.
+void WriteCompanionLetter(int id, int immediate);
+// The special quest's answer to a letter sent to a companion away on it.
+void QuestLetterHook(int id);
 
 struct TownHookAnswers {
   int standInsRun = 0;   // stand-in facility bodies that ran
   int lastStandIn = 0;   // the CurrentFacilityCode the last one saw
   int rumours = 0;
+  int companionLetters = 0;
+  int questLetters = 0;
 };
 extern TownHookAnswers g_TownHookAnswers;

@@ -77,10 +77,10 @@ class FacilityFrameTest : public PartyItemsFixture {
 };
 
 TEST_F(FacilityFrameTest, EachCodeStartsItsFacilityAndEndsIt) {
-  // The general store is built: its own tests drive it.
+  // The general store and the inn are built: their own tests drive them.
   const struct {
     int code;
-  } cases[] = {{4200}, {4203}, {4500}, {4501}, {4400}, {4100}};
+  } cases[] = {{4200}, {4203}, {4400}, {4100}};
   int runs = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -171,8 +171,8 @@ TEST_F(RoomScreenTest, AFacilityAQuestClosesShowsTheNoticeInstead) {
   EXPECT_EQ(block.running, 0);
   EXPECT_EQ(g_FacilitySeam.closedNotices, 1);
   EXPECT_EQ(g_TownHookAnswers.standInsRun, 0);
-  // The inn of the same town stays open; in another town the temple opens.
-  FacilityBlock inn{FacilityInn1, 1};
+  // The magic house of the same town stays open; in another town the temple opens.
+  FacilityBlock inn{FacilityMagicHouse, 1};
   StartFacility(&inn);
   RunUntilIdle(inn.running);
   EXPECT_EQ(g_TownHookAnswers.standInsRun, 1);
