@@ -15,6 +15,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/screens/ItemOverflow.h"
+#include "event/slots/EventSlotTask.h"
 #include "field/nav/Navigation.h"
 #include "hooks/EventHooks.h"
 #include "hooks/TownHooks.h"

@@ -17,6 +17,7 @@
 #include "event/runtime/EventTriggers.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/screens/ItemOverflow.h"
+#include "event/slots/EventSlotTask.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
