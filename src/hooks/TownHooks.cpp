@@ -18,6 +18,5 @@ void TellRumour() { ++g_TownHookAnswers.rumours; }
 void WriteCompanionLetter(int, int) { ++g_TownHookAnswers.companionLetters; }
 void QuestLetterHook(int) { ++g_TownHookAnswers.questLetters; }
 
-void AudienceHallTask(std::uintptr_t) { StandIn(); }
 void MagicHouseTask(std::uintptr_t) { StandIn(); }
 void TempleTask(std::uintptr_t) { StandIn(); }

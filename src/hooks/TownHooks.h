@@ -9,7 +9,6 @@
 #include "town/store/StoreTask.h"  // the general store (built)
 
 // The facilities' task bodies (argument: the FacilityBlock).
-void AudienceHallTask(std::uintptr_t block);
 void MagicHouseTask(std::uintptr_t block);
 void TempleTask(std::uintptr_t block);
 

@@ -9,6 +9,7 @@
 #include "town/tavern/TavernRules.h"
 #include "town/tavern/TavernTask.h"
 #include "town/frame/RoomFigures.h"
+#include "town/hall/AudienceHallTask.h"
 
 std::int32_t CurrentFacilityCode = 0;
 FacilityStartSeam g_FacilitySeam;

@@ -65,8 +65,6 @@ constexpr int kMessageKindPlain = 7;
 constexpr int kDrunkStatus = 8;
 constexpr int kUndeadTemplate = 245;
 constexpr int kSpeechToneByte = 42;
-constexpr int kRecruitRelationMin = 10;
-constexpr int kRecruitAverageMin = 50;
 
 enum TavernState : int { StateMenu = 0, StateDrinks = 1, StateRecruit = 2, StateInformation = 3, StateDismiss = 4,
                          StateEnd = 6, StateLeft = -1 };
@@ -335,7 +333,7 @@ void WalkIn() {
   int best = -1, bestWill = 0;
   for (int i = 0; i < g_TavernVisit.guestCount; ++i) {
     const int id = g_TavernVisit.guests[static_cast<std::size_t>(i)];
-    if (IsAwayOnQuest(id) || FindTavernCandidate(id) >= 0 || FindPartySlot(id) >= 0) continue;
+    if (IsAwayOnQuest(id) || FindTavernCandidate(id) >= 0 || FindPartySlot(id) != NoPartySlot) continue;
     const int will = GuestWillingness(id);
     if (best < 0 || will > bestWill) best = id, bestWill = will;
   }
@@ -408,24 +406,9 @@ void Drinks() {
 
 // --- Recruiting and dismissal ---------------------------------------------------------
 
-bool Recruitable(int entry) {
-  const int id = TavernCandidates[static_cast<std::size_t>(entry)].chara;
-  if (id < 0 || id == g_TavernVisit.excluded || FindPartySlot(id) >= 0) return false;
-  int sum = 0, n = 0;
-  for (int slot = 0; slot < PartySlotCount; ++slot) {
-    if (!IsPartySlotUsed(slot)) continue;
-    const int r = GetRelation(id, PartyMember(slot));
-    if (r < kRecruitRelationMin) return false;
-    sum += r;
-    ++n;
-  }
-  if (n > 0 && sum / n < kRecruitAverageMin) return false;
-  return GuestWillingness(id) >= JoinThreshold;
-}
-
 int NextRecruitable(int from) {
   for (int j = std::max(from, 0); j < CandidateSlotCount; ++j)
-    if (Recruitable(j)) return j;
+    if (IsRecruitable(j)) return j;
   return -1;
 }
 

@@ -17,6 +17,8 @@ TavernVisit g_TavernVisit;
 namespace {
 
 constexpr int kStandsWhenWilling = 30;  // rand % 100 at least this
+constexpr int kRecruitRelationMin = 10;
+constexpr int kRecruitAverageMin = 50;
 
 void AddGuests(int town, int partyStatus, int state) {
   TavernVisit& v = g_TavernVisit;
@@ -102,4 +104,20 @@ void GatherTavernGuests() {
     if (GuestWillingness(id) >= JoinThreshold && Random() % 100 < kStandsWhenWilling) continue;
     AddTavernCandidate(id);
   }
+}
+
+bool IsRecruitable(int entry) {
+  if (entry < 0 || entry >= CandidateSlotCount) return false;
+  const int id = TavernCandidates[static_cast<std::size_t>(entry)].chara;
+  if (id < 0 || id == g_TavernVisit.excluded || FindPartySlot(id) != NoPartySlot) return false;
+  int sum = 0, n = 0;
+  for (int slot = 0; slot < PartySlotCount; ++slot) {
+    if (!IsPartySlotUsed(slot)) continue;
+    const int r = GetRelation(id, PartyMember(slot));
+    if (r < kRecruitRelationMin) return false;
+    sum += r;
+    ++n;
+  }
+  if (n > 0 && sum / n < kRecruitAverageMin) return false;
+  return GuestWillingness(id) >= JoinThreshold;
 }

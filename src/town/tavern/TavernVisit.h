@@ -41,3 +41,7 @@ int AddTavernCandidate(int chara);
 void RemoveTavernCandidate(int entry);
 // JoinWillingness with its average liking toward the party.
 int GuestWillingness(int chara);
+// Whether the candidate of that entry may be offered: not the excluded one,
+// liking every member at least 10 and them all at least 50 on average, and
+// willing to join.
+bool IsRecruitable(int entry);

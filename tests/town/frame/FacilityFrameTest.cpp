@@ -80,7 +80,7 @@ TEST_F(FacilityFrameTest, EachCodeStartsItsFacilityAndEndsIt) {
   // The general store and the inn are built: their own tests drive them.
   const struct {
     int code;
-  } cases[] = {{4200}, {4203}, {4400}, {4100}};
+  } cases[] = {{4400}, {4100}};
   int runs = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

@@ -1,0 +1,194 @@
+#include "town/hall/AudienceHallTask.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/sound/SoundSystem.h"
+#include "event/runtime/EventTriggers.h"
+#include "event/slots/EventSlotTask.h"
+#include "shell/SeenBits.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/frame/RoomFigures.h"
+#include "town/hall/AudienceRules.h"
+#include "ui/SpeechStyle.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageWindow.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/ScenarioFlags.h"
+#include "world/state/Unit.h"
+#include "world/story/Prologue.h"
+#include "world/story/StoryComposers.h"
+
+namespace {
+
+constexpr int kHallMusic = 9;
+constexpr int kSceneTypeHall = 10;  // the tidy screen hides the hall
+constexpr int kPlaceCodeHall = 10;
+constexpr int kMessageKindPlain = 7;
+constexpr int kRulerX = 288;
+constexpr int kRulerY = 132;
+constexpr int kRulerPriority = 3999;
+constexpr int kRulerTemplate = 240;
+constexpr int kCourtTemplate = 248;
+constexpr int kMonthTownTemplate = 241;
+constexpr int kCourtBookEntry = 360;
+constexpr int kSpeechBufferSize = 2048;
+
+enum HallState : int { StateMenu = 0, StateAudience = 1, StateLeave = 2, StateMonthCourt = 3 };
+
+const RowPos kRows[MenuRowCount] = {{-1, -1}, {40, 122}, {-1, -1}, {-1, -1}, {-1, -1},
+                                    {-1, -1}, {-1, -1},  {-1, -1}, {-1, -1}, {40, 186}};
+const char* const kTexts[MenuRowCount] = {"", "話す", "", "", "", "", "", "", "", "外に出る"};
+
+struct Hall {
+  int situation = 0;
+  int audienceCase = 0;
+  bool eventDriven = false;
+  SpriteHandle* ruler = nullptr;
+};
+Hall g_hall;
+
+int BackgroundOf(int code) {
+  switch (code) {
+    case FacilityAudienceHallFirst: return 3073;
+    case FacilityAudienceHallSecond: return 3074;
+    case FacilityAudienceHallMonthTown: return 3076;
+    default: return 3075;
+  }
+}
+
+int RulerOf(int code) {
+  switch (code) {
+    case FacilityAudienceHallFirst: return 3093;
+    case FacilityAudienceHallSecond: return 3094;
+    default: return 3095;
+  }
+}
+
+void Redraw() {
+  g_hall.situation = AudienceSituation();
+  g_hall.audienceCase = AudienceCase(g_hall.situation);
+  CurrentFacilityCode = AudienceHallCode(CurrentFacilityCode, g_hall.situation, g_hall.audienceCase);
+  ShowFacilityTitle(BackgroundOf(CurrentFacilityCode), "謁見の間");
+  ResetRoomGrid();
+  PlacePartyFigures(1);
+}
+
+const char* MenuKeys() { return CurrentFacilityCode == FacilityAudienceHallThird ? "9" : "19"; }
+
+void ShowMarkedMenu() { DrawOptionMenu(MenuKeys(), "", kRows, kTexts); }
+
+int ReadMenu() {
+  const char* keys = MenuKeys();
+  DrawOptionMenu(keys, "", kRows, kTexts);
+  for (;;) {
+    const int pick = MapKeyToOption(keys, ChooseOption(keys, kRows, kTexts, nullptr), 0);
+    if (pick == 9 || (pick == 1 && std::strchr(keys, '1') != nullptr)) {
+      ClearOptionRows();
+      CloseMenuWindow();
+      WaitFrames(1);
+      return pick;
+    }
+    WaitFrames(1);
+  }
+}
+
+void ShowRuler(int cell) {
+  if (g_hall.ruler == nullptr) CreateSprite(&g_hall.ruler);
+  PlaceSprite(g_hall.ruler, EditionCell(cell), kRulerX, kRulerY, kRulerPriority);
+}
+
+void Say(const char* text) { ShowMessageWait(kMessageKindPlain, 0, text); }
+
+// The composed text in the speaker's voice.
+void Speak(int (*compose)(char*, std::size_t), int templateNumber) {
+  std::vector<char> buffer(kSpeechBufferSize, '\0');
+  compose(buffer.data(), buffer.size() - 1);
+  std::string text(buffer.data());
+  ExpandNameMarkers(text);
+  UnitRecord speaker{};
+  CreateUnit(templateNumber, 0, &speaker, 0, 0);
+  const char* spoken = ExpandSpeechFor(speaker, text.c_str());
+  Say(spoken != nullptr ? spoken : text.c_str());
+}
+
+void Audience() {
+  const int code = CurrentFacilityCode;
+  ShowRuler(RulerOf(code));
+  ShowMarkedMenu();
+  if (code == FacilityAudienceHallFirst || code == FacilityAudienceHallSecond)
+    MarkCharacterSeen(kCourtTemplate, kCourtBookEntry);
+  const int s = g_hall.situation, c = g_hall.audienceCase;
+  if (s == 3 && c == 1) {
+    int kind = 0;
+    ReadPrologueKind(&kind);
+    Say(kind == 2 ? "ここには、もう誰もおりません。" : "大変な事になってしまった！");
+    ClearSpriteImage(g_hall.ruler);
+    WaitFrames(1);
+    ShowRuler(RulerOf(code));
+  }
+  if (s == 1 && c == 1) Speak(ComposeAudienceText1, kRulerTemplate);
+  else if (s == 3 && c == 1) Speak(ComposeAudienceText2, kCourtTemplate);
+  else Speak(ComposeAudienceText3, kCourtTemplate);
+  ClearOptionRows();
+  if ((s == 1 || s == 3) && c == 1) GiveFirstAudienceRewards(0, kSceneTypeHall);
+  else SetScenarioFlag(FlagLaterAudience);
+  SubScreenState = StateLeave;
+}
+
+void MonthTownCourt() {
+  ShowRuler(RulerOf(FacilityAudienceHallMonthTown));
+  ShowMarkedMenu();
+  Speak(ComposeFairyQueen, kMonthTownTemplate);
+  ClearOptionRows();
+  DestroySprite(&g_hall.ruler);
+  SubScreenState = StateMenu;
+}
+
+void Menu() {
+  if (g_hall.eventDriven)
+    while (EventCommandsIdle() == 0) WaitFrames(1);
+  StartSound(EditionSoundId(kHallMusic));
+  if (g_hall.eventDriven) {
+    SubScreenState = StateLeave;
+    return;
+  }
+  const int pick = ReadMenu();
+  if (pick != 1) SubScreenState = StateLeave;
+  else SubScreenState = CurrentFacilityCode == FacilityAudienceHallMonthTown ? StateMonthCourt : StateAudience;
+}
+
+}  // namespace
+
+void AudienceHallTask(std::uintptr_t) {
+  g_hall = Hall{};
+  Redraw();
+  SubScreenState = StateMenu;
+  if (PostEventTrigger(TriggerFacilityMenu, kPlaceCodeHall) && CurrentFacilityCode == FacilityAudienceHallMonthTown) {
+    ShowFacilityTitle(BackgroundOf(FacilityAudienceHallMonthTown), "謁見の間");
+    g_hall.eventDriven = true;
+  }
+  if (CurrentFacilityCode == FacilityAudienceHallThird && !g_hall.eventDriven) {
+    StartSound(EditionSoundId(kHallMusic));
+    Say("城には、誰もいなかった。");
+  }
+  for (;;) {
+    switch (SubScreenState) {
+      case StateMenu: Menu(); break;
+      case StateAudience: Audience(); break;
+      case StateMonthCourt: MonthTownCourt(); break;
+      default:
+        DestroySprite(&g_hall.ruler);
+        return;
+    }
+  }
+}

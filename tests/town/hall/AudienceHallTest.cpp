@@ -1,0 +1,144 @@
+// The audience hall: the stage from the royal family's states, the hall's
+// code by stage, the empty castle, and the first audience's rewards given
+// once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "camp/CampScreenFixture.h"
+#include "camp/ScreenDriver.h"
+#include "edition/Edition.h"
+#include "engine/display/GoldenFrame.h"
+#include "engine/program/SceneWords.h"
+#include "support/QuestRoleSeam.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/hall/AudienceRules.h"
+#include "ui/caption/CaptionWindow.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/state/ScenarioFlags.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+class AudienceHallTest : public CampScreenFixture {
+ protected:
+  void SetUp() override {
+    CampScreenFixture::SetUp();
+    g_PartyRecord.slots[1] = 0xffff;
+    savedHeader_ = g_GameHeader;
+#if defined(ORV_EDITION_DELUXE)
+    g_GameHeader.autoSave = 0;
+#endif
+    g_ScenarioHeader = ScenarioHeader{};
+    g_ScenarioHeader.towns.resize(1);
+    TownRecord& t = g_ScenarioHeader.towns[0];
+    t.width = t.height = 1;
+    t.cells.resize(1);
+    g_ScenarioHeader.townCount = 1;
+    savedLocation_ = LocationKind;
+    LocationKind = LocationTown;
+    g_SceneBlock.worldPlaceIndex = 0;
+    quest_role_seam::Clear();
+    for (int c = 2; c <= 6; ++c) Family(c, 0, 0);
+    ClearScenarioFlag(FlagFirstAudience);
+    ClearScenarioFlag(FlagLaterAudience);
+    ClearScenarioFlag(FlagChildCame);
+  }
+  void TearDown() override {
+    KillAllTasks();
+    ClosePortraitMessage();
+    RemoveFacilityTitle();
+    ClearScenarioFlag(FlagFirstAudience);
+    ClearScenarioFlag(FlagLaterAudience);
+    g_ScenarioHeader = ScenarioHeader{};
+    LocationKind = savedLocation_;
+    g_GameHeader = savedHeader_;
+    CampScreenFixture::TearDown();
+  }
+  static void Family(int c, int state, int sub) {
+    GetCharaRecord(c)->state = static_cast<std::uint8_t>(state);
+    GetCharaRecord(c)->subState = static_cast<std::uint8_t>(sub);
+  }
+  static void HeroLevel(int level) { SetUnitLevelByte(*GetCharaUnit(kHero), level); }
+
+ private:
+  GameHeader savedHeader_{};
+  std::int32_t savedLocation_ = 0;
+};
+
+TEST_F(AudienceHallTest, StageFromTheRoyalFamily) {
+  EXPECT_EQ(AudienceSituation(), 0);
+  Family(2, 4, 4);
+  EXPECT_EQ(AudienceSituation(), 1);  // the king at home
+  Family(2, 1, 7);
+  EXPECT_EQ(AudienceSituation(), 2);
+  Family(2, 1, 6);
+  EXPECT_EQ(AudienceSituation(), 3);
+  Family(2, 6, 0);
+  EXPECT_EQ(AudienceSituation(), 3);
+  Family(2, 0, 0);
+  Family(4, 0, 5);  // a prince lost: the first row holds before the rest
+  EXPECT_EQ(AudienceSituation(), 1);
+
+  // Before the first audience the case is 1 whatever the level.
+  HeroLevel(9);
+  EXPECT_EQ(AudienceCase(1), 1);
+  SetScenarioFlag(FlagFirstAudience);
+  const struct {
+    int s, level, child, c;
+  } cases[] = {{1, 4, 0, 2}, {1, 4, 1, 3}, {1, 5, 0, 4}, {2, 4, 0, 2}, {2, 5, 0, 3}, {3, 4, 0, 2}, {3, 5, 0, 3}};
+  for (const auto& k : cases) {
+    HeroLevel(k.level);
+    if (k.child) SetScenarioFlag(FlagChildCame);
+    else ClearScenarioFlag(FlagChildCame);
+    EXPECT_EQ(AudienceCase(k.s), k.c) << k.s << " " << k.level;
+  }
+  EXPECT_EQ(AudienceHallCode(4200, 1, 1), 4200);
+  EXPECT_EQ(AudienceHallCode(4200, 3, 2), 4201);
+  EXPECT_EQ(AudienceHallCode(4201, 2, 2), 4202);
+  EXPECT_EQ(AudienceHallCode(4203, 1, 1), 4203);  // the type-5 court stays
+}
+
+TEST_F(AudienceHallTest, TheEmptyCastleOffersOnlyTheWayOut) {
+  ScreenDriver d(1);
+  FacilityBlock block{FacilityAudienceHall, 1};
+  StartFacility(&block);
+  d.Frames(3);
+  EXPECT_EQ(CurrentFacilityCode, 4202);
+  d.PressEnter();  // "城には、誰もいなかった。"
+  d.Frames(3);
+  ExpectGolden("tests/town/hall/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-4202",
+               d.rig().LastFrameRgb());
+  d.Pick(1, 40, 122);  // not offered
+  EXPECT_EQ(block.running, 1);
+  d.Pick(9, 40, 186);
+  for (int i = 0; i < 20 && block.running != 0; ++i) d.Frame();
+  EXPECT_EQ(block.running, 0);
+  EXPECT_EQ(TestScenarioFlag(FlagLaterAudience), 0);
+}
+
+TEST_F(AudienceHallTest, FirstAudienceRewardsComeOnce) {
+  ScreenDriver d(1);
+  g_PartyRecord.gold = 5;
+  struct Run {
+    int result = -1;
+  } run;
+  for (int round = 0; round < 2; ++round) {
+    StartTask([](std::uintptr_t a) { reinterpret_cast<Run*>(a)->result = GiveFirstAudienceRewards(0, 10); },
+              reinterpret_cast<std::uintptr_t>(&run));
+    for (int i = 0; i < 4 && run.result < 0; ++i) {
+      d.Frames(2);
+      d.PressEnter();
+    }
+    d.Frames(2);
+    EXPECT_EQ(run.result, 1);
+    run.result = -1;
+  }
+  EXPECT_EQ(g_PartyRecord.gold, 105);
+  EXPECT_EQ(g_ItemContainers.partyItems.serials.size(), 3u);
+  EXPECT_EQ(TestScenarioFlag(FlagFirstAudience), 1);
+}
+
+}  // namespace
