@@ -18,6 +18,7 @@
 #include "town/frame/FacilityWindows.h"
 #include "town/store/StoreRules.h"
 #include "ui/caption/CaptionWindow.h"
+#include "ui/common/KeyString.h"
 #include "ui/caption/Labels.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
@@ -121,10 +122,11 @@ void Report(PurchaseResult r) {
 
 int WhoTakesIt(int mode, int picture) {
   PortraitMessage(picture, WhoLineOf(mode), 0);
-  char offered[8] = {};
+  char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
-  StrikeMembersWhoCannotTake(offered, g_SelectedGoods.serial);
-  char keys[10] = "0";
+  const int equipKind = g_SelectedGoods.rowKind == RowKindEquipment ? 1 : g_SelectedGoods.rowKind == RowKindScroll ? 2 : 3;
+  StrikeMembersByEvent(offered, g_SelectedGoods.tableNumber, equipKind);
+  char keys[KeyStringCapacity + 2] = "0";
   std::snprintf(keys + 1, sizeof keys - 1, "%s", offered);
   const int pick = ChooseMember(nullptr, keys, CancelRowText, 0, "パーティー所持");
   if (pick == 9) return GoodsInnerList;
