@@ -18,5 +18,4 @@ void TellRumour() { ++g_TownHookAnswers.rumours; }
 void WriteCompanionLetter(int, int) { ++g_TownHookAnswers.companionLetters; }
 void QuestLetterHook(int) { ++g_TownHookAnswers.questLetters; }
 
-void MagicHouseTask(std::uintptr_t) { StandIn(); }
 void TempleTask(std::uintptr_t) { StandIn(); }

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "town/inn/InnTask.h"      // the inn (built)
+#include "town/magichouse/MagicHouseTask.h"  // the magic house (built)
 #include "town/store/StoreTask.h"  // the general store (built)
 
 // The facilities' task bodies (argument: the FacilityBlock).
-void MagicHouseTask(std::uintptr_t block);
 void TempleTask(std::uintptr_t block);
 
 // The tavern's information: a rumour is told (stand-in: nothing).
