@@ -108,7 +108,7 @@ int ReadRowChoice(const char* keys, const RowPos* rows, const char* const* label
 
 // A yes/no question: 1 "はい", 2 "いいえ", 9 "中止" or a right click.
 int AskYesNo() {
-  DrawTitleMenu(kYesNoKeys, kYesNoRows, kYesNoLabels);
+  DrawYesNoRows();
   const int answer = ReadRowChoice(kYesNoKeys, kYesNoRows, kYesNoLabels);
   ClearMainMenuScreen(1);
   return answer;
@@ -155,6 +155,8 @@ StepFunction StepOf(int step) {
 }
 
 }  // namespace
+
+void DrawYesNoRows() { DrawTitleMenu(kYesNoKeys, kYesNoRows, kYesNoLabels); }
 
 void ClearWizardPage() {
   for (SpriteHandle*& s : g_pageTexts) DestroySprite(&s);

@@ -58,6 +58,8 @@ void DrawCodeEntryScreen();
 void DrawCodeDigits(int cursor);
 void DrawNameScreen();
 void DrawConfirmScreen();
+// The rows of a yes/no question: "はい", "いいえ", "中止".
+void DrawYesNoRows();
 
 // The confirmation's option lines for the clear flags and WizardOptions.
 std::vector<std::string> ConfirmOptionLines();
