@@ -53,7 +53,9 @@ class StoreRulesTest : public ::testing::Test {
     LocationKind = savedLocation_;
     g_SceneBlock.worldPlaceIndex = savedPlace_;
   }
-  static std::int32_t Weapon(int row) { return CreateItemInstance(ItemKindWeapon, row, ItemStateEquipment, 0); }
+  static std::int32_t Weapon(int row) {
+    return CreateItemInstance(row == kArrows ? ItemKindClass22 : ItemKindWeapon, row, ItemStateEquipment, 0);
+  }
   static std::int32_t Item(int row) { return CreateItemInstance(ItemKindItem, row, ItemStateItem, 0); }
   static void FillBelongings(int n) {
     g_ItemContainers.partyItems = CountedItemList{};
