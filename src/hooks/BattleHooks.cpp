@@ -1,68 +1,83 @@
-// Stand-ins for battle parts not built yet. The morale rule and the removal
-// of a unit are whole; the message and remark stand-ins show nothing and the
-// AI turn does nothing.
-
 #include "hooks/BattleHooks.h"
 
-#include "battle/field/BattleGrid.h"
+#include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
-#include "battle/turn/Timeline.h"
-#include "world/state/Unit.h"
+#include "engine/common/TaskScheduler.h"
+#include "world/common/GameRandom.h"
+#include "world/state/Party.h"
 
 namespace {
-constexpr int MoraleLow = 10;
-constexpr int MoraleHigh = 200;
-constexpr int StatusCharm = 4;
+std::uint64_t g_Posted = 0;
+int g_RemarkStop = 0;
+constexpr int NumberDropsOrderChance = 20;
 }  // namespace
 
-void PostGoneMessage(int, int) {}
+void PostBattleMessage(int, int, int, int) { ++g_Posted; }
+std::uint64_t PostedBattleMessages() { return g_Posted; }
+int IsMessageQueueIdle() { return 1; }
+void StartBattleMessageTask(std::int32_t*) {}
+
+namespace {
+// The input without a player: turns run from its first pass on, as after
+// the order to act.
+void RunWithoutOrders(std::uintptr_t) { g_BattleRunFlags.turnsRunning = 1; }
+}  // namespace
+void StartCommandInput() { StartTask(RunWithoutOrders, 0, NoCompletion, 0); }
+void StopCommandInput() {}
+int TakeOrderRequest() { return 0; }
+int IsOrderInputOpen() { return 0; }
+
+void StopEffectAnimations() {}
+void RestoreEffectSprites() {}
+void HideEffectSprites() {}
+
+void ShowBattleNumber(int k, int) {
+  if (Random() % 100 < NumberDropsOrderChance) {
+    BattleUnit* u = Unit(k);
+    if (u != nullptr) u->command = u->commandInForce = CommandStandBy;
+  }
+}
+
+void PartyRemark(int, int, int) {}
+int IsRemarkShowing() { return 0; }
+void SetRemarkStop(int stop) { g_RemarkStop = stop; }
+void PostAdvice(int, int, const char*) { ++g_Posted; }
+void PostEncouragement(int) { ++g_Posted; }
+void RunAdviceOpeningHooks() {}
+void Type249Speaks(int) {}
+void PostGoneMessage(int unit, int flag) { PostBattleMessage(MsgGone, unit, flag, -1); }
 void RemarkWithdraw(int) {}
 void RemarkAvenge(int, int) {}
 void RemarkGrief(int, int) {}
-void RunAiTurn(int) {}
 
-void AdjustMorale(int k, int d) {
-  BattleUnit* u = Unit(k);
-  if (u == nullptr || u->fighter == nullptr) return;
-  int m = u->fighter->morale + d;
-  m = m < MoraleLow ? MoraleLow : m > MoraleHigh ? MoraleHigh : m;
-  u->fighter->morale = static_cast<std::uint8_t>(m);
+int CanUseMagicAtAll(const UnitRecord*) { return 0; }
+int ChooseAutoAction(int) { return 0; }
+int ResolveActionEffect(int, int, int* outStyle) {
+  if (outStyle != nullptr) *outStyle = 0;
+  return 0;
+}
+void ResolveActionEffectPlain(int, int, int, int) {}
+void UseTurnItem(int) {}
+
+void StartMeetGroup(MeetingBlock* block) {
+  block->meetResult = MeetFight;
+  block->menuDone = 1;
 }
 
-void UnitLeavesField(int k) {
-  AddLeftField(k);
-  RemoveUnitFromBattle(k);
+void RunBattleStoryScene(int) {}
+void AddJoiningCharacter(int id) {
+  const int count = PartyCount();
+  if (count < PartySlotCount) PartyAdd(count, id);
 }
-
-void ClearUnitPresence(int k) {
-  if (BattleUnit* u = Unit(k)) u->present = 0;
-  RemoveFromPresentSlotList(k);
-}
-
-void RemoveUnitFromBattle(int k) {
-  BattleUnit* gone = Unit(k);
-  if (gone == nullptr) return;
-  for (int i = 0; i < BattleSlotCount; ++i) {
-    if (IsSlotEmpty(i)) continue;
-    BattleUnit* u = Unit(i);
-    if (u->target == k) u->target = NoSlot;
-    if (u->guarded == k) {
-      u->guarded = NoSlot;
-      u->guardWord2 = NoSlot;
-      if (u->command == CommandGuard) u->command = CommandStandBy;
-      if (u->commandInForce == CommandGuard) u->commandInForce = CommandStandBy;
-    }
-    if (u->guardWord2 == k) u->guardWord2 = NoSlot;
-    if (u->summoned == k) u->summoned = NoSlot;
-    if (u->charmedBy == k) {
-      u->charmedBy = NoSlot;
-      if (u->fighter != nullptr) ClearUnitStatus(u->fighter, StatusCharm);
-    }
+void LeaveMemberHere(int id) {
+  const int slot = FindPartySlot(id);
+  if (slot >= 0 && slot < PartySlotCount) {
+    PartyRemove(slot);
+    CompactPartySlots();
   }
-  if (gone->cell >= 0 && gone->cell < GridCells && g_BattleGrid.occupancy[gone->cell] == k)
-    g_BattleGrid.occupancy[gone->cell] = CellUnoccupied;
-  ClearUnitEffects(k);
-  ClearDestinations(k);
-  ClearTimelineSlot(k);
-  RetimeTimeline();
 }
+int OtherWorldTripState() { return 0; }
+int ActiveSpecialQuest() { return 0; }
+void RestoreRevivedMember(int, UnitRecord*) {}
+int IsQuestMember(int) { return 0; }
+void ResetFieldDisplay() {}

@@ -1,23 +1,122 @@
 #pragma once
-// What the movement and defeat rules use of battle parts not built yet: the
-// message queue, the party remarks, the AI turn, morale and the removal of
-// a unit from the battle. Each stands in until its part lands and takes the
-// name over (remove the stand-in then).
+// What the battle uses of its presentation and of the services around it
+// that are not built yet: the message queue and its display, the command
+// input, sprites, poses, effects and sound cues, party remarks and advice,
+// the magic of units acting on their own, the meeting menu, and the story
+// and quest services of the field. Each stand-in does the least that keeps a
+// battle correct and takes no frames, so a whole battle runs headless with
+// every unit acting on its own. The layers that build them take the names
+// over.
 
+#include <cstdint>
+
+// ReturnFromOtherWorld stands in the use effects' hooks.
+#include "hooks/UseEffectHooks.h"
+// The special quests' battle services (revived member, battle counter,
+// return point, occurrence polling) are the field's.
+#include "field/occurrence/Occurrences.h"
+
+struct UnitRecord;
+struct MeetingBlock;
+
+// --- messages --------------------------------------------------------------------------
+// Battle message kinds the turn loop and the rules post.
+inline constexpr int MsgAttack = 0;
+inline constexpr int MsgCritical = 1;
+inline constexpr int MsgDamage = 2;
+inline constexpr int MsgDodge = 3;
+inline constexpr int MsgStatusInflicted = 4;
+inline constexpr int MsgTurnToAttack = 5;
+inline constexpr int MsgTurnToDefence = 6;
+inline constexpr int MsgFled = 7;
+inline constexpr int MsgGone = 8;
+inline constexpr int MsgSplit = 9;
+inline constexpr int MsgCall = 10;
+inline constexpr int MsgCry = 11;
+inline constexpr int MsgCannotAct = 16;
+inline constexpr int MsgStatusCleared = 17;
+inline constexpr int MsgSmoke = 18;
+inline constexpr int MsgSmokeCleared = 19;
+inline constexpr int MsgEffectEnded = 20;
+inline constexpr int MsgTransformed = 64;
+inline constexpr int MsgDouble = 65;
+// Posts a message kind with up to three numbers (the queue counts them).
+void PostBattleMessage(int kind, int a, int b, int c);
+std::uint64_t PostedBattleMessages();
+int IsMessageQueueIdle();
+// The display task runs until *running is not 0.
+void StartBattleMessageTask(std::int32_t* running);
+
+// --- command input ---------------------------------------------------------------------
+// Starts the input; the stand-in lets turns run from its first pass on (as
+// after the order to act).
+void StartCommandInput();
+void StopCommandInput();
+// 1 when the input asks the turn loop to pause for orders.
+int TakeOrderRequest();
+int IsOrderInputOpen();
+
+// --- the field's pictures and effects ------------------------------------------------------
+void StopEffectAnimations();
+void RestoreEffectSprites();
+void HideEffectSprites();
+// Shows a damage or recovery number on unit k; the number's task drops the
+// unit's order one time in five (rand % 100 < 20) when it is done.
+void ShowBattleNumber(int k, int value);
+
+// --- remarks and advice --------------------------------------------------------------------
+// Remark kinds.
+inline constexpr int RemarkKindDefend = 1;
+inline constexpr int RemarkKindWithdraw = 2;
+inline constexpr int RemarkKindHitByComrade = 3;
+inline constexpr int RemarkKindDefeatAttacker = 4;
+inline constexpr int RemarkKindCallHelp = 5;
+inline constexpr int RemarkKindRescued = 6;
+inline constexpr int RemarkKindRescuer = 7;
+inline constexpr int RemarkKindStandsInFront = 8;
+inline constexpr int RemarkKindTurn = 9;
+void PartyRemark(int kind, int speaker, int about);
+// 1 when a party remark is showing.
+int IsRemarkShowing();
+void SetRemarkStop(int stop);
+void PostAdvice(int adviser, int hint, const char* name);
+void PostEncouragement(int k);
+// The two opening hooks of the advice lines.
+void RunAdviceOpeningHooks();
+void Type249Speaks(int k);
 // Message kind 8: the unit is gone (flag set) or died.
 void PostGoneMessage(int unit, int flag);
-// Party remarks: a unit turns to withdraw; a comrade swears revenge or grieves.
+// A unit turns to withdraw; a comrade swears revenge or grieves.
 void RemarkWithdraw(int unit);
 void RemarkAvenge(int speaker, int fallen);
 void RemarkGrief(int speaker, int fallen);
-// One turn of a unit acting on its own (attack choice and execution).
-void RunAiTurn(int k);
-// morale := clamp(morale + d, 10, 200).
-void AdjustMorale(int k, int d);
-// AddLeftField, then RemoveUnitFromBattle.
-void UnitLeavesField(int k);
-// present := 0 and off the present-slot lists.
-void ClearUnitPresence(int k);
-// Every reference to k cleared, its cell freed, its lists emptied, its
-// timeline slot zeroed.
-void RemoveUnitFromBattle(int k);
+
+// --- magic of units acting on their own --------------------------------------------------
+// 1 when the fighter can use magic at all.
+int CanUseMagicAtAll(const UnitRecord* unit);
+// 1 when a spell or scroll was chosen into k's magic order.
+int ChooseAutoAction(int k);
+// Carries out k's magic order (useItem 0) or item order (1); returns a
+// nonzero result when the turn ends with it, else 0 and the style.
+int ResolveActionEffect(int k, int useItem, int* outStyle);
+// An item effect resolved as a magic order of k with the two targets.
+void ResolveActionEffectPlain(int k, int item, int firstTarget, int secondTarget);
+void UseTurnItem(int k);
+
+// --- meeting ---------------------------------------------------------------------------------
+// The meeting menu: the stand-in chooses to fight.
+void StartMeetGroup(MeetingBlock* block);
+
+// --- story and quests of the field -------------------------------------------------------------
+// The story scene before the battles of kinds 10 (which 1) and 16 (which 2).
+void RunBattleStoryScene(int which);
+void AddJoiningCharacter(int id);
+void LeaveMemberHere(int id);
+int OtherWorldTripState();
+inline constexpr int OnOtherWorldTrip = 4;
+// The running special quest (0 none) and its battle services.
+int ActiveSpecialQuest();
+void RestoreRevivedMember(int cell, UnitRecord* unit);
+int IsQuestMember(int partySlot);
+// The field's display state after a scene.
+void ResetFieldDisplay();

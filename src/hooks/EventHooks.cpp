@@ -34,8 +34,6 @@ void StartFerry(StoryTaskBlock* block) {
 void StartStoryWatchTask(std::int32_t*) {}
 void MarkNewQuestForLetters(int) {}
 
-int NoteQuestBattleItem(int) { return 0; }
-
 int OtherWorldReturnDue(int*, int*, const UnitRecord**) { return 0; }
 int QuestReturnPointShown(int*, int*, const UnitRecord**) { return 0; }
 int SpecialQuestTownMarker(int*, int*, const UnitRecord**) { return 0; }

@@ -60,10 +60,6 @@ extern EventHookAnswers g_EventHookAnswers;
 // Tells the facilities and letters that the quest of `slot` has just begun.
 void MarkNewQuestForLetters(int slot);
 
-// The quest-item carrier test of a defeated foe: 1 when it carried the
-// quest's item (remembered for the reward step).
-int NoteQuestBattleItem(int foeType);
-
 // The quest markers of the field view; each answers 1 with the cell and the
 // figure to show while its marker is shown (the stand-ins never show one).
 // The other-world return marker: the stored return cell while the trip's stage

@@ -49,9 +49,6 @@ void StopSceneTask() {
   g_sceneRequest = nullptr;
 }
 
-void RefreshPartyAfterScene() {}
-void RequestHideField() {}
-void RequestShowField() {}
 
 int AskTidyBelongings() { return g_ScriptServiceAnswers.tidyAccepted; }
 

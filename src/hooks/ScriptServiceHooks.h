@@ -11,9 +11,10 @@ struct SceneRequest;
 // The map-scene task: serves the request's codes until stopped.
 void StartSceneTask(SceneRequest* request);
 void StopSceneTask();
-// After a battle or scene: the party's units and display are refreshed.
+// After a battle or scene: the party's units and display are refreshed; and
+// asking the idle battle field to hide, or redraw, its backdrop and units
+// (the battle's map scenes, battle/scenes/MapScenes.h).
 void RefreshPartyAfterScene();
-// Ask the idle battle field to hide, or redraw, its backdrop and units.
 void RequestHideField();
 void RequestShowField();
 

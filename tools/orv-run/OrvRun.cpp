@@ -2,10 +2,19 @@
 //
 //   orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT]
 //           [--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]
+//           [--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..]]
 //
 // --new-game starts a new game at once, with no opening, menu or
 // introduction: the scenario of the five scenario-code numbers (0-255) and
 // the difficulty (1-3) is made in slot 1, saved and loaded, and play starts.
+//
+// --battle (with --new-game) is a battle test start: once the game is made
+// the party is put at the world start (PLACE world), the first town's gate
+// (town) or dungeon 0's stairs (dungeon), the companions of the templates
+// of --party join and the item rows of --items are added; then a group is
+// made (of the monster TEMPLATE when given) and the field's fight protocol
+// runs a battle of kind KIND (0-16) on its own, or with "meet" the meeting
+// protocol; the request's outputs are printed and the program ends.
 //
 // The program's real start-up and frame loop run with DIR as the working
 // folder, on the headless backend: no window, a virtual clock so frames run
@@ -48,7 +57,8 @@ void ForwardSignal(int sig) {
 int Usage() {
   std::fprintf(stderr,
                "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] "
-               "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]\n");
+               "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D] "
+               "[--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..]]\n");
   return 2;
 }
 
@@ -86,6 +96,34 @@ bool CheckScript(const std::string& path) {
   return true;
 }
 
+// "N,N,..." of whole numbers 0-999 (or empty).
+bool NumberListOk(const std::string& text) {
+  if (text.empty()) return true;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t end = text.find(',', pos);
+    const std::string part = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    long n = 0;
+    if (!ParseNumber(part.c_str(), 0, 999, n)) return false;
+    if (end == std::string::npos) return true;
+    pos = end + 1;
+  }
+}
+
+// KIND|meet,PLACE[,TEMPLATE]: a battle kind 0-16 other than 7, a place of
+// world, town or dungeon, and a template number.
+bool BattleSpecOk(const std::string& text) {
+  const std::size_t c1 = text.find(',');
+  if (c1 == std::string::npos) return false;
+  const std::string kind = text.substr(0, c1);
+  const std::size_t c2 = text.find(',', c1 + 1);
+  const std::string place = text.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
+  long n = 0;
+  if (kind != "meet" && (!ParseNumber(kind.c_str(), 0, 16, n) || n == 7)) return false;
+  if (place != "world" && place != "town" && place != "dungeon") return false;
+  return c2 == std::string::npos || ParseNumber(text.substr(c2 + 1).c_str(), 0, 399, n);
+}
+
 struct Shot {
   long frame = 0;
   std::string file;
@@ -94,7 +132,7 @@ struct Shot {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string edition, game, input, newGame;
+  std::string edition, game, input, newGame, battle, party, items;
   long frames = 0;
   std::vector<std::string> shotArgs;
   for (int i = 1; i < argc; ++i) {
@@ -109,6 +147,9 @@ int main(int argc, char** argv) {
     else if (a == "--input" && (v = next())) input = v;
     else if (a == "--shot" && (v = next())) shotArgs.emplace_back(v);
     else if (a == "--new-game" && (v = next())) newGame = v;
+    else if (a == "--battle" && (v = next())) battle = v;
+    else if (a == "--party" && (v = next())) party = v;
+    else if (a == "--items" && (v = next())) items = v;
     else return Usage();
   }
   if ((edition != "deluxe" && edition != "standard") || game.empty()) return Usage();
@@ -148,6 +189,17 @@ int main(int argc, char** argv) {
     setenv("ORV_HEADLESS_NEW_GAME", newGame.c_str(), 1);
   } else {
     unsetenv("ORV_HEADLESS_NEW_GAME");
+  }
+  if (!battle.empty() || !party.empty() || !items.empty()) {
+    if (battle.empty() || newGame.empty() || !BattleSpecOk(battle) || !NumberListOk(party) || !NumberListOk(items))
+      return Usage();
+    setenv("ORV_HEADLESS_BATTLE", battle.c_str(), 1);
+    setenv("ORV_HEADLESS_PARTY", party.c_str(), 1);
+    setenv("ORV_HEADLESS_ITEMS", items.c_str(), 1);
+  } else {
+    unsetenv("ORV_HEADLESS_BATTLE");
+    unsetenv("ORV_HEADLESS_PARTY");
+    unsetenv("ORV_HEADLESS_ITEMS");
   }
   setenv("ORV_BACKEND", "headless", 1);
   setenv("ORV_HEADLESS_FRAMES", std::to_string(frames).c_str(), 1);

@@ -168,7 +168,7 @@ CharaTemplate EmptyTemplate(int number) {
   t.StartingItems[0] = t.StartingItems[1] = t.StartingItems[2] = None16;
   t.AffinityTemplates[0] = t.AffinityTemplates[1] = None16;
   t.BattleValues[0] = t.BattleValues[1] = t.BattleValues[2] = t.BattleValues[3] = 0xff;  // pack types: none
-  t.RivalTemplate = None16;
+  t.HatedType = None16;
   return t;
 }
 
@@ -184,14 +184,61 @@ void ApplyPreset(CharaTemplate& t, const Preset& p) {
   t.Reserved32 = std::uint8_t(p.flags >> 8);
   t.Affinity1 = p.resist;
   t.Affinity2 = p.weak;
-  t.Reserved67[0] = p.exp;
-  t.Reserved67[1] = p.gold;
-  t.Reserved67[4] = p.cast;
+  t.ExpClass = p.exp;
+  t.GoldClass = p.gold;
+  t.CastingRate = p.cast;
 }
 
 void SetPack(CharaTemplate& t, int i, std::uint16_t type) {
   t.BattleValues[2 * i] = std::uint8_t(type & 0xff);
   t.BattleValues[2 * i + 1] = std::uint8_t(type >> 8);
+}
+
+// The battle habits of monster-traits.tsv, on top of the kinds' presets.
+void ApplyMonsterTraits(const SampleTarget& target, std::vector<CharaTemplate>& records,
+                        const std::map<std::string, int>& monsterByName) {
+  auto kindOf = [&](const SourceLine& l, const std::string& name) {
+    const auto it = monsterByName.find(name);
+    if (it == monsterByName.end()) l.Fail("no monster \"" + name + "\"");
+    return it->second;
+  };
+  for (const SourceLine& l : ReadSource(target, "monster-traits.tsv")) {
+    CharaTemplate& t = records[static_cast<std::size_t>(kindOf(l, l[0]))];
+    for (const std::string& setting : Split(l[1], ' ')) {
+      if (setting.empty()) continue;
+      const auto eq = setting.find('=');
+      if (eq == std::string::npos) l.Fail("key=value expected: \"" + setting + "\"");
+      const std::string key = setting.substr(0, eq), value = setting.substr(eq + 1);
+      if (key == "flags") {
+        const int flags = ((t.Reserved32 << 8) | t.AbilityBits) | l.ParseInt(value, 1);
+        t.AbilityBits = std::uint8_t(flags & 0xff);
+        t.Reserved32 = std::uint8_t(flags >> 8);
+      } else if (key == "onhit") {
+        t.OnHitProperty = Byte(l, l.ParseInt(value, 1));
+      } else if (key == "ability") {
+        t.AbilityByte = Byte(l, l.ParseInt(value, 1));
+      } else if (key == "resist") {
+        t.Affinity1 = Byte(l, l.ParseInt(value, 1));
+      } else if (key == "weak") {
+        t.Affinity2 = Byte(l, l.ParseInt(value, 1));
+      } else if (key == "hated") {
+        t.HatedType = std::uint16_t(kindOf(l, value));
+      } else if (key == "special") {
+        t.SpecialFlag = Byte(l, l.ParseInt(value, 1));
+      } else if (key == "bonus") {
+        t.BonusFlag = Byte(l, l.ParseInt(value, 1));
+      } else if (key == "traits46") {
+        t.Personality = Byte(l, int(std::stoul(value, nullptr, 16)));
+      } else if (key == "traits47") {
+        t.Personality2 = Byte(l, int(std::stoul(value, nullptr, 16)));
+      } else if (key == "packs") {
+        const auto packs = Split(value, ',');
+        for (std::size_t i = 0; i < packs.size() && i < 2; ++i) SetPack(t, int(i), std::uint16_t(kindOf(l, packs[i])));
+      } else {
+        l.Fail("unknown setting \"" + key + "\"");
+      }
+    }
+  }
 }
 
 // A monster kind of monsters.tsv: its template, nominal level and where it is met.
@@ -278,6 +325,8 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
     }
   }
 
+  ApplyMonsterTraits(target, set.records, monsterByName);
+
   for (const SourceLine& l : roles) {
     const int n = l.Int(0);
     CharaTemplate& t = set.records[n];
@@ -302,7 +351,7 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
       SetPack(t, int(i), byName != monsterByName.end() ? std::uint16_t(byName->second)
                                                       : std::uint16_t(l.ParseInt(packs[i], 8)));
     }
-    t.RivalTemplate = NumberOrNone(l, l[9], 9);
+    t.HatedType = NumberOrNone(l, l[9], 9);
     if (l[10] != "-") t.Personality = Byte(l, int(std::stoul(l[10], nullptr, 16)));
     if (l[11] != "-") {
       for (const std::string& place : Split(l[11], ',')) {

@@ -4,6 +4,9 @@
 
 #include "battle/groups/EncounterGroups.h"
 #include "world/common/GameRandom.h"
+#include "world/items/ItemRegistry.h"
+#include "world/state/Party.h"
+#include "world/tables/TableRowQueries.h"
 #include "world/state/Encounters.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -17,6 +20,23 @@ std::uint16_t UnitU16At(const Combatant& unit, int offset) {
   std::uint16_t v;
   std::memcpy(&v, reinterpret_cast<const std::uint8_t*>(&unit) + offset, 2);
   return v;
+}
+
+constexpr int DoubleDropsFlags = 0x80 | 0x100;
+constexpr int TemplateFlagWord = 31;
+constexpr int CarriedSpellsTaken = 3;
+constexpr int KeptCategory = 140;
+constexpr int KeptCategoriesFirst = 192, KeptCategoriesLast = 196;
+constexpr int FixedWeaponsFirst = 460, FixedWeaponsLast = 464, FixedWeaponOther = 478;
+
+bool KeepsOwnSpell(std::int32_t row) {
+  if (row < 0) return false;
+  const int code = ItemCategoryCodeOfRow(row);
+  return code == KeptCategory || (code >= KeptCategoriesFirst && code <= KeptCategoriesLast);
+}
+bool FixedWeapon(std::int32_t serial) {
+  const int number = ItemTableNumber(serial);
+  return (number >= FixedWeaponsFirst && number <= FixedWeaponsLast) || number == FixedWeaponOther;
 }
 
 bool Roll(int chance) { return Random() % 100 < chance; }
@@ -99,4 +119,33 @@ int MakeSingleMonsterGroup(EncounterGroup* group, int templateNumber) {
   group->family = FamilyFixedGroup;
   group->approach = 0;
   return made;
+}
+
+void MakeDoublesGroup(EncounterGroup* group, int templateNumber) {
+  ClearGroupMembers(group);
+  for (int slot = 0; slot < PartySlotCount && group->memberCount < GroupMemberMax; ++slot) {
+    const UnitRecord* member = IsPartySlotUsed(slot) ? GetPartySlotUnit(slot) : nullptr;
+    if (member == nullptr) continue;
+    Combatant& d = group->members[group->memberCount];
+    CreateUnit(templateNumber, MonsterUnitMode, &d, UnitLevel(*member), 0);
+    std::memcpy(d.templ, member->templ, sizeof d.templ);
+    SetTplU16(d, TemplateFlagWord,
+              static_cast<std::uint16_t>(TplU16(d, TemplateFlagWord) & ~DoubleDropsFlags));
+    SetTplU16(d, tpl::Number, static_cast<std::uint16_t>(templateNumber));
+    std::memcpy(d.base, member->base, sizeof d.base);
+    std::memcpy(d.effective, member->effective, sizeof d.effective);
+    std::memcpy(d.working, member->working, sizeof d.working);
+    d.morale = member->morale;
+    d.status = member->status;
+    std::memcpy(d.statusTurns, member->statusTurns, sizeof d.statusTurns);
+    std::memcpy(d.buffTime, member->buffTime, sizeof d.buffTime);
+    std::memcpy(d.buffKind, member->buffKind, sizeof d.buffKind);
+    for (int i = 0; i < CarriedSpellsTaken; ++i)
+      if (!KeepsOwnSpell(member->slot16[i])) d.slot16[i] = member->slot16[i];
+    for (int i = 0; i < 5; ++i)
+      if (member->equip[i] == -1 || !FixedWeapon(member->equip[i])) d.equip[i] = member->equip[i];
+    ++group->memberCount;
+  }
+  group->family = FamilyFixedGroup;
+  group->approach = 0;
 }

@@ -21,5 +21,9 @@ void MakeGroupOfCharacter1(EncounterGroup* group);
 void MakeGroupOfCharacter34(EncounterGroup* group);
 void MakeGroupOfType298(EncounterGroup* group);
 int MakeSingleMonsterGroup(EncounterGroup* group, int templateNumber);
+// The doubles of the party (battle kind 9): one member made from the
+// template at each occupied party slot's level, taking over that member's
+// looks, values, statuses, spells and equipment except the fixed pieces.
+void MakeDoublesGroup(EncounterGroup* group, int templateNumber);
 // Adds members after the leader until five stand or a roll stops it.
 void FillMonsterGroup(EncounterGroup* group, const Combatant* leader, int leaderIndex, std::uint16_t restriction);

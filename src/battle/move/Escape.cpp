@@ -6,6 +6,9 @@
 #include "battle/move/Walk.h"
 #include "battle/sprites/UnitSprites.h"
 #include "battle/state/BattleState.h"
+#include "battle/attack/AttackChoice.h"
+#include "battle/rules/CombatRules.h"
+#include "battle/setup/UnitArrivals.h"
 #include "hooks/BattleHooks.h"
 
 namespace {

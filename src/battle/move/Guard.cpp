@@ -4,6 +4,9 @@
 #include "battle/move/Walk.h"
 #include "battle/state/BattleState.h"
 #include "battle/turn/Timeline.h"
+#include "battle/attack/AttackChoice.h"
+#include "battle/rules/CombatRules.h"
+#include "battle/setup/UnitArrivals.h"
 #include "hooks/BattleHooks.h"
 #include "world/state/Unit.h"
 

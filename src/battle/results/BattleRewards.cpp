@@ -2,6 +2,7 @@
 
 #include "battle/field/BattleGrid.h"
 #include "battle/state/BattleState.h"
+#include "field/occurrence/Occurrences.h"
 #include "hooks/EventHooks.h"
 #include "hooks/WorldHooks.h"
 #include "world/common/GameRandom.h"

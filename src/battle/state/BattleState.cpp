@@ -194,6 +194,16 @@ void AddFallen(int unit) { AddOnce(g_BattleState.fallen, unit); }
 int IsFallen(int unit) { return Listed(g_BattleState.fallen, unit); }
 void AddLeftField(int unit) { AddOnce(g_BattleState.leftField, unit); }
 int HasLeftField(int unit) { return Listed(g_BattleState.leftField, unit); }
+void RemoveFallen(int unit) {
+  auto& list = g_BattleState.fallen;
+  list.erase(std::remove_if(list.begin(), list.end(), [unit](const UnitRecordEntry& e) { return e.unit == unit; }),
+             list.end());
+}
+void RemoveHitRecord(int unit) {
+  auto& list = g_BattleState.hits;
+  list.erase(std::remove_if(list.begin(), list.end(), [unit](const HitRecord& e) { return e.unit == unit; }),
+             list.end());
+}
 
 void AddDefeatedFoe(const UnitRecord* r) {
   if (r == nullptr) return;

@@ -194,6 +194,8 @@ void AddFallen(int unit);
 int IsFallen(int unit);
 void AddLeftField(int unit);
 int HasLeftField(int unit);
+void RemoveFallen(int unit);
+void RemoveHitRecord(int unit);
 void AddDefeatedFoe(const UnitRecord* record);
 
 // --- candidate queries -----------------------------------------------------------------

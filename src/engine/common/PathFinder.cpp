@@ -1,6 +1,7 @@
 #include "engine/common/PathFinder.h"
 
 #include <cstdlib>
+#include <vector>
 
 GridPath::~GridPath() { FreeGridPath(*this); }
 
@@ -52,33 +53,44 @@ bool Inside(const GridPath& grid, int column, int row) {
   return column >= 0 && row >= 0 && column < grid.columns && row < grid.rows;
 }
 
-// Step distances from `origin` to every cell the flood reaches, by whole
-// sweeps in row-major order until a sweep changes nothing. The origin itself
-// need not be passable.
+// Step distances from `origin` to every cell the flood reaches through
+// passable cells (the shortest number of orthogonal steps). The origin itself
+// need not be passable. Breadth first: each cell is taken once, in order of
+// its distance.
 void Flood(GridPath& grid, int origin) {
-  grid.distance.assign(grid.distance.size(), GridUnreached);
-  grid.distance[origin] = 0;
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int row = 0; row < grid.rows; ++row) {
-      for (int column = 0; column < grid.columns; ++column) {
-        const std::uint32_t d = grid.distance[row * grid.columns + column];
-        if (d == GridUnreached) continue;
-        const std::uint32_t offer = d + 1;
-        auto give = [&](int c, int r) {
-          if (!Inside(grid, c, r)) return;
-          const int cell = r * grid.columns + c;
-          if (!GridCellPassable(grid, cell) || offer >= grid.distance[cell]) return;
-          grid.distance[cell] = offer;
-          changed = true;
-        };
-        give(column, row - 1);
-        give(column, row + 1);
-        give(column - 1, row);
-        give(column + 1, row);
-      }
-    }
+  const std::size_t cells = grid.distance.size();
+  grid.distance.assign(cells, GridUnreached);
+  if (origin < 0 || static_cast<std::size_t>(origin) >= cells) return;
+  static thread_local std::vector<int> queue;
+  static thread_local std::vector<std::uint8_t> passable;
+  queue.resize(cells);
+  passable.resize(cells);
+  // The blocking codes as a table: a cell is passable when neither layer
+  // holds one of them (as GridCellPassable says).
+  bool blocked[256] = {};
+  if (grid.blocking != nullptr)
+    for (int i = 0; i < grid.blockingCount; ++i) blocked[grid.blocking[i]] = true;
+  for (std::size_t c = 0; c < cells; ++c)
+    passable[c] = (grid.layerA == nullptr || !blocked[grid.layerA[c]]) && (grid.layerB == nullptr || !blocked[grid.layerB[c]]);
+  std::size_t head = 0, tail = 0;
+  grid.distance[static_cast<std::size_t>(origin)] = 0;
+  queue[tail++] = origin;
+  while (head < tail) {
+    const int cell = queue[head++];
+    const int column = cell % grid.columns, row = cell / grid.columns;
+    const std::uint32_t offer = grid.distance[static_cast<std::size_t>(cell)] + 1;
+    auto give = [&](int c, int r) {
+      if (!Inside(grid, c, r)) return;
+      const int next = r * grid.columns + c;
+      const std::size_t at = static_cast<std::size_t>(next);
+      if (!passable[at] || offer >= grid.distance[at]) return;
+      grid.distance[at] = offer;
+      queue[tail++] = next;
+    };
+    give(column, row - 1);
+    give(column, row + 1);
+    give(column - 1, row);
+    give(column + 1, row);
   }
 }
 

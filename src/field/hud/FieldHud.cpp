@@ -5,12 +5,16 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
+#include "field/hud/HudDraw.h"
 #include "field/nav/Navigation.h"
 #include "shell/GameHeader.h"
 #include "ui/caption/CaptionWindow.h"
+#include "world/items/ItemRegistry.h"
+#include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
+#include "world/state/Calendar.h"
 #include "world/tables/GameTables.h"
 
 std::int32_t HudModeA = HudEnd;
@@ -23,32 +27,112 @@ std::int32_t g_taskBRunning = 0;
 std::int32_t g_hideRequest = 0;
 std::int32_t g_showRequest = 0;
 bool g_panelsHidden = false;
-int g_memberMarker = -1;
-int g_pickMarker = -1;
-int g_formationMarker = -1;
+const HudPanelRow* g_shownTop = nullptr;
+const HudPanelRow* g_shownBottom = nullptr;
+const HudStatColumns* g_shownColumns = nullptr;
+const HudLocationSprites* g_shownLine = nullptr;
+
+constexpr int kTopBackgroundCell = 2921;
+constexpr int kBottomBackgroundCell = 2922;
+constexpr int kStatsBackgroundCell = 2924;
+constexpr int kBottomBackgroundY = 608;
+constexpr int kStatsBackgroundY = 456;
+
+// Runs f on leaving the scope, also when the task is unwound.
+template <typename F>
+struct OnExit {
+  F f;
+  ~OnExit() { f(); }
+};
+template <typename F>
+OnExit(F) -> OnExit<F>;
 
 void ClearRunning(std::uintptr_t word) { *reinterpret_cast<std::int32_t*>(word) = 0; }
 
 void ClearRunningB(std::uintptr_t word) {
   ClearRunning(word);
+  HideHudCaption();
   CloseCaptionWindow();
 }
 
-void TaskA(std::uintptr_t) {
-  while (HudModeA != HudEnd) WaitFrames(1);
+void RunLocationLine() {
+  HudLocationSprites line;
+  OnExit done{[&] {
+    g_shownLine = nullptr;
+    DestroyLocationLine(line);
+  }};
+  MakeLocationLine(line);
+  g_shownLine = &line;
+  while (HudModeA == HudLocationLine) {
+    DrawLocationLine(line);
+    WaitFrames(1);
+  }
 }
 
-void TaskB(std::uintptr_t) {
-  while (HudModeB != HudEnd) {
+void RunTopPanels() {
+  HudPanelRow row;
+  OnExit done{[&] {
+    g_shownTop = nullptr;
+    DestroyHudRow(row);
+  }};
+  MakeHudRow(row, HudLayoutTop, kTopBackgroundCell, 0);
+  g_shownTop = &row;
+  while (HudModeA == HudTopPanels) {
+    DrawHudRow(row);
+    WaitFrames(1);
+  }
+}
+
+void TaskA(std::uintptr_t) {
+  while (HudModeA != HudEnd) {
+    if (HudModeA == HudLocationLine) RunLocationLine();
+    else if (HudModeA == HudTopPanels) RunTopPanels();
+    else WaitFrames(1);
+  }
+}
+
+// Mode 3 (the bottom row) or 4 (the taller row with the stat columns).
+void RunBottomPanels(int mode) {
+  const bool stats = mode == HudStatPanels;
+  const int cell = stats ? kStatsBackgroundCell : kBottomBackgroundCell;
+  const int y = stats ? kStatsBackgroundY : kBottomBackgroundY;
+  HudPanelRow row;
+  HudStatColumns columns;
+  OnExit done{[&] {
+    g_shownBottom = nullptr;
+    g_shownColumns = nullptr;
+    DestroyHudRow(row);
+    DestroyStatColumns(columns);
+  }};
+  MakeHudRow(row, stats ? HudLayoutStats : HudLayoutBottom, cell, y);
+  g_shownBottom = &row;
+  if (stats) g_shownColumns = &columns;
+  if (g_panelsHidden) BlankHudRow(row);
+  while (HudModeB == mode) {
     if (g_hideRequest) {
       g_hideRequest = 0;
       g_panelsHidden = true;
+      BlankHudRow(row);
+      BlankStatColumns(columns);
     }
     if (g_showRequest) {
       g_showRequest = 0;
       g_panelsHidden = false;
+      ShowHudRowBackground(row, cell, y);
     }
+    if (!g_panelsHidden) {
+      DrawHudRow(row);
+      if (stats) DrawStatColumns(columns);
+    }
+    DrawHudMarkers();
     WaitFrames(1);
+  }
+}
+
+void TaskB(std::uintptr_t) {
+  while (HudModeB != HudEnd) {
+    if (HudModeB == HudBottomPanels || HudModeB == HudStatPanels) RunBottomPanels(HudModeB);
+    else WaitFrames(1);
   }
 }
 
@@ -95,17 +179,28 @@ void HideHudPanelsB() { g_hideRequest = 1; }
 int IsHudTaskARunning() { return g_taskARunning; }
 int IsHudTaskBRunning() { return g_taskBRunning; }
 
-void ClearHudItemFocus() { HudItemFocus.flag = 0; }
+const HudPanelRow* ShownHudRow(int top) { return top ? g_shownTop : g_shownBottom; }
+const HudStatColumns* ShownStatColumns() { return g_shownColumns; }
+const HudLocationSprites* ShownLocationLine() { return g_shownLine; }
 
-void ShowMemberMarker(int, int n) { g_memberMarker = n >= 0 && n <= 9 ? n : -1; }
-void ShowPickMarker(int, int n) { g_pickMarker = n >= 0 && n <= 9 ? n : -1; }
-void ShowFormationMarker(int, int n) { g_formationMarker = n >= 0 && n <= 9 ? n : -1; }
-void HideMemberMarker() { g_memberMarker = -1; }
-void HidePickMarker() { g_pickMarker = -1; }
-void HideFormationMarker() { g_formationMarker = -1; }
-int MemberMarkerPanel() { return g_memberMarker; }
-int PickMarkerPanel() { return g_pickMarker; }
-int FormationMarkerPanel() { return g_formationMarker; }
+int IsHudPanelsBHidden() { return g_panelsHidden ? 1 : 0; }
+
+int SetHudItemFocus(const ItemInstance* item) {
+  if (item == nullptr) return -1;
+  const int kind = ItemSlotKind(item->serial);
+  HudItemFocus.flag = 1;
+  HudItemFocus.item = item;
+  switch (kind) {
+    case ItemKindWeapon: HudItemFocus.slot = 0; break;
+    case ItemKindClass20:
+    case ItemKindClass21:
+    case ItemKindClass22: HudItemFocus.slot = kind; break;
+    default: break;
+  }
+  return kind - 1;
+}
+
+void ClearHudItemFocus() { HudItemFocus.flag = 0; }
 
 std::string HudPlaceText() {
   if (CurrentWorldIndex != 0) return SecondWorldPlace;
@@ -134,9 +229,18 @@ std::string HudPlaceText() {
 
 std::string HudDateText() {
   const GameHeader& h = g_GameHeader;
+  const std::string era = Fixed(h.eraName, sizeof h.eraName);
   char line[64] = {};
-  std::snprintf(line, sizeof line, "%s暦%4d年%s%2d日", Fixed(h.eraName, sizeof h.eraName).c_str(), h.year,
-                Fixed(h.monthText, sizeof h.monthText).c_str(), h.day);
+  if (CurrentWorldIndex != 0) {
+    // The second world keeps the date of the crossing into it.
+    const std::int32_t* date = g_OtherWorldBlock.departureDate;
+    char month[12] = {};
+    MonthTextOf(date[1], month);
+    std::snprintf(line, sizeof line, "%s暦%4d年%s%2d日", era.c_str(), date[0], month, date[2]);
+    return line;
+  }
+  std::snprintf(line, sizeof line, "%s暦%4d年%s%2d日", era.c_str(), h.year, Fixed(h.monthText, sizeof h.monthText).c_str(),
+                h.day);
   return line;
 }
 

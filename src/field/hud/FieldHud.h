@@ -9,6 +9,9 @@
 
 struct ItemInstance;
 struct UnitRecord;
+struct HudPanelRow;
+struct HudStatColumns;
+struct HudLocationSprites;
 
 inline constexpr int HudLocationLine = 1;
 inline constexpr int HudTopPanels = 2;
@@ -38,7 +41,23 @@ struct HudItemFocusState {
   const ItemInstance* item = nullptr;
 };
 extern HudItemFocusState HudItemFocus;
+// Focuses the item (flag 1; the slot from its slot kind: 1 the main weapon,
+// 2-4 their own slot, other kinds keep the slot); returns kind - 1.
+int SetHudItemFocus(const ItemInstance* item);
 void ClearHudItemFocus();
+// 1 while the map screen's hide request holds the bottom panels blank.
+int IsHudPanelsBHidden();
+
+// The caption bar: at the top (place 0), above the bottom panels of the
+// current mode B (place 1) or right of the first panel (place 3); with
+// withCursor the blinking next cursor stands at its end. Each call rebuilds
+// the bar.
+void ShowHudCaption(const char* text, int withCursor);
+void ShowHudCaptionAt1(const char* text, int withCursor);
+void ShowHudCaptionAt3(const char* text, int withCursor);
+void HideHudCaption();
+int IsHudCaptionShown();
+int HudCaptionTileCount();
 
 // Markers on panel n (0-4 the bottom row's party slots, 5-9 the top row).
 void ShowMemberMarker(int style, int n);
@@ -66,3 +85,10 @@ int HudStateIcon(int status);
 constexpr int HudCaptionTiles(int textBytes) { return (textBytes / 2 + 1) / 2 + 4; }
 
 inline constexpr const char* SecondWorldPlace = "？？？？";
+
+// What the tasks draw at the moment (null when that mode does not run): the
+// top row (mode 2) or the bottom row (modes 3 and 4), the stat columns
+// (mode 4) and the location line (mode 1).
+const HudPanelRow* ShownHudRow(int top);
+const HudStatColumns* ShownStatColumns();
+const HudLocationSprites* ShownLocationLine();

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "field/hud/FieldHud.h"
 #include "field/main/FieldWait.h"
 #include "shell/GameHeader.h"
 #include "ui/SpeechStyle.h"
@@ -16,9 +18,14 @@
 
 namespace {
 constexpr int kPartySlots = 5;
-constexpr int kPartyMessageKind = 1;
+// Over the party panels of the status display's mode 4, or of its mode 3.
+constexpr int kOverStatPanelsKind = 0;
+constexpr int kOverPanelsKind = 1;
 constexpr int kFollowerMessageKind = 2;
 constexpr int kNarrationKind = 3;
+
+// The result word of the windows nobody waits for.
+int g_unwaitedResult = 0;
 
 const UnitRecord* UnitOf(int slot) { return GetPartySlotUnit(slot); }
 
@@ -88,7 +95,7 @@ int PickRandomTalker() { return RandomAmong(AbleTalker); }
 
 void ShowFieldMessage(const char* text, int slot, int wait, std::size_t textSize) {
   if (text == nullptr || slot < 0) return;
-  int kind = kPartyMessageKind;
+  int kind = IsHudModeB4() ? kOverStatPanelsKind : kOverPanelsKind;
   int speaker = slot + 1;
   if (slot >= FollowerSlotBase) {
     kind = kFollowerMessageKind;
@@ -97,8 +104,12 @@ void ShowFieldMessage(const char* text, int slot, int wait, std::size_t textSize
   const int frames = GetMessageWaitFrames();
   int result = 1;
   MessageRequest request;
-  InitMessageRequest(&request, kind, speaker, 0, text, 1, frames, 0, wait ? &result : nullptr, textSize);
-  if (!ShowMessage(&request) || !wait) return;
+  // A line nobody waits for still stays its time: the window reports to a
+  // word that outlives this call (never to this frame's, which is gone once
+  // a caller outside a task returns).
+  const bool waits = wait && InTask();
+  InitMessageRequest(&request, kind, speaker, 0, text, 1, frames, 0, waits ? &result : &g_unwaitedResult, textSize);
+  if (!ShowMessage(&request) || !waits) return;
   WaitWhile([&] { return result != 0; });
   WaitFrames(1);
 }
@@ -107,8 +118,9 @@ void ShowNarration(const char* text) {
   if (text == nullptr) return;
   int result = 1;
   MessageRequest request;
-  InitMessageRequest(&request, kNarrationKind, 0, 0, text, 2, 0, 0, &result);
-  if (!ShowMessage(&request)) return;
+  const bool waits = InTask();
+  InitMessageRequest(&request, kNarrationKind, 0, 0, text, 2, 0, 0, waits ? &result : &g_unwaitedResult);
+  if (!ShowMessage(&request) || !waits) return;
   WaitWhile([&] { return result != 0; });
 }
 
@@ -159,7 +171,7 @@ void AnnounceReturn(const UnitRecord* unit, int flag) {
 }
 
 void Announce(int slot, const char* line, const char* symbol) {
-  if (slot < 0 || slot >= kPartySlots) return;
+  if (slot < 0 || slot >= kPartySlots || UnitOf(slot) == nullptr) return;
   const char* text = symbol != nullptr && !TalksOf(slot) ? symbol : ExpandSpeechForMember(slot, line);
   if (text == nullptr) return;
   const std::string copy = text;
@@ -169,6 +181,7 @@ void Announce(int slot, const char* line, const char* symbol) {
 
 void AnnounceLocked(int slot, const char* keyName) {
   const std::string line = std::string(keyName != nullptr ? keyName : "") + "の錠が下りている②。";
+  ResetKeys();  // the bump that found the lock must not close the line at once
   Announce(slot, line.c_str(), nullptr);
 }
 

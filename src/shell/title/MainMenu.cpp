@@ -4,6 +4,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "hooks/HeadlessBattleTest.h"
 #include "hooks/ShellHooks.h"
 #include "platform/Platform.h"
 #include "shell/GameHeader.h"
@@ -75,6 +76,7 @@ bool StartRequestedNewGame() {
   }
   ClearMainMenuScreen(0);
   NextScene = ScenePlay;
+  StartHeadlessBattleTest();
   return true;
 }
 

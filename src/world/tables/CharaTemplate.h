@@ -21,8 +21,8 @@ struct CharaTemplate {
   std::uint8_t Class;
   std::uint8_t AbilityBits;        // 0x08 HP regain, 0x10 MP regain; 0x02, 0x20 battle
   std::uint8_t Reserved32;
-  std::uint8_t StatusResistance;
-  std::uint8_t BattleValue34;
+  std::uint8_t OnHitProperty;      // a hit inflicts: 1 paralysis, 2 poison, 3 drunkenness
+  std::uint8_t AbilityByte;        // special ability 1-7
   std::uint8_t Affinity1;
   std::uint8_t Affinity2;
   std::uint16_t AffinityTemplates[2];
@@ -35,8 +35,12 @@ struct CharaTemplate {
   std::uint16_t StartingItems[3];  // item.dat rows, 0xffff none
   std::uint32_t WeaponCategories;  // bit n: weapons of category n usable
   std::uint8_t Group;
-  std::uint16_t RivalTemplate;     // 0xffff none
-  std::uint8_t Reserved67[5];
+  std::uint16_t HatedType;         // template number of the type it hates, 0xffff none
+  std::uint8_t ExpClass;
+  std::uint8_t GoldClass;
+  std::uint8_t SpecialFlag;
+  std::uint8_t BonusFlag;
+  std::uint8_t CastingRate;
 };
 #pragma pack(pop)
 
@@ -49,8 +53,8 @@ static_assert(offsetof(CharaTemplate, Sex) == 24);
 static_assert(offsetof(CharaTemplate, BattleValues) == 25);
 static_assert(offsetof(CharaTemplate, Class) == 30);
 static_assert(offsetof(CharaTemplate, AbilityBits) == 31);
-static_assert(offsetof(CharaTemplate, StatusResistance) == 33);
-static_assert(offsetof(CharaTemplate, BattleValue34) == 34);
+static_assert(offsetof(CharaTemplate, OnHitProperty) == 33);
+static_assert(offsetof(CharaTemplate, AbilityByte) == 34);
 static_assert(offsetof(CharaTemplate, Affinity1) == 35);
 static_assert(offsetof(CharaTemplate, Affinity2) == 36);
 static_assert(offsetof(CharaTemplate, AffinityTemplates) == 37);
@@ -63,8 +67,12 @@ static_assert(offsetof(CharaTemplate, Growth) == 46);
 static_assert(offsetof(CharaTemplate, StartingItems) == 54);
 static_assert(offsetof(CharaTemplate, WeaponCategories) == 60);
 static_assert(offsetof(CharaTemplate, Group) == 64);
-static_assert(offsetof(CharaTemplate, RivalTemplate) == 65);
-static_assert(offsetof(CharaTemplate, Reserved67) == 67);
+static_assert(offsetof(CharaTemplate, HatedType) == 65);
+static_assert(offsetof(CharaTemplate, ExpClass) == 67);
+static_assert(offsetof(CharaTemplate, GoldClass) == 68);
+static_assert(offsetof(CharaTemplate, SpecialFlag) == 69);
+static_assert(offsetof(CharaTemplate, BonusFlag) == 70);
+static_assert(offsetof(CharaTemplate, CastingRate) == 71);
 
 inline constexpr int CharaTemplateCount = 400;
 inline constexpr const char* CharaTemplateFile = "Chara.dat";

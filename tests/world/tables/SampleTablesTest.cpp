@@ -142,7 +142,7 @@ TEST_F(SampleTables, TemplateRoles) {
     if (!Named(t.Name)) continue;
     SCOPED_TRACE(n);
     EXPECT_LT(int(t.PortraitId), 368);  // picture kinds
-    EXPECT_GE(t.Reserved67[1], 1);  // gold class: a multiplier
+    EXPECT_GE(t.GoldClass, 1);  // gold class: a multiplier
     for (int i = 0; i < 2; ++i) {
       const int pack = t.BattleValues[2 * i] | t.BattleValues[2 * i + 1] << 8;
       EXPECT_TRUE(pack == 0xffff || Named(T(pack).Name)) << "pack " << pack;
@@ -151,7 +151,7 @@ TEST_F(SampleTables, TemplateRoles) {
       const int item = t.StartingItems[i];
       EXPECT_TRUE(item == 0xffff || items.count(item)) << item;
     }
-    EXPECT_TRUE(t.RivalTemplate == 0xffff || Named(T(t.RivalTemplate).Name));
+    EXPECT_TRUE(t.HatedType == 0xffff || Named(T(t.HatedType).Name));
   }
 }
 

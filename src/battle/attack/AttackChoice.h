@@ -1,0 +1,45 @@
+#pragma once
+// How a unit attacking on its own strikes its target from where it stands,
+// the weapon queries that decide it, the lists of units within reach, and
+// the execution of the attack with its hit tasks and aftermath.
+
+#include <cstdint>
+
+// Attack styles (also the action's time multiplier).
+inline constexpr int StyleBlow = 0;
+inline constexpr int StyleEffect = 1;
+inline constexpr int StyleRanged = 2;
+inline constexpr int StyleThrown = 3;
+// Ability codes: by ability class, and the one drawn per breath.
+inline constexpr int AbilityCodeByType = 240;
+inline constexpr int EffectWeaponHit = 3228;
+
+// Weapon in equipment slot 0.
+int HasHandWeaponOrNone(int k);
+int HasMissileWeapon(int k);
+int HasThrownWeapon(int k);
+int HasSpecialThrownWeapon(int k);
+int UnitWeaponElement(int k);
+int UnitWeaponTypeIs(int k, int n);
+int UnitWeaponEffectCode(int k);
+// The ability code of a special ability 1 by the fighter's type (240 none).
+int AbilityCodeOfType(int type);
+
+// The reach lists: A the units in line in the attack direction; B the
+// adjacent units, or the nearest unit in line per direction. Each returns
+// the count.
+int CollectLineTargets(int k);
+int CollectAdjacentTargets(int k);
+int CollectNearestPerDirection(int k);
+
+void RunAiTurn(int k);
+int ChooseAiAction(int k);
+void ExecuteUnitAction(int k);
+// A fighter in critical condition may fall after acting.
+void CriticalConditionFall(int k);
+
+// Hit tasks; each returns 1 on a hit. The line position scales the damage.
+int WeaponHitTask(int attacker, int target, int allowStatus);
+int LineHitTask(int attacker, int target, int position);
+int AbilityHitTask(int attacker, int target, int effect);
+void WeaponItemEffect(int attacker, int target);

@@ -1,0 +1,393 @@
+#include <algorithm>
+#include <vector>
+
+#include "battle/attack/AttackChoice.h"
+#include "battle/move/Defeat.h"
+#include "battle/move/Poses.h"
+#include "battle/rules/CombatRules.h"
+#include "battle/setup/UnitArrivals.h"
+#include "battle/spells/SpellRules.h"
+#include "battle/state/BattleState.h"
+#include "battle/state/FighterValues.h"
+#include "battle/effects/UnitEffects.h"
+#include "battle/sound/BattleCues.h"
+#include "hooks/BattleHooks.h"
+#include "world/common/GameRandom.h"
+#include "world/state/Party.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/ItemTable.h"
+
+namespace {
+constexpr int EffectMultiStrike = 23;
+constexpr int ExtraStrikeTypes[] = {245, 246};
+constexpr int WeaponTypeSweep = 10;
+constexpr int WeaponTypePierce = 9;
+constexpr int WeaponTypeItemEffect = 7;
+constexpr int AbilityBreath = 1;
+constexpr int CriticalFallChance = 9;  // rand % 100 <= 9
+constexpr int RelationForRescue = 3;
+constexpr int RelationFriendlyFire = -3;
+constexpr int BreathCodes[] = {0, 1, 4};
+constexpr int AbilityFirstEffect[] = {3180, 3188, 3196, 3184};
+constexpr int AbilityHitEffect[] = {3236, 3244, 3252, 3240, 3228};
+// The hit cue of a strike: by the weapon, by the line, or by the ability code.
+constexpr int CueWeaponHit = -1;
+constexpr int CueLineHit = -2;
+constexpr int ItemTargetKind1 = 25;
+constexpr int ItemTargetKind2 = 26;
+
+UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
+bool Standing(int k) { return !IsSlotEmpty(k) && F(k) != nullptr && FighterHp(*F(k)) > 0; }
+int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
+bool Loyal(int k) { return (FighterTraits47(*F(k)) & 1) != 0; }
+
+int StrikeCount(int k, bool extraForBig) {
+  int s = EquipEffectSum(F(k), EffectMultiStrike);
+  if (s == 0) s = 1;
+  const int type = FighterType(*F(k));
+  if (extraForBig && std::find(std::begin(ExtraStrikeTypes), std::end(ExtraStrikeTypes), type) != std::end(ExtraStrikeTypes))
+    ++s;
+  return s;
+}
+
+// Pays the attack's costs after a strike; 1 when the attacker fell by them.
+bool PayAndShowCosts(int k, int hit) {
+  int hp = 0, mp = 0;
+  const int fell = PayAttackCosts(k, hit, &hp, &mp);
+  if (hp != 0) ShowBattleNumber(k, hp);
+  if (mp != 0) ShowBattleNumber(k, mp);
+  if (fell) DefeatUnit(k, 0);
+  return fell != 0;
+}
+
+int MissileEffect(int k) {
+  switch (UnitWeaponElement(k)) {
+    case 8: return UnitWeaponTypeIs(k, 8) ? 3220 : 0;
+    case 14: return 3156;
+    case 16: return 3160;
+    case 17: return 3172;
+    case 18: return 3176;
+    default: return 0;
+  }
+}
+
+struct SavedAim {
+  int target;
+  std::uint8_t facing;
+  std::uint8_t direction;
+};
+SavedAim SaveAim(int k) { return {Unit(k)->target, Unit(k)->facing, Unit(k)->attackDirection}; }
+void RestoreAim(int k, const SavedAim& aim) {
+  BattleUnit* u = Unit(k);
+  if (IsSlotEmpty(k)) return;
+  u->target = aim.target;
+  u->facing = aim.facing;
+  u->attackDirection = aim.direction;
+}
+
+void SingleBlow(int k) {
+  const int s = StrikeCount(k, true);
+  for (int i = 0; i < s && g_BattleState.fallen.empty(); ++i) {
+    ShowAttackPose(k, 0);
+    const int hit = WeaponHitTask(k, Unit(k)->target, 1);
+    if (PayAndShowCosts(k, hit)) return;
+  }
+}
+
+void SweepBlow(int k) {
+  CollectAdjacentTargets(k);
+  const std::vector<ReachEntry> reach = g_BattleState.reachB;
+  const int s = StrikeCount(k, true);
+  const int first = Unit(k)->attackDirection & 3;
+  for (int i = 0; i < s; ++i) {
+    std::vector<int> struck;
+    for (int d = 0; d < 4; ++d) {
+      const int dir = (first + d) & 3;
+      for (const ReachEntry& e : reach)
+        if (e.value == dir && !IsFallen(e.unit) && !IsSlotEmpty(e.unit)) {
+          struck.push_back(e.unit);
+          break;
+        }
+    }
+    if (struck.empty()) return;
+    Unit(k)->target = struck.front();
+    int hitAny = 0;
+    for (int t : struck) hitAny |= WeaponHitTask(k, t, 1);
+    if (PayAndShowCosts(k, hitAny)) return;
+    if (std::all_of(reach.begin(), reach.end(), [](const ReachEntry& e) { return IsFallen(e.unit) != 0; })) return;
+  }
+}
+
+void SingleShot(int k) {
+  const int s = StrikeCount(k, false);
+  for (int i = 0; i < s && g_BattleState.fallen.empty(); ++i) {
+    ShowAttackPose(k, 0);
+    PlayMissileSound(k);
+    const int effect = MissileEffect(k);
+    if (effect != 0) PlayBattleEffectAndWait(effect, Unit(k)->target);
+    const int hit = WeaponHitTask(k, Unit(k)->target, 0);
+    if (PayAndShowCosts(k, hit)) return;
+  }
+}
+
+void ThrowAttack(int k) {
+  const int s = StrikeCount(k, false);
+  for (int i = 0; i < s && g_BattleState.fallen.empty(); ++i) {
+    ShowAttackPose(k, 0);
+    PlayMissileSound(k);
+    PlayBattleEffectAndWait(HasSpecialThrownWeapon(k) ? 3168 : 3164, Unit(k)->target);
+    const int hit = WeaponHitTask(k, Unit(k)->target, 0);
+    if (PayAndShowCosts(k, hit)) return;
+  }
+}
+
+void PiercingShot(int k) {
+  CollectLineTargets(k);
+  const std::vector<ReachEntry> reach = g_BattleState.reachA;
+  const int s = StrikeCount(k, false);
+  for (int i = 0; i < s; ++i) {
+    ShowAttackPose(k, 0);
+    PlayMissileSound(k);
+    int position = 0, hitAny = 0;
+    for (const ReachEntry& e : reach) {
+      if (IsFallen(e.unit) || IsSlotEmpty(e.unit)) continue;
+      hitAny |= LineHitTask(k, e.unit, position++);
+    }
+    if (PayAndShowCosts(k, hitAny)) return;
+    if (std::all_of(reach.begin(), reach.end(), [](const ReachEntry& e) { return IsFallen(e.unit) != 0; })) return;
+  }
+}
+
+void FourWayShot(int k) {
+  CollectNearestPerDirection(k);
+  const std::vector<ReachEntry> reach = g_BattleState.reachB;
+  const int s = StrikeCount(k, false);
+  const int first = Unit(k)->attackDirection & 3;
+  for (int d = 0; d < 4; ++d) {
+    const int dir = (first + d) & 3;
+    for (const ReachEntry& e : reach) {
+      if (e.value != dir || IsFallen(e.unit) || IsSlotEmpty(e.unit)) continue;
+      Unit(k)->target = e.unit;
+      Unit(k)->facing = static_cast<std::uint8_t>(dir);
+      for (int i = 0; i < s && !IsFallen(e.unit) && !IsSlotEmpty(e.unit); ++i) {
+        const int effect = MissileEffect(k);
+        if (effect != 0) PlayBattleEffectAndWait(effect, e.unit);
+        const int hit = WeaponHitTask(k, e.unit, 0);
+        if (PayAndShowCosts(k, hit)) return;
+      }
+    }
+    if (std::all_of(reach.begin(), reach.end(), [](const ReachEntry& e) { return IsFallen(e.unit) != 0; })) return;
+  }
+}
+
+void AbilityStrike(int k) {
+  const int code = Unit(k)->attackElement;
+  PostBattleMessage(MsgAttack, k, -1, -1);
+  ShowCastPose(k, 0);
+  PlayCue55();
+  if (code >= 0 && code < 4) PlayBattleEffectAndWait(AbilityFirstEffect[code], k);
+  const int effect = code >= 0 && code < 5 ? AbilityHitEffect[code] : 0;
+  const int hit = AbilityHitTask(k, Unit(k)->target, effect);
+  PayAndShowCosts(k, hit);
+}
+
+void BreathAttack(int k) {
+  BattleUnit* u = Unit(k);
+  const int s = StrikeCount(k, true);
+  const int ordered = u->attackElement;
+  for (int i = 0; i < s; ++i) {
+    if (ordered == AbilityCodeByType) u->attackElement = static_cast<std::uint8_t>(BreathCodes[Random() % 3]);
+    const int code = u->attackElement;
+    PlayBreathSound(code);
+    const int hit = AbilityHitTask(k, u->target, code < 5 ? AbilityHitEffect[code] : 0);
+    const bool fell = PayAndShowCosts(k, hit);
+    u->attackElement = static_cast<std::uint8_t>(ordered);
+    if (fell || IsFallen(u->target) || IsSlotEmpty(u->target)) return;
+  }
+}
+
+// Party relations after the action of party unit k.
+void ActionRelations(int k) {
+  const int ck = CharaOf(k);
+  for (int j = 0; j < FirstGroupSlot; ++j)
+    if (j != k && !IsSlotEmpty(j) && IsPartyKind(j)) AddRelation(CharaOf(j), ck, 1);
+  for (const UnitRecordEntry& fallen : g_BattleState.fallen)
+    for (int j = 0; j < FirstGroupSlot; ++j)
+      if (j != k && !IsSlotEmpty(j) && IsPartyKind(j) && Unit(j)->target == fallen.unit && !Loyal(j))
+        AddRelation(CharaOf(j), ck, RelationForRescue);
+  if (g_BattleState.fallen.empty()) return;
+  for (int j = 0; j < FirstGroupSlot; ++j) {
+    if (j == k || IsSlotEmpty(j) || !IsPartyKind(j) || Loyal(j)) continue;
+    const bool targetedByFallen = std::any_of(g_BattleState.fallen.begin(), g_BattleState.fallen.end(),
+                                              [j](const UnitRecordEntry& e) { return Unit(e.unit)->target == j; });
+    if (targetedByFallen) continue;
+    bool attacked = false;
+    for (int g = FirstGroupSlot; g < FirstAllySlot; ++g)
+      if (!IsSlotEmpty(g) && IsUnitActive(g) && Unit(g)->target == j) attacked = true;
+    if (attacked) {
+      AddRelation(CharaOf(j), ck, -1);
+      PartyRemark(RemarkKindDefeatAttacker, j, k);
+    }
+  }
+}
+
+void ActionRemarks(int k) {
+  for (const HitRecord& h : g_BattleState.hits)
+    if (Standing(h.unit) && IsPartyKind(h.unit)) {
+      PartyRemark(RemarkKindCallHelp, h.unit, k);
+      return;
+    }
+  if (!IsSlotEmpty(k) && !g_BattleState.fallen.empty()) {
+    PartyRemark(RemarkKindRescued, k, g_BattleState.fallen.front().unit);
+    return;
+  }
+  if (!g_BattleState.hits.empty()) PartyRemark(RemarkKindRescuer, k, g_BattleState.hits.front().unit);
+}
+
+void PlayHitCue(int cue, int attacker, int critical) {
+  switch (cue) {
+    case CueWeaponHit: PlayWeaponHitSound(attacker, critical); break;
+    case CueLineHit: PlayLineHitSound(attacker, critical); break;
+    case 0: PlayCue56OrCritical(critical); break;
+    case 1: PlayCue57OrCritical(critical); break;
+    case 2: PlayCue59OrCritical(critical); break;
+    case 3: PlayCue60OrCritical(critical); break;
+    case 4: PlayCue26OrCritical(critical); break;
+    default: break;
+  }
+}
+
+void WeaponHitCommon(int attacker, int target, int damage, int hit, int critical, int allowStatus, bool itemEffect,
+                     bool split, int effect, int cue) {
+  if (!hit) {
+    PlayCue35();
+    PostBattleMessage(MsgDodge, target, -1, -1);
+    return;
+  }
+  PlayHitCue(cue, attacker, critical);
+  if (effect != 0) PlayBattleEffectAndWait(effect, target);
+  int applied = 0;
+  ApplyHpDamage(target, damage, &applied);
+  if (critical) PostBattleMessage(MsgCritical, target, 0, -1);
+  PostBattleMessage(MsgDamage, target, damage, -1);
+  if (damage != 0) ShowBattleNumber(target, damage);
+  if (allowStatus) InflictStatusOnHit(attacker, target);
+  const bool stands = FighterHp(*F(target)) > 0;
+  if (stands) {
+    AfterHitTriggers(target);
+    if (split) RunUnitArrivals(ArrivalSplit);
+  }
+  AddHitRecord(target, critical, hit, damage);
+  if (!stands) {
+    DefeatUnit(target, 0);
+  } else {
+    UpdateCriticalCondition(target);
+    if (itemEffect) WeaponItemEffect(attacker, target);
+  }
+  const bool bothStand = !IsFallen(attacker) && !IsFallen(target);
+  if (bothStand && IsPartyKind(attacker) && IsPartyKind(target) && !IsOpponent(target, attacker)) {
+    AddRelation(CharaOf(target), CharaOf(attacker), RelationFriendlyFire);
+    PartyRemark(RemarkKindHitByComrade, target, attacker);
+  }
+}
+}  // namespace
+
+int WeaponHitTask(int attacker, int target, int allowStatus) {
+  if (F(attacker) == nullptr || F(target) == nullptr || IsSlotEmpty(target)) return 0;
+  int hit = 0, critical = 0;
+  const int damage = ResolveAttack(attacker, target, &hit, &critical);
+  WeaponHitCommon(attacker, target, damage, hit, critical, allowStatus, true, true, EffectWeaponHit, CueWeaponHit);
+  return hit;
+}
+
+int LineHitTask(int attacker, int target, int position) {
+  if (F(attacker) == nullptr || F(target) == nullptr || IsSlotEmpty(target)) return 0;
+  int hit = 0, critical = 0;
+  int damage = ResolveAttack(attacker, target, &hit, &critical);
+  for (int i = 0; i < position; ++i) damage = damage * 4 / 5;
+  WeaponHitCommon(attacker, target, damage, hit, critical, 0, true, true, EffectWeaponHit, CueLineHit);
+  return hit;
+}
+
+int AbilityHitTask(int attacker, int target, int effect) {
+  if (F(attacker) == nullptr || F(target) == nullptr || IsSlotEmpty(target)) return 0;
+  int hit = 0, critical = 0;
+  const int damage = ResolveAttack(attacker, target, &hit, &critical);
+  WeaponHitCommon(attacker, target, damage, hit, critical, 0, false, false, effect, Unit(attacker)->attackElement);
+  return hit;
+}
+
+void WeaponItemEffect(int attacker, int target) {
+  const UnitRecord* f = F(attacker);
+  if (f == nullptr || !UnitWeaponTypeIs(attacker, WeaponTypeItemEffect)) return;
+  const int item = WeaponEffectItem(f);
+  const ItemRecord* row = nullptr;
+  if (item == 0xffff || !GetItem(&row, item) || row == nullptr) return;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(row);
+  BattleUnit* u = Unit(attacker);
+  int targets[2] = {u->magic.firstTarget, u->magic.secondTarget};
+  const int kinds[2] = {bytes[ItemTargetKind1], bytes[ItemTargetKind2]};
+  for (int i = 0; i < 2; ++i) {
+    if (kinds[i] == 1 || kinds[i] == 2) targets[i] = attacker;
+    else if (kinds[i] == 4) targets[i] = target;
+    else if (kinds[i] < 7) targets[i] = NoSlot;
+  }
+  ResolveActionEffectPlain(attacker, item, targets[0], targets[1]);
+}
+
+void CriticalConditionFall(int k) {
+  const UnitRecord* f = F(k);
+  if (IsSlotEmpty(k) || f == nullptr || !HasStatus(*f, StatusCritical)) return;
+  if (Random() % 100 <= CriticalFallChance) DefeatUnit(k, 0);
+}
+
+void ExecuteUnitAction(int k) {
+  g_BattleState.reachA.clear();
+  g_BattleState.reachB.clear();
+  g_BattleState.fallen.clear();
+  g_BattleState.hits.clear();
+  BattleUnit* u = Unit(k);
+  const SavedAim aim = SaveAim(k);
+  switch (u->attackKind) {
+    case 1:
+      PostBattleMessage(MsgAttack, k, -1, -1);
+      if (UnitWeaponTypeIs(k, WeaponTypeSweep)) SweepBlow(k);
+      else SingleBlow(k);
+      break;
+    case 2:
+      PostBattleMessage(MsgAttack, k, -1, -1);
+      if (HasThrownWeapon(k) || HasSpecialThrownWeapon(k)) ThrowAttack(k);
+      else if (UnitWeaponTypeIs(k, WeaponTypePierce)) PiercingShot(k);
+      else if (UnitWeaponTypeIs(k, WeaponTypeSweep)) FourWayShot(k);
+      else SingleShot(k);
+      break;
+    case 3:
+      if (F(k) != nullptr && FighterAbility(*F(k)) == AbilityBreath) {
+        PostBattleMessage(MsgAttack, k, -1, -1);
+        BreathAttack(k);
+      } else {
+        AbilityStrike(k);
+      }
+      break;
+    default: break;
+  }
+  RestoreAim(k, aim);
+  CriticalConditionFall(k);
+  if (IsPartyKind(k) && !IsSlotEmpty(k)) ActionRelations(k);
+  const std::vector<UnitRecordEntry> fallen = g_BattleState.fallen;
+  for (const UnitRecordEntry& e : fallen) UnitFalls(e.unit, e.record);
+  ActionRemarks(k);
+  if (!IsSlotEmpty(k) && IsUnitActive(k) && !g_BattleState.hits.empty()) {
+    for (int s = 0; s < QueryableSlots; ++s) {
+      if (s == k || IsSlotEmpty(s) || !IsUnitActive(s) || !IsOpponent(s, k)) continue;
+      const BattleUnit* g = Unit(s);
+      if (g->command == CommandGuard && FindHitRecord(g->guarded, nullptr)) Unit(s)->guardWord2 = k;
+    }
+  }
+  if (!IsSlotEmpty(k) && F(k) != nullptr && (FighterFlags(*F(k)) & FlagWithdrawsAfterStrike) &&
+      (!g_BattleState.hits.empty() || !g_BattleState.fallen.empty())) {
+    if (u->command == CommandDefend && u->commandInForce == CommandDefend) PartyRemark(RemarkKindWithdraw, k, NoSlot);
+    u->command = u->commandInForce = CommandWithdraw;
+  }
+}

@@ -1,0 +1,192 @@
+#include "battle/request/BattleTask.h"
+
+#include "battle/field/BattleGrid.h"
+#include "battle/backdrop/Backdrop.h"
+#include "battle/backdrop/BattlefieldKind.h"
+#include "battle/grid/BattlePath.h"
+#include "battle/grid/Placement.h"
+#include "battle/setup/UnitSetUp.h"
+#include "battle/state/BattleState.h"
+#include "battle/turn/BattleTurn.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "engine/program/SceneWords.h"
+#include "battle/move/Walk.h"
+#include "battle/sound/BattleCues.h"
+#include "battle/sprites/UnitSprites.h"
+#include "hooks/BattleHooks.h"
+#include "shell/SeenBits.h"
+#include "field/main/FieldAutoSave.h"
+#include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+constexpr int PartMessageAll = 1;
+
+BattleRequest* RequestOf(std::uintptr_t argument) { return reinterpret_cast<BattleRequest*>(argument); }
+MeetingBlock* BlockOf(std::uintptr_t argument) { return reinterpret_cast<MeetingBlock*>(argument); }
+
+void StandAllPartyBy() {
+  for (int k = 0; k < FirstGroupSlot; ++k) Unit(k)->command = Unit(k)->commandInForce = CommandStandBy;
+}
+}  // namespace
+
+int StartBattle(BattleRequest* request) {
+  const auto argument = reinterpret_cast<std::uintptr_t>(request);
+  return StartTask(BattleTask, argument, BattleTaskEnd, argument);
+}
+
+void BuildBattleField() {
+  SelectBattlefieldKind(LocationKind);
+  g_BattleState.obstacleCount = BuildBattlefield(g_BattleGrid.kind);
+  SetUpBattleUnits(g_BattleRunFlags.battleKind);
+  BuildPresentSlotLists();
+  PlaceAllUnits();
+}
+
+void SetUpBattlePathAndSprites() {
+  SetUpBattlePathFinder();
+  CreateBattlefieldSprites();
+  CreateUnitSprites();
+}
+
+void SetAllInitialCommands() {
+  SetInitialCommands();
+  SetGroupInitialCommands();
+  SetAllyInitialCommands();
+}
+
+void FinishFieldSetUp() {
+  SetUpBattlePathAndSprites();
+  SetAllInitialCommands();
+  ClearBattleRecordLists();
+}
+
+void BattleTask(std::uintptr_t argument) {
+  BattleRequest* request = RequestOf(argument);
+  ResetKeys();
+  g_BattleRunFlags.battleKind = request->kind;
+  if (request->fieldBuilt == 0) {
+    BuildBattleField();
+    FinishFieldSetUp();
+  } else {
+    SetAllInitialCommands();
+    ClearBattleRecordLists();
+  }
+  ShowAllUnitSprites();
+  SortSpriteDepth();
+  BattleMain(*request);
+  ReleaseBattleField();
+}
+
+void BattleTaskEnd(std::uintptr_t argument) {
+  ReleaseBattleField();
+  RequestOf(argument)->done = 1;
+}
+
+void ReleaseBattleField() {
+  FreeBattlePathFinder();
+  DestroyUnitSprites();
+  DestroyBattlefieldSprites();
+  ClearAllUnitEffects();
+  ClearAllDestinations();
+  ClearBattleRecordLists();
+}
+
+int StartMeetingTask(MeetingBlock* block) {
+  const auto argument = reinterpret_cast<std::uintptr_t>(block);
+  return StartTask(MeetingTask, argument, MeetingTaskEnd, argument);
+}
+
+void MeetingTask(std::uintptr_t argument) {
+  MeetingBlock* block = BlockOf(argument);
+  ResetKeys();
+  g_BattleRunFlags.battleKind = block->fightRequest.kind;
+  BuildBattleField();
+  SetUpBattlePathAndSprites();
+  ShowAllUnitSprites();
+  SortSpriteDepth();
+  PlayMeetingMusic();
+  StartMeetGroup(block);
+  while (!block->menuDone) WaitFrames(1);
+  switch (block->meetResult) {
+    case MeetJoins: {
+      int id = block->leaderChara;
+      if (id == NoLeaderChara) {
+        id = FindFreeCharaSlot();
+        if (id == NoChara || block->firstMember == nullptr) break;
+        DeleteChara(id);
+        AddCharaFromUnit(id, block->firstMember);
+        InitRelationsToward(id);
+      }
+      AddJoiningCharacter(id);
+      if (const UnitRecord* unit = GetCharaUnit(id)) {
+        SetEventBit(UnitTemplateNumber(*unit));
+        SetMetBit(UnitTemplateNumber(*unit), UnitPortrait(*unit));
+        MarkCharacterSeen(UnitTemplateNumber(*unit), UnitPortrait(*unit));
+      }
+      FieldAutoSave();
+      break;
+    }
+    case MeetFight: {
+      BattleRequest& fight = block->fightRequest;
+      fight = BattleRequest{};
+      fight.kind = BattleKindMeetingFight;
+      fight.fieldBuilt = 1;
+      fight.done = 0;
+      if (!StartBattleWithRetry(fight)) break;
+      WaitFrames(1);
+      if (block->provoked) StandAllPartyBy();
+      while (!fight.done) WaitFrames(1);
+      break;
+    }
+    case MeetPart: {
+      std::int32_t messagesDone = 0;
+      StartBattleMessageTask(&messagesDone);
+      PostBattleMessage(MsgFled, 0, 0, PartMessageAll);
+      WaitFrames(1);
+      while (!IsMessageQueueIdle()) WaitFrames(1);
+      messagesDone = 1;
+      WaitFrames(1);
+      FieldAutoSave();
+      break;
+    }
+    default: break;
+  }
+}
+
+void MeetingTaskEnd(std::uintptr_t argument) {
+  ReleaseBattleField();
+  BlockOf(argument)->taskDone = 1;
+}
+
+int StartBattleWithRetry(BattleRequest& request) {
+  int started = StartBattle(&request);
+  for (int tries = 0; !started && tries < StartRetryFrames; ++tries) {
+    WaitFrames(1);
+    started = StartBattle(&request);
+  }
+  if (!started) MarkRequestNotFought(request);
+  return started;
+}
+
+void FightBattle(BattleRequest& request) {
+  if (!StartBattleWithRetry(request)) return;
+  while (!request.done) WaitFrames(1);
+}
+
+int RunMeeting(MeetingBlock& block) {
+  int started = StartMeetingTask(&block);
+  for (int tries = 0; !started && tries < StartRetryFrames; ++tries) {
+    WaitFrames(1);
+    started = StartMeetingTask(&block);
+  }
+  if (!started) {
+    block.meetResult = MeetPart;
+    block.taskDone = 1;
+    return block.meetResult;
+  }
+  while (!block.taskDone) WaitFrames(1);
+  return block.meetResult;
+}

@@ -1,0 +1,204 @@
+#include <cstring>
+
+#include "battle/backdrop/Backdrop.h"
+#include "battle/grid/GridGeometry.h"
+#include "battle/request/BattleRequest.h"
+#include "battle/results/BattleResults.h"
+#include "battle/results/BattleRewards.h"
+#include "battle/rules/CombatRules.h"
+#include "battle/scenes/MapScenes.h"
+#include "battle/spells/SpellRules.h"
+#include "battle/state/BattleState.h"
+#include "battle/state/FighterValues.h"
+#include "battle/turn/BattleTurn.h"
+#include "battle/turn/Timeline.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "battle/sound/BattleCues.h"
+#include "battle/sprites/UnitSprites.h"
+#include "hooks/BattleHooks.h"
+#include "ui/MouseCursor.h"
+#include "world/common/GameRandom.h"
+#include "world/state/Party.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+constexpr int SpeakingTrait = 0x40;
+constexpr int EncouragingTrait = 0x20;
+constexpr int AdviceMinIntelligence = 50;
+constexpr int OpeningChance = 5;
+constexpr int HintResistanceBit = 16;
+constexpr int NoHintCode = 12;
+constexpr int TurnItemType = 249;
+constexpr int TurnItemChance = 10;
+constexpr int SecondWorld = 1;
+constexpr int StoryCharacter34 = 34;
+constexpr int FrontBlame = -3;
+constexpr int TemplateNameOffset = 2;
+
+UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
+bool SpeaksUp(const UnitRecord& f, int trait) {
+  return (FighterTraits46(f) & trait) != 0 && FighterSpeaks(f) == 1 && !HasStatus(f, blocks::Speaking);
+}
+int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
+
+void AmbushSleep(const BattleRequest& request) {
+  for (int k = 0; k < FirstGroupSlot; ++k) {
+    if (IsSlotEmpty(k) || F(k) == nullptr) continue;
+    if (request.awakeSlot != NoAwakeSlot && request.awakeSlot == k) continue;
+    Unit(k)->wakesWhenHit = 1;
+    SetUnitStatus(F(k), unitstatus::Asleep, 1);
+    if (!HasStatus(*F(k), unitstatus::Bound)) RefreshUnitSprite(k);
+  }
+}
+
+bool AnyGroupUnitPresent() {
+  for (int k = FirstGroupSlot; k < FirstAllySlot; ++k)
+    if (!IsSlotEmpty(k)) return true;
+  return false;
+}
+
+void GiveAdvice() {
+  const int adviser = ChooseAdviser();
+  if (adviser == NoSlot || !AnyGroupUnitPresent()) return;
+  int g;
+  do g = Random() % 5 + FirstGroupSlot;
+  while (IsSlotEmpty(g));
+  const UnitRecord& foe = *F(g);
+  auto usable = [](int code) { return code != 0 && code != NoHintCode; };
+  const int resist = FighterResistCode(foe), weak = FighterWeakCode(foe);
+  int hint = -1;
+  if (usable(resist) && usable(weak)) hint = Random() % 2 == 0 ? ((resist - 1) | HintResistanceBit) : weak - 1;
+  else if (usable(resist)) hint = (resist - 1) | HintResistanceBit;
+  else if (usable(weak)) hint = weak - 1;
+  if (hint < 0) return;
+  const char* templateName = reinterpret_cast<const char*>(foe.templ + TemplateNameOffset);
+  PostAdvice(adviser, hint, templateName[0] != '\0' ? templateName : foe.name);
+}
+}  // namespace
+
+int ChooseAdviser() {
+  for (int k = 0; k < FirstGroupSlot; ++k) {
+    const UnitRecord* f = F(k);
+    if (IsSlotEmpty(k) || f == nullptr) continue;
+    if (!SpeaksUp(*f, SpeakingTrait) || FighterIntelligence(*f) < AdviceMinIntelligence) continue;
+    if (Random() % 100 < OpeningChance) return k;
+  }
+  return NoSlot;
+}
+
+int ChooseEncourager() {
+  for (int k = 0; k < FirstGroupSlot; ++k) {
+    const UnitRecord* f = F(k);
+    if (IsSlotEmpty(k) || f == nullptr || !SpeaksUp(*f, EncouragingTrait)) continue;
+    if (Random() % 100 < OpeningChance) return k;
+  }
+  return NoSlot;
+}
+
+void Type249Opening() {
+  for (int k = 0; k < FirstGroupSlot; ++k) {
+    const UnitRecord* f = F(k);
+    if (IsSlotEmpty(k) || f == nullptr || FighterType(*f) != TurnItemType) continue;
+    if (k == 0 || HasStatus(*f, blocks::Speaking) || CurrentWorldIndex == SecondWorld) return;
+    if (Random() % TurnItemChance == 0) {
+      Type249Speaks(k);
+      UseTurnItem(k);
+    }
+    return;
+  }
+}
+
+void LeaderPositionRemarks() {
+  if (IsSlotEmpty(0)) return;
+  const int leaderCell = Unit(0)->cell;
+  for (int k = 1; k < FirstGroupSlot; ++k) {
+    if (IsSlotEmpty(k) || !IsUnitActive(k) || F(k) == nullptr || (FighterTraits47(*F(k)) & 1)) continue;
+    const int cell = Unit(k)->cell;
+    bool inFront = false;
+    switch (g_BattleState.mapFacing) {
+      case DirWest: inFront = CellColumn(cell) < CellColumn(leaderCell); break;
+      case DirNorth: inFront = CellRow(cell) < CellRow(leaderCell); break;
+      case DirEast: inFront = CellColumn(cell) > CellColumn(leaderCell); break;
+      case DirSouth: inFront = CellRow(cell) > CellRow(leaderCell); break;
+      default: break;
+    }
+    if (!inFront) continue;
+    AddRelation(CharaOf(k), CharaOf(0), FrontBlame);
+    PartyRemark(RemarkKindStandsInFront, k, 0);
+  }
+}
+
+void RunBattleOpening(const BattleRequest& request) {
+  const int kind = g_BattleRunFlags.battleKind;
+  if (kind == BattleKindAmbush) AmbushSleep(request);
+  if (kind == BattleKindStory48) RunBattleStoryScene(1);
+  if (kind == BattleKindStory49) RunBattleStoryScene(2);
+  GiveAdvice();
+  const int encourager = ChooseEncourager();
+  if (encourager != NoSlot) {
+    PostEncouragement(encourager);
+    for (int k = 0; k < FirstGroupSlot; ++k) {
+      const UnitRecord* f = F(k);
+      if (!IsSlotEmpty(k) && f != nullptr && (f->status == 0 || HasStatus(*f, StatusCritical))) AdjustMorale(k, 1);
+    }
+  }
+  RunAdviceOpeningHooks();
+  Type249Opening();
+  LeaderPositionRemarks();
+}
+
+void BattleMain(BattleRequest& request) {
+  PlayBattleMusic();
+  SetCursorShape0();
+  RunBattleOpening(request);
+  std::int32_t messagesDone = 0;
+  StartCommandInput();
+  StartBattleMessageTask(&messagesDone);
+  InitTimeline();
+  g_BattleRunFlags.turnsRunning = 0;
+  SetRemarkStop(0);
+  ResetKeys();
+  std::uint8_t outcome = OutcomeWon;
+  for (;;) {
+    if (g_BattleRunFlags.turnsRunning && UnitTurn(&outcome)) break;
+    if (TakeOrderRequest()) {
+      g_BattleRunFlags.turnsRunning = 0;
+      if (IsRemarkShowing()) {
+        SetRemarkStop(1);
+        WaitFrames(1);
+      }
+      while (IsOrderInputOpen()) {
+        if (g_SceneWords.showField) {
+          g_SceneWords.showField = 0;
+          RedrawBattlefield();
+          ShowAllUnitSprites();
+          RestoreEffectSprites();
+        }
+        if (g_BattleState.hideFieldRequest) {
+          g_BattleState.hideFieldRequest = 0;
+          HideAllUnitSprites();
+          HideBattlefield();
+          HideEffectSprites();
+        }
+        WaitFrames(1);
+      }
+      g_BattleRunFlags.turnsRunning = 1;
+    }
+    WaitFrames(1);
+  }
+  g_BattleRunFlags.battleEnded = 1;
+  SetRemarkStop(1);
+  messagesDone = 1;
+  StopEffectAnimations();
+  StopCommandInput();
+  WaitFrames(1);
+  if (outcome == OutcomeWon && g_BattleRunFlags.battleKind == BattleKindStory49) {
+    if (CharaRecord* c = GetCharaRecord(StoryCharacter34)) c->state = 1;
+  }
+  WriteBattleResults(request, outcome);
+  SumBattleRewards(request);
+  SetCursorShape0();
+}

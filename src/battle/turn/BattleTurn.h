@@ -1,0 +1,52 @@
+#pragma once
+// The battle's run from its opening to its end: the turn loop, the unit's
+// turn with its statuses, and the command handlers.
+
+#include <cstdint>
+
+struct BattleRequest;
+
+// Statuses that stop each kind of action.
+namespace blocks {
+inline constexpr int Attack = 128 | 64 | 32 | 4;
+inline constexpr int Defend = 128 | 64 | 4 | 16;
+inline constexpr int Cast = 128 | 64 | 4 | 8 | 16 | 1;
+inline constexpr int Move = 128 | 64 | 32;
+inline constexpr int ActFreely = 128 | 64 | 32 | 4 | 8 | 16;
+inline constexpr int UseItems = 128 | 64 | 4 | 8 | 16;
+// Bound, asleep, in panic, drunk or charmed: no advice, no encouragement.
+inline constexpr int Speaking = 128 | 64 | 16 | 8 | 4;
+}  // namespace blocks
+
+// 1 when none of the statuses in `mask` is set on k's fighter.
+int UnitCan(int k, int mask);
+
+// --- the whole battle --------------------------------------------------------------------
+void BattleMain(BattleRequest& request);
+void RunBattleOpening(const BattleRequest& request);
+// The first party slot that gives advice, 255 none (no draws after none).
+int ChooseAdviser();
+int ChooseEncourager();
+void Type249Opening();
+void LeaderPositionRemarks();
+
+// --- the unit's turn -----------------------------------------------------------------------
+// 1 when the battle ended (the outcome written).
+int UnitTurn(std::uint8_t* outOutcome);
+void TurnRelations(int a);
+void TickSmoke();
+void TickTimedEffects();
+int StatusTurnStart(int k);
+void StatusCommand(int k);
+int RandomFreeCell(int k);
+void TurnRegeneration(int k);
+void PoisonTick(int k);
+void FinishTurn(int k, int multiplier);
+
+// --- command handlers ----------------------------------------------------------------------
+void RunCommand(int k);
+int TargetLost(int k);
+int WillCastOnItsOwn(int k);
+int TryOwnMagic(int k, int* out);
+int OrderTargetsGone(int k, int useItem);
+void StandByDecision(int k);

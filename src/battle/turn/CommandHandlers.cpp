@@ -1,0 +1,269 @@
+#include "battle/attack/AttackChoice.h"
+#include "battle/grid/GridGeometry.h"
+#include "battle/move/Defend.h"
+#include "battle/move/Escape.h"
+#include "battle/move/Guard.h"
+#include "battle/move/Walk.h"
+#include "battle/request/BattleRequest.h"
+#include "battle/rules/CombatRules.h"
+#include "battle/spells/SpellRules.h"
+#include "battle/state/BattleState.h"
+#include "battle/state/FighterValues.h"
+#include "battle/target/TargetSelection.h"
+#include "battle/turn/BattleTurn.h"
+#include "engine/common/TaskScheduler.h"
+#include "battle/move/Poses.h"
+#include "hooks/BattleHooks.h"
+#include "world/common/GameRandom.h"
+#include "world/state/Unit.h"
+#include "world/tables/GameTables.h"
+#include "world/tables/ItemTable.h"
+
+namespace {
+constexpr int SecondWorld = 1;
+constexpr int SameLooksChance = 50;
+constexpr int MpHigh = 60;
+constexpr int MpLow = 29;
+constexpr int ChosenTargetKinds[] = {2, 4};
+constexpr int ItemTargetKind1 = 25;
+constexpr int ItemTargetKind2 = 26;
+
+bool Roll(int chance) { return Random() % 100 < chance; }
+void SetCommands(int k, int command) {
+  Unit(k)->command = Unit(k)->commandInForce = static_cast<std::uint8_t>(command);
+}
+bool InSecondWorld() { return CurrentWorldIndex == SecondWorld; }
+
+void AttackHandler(int k) {
+  BattleUnit* u = Unit(k);
+  if (UnitCan(k, blocks::Attack)) {
+    if (TargetLost(k)) {
+      SetCommands(k, CommandStandBy);
+      u->attackStyle = 0;
+    } else {
+      int result = 0;
+      if (TryOwnMagic(k, &result)) {
+        if (result != 0) return;
+      } else {
+        EnsureAiTarget(k);
+        SetCommands(k, CommandAttack);
+        RunAiTurn(k);
+      }
+    }
+  } else {
+    u->attackStyle = 0;
+  }
+  FinishTurn(k, u->attackStyle);
+}
+
+void DefendHandler(int k) {
+  if (UnitCan(k, blocks::Defend)) {
+    int result = 0;
+    if (TryOwnMagic(k, &result)) {
+      if (result != 0) return;
+    } else {
+      PartyRemark(RemarkKindDefend, k, NoSlot);
+      SetCommands(k, CommandDefend);
+      RunDefendCommand(k);
+    }
+  }
+  FinishTurn(k, 0);
+}
+
+void WithdrawHandler(int k) {
+  if (UnitCan(k, blocks::ActFreely)) {
+    SetCommands(k, CommandWithdraw);
+    if (RunEscape(k)) {
+      PostBattleMessage(MsgFled, k, Unit(k)->leftBySide, 0);
+      WaitFrames(1);
+      return;
+    }
+  }
+  FinishTurn(k, 0);
+}
+
+// Magic (useItem 0) and items (1) share the order handling.
+void OrderHandler(int k, int useItem) {
+  BattleUnit* u = Unit(k);
+  if (UnitCan(k, useItem ? blocks::UseItems : blocks::Cast)) {
+    if (OrderTargetsGone(k, useItem)) {
+      SetCommands(k, CommandStandBy);
+      u->attackStyle = 0;
+    } else {
+      SetCommands(k, useItem ? CommandItem : CommandMagic);
+      EnsureAiTarget(k);
+      int style = 0;
+      if (ResolveActionEffect(k, useItem, &style) != 0) return;
+      u->attackStyle = static_cast<std::uint8_t>(style);
+      SetCommands(k, CommandStandBy);
+    }
+  }
+  FinishTurn(k, useItem ? 0 : u->attackStyle);
+}
+
+void MagicHandler(int k) {
+  if (InSecondWorld()) {
+    // No magic order stands there; a unit left with one stands by rather
+    // than taking its turn for ever without time passing.
+    SetCommands(k, CommandStandBy);
+    FinishTurn(k, 0);
+    return;
+  }
+  OrderHandler(k, 0);
+}
+
+void MoveHandler(int k) {
+  BattleUnit* u = Unit(k);
+  if (UnitCan(k, blocks::Move)) {
+    SetCommands(k, CommandMove);
+    ClearDestinations(k);
+    PushDestination(k, u->destination);
+    WalkUnitAlongPath(k, 0, 0);
+    if (u->cell == u->destination) SetCommands(k, CommandStandBy);
+  }
+  FinishTurn(k, 0);
+}
+
+void GuardHandler(int k) {
+  BattleUnit* u = Unit(k);
+  if (UnitCan(k, blocks::ActFreely)) {
+    int result = 0;
+    if (TryOwnMagic(k, &result)) {
+      if (result != 0) return;
+    } else {
+      SetCommands(k, CommandGuard);
+      int attack = 0, move = 0;
+      RunGuardOrder(k, &attack, &move);
+      FinishGuardTurn(k, attack, move);
+      SetCommands(k, CommandGuard);
+    }
+  } else {
+    u->attackStyle = 0;
+  }
+  FinishTurn(k, u->attackStyle);
+}
+
+void SwitchHandler(int k) {
+  if (UnitCan(k, blocks::ActFreely)) {
+    SetCommands(k, CommandSwitchWeapons);
+    SwapMainWeapons(Unit(k)->fighter);
+    ShowFacingPose(k, Unit(k)->facing);
+    SetCommands(k, CommandStandBy);
+  }
+  FinishTurn(k, 0);
+}
+}  // namespace
+
+void RunCommand(int k) {
+  switch (Unit(k)->command) {
+    case CommandAttack:
+    case CommandAttackOrdered: AttackHandler(k); break;
+    case CommandDefend: DefendHandler(k); break;
+    case CommandWithdraw: WithdrawHandler(k); break;
+    case CommandMagic: MagicHandler(k); break;
+    case CommandMove: MoveHandler(k); break;
+    case CommandGuard: GuardHandler(k); break;
+    case CommandSwitchWeapons: SwitchHandler(k); break;
+    case CommandItem: OrderHandler(k, 1); break;
+    case CommandStandBy:
+      StandByDecision(k);
+      FinishTurn(k, 0);
+      break;
+    default: break;
+  }
+}
+
+int TargetLost(int k) {
+  BattleUnit* u = Unit(k);
+  if (u->target == NoSlot) return 0;
+  if (IsSlotEmpty(u->target)) {
+    u->target = NoSlot;
+    return 1;
+  }
+  const BattleUnit* t = Unit(u->target);
+  if (t->fighter != nullptr && u->fighter != nullptr && FighterLooks(*t->fighter) == FighterLooks(*u->fighter))
+    return Roll(SameLooksChance) ? 1 : 0;
+  return 0;
+}
+
+int WillCastOnItsOwn(int k) {
+  const BattleUnit* u = Unit(k);
+  const UnitRecord* f = u->fighter;
+  if (f == nullptr || u->kind == UnitKindFollower || u->eventMode == 7 || g_BattleState.magicSealed) return 0;
+  if (!CanUseMagicAtAll(f) || HasStatus(*f, blocks::Cast)) return 0;
+  int c = FighterCastingRate(*f);
+  const int mp = MpPercent(f);
+  if (mp <= MpLow) c -= 20;
+  else if (mp <= MpHigh) c -= 10;
+  return Random() % 100 < (c < 0 ? 0 : c) ? 1 : 0;
+}
+
+int TryOwnMagic(int k, int* out) {
+  *out = 0;
+  if (InSecondWorld() || !WillCastOnItsOwn(k)) return 0;
+  EnsureAiTarget(k);
+  if (!ChooseAutoAction(k)) return 0;
+  BattleUnit* u = Unit(k);
+  SetCommands(k, CommandMagic);
+  int style = 0;
+  const int result = ResolveActionEffect(k, 0, &style);
+  if (result == 0) {
+    u->attackStyle = static_cast<std::uint8_t>(style);
+    SetCommands(k, CommandStandBy);
+  }
+  *out = result;
+  return 1;
+}
+
+int OrderTargetsGone(int k, int useItem) {
+  const BattleUnit* u = Unit(k);
+  const UnitOrder& order = useItem ? u->item : u->magic;
+  // A spell is named by its row number, an item by its serial.
+  const ItemRecord* row = SpellRow(order.number, useItem ? 0 : 1);
+  if (row == nullptr) return 0;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(row);
+  const int targets[2] = {order.firstTarget, order.secondTarget};
+  const int kinds[2] = {bytes[ItemTargetKind1], bytes[ItemTargetKind2]};
+  for (int i = 0; i < 2; ++i)
+    for (int chosen : ChosenTargetKinds)
+      if (kinds[i] == chosen && IsSlotEmpty(targets[i])) return 1;
+  return 0;
+}
+
+void StandByDecision(int k) {
+  BattleUnit* u = Unit(k);
+  const UnitRecord* f = u->fighter;
+  if (u->forcedByStatus && !IsInSmoke(k)) return;
+  if (u->eventMode == 2 || u->eventMode == 4 || u->eventMode == 6) {
+    SetCommands(k, CommandStandBy);
+    return;
+  }
+  const int m = f->morale;
+  if ((m < 30 && Roll(80)) || (m < 50 && Roll(50)) || (m < 100 && Roll(20))) {
+    PartyRemark(RemarkKindDefend, k, NoSlot);
+    SetCommands(k, CommandDefend);
+    PostBattleMessage(MsgTurnToDefence, k, -1, -1);
+    return;
+  }
+  const int h = HpPercent(f);
+  const bool missileNear = HasMissileWeapon(k) && HasAdjacentEnemy(k);
+  const bool steady = (FighterTraits47(*f) & 1) != 0;
+  const bool bold = (FighterTraits46(*f) & 2) != 0;
+  bool attack;
+  if (h <= 32) {
+    if (missileNear) attack = false;
+    else if (steady) attack = Roll(bold ? 30 : 20);
+    else attack = bold && Roll(10);
+  } else {
+    if (missileNear) attack = Roll(50);
+    else if (ListHatedType(k) > 0) attack = Roll(30);
+    else if (steady) attack = bold || Roll(95);
+    else attack = Roll(bold ? 90 : 85);
+  }
+  if (attack) {
+    SetCommands(k, CommandAttack);
+    PostBattleMessage(MsgTurnToAttack, k, -1, -1);
+  } else {
+    SetCommands(k, CommandStandBy);
+  }
+}

@@ -1,0 +1,146 @@
+// The three highlight markers on a member's panel and the caption bar.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "field/hud/FieldHud.h"
+#include "field/hud/HudDraw.h"
+#include "shell/GameHeader.h"
+
+namespace {
+
+struct Marker {
+  SpriteHandle* sprite = nullptr;
+  int panel = -1;
+  int style = 0;
+  int width = 0, height = 0;
+  int inset = 0;
+};
+// Member and pick markers cover the portrait; the formation marker is
+// smaller and stands 8 pixels in.
+Marker g_member{nullptr, -1, 0, 80, 88, 0};
+Marker g_pick{nullptr, -1, 0, 80, 88, 0};
+Marker g_formation{nullptr, -1, 0, 65, 73, 8};
+
+constexpr int kPortraitX = 24;
+constexpr int kPortraitY = 28;
+
+void Draw(Marker& m) {
+  if (m.panel < 0) return;
+  if (m.sprite == nullptr && !CreateSprite(&m.sprite)) return;
+  const bool top = m.panel >= HudPanelCount;
+  const int slot = top ? m.panel - HudPanelCount : m.panel;
+  const int x = kPortraitX + HudPanelStep * slot + m.inset;
+  const int y = kPortraitY + HudLayoutShift(top ? HudLayoutTop : HudBottomLayout()) + m.inset;
+  const plat::Point points[4] = {{x, y}, {x + m.width - 1, y}, {x + m.width - 1, y + m.height - 1}, {x, y + m.height - 1}};
+  SetSpritePriority(m.sprite, HudMarkerPriority);
+  SetSpritePolygon(m.sprite, m.style, points, 4);
+}
+
+void Show(Marker& m, int style, int n) {
+  if (n < 0 || n >= 2 * HudPanelCount) {
+    m.panel = -1;
+    DestroySprite(&m.sprite);
+    return;
+  }
+  m.panel = n;
+  m.style = style;
+  Draw(m);
+}
+
+void Hide(Marker& m) {
+  m.panel = -1;
+  DestroySprite(&m.sprite);
+}
+
+// --- Caption bar ----------------------------------------------------------
+constexpr int kFirstTile = 2925;
+constexpr int kMiddleTile = 2926;
+constexpr int kLastTile = 2927;
+constexpr int kTileWidth = 30;
+constexpr int kKeyboardCursorCell = 38471;
+constexpr int kCursorCell = 38479;
+constexpr int kCursorFrames = 8;
+constexpr int kCursorDelay = 8;
+constexpr int kCursorLoop = 3;
+constexpr int kCursorDx = 32;
+constexpr int kCursorDy = 7;
+constexpr int kTextDx = 40;
+constexpr int kTextDy = 6;
+constexpr int kScreenWidth = 1024;
+
+struct CaptionBar {
+  std::vector<SpriteHandle*> tiles;
+  SpriteHandle* text = nullptr;
+  SpriteHandle* cursor = nullptr;
+};
+CaptionBar g_caption;
+
+void ShowCaptionAt(const char* text, int withCursor, int x, int y) {
+  HideHudCaption();
+  const int bytes = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+  int count = HudCaptionTiles(bytes);
+  const int fit = (kScreenWidth - x) / kTileWidth;
+  if (count > fit) count = fit;
+  for (int i = 0; i < count; ++i) {
+    SpriteHandle* tile = nullptr;
+    if (!CreateSprite(&tile)) break;
+    const int cell = i == 0 ? kFirstTile : (i == count - 1 ? kLastTile : kMiddleTile);
+    PlaceSprite(tile, EditionCell(cell), x + kTileWidth * i, y, HudPriority);
+    g_caption.tiles.push_back(tile);
+  }
+  if (bytes > 0 && CreateSprite(&g_caption.text))
+    SetHudText(g_caption.text, HudPriority, text, HudStyleNormal, x + kTextDx, y + kTextDy);
+  if (withCursor && !g_caption.tiles.empty() && CreateSprite(&g_caption.cursor)) {
+    const int cell = g_GameHeader.options.controlMode == 1 ? kKeyboardCursorCell : kCursorCell;
+    const int last = x + kTileWidth * (static_cast<int>(g_caption.tiles.size()) - 1);
+    PlaceSprite(g_caption.cursor, EditionCell(cell), last + kCursorDx, y + kCursorDy, HudPriority);
+    AnimateSprite(g_caption.cursor, kCursorFrames, kCursorDelay, kCursorLoop, 0, 0);
+  }
+}
+
+}  // namespace
+
+void ShowMemberMarker(int style, int n) { Show(g_member, style, n); }
+void ShowPickMarker(int style, int n) { Show(g_pick, style, n); }
+void ShowFormationMarker(int style, int n) { Show(g_formation, style, n); }
+void HideMemberMarker() { Hide(g_member); }
+void HidePickMarker() { Hide(g_pick); }
+void HideFormationMarker() { Hide(g_formation); }
+int MemberMarkerPanel() { return g_member.panel; }
+int PickMarkerPanel() { return g_pick.panel; }
+int FormationMarkerPanel() { return g_formation.panel; }
+
+void DrawHudMarkers() {
+  Draw(g_member);
+  Draw(g_pick);
+  Draw(g_formation);
+}
+
+void DestroyHudMarkers() {
+  Hide(g_member);
+  Hide(g_pick);
+  Hide(g_formation);
+}
+
+void ShowHudCaption(const char* text, int withCursor) { ShowCaptionAt(text, withCursor, 24, 130); }
+void ShowHudCaptionAt1(const char* text, int withCursor) {
+  if (HudModeB == HudBottomPanels) ShowCaptionAt(text, withCursor, 24, 616);
+  else ShowCaptionAt(text, withCursor, 24, 464);
+}
+void ShowHudCaptionAt3(const char* text, int withCursor) { ShowCaptionAt(text, withCursor, 132, 616); }
+
+void HideHudCaption() {
+  for (SpriteHandle*& tile : g_caption.tiles) DestroySprite(&tile);
+  g_caption.tiles.clear();
+  DestroySprite(&g_caption.text);
+  DestroySprite(&g_caption.cursor);
+}
+
+int IsHudCaptionShown() { return g_caption.tiles.empty() ? 0 : 1; }
+int HudCaptionTileCount() { return static_cast<int>(g_caption.tiles.size()); }
+
+void DestroyHudCaption() { HideHudCaption(); }

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "BattleDriver.h"
+#include "SampleData.h"
+#include "edition/Edition.h"
+#include "shell/GameHeader.h"
+#include "world/gen/NewGame.h"
+#include "world/state/Party.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+
+// A game folder of the sample tables; the driver works inside it.
+class BattleDriverTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = std::filesystem::temp_directory_path() / (std::string("orv-battle-driver-") + (IsDeluxe ? "d" : "s"));
+    std::filesystem::create_directories(folder_);
+    SampleTarget target;
+    target.deluxe = IsDeluxe;
+    target.out = folder_.string();
+    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    WriteSampleTables(target);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+  void SetUp() override { previous_ = std::filesystem::current_path(); }
+  void TearDown() override {
+    FreeScenario();
+    ReleasePartyState();
+    FreeGameTables();
+    std::filesystem::current_path(previous_);
+  }
+
+  static BattleDriverArgs Args(int place, int battles, std::uint64_t seed, int kind = 0, int partyLevel = 0) {
+    BattleDriverArgs args;
+    args.edition = IsDeluxe ? "deluxe" : "standard";
+    args.game = folder_.string();
+    const int code[5] = {12, 34, 56, 78, 90};
+    for (int i = 0; i < 5; ++i) args.code[i] = code[i];
+    args.difficulty = 2;
+    args.place = place;
+    args.battles = battles;
+    args.seed = seed;
+    args.kind = kind;
+    args.partyLevel = partyLevel;
+    return args;
+  }
+
+  static std::string Output(const BattleDriverArgs& args, int* status) {
+    std::FILE* out = std::tmpfile();
+    *status = RunBattleDriver(args, out);
+    std::rewind(out);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    std::fclose(out);
+    return text;
+  }
+
+  static std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};
+std::filesystem::path BattleDriverTest::folder_;
+
+TEST_F(BattleDriverTest, OneSeedTwiceGivesTheSameBytes) {
+  int first = -1, second = -1;
+  const std::string a = Output(Args(0, 20, 5), &first);
+  const std::string b = Output(Args(0, 20, 5), &second);
+  EXPECT_EQ(first, 0) << a;
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.find("summary: 20 battles"), std::string::npos);
+}
+
+// A party of five: a lone hero can be led into a dance with a defender that
+// steps aside for ever, which only orders would end.
+TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
+  const int kinds[3] = {0, 3, 1};
+  for (int place = 0; place < 3; ++place) {
+    int status = -1;
+    const std::string text = Output(Args(place, 1000, 100 + place, kinds[place], 5), &status);
+    EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
+    EXPECT_NE(text.find("unfinished 0,"), std::string::npos) << place;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "battle/field/BattleGrid.h"
+#include "battle/groups/EncounterGroups.h"
+#include "battle/request/BattleRequest.h"
+#include "battle/results/BattleResults.h"
+#include "battle/setup/UnitArrivals.h"
+#include "battle/setup/UnitSetUp.h"
+#include "battle/spells/SpellRules.h"
+#include "battle/state/BattleState.h"
+#include "shell/GameHeader.h"
+#include "world/common/GameRandom.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+class BattleResultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameHeader();
+    InitPartyState();
+    ASSERT_TRUE(AllocCharaTable());
+    ResetBattleState();
+    ClearEncounterGroups();
+    const int ids[3] = {0, 4, 7};
+    for (int s = 0; s < 3; ++s) {
+      UnitRecord* u = GetCharaUnit(ids[s]);
+      for (auto& slot : u->equip) slot = -1;
+      u->rememberedWeapon = -1;
+      u->morale = 100;
+      SetPartySlot(s, ids[s]);
+    }
+    SetUpBattleUnits(BattleKindPlain);
+    BuildPresentSlotLists();
+    Liking(4, 150);
+    Liking(7, 150);
+  }
+  void TearDown() override {
+    ResetBattleState();
+    ClearEncounterGroups();
+    FreeCharaTable();
+    ReleasePartyState();
+  }
+  static void Liking(int c, int value) {
+    for (int other : {0, 4, 7}) GetCharaUnit(c)->relation[other] = static_cast<std::uint8_t>(value);
+  }
+  static void Gone(int k, bool walkedOff) {
+    if (walkedOff) AddLeftField(k);
+    else AddFallen(k);
+    ClearUnitPresence(k);
+  }
+};
+
+TEST_F(BattleResultsTest, ALostBattleStillWritesEveryMember) {
+  Gone(0, false);
+  Gone(2, false);
+  BattleRequest request{};
+  WriteBattleResults(request, OutcomeLost);
+  const std::uint8_t expected[5] = {MemberFell, MemberOnField, MemberFell, MemberAbsent, MemberAbsent};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(request.memberResults[i], expected[i]) << i;
+  EXPECT_EQ(request.outcome, OutcomeLost);
+}
+
+TEST_F(BattleResultsTest, FleeingWithNoOpenEdgePartsOrLeavesBehind) {
+  for (int e = 0; e < ExitSideCount; ++e) g_BattleGrid.exits[e] = 0;
+  Gone(0, true);
+  Unit(0)->leftBySide = 3;
+  GetCharaUnit(7)->status = unitstatus::Asleep;  // asleep: always left behind
+  int behind = 0, parted = 0;
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    SeedRandom(seed);
+    const bool half = Random() % 100 < 50;
+    SeedRandom(seed);
+    BattleRequest request{};
+    WriteBattleResults(request, OutcomeFled);
+    EXPECT_EQ(request.escapeSide, 3);
+    EXPECT_EQ(request.memberResults[0], MemberWalkedOff);
+    EXPECT_EQ(request.memberResults[1], half ? MemberLeftBehind : MemberParted) << seed;
+    EXPECT_EQ(request.memberResults[2], MemberLeftBehind);
+    (half ? behind : parted)++;
+  }
+  EXPECT_GT(behind, 0);
+  EXPECT_GT(parted, 0);
+}
+
+TEST_F(BattleResultsTest, LoyaltyOfAMemberLeftApartAfterAWin) {
+  struct Case {
+    int liking, threshold;
+    bool partsBelow;  // parts when rand % 100 is below the threshold, else stays below it
+  } cases[] = {{105, 5, true}, {45, 20, false}};
+  for (const Case& c : cases) {
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+      // The win moves the relations of who left apart: set them each time.
+      Liking(4, 0);
+      GetCharaUnit(4)->relation[0] = static_cast<std::uint8_t>(c.liking);
+      GetCharaUnit(4)->relation[7] = static_cast<std::uint8_t>(c.liking);
+      ResetBattleState();
+      SetUpBattleUnits(BattleKindPlain);
+      Gone(1, true);
+      SeedRandom(seed);
+      const bool below = Random() % 100 < c.threshold;
+      const bool parts = c.partsBelow ? below : !below;
+      const bool behind = parts && Random() % 100 < 50;
+      SeedRandom(seed);
+      BattleRequest request{};
+      WriteBattleResults(request, OutcomeWon);
+      const std::uint8_t expected = parts ? (behind ? MemberLeftBehind : MemberParted) : MemberLeftApart;
+      EXPECT_EQ(request.memberResults[1], expected) << c.liking << " seed " << seed;
+    }
+  }
+}
+
+TEST_F(BattleResultsTest, TheStoryGroupsLeaderFallingIsASpecialWin) {
+  SetTplU16(*GetCharaUnit(1), 0, 321);
+  const int index = CreateEncounterGroup({48, 0, 0});
+  ASSERT_GE(index, 0);
+  g_EncounterGroups.current = index;
+  DefeatedFoe foe{321, 5, 0, 0, 0, 0};
+  g_BattleState.defeatedFoes.push_back(foe);
+  BattleRequest request{};
+  WriteBattleResults(request, OutcomeWon);
+  EXPECT_EQ(request.outcome, OutcomeSpecialWin32);
+  WriteBattleResults(request, OutcomeLost);
+  EXPECT_EQ(request.outcome, OutcomeLost);
+}
+
+}  // namespace

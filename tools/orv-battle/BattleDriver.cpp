@@ -1,0 +1,244 @@
+#include "BattleDriver.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "battle/field/BattleGrid.h"
+#include "battle/groups/EncounterGroups.h"
+#include "battle/groups/EncounterRules.h"
+#include "battle/groups/GroupFillers.h"
+#include "battle/request/BattleRequest.h"
+#include "battle/request/BattleTask.h"
+#include "battle/state/BattleState.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "shell/GameHeader.h"
+#include "shell/save/ScenarioSlots.h"
+#include "world/common/GameRandom.h"
+#include "world/gen/NewGame.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
+#include "world/state/Party.h"
+#include "world/state/ScenePosition.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+constexpr int BattleSpeedOption = 4;
+constexpr int MaxFramesPerTurn = 64;
+constexpr int FirstCompanion = 2;
+
+std::uint64_t SplitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+std::vector<std::uint8_t> g_Characters;
+std::vector<std::uint8_t> g_Party;
+
+int UnitTurnsSoFar() {
+  int n = 0;
+  for (const BattleUnit& u : g_BattleState.units) n += u.turnsTaken;
+  return n;
+}
+
+void PutPartyAt(int place, std::uint64_t& pick) {
+  switch (place) {
+    case 1: {
+      const int town = static_cast<int>(SplitMix(pick) % g_ScenarioHeader.towns.size());
+      const TownRecord& t = g_ScenarioHeader.towns[static_cast<std::size_t>(town)];
+      LocationKind = LocationTown;
+      SetSceneWord(scene_pos::TownIndex, town);
+      SetSceneWord(scene_pos::TownX, static_cast<int>(SplitMix(pick) % std::max(1, t.width)));
+      SetSceneWord(scene_pos::TownY, static_cast<int>(SplitMix(pick) % std::max(1, t.height)));
+      SetSceneWord(scene_pos::TownFacing, static_cast<int>(SplitMix(pick) % 4));
+      break;
+    }
+    case 2: {
+      const int dungeon = static_cast<int>(SplitMix(pick) % g_ScenarioHeader.dungeons.size());
+      const DungeonRecord& d = g_ScenarioHeader.dungeons[static_cast<std::size_t>(dungeon)];
+      const int floors = std::max<int>(1, static_cast<int>(d.floors.size()));
+      const int floor = static_cast<int>(SplitMix(pick) % floors);
+      int w = 16, h = 16;
+      if (!d.floors.empty()) {
+        w = std::max(1, d.floors[static_cast<std::size_t>(floor)].head.width);
+        h = std::max(1, d.floors[static_cast<std::size_t>(floor)].head.height);
+      }
+      LocationKind = LocationDungeon;
+      SetSceneWord(scene_pos::DungeonIndex, dungeon);
+      SetSceneWord(scene_pos::DungeonFloor, floor);
+      SetSceneWord(scene_pos::DungeonX, static_cast<int>(SplitMix(pick) % w));
+      SetSceneWord(scene_pos::DungeonY, static_cast<int>(SplitMix(pick) % h));
+      SetSceneWord(scene_pos::DungeonFacing, static_cast<int>(SplitMix(pick) % 4));
+      break;
+    }
+    default:
+      LocationKind = LocationWorldMap;
+      SetSceneWord(scene_pos::WorldX, static_cast<int>(SplitMix(pick) % std::max(1, g_World.width)));
+      SetSceneWord(scene_pos::WorldY, static_cast<int>(SplitMix(pick) % std::max(1, g_World.height)));
+      SetSceneWord(scene_pos::WorldFacing, static_cast<int>(SplitMix(pick) % 4));
+      break;
+  }
+}
+
+// Five members at the level: the hero and the first companions of the cast.
+void MakeBenchParty(int level) {
+  for (int s = 0; s < PartySlotCount; ++s) SetPartySlot(s, NoPartySlot);
+  PartyAdd(0, 0);
+  int slot = 1;
+  for (int id = FirstCompanion; id < CharaCount && slot < PartySlotCount; ++id) {
+    const UnitRecord* u = GetCharaUnit(id);
+    if (u == nullptr || u->serial == 0) continue;
+    PartyAdd(slot++, id);
+  }
+  for (int s = 0; s < PartySlotCount; ++s)
+    if (UnitRecord* u = GetPartySlotUnit(s)) {
+      SetUnitLevel(1, u, level, 1);
+      RestoreFullStats(u);
+    }
+}
+}  // namespace
+
+int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
+  args = a;
+  if (!args.game.empty() && chdir(args.game.c_str()) != 0) {
+    *error = "cannot enter " + args.game + ": " + std::strerror(errno);
+    return 0;
+  }
+  ResetGameHeader();
+  LoadGameTables();
+  if (TableFilesNotRead().Any()) {
+    *error = DescribeTableProblems();
+    return 0;
+  }
+  ResetCurrentWorldIndex();
+  InitPartyState();
+  ResetScenarioSlot(0);
+  for (int i = 0; i < 5; ++i) {
+    g_GameHeader.scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
+    g_ScenarioSlots[0].scenarioCode[i] = static_cast<std::uint8_t>(args.code[i]);
+  }
+  g_ScenarioSlots[0].difficulty = args.difficulty;
+  g_GameHeader.slotNumber = 0;
+  RollScenarioDice();
+  StartNewGame(args.difficulty);
+  g_GameHeader.options.animationSpeed = BattleSpeedOption;
+  if (args.partyLevel > 0) MakeBenchParty(args.partyLevel);
+  g_Characters.assign(CharaTableImageSize, 0);
+  WriteCharaTableImage(g_Characters.data());
+  g_Party = PartyImage();
+  return 1;
+}
+
+DriverBattle BattleDriver::Run(int n) {
+  DriverBattle b;
+  b.number = n;
+  ReadCharaTableImage(g_Characters.data());
+  ReadPartyImage(g_Party.data(), g_Party.size());
+  std::uint64_t pick = args.seed * 0x100000001B3ull + static_cast<std::uint64_t>(n) * 2 + 1;
+  b.seed = static_cast<std::uint32_t>(SplitMix(pick));
+  PutPartyAt(args.place, pick);
+  SeedRandom(b.seed);
+  ResetRandomDrawCount();
+
+  // The group, as the field makes one where the party stands.
+  ClearEncounterGroups();
+  const MapPosition at = PartyMapPosition();
+  const int index = CreateEncounterGroup({MapUnitRandomEncounter, at.x, at.y});
+  EncounterGroup* group = nullptr;
+  if (index >= 0 && GetEncounterGroup(index, &group)) {
+    group->encounterClass = EncounterClass();
+    group->level = EncounterLevel();
+    group->side = NoGroupSide;
+    StartRandomEncounter(group);
+    if (args.fullGroups && group->memberCount > 0)
+      while (group->memberCount < GroupMemberMax) AddGroupMember(group, &group->members[0]);
+    g_EncounterGroups.current = index;
+  }
+
+  BattleRequest request{};
+  request.kind = static_cast<std::uint8_t>(args.kind);
+  request.awakeSlot = NoAwakeSlot;
+  ResetBattleState();
+  ResetTaskScheduler();
+  if (!StartBattle(&request)) {
+    b.unfinished = 1;
+    return b;
+  }
+  long frames = 0;
+  while (!request.done) {
+    RunTasks();
+    ++frames;
+    if (UnitTurnsSoFar() > UnfinishedTurns || frames > static_cast<long>(UnfinishedTurns) * MaxFramesPerTurn) {
+      b.unfinished = 1;
+      KillAllTasks();
+      break;
+    }
+  }
+  b.unitTurns = UnitTurnsSoFar();
+  b.outcome = request.outcome;
+  b.leaderTurns = request.leaderTurns;
+  std::memcpy(b.memberResults, request.memberResults, 5);
+  std::memcpy(b.groupResults, request.groupResults, 5);
+  b.expSum = request.expSum;
+  b.goldSum = request.goldSum;
+  b.specialFlag = request.specialFlag;
+  b.bonusFlag = request.bonusFlag;
+  b.gameDraws = RandomDrawCount();
+  b.gameState = RandomState();
+  b.fieldState = g_BattleGrid.randomState;
+  ClearEncounterGroups();
+  return b;
+}
+
+void PrintDriverBattle(const DriverBattle& b, std::FILE* out) {
+  std::fprintf(out, "battle %d seed %08x: ", b.number, b.seed);
+  if (b.unfinished) std::fprintf(out, "unfinished");
+  else std::fprintf(out, "outcome %d", b.outcome);
+  std::fprintf(out, ", leader turns %d, unit turns %d, members", b.leaderTurns, b.unitTurns);
+  for (int r : b.memberResults) std::fprintf(out, " %d", r);
+  std::fprintf(out, ", group");
+  for (int r : b.groupResults) std::fprintf(out, " %d", r);
+  std::fprintf(out, ", exp %d, gold %d, special %d, bonus %d, draws %llu state %08x field %08x\n", b.expSum,
+               b.goldSum, b.specialFlag, b.bonusFlag, static_cast<unsigned long long>(b.gameDraws), b.gameState,
+               b.fieldState);
+}
+
+int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
+  BattleDriver driver;
+  std::string error;
+  if (!driver.Start(args, &error)) {
+    std::fprintf(stderr, "orv-battle: %s\n", error.c_str());
+    return 1;
+  }
+  static const char* const PlaceNames[] = {"world", "town", "dungeon"};
+  std::fprintf(out, "orv-battle %s, difficulty %d, place %s, kind %d, seed %llu\n", args.edition.c_str(),
+               args.difficulty, PlaceNames[args.place], args.kind, static_cast<unsigned long long>(args.seed));
+  int outcomes[256] = {};
+  std::vector<int> turns;
+  std::vector<DriverBattle> unfinished;
+  long long exp = 0, gold = 0;
+  for (int n = 0; n < args.battles; ++n) {
+    const DriverBattle b = driver.Run(n);
+    PrintDriverBattle(b, out);
+    if (b.unfinished) unfinished.push_back(b);
+    else ++outcomes[b.outcome & 255];
+    turns.push_back(b.unitTurns);
+    exp += b.expSum;
+    gold += b.goldSum;
+  }
+  std::sort(turns.begin(), turns.end());
+  std::fprintf(out, "summary: %d battles, won %d, fled %d, lost %d, special %d, unfinished %zu, median unit turns %d, "
+               "exp %lld, gold %lld\n",
+               args.battles, outcomes[0], outcomes[16], outcomes[255], outcomes[32] + outcomes[33], unfinished.size(),
+               turns.empty() ? 0 : turns[turns.size() / 2], exp, gold);
+  for (const DriverBattle& b : unfinished) std::fprintf(out, "unfinished: battle %d seed %08x\n", b.number, b.seed);
+  return unfinished.empty() ? 0 : DriverExitUnfinished;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Runs generated battles headless: a scenario is made from the code and the
+// difficulty, then each battle puts the party on a cell of the driver's own
+// choosing, makes the group as the field does and runs the battle task on
+// the scheduler with every unit acting on its own.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BattleDriverArgs.h"
+
+
+// Unit turns after which a battle is stopped and counted unfinished.
+inline constexpr int UnfinishedTurns = 20000;
+inline constexpr int DriverExitUnfinished = 3;
+
+struct DriverBattle {
+  int number = 0;
+  std::uint32_t seed = 0;
+  int outcome = 0;
+  int unfinished = 0;
+  int unitTurns = 0;
+  int leaderTurns = 0;
+  std::uint8_t memberResults[5] = {};
+  std::uint8_t groupResults[5] = {};
+  int expSum = 0, goldSum = 0, specialFlag = 0, bonusFlag = 0;
+  std::uint64_t gameDraws = 0;
+  std::uint32_t gameState = 0;
+  std::uint32_t fieldState = 0;
+};
+
+struct BattleDriver {
+  // Makes the scenario; 0 with a message when the tables cannot be read.
+  int Start(const BattleDriverArgs& args, std::string* error);
+  // One battle (n from 0).
+  DriverBattle Run(int n);
+  BattleDriverArgs args;
+};
+
+// The whole run with its output; the exit status.
+int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out);
+void PrintDriverBattle(const DriverBattle& b, std::FILE* out);

@@ -1,0 +1,76 @@
+#pragma once
+// The command line of orv-battle, shared by the front and the two edition
+// programs so that both refuse the same arguments with the same messages.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+struct BattleDriverArgs {
+  std::string edition;
+  std::string game;
+  int code[5] = {0, 0, 0, 0, 0};
+  int difficulty = 1;
+  int place = 0;  // 0 world map, 1 town, 2 dungeon
+  int kind = 0;
+  int battles = 1;
+  std::uint64_t seed = 0;
+  int partyLevel = 0;  // 0 keeps the scenario's party; else five members at that level
+  bool fullGroups = false;  // groups filled up to five with copies of their leader
+};
+
+
+namespace battle_args {
+inline bool ParseCode(const std::string& text, int code[5]) {
+  std::size_t pos = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::size_t end = text.find(',', pos);
+    const std::string part = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (part.empty() || part.size() > 2 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    code[i] = std::atoi(part.c_str());
+    if ((i < 4) != (end != std::string::npos)) return false;
+    pos = end + 1;
+  }
+  return true;
+}
+
+inline bool ParseInt(const std::string& text, long lo, long hi, long* out) {
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  *out = std::atol(text.c_str());
+  return *out >= lo && *out <= hi;
+}
+
+inline int Usage() {
+  std::fprintf(stderr,
+               "usage: orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
+               "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1]\n");
+  return 2;
+}
+}  // namespace battle_args
+
+// Parses the command line; 0 when good, else the exit code after a message.
+inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) {
+  bool code = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) return battle_args::Usage();
+    const std::string v = argv[++i];
+    long n = 0;
+    if (a == "--edition" && (v == "deluxe" || v == "standard")) args.edition = v;
+    else if (a == "--game") args.game = v;
+    else if (a == "--code" && battle_args::ParseCode(v, args.code)) code = true;
+    else if (a == "--difficulty" && battle_args::ParseInt(v, 1, 3, &n)) args.difficulty = static_cast<int>(n);
+    else if (a == "--place" && (v == "world" || v == "town" || v == "dungeon"))
+      args.place = v == "world" ? 0 : v == "town" ? 1 : 2;
+    else if (a == "--kind" && battle_args::ParseInt(v, 0, 16, &n) && n != 7) args.kind = static_cast<int>(n);
+    else if (a == "--battles" && battle_args::ParseInt(v, 1, 10000000, &n)) args.battles = static_cast<int>(n);
+    else if (a == "--seed" && battle_args::ParseInt(v, 0, 999999999999999999L, &n)) args.seed = static_cast<std::uint64_t>(n);
+    else if (a == "--party-level" && battle_args::ParseInt(v, 1, 99, &n)) args.partyLevel = static_cast<int>(n);
+    else if (a == "--full-groups" && (v == "0" || v == "1")) args.fullGroups = v == "1";
+    else return battle_args::Usage();
+  }
+  if (args.edition.empty() || args.game.empty() || !code) return battle_args::Usage();
+  return 0;
+}
+
