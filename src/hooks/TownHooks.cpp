@@ -14,7 +14,6 @@ void StandIn() {
 }
 }  // namespace
 
-void TellRumour() { ++g_TownHookAnswers.rumours; }
 void WriteCompanionLetter(int, int) { ++g_TownHookAnswers.companionLetters; }
 void QuestLetterHook(int) { ++g_TownHookAnswers.questLetters; }
 

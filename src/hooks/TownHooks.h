@@ -12,8 +12,6 @@
 // The facilities' task bodies (argument: the FacilityBlock).
 void TempleTask(std::uintptr_t block);
 
-// The tavern's information: a rumour is told (stand-in: nothing).
-void TellRumour();
 // A character answers the party's letter after a random delay (immediate:
 // at once); stand-in: counted.
 void WriteCompanionLetter(int id, int immediate);
@@ -23,7 +21,6 @@ void QuestLetterHook(int id);
 struct TownHookAnswers {
   int standInsRun = 0;   // stand-in facility bodies that ran
   int lastStandIn = 0;   // the CurrentFacilityCode the last one saw
-  int rumours = 0;
   int companionLetters = 0;
   int questLetters = 0;
 };

@@ -30,6 +30,7 @@
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/FigureWalk.h"
 #include "town/frame/RoomFigures.h"
+#include "town/rumours/Rumours.h"
 #include "town/tavern/TavernRules.h"
 #include "town/tavern/TavernVisit.h"
 #include "ui/MenuInput.h"

@@ -1,0 +1,42 @@
+#pragma once
+// The tavern's information: a patron tells one rumour, a quest hint, a
+// sighting, site lore, a legend, a story line or nothing at all.
+
+#include <string>
+
+inline constexpr int PatronCount = 16;
+inline constexpr int PatronKindMale = 2;
+inline constexpr int PatronKindFemale = 3;
+inline constexpr int QuestHintLevelMax = 3;
+
+struct Patron {
+  const char* label;  // ends with CR LF
+  int style;          // speech style
+  int kind;           // PatronKindMale or PatronKindFemale
+};
+const Patron& PatronAt(int n);
+
+enum class RumourBranch : int {
+  QuestHint,  // no label
+  Sighting,
+  SiteLore,
+  Legend,     // the line carries its own label
+  Story,
+  Silence,    // the closing line, no label
+};
+
+struct Rumour {
+  RumourBranch branch = RumourBranch::Silence;
+  int patron = 0;
+  std::string text;  // label and line, before the speech style
+};
+
+inline constexpr const char* RumourSilenceLine =
+    "陽気に酒を飲んでいた人々は、おたがいの話をやめ、固く口を閉ざしてしまった。";
+
+// Draws the patron and the rumour and applies what telling it changes (hint
+// level, map note, told-once flags).
+Rumour ChooseRumour();
+// Information: the rumour in the patron's speech style in the message
+// window; returns when a key closed it.
+void TellRumour();
