@@ -43,17 +43,15 @@ int UnsealAllScrolls() {
   return changed;
 }
 
-int SummonMapUnit() {
-  ++g_UseEffectAnswers.summons;
-  return g_UseEffectAnswers.summonMade;
-}
-
 int CanUseTearHere() { return g_UseEffectAnswers.canUseTear; }
 int CanUseChaliceHere() { return g_UseEffectAnswers.canUseChalice; }
 int CanUseHornHere() { return g_UseEffectAnswers.canUseHorn; }
 int CanUseTownGemHere() { return g_UseEffectAnswers.canUseTownGem; }
 
-void ReturnFromOtherWorld() { ++g_UseEffectAnswers.otherWorldReturns; }
+int ReturnFromOtherWorld() {
+  ++g_UseEffectAnswers.otherWorldReturns;
+  return g_UseEffectAnswers.otherWorldReturnWorks;
+}
 
 int LockAheadNumber(int* outLock) {
   if (g_UseEffectAnswers.lockAhead < 0) return 0;

@@ -24,15 +24,16 @@ int OpenBlockedPaths();
 int OpenPathsAround();
 // Every sealed scroll of the belongings becomes usable; 1 when any was.
 int UnsealAllScrolls();
-// A summoned group appears beside the party; 1 when one was made.
-int SummonMapUnit();
+// A summoned group appears beside the party: SummonMapUnit
+// (field/life/MapUnitOps.h).
 // Whether the story items 275-278 can be used where the party stands.
 int CanUseTearHere();
 int CanUseChaliceHere();
 int CanUseHornHere();
 int CanUseTownGemHere();
-// Brings the party back from the trip to the other world.
-void ReturnFromOtherWorld();
+// Brings the party back from the trip to the other world; 1 when it did
+// (the stand-in answers otherWorldReturnWorks).
+int ReturnFromOtherWorld();
 
 // 1 and the floor's lock number when the party stands on a locked door's cell.
 int LockAheadNumber(int* outLock);
@@ -45,7 +46,7 @@ inline constexpr const char* NoTargetText = "対象がない②。";
 struct UseEffectAnswers {
   int trigger106Taken = 0;
   int pathsChanged = 0;      // what the three path openings answer
-  int summonMade = 0;
+  int otherWorldReturnWorks = 0;
   int canUseTear = 0, canUseChalice = 0, canUseHorn = 0, canUseTownGem = 0;
   int lockAhead = -1;        // the lock number at the party's cell, -1 none
   std::string keyHint;        // the hint texts the stand-ins give ("" nothing said)
@@ -58,7 +59,6 @@ struct UseEffectAnswers {
   int lastDetectPower = -1;
   int floorsRevealed = 0;
   int pathCalls = 0;
-  int summons = 0;
   int otherWorldReturns = 0;
 };
 extern UseEffectAnswers g_UseEffectAnswers;

@@ -2,4 +2,3 @@
 
 #include "hooks/WorldHooks.h"
 
-int CaptureItemOnKill(int) { return 0; }

@@ -11,4 +11,5 @@
 
 // The special-item carrier test of a defeated foe of the given type (type 44
 // carries one and remembers it for the reward step): 1 when it noted one.
+// Built with the field's treasure rules (field/life/Treasure.cpp).
 int CaptureItemOnKill(int foeType);

@@ -121,6 +121,10 @@ void ConfigureHeadlessFromEnvironment() {
 }  // namespace plat
 
 namespace plat {
+bool HeadlessNoEncounters() {
+  return ActiveBackend() == BackendKind::Headless && std::getenv("ORV_HEADLESS_NO_ENCOUNTERS") != nullptr;
+}
+
 bool HeadlessNewGame(int code[5], int& difficulty) {
   if (ActiveBackend() != BackendKind::Headless) return false;
   const char* text = std::getenv("ORV_HEADLESS_NEW_GAME");

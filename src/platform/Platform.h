@@ -142,6 +142,9 @@ void SetFrameLimit(int frames);
 // difficulty 1-3). False on another backend, without a request or when the
 // request cannot be read.
 bool HeadlessNewGame(int code[5], int& difficulty);
+// Headless only: true when the run asked that no wandering groups appear
+// (ORV_HEADLESS_NO_ENCOUNTERS set).
+bool HeadlessNoEncounters();
 // A headless run's battle test start (orv-run --battle, the environment's
 // ORV_HEADLESS_BATTLE with ORV_HEADLESS_PARTY and ORV_HEADLESS_ITEMS, each
 // as orv-run was given it). False on another backend or without a request.

@@ -5,6 +5,7 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "field/FieldTestScenario.h"
+#include "field/life/MapUnits.h"
 #include "field/main/FieldMain.h"
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
@@ -60,30 +61,30 @@ TEST_F(FieldStepTest, NightUnitsGoByDayOnly) {
   g_GameHeader.clock = 100;
   UpdateDate();
   Step(CodeEast);
-  EXPECT_EQ(g_FieldHookAnswers.nightUnitsRemoved, 1);
+  EXPECT_EQ(g_FieldLifeCounters.nightRemovals, 1);
   g_GameHeader.clock = 700;
   UpdateDate();
   Step(CodeEast);
-  EXPECT_EQ(g_FieldHookAnswers.nightUnitsRemoved, 1);
+  EXPECT_EQ(g_FieldLifeCounters.nightRemovals, 1);
 }
 
 TEST_F(FieldStepTest, CommandsWithoutEffectRunThePendingCommand) {
   OnWorld(5, 5);
   for (std::uint8_t code : {CodeNoEffect33, CodeNoEffect36}) {
     PendingCommandCode = CommandEffect275;
-    const int moves = g_FieldHookAnswers.afterMoves;
+    const int moves = g_FieldLifeCounters.afterMoves;
     Step(code);
-    EXPECT_EQ(g_FieldHookAnswers.afterMoves, moves);
+    EXPECT_EQ(g_FieldLifeCounters.afterMoves, moves);
     EXPECT_EQ(g_FieldHookAnswers.lastFieldEffect, CommandEffect275);
     EXPECT_EQ(PendingCommandCode, NothingPending);
   }
   // An ordinary step runs the after-move sequence.
   Step(CodeEast);
-  EXPECT_EQ(g_FieldHookAnswers.afterMoves, 1);
+  EXPECT_EQ(g_FieldLifeCounters.afterMoves, 1);
   // A camp ambush is fought by a command step.
-  g_FieldHookAnswers.ambushPending = 1;
+  SetAmbushPending(1);
   Step(CodeNoEffect33);
-  EXPECT_EQ(g_FieldHookAnswers.ambushesFought, 1);
+  EXPECT_EQ(AmbushPending(), 0);
 }
 
 TEST_F(FieldStepTest, CampResultIsKeptUnlessTheCampQuit) {
@@ -104,9 +105,9 @@ TEST_F(FieldStepTest, CampResultIsKeptUnlessTheCampQuit) {
   g_CampHookAnswers.scripted = 1;
   g_CampHookAnswers.gameOver = 1;
   OnWorld(5, 5);
-  const int moves = g_FieldHookAnswers.afterMoves;
+  const int moves = g_FieldLifeCounters.afterMoves;
   Step(CodeCamp);
-  EXPECT_EQ(g_FieldHookAnswers.afterMoves, moves);
+  EXPECT_EQ(g_FieldLifeCounters.afterMoves, moves);
   EXPECT_EQ(FieldLeaveTest(), 1);
   EXPECT_EQ(NextScene, SceneGameOver);
   GameOverPending = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/program/SceneWords.h"
+#include "field/life/MapUnits.h"
 #include "field/main/FieldAction.h"
 #include "hooks/CampHooks.h"
 #include "hooks/EventHooks.h"
@@ -34,6 +35,7 @@ class FieldScenario : public ::testing::Test {
     g_FieldAction = {};
     g_FieldAction.actionClass = ActionNone;
     g_FieldHookAnswers = {};
+    g_FieldLifeCounters = {};
     g_EventHookAnswers = {};
     quest_role_seam::Clear();
     g_CampHookAnswers = {};

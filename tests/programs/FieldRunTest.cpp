@@ -120,7 +120,7 @@ TEST_P(FieldRun, WalksIntoTheCastleTownAndDownADungeon) {
   std::ofstream(script) << walk.Text();
   std::vector<std::string> args = {"--edition", GetParam(), "--game", game.string(), "--frames",
                                    std::to_string(walk.End()), "--new-game", "1,2,3,4,5:1", "--input",
-                                   script.string()};
+                                   script.string(), "--no-encounters"};
   for (const auto& [frame, name] : walk.Shots())
     args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (folder.Path() / (name + ".png")).string()});
   const ProgramResult r = RunBuiltProgram("orv-run", args);

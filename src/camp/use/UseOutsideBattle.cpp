@@ -10,6 +10,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "field/life/MapUnitOps.h"
 #include "field/view/FieldView.h"
 #include "hooks/FieldHooks.h"
 #include "hooks/UseEffectHooks.h"

@@ -7,6 +7,8 @@
 #include "engine/program/SceneWords.h"
 #include "field/building/BuildingEntry.h"
 #include "field/input/FieldInput.h"
+#include "field/life/MapUnits.h"
+#include "field/life/StepChecks.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"

@@ -17,7 +17,7 @@
 #include "world/records/ScenarioHeader.h"
 
 namespace {
-constexpr int kTeleportDraws = 10000;
+constexpr int kTeleportMisses = 4096;
 
 DungeonRecord* DungeonOf(int d) {
   auto& dungeons = g_ScenarioHeader.dungeons;
@@ -311,19 +311,28 @@ int RandomTeleport() {
   if (floor == nullptr) return 0;
   const int w = floor->head.width;
   const int h = floor->head.height;
-  if (w > 2 && h > 2) {
-    for (int i = 0; i < kTeleportDraws; ++i) {
-      const int x = Random() % (w - 2) + 1;
-      const int y = Random() % (h - 2) + 1;
-      if (CellTypeAt(d, target, x, y) == CellFloor && ReachableFromStairs(ExitUp, d, target, x, y) != 1) {
-        PlaceOnFloor(target, x, y);
-        return 1;
-      }
+  // A floor of width or height 2 or less has no inner cell to draw.
+  if (w <= 2 || h <= 2) return 0;
+  const auto fits = [&](int x, int y) {
+    return CellTypeAt(d, target, x, y) == CellFloor && ReachableFromStairs(ExitUp, d, target, x, y) != 1;
+  };
+  // Drawn until a floor cell outside the locked part comes up; after 4,096
+  // misses one exact look says whether there is one at all (none: the party
+  // stays where it is).
+  for (int misses = 0;; ++misses) {
+    if (misses == kTeleportMisses) {
+      bool any = false;
+      for (int y = 1; y < h - 1 && !any; ++y)
+        for (int x = 1; x < w - 1 && !any; ++x) any = fits(x, y);
+      if (!any) return 0;
+    }
+    const int x = Random() % (w - 2) + 1;
+    const int y = Random() % (h - 2) + 1;
+    if (fits(x, y)) {
+      PlaceOnFloor(target, x, y);
+      return 1;
     }
   }
-  // No such cell: the floor's stairs.
-  PlaceOnFloor(target, NoCoord, NoCoord);
-  return 1;
 }
 
 int RevealTeleporter(int x, int y) { return Cell(x, y) == CellTeleHidden ? SetCell(x, y, CellTeleFound) : 0; }

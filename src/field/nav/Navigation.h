@@ -100,7 +100,8 @@ void ChangeFloorToShaft(int f);
 void FallToNextFloor();
 int FindWarp();
 // Sends the party to a random floor and floor cell of the dungeon, away
-// from the part behind a locked door.
+// from the part behind a locked door; 0 (the party stays) when the drawn
+// floor has no such cell.
 int RandomTeleport();
 int WarpKindAt(int x, int y);
 int DungeonCellAt(int x, int y);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "BattleDriver.h"
 #include "SampleData.h"
 #include "edition/Edition.h"
@@ -18,7 +20,10 @@ namespace {
 class BattleDriverTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::filesystem::temp_directory_path() / (std::string("orv-battle-driver-") + (IsDeluxe ? "d" : "s"));
+    // One folder per process: ctest runs each test of the suite as its own
+    // process, and one's tear-down must not remove another's folder.
+    folder_ = std::filesystem::temp_directory_path() /
+              ("orv-battle-driver-" + std::to_string(getpid()) + (IsDeluxe ? "-deluxe" : "-standard"));
     std::filesystem::create_directories(folder_);
     SampleTarget target;
     target.deluxe = IsDeluxe;

@@ -289,7 +289,6 @@ TEST_F(UseOutsideBattleTest, HandOverCodesFollowTheItemAndItsSuccess) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     ClearPendingFieldEffect();
-    g_UseEffectAnswers.summonMade = c.works;
     g_UseEffectAnswers.canUseTear = g_UseEffectAnswers.canUseChalice = c.works;
     g_UseEffectAnswers.canUseHorn = g_UseEffectAnswers.canUseTownGem = c.works;
     const UseRecord use = Item(c.row);

@@ -1,0 +1,268 @@
+// The cell checks of a step: the world looks and the wandering town, pits,
+// warps and teleporters, and traps.
+
+#include <algorithm>
+
+#include "battle/groups/EncounterGroups.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "engine/sound/SoundSystem.h"
+#include "field/life/LifeLines.h"
+#include "field/life/MapPlace.h"
+#include "field/life/MapUnits.h"
+#include "field/life/StepChecks.h"
+#include "field/life/StepResult.h"
+#include "field/life/Treasure.h"
+#include "field/main/FieldAutoSave.h"
+#include "field/messages/FieldMessages.h"
+#include "field/nav/Navigation.h"
+#include "field/view/FieldView.h"
+#include "hooks/FieldHooks.h"
+#include "world/common/GameRandom.h"
+#include "world/items/ItemContainers.h"
+#include "world/maps/DungeonCells.h"
+#include "world/maps/WorldTiles.h"
+#include "world/records/DungeonRecord.h"
+#include "world/records/FloorRecord.h"
+#include "world/records/OtherWorldBlock.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/TerrainCodes.h"
+#include "world/records/TownRecord.h"
+#include "world/records/WorldRecord.h"
+#include "world/state/Party.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+constexpr int kSoundFound = 81;
+constexpr int kSoundPit = 83;
+constexpr int kSoundAlarm = 84;
+constexpr int kSoundArrow = 85;
+constexpr int kSoundBlast = 86;
+constexpr int kSoundGas = 87;
+constexpr int kPitDamageSpread = 5;
+constexpr int kStatusPoisoned = 2;
+constexpr int kStatusParalysed = 32;
+constexpr int kHiddenTown = 255;
+constexpr int kTownNear = 2;
+
+// --- damage -----------------------------------------------------------------------
+// Takes rand % spread HP (keeping at least 1); returns the loss.
+int Hurt(UnitRecord* unit, int spread) {
+  if (unit == nullptr || spread <= 0) return 0;
+  const int n = Random() % spread;
+  int lost = 0;
+  ChangeHp(unit, -n, &lost, 0);
+  if (lost != 0) ShowDamageLine(unit, lost);
+  return lost;
+}
+
+void HurtEveryone(int spread) {
+  for (int s = 0; s < PartySlotCount; ++s) Hurt(GetPartySlotUnit(s), spread);
+}
+
+// --- world looks ------------------------------------------------------------------
+bool RevertsLook(int x, int y) {
+  if (!g_World.OnMap(x, y)) return false;
+  const int tile = g_World.At(x, y).tile;
+  return tile == 126 || tile == 127 || g_World.At(x, y).shown == TerrainOpenMark;
+}
+
+void RevertSquare(int cx, int cy, bool ringOnly) {
+  for (int y = cy - 2; y <= cy + 2; ++y)
+    for (int x = cx - 2; x <= cx + 2; ++x) {
+      if (ringOnly && std::abs(x - cx) <= 1 && std::abs(y - cy) <= 1) continue;
+      if (RevertsLook(x, y)) RestoreCellLook(x, y);
+    }
+}
+
+bool IsWanderingType(int type) { return type >= 3 && type <= 6; }
+
+bool FitsTownTerrain(const TownRecord& t, int terrain) {
+  switch (t.type) {
+    case 3:
+    case 4: return terrain == TerrainHills;
+    case 5: return terrain == TerrainForest || terrain == 53 || terrain == 63;
+    case 6: return t.secondWorld == CurrentWorldIndex && (terrain == TerrainPatches || terrain == 54 || terrain == 64);
+    default: return false;
+  }
+}
+
+void WanderingTown() {
+  const int index = g_ScenarioHeader.townCount - 2;
+  if (index < 0 || index >= static_cast<int>(g_ScenarioHeader.towns.size())) return;
+  TownRecord& t = g_ScenarioHeader.towns[static_cast<std::size_t>(index)];
+  // Only a town of the wandering types moves; any other stays where it is.
+  if (!IsWanderingType(t.type)) return;
+  const int px = g_SceneBlock.worldX;
+  const int py = g_SceneBlock.worldY;
+  const bool hidden = t.x == kHiddenTown || !g_World.OnMap(t.x, t.y);
+  if (hidden) {
+    if (!g_World.OnMap(px, py)) return;
+    if (TownAtCell(px, py, nullptr) || DungeonAtCell(px, py, nullptr)) return;
+    if (!FitsTownTerrain(t, g_World.At(px, py).terrain)) return;
+    const UnitRecord* hero = GetCharaUnit(0);
+    if (hero == nullptr || UnitLevel(*hero) <= WanderingTownHeroLevel) return;
+    if (Random() % 100 >= WanderingTownChance) return;
+    StartSound(EditionSoundId(kSoundFound));
+    t.x = px;
+    t.y = py;
+    t.look = t.type == TownTypeCastle ? LookCastleTown : t.type == TownTypeMonthAtNight ? LookMonthTown : LookTown;
+    t.lookFlag = 0;
+    SetCellLook(px, py, t.look);
+    lifelines::PlaceFound(PickSpeaker(), 0);
+    return;
+  }
+  if (t.secondWorld != CurrentWorldIndex || std::abs(t.x - px) > kTownNear ||
+      std::abs(t.y - py) > kTownNear) {
+    if (t.secondWorld == CurrentWorldIndex) RestoreCellLook(t.x, t.y);
+    t.x = t.y = kHiddenTown;
+  }
+}
+
+// --- pits ----------------------------------------------------------------------------
+// The fall onto the next floor: the mapped cell when it can be walked on,
+// else the lower floor's stairs back. 0 when there is no floor below.
+int Fall() {
+  const DungeonRecord* d = CurrentDungeon();
+  const int f = g_SceneBlock.dungeonFloor;
+  if (d == nullptr || f + 1 >= static_cast<int>(d->floors.size())) return 0;
+  StartSound(EditionSoundId(kSoundPit));
+  ClearMapUnits();
+  ResetRouteMarkers();
+  CenterFieldView();
+  WaitFrames(1);
+  int x = 0, y = 0;
+  const int di = g_SceneBlock.dungeonIndex;
+  const bool mapped = MapPositionToFloor(di, f, g_SceneBlock.dungeonX, g_SceneBlock.dungeonY, f + 1, x, y) &&
+                      IsWalkwayCellType(CellTypeAt(di, f + 1, x, y));
+  if (mapped) {
+    FallToNextFloor();
+    g_SceneBlock.dungeonX = x;
+    g_SceneBlock.dungeonY = y;
+  } else {
+    ChangeFloorToBack(f + 1);
+  }
+  CenterFieldView();
+  return 1;
+}
+
+// --- traps -----------------------------------------------------------------------------
+int TrapKindAt(int type) {
+  if (type >= CellTrapHidden && type < CellTrapHidden + 5) return type - CellTrapHidden;
+  if (type >= CellTrapFound && type < CellTrapFound + 5) return type - CellTrapFound;
+  return -1;
+}
+
+bool AlarmForbidden() {
+  const int d = g_SceneBlock.dungeonIndex;
+  const int f = g_SceneBlock.dungeonFloor;
+  if (d == g_ScenarioHeader.townCount - 1 && f == 0) return true;
+  return g_OtherWorldBlock.farDungeonFloor != 0 && d == g_OtherWorldBlock.farDungeon &&
+         f == g_OtherWorldBlock.farDungeonFloor;
+}
+}  // namespace
+
+void WorldCellCheck() {
+  if (LocationKind == LocationWorldMap) {
+    if (CurrentWorldIndex != 0) return;
+    RevertSquare(g_SceneBlock.worldX, g_SceneBlock.worldY, true);
+    WanderingTown();
+    return;
+  }
+  RevertSquare(g_SceneBlock.worldX, g_SceneBlock.worldY, false);
+}
+
+int PitCheck() {
+  if (LocationKind != LocationDungeon) return StepNothing;
+  const int x = g_SceneBlock.dungeonX;
+  const int y = g_SceneBlock.dungeonY;
+  const int type = DungeonCellAt(x, y);
+  if (type != CellPitHidden && type != CellPitFound) return StepNothing;
+  if (type == CellPitHidden) RevealPit(x, y);
+  if (!Fall()) return StepNothing;
+  if (type == CellPitHidden) {
+    lifelines::PitFall(PickSpeaker());
+    FieldAutoSave();
+    HurtEveryone(kPitDamageSpread);
+  } else {
+    const int calm = PartyHasItemType(ItemRowRope);
+    lifelines::HoleDescent(PickTalkingSpeaker(), calm);
+    FieldAutoSave();
+    if (!calm) HurtEveryone(kPitDamageSpread);
+  }
+  return StepMovedAway;
+}
+
+int WarpCheck() {
+  if (LocationKind != LocationDungeon) return StepNothing;
+  const int x = g_SceneBlock.dungeonX;
+  const int y = g_SceneBlock.dungeonY;
+  const int type = DungeonCellAt(x, y);
+  if (type == CellWarp) {
+    if (!FindWarp()) return StepNothing;
+  } else if (type == CellTeleHidden || type == CellTeleFound) {
+    if (type == CellTeleHidden) RevealTeleporter(x, y);
+    lifelines::WarpEntered(PickSpeaker());
+    if (!RandomTeleport()) return StepNothing;
+  } else {
+    return StepNothing;
+  }
+  CenterFieldView();
+  FieldAutoSave();
+  return StepMovedAway;
+}
+
+int TrapCheck() {
+  if (LocationKind != LocationDungeon) return StepNothing;
+  const int x = g_SceneBlock.dungeonX;
+  const int y = g_SceneBlock.dungeonY;
+  const int kind = TrapKindAt(DungeonCellAt(x, y));
+  if (kind < 0) return StepNothing;
+  RevealTrap(x, y);
+  const int speaker = PickSpeaker();
+  lifelines::TrapSprung(speaker);
+  static const int kSounds[5] = {kSoundArrow, kSoundArrow, kSoundAlarm, kSoundBlast, kSoundGas};
+  StartSound(EditionSoundId(kSounds[kind]));
+  lifelines::TrapKind(speaker, kind);
+  const DungeonRecord* d = CurrentDungeon();
+  const int level = d != nullptr ? std::max(0, d->level) : 0;
+  const int spread = 2 * level + 4;
+  bool harm = false;
+  int result = StepNothing;
+  if (kind == 0 || kind == 1) {
+    const int count = PartyCount();
+    const int slot = count > 0 ? Random() % count : 0;
+    UnitRecord* unit = GetPartySlotUnit(slot);
+    if (Hurt(unit, spread) > 0) {
+      harm = true;
+      if (kind == 1 && !IsUnitType245(unit)) {
+        SetUnitStatus(unit, kStatusParalysed, StatusDuration(level + 1, unit->working[ValStrength]));
+        AnnounceStatus(unit, kStatusParalysed);
+      }
+    }
+  } else if (kind == 3 || kind == 4) {
+    for (int s = 0; s < PartySlotCount; ++s) {
+      UnitRecord* unit = GetPartySlotUnit(s);
+      if (Hurt(unit, spread) > 0) {
+        harm = true;
+        if (kind == 4) {
+          SetUnitStatus(unit, kStatusPoisoned, StatusDuration(level + 1, unit->working[ValStrength]));
+          AnnounceStatus(unit, kStatusPoisoned);
+        }
+      }
+    }
+  } else if (!AlarmForbidden()) {
+    const int group = MakeAlarmGroup();
+    if (group >= 0) {
+      harm = true;
+      result = FightMapUnit(0, group, 0, 1, 0, 0);
+    }
+  }
+  if (!harm) lifelines::NoHarm(speaker);
+  if (result == StepGameOver || GameOverPending) return StepGameOver;
+  FieldAutoSave();
+  return result == StepPushed ? StepPushed : StepNothing;
+}

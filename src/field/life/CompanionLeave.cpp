@@ -1,0 +1,109 @@
+// Unhappy companions leave the party after a move: one departure a step.
+
+#include "battle/results/PartyLoyalty.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "engine/program/SceneWords.h"
+#include "field/life/LifeLines.h"
+#include "field/life/MapUnits.h"
+#include "field/main/FieldAutoSave.h"
+#include "field/messages/FieldMessages.h"
+#include "hooks/CampServiceHooks.h"
+#include "world/common/GameRandom.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+constexpr int kLowAverageLiking = 50;
+constexpr int kLowRelation = 10;
+constexpr int kInviteRelation = 100;
+constexpr int kMinPartyForLiking = 3;
+
+int TypeOf(int id) {
+  const UnitRecord* u = GetCharaUnit(id);
+  return u != nullptr ? TplByte(*u, tpl::Class) : 0;
+}
+
+bool Fits(int leaverType, int candidateType) {
+  if (leaverType == 0 || leaverType == 2) return candidateType == 1 || candidateType == 3;
+  return candidateType != 3;
+}
+
+void GoHome(int id) {
+  const int slot = FindPartySlot(id);
+  if (slot != NoPartySlot) PartyRemove(slot);
+  ReactToMemberChange(id, 0);
+  if (CurrentWorldIndex != 0) {
+    if (CharaRecord* r = GetCharaRecord(id)) {
+      r->state = CharaAway;
+      r->subState = 11;
+    }
+    return;
+  }
+  StampCharaAndHome(id);
+  StripCharaItems(id, 0);
+}
+}  // namespace
+
+int CompanionLeaveCheck() {
+  for (int s = 0; s < PartySlotCount; ++s) {
+    const int id = PartyMember(s);
+    if (id == NoPartySlot || id == 0) continue;
+    int reason = -1;
+    bool leaves = false;
+    if (PartyCount() >= kMinPartyForLiking && AverageLikingToParty(id) <= kLowAverageLiking) {
+      leaves = true;
+    } else {
+      for (int o = 0; o < PartySlotCount && !leaves; ++o) {
+        const int other = PartyMember(o);
+        if (o == s || other == NoPartySlot) continue;
+        if (GetRelation(id, other) <= kLowRelation) {
+          leaves = true;
+          reason = other;
+        }
+      }
+    }
+    if (!leaves) continue;
+
+    int candidate = -1;
+    if (TalksOf(s) == 1) {
+      int best = 0;
+      for (int o = 0; o < PartySlotCount; ++o) {
+        const int other = PartyMember(o);
+        if (o == s || other == NoPartySlot || other == 0 || TalksOf(o) != 1) continue;
+        if (!Fits(TypeOf(id), TypeOf(other))) continue;
+        const int r = GetRelation(id, other);
+        if (r > best) {
+          best = r;
+          candidate = other;
+        }
+      }
+    }
+    ResetKeys();
+    WaitFrames(1);
+    if (reason >= 0)
+      lifelines::LeavingBecause(s, GetCharaDisplayName(reason));
+    else
+      lifelines::Leaving(s);
+    bool follows = false;
+    if (candidate >= 0) {
+      const int r = GetRelation(id, candidate);
+      if (r > kInviteRelation && Random() % 100 < r - kInviteRelation) {
+        lifelines::Invite(s, GetCharaDisplayName(candidate));
+        const int cslot = FindPartySlot(candidate);
+        follows = GetRelation(candidate, id) > GetRelation(candidate, 0);
+        if (follows)
+          lifelines::Agree(cslot);
+        else
+          lifelines::Refuse(cslot);
+      }
+    }
+    GoHome(id);
+    if (follows) GoHome(candidate);
+    FieldAutoSave();
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,147 @@
+// The look around after a move: places found on the world map, chests,
+// warps, traps and pits in dungeons, hidden chests and the labyrinth
+// entrance in towns, and units heard next to the party.
+
+#include "edition/Edition.h"
+#include "engine/program/SceneWords.h"
+#include "engine/sound/SoundSystem.h"
+#include "field/life/LifeLines.h"
+#include "field/life/MapPlace.h"
+#include "field/life/MapUnits.h"
+#include "field/life/StepChecks.h"
+#include "field/messages/FieldMessages.h"
+#include "field/nav/Navigation.h"
+#include "hooks/FieldLifeHooks.h"
+#include "shell/GameHeader.h"
+#include "world/common/GameRandom.h"
+#include "world/gen/town/TownMaps.h"
+#include "world/maps/DungeonCells.h"
+#include "world/records/DungeonRecord.h"
+#include "world/records/FloorRecord.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/TownRecord.h"
+#include "world/state/Party.h"
+
+namespace {
+constexpr int kSoundFound = 81;
+constexpr int kUnitGroupWarpReader = 1;
+
+int DirectionOf(int dx, int dy) {
+  if (dx == -1 && dy == 0) return 0;
+  if (dx == 0 && dy == -1) return 1;
+  if (dx == 1 && dy == 0) return 2;
+  if (dx == 0 && dy == 1) return 3;
+  return -1;
+}
+
+void Found() { StartSound(EditionSoundId(kSoundFound)); }
+
+void TellUnit(int x, int y, int direction, bool detected) {
+  if (!detected || direction < 0) return;
+  if (MapUnitAtCell(x, y, nullptr)) lifelines::UnitNearby(PickSpeaker(), direction);
+}
+
+void LookOnWorld(int x, int y, int direction, bool detected) {
+  int index = -1;
+  if (DungeonAtCell(x, y, &index)) {
+    const DungeonRecord& d = g_ScenarioHeader.dungeons[static_cast<std::size_t>(index)];
+    if (d.lookFlag != 0) {
+      Found();
+      DiscoverDungeon(index);
+      const int kind = d.type == DungeonTypeRuins ? 3 : d.type == DungeonTypeTower ? 4 : 2;
+      lifelines::PlaceFound(PickSpeaker(), kind);
+    }
+  }
+  if (TownAtCell(x, y, &index)) {
+    const TownRecord& t = g_ScenarioHeader.towns[static_cast<std::size_t>(index)];
+    if (t.lookFlag != 0 && t.type >= 0 && t.type <= 2) {
+      Found();
+      DiscoverTown(index);
+      lifelines::PlaceFound(PickSpeaker(), 0);
+    }
+    StoryQuestTownHook(index);
+  }
+  if (!IsFeatureCell(x, y)) TellUnit(x, y, direction, detected);
+}
+
+
+void LookInDungeon(int x, int y, int direction, bool detected) {
+  FloorRecord* floor = CurrentFloor();
+  if (floor == nullptr) return;
+  DungeonCell& cell = floor->cells[static_cast<std::size_t>(x + y * floor->head.width)];
+  const int type = cell.type;
+  // A chest still showing another look (its third field) is uncovered.
+  if ((type == CellChestDoor || type == CellChestExit || type == CellChest96) && cell.extra != 0 &&
+      cell.extra != cell.featureTile) {
+    Found();
+    cell.extra = cell.featureTile;
+    lifelines::Chest(PickSpeaker());
+  }
+  if (type == CellWarp && direction >= 0) {
+    int able[PartySlotCount] = {};
+    const int n = CountPartyAble(able);
+    if (n > 0) lifelines::WarpKind(able[Random() % n], WarpKindAt(x, y));
+  }
+  if (detected) {
+    if (type == CellTeleHidden) {
+      Found();
+      RevealTeleporter(x, y);
+      lifelines::Trap(PickSpeaker());
+    } else if (type >= CellTrapHidden && type < CellTrapHidden + 5) {
+      Found();
+      RevealTrap(x, y);
+      lifelines::Trap(PickSpeaker());
+    } else if (type == CellPitHidden) {
+      Found();
+      RevealPit(x, y);
+      lifelines::Pit(PickSpeaker());
+    } else if (type == CellPassageHidden) {
+      Found();
+      OpenPassageCell(x, y);
+    }
+  }
+  TellUnit(x, y, direction, detected);
+}
+
+void LookInTown(int x, int y, bool detected) {
+  const TownRecord* t = CurrentTown();
+  if (t == nullptr) return;
+  const int type = t->cells[static_cast<std::size_t>(x + y * t->width)].type;
+  if (type == TownCellChestHidden) {
+    Found();
+    RevealTownChest(x, y);
+    lifelines::Chest(PickSpeaker());
+  }
+  if (detected && type == TownCellEntranceHidden && g_GameHeader.fieldSwitch133 == 0 &&
+      g_GameHeader.fieldCondition137 == 1) {
+    Found();
+    RevealLabyrinthEntrance(x, y);
+    lifelines::LabyrinthEntrance(PickSpeaker());
+  }
+}
+}  // namespace
+
+int DetectionSucceeds(int insightSum, int hasEffect2) {
+  if (hasEffect2) return 1;
+  return insightSum >= Random() % DetectionRange ? 1 : 0;
+}
+
+void LookAround() {
+  const int sum = PartyInsightSum();
+  const int effect2 = CountPartyWithEffect2() > 0 ? 1 : 0;
+  const MapCell c = PartyCell();
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = c.x + dx;
+      const int y = c.y + dy;
+      if (!IsInsideMap(x, y)) continue;
+      const bool detected = DetectionSucceeds(sum, effect2) != 0;
+      const int direction = DirectionOf(dx, dy);
+      if (LocationKind == LocationWorldMap)
+        LookOnWorld(x, y, direction, detected);
+      else if (LocationKind == LocationDungeon)
+        LookInDungeon(x, y, direction, detected);
+      else if (LocationKind == LocationTown)
+        LookInTown(x, y, detected);
+    }
+}

@@ -1,0 +1,298 @@
+// Battles and meetings with map units, and what the field does with their
+// results.
+
+#include "battle/groups/EncounterGroups.h"
+#include "battle/state/BattleState.h"
+#include "engine/program/SceneWords.h"
+#include "field/hud/FieldHud.h"
+#include "field/life/LifeLines.h"
+#include "field/life/MapPlace.h"
+#include "field/life/MapUnits.h"
+#include "field/life/StepResult.h"
+#include "field/life/Treasure.h"
+#include "field/main/FieldAction.h"
+#include "field/main/FieldAutoSave.h"
+#include "field/main/FieldWait.h"
+#include "field/messages/FieldMessages.h"
+#include "field/nav/Navigation.h"
+#include "field/view/FieldView.h"
+#include "battle/scenes/MapScenes.h"
+#include "hooks/BattleStartHooks.h"
+#include "hooks/CampServiceHooks.h"
+#include "hooks/FieldLifeHooks.h"
+#include "hooks/UseEffectHooks.h"
+#include "world/records/CharaRecord.h"
+#include "world/records/OtherWorldBlock.h"
+#include "world/records/WorldRecord.h"
+#include "world/state/Calendar.h"
+#include "world/state/Party.h"
+#include "world/state/PartyExp.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+constexpr int kTripStage = 4;
+constexpr int kStatusAsleep = 64;
+constexpr int kUnitFlagStaysDown = 2;
+
+// Member results.
+constexpr std::uint8_t kTookPart = 1;
+constexpr std::uint8_t kCameBack2 = 2;
+constexpr std::uint8_t kCameBack3 = 3;
+constexpr std::uint8_t kTookPart16 = 16;
+constexpr std::uint8_t kLeft = 32;
+constexpr std::uint8_t kCaptured = 47;
+constexpr std::uint8_t kFell = 255;
+
+// Place kinds of a character sent away.
+constexpr int kAwayWorld = 1;
+constexpr int kAwayDungeon = 2;
+constexpr int kAwayTown = 3;
+
+int g_ForcedKind = -1;
+
+EncounterGroup* GroupAt(int i) {
+  EncounterGroup* g = nullptr;
+  return GetEncounterGroup(i, &g) ? g : nullptr;
+}
+
+bool OnTrip() { return IsDeluxe && g_OtherWorldBlock.tripState == kTripStage; }
+
+// Sends character id away to where the party stands now.
+void SendAwayHere(int id, int flag, bool second) {
+  const MapCell c = PartyCell();
+  if (LocationKind == LocationDungeon) {
+    (second ? SetCharaAway2 : SetCharaAway)(id, flag, kAwayDungeon, g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor,
+                                            c.x, c.y);
+  } else if (LocationKind == LocationTown) {
+    (second ? SetCharaAway2 : SetCharaAway)(id, flag, kAwayTown, g_SceneBlock.worldPlaceIndex, 255, c.x, c.y);
+  } else {
+    const RegionBlock* b = BlockUnder(c.x, c.y);
+    (second ? SetCharaAway2 : SetCharaAway)(id, flag, kAwayWorld, b != nullptr ? b->blockClass : 0, 255, c.x, c.y);
+  }
+}
+
+void RemoveMember(int id) {
+  const int slot = FindPartySlot(id);
+  if (slot != NoPartySlot) PartyRemove(slot);
+}
+
+// A member leaving for home: in the second world it only waits there.
+void LeaveForHome(int id) {
+  RemoveMember(id);
+  if (CurrentWorldIndex != 0) {
+    if (CharaRecord* r = GetCharaRecord(id)) {
+      r->state = CharaAway;
+      r->subState = 11;
+    }
+    return;
+  }
+  StampCharaAndHome(id);
+  StripCharaItems(id, 0);
+}
+
+void Awards(const BattleRequest& r) {
+  if (r.outcome != OutcomeWon && r.outcome != OutcomeFled && r.outcome != OutcomeSpecialWin32 &&
+      r.outcome != OutcomeSpecialWin33)
+    return;
+  if (r.expSum > 0) AwardPartyExp(static_cast<std::uint32_t>(r.expSum), 1);
+  if (r.goldSum > 0) AnnounceGold(r.goldSum);
+  LooseItemsBlock block;
+  block.takeItems = static_cast<std::uint8_t>(r.bonusFlag & 0xff);
+  block.takeKeys = static_cast<std::uint8_t>(r.specialFlag & 0xff);
+  StartLooseItemsTask(&block);
+  WaitWhile([&] { return block.done == 0; });
+}
+}  // namespace
+
+void AwardBattle(const BattleRequest& request) { Awards(request); }
+
+void ForceNextBattleKind(int kind) { g_ForcedKind = kind; }
+
+void FleeStep(const BattleRequest& request) {
+  if (request.outcome == OutcomeFled) {
+    // Escape sides: 0 north, 1 west, 2 east, 3 south.
+    static const int kFacingOfSide[4] = {FacingNorth, FacingWest, FacingEast, FacingSouth};
+    const int side = request.escapeSide;
+    if (side >= 0 && side < 4) {
+      const int facing = kFacingOfSide[side];
+      SetPartyFacing(facing);
+      const MapCell to = Neighbour(PartyCell(), facing);
+      if (IsWalkableForParty(to.x, to.y)) SetPartyCell(to.x, to.y);
+    }
+  }
+  CenterFieldView();
+}
+
+int ApplyMemberResults(const BattleRequest& request, int battleKind) {
+  int ids[PartySlotCount];
+  for (int s = 0; s < PartySlotCount; ++s) ids[s] = PartyMember(s);
+  for (int s = 0; s < PartySlotCount; ++s) {
+    const int id = ids[s];
+    if (id == NoPartySlot) continue;
+    UnitRecord* unit = GetCharaUnit(id);
+    if (unit == nullptr) continue;
+    const bool keeper = IsUnitType245(unit) != 0;
+    if (keeper) RestoreFullStats(unit);
+    const std::uint8_t result = request.memberResults[s];
+    if (result == kCameBack2 || result == kCameBack3) AnnounceReturn(unit, result == kCameBack2 ? 0 : 1);
+    if (result == kTookPart || result == kTookPart16 || result == kCameBack2 || result == kCameBack3) continue;
+    if (result == kLeft) {
+      LeaveForHome(id);
+    } else if (result == kCaptured) {
+      if (!keeper) {
+        RemoveMember(id);
+        SendAwayHere(id, battleKind == BattleKindStory48, true);
+      }
+    } else if (result == kFell) {
+      if (s == 0) {
+        if (!OnTrip() || !ReturnFromOtherWorld()) GameOverPending = 1;
+        return 1;
+      }
+      if (!keeper) {
+        RemoveMember(id);
+        SendAwayHere(id, battleKind == BattleKindStory48, false);
+      }
+    }
+  }
+  return 0;
+}
+
+void UpdateGroupAfterBattle(int index, const BattleRequest& request) {
+  EncounterGroup* g = GroupAt(index);
+  if (g == nullptr) return;
+  if (request.outcome == OutcomeFled) {
+    const bool leaderDown =
+        g->memberCount > 0 && request.groupResults[0] == GroupResultFell && TestUnitFlags(&g->members[0], kUnitFlagStaysDown);
+    for (int i = std::min<int>(g->memberCount, GroupMemberMax) - 1; i >= 0; --i)
+      if (request.groupResults[i] == GroupResultFell) RemoveGroupMember(g, i);
+    ++UnitBattlesFought(*g);
+    if (g->memberCount > 0 && !leaderDown) return;
+  } else if (request.outcome == OutcomeSpecialWin32) {
+    SendAwayHere(1, 0, false);
+  } else if (request.outcome == OutcomeSpecialWin33) {
+    SendAwayHere(34, 0, false);
+  }
+  RemoveEncounterGroup(index);
+}
+
+int FightMapUnit(int surprise, int index, int touched, int removeAfter, int silent, int campAmbush) {
+  EncounterGroup* g = GroupAt(index);
+  if (g == nullptr) return StepNothing;
+  g_EncounterGroups.current = index;
+  BattleRequest request{};
+  const int speaker = PickSpeakerByValue276();
+  std::uint8_t kind = touched ? BattleKindTouched : BattleKindPlain;
+  if (surprise) {
+    if (campAmbush) {
+      kind = BattleKindAmbush;
+      lifelines::CampAmbush(PickAwakeSpeaker());
+    } else {
+      kind = BattleKindSurprised;
+      lifelines::Ambush(speaker);
+    }
+  } else {
+    if (g->mapUnitKind == UnitIdGuardian48) kind = BattleKindStory48;
+    if (g->mapUnitKind == UnitIdGuardian49) kind = BattleKindStory49;
+    if (!silent) {
+      if (UnitBattlesFought(*g) == 0)
+        lifelines::Enemy(speaker);
+      else if (kind == BattleKindTouched && UnitMovement(*g) == UnitChasing)
+        lifelines::Chaser(speaker);
+      else
+        lifelines::EnemyAgain(speaker, g->memberCount);
+      if (CountPartyStatusBits(kStatusAsleep, -1) > 0) lifelines::WakeUp(speaker);
+    }
+  }
+  if (g_ForcedKind >= 0) kind = static_cast<std::uint8_t>(g_ForcedKind);
+  g_ForcedKind = -1;
+  request.kind = kind;
+  request.done = 0;
+  SetHudModeA2();
+  HideFieldView();
+  ResetBattleState();
+  FieldStartBattle(&request);
+  CurrentScene = SceneBattleField;
+  WaitWhile([&] { return request.done == 0; });
+  if (GameOverPending || request.outcome == OutcomeLost) {
+    GameOverPending = 1;
+    CurrentScene = LocationKind;
+    return StepGameOver;
+  }
+  AdvanceTime(static_cast<std::uint32_t>(request.leaderTurns > 0 ? request.leaderTurns : 0), 0);
+  UpdateDate();
+  FleeStep(request);
+  ShowFieldView();
+  SetHudModeA1();
+  int result = StepNothing;
+  if (OnTrip() && request.memberResults[0] == kFell) {
+    result = StepMovedAway;
+    g_FieldAction.moved = 0;
+  }
+  if (ApplyMemberResults(request, kind)) {
+    CurrentScene = LocationKind;
+    if (GameOverPending) return StepGameOver;
+    RemoveEncounterGroup(index);
+    return StepMovedAway;
+  }
+  if (removeAfter)
+    RemoveEncounterGroup(index);
+  else
+    UpdateGroupAfterBattle(index, request);
+  if (request.outcome == OutcomeFled) result = StepPushed;
+  RefreshPartyAfterScene();
+  CurrentScene = LocationKind;
+  Awards(request);
+  FieldAutoSave();
+  return result;
+}
+
+int MeetMapUnit(int index) {
+  EncounterGroup* g = GroupAt(index);
+  if (g == nullptr) return StepNothing;
+  g_EncounterGroups.current = index;
+  lifelines::Meeting(PickSpeaker());
+  int result = StepNothing;
+  SetHudModeA2();
+  HideFieldView();
+  ResetBattleState();
+  MeetingBlock block;
+  block.leaderChara = g->mapUnitKind == UnitIdCharacter ? g->leaderChara : NoLeaderChara;
+  block.firstMember = g->members;
+  block.fightRequest.kind = BattleKindMeetingFight;
+  StartMeetingScene(&block);
+  CurrentScene = SceneBattleField;
+  WaitWhile([&] { return block.taskDone == 0; });
+  if (GameOverPending || (block.meetResult == MeetFight && block.fightRequest.outcome == OutcomeLost)) {
+    GameOverPending = 1;
+    CurrentScene = LocationKind;
+    return StepGameOver;
+  }
+  const bool fought = block.meetResult == MeetFight;
+  if (fought) {
+    const BattleRequest& r = block.fightRequest;
+    AdvanceTime(static_cast<std::uint32_t>(r.leaderTurns > 0 ? r.leaderTurns : 0), 0);
+    UpdateDate();
+    FleeStep(r);
+  }
+  ShowFieldView();
+  SetHudModeA1();
+  const int met = block.leaderChara;
+  if (fought) {
+    if (ApplyMemberResults(block.fightRequest, BattleKindMeetingFight)) {
+      CurrentScene = LocationKind;
+      RemoveEncounterGroup(index);
+      return GameOverPending ? StepGameOver : StepMovedAway;
+    }
+    if (met != NoLeaderChara && block.fightRequest.groupResults[0] == GroupResultFell && met >= 0 && met < CharaCount)
+      SendAwayHere(met, 0, false);
+    if (block.fightRequest.outcome == OutcomeFled) result = StepPushed;
+  }
+  RemoveEncounterGroup(index);
+  RefreshPartyAfterScene();
+  CurrentScene = LocationKind;
+  if (fought && (block.fightRequest.outcome == OutcomeWon || block.fightRequest.outcome == OutcomeFled))
+    Awards(block.fightRequest);
+  return result;
+}

@@ -1,0 +1,216 @@
+// The groups the field places itself: the guardians, the alarm group, the
+// summoned unit, the camp ambush and the letter bird.
+
+#include "battle/groups/EncounterGroups.h"
+#include "battle/groups/GroupFillers.h"
+#include "battle/state/BattleState.h"
+#include "engine/program/SceneWords.h"
+#include "field/hud/FieldHud.h"
+#include "field/life/LifeLines.h"
+#include "field/life/MapPlace.h"
+#include "field/life/MapUnits.h"
+#include "field/life/StepResult.h"
+#include "field/life/WanderingLists.h"
+#include "field/main/FieldAutoSave.h"
+#include "field/main/FieldWait.h"
+#include "field/messages/FieldMessages.h"
+#include "field/nav/Navigation.h"
+#include "field/view/FieldView.h"
+#include "battle/scenes/MapScenes.h"
+#include "hooks/BattleStartHooks.h"
+#include "hooks/FieldLifeHooks.h"
+#include "world/common/GameRandom.h"
+#include "world/maps/DungeonCells.h"
+#include "world/records/CharaRecord.h"
+#include "world/records/FloorRecord.h"
+#include "world/state/Party.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+int g_SummonedWaiting = 0;
+int g_AmbushPending = 0;
+
+constexpr int kFlagAmbusher = 1;
+constexpr int kBirdTemplate = 151;
+constexpr int kSummonedLiking = 150;
+
+EncounterGroup* GroupAt(int i) {
+  EncounterGroup* g = nullptr;
+  return GetEncounterGroup(i, &g) ? g : nullptr;
+}
+
+int FindGroupWithId(std::int32_t id) {
+  for (int i = 0; i < CountEncounterGroups(); ++i)
+    if (const EncounterGroup* g = GroupAt(i); g != nullptr && g->mapUnitKind == id) return i;
+  return -1;
+}
+
+int FindGroupAtParty() {
+  int index = -1;
+  const MapCell c = PartyCell();
+  return MapUnitAtCell(c.x, c.y, &index) ? index : -1;
+}
+
+// Fills a random encounter at the party's cell; -1 (and nothing left) when
+// no monster could be picked.
+int RandomGroupAtParty() {
+  const int i = MakeGroupAtParty(UnitIdMonster);
+  EncounterGroup* g = GroupAt(i);
+  if (g == nullptr) return -1;
+  if (!StartRandomEncounter(g)) {
+    RemoveEncounterGroup(i);
+    return -1;
+  }
+  return i;
+}
+
+bool LockedDoorBeside(int x, int y) {
+  const MapCell c{x, y};
+  for (int dir = 0; dir < 4; ++dir) {
+    const MapCell n = Neighbour(c, dir);
+    if (DungeonCellAt(n.x, n.y) == CellExitDoor) return true;
+  }
+  return false;
+}
+}  // namespace
+
+int SummonedUnitWaiting() { return g_SummonedWaiting; }
+int AmbushPending() { return g_AmbushPending; }
+void SetAmbushPending(int pending) { g_AmbushPending = pending; }
+
+int PlaceGuardian48() {
+  if (FindGroupWithId(UnitIdGuardian48) >= 0) return 1;
+  const CharaRecord* r = GetCharaRecord(1);
+  const FloorRecord* floor = CurrentFloor();
+  if (r == nullptr || floor == nullptr || r->state == CharaAway) return 0;
+  int x = r->placeValue1;
+  int y = r->placeValue2;
+  const bool inside = x >= 1 && y >= 1 && x <= floor->head.width - 2 && y <= floor->head.height - 2;
+  if (!inside || !LockedDoorBeside(x, y)) {
+    if (StairsPosition(ExitUp, g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y) != 1) return 0;
+  }
+  ClearEncounterGroups();
+  const int i = CreateEncounterGroup({UnitIdGuardian48, x, y});
+  EncounterGroup* g = GroupAt(i);
+  if (g == nullptr) return 0;
+  g->leaderChara = 1;
+  MakeGroupOfCharacter1(g);
+  g->mapUnitKind = UnitIdGuardian48;
+  return 1;
+}
+
+int PlaceGuardian49() {
+  if (FindGroupWithId(UnitIdGuardian49) >= 0) return 1;
+  const CharaRecord* r = GetCharaRecord(34);
+  if (r == nullptr || r->state == CharaAway) return 0;
+  ClearEncounterGroups();
+  const int i = CreateEncounterGroup({UnitIdGuardian49, r->placeValue1, r->placeValue2});
+  EncounterGroup* g = GroupAt(i);
+  if (g == nullptr) return 0;
+  g->leaderChara = 34;
+  MakeGroupOfCharacter34(g);
+  g->mapUnitKind = UnitIdGuardian49;
+  return 1;
+}
+
+int MakeAlarmGroup() {
+  for (int attempt = 0; attempt < AlarmGroupTries; ++attempt) {
+    const int i = RandomGroupAtParty();
+    if (i < 0) return -1;
+    const EncounterGroup* g = GroupAt(i);
+    if (g->memberCount > 0 && !IsListedMonster(&g->members[0])) return i;
+    RemoveEncounterGroup(i);
+  }
+  return -1;
+}
+
+int SummonMapUnit() {
+  const int i = RandomGroupAtParty();
+  EncounterGroup* g = GroupAt(i);
+  if (g == nullptr) return 0;
+  bool made = false;
+  if (Random() % 100 < WanderingCharaChance + PartyEffect1Sum()) {
+    const int id = PickWanderingCharacter();
+    if (UnitRecord* unit = id >= 0 ? GetCharaUnit(id) : nullptr) {
+      ClearGroupMembers(g);
+      AddGroupMember(g, unit);
+      g->mapUnitKind = UnitIdCharacter;
+      g->leaderChara = id;
+      made = true;
+    }
+  }
+  if (!made && g->memberCount > 0) {
+    const int kind = UnitTemplateNumber(g->members[0]);
+    if (IsTalkingRoamingKind(kind)) {
+      ClearGroupMembers(g);
+      MakeSingleMonsterGroup(g, kind);
+      g->mapUnitKind = UnitIdTalking;
+      made = true;
+    }
+  }
+  if (!made) {
+    RemoveEncounterGroup(i);
+    return 0;
+  }
+  g_SummonedWaiting = 1;
+  return 1;
+}
+
+void MeetSummonedUnit() {
+  g_SummonedWaiting = 0;
+  const int i = FindGroupAtParty();
+  EncounterGroup* g = GroupAt(i);
+  if (g == nullptr) return;
+  for (int m = 0; m < std::min<int>(g->memberCount, GroupMemberMax); ++m)
+    for (int s = 0; s < PartySlotCount; ++s) {
+      const int id = PartyMember(s);
+      if (id >= 0 && id < CharaCount) g->members[m].relation[id] = kSummonedLiking;
+    }
+  MeetMapUnit(i);
+}
+
+int CampAmbushRoll() {
+  if (Random() % 100 < AmbushRollThreshold) return 0;
+  if (LocationKind == LocationTown || IsEncounterFreeFloor()) return 0;
+  for (int attempt = 0; attempt < AmbushTries; ++attempt) {
+    const int i = RandomGroupAtParty();
+    if (i < 0) return 0;
+    const EncounterGroup* g = GroupAt(i);
+    if (g->memberCount > 0 && TestUnitFlags(&g->members[0], kFlagAmbusher) && !IsListedMonster(&g->members[0])) {
+      g_AmbushPending = 1;
+      return 1;
+    }
+    RemoveEncounterGroup(i);
+  }
+  return 0;
+}
+
+void FightAmbushGroup() {
+  g_AmbushPending = 0;
+  const int i = FindGroupAtParty();
+  if (i < 0) return;
+  FightMapUnit(1, i, 0, 1, 0, 1);
+}
+
+void BirdLetterDelivery(int letter) {
+  lifelines::Meeting(PickSpeaker());
+  ReceiveBirdLetter(letter);
+  SetHudModeA2();
+  HideFieldView();
+  ResetBattleState();
+  const int i = MakeGroupAtParty(UnitIdTalking);
+  if (EncounterGroup* g = GroupAt(i)) MakeSingleMonsterGroup(g, kBirdTemplate);
+  g_EncounterGroups.current = i;
+  CurrentScene = SceneBattleField;
+  BirdSceneBlock block;
+  StartBirdScene(&block);
+  WaitMessageSpeed(BirdLetterLine, 1);
+  WaitWhile([&] { return block.done == 0; });
+  if (i >= 0) RemoveEncounterGroup(i);
+  RefreshPartyAfterScene();
+  CurrentScene = LocationKind;
+  ShowFieldView();
+  SetHudModeA1();
+  FieldAutoSave();
+}

@@ -1,0 +1,48 @@
+// Stand-ins for the quests, the story and the camp's tidy screen.
+
+#include "hooks/FieldLifeHooks.h"
+
+#include "edition/Edition.h"
+#include "shell/GameHeader.h"
+#include "world/items/ItemContainers.h"
+
+FieldLifeHookAnswers g_FieldLifeHookAnswers;
+
+int ScriptedGroupDone(const EncounterGroup&) { return 0; }
+int QuestContact(EncounterGroup*) { return g_FieldLifeHookAnswers.questContact; }
+void PollOccurrences(int) { ++g_FieldLifeHookAnswers.occurrencePolls; }
+void OtherWorldReturnCheck() {}
+void QuestReturnCheck() {}
+int AwayMailCheck() { return g_FieldLifeHookAnswers.awayMail; }
+int SummoningPrologueShown() {
+#if defined(ORV_EDITION_DELUXE)
+  return g_GameHeader.summonPrologueShown;
+#else
+  return 1;  // the standard edition has no summoning prologue
+#endif
+}
+void RunSummoningPrologue() {
+  ++g_FieldLifeHookAnswers.prologues;
+#if defined(ORV_EDITION_DELUXE)
+  g_GameHeader.summonPrologueShown = 1;
+#endif
+}
+void RunQuestRequest() { ++g_FieldLifeHookAnswers.questRequests; }
+void StoryQuestTownHook(int) { ++g_FieldLifeHookAnswers.townHooks; }
+void RunGuardedChestScene() {}
+void StartTidyPrompt(std::int32_t* block) {
+  ++g_FieldLifeHookAnswers.tidyPrompts;
+  if (g_FieldLifeHookAnswers.tidyDiscards) {
+    auto& items = g_ItemContainers.partyItems.serials;
+    if (!items.empty()) items.pop_back();
+    block[0] = 0;
+  } else {
+    block[0] = 1;
+  }
+  block[2] = 0;
+}
+int DueBirdLetter() { return g_FieldLifeHookAnswers.dueLetter; }
+void ReceiveBirdLetter(int) {
+  ++g_FieldLifeHookAnswers.lettersReceived;
+  g_FieldLifeHookAnswers.dueLetter = -1;
+}

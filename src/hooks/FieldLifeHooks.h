@@ -1,0 +1,51 @@
+#pragma once
+// What the step checks and the map units call of the quests, the story and
+// the camp before those are built. Each stand-in does nothing, or answers
+// "nothing happened"; the answers let tests walk the paths through them.
+
+#include <cstdint>
+
+struct EncounterGroup;
+
+// A scripted event group (kind 3) whose event is over: ignored on contact.
+int ScriptedGroupDone(const EncounterGroup& group);
+// The special and fairy quests' look at a touched unit: 0 nothing, 1 the
+// contact is consumed (no battle), 2 the group was refilled (its id set).
+int QuestContact(EncounterGroup* group);
+// The return from the other world: ReturnFromOtherWorld (UseEffectHooks.h).
+// The main-world hooks of the after-move sequence.
+void PollOccurrences(int moved);
+void OtherWorldReturnCheck();
+void QuestReturnCheck();
+// 1 when away companions' mail arrived.
+int AwayMailCheck();
+// The summoning prologue scene; sets the header's prologue flag.
+void RunSummoningPrologue();
+int SummoningPrologueShown();
+// A story-quest scene waiting at this cell runs first (chests).
+void RunQuestRequest();
+// The story quests' look at a town found next to the party.
+void StoryQuestTownHook(int town);
+// The scene before the guarded chest's battle.
+void RunGuardedChestScene();
+// The tidy prompt over a full bag: block {declined, choice, state}.
+void StartTidyPrompt(std::int32_t* block);
+// A bird letter due on the field: the letter, or -1.
+int DueBirdLetter();
+void ReceiveBirdLetter(int letter);
+
+struct FieldLifeHookAnswers {
+  int questContact = 0;
+  int awayMail = 0;
+  int dueLetter = -1;
+  // What the tidy prompt does: 0 declines, 1 throws away the newest item.
+  int tidyDiscards = 0;
+  // Counts.
+  int occurrencePolls = 0;
+  int prologues = 0;
+  int questRequests = 0;
+  int tidyPrompts = 0;
+  int townHooks = 0;
+  int lettersReceived = 0;
+};
+extern FieldLifeHookAnswers g_FieldLifeHookAnswers;

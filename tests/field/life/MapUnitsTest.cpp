@@ -1,0 +1,208 @@
+// Map units: moving, chasing, vanishing at daybreak, and what touching one
+// leads to; battle results as the field applies them.
+
+#include "field/life/LifeFixture.h"
+#include "field/life/MapPlace.h"
+#include "field/life/WanderingLists.h"
+#include "field/main/FieldAction.h"
+#include "hooks/UseEffectHooks.h"
+#include "world/state/Unit.h"
+
+namespace {
+
+class MapUnitsTest : public LifeScenario {};
+
+TEST_F(MapUnitsTest, ChasersTakeTheNearestFreeNeighbourFirstOnTies) {
+  // Party at (7, 7), group at (5, 5): east and south are both at distance
+  // 2; east comes first.
+  int chases = 0;
+  for (int seed = 0; seed < 300; ++seed) {
+    ClearEncounterGroups();
+    OnWorld(7, 7);
+    const int i = PlaceGroup(5, 5, 1);
+    EncounterGroup* g = Group(i);
+    UnitMovement(*g) = UnitRoaming;
+    SetTplByte(g->members[0], tpl::Attribute, 3);
+    SeedRandom(static_cast<std::uint32_t>(seed));
+    MoveMapUnits();
+    if (CountEncounterGroups() == 0) continue;
+    g = Group(0);
+    if (UnitMovement(*g) != UnitChasing) continue;
+    ++chases;
+    EXPECT_EQ(g->x, 6);
+    EXPECT_EQ(g->y, 5);
+    EXPECT_EQ(UnitFacing(*g), 2);
+  }
+  EXPECT_GT(chases, 0);
+}
+
+TEST_F(MapUnitsTest, UnitsWanderOnlyOntoFreeCellsAndStillOnesStay) {
+  OnWorld(10, 10);
+  for (int seed = 0; seed < 200; ++seed) {
+    ClearEncounterGroups();
+    const int still = PlaceGroup(3, 3, 1);
+    const int roaming = PlaceGroup(0, 0, 1);  // a corner: west and north are off the map
+    UnitMovement(*Group(roaming)) = UnitRoaming;
+    (void)still;
+    SeedRandom(static_cast<std::uint32_t>(seed));
+    MoveMapUnits();
+    for (int i = 0; i < CountEncounterGroups(); ++i) {
+      const EncounterGroup* g = Group(i);
+      EXPECT_TRUE(IsInsideMap(g->x, g->y));
+      if (UnitMovement(*Group(i)) == UnitStill) {
+        EXPECT_EQ(g->x, 3);
+        EXPECT_EQ(g->y, 3);
+      }
+    }
+  }
+}
+
+TEST_F(MapUnitsTest, NightOnlyUnitsLeaveAtDaybreak) {
+  OnWorld(5, 5);
+  const int night = PlaceGroup(1, 1, 1);
+  Group(night)->family = UnitKindNightOnly;
+  PlaceGroup(2, 2, 1);
+  RemoveNightUnits();
+  ASSERT_EQ(CountEncounterGroups(), 1);
+  EXPECT_EQ(Group(0)->x, 2);
+}
+
+TEST_F(MapUnitsTest, BrokenUnitsFromASaveAreDropped) {
+  OnWorld(5, 5);
+  PlaceGroup(1, 1, 1);
+  Group(PlaceGroup(2, 2, 1))->memberCount = 9;
+  Group(PlaceGroup(3, 3, 1))->x = 500;
+  DropBrokenMapUnits();
+  ASSERT_EQ(CountEncounterGroups(), 1);
+  EXPECT_EQ(Group(0)->x, 1);
+}
+
+TEST_F(MapUnitsTest, WardStopsSurprises) {
+  InDungeon(0, 0, 3, 3);
+  const int i = PlaceGroup(3, 3, 1);
+  int surprises = 0;
+  for (int n = 0; n < 4000; ++n) surprises += SurpriseTest(*Group(i));
+  EXPECT_GT(surprises, 0);
+  g_PartyRecord.encounterWard = 100;
+  for (int n = 0; n < 4000; ++n) EXPECT_EQ(SurpriseTest(*Group(i)), 0);
+  // Groups that never surprise, and towns.
+  g_PartyRecord.encounterWard = 0;
+  Group(i)->family = UnitKindNeverSurprises;
+  for (int n = 0; n < 1000; ++n) EXPECT_EQ(SurpriseTest(*Group(i)), 0);
+}
+
+TEST_F(MapUnitsTest, ATalkingMonsterMeetsInsteadOfFighting) {
+  InDungeon(0, 0, 3, 3);
+  const int i = PlaceGroup(3, 3, 2);
+  SetTplU16(Group(i)->members[0], tpl::Number, TalkingRoamingKinds()[0]);
+  g_FieldAction.moved = 1;
+  EXPECT_EQ(ContactCheck(), StepNothing);
+  EXPECT_EQ(g_BattleHookAnswers.meetings, 1);
+  EXPECT_EQ(g_BattleHookAnswers.battles, 0);
+  EXPECT_EQ(CountEncounterGroups(), 0);  // a meeting removes the group
+}
+
+TEST_F(MapUnitsTest, AFledGroupWithMembersStaysAndCountsTheBattle) {
+  InDungeon(0, 0, 3, 3);
+  const int i = PlaceGroup(3, 3, 2);
+  g_BattleHookAnswers.outcome = OutcomeFled;
+  g_BattleHookAnswers.escapeSide = 3;  // south
+  g_BattleHookAnswers.onBattle = [](BattleRequest& r) { r.groupResults[0] = GroupResultFell; };
+  EXPECT_EQ(FightMapUnit(0, i, 0, 0, 1, 0), StepPushed);
+  EXPECT_EQ(g_SceneBlock.dungeonY, 4);
+  ASSERT_EQ(CountEncounterGroups(), 1);
+  EXPECT_EQ(Group(0)->memberCount, 1);
+  EXPECT_EQ(UnitBattlesFought(*Group(0)), 1);
+}
+
+TEST_F(MapUnitsTest, FleeingIntoRockOrOffTheMapStaysPut) {
+  InDungeon(0, 0, 1, 3);  // west of it is the rock border
+  BattleRequest r{};
+  r.outcome = OutcomeFled;
+  r.escapeSide = 1;  // west
+  FleeStep(r);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 1);
+  EXPECT_EQ(g_SceneBlock.dungeonFacing, 0);
+  OnWorld(0, 0);
+  r.escapeSide = 0;  // north, off the map
+  FleeStep(r);
+  EXPECT_EQ(g_SceneBlock.worldY, 0);
+}
+
+TEST_F(MapUnitsTest, BattleOutcomesOnTheField) {
+  struct Case {
+    std::uint8_t outcome;
+    int result;
+    bool gameOver;
+    bool gold;
+  };
+  for (const Case c : {Case{OutcomeWon, StepNothing, false, true}, Case{OutcomeFled, StepPushed, false, false},
+                       Case{OutcomeLost, StepGameOver, true, false}}) {
+    SetUp();
+    InDungeon(0, 0, 3, 3);
+    const int i = PlaceGroup(3, 3, 3, 4);
+    g_BattleHookAnswers.outcome = c.outcome;
+    g_BattleHookAnswers.escapeSide = 2;
+    g_BattleHookAnswers.onBattle = [](BattleRequest& r) {
+      if (r.outcome == OutcomeFled) r.goldSum = 0;
+    };
+    const std::int32_t exp = GetCharaUnit(0)->experience;
+    EXPECT_EQ(FightMapUnit(0, i, 0, 0, 1, 0), c.result);
+    EXPECT_EQ(GameOverPending != 0, c.gameOver);
+    EXPECT_EQ(g_PartyRecord.gold > 0, c.gold);
+    EXPECT_EQ(GetCharaUnit(0)->experience > exp, c.outcome == OutcomeWon);
+    EXPECT_EQ(CurrentScene, LocationDungeon);
+    if (c.outcome == OutcomeWon) {
+      EXPECT_EQ(CountEncounterGroups(), 0);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(MapUnitsTest, CapturedAndFallenMembersAreSentAway) {
+  InDungeon(0, 1, 3, 3);
+  const int i = PlaceGroup(3, 3, 1);
+  g_BattleHookAnswers.onBattle = [](BattleRequest& r) {
+    r.memberResults[1] = 47;
+    r.memberResults[2] = 255;
+  };
+  EXPECT_EQ(FightMapUnit(0, i, 0, 0, 1, 0), StepNothing);
+  EXPECT_EQ(PartyCount(), 1);
+  for (int id : {1, 2}) {
+    const CharaRecord* r = GetCharaRecord(id);
+    EXPECT_EQ(r->state, CharaAway) << id;
+    EXPECT_EQ(r->placeKind, 2) << id;
+    EXPECT_EQ(r->floor, 1) << id;
+  }
+}
+
+TEST_F(MapUnitsTest, HeroFallenOnTheTripReturnsOrEndsTheGame) {
+  if (!IsDeluxe) GTEST_SKIP() << "the standard edition has no trip";
+  for (int bringsBack : {1, 0}) {
+    SetUp();
+    g_OtherWorldBlock.tripState = 4;
+    g_UseEffectAnswers = {};
+    g_UseEffectAnswers.otherWorldReturnWorks = bringsBack;
+    InDungeon(0, 0, 3, 3);
+    const int i = PlaceGroup(3, 3, 1);
+    g_BattleHookAnswers.onBattle = [](BattleRequest& r) { r.memberResults[0] = 255; };
+    const int r = FightMapUnit(0, i, 0, 0, 1, 0);
+    EXPECT_EQ(g_UseEffectAnswers.otherWorldReturns, 1);
+    EXPECT_EQ(GameOverPending != 0, bringsBack == 0);
+    EXPECT_EQ(r, bringsBack ? StepMovedAway : StepGameOver);
+    TearDown();
+  }
+}
+
+TEST_F(MapUnitsTest, EncounterFreeFloors) {
+  const int final = g_ScenarioHeader.townCount - 1;
+  InDungeon(final, 0, 3, 3);
+  EXPECT_EQ(IsEncounterFreeFloor(), 1);
+  PlaceGroup(3, 3, 1);
+  EXPECT_EQ(ContactCheck(), StepNothing);
+  EXPECT_EQ(g_BattleHookAnswers.battles, 0);
+  InDungeon(final, 1, 3, 3);
+  EXPECT_EQ(IsEncounterFreeFloor(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The step checks of a dungeon cell, the order of the after-move sequence
+// and the look around.
+
+#include "field/life/LifeFixture.h"
+#include "field/life/StepChecks.h"
+#include "field/life/Treasure.h"
+#include "field/main/FieldAction.h"
+#include "field/nav/Navigation.h"
+#include "hooks/EventHooks.h"
+#include "world/items/ItemInstance.h"
+#include "world/state/Unit.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+
+class StepChecksTest : public LifeScenario {
+ protected:
+  void Moved() { g_FieldAction.moved = 1; }
+  void GiveRope() { AddPartyItem(CreateItemInstance(ItemKindItem, ItemRowRope, ItemStateItem, 0)); }
+};
+
+TEST_F(StepChecksTest, PitsFallOneFloorAndHurtUnlessCalm) {
+  struct Case {
+    int cell;
+    bool rope;
+    bool hurts;
+  };
+  for (const Case c : {Case{CellPitHidden, false, true}, Case{CellPitHidden, true, true}, Case{CellPitFound, false, true},
+                       Case{CellPitFound, true, false}}) {
+    SetUp();
+    if (c.rope) GiveRope();
+    for (int s = 0; s < 3; ++s) GetPartySlotUnit(s)->working[ValHp] = s == 0 ? 1 : kHp;
+    SetCell(0, 0, 3, 3, c.cell);
+    InDungeon(0, 0, 3, 3);
+    Moved();
+    int lost = 0;
+    for (int draw = 0; draw < 8; ++draw) {
+      SetCell(0, 0, 3, 3, c.cell);
+      InDungeon(0, 0, 3, 3);
+      ASSERT_EQ(PitCheck(), StepMovedAway);
+      EXPECT_EQ(g_SceneBlock.dungeonFloor, 1);
+      EXPECT_EQ(DungeonCellAt(3, 3), CellTypeAt(0, 1, 3, 3));  // standing on floor 1 now
+      EXPECT_EQ(CellTypeAt(0, 0, 3, 3), CellPitFound);
+      EXPECT_EQ(Hp(0), 1);  // never below 1
+      for (int s = 1; s < 3; ++s) {
+        EXPECT_GT(Hp(s), kHp - 5 * 9);
+        lost += kHp - Hp(s);
+      }
+    }
+    EXPECT_EQ(lost > 0, c.hurts) << c.cell << " rope " << c.rope;
+    TearDown();
+  }
+}
+
+TEST_F(StepChecksTest, PitFallLandsOnWalkableGroundOrStays) {
+  // The mapped cell below is rock: the fall ends on the stairs back.
+  SetCell(0, 0, 3, 3, CellPitFound);
+  SetCell(0, 1, 3, 3, CellRock);
+  InDungeon(0, 0, 3, 3);
+  EXPECT_EQ(PitCheck(), StepMovedAway);
+  EXPECT_EQ(g_SceneBlock.dungeonFloor, 1);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 1);
+  EXPECT_EQ(g_SceneBlock.dungeonY, 1);
+  // No floor below the last one: no fall.
+  SetCell(0, 2, 3, 3, CellPitFound);
+  InDungeon(0, 2, 3, 3);
+  EXPECT_EQ(PitCheck(), StepNothing);
+  EXPECT_EQ(g_SceneBlock.dungeonFloor, 2);
+}
+
+TEST_F(StepChecksTest, WarpsAndTeleporters) {
+  g_ScenarioHeader.dungeons[0].objects = {WarpObject{1, 0, 0, 3, 3, 1, 2, 4, 4}};
+  SetCell(0, 0, 3, 3, CellWarp);
+  InDungeon(0, 0, 3, 3);
+  EXPECT_EQ(WarpCheck(), StepMovedAway);
+  EXPECT_EQ(g_SceneBlock.dungeonIndex, 1);
+  EXPECT_EQ(g_SceneBlock.dungeonFloor, 2);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 4);
+  // A warp with no entry in the table does nothing.
+  SetCell(0, 1, 2, 2, CellWarp);
+  InDungeon(0, 1, 2, 2);
+  EXPECT_EQ(WarpCheck(), StepNothing);
+  // A hidden teleporter is found and sends the party onto a floor cell.
+  for (int seed = 0; seed < 20; ++seed) {
+    SeedRandom(static_cast<std::uint32_t>(seed));
+    SetCell(0, 0, 2, 4, CellTeleHidden);
+    InDungeon(0, 0, 2, 4);
+    EXPECT_EQ(WarpCheck(), StepMovedAway);
+    EXPECT_EQ(CellTypeAt(0, 0, 2, 4), CellTeleFound);
+    EXPECT_EQ(DungeonCellAt(g_SceneBlock.dungeonX, g_SceneBlock.dungeonY), CellFloor);
+  }
+}
+
+TEST_F(StepChecksTest, TeleporterWithNoFloorCellLeavesThePartyWhereItIs) {
+  // Every floor of dungeon 0 without a plain floor cell: the draw gives up.
+  for (int f = 0; f < 3; ++f)
+    for (int y = 1; y < kFloor - 1; ++y)
+      for (int x = 1; x < kFloor - 1; ++x)
+        if (CellTypeAt(0, f, x, y) == CellFloor) SetCell(0, f, x, y, CellTrapFound);
+  SetCell(0, 0, 2, 4, CellTeleFound);
+  InDungeon(0, 0, 2, 4);
+  EXPECT_EQ(WarpCheck(), StepNothing);
+  EXPECT_EQ(g_SceneBlock.dungeonFloor, 0);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 2);
+}
+
+TEST_F(StepChecksTest, TrapsHurtWithinTheirRangeAndSetStatuses) {
+  g_ScenarioHeader.dungeons[0].level = 3;  // damage below 2 x 3 + 4 = 10
+  for (int kind = 0; kind < 5; ++kind) {
+    if (kind == 2) continue;
+    int lost = 0;
+    int statused = 0;
+    for (int round = 0; round < 30; ++round) {
+      MakeParty(3);
+      SetCell(0, 0, 3, 3, round % 2 ? CellTrapHidden + kind : CellTrapFound + kind);
+      InDungeon(0, 0, 3, 3);
+      EXPECT_EQ(TrapCheck(), StepNothing);
+      EXPECT_EQ(CellTypeAt(0, 0, 3, 3), CellTrapFound + kind);
+      for (int s = 0; s < 3; ++s) {
+        const UnitRecord* u = GetPartySlotUnit(s);
+        EXPECT_GT(u->working[ValHp], kHp - 10);
+        lost += kHp - u->working[ValHp];
+        if (u->status != 0) ++statused;
+      }
+    }
+    EXPECT_GT(lost, 0) << kind;
+    EXPECT_EQ(statused > 0, kind == 1 || kind == 4) << kind;
+  }
+}
+
+TEST_F(StepChecksTest, ParalysisSparesUnitType245) {
+  MakeParty(1);
+  UnitRecord& hero = *GetPartySlotUnit(0);
+  SetTplU16(hero, tpl::Number, 245);
+  for (int round = 0; round < 20; ++round) {
+    SetCell(0, 0, 3, 3, CellTrapFound + 1);
+    InDungeon(0, 0, 3, 3);
+    TrapCheck();
+  }
+  EXPECT_LT(hero.working[ValHp], kHp);
+  EXPECT_EQ(hero.status & 32, 0);
+}
+
+TEST_F(StepChecksTest, AlarmFledPushesAndTheChecksRunOnTheNewCell) {
+  // The alarm's group cannot be drawn from an empty encounter table: no
+  // battle, the no-harm line, nothing else.
+  SetCell(0, 0, 3, 3, CellTrapFound + 2);
+  InDungeon(0, 0, 3, 3);
+  EXPECT_EQ(TrapCheck(), StepNothing);
+  EXPECT_EQ(g_BattleHookAnswers.battles, 0);
+  // A fled battle with a group pushes the party (escape side 2, east) onto
+  // a pit, which the re-run of the checks springs.
+  SetCell(0, 0, 4, 3, CellPitFound);
+  InDungeon(0, 0, 3, 3);
+  g_BattleHookAnswers.outcome = OutcomeFled;
+  g_BattleHookAnswers.escapeSide = 2;
+  const int i = PlaceGroup(3, 3, 2);
+  EXPECT_EQ(FightMapUnit(0, i, 0, 1, 0, 0), StepPushed);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 4);
+  EXPECT_EQ(CountEncounterGroups(), 0);  // removed afterwards
+  g_FieldAction.moved = 1;
+  EXPECT_EQ(RerunStepChecks(), StepMovedAway);
+  EXPECT_EQ(g_SceneBlock.dungeonFloor, 1);
+}
+
+TEST_F(StepChecksTest, ChestsGiveGoldItemsAndTheFinalTarget) {
+  // A gold chest (80 with nothing in the floor's list).
+  SetCell(0, 0, 3, 3, CellChestExit);
+  InDungeon(0, 0, 3, 3);
+  EXPECT_EQ(ChestAndTargetCheck(), StepNothing);
+  EXPECT_GE(g_PartyRecord.gold, 18);
+  EXPECT_EQ(CellTypeAt(0, 0, 3, 3), CellChestExit + 1);
+  // Opened, the chest gives nothing more.
+  const std::int32_t gold = g_PartyRecord.gold;
+  EXPECT_EQ(ChestAndTargetCheck(), StepNothing);
+  EXPECT_EQ(g_PartyRecord.gold, gold);
+
+  // The final target: the chest at the corridor start of floor 0 of the
+  // final dungeon (the town count minus 1) ends the game in this step.
+  const int final = g_ScenarioHeader.townCount - 1;
+  auto& head = g_ScenarioHeader.dungeons[static_cast<std::size_t>(final)].floors[0].head;
+  head.exitStartX = 2;
+  head.exitStartY = 2;
+  SetCell(final, 0, 2, 2, CellChestExit);
+  InDungeon(final, 0, 2, 3);
+  g_FieldAction.moved = 1;
+  unsigned char r = 0;
+  EXPECT_EQ(StepChecks(&r), StepNothing);  // beside it: nothing
+  InDungeon(final, 0, 2, 2);
+  g_FieldAction.moved = 1;
+  EXPECT_EQ(StepChecks(&r), StepFinalTarget);
+  EXPECT_EQ(NextScene, SceneEnding);
+  EXPECT_EQ(CurrentScene, SceneEnding);
+}
+
+TEST_F(StepChecksTest, ItemChestHandsEveryItemOver) {
+  BuildItemContainers();
+  const std::int32_t a = CreateItemInstance(ItemKindItem, 10, ItemStateItem, 0);
+  const std::int32_t b = CreateItemInstance(ItemKindItem, 11, ItemStateItem, 0);
+  AddFloorItem(0, 1, a);
+  AddFloorItem(0, 1, b);
+  SetCell(0, 1, 3, 3, CellChestExit);
+  InDungeon(0, 1, 3, 3);
+  EXPECT_EQ(ChestAndTargetCheck(), StepNothing);
+  EXPECT_EQ(g_ItemContainers.partyItems.serials, (std::vector<std::int32_t>{a, b}));
+  EXPECT_EQ(FloorItemList(0, 1)->list.Count(), 0);
+  EXPECT_EQ(IsItemWindowOpen(), 0);
+  FreeItemContainers();
+}
+
+TEST_F(StepChecksTest, SecondWorldSkipsTheMainWorldHooks) {
+  for (int world : {0, 1}) {
+    CurrentWorldIndex = world;
+    g_FieldLifeHookAnswers = {};
+    InDungeon(0, 0, 3, 3);
+    g_FieldAction.moved = 1;
+    AfterMove();
+    EXPECT_EQ(g_FieldLifeHookAnswers.prologues, 0);
+    EXPECT_EQ(g_FieldLifeHookAnswers.occurrencePolls, world == 0 ? 1 : 0);
+  }
+  CurrentWorldIndex = 0;
+}
+
+TEST_F(StepChecksTest, DetectionWithInsight500AlwaysSucceeds) {
+  int misses = 0;
+  for (int i = 0; i < 2000; ++i) misses += DetectionSucceeds(500, 0) ? 0 : 1;
+  EXPECT_EQ(misses, 0);
+  int hits = 0;
+  for (int i = 0; i < 2000; ++i) hits += DetectionSucceeds(0, 0);
+  EXPECT_LT(hits, 20);
+  EXPECT_EQ(DetectionSucceeds(0, 1), 1);
+}
+
+TEST_F(StepChecksTest, LookAroundFindsAHiddenPitBesideTheParty) {
+  for (int s = 0; s < 3; ++s) GetPartySlotUnit(s)->working[ValInsight] = 200;
+  SetCell(0, 0, 4, 3, CellPitHidden);
+  SetCell(0, 0, 2, 3, CellTrapHidden);
+  InDungeon(0, 0, 3, 3);
+  LookAround();
+  EXPECT_EQ(CellTypeAt(0, 0, 4, 3), CellPitFound);
+  EXPECT_EQ(CellTypeAt(0, 0, 2, 3), CellTrapFound);
+}
+
+TEST_F(StepChecksTest, PrologueRunsOnceThroughItsFlag) {
+#if defined(ORV_EDITION_DELUXE)
+  g_GameHeader.summonPrologueShown = 0;
+#endif
+  OnWorld(5, 5);
+  for (int i = 0; i < 3; ++i) {
+    g_FieldAction.moved = 1;
+    AfterMove();
+  }
+  EXPECT_EQ(g_FieldLifeHookAnswers.prologues, IsDeluxe ? 1 : 0);
+}
+
+}  // namespace
