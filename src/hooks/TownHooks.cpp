@@ -14,10 +14,7 @@ void StandIn() {
 }
 }  // namespace
 
-int StoreOpenState(int) { return g_TownHookAnswers.storeState; }
+void WriteCompanionLetter(int, int) { ++g_TownHookAnswers.companionLetters; }
+void QuestLetterHook(int) { ++g_TownHookAnswers.questLetters; }
 
-void InnTask(std::uintptr_t) { StandIn(); }
-void GeneralStoreTask(std::uintptr_t) { StandIn(); }
-void ClosedStoreTask(std::uintptr_t) { StandIn(); }
-void MagicHouseTask(std::uintptr_t) { StandIn(); }
 void TempleTask(std::uintptr_t) { StandIn(); }

@@ -143,13 +143,13 @@ TEST_F(FieldStepTest, BuildingEntryByKind) {
   t.cells[static_cast<std::size_t>(cell)].type = TownCellDoor;
   const int dx = cell % TownMapWidth, dy = cell / TownMapWidth;
   InTown(0, dx, dy + 1);
-  g_TownHookAnswers.storeState = 0;
+  g_GameHeader.clock = 3 * 200 + 5;  // the store is closed in part 3 of the day
   quest_role_seam::Page(5, 1, 15, "\\ms(0,いらっしゃい)");  // a store page met in part 3 of the day
   g_GameHeader.partOfDay = 3;
   Step(CodeNorth);
   EXPECT_EQ(g_FacilitySeam.started, 0);  // the event took the closed store
   EXPECT_EQ(g_SceneBlock.townY, dy + 1);
-  g_TownHookAnswers.storeState = 1;
+  g_GameHeader.clock = 5;  // open by day
   Step(CodeNorth);
   EXPECT_EQ(g_FacilitySeam.lastCode, 4301);  // store of kind 8 without facility bit 4
   // The audience hall ends below the castle gate.

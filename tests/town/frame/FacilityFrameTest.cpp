@@ -77,14 +77,14 @@ class FacilityFrameTest : public PartyItemsFixture {
 };
 
 TEST_F(FacilityFrameTest, EachCodeStartsItsFacilityAndEndsIt) {
+  // The general store, the inn and the magic house are built: their own
+  // tests drive them.
   const struct {
     int code;
-    int storeState;
-  } cases[] = {{4500, 1}, {4501, 1}, {4300, 1}, {4301, 0}, {4400, 1}, {4100, 1}};
+  } cases[] = {{4100}};
   int runs = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    g_TownHookAnswers.storeState = c.storeState;
     FacilityBlock block{c.code, 1};
     StartFacility(&block);
     EXPECT_EQ(CurrentFacilityCode, c.code);
@@ -172,18 +172,14 @@ TEST_F(RoomScreenTest, AFacilityAQuestClosesShowsTheNoticeInstead) {
   EXPECT_EQ(block.running, 0);
   EXPECT_EQ(g_FacilitySeam.closedNotices, 1);
   EXPECT_EQ(g_TownHookAnswers.standInsRun, 0);
-  // The inn of the same town stays open; in another town the temple opens.
-  FacilityBlock inn{FacilityInn1, 1};
-  StartFacility(&inn);
-  RunUntilIdle(inn.running);
-  EXPECT_EQ(g_TownHookAnswers.standInsRun, 1);
+  // In another town the temple opens.
   g_SceneBlock.worldPlaceIndex = 0;
   FacilityBlock other{FacilityTemple, 1};
   StartFacility(&other);
   RunUntilIdle(other.running);
   EXPECT_EQ(other.code, FacilityTemple);
   EXPECT_EQ(g_FacilitySeam.closedNotices, 1);
-  EXPECT_EQ(g_TownHookAnswers.standInsRun, 2);
+  EXPECT_EQ(g_TownHookAnswers.standInsRun, 1);
 }
 
 TEST_F(RoomScreenTest, TitleKeeperAndFiguresGolden) {

@@ -1,0 +1,450 @@
+// The inn: menu, stay and haggling, storage, letter desk, leaving remark.
+
+#include "town/inn/InnTask.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "camp/belongings/HoldingCounts.h"
+#include "camp/pages/ItemListStep.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/sound/SoundSystem.h"
+#include "event/runtime/EventTriggers.h"
+#include "event/screens/ItemOverflow.h"
+#include "event/slots/EventSlotTask.h"
+#include "field/nav/Navigation.h"
+#include "hooks/EventHooks.h"
+#include "hooks/TownHooks.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/frame/RoomFigures.h"
+#include "town/inn/InnRules.h"
+#include "town/store/GoodsScreens.h"
+#include "town/store/StoreRules.h"
+#include "event/script/ScriptValues.h"
+#include "ui/SpeechStyle.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/caption/Labels.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageWindow.h"
+#include "world/common/GameRandom.h"
+#include "world/items/ItemContainers.h"
+#include "world/letters/Letters.h"
+#include "world/lists/ItemLists.h"
+#include "world/lists/ListPages.h"
+#include "world/records/CharaRecord.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+constexpr int kInnBackground = 3066;
+constexpr int kMonthTownStep = 11;
+constexpr int kServiceBackground = 2917;
+constexpr int kSpeechFrameCell = 2;
+constexpr int kInnkeeperCell = 3084;
+constexpr int kStorageKeeperCell = 3085;
+constexpr int kClerkCell = 3086;
+constexpr int kInnMusic = 12;
+constexpr int kSleepSound = 96;
+constexpr int kPlaceCodeInn = 6;
+constexpr int kTriggerValueSlept = 12;
+constexpr int kTriggerValueFortuneDone = 16;
+constexpr int kTriggerValueLetters = 17;
+constexpr int kTriggerValueFortune = 15;
+constexpr int kPersonalityByte = 42;
+constexpr int kGentleBit = 0x08;
+constexpr int kSexFemale = 3;
+
+enum InnState : int { StateMenu = 0, StateStay = 1, StateStorage = 2, StateLetters = 3, StateFortune = 4,
+                      StateLeave = 5, StateEnd = 6 };
+
+const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
+                                        {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
+const char* const kMenuTexts[MenuRowCount] = {"", "泊まる", "預かり所", "伝書", "占い", "", "", "", "", "外に出る"};
+const RowPos kServiceRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {-1, -1}, {-1, -1},
+                                           {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1}, {450, 282}};
+
+SpriteHandle* g_speechFrame = nullptr;
+SpriteHandle* g_keeper = nullptr;
+
+void WaitIdle() {
+  while (EventCommandsIdle() == 0) WaitFrames(1);
+}
+
+int ReadMenu(const char* keys, const RowPos* rows, const char* const* texts) {
+  DrawOptionMenu(keys, "", rows, texts);
+  for (;;) {
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    const int pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= 0 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr) {
+      ClearOptionRows();
+      CloseMenuWindow();
+      WaitFrames(1);
+      return pick;
+    }
+    WaitFrames(1);
+  }
+}
+
+void RedrawInn() {
+  const TownRecord* town = CurrentTown();
+  int background = kInnBackground + (CurrentFacilityCode != FacilityInn1 ? 1 : 0);
+  if (town != nullptr && town->type == TownTypeMonthAtNight) background += kMonthTownStep;
+  ShowFacilityTitle(background, "宿屋");
+  ResetRoomGrid();
+  PlacePartyFigures(1);
+}
+
+void TakeDown() {
+  RemovePartyFigures();
+  RemoveFacilityTitle();
+}
+
+void Innkeeper(const char* text) { PortraitMessage(kInnkeeperCell, text, 0); }
+void InnkeeperAndKey(const char* text) {
+  Innkeeper(text);
+  WaitForKey(0, 0, 0, nullptr);
+}
+
+void OpenService(const char* title, int picture) {
+  ShowFacilityTitle(kServiceBackground, title);
+  CreateSprite(&g_speechFrame);
+  PlaceSprite(g_speechFrame, EditionCell(kSpeechFrameCell), 88, 256, 3998);
+  CreateSprite(&g_keeper);
+  PlaceSprite(g_keeper, EditionCell(picture), 144, 136, 3999);
+}
+
+void CloseService() {
+  ClosePortraitMessage();
+  DestroySprite(&g_keeper);
+  DestroySprite(&g_speechFrame);
+  RemoveFacilityTitle();
+}
+
+// --- Menu ---------------------------------------------------------------------------
+
+void InnMenu() {
+  RedrawInn();
+  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeInn);
+  if (taken) WaitIdle();
+  if (g_InnVisit.slept && PostEventTrigger(TriggerAction, kTriggerValueSlept)) WaitIdle();
+  if (g_InnVisit.fortune && PostEventTrigger(TriggerAction, kTriggerValueFortuneDone)) WaitIdle();
+  StartSound(EditionSoundId(kInnMusic));
+  g_InnVisit.slept = 0;
+  g_InnVisit.fortune = 0;
+  if (taken) {
+    TakeDown();
+    SubScreenState = StateLeave;
+    return;
+  }
+  const char* keys = CurrentFacilityCode == FacilityInn2 ? "12349" : "1239";
+  for (;;) {
+    const int pick = ReadMenu(keys, kMenuRows, kMenuTexts);
+    if ((pick == 3 && PostEventTrigger(TriggerAction, kTriggerValueLetters)) ||
+        (pick == 4 && PostEventTrigger(TriggerAction, kTriggerValueFortune))) {
+      WaitIdle();
+      StartSound(EditionSoundId(kInnMusic));
+      continue;
+    }
+    if (pick != 1 && pick != 4) TakeDown();
+    SubScreenState = pick == 9 ? StateLeave : pick;
+    return;
+  }
+}
+
+// --- Stay ---------------------------------------------------------------------------
+
+// One haggling attempt for discount k; 1 when the party accepted the new price.
+int HaggleOnce(int k, std::int64_t price) {
+  const int noble = NoblePresent();
+  int slot = PickMemberByCharm();
+  if (Random() % 100 >= 80) {
+    int used[PartySlotCount];
+    int n = 0;
+    for (int s = 0; s < PartySlotCount; ++s)
+      if (IsPartySlotUsed(s)) used[n++] = s;
+    if (n > 0) slot = used[Random() % n];
+  }
+  const UnitRecord* haggler = GetPartySlotUnit(slot);
+  if (haggler == nullptr) return 0;
+  ShowMessageWait(0, slot, ExpandSpeechForMember(slot, (Random() & 1) != 0 ? "お願い④⑤、まけて③。" : "⑤、まけて③。"));
+  if (!HaggleSucceeds(noble, static_cast<int>(Random()), haggler->effective[ValCharm])) {
+    InnkeeperAndKey("それは出来ません。\r\nこちらも商売でして。");
+    return 0;
+  }
+  const std::int64_t offered = DiscountedPrice(price);
+  g_InnVisit.discountedPrice = static_cast<std::int32_t>(offered);
+  g_InnVisit.haggleCount = k;
+  const char* head = "一泊";
+  const char* tail = "Ｇです。\r\nこれで、いかがです？";
+  if (k == 1) {
+    if (Random() % 2 != 0) {
+      tail = "Ｇ！\r\nこれで、いかがです？";
+      if (noble) head = "高貴な御方に免じて、\r\n一泊";
+      else if (TplByte(*haggler, tpl::Sex) != kSexFemale) head = "お客さんに免じて、\r\n一泊";
+      else head = Random() % 2 != 0 ? "娘さんに免じて、\r\n一泊" : "お嬢さんに免じて、\r\n一泊";
+    }
+  } else {
+    head = "これなら、どうです？\r\n一泊";
+    tail = "Ｇ！これ以上は、無理ですよ。";
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "%s%lld%s", head, static_cast<long long>(offered), tail);
+  Innkeeper(text);
+  return AskTwoOptions(0, 1) == 1 ? 1 : 0;
+}
+
+void Stay() {
+  std::int64_t price = InnNightPrice();
+  char text[128];
+  std::snprintf(text, sizeof text, "一泊 %lld%s", static_cast<long long>(price), "Ｇです。\r\nお泊りになりますか？");
+  Innkeeper(text);
+  if (AskTwoOptions(0, 0) != 1) {
+    ClosePortraitMessage();
+    SubScreenState = StateMenu;
+    return;
+  }
+  if (g_PartyRecord.gold < price) {
+    const UnitRecord* leader = GetPartySlotUnit(0);
+    const int level = leader != nullptr ? UnitLevel(*leader) : 0;
+    bool refused = false;
+    while (g_InnVisit.haggleCount < InnMaxDiscounts && !refused) {
+      const int k = g_InnVisit.haggleCount + 1;
+      if (!HaggleAllowed(k, g_PartyRecord.gold, price, level)) break;
+      if (!HaggleOnce(k, price)) refused = true;
+      price = InnNightPrice();
+      if (g_PartyRecord.gold >= price) break;
+    }
+    if (refused) {
+      ClosePortraitMessage();
+      SubScreenState = StateMenu;
+      return;
+    }
+    if (g_PartyRecord.gold < price) {
+      SayNotEnoughMoney();
+      ClosePortraitMessage();
+      SubScreenState = StateMenu;
+      return;
+    }
+  }
+  ClosePortraitMessage();
+  TakeDown();
+  CaptionWindow("ただいま睡眠中です。", 0, 0);
+  g_InnVisit.discountedPrice = 0;
+  g_InnVisit.haggleCount = 0;
+  g_InnVisit.slept = 1;
+  ChangePartyGold(-price);
+  int sound = 0;
+  StartSound(EditionSoundId(kSleepSound), &sound);
+  while (GetSoundState(sound) == 0) WaitFrames(1);
+  WaitFrames(20);
+  InnRest();
+  CloseCaptionWindow();
+  SubScreenState = StateMenu;
+}
+
+// --- Storage ------------------------------------------------------------------------
+
+const char* StoragePrompt(int i) {
+  static const char* const kPrompts[6] = {"",
+                                          "どういったご用件でしょう？",
+                                          "何をお預かりいたしましょう？",
+                                          "何をお引取りになられますか？",
+                                          "どなたがお持ちになられますか？",
+                                          "これ以上は、お預かりできません。"};
+  return kPrompts[i];
+}
+
+void Deposit() {
+  for (;;) {
+    PortraitMessage(kStorageKeeperCell, StoragePrompt(2), 0);
+    ShowHoldingCounts(HoldingDeposited);
+    ItemListStep step;
+    const int n = CountBelongings(0, 0);
+    step.entries.assign(static_cast<std::size_t>(n > 0 ? n : 0), EmptyListEntry);
+    if (n > 0) BuildBelongingsList(step.entries.data(), n, 0, 0);
+    step.verb = "預ける";
+    step.strikeEmpty = true;
+    int position = -1;
+    const int r = RunItemListStep(step, &position);
+    if (r != ItemListConfirm || position < 0 || position >= static_cast<int>(step.entries.size())) break;
+    if (g_ItemContainers.storedItems.Count() >= InnStorageCapacity) {
+      PortraitMessage(kStorageKeeperCell, StoragePrompt(5), 0);
+      WaitForKey(0, 0, 0, nullptr);
+      continue;
+    }
+    const std::int32_t serial = step.entries[static_cast<std::size_t>(position)].serial;
+    RemovePartyItem(serial);
+    AddStoredItem(serial);
+  }
+  HideHoldingCounts();
+}
+
+void Storage() {
+  OpenService("預かり所", kStorageKeeperCell);
+  for (;;) {
+    PortraitMessage(kStorageKeeperCell, StoragePrompt(1), 0);
+    const char* const texts[MenuRowCount] = {"", "預ける", "引き出す", "", "", "", "", "", "", "戻る"};
+    const int pick = ReadMenu("129", kServiceRows, texts);
+    if (pick == 1) Deposit();
+    else if (pick == 2) RunGoodsScreens(GoodsStorage, kStorageKeeperCell, kPlaceCodeInn);
+    else break;
+  }
+  CloseService();
+  if (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1) ItemOverflow(kPlaceCodeInn, 0);
+  SubScreenState = StateMenu;
+}
+
+// --- Letter desk --------------------------------------------------------------------
+
+void Clerk(const char* text) { PortraitMessage(kClerkCell, text, 0); }
+
+void ReceiveLetters() {
+  const int n = BeginArrivals();
+  Clerk(n > 0 ? "お預かりしていた手紙はこちらになります。" : "現在貴方宛ての手紙は預かっておりません。");
+  WaitForKey(0, 0, 0, nullptr);
+  if (n <= 0) return;
+  char caption[64];
+  std::snprintf(caption, sizeof caption, "%d通の手紙を受け取った。", n);
+  ShowCaptionAndWait(caption);
+  std::vector<std::int32_t> serials;
+  for (int i = 0; i < n; ++i) {
+    const std::int32_t s = GetArrival(i);
+    if (s >= 0) serials.push_back(s);
+  }
+  for (std::int32_t s : serials) {
+    DropOldestLetter();
+    QueueSentLetter(s);
+    RemoveArrival(s);
+  }
+}
+
+void SendLetter() {
+  const std::int64_t fee = ServiceFee();
+  const std::string prompt = PostageText(fee) + "になります。どなたに送りますか？";
+  Clerk(prompt.c_str());
+  const int count = AllocCharaList(nullptr, 0);
+  std::vector<std::int16_t> ids(static_cast<std::size_t>(count > 0 ? count : 0));
+  if (count > 0) AllocCharaList(ids.data(), count);
+  int page = 0;
+  const int pages = ListPageCount(count);
+  for (;;) {
+    RowPos rows[MenuRowCount];
+    for (RowPos& p : rows) p = {-1, -1};
+    const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "取消"};
+    char keys[12] = {};
+    int k = 0;
+    for (int i = 0; i < ListPageRows; ++i) {
+      const int index = page * ListPageRows + i;
+      if (index >= count) break;
+      texts[i + 1] = GetCharaUnitName(ids[static_cast<std::size_t>(index)]);
+      rows[i + 1] = {450, 122 + 32 * i};
+      keys[k++] = static_cast<char>('1' + i);
+    }
+    keys[k++] = '9';
+    rows[9] = {450, 410};
+    DrawOptionMenu(keys, "", rows, texts);
+    int pick = 255;
+    for (;;) {
+      const int hovered = ChooseOption(keys, rows, texts, nullptr);
+      pick = MapKeyToOption(keys, hovered, 0);
+      if (pick == 18 || pick == 19 || (pick >= 1 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr)) break;
+      WaitFrames(1);
+    }
+    ClearOptionRows();
+    CloseMenuWindow();
+    WaitFrames(1);
+    if (pick == 18) {
+      page = (page + 1) % pages;
+      continue;
+    }
+    if (pick == 19) {
+      page = (page + pages - 1) % pages;
+      continue;
+    }
+    if (pick == 9) return;
+    const int id = ids[static_cast<std::size_t>(page * ListPageRows + pick - 1)];
+    if (g_PartyRecord.gold < fee) {
+      SayNotEnoughMoney();
+      return;
+    }
+    Clerk("承りました。早速、　お送りいたします。");
+    WaitForKey(0, 0, 0, nullptr);
+    ChangePartyGold(-fee);
+    if (IsAwayOnQuest(id)) QuestLetterHook(id);
+    else WriteCompanionLetter(id, 0);
+    return;
+  }
+}
+
+void LetterDesk() {
+  OpenService("伝書", kClerkCell);
+  for (;;) {
+    Clerk("どういったご用件ですかな？");
+    const char* const texts[MenuRowCount] = {"", "受け取る", "出す", "", "", "", "", "", "", "戻る"};
+    const int pick = ReadMenu("129", kServiceRows, texts);
+    if (pick == 1) ReceiveLetters();
+    else if (pick == 2) SendLetter();
+    else break;
+  }
+  CloseService();
+  SubScreenState = StateMenu;
+}
+
+// --- Leaving ------------------------------------------------------------------------
+
+void LeavingRemark() {
+  if (g_InnVisit.slept || Random() % 10 > 3) return;
+  int slots[4];
+  int n = 0;
+  for (int slot = 1; slot < PartySlotCount; ++slot) {
+    const UnitRecord* u = GetPartySlotUnit(slot);
+    if (u != nullptr && u->morale <= 50) slots[n++] = slot;
+  }
+  if (n == 0) return;
+  const int slot = slots[Random() % n];
+  const UnitRecord& u = *GetPartySlotUnit(slot);
+  static const char* const kGentle[4] = {"まだ休み足りない②。", "もっとゆっくりしたい②。", "もうちょっと休んでいたい②。",
+                                         "①はまだ休んでいたい②。"};
+  static const char* const kOther[4] = {"もう出発しても良い⑭？", "まだ休み足りない⑭？", "もう少し休んでも良さそう⑩。",
+                                        "もう出発しても大丈夫な⑭？"};
+  const char* line = "▲○☆↓？！";
+  if (TplByte(u, tpl::Speech) == 1)
+    line = (TplByte(u, kPersonalityByte) & kGentleBit) != 0 ? kGentle[Random() % 4] : kOther[Random() % 4];
+  ShowMessageWait(0, slot, ExpandSpeechForMember(slot, line));
+}
+
+}  // namespace
+
+void InnTask(std::uintptr_t) {
+  ResetInnVisit();
+  SubScreenState = StateMenu;
+  for (;;) {
+    switch (SubScreenState) {
+      case StateMenu: InnMenu(); break;
+      case StateStay: Stay(); break;
+      case StateStorage: Storage(); break;
+      case StateLetters: LetterDesk(); break;
+      case StateFortune:
+        // The fortune teller's screens come later: back to the menu.
+        TakeDown();
+        SubScreenState = StateMenu;
+        break;
+      case StateLeave:
+        LeavingRemark();
+        SubScreenState = StateEnd;
+        break;
+      default: return;
+    }
+  }
+}

@@ -1,0 +1,151 @@
+// The magic house: menu, goods, treatments.
+
+#include "town/magichouse/MagicHouseTask.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "camp/pages/MemberMenu.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/sound/SoundSystem.h"
+#include "event/runtime/EventTriggers.h"
+#include "event/slots/EventSlotTask.h"
+#include "field/nav/Navigation.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/frame/RoomFigures.h"
+#include "town/magichouse/MagicHouseRules.h"
+#include "town/store/GoodsScreens.h"
+#include "town/store/StoreRules.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageWindow.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/state/Party.h"
+
+namespace {
+
+constexpr int kBackground = 3071;
+constexpr int kBackgroundMonthTown = 3082;
+constexpr int kServiceBackground = 2917;
+constexpr int kSpeechFrameCell = 2;
+constexpr int kKeeperCell = 3091;
+constexpr int kMusic = 12;
+constexpr int kPlaceCodeMagicHouse = 8;
+
+enum State : int { StateMenu = 0, StateBuy = 1, StateLeave = 5 };
+
+const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
+                                        {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
+const char* const kMenuTexts[MenuRowCount] = {"", "買う", "解毒", "覚醒", "回復", "", "", "", "", "外に出る"};
+
+SpriteHandle* g_speechFrame = nullptr;
+SpriteHandle* g_keeper = nullptr;
+
+int ReadMenu() {
+  DrawOptionMenu("12349", "", kMenuRows, kMenuTexts);
+  for (;;) {
+    const int hovered = ChooseOption("12349", kMenuRows, kMenuTexts, nullptr);
+    const int pick = MapKeyToOption("12349", hovered, 0);
+    if (pick >= 1 && pick <= 9 && std::strchr("12349", '0' + pick) != nullptr) {
+      ClearOptionRows();
+      CloseMenuWindow();
+      WaitFrames(1);
+      return pick;
+    }
+    WaitFrames(1);
+  }
+}
+
+void Redraw() {
+  const TownRecord* town = CurrentTown();
+  const bool monthTown = town != nullptr && town->type == TownTypeMonthAtNight;
+  ShowFacilityTitle(monthTown ? kBackgroundMonthTown : kBackground, "魔術の館");
+  ResetRoomGrid();
+  PlacePartyFigures(1);
+}
+
+void TakeDown() {
+  RemovePartyFigures();
+  RemoveFacilityTitle();
+}
+
+void Menu() {
+  Redraw();
+  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeMagicHouse);
+  if (taken)
+    while (EventCommandsIdle() == 0) WaitFrames(1);
+  StartSound(EditionSoundId(kMusic));
+  if (taken) {
+    TakeDown();
+    SubScreenState = StateLeave;
+    return;
+  }
+  const int pick = ReadMenu();
+  if (pick == 1 || pick == 9) TakeDown();
+  SubScreenState = pick == 9 ? StateLeave : pick;
+}
+
+void Buy() {
+  ShowFacilityTitle(kServiceBackground, "買う");
+  CreateSprite(&g_speechFrame);
+  PlaceSprite(g_speechFrame, EditionCell(kSpeechFrameCell), 88, 256, 3998);
+  CreateSprite(&g_keeper);
+  PlaceSprite(g_keeper, EditionCell(kKeeperCell), 144, 136, 3999);
+  RunGoodsScreens(GoodsMagicHouse, kKeeperCell, kPlaceCodeMagicHouse);
+  ClosePortraitMessage();
+  DestroySprite(&g_keeper);
+  DestroySprite(&g_speechFrame);
+  RemoveFacilityTitle();
+  SubScreenState = StateMenu;
+}
+
+void Treatment(int kind) {
+  const std::int64_t price = TreatmentPrice(kind);
+  char text[160];
+  std::snprintf(text, sizeof text, "%lld%s", static_cast<long long>(price), TreatmentOffer(kind));
+  PortraitMessage(kKeeperCell, text, 0);
+  char offered[8] = {};
+  OccupiedMemberKeys(offered);
+  const int m = ChooseMember(nullptr, offered, "取消", 0);
+  if (m >= 1 && m <= 5 && GetPartySlotUnit(m - 1) != nullptr) {
+    const TreatVerdict v = Verdict(*GetPartySlotUnit(m - 1), kind, g_PartyRecord.gold, price);
+    char line[160];
+    if (v == TreatVerdict::NotNeeded || v == TreatVerdict::CannotTreat)
+      std::snprintf(line, sizeof line, "%s%s", TreatmentName(kind), VerdictText(v));
+    else
+      std::snprintf(line, sizeof line, "%s", VerdictText(v));
+    PortraitMessage(kKeeperCell, line, 0);
+    if (v == TreatVerdict::Treat) {
+      WaitKeyOrFrames(GetMessageWaitFrames());
+      const TownRecord* town = CurrentTown();
+      ApplyTreatment(m - 1, kind, price, town != nullptr ? town->level : 0);
+    } else {
+      WaitForKey(0, 0, 0, nullptr);
+    }
+  }
+  ClosePortraitMessage();
+  TakeDown();
+  SubScreenState = StateMenu;
+}
+
+}  // namespace
+
+void MagicHouseTask(std::uintptr_t) {
+  SubScreenState = StateMenu;
+  for (;;) {
+    switch (SubScreenState) {
+      case StateMenu: Menu(); break;
+      case StateBuy: Buy(); break;
+      case 2:
+      case 3:
+      case 4: Treatment(SubScreenState - 1); break;
+      default: return;
+    }
+  }
+}

@@ -1,0 +1,214 @@
+// The goods screens: the list with prices, who takes the item, which slot.
+
+#include "town/store/GoodsScreens.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "camp/belongings/HoldingCounts.h"
+#include "camp/equip/EquipOps.h"
+#include "camp/screen/CampWords.h"
+#include "camp/pages/ItemListStep.h"
+#include "camp/pages/MemberMenu.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
+#include "event/screens/ItemOverflow.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/store/StoreRules.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/common/KeyString.h"
+#include "ui/caption/Labels.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/menu/RowDrawers.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemRegistry.h"
+#include "world/lists/ItemLists.h"
+#include "world/lists/ListPages.h"
+#include "world/state/Party.h"
+
+SelectedGoods g_SelectedGoods;
+
+namespace {
+
+constexpr int kPriceX = 700;
+constexpr int kRowTopY = 122;
+constexpr int kRowStep = 32;
+constexpr int kHandWeaponClasses = 20;
+
+std::array<SpriteHandle*, ListPageRows> g_priceLabels{};
+
+void ClearPrices() {
+  for (SpriteHandle*& s : g_priceLabels) DestroySprite(&s);
+}
+
+std::vector<ListEntry> GoodsRows(int mode) {
+  const int n = CountStockItems(mode);
+  std::vector<ListEntry> rows(static_cast<std::size_t>(n > 0 ? n : 0), EmptyListEntry);
+  if (n > 0) BuildStockList(rows.data(), n, mode);
+  return rows;
+}
+
+void Say(int picture, int prompt) { PortraitMessage(picture, GoodsPrompt(prompt), 0); }
+
+int ListPromptOf(int mode) {
+  switch (mode) {
+    case GoodsRare: return 3;
+    case GoodsStorage: return 4;
+    default: return 1;
+  }
+}
+
+const char* WhoLineOf(int mode) {
+  switch (mode) {
+    case GoodsRare: return "どなたがお持ちになられますか？";
+    case GoodsMagicHouse: return "誰が持つのかな？";
+    case GoodsStorage: return "どなたがお持ちになられますか？";
+    default: return "誰が持つかい？";
+  }
+}
+
+const char* VerbOf(int mode) { return mode == GoodsStorage ? "引き出す" : "買う"; }
+
+int GoodsList(int mode, int picture) {
+  Say(picture, ListPromptOf(mode));
+  ShowHoldingCounts(HoldingItems);
+  ItemListStep step;
+  step.entries = GoodsRows(mode);
+  step.verb = VerbOf(mode);
+  step.strikeEmpty = true;
+  const std::vector<ListEntry>& entries = step.entries;
+  step.pageDrawn = [&entries, mode](int first) {
+    ClearPrices();
+    if (first < 0) return;
+    for (int i = 0; i < ListPageRows; ++i) {
+      const int index = first + i;
+      if (index >= static_cast<int>(entries.size())) break;
+      char text[32];
+      std::snprintf(text, sizeof text, "%lldＧ",
+                    static_cast<long long>(GoodsPrice(mode, entries[static_cast<std::size_t>(index)])));
+      ShowLabelSprite(&g_priceLabels[static_cast<std::size_t>(i)], kPriceX, kRowTopY + kRowStep * i, text);
+    }
+  };
+  for (;;) {
+    int position = -1;
+    const int r = RunItemListStep(step, &position);
+    ClearPrices();
+    if (r != ItemListConfirm || position < 0 || position >= static_cast<int>(entries.size())) {
+      HideHoldingCounts();
+      return GoodsInnerDone;
+    }
+    const ListEntry& e = entries[static_cast<std::size_t>(position)];
+    if (g_PartyRecord.gold < GoodsPrice(mode, e)) {
+      SayNotEnoughMoney();
+      continue;
+    }
+    g_SelectedGoods.serial = e.serial;
+    g_SelectedGoods.rowKind = e.kind;
+    g_SelectedGoods.tableNumber = e.id;
+    HideHoldingCounts();
+    return GoodsInnerWho;
+  }
+}
+
+void Report(PurchaseResult r) {
+  if (r == PurchaseResult::NotEnoughGold) SayNotEnoughMoney();
+  if (r == PurchaseResult::BelongingsFull) ShowCaptionAndWait(BelongingsFullText);
+}
+
+int WhoTakesIt(int mode, int picture) {
+  PortraitMessage(picture, WhoLineOf(mode), 0);
+  char offered[KeyStringCapacity] = {};
+  OccupiedMemberKeys(offered);
+  const int equipKind = g_SelectedGoods.rowKind == RowKindEquipment ? 1 : g_SelectedGoods.rowKind == RowKindScroll ? 2 : 3;
+  StrikeMembersByEvent(offered, g_SelectedGoods.tableNumber, equipKind);
+  char keys[KeyStringCapacity + 2] = "0";
+  std::snprintf(keys + 1, sizeof keys - 1, "%s", offered);
+  const int pick = ChooseMember(nullptr, keys, CancelRowText, 0, "パーティー所持");
+  if (pick == 9) return GoodsInnerList;
+  g_SelectedGoods.holder = pick;
+  if (pick == HolderBelongings) {
+    Report(Purchase(mode, GroupArmament, g_SelectedGoods.serial, HolderBelongings, 0));
+    return GoodsInnerList;
+  }
+  switch (g_SelectedGoods.rowKind) {
+    case RowKindEquipment: {
+      const WeaponRecord* w = nullptr;
+      if (GetInstanceWeapon(g_SelectedGoods.serial, &w) && w->Class < kHandWeaponClasses) return GoodsInnerSlotArmament;
+      Report(Purchase(mode, GroupArmament, g_SelectedGoods.serial, pick, 0));
+      return GoodsInnerList;
+    }
+    case RowKindScroll: return GoodsInnerSlotMagic;
+    case RowKindItem: return GoodsInnerSlotItems;
+    default: return GoodsInnerDone;
+  }
+}
+
+int WhichSlot(int mode, int group) {
+  RowPos rows[MenuRowCount];
+  for (RowPos& p : rows) p = {-1, -1};
+  const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", CancelRowText};
+  const char* keys = group == GroupArmament ? "129" : group == GroupMagic ? "456789" : "123456789";
+  for (int n = 1; n <= 8; ++n)
+    if (std::strchr(keys, '0' + n) != nullptr) rows[n] = {ItemListRowX, kRowTopY + kRowStep * (n - 1)};
+  rows[9] = {450, 410};
+  const int partySlot = g_SelectedGoods.holder - 1;
+  CaptionWindow(group == GroupArmament ? "どちらに装備しますか？" : "どこに装備しますか？", 0, 0);
+  DrawOptionMenu(keys, "", rows, texts);
+  int pick = 255;
+  for (;;) {
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= 1 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr) {
+      if (pick == 1 && group == GroupArmament && RefuseFixedWeaponChange(partySlot)) {
+        WaitFrames(1);
+        continue;
+      }
+      break;
+    }
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  CloseCaptionWindow();
+  WaitFrames(1);
+  if (pick == 9) return GoodsInnerWho;
+  Report(Purchase(mode, group, g_SelectedGoods.serial, g_SelectedGoods.holder, pick - 1));
+  return GoodsInnerList;
+}
+
+}  // namespace
+
+const char* GoodsPrompt(int index) {
+  static const char* const kPrompts[7] = {"",
+                                          "どれにするんだい？",
+                                          "何か必要なものがあるかな？",
+                                          "何をお求めですか？",
+                                          "何をお引取りになられますか？",
+                                          "何を売っていただけますか？",
+                                          "何にするかい？"};
+  return index >= 1 && index <= 6 ? kPrompts[index] : "";
+}
+
+void RunGoodsScreens(int mode, int keeperPicture, int sceneType) {
+  g_SelectedGoods = SelectedGoods{};
+  int inner = GoodsInnerList;
+  while (inner != GoodsInnerDone) {
+    SubScreenInnerState = inner;
+    switch (inner) {
+      case GoodsInnerList: inner = GoodsList(mode, keeperPicture); break;
+      case GoodsInnerWho: inner = WhoTakesIt(mode, keeperPicture); break;
+      case GoodsInnerSlotArmament: inner = WhichSlot(mode, GroupArmament); break;
+      case GoodsInnerSlotMagic: inner = WhichSlot(mode, GroupMagic); break;
+      case GoodsInnerSlotItems: inner = WhichSlot(mode, GroupItems); break;
+      default: inner = GoodsInnerDone; break;
+    }
+  }
+  ClearPrices();
+  HideHoldingCounts();
+  if (g_ItemContainers.partyItems.Count() > BelongingsRoomLimit) ItemOverflow(sceneType, 0);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The goods screens shared by the general store, the magic house and the
+// inn's storage: the paged goods list with prices, who takes the chosen
+// item, and for equipment which slot. Each screen is one inner state of the
+// facility's service (SubScreenInnerState).
+
+#include <cstdint>
+
+// Inner states of a buying service.
+inline constexpr int GoodsInnerList = 0;
+inline constexpr int GoodsInnerWho = 1;
+inline constexpr int GoodsInnerSlotArmament = 2;
+inline constexpr int GoodsInnerSlotMagic = 3;
+inline constexpr int GoodsInnerSlotItems = 4;
+inline constexpr int GoodsInnerDone = 5;
+
+// The chosen goods, shared by the three screens.
+struct SelectedGoods {
+  std::int32_t serial = -1;
+  int rowKind = 0;
+  int tableNumber = 0;
+  int holder = 0;  // 0 the belongings, 1-5 party slot + 1
+  int page = 1;
+};
+extern SelectedGoods g_SelectedGoods;
+
+// The prompt lines of the goods screens (index 1-6).
+const char* GoodsPrompt(int index);
+
+// Runs the goods screens of the mode from the list until the list is left
+// (or a purchase ends the service); the keeper's picture speaks the prompts.
+// On leaving, a party holding more than 98 belongings is asked to tidy
+// them (scene type of the facility).
+void RunGoodsScreens(int mode, int keeperPicture, int sceneType);

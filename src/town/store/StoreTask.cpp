@@ -1,0 +1,205 @@
+// The general store: the closed door, the menu, buying, rare goods, selling.
+
+#include "town/store/StoreTask.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "camp/belongings/HoldingCounts.h"
+#include "camp/pages/ItemListStep.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/input/InputDevice.h"
+#include "engine/sound/SoundSystem.h"
+#include "event/runtime/EventTriggers.h"
+#include "event/runtime/RoleQueries.h"
+#include "event/screens/ItemOverflow.h"
+#include "event/slots/EventSlotTask.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/frame/RoomFigures.h"
+#include "town/store/GoodsScreens.h"
+#include "town/store/StoreRules.h"
+#include "ui/MenuInput.h"
+#include "ui/caption/Labels.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/menu/RowDrawers.h"
+#include "world/items/ItemContainers.h"
+#include "world/lists/ItemLists.h"
+#include "world/records/ScenarioHeader.h"
+#include "field/nav/Navigation.h"
+
+namespace {
+
+constexpr int kStoreBackground = 3068;
+constexpr int kStoreBackgroundMonthTownStep = 11;
+constexpr int kServiceBackground = 2917;
+constexpr int kSpeechFrameCell = 2;
+constexpr int kKeeperCell = 3088;
+constexpr int kRareKeeperCell = 3089;
+constexpr int kStoreMusic = 12;
+constexpr int kPlaceCodeStore = 5;
+constexpr int kSellPrompt = 5;
+constexpr int kPriceX = 700;
+constexpr int kRowTopY = 122;
+constexpr int kRowStep = 32;
+
+enum StoreState : int { StateMenu = 0, StateBuy = 1, StateRare = 2, StateSell = 3, StateLeave = 4 };
+
+const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {-1, -1},
+                                        {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
+const char* const kMenuTexts[MenuRowCount] = {"", "買う", "稀少品", "売る", "", "", "", "", "", "外に出る"};
+
+SpriteHandle* g_speechFrame = nullptr;
+SpriteHandle* g_keeper = nullptr;
+std::array<SpriteHandle*, ListPageRows> g_sellPrices{};
+
+void WaitIdle() {
+  while (EventCommandsIdle() == 0) WaitFrames(1);
+}
+
+int ReadMenu(const char* keys) {
+  DrawOptionMenu(keys, "", kMenuRows, kMenuTexts);
+  for (;;) {
+    const int hovered = ChooseOption(keys, kMenuRows, kMenuTexts, nullptr);
+    const int pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= 0 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr) {
+      ClearOptionRows();
+      CloseMenuWindow();
+      WaitFrames(1);
+      return pick;
+    }
+    WaitFrames(1);
+  }
+}
+
+void RedrawStore() {
+  const TownRecord* town = CurrentTown();
+  int background = kStoreBackground + (CurrentFacilityCode != FacilityStore4 ? 1 : 0);
+  if (town != nullptr && town->type == TownTypeMonthAtNight) background += kStoreBackgroundMonthTownStep;
+  ShowFacilityTitle(background, StoreName);
+  ResetRoomGrid();
+  PlacePartyFigures(1);
+}
+
+void TakeDownMenu() {
+  RemovePartyFigures();
+  RemoveFacilityTitle();
+}
+
+void OpenService(const char* title, int picture) {
+  ShowFacilityTitle(kServiceBackground, title);
+  CreateSprite(&g_speechFrame);
+  PlaceSprite(g_speechFrame, EditionCell(kSpeechFrameCell), 88, 256, 3998);
+  CreateSprite(&g_keeper);
+  PlaceSprite(g_keeper, EditionCell(picture), 144, 136, 3999);
+}
+
+void CloseService() {
+  ClosePortraitMessage();
+  DestroySprite(&g_keeper);
+  DestroySprite(&g_speechFrame);
+  RemoveFacilityTitle();
+}
+
+void StoreMenu() {
+  RedrawStore();
+  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeStore);
+  if (taken) WaitIdle();
+  StartSound(EditionSoundId(kStoreMusic));
+  if (taken) {
+    TakeDownMenu();
+    SubScreenState = StateLeave;
+    return;
+  }
+  const int pick = ReadMenu(CurrentFacilityCode == FacilityStore8 ? "1239" : "19");
+  TakeDownMenu();
+  switch (pick) {
+    case 1: SubScreenState = StateBuy; return;
+    case 2: SubScreenState = StateRare; return;
+    case 3: SubScreenState = StateSell; return;
+    default: SubScreenState = StateLeave; return;
+  }
+}
+
+void Buying(const char* title, int picture, int mode) {
+  OpenService(title, picture);
+  RunGoodsScreens(mode, picture, kPlaceCodeStore);
+  CloseService();
+  SubScreenState = StateMenu;
+}
+
+std::vector<ListEntry> SellRows() {
+  const int n = CountBelongings(0, 1);
+  std::vector<ListEntry> rows(static_cast<std::size_t>(n > 0 ? n : 0), EmptyListEntry);
+  if (n > 0) BuildBelongingsList(rows.data(), n, 0, 1);
+  return rows;
+}
+
+void ClearSellPrices() {
+  for (SpriteHandle*& s : g_sellPrices) DestroySprite(&s);
+}
+
+void Selling() {
+  OpenService("売る", kRareKeeperCell);
+  for (;;) {
+    PortraitMessage(kRareKeeperCell, GoodsPrompt(kSellPrompt), 0);
+    ShowHoldingCounts(HoldingItems);
+    ItemListStep step;
+    step.entries = SellRows();
+    step.verb = "売る";
+    step.strikeEmpty = true;
+    const std::vector<ListEntry>& entries = step.entries;
+    step.pageDrawn = [&entries](int first) {
+      ClearSellPrices();
+      if (first < 0) return;
+      for (int i = 0; i < ListPageRows && first + i < static_cast<int>(entries.size()); ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%lldＧ",
+                      static_cast<long long>(SellPrice(entries[static_cast<std::size_t>(first + i)].serial)));
+        ShowLabelSprite(&g_sellPrices[static_cast<std::size_t>(i)], kPriceX, kRowTopY + kRowStep * i, text);
+      }
+    };
+    int position = -1;
+    const int r = RunItemListStep(step, &position);
+    ClearSellPrices();
+    if (r != ItemListConfirm || position < 0 || position >= static_cast<int>(entries.size())) break;
+    SellItem(entries[static_cast<std::size_t>(position)].serial);
+  }
+  HideHoldingCounts();
+  CloseService();
+  SubScreenState = StateMenu;
+}
+
+}  // namespace
+
+void GeneralStoreTask(std::uintptr_t) {
+  SubScreenState = StateMenu;
+  for (;;) {
+    switch (SubScreenState) {
+      case StateMenu: StoreMenu(); break;
+      case StateBuy: Buying("買う", kKeeperCell, GoodsNormal); break;
+      case StateRare: Buying("稀少品", kRareKeeperCell, GoodsRare); break;
+      case StateSell: Selling(); break;
+      default:
+        if (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1) ItemOverflow(kPlaceCodeStore, 0);
+        return;
+    }
+  }
+}
+
+void ClosedStoreTask(std::uintptr_t) {
+  SpriteHandle* label = nullptr;
+  if (StorePartOfDay() == 2) PortraitMessage(kKeeperCell, "夜は営業していないんだ！\r\n用があるなら明日にしてくれ！", 0);
+  else ShowLabelSprite(&label, 336, 216, "よろず屋の戸を叩いたが、誰も出て来ない。");
+  while (NumberKeyHeld(10) != 0) WaitFrames(1);
+  WaitForKey(0, 0, 0, nullptr);
+  DestroySprite(&label);
+  ClosePortraitMessage();
+}

@@ -1,0 +1,126 @@
+// The general store driven through its menus: the closed door by part of
+// the day, and a purchase into the belongings from the goods list.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "camp/CampScreenFixture.h"
+#include "camp/ScreenDriver.h"
+#include "edition/Edition.h"
+#include "engine/display/GoldenFrame.h"
+#include "engine/program/SceneWords.h"
+#include "support/QuestRoleSeam.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/store/StoreRules.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemRegistry.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/tables/WeaponTable.h"
+
+namespace {
+
+constexpr int kSword = 3;
+
+class StoreScreenTest : public CampScreenFixture {
+ protected:
+  void SetUp() override {
+    CampScreenFixture::SetUp();
+    g_PartyRecord.slots[1] = 0xffff;
+    savedHeader_ = g_GameHeader;
+#if defined(ORV_EDITION_DELUXE)
+    g_GameHeader.autoSave = 0;
+#endif
+    g_ScenarioHeader = ScenarioHeader{};
+    g_ScenarioHeader.towns.resize(1);
+    TownRecord& t = g_ScenarioHeader.towns[0];
+    t.width = t.height = 1;
+    t.cells.resize(1);
+    g_ScenarioHeader.townCount = 1;
+    g_ItemContainers.townStock.assign(1, {});
+    savedLocation_ = LocationKind;
+    LocationKind = LocationTown;
+    g_SceneBlock.worldPlaceIndex = 0;
+    quest_role_seam::Clear();
+    g_FacilitySeam = {};
+    WeaponRecord& w = Weapons.Rows[kSword];
+    w.RowNumber = kSword;
+    std::strncpy(w.Name, "鋼の剣", sizeof w.Name - 1);
+    w.Class = 3;
+    w.Price = 150;
+  }
+  void TearDown() override {
+    KillAllTasks();
+    ClosePortraitMessage();
+    g_ItemContainers.townStock.clear();
+    g_ScenarioHeader = ScenarioHeader{};
+    LocationKind = savedLocation_;
+    g_GameHeader = savedHeader_;
+    CampScreenFixture::TearDown();
+  }
+  static void Part(int part) { g_GameHeader.clock = 800 * 3 + static_cast<std::uint32_t>(part) * 200; }
+  static std::string Golden(const char* name) { return std::string(IsDeluxe ? "deluxe-" : "standard-") + name; }
+
+ private:
+  GameHeader savedHeader_{};
+  std::int32_t savedLocation_ = 0;
+};
+
+TEST_F(StoreScreenTest, TheClosedDoorByPartOfDay) {
+  ScreenDriver d(1);
+  const struct {
+    int part;
+    const char* keeper;  // null: nobody answers
+  } cases[] = {{2, "夜は営業していないんだ！\r\n用があるなら明日にしてくれ！"}, {3, nullptr}};
+  for (const auto& c : cases) {
+    Part(c.part);
+    FacilityBlock block{FacilityStore4, 1};
+    StartFacility(&block);
+    d.Frames(3);
+    if (c.keeper != nullptr) EXPECT_NE(std::string(PortraitMessageText()).find("夜は営業していないんだ！"), std::string::npos);
+    else EXPECT_EQ(IsPortraitMessageOpen(), 0);
+    if (c.part == 2) ExpectGolden("tests/town/store/golden", Golden("closed"), d.rig().LastFrameRgb());
+    EXPECT_EQ(block.running, 1);
+    d.PressEnter();
+    for (int i = 0; i < 20 && block.running != 0; ++i) d.Frame();
+    EXPECT_EQ(block.running, 0);
+    EXPECT_EQ(IsPortraitMessageOpen(), 0);
+  }
+}
+
+TEST_F(StoreScreenTest, BuyIntoTheBelongingsThenLeave) {
+  ScreenDriver d(1);
+  Part(0);
+  g_PartyRecord.gold = 1000;
+  const std::int32_t sword = CreateItemInstance(ItemKindWeapon, kSword, ItemStateEquipment, 0);
+  AddTownStock(0, sword);
+  const int held = g_ItemContainers.partyItems.Count();
+  FacilityBlock block{FacilityStore4, 1};
+  StartFacility(&block);
+  d.Frames(5);
+  ExpectGolden("tests/town/store/golden", Golden("menu"), d.rig().LastFrameRgb());
+  d.Pick(1, 40, 122);  // buy
+  d.Frames(5);
+  EXPECT_STREQ(PortraitMessageText(), "どれにするんだい？");
+  ExpectGolden("tests/town/store/golden", Golden("goods"), d.rig().LastFrameRgb());
+  d.Pick(1, 402, 122);  // the sword: selected
+  d.Pick(1, 402, 122);  // and confirmed
+  d.Frames(5);
+  EXPECT_STREQ(PortraitMessageText(), "誰が持つかい？");
+  ExpectGolden("tests/town/store/golden", Golden("who"), d.rig().LastFrameRgb());
+  d.Pick(0, 450, 378);  // the belongings
+  d.Frames(5);
+  EXPECT_EQ(g_PartyRecord.gold, 850);
+  EXPECT_EQ(g_ItemContainers.partyItems.Count(), held + 1);
+  ASSERT_EQ(g_ItemContainers.townStock[0][0].Count(), 1);  // ordinary goods stay
+  EXPECT_NE(g_ItemContainers.townStock[0][0].serials[0], sword);
+  d.Pick(9, 450, 410);  // back to the menu
+  d.Frames(5);
+  d.Pick(9, 40, 282);  // leave
+  for (int i = 0; i < 100 && block.running != 0; ++i) d.Frame();
+  EXPECT_EQ(block.running, 0);
+}
+
+}  // namespace
