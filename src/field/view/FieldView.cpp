@@ -10,6 +10,7 @@
 #include "edition/Edition.h"
 #include "field/main/FieldAction.h"
 #include "field/main/FieldWait.h"
+#include "field/music/FieldMusic.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldLayers.h"
 #include "hooks/EventHooks.h"
@@ -62,6 +63,7 @@ void RecordDrawn() {
 }
 
 void NormalFrame() {
+  FieldMusic();
   SwitchViewLayer();
   g_glide = FieldGlide{};
   RefreshFieldLayer(ShownLayer, g_glide);
