@@ -12,6 +12,7 @@
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlotTask.h"
 #include "shell/SeenBits.h"
+#include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
@@ -87,21 +88,6 @@ const char* MenuKeys() { return CurrentFacilityCode == FacilityAudienceHallThird
 
 void ShowMarkedMenu() { DrawOptionMenu(MenuKeys(), "", kRows, kTexts); }
 
-int ReadMenu() {
-  const char* keys = MenuKeys();
-  DrawOptionMenu(keys, "", kRows, kTexts);
-  for (;;) {
-    const int pick = MapKeyToOption(keys, ChooseOption(keys, kRows, kTexts, nullptr), 0);
-    if (pick == 9 || (pick == 1 && std::strchr(keys, '1') != nullptr)) {
-      ClearOptionRows();
-      CloseMenuWindow();
-      WaitFrames(1);
-      return pick;
-    }
-    WaitFrames(1);
-  }
-}
-
 void ShowRuler(int cell) {
   if (g_hall.ruler == nullptr) CreateSprite(&g_hall.ruler);
   PlaceSprite(g_hall.ruler, EditionCell(cell), kRulerX, kRulerY, kRulerPriority);
@@ -162,7 +148,7 @@ void Menu() {
     SubScreenState = StateLeave;
     return;
   }
-  const int pick = ReadMenu();
+  const int pick = ReadFacilityMenu(MenuKeys(), kRows, kTexts);
   if (pick != 1) SubScreenState = StateLeave;
   else SubScreenState = CurrentFacilityCode == FacilityAudienceHallMonthTown ? StateMonthCourt : StateAudience;
 }

@@ -19,6 +19,7 @@
 #include "field/nav/Navigation.h"
 #include "hooks/EventHooks.h"
 #include "hooks/TownHooks.h"
+#include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
@@ -49,8 +50,6 @@ namespace {
 
 constexpr int kInnBackground = 3066;
 constexpr int kMonthTownStep = 11;
-constexpr int kServiceBackground = 2917;
-constexpr int kSpeechFrameCell = 2;
 constexpr int kInnkeeperCell = 3084;
 constexpr int kStorageKeeperCell = 3085;
 constexpr int kClerkCell = 3086;
@@ -74,27 +73,6 @@ const char* const kMenuTexts[MenuRowCount] = {"", "泊まる", "預かり所", "
 const RowPos kServiceRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {-1, -1}, {-1, -1},
                                            {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1}, {450, 282}};
 
-SpriteHandle* g_speechFrame = nullptr;
-SpriteHandle* g_keeper = nullptr;
-
-void WaitIdle() {
-  while (EventCommandsIdle() == 0) WaitFrames(1);
-}
-
-int ReadMenu(const char* keys, const RowPos* rows, const char* const* texts) {
-  DrawOptionMenu(keys, "", rows, texts);
-  for (;;) {
-    const int hovered = ChooseOption(keys, rows, texts, nullptr);
-    const int pick = MapKeyToOption(keys, hovered, 0);
-    if (pick >= 0 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr) {
-      ClearOptionRows();
-      CloseMenuWindow();
-      WaitFrames(1);
-      return pick;
-    }
-    WaitFrames(1);
-  }
-}
 
 void RedrawInn() {
   const TownRecord* town = CurrentTown();
@@ -116,29 +94,14 @@ void InnkeeperAndKey(const char* text) {
   WaitForKey(0, 0, 0, nullptr);
 }
 
-void OpenService(const char* title, int picture) {
-  ShowFacilityTitle(kServiceBackground, title);
-  CreateSprite(&g_speechFrame);
-  PlaceSprite(g_speechFrame, EditionCell(kSpeechFrameCell), 88, 256, 3998);
-  CreateSprite(&g_keeper);
-  PlaceSprite(g_keeper, EditionCell(picture), 144, 136, 3999);
-}
-
-void CloseService() {
-  ClosePortraitMessage();
-  DestroySprite(&g_keeper);
-  DestroySprite(&g_speechFrame);
-  RemoveFacilityTitle();
-}
-
 // --- Menu ---------------------------------------------------------------------------
 
 void InnMenu() {
   RedrawInn();
   const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeInn);
-  if (taken) WaitIdle();
-  if (g_InnVisit.slept && PostEventTrigger(TriggerAction, kTriggerValueSlept)) WaitIdle();
-  if (g_InnVisit.fortune && PostEventTrigger(TriggerAction, kTriggerValueFortuneDone)) WaitIdle();
+  if (taken) WaitEventCommandsIdle();
+  if (g_InnVisit.slept && PostEventTrigger(TriggerAction, kTriggerValueSlept)) WaitEventCommandsIdle();
+  if (g_InnVisit.fortune && PostEventTrigger(TriggerAction, kTriggerValueFortuneDone)) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kInnMusic));
   g_InnVisit.slept = 0;
   g_InnVisit.fortune = 0;
@@ -149,10 +112,10 @@ void InnMenu() {
   }
   const char* keys = CurrentFacilityCode == FacilityInn2 ? "12349" : "1239";
   for (;;) {
-    const int pick = ReadMenu(keys, kMenuRows, kMenuTexts);
+    const int pick = ReadFacilityMenu(keys, kMenuRows, kMenuTexts);
     if ((pick == 3 && PostEventTrigger(TriggerAction, kTriggerValueLetters)) ||
         (pick == 4 && PostEventTrigger(TriggerAction, kTriggerValueFortune))) {
-      WaitIdle();
+      WaitEventCommandsIdle();
       StartSound(EditionSoundId(kInnMusic));
       continue;
     }
@@ -291,16 +254,16 @@ void Deposit() {
 }
 
 void Storage() {
-  OpenService("預かり所", kStorageKeeperCell);
+  OpenServiceRoom("預かり所", kStorageKeeperCell);
   for (;;) {
     PortraitMessage(kStorageKeeperCell, StoragePrompt(1), 0);
     const char* const texts[MenuRowCount] = {"", "預ける", "引き出す", "", "", "", "", "", "", "戻る"};
-    const int pick = ReadMenu("129", kServiceRows, texts);
+    const int pick = ReadFacilityMenu("129", kServiceRows, texts);
     if (pick == 1) Deposit();
     else if (pick == 2) RunGoodsScreens(GoodsStorage, kStorageKeeperCell, kPlaceCodeInn);
     else break;
   }
-  CloseService();
+  CloseServiceRoom();
   if (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1) ItemOverflow(kPlaceCodeInn, 0);
   SubScreenState = StateMenu;
 }
@@ -388,16 +351,16 @@ void SendLetter() {
 }
 
 void LetterDesk() {
-  OpenService("伝書", kClerkCell);
+  OpenServiceRoom("伝書", kClerkCell);
   for (;;) {
     Clerk("どういったご用件ですかな？");
     const char* const texts[MenuRowCount] = {"", "受け取る", "出す", "", "", "", "", "", "", "戻る"};
-    const int pick = ReadMenu("129", kServiceRows, texts);
+    const int pick = ReadFacilityMenu("129", kServiceRows, texts);
     if (pick == 1) ReceiveLetters();
     else if (pick == 2) SendLetter();
     else break;
   }
-  CloseService();
+  CloseServiceRoom();
   SubScreenState = StateMenu;
 }
 

@@ -13,6 +13,7 @@
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlotTask.h"
 #include "field/nav/Navigation.h"
+#include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int kBackground = 3071;
 constexpr int kBackgroundMonthTown = 3082;
-constexpr int kServiceBackground = 2917;
-constexpr int kSpeechFrameCell = 2;
 constexpr int kKeeperCell = 3091;
 constexpr int kMusic = 12;
 constexpr int kPlaceCodeMagicHouse = 8;
@@ -44,23 +43,6 @@ const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186
                                         {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
 const char* const kMenuTexts[MenuRowCount] = {"", "買う", "解毒", "覚醒", "回復", "", "", "", "", "外に出る"};
 
-SpriteHandle* g_speechFrame = nullptr;
-SpriteHandle* g_keeper = nullptr;
-
-int ReadMenu() {
-  DrawOptionMenu("12349", "", kMenuRows, kMenuTexts);
-  for (;;) {
-    const int hovered = ChooseOption("12349", kMenuRows, kMenuTexts, nullptr);
-    const int pick = MapKeyToOption("12349", hovered, 0);
-    if (pick >= 1 && pick <= 9 && std::strchr("12349", '0' + pick) != nullptr) {
-      ClearOptionRows();
-      CloseMenuWindow();
-      WaitFrames(1);
-      return pick;
-    }
-    WaitFrames(1);
-  }
-}
 
 void Redraw() {
   const TownRecord* town = CurrentTown();
@@ -86,22 +68,15 @@ void Menu() {
     SubScreenState = StateLeave;
     return;
   }
-  const int pick = ReadMenu();
+  const int pick = ReadFacilityMenu("12349", kMenuRows, kMenuTexts);
   if (pick == 1 || pick == 9) TakeDown();
   SubScreenState = pick == 9 ? StateLeave : pick;
 }
 
 void Buy() {
-  ShowFacilityTitle(kServiceBackground, "買う");
-  CreateSprite(&g_speechFrame);
-  PlaceSprite(g_speechFrame, EditionCell(kSpeechFrameCell), 88, 256, 3998);
-  CreateSprite(&g_keeper);
-  PlaceSprite(g_keeper, EditionCell(kKeeperCell), 144, 136, 3999);
+  OpenServiceRoom("買う", kKeeperCell);
   RunGoodsScreens(GoodsMagicHouse, kKeeperCell, kPlaceCodeMagicHouse);
-  ClosePortraitMessage();
-  DestroySprite(&g_keeper);
-  DestroySprite(&g_speechFrame);
-  RemoveFacilityTitle();
+  CloseServiceRoom();
   SubScreenState = StateMenu;
 }
 

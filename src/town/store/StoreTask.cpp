@@ -18,6 +18,7 @@
 #include "event/runtime/RoleQueries.h"
 #include "event/screens/ItemOverflow.h"
 #include "event/slots/EventSlotTask.h"
+#include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr int kStoreBackground = 3068;
 constexpr int kStoreBackgroundMonthTownStep = 11;
-constexpr int kServiceBackground = 2917;
-constexpr int kSpeechFrameCell = 2;
 constexpr int kKeeperCell = 3088;
 constexpr int kRareKeeperCell = 3089;
 constexpr int kStoreMusic = 12;
@@ -56,28 +55,7 @@ const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186
                                         {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
 const char* const kMenuTexts[MenuRowCount] = {"", "買う", "稀少品", "売る", "", "", "", "", "", "外に出る"};
 
-SpriteHandle* g_speechFrame = nullptr;
-SpriteHandle* g_keeper = nullptr;
 std::array<SpriteHandle*, ListPageRows> g_sellPrices{};
-
-void WaitIdle() {
-  while (EventCommandsIdle() == 0) WaitFrames(1);
-}
-
-int ReadMenu(const char* keys) {
-  DrawOptionMenu(keys, "", kMenuRows, kMenuTexts);
-  for (;;) {
-    const int hovered = ChooseOption(keys, kMenuRows, kMenuTexts, nullptr);
-    const int pick = MapKeyToOption(keys, hovered, 0);
-    if (pick >= 0 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr) {
-      ClearOptionRows();
-      CloseMenuWindow();
-      WaitFrames(1);
-      return pick;
-    }
-    WaitFrames(1);
-  }
-}
 
 void RedrawStore() {
   const TownRecord* town = CurrentTown();
@@ -93,32 +71,17 @@ void TakeDownMenu() {
   RemoveFacilityTitle();
 }
 
-void OpenService(const char* title, int picture) {
-  ShowFacilityTitle(kServiceBackground, title);
-  CreateSprite(&g_speechFrame);
-  PlaceSprite(g_speechFrame, EditionCell(kSpeechFrameCell), 88, 256, 3998);
-  CreateSprite(&g_keeper);
-  PlaceSprite(g_keeper, EditionCell(picture), 144, 136, 3999);
-}
-
-void CloseService() {
-  ClosePortraitMessage();
-  DestroySprite(&g_keeper);
-  DestroySprite(&g_speechFrame);
-  RemoveFacilityTitle();
-}
-
 void StoreMenu() {
   RedrawStore();
   const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeStore);
-  if (taken) WaitIdle();
+  if (taken) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kStoreMusic));
   if (taken) {
     TakeDownMenu();
     SubScreenState = StateLeave;
     return;
   }
-  const int pick = ReadMenu(CurrentFacilityCode == FacilityStore8 ? "1239" : "19");
+  const int pick = ReadFacilityMenu(CurrentFacilityCode == FacilityStore8 ? "1239" : "19", kMenuRows, kMenuTexts);
   TakeDownMenu();
   switch (pick) {
     case 1: SubScreenState = StateBuy; return;
@@ -129,9 +92,9 @@ void StoreMenu() {
 }
 
 void Buying(const char* title, int picture, int mode) {
-  OpenService(title, picture);
+  OpenServiceRoom(title, picture);
   RunGoodsScreens(mode, picture, kPlaceCodeStore);
-  CloseService();
+  CloseServiceRoom();
   SubScreenState = StateMenu;
 }
 
@@ -147,7 +110,7 @@ void ClearSellPrices() {
 }
 
 void Selling() {
-  OpenService("売る", kRareKeeperCell);
+  OpenServiceRoom("売る", kRareKeeperCell);
   for (;;) {
     PortraitMessage(kRareKeeperCell, GoodsPrompt(kSellPrompt), 0);
     ShowHoldingCounts(HoldingItems);
@@ -173,7 +136,7 @@ void Selling() {
     SellItem(entries[static_cast<std::size_t>(position)].serial);
   }
   HideHoldingCounts();
-  CloseService();
+  CloseServiceRoom();
   SubScreenState = StateMenu;
 }
 

@@ -26,6 +26,7 @@
 #include "hooks/ScriptServiceHooks.h"
 #include "hooks/TownHooks.h"
 #include "shell/GameHeader.h"
+#include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/FigureWalk.h"
@@ -78,25 +79,6 @@ const char* const kMenuTexts[MenuRowCount] = {"", "酒を頼む", "仲間募集"
 SpriteHandle* g_orderKeeper = nullptr;
 SpriteHandle* g_orderSpeech = nullptr;
 std::array<SpriteHandle*, 3> g_prices{};
-
-void WaitIdle() {
-  while (EventCommandsIdle() == 0) WaitFrames(1);
-}
-
-int ReadMenu(const char* keys, const RowPos* rows, const char* const* texts) {
-  DrawOptionMenu(keys, "", rows, texts);
-  for (;;) {
-    const int hovered = ChooseOption(keys, rows, texts, nullptr);
-    const int pick = MapKeyToOption(keys, hovered, 0);
-    if (pick >= 0 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr) {
-      ClearOptionRows();
-      CloseMenuWindow();
-      WaitFrames(1);  // the next menu must not read this key again
-      return pick;
-    }
-    WaitFrames(1);
-  }
-}
 
 void Keeper(const char* text) { PortraitMessage(kKeeperCell, text, 0); }
 
@@ -219,7 +201,7 @@ int OrderScreen() {
     SetSpritePriority(s, 4999);
     SetSpriteTextAt(s, 0, price, static_cast<int>(std::strlen(price)), 602, 128 + 32 * (g - 1) + 6);
   }
-  const int pick = ReadMenu(keys, rows, texts);
+  const int pick = ReadFacilityMenu(keys, rows, texts);
   DestroySprite(&g_orderKeeper);
   DestroySprite(&g_orderSpeech);
   for (auto& s : g_prices) DestroySprite(&s);
@@ -521,8 +503,8 @@ void Dismissal() {
 void TavernMenu() {
   RedrawTavern();
   const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeTavern);
-  if (taken) WaitIdle();
-  if (g_TavernVisit.drinkFlag) WaitIdle();
+  if (taken) WaitEventCommandsIdle();
+  if (g_TavernVisit.drinkFlag) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kTavernMusic));
   if (taken) {
     g_TavernVisit.drinkFlag = 0;
@@ -530,9 +512,9 @@ void TavernMenu() {
     return;
   }
   for (;;) {
-    const int pick = ReadMenu("12349", kMenuRows, kMenuTexts);
+    const int pick = ReadFacilityMenu("12349", kMenuRows, kMenuTexts);
     if (pick == 3 && PostEventTrigger(TriggerAction, kActionInformation)) {
-      WaitIdle();
+      WaitEventCommandsIdle();
       StartSound(EditionSoundId(kTavernMusic));
       continue;
     }

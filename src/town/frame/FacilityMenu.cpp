@@ -1,0 +1,60 @@
+#include "town/frame/FacilityMenu.h"
+
+#include <cstring>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "event/slots/EventSlotTask.h"
+#include "town/frame/FacilityWindows.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/menu/RowDrawers.h"
+
+namespace {
+constexpr int kSpeechFrameX = 88;
+constexpr int kSpeechFrameY = 256;
+constexpr int kSpeechFramePriority = 3998;
+constexpr int kKeeperX = 144;
+constexpr int kKeeperY = 136;
+constexpr int kKeeperPriority = 3999;
+
+SpriteHandle* g_speechFrame = nullptr;
+SpriteHandle* g_keeper = nullptr;
+}  // namespace
+
+int ReadFacilityMenu(const char* keys, const RowPos* rows, const char* const* texts) {
+  DrawOptionMenu(keys, "", rows, texts);
+  for (;;) {
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    const int pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= 0 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr) {
+      ClearOptionRows();
+      CloseMenuWindow();
+      WaitFrames(1);
+      return pick;
+    }
+    WaitFrames(1);
+  }
+}
+
+void WaitEventCommandsIdle() {
+  while (EventCommandsIdle() == 0) WaitFrames(1);
+}
+
+void OpenServiceRoom(const char* title, int keeperPicture) {
+  ShowFacilityTitle(ServiceRoomBackground, title);
+  CreateSprite(&g_speechFrame);
+  PlaceSprite(g_speechFrame, EditionCell(ServiceSpeechFrameCell), kSpeechFrameX, kSpeechFrameY, kSpeechFramePriority);
+  CreateSprite(&g_keeper);
+  PlaceSprite(g_keeper, EditionCell(keeperPicture), kKeeperX, kKeeperY, kKeeperPriority);
+}
+
+void CloseServiceRoom() {
+  ClosePortraitMessage();
+  DestroySprite(&g_keeper);
+  DestroySprite(&g_speechFrame);
+  RemoveFacilityTitle();
+}

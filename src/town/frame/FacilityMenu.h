@@ -1,0 +1,23 @@
+#pragma once
+// What the facilities' own screens share: the option menu, the wait for the
+// quest pages a facility trigger started, and the service room (the shared
+// background with a speech frame and the keeper's picture) of the inn's
+// counters, the store's goods and the magic house's goods.
+
+struct RowPos;
+
+// Draws the menu, waits for a key or click naming one of `keys`, closes the
+// menu and lets one frame pass, so the next menu does not read the same key
+// again. Returns the option (0-9).
+int ReadFacilityMenu(const char* keys, const RowPos* rows, const char* const* texts);
+
+// Waits until the quest pages a facility trigger started have run.
+void WaitEventCommandsIdle();
+
+inline constexpr int ServiceRoomBackground = 2917;
+inline constexpr int ServiceSpeechFrameCell = 2;
+
+// Opens the service room under the title with the keeper's picture (deluxe
+// cell); CloseServiceRoom also closes the keeper's message.
+void OpenServiceRoom(const char* title, int keeperPicture);
+void CloseServiceRoom();
