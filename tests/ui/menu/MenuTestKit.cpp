@@ -1,12 +1,11 @@
 #include "ui/menu/MenuTestKit.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
-#include "SampleData.h"
 #include "edition/Edition.h"
 #include "engine/program/AppWindow.h"
 #include "engine/common/TaskScheduler.h"
@@ -19,6 +18,7 @@
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/PageButtons.h"
+#include "ui/menu/SampleGraphicsFolder.h"
 #include "ui/message/ToolkitTestKit.h"
 
 namespace menutest {
@@ -33,42 +33,23 @@ void Deliver(const plat::Event& e) {
 
 // The sample bitmaps of the menu cells are written once per test program and
 // linked into each rig's working folder.
-class SampleGraphicsFolder {
- public:
-  SampleGraphicsFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("orv-menu-graphics-" + std::to_string(getpid()) + (IsDeluxe ? "-deluxe" : "-standard"));
-    std::filesystem::remove_all(path_);
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = path_.string();
-    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
-    // The frames, marks and page buttons of menus, and the message window the
-    // screen opens for a choice, are all it shows.
-    for (int cell = PlainFrameCell; cell <= NextPagePressedCell; ++cell) target.onlyCells.push_back(MenuCell(cell));
-    for (int cell : toolkit::MessageWindowCells()) target.onlyCells.push_back(EditionCell(cell));
-    // The list screen's caption tiles, labels and icons.
-    for (int cell = 2925; cell <= 2927; ++cell) target.onlyCells.push_back(EditionCell(cell));
-    for (int cell = 2932; cell <= 2957; ++cell) target.onlyCells.push_back(EditionCell(cell));
-    // The facilities' backgrounds and keepers.
-    for (int cell = 3066; cell <= 3095; ++cell)
-      if (EditionCell(cell) >= 0) target.onlyCells.push_back(EditionCell(cell));
-    written_ = WriteSampleGraphics(target);
-  }
-  ~SampleGraphicsFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  bool Written() const { return written_; }
-  std::filesystem::path Graphic() const { return path_ / "GRAPHIC"; }
-
- private:
-  std::filesystem::path path_;
-  bool written_ = false;
-};
+std::vector<int> MenuScreenCells() {
+  std::vector<int> cells;
+  // The frames, marks and page buttons of menus, and the message window the
+  // screen opens for a choice, are all it shows.
+  for (int cell = PlainFrameCell; cell <= NextPagePressedCell; ++cell) cells.push_back(MenuCell(cell));
+  for (int cell : toolkit::MessageWindowCells()) cells.push_back(EditionCell(cell));
+  // The list screen's caption tiles, labels and icons.
+  for (int cell = 2925; cell <= 2927; ++cell) cells.push_back(EditionCell(cell));
+  for (int cell = 2932; cell <= 2957; ++cell) cells.push_back(EditionCell(cell));
+  // The facilities' backgrounds and keepers.
+  for (int cell = 3066; cell <= 3095; ++cell)
+    if (EditionCell(cell) >= 0) cells.push_back(EditionCell(cell));
+  return cells;
+}
 
 const SampleGraphicsFolder& SampleGraphics() {
-  static const SampleGraphicsFolder folder;
+  static const SampleGraphicsFolder folder("menu-graphics", MenuScreenCells());
   return folder;
 }
 
