@@ -125,6 +125,7 @@ TEST_F(QuestScreensGolden, ReceivedLetter) {
   QueueSentLetter(serial);
   Shot("letter", [] { ShowReceivedLetter(serial); }, Keypad(9));
   EXPECT_EQ(GetSentLetterField(serial), 1);
+  ResetLetters();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // What a script answers: the next page, 0 (the quest ends) or -1 (lost).
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,11 @@ TEST_F(ScriptResultTest, AFaultyResultLineEndsTheQuestAndIsReportedOnce) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunScript(), 0);
   EXPECT_EQ(RunScript(), 0);
-  const std::string err = testing::internal::GetCapturedStderr();
+  // Only the game's own lines: a sanitizer build writes its warnings there too.
+  std::string err;
+  std::istringstream captured(testing::internal::GetCapturedStderr());
+  for (std::string line; std::getline(captured, line);)
+    if (line.rfind("==", 0) != 0) err += line + "\n";
   EXPECT_EQ(err.find("Event.dat: event 7 page 1 (first script) line 2:"), 0u) << err;
   EXPECT_EQ(err.find("Event.dat", 1), std::string::npos) << "reported twice: " << err;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "battle/groups/EncounterGroups.h"
+#include "engine/common/TaskScheduler.h"
 #include "field/FieldTestScenario.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepResult.h"
@@ -49,6 +50,8 @@ class LifeScenario : public FieldScenario {
     SeedRandom(12345);
   }
   void TearDown() override {
+    // The messages a test left standing end with their tasks.
+    KillAllTasks();
     ClearEncounterGroups();
     ClearItemRegistry();
     g_ItemContainers.partyItems.serials.clear();
