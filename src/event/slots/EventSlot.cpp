@@ -77,8 +77,10 @@ void AppendToDeck(int event) {
 }
 
 bool IsInDeck(int event) {
-  for (std::int32_t d : g_EventSlots.Deck.Drawn)
-    if (d == event) return true;
+  // Indexed: the deck is a packed record, and a reference bound to one of its
+  // fields would claim an alignment the field does not have.
+  for (std::size_t i = 0; i < sizeof(g_EventSlots.Deck.Drawn) / sizeof(g_EventSlots.Deck.Drawn[0]); ++i)
+    if (g_EventSlots.Deck.Drawn[i] == event) return true;
   return false;
 }
 
