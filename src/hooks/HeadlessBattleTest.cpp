@@ -136,9 +136,9 @@ void TestCaller(std::uintptr_t) {
 }  // namespace
 
 int StartHeadlessBattleTest() {
-  std::string spec, party, items;
-  if (!plat::HeadlessBattleTest(spec, party, items)) return 0;
-  const std::vector<std::string> parts = Split(spec);
+  std::string battle, party, items;
+  if (!plat::HeadlessBattleTest(battle, party, items)) return 0;
+  const std::vector<std::string> parts = Split(battle);
   if (parts.size() < 2) return 0;
   g_Test.meet = parts[0] == "meet";
   g_Test.kind = g_Test.meet ? BattleKindMeetingFight : std::atoi(parts[0].c_str());

@@ -142,11 +142,11 @@ bool HeadlessNewGame(int code[5], int& difficulty) {
 }  // namespace plat
 
 namespace plat {
-bool HeadlessBattleTest(std::string& spec, std::string& party, std::string& items) {
+bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& items) {
   if (ActiveBackend() != BackendKind::Headless) return false;
   const char* text = std::getenv("ORV_HEADLESS_BATTLE");
   if (text == nullptr || *text == '\0') return false;
-  spec = text;
+  battle = text;
   const char* p = std::getenv("ORV_HEADLESS_PARTY");
   party = p != nullptr ? p : "";
   const char* i = std::getenv("ORV_HEADLESS_ITEMS");

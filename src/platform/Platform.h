@@ -148,6 +148,6 @@ bool HeadlessNoEncounters();
 // A headless run's battle test start (orv-run --battle, the environment's
 // ORV_HEADLESS_BATTLE with ORV_HEADLESS_PARTY and ORV_HEADLESS_ITEMS, each
 // as orv-run was given it). False on another backend or without a request.
-bool HeadlessBattleTest(std::string& spec, std::string& party, std::string& items);
+bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& items);
 
 }  // namespace plat

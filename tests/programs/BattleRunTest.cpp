@@ -26,12 +26,12 @@ class BattleRun : public ::testing::TestWithParam<const char*> {
 TEST_P(BattleRun, TheFieldsFightAndMeetingProtocolsRunABattleToItsEnd) {
   TempFolder folder;
   const fs::path game = MakeGame(folder);
-  for (const char* spec : {"0,world", "4,town", "1,dungeon", "meet,world"}) {
+  for (const char* battle : {"0,world", "4,town", "1,dungeon", "meet,world"}) {
     const ProgramResult r =
         RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "100000",
-                                    "--new-game", "1,2,3,4,5:1", "--battle", spec, "--party", "300,301"});
-    EXPECT_EQ(r.exitCode, 0) << spec << "\n" << r.output;
-    EXPECT_NE(r.output.find("battle test: outcome "), std::string::npos) << spec << "\n" << r.output;
+                                    "--new-game", "1,2,3,4,5:1", "--battle", battle, "--party", "300,301"});
+    EXPECT_EQ(r.exitCode, 0) << battle << "\n" << r.output;
+    EXPECT_NE(r.output.find("battle test: outcome "), std::string::npos) << battle << "\n" << r.output;
   }
 }
 

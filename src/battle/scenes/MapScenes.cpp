@@ -28,6 +28,21 @@
 
 SceneWords g_SceneWords;
 
+void ServeFieldShowHideRequests() {
+  if (g_SceneWords.showField) {
+    g_SceneWords.showField = 0;
+    RedrawBattlefield();
+    ShowAllUnitSprites();
+    RestoreEffectSprites();
+  }
+  if (g_BattleState.hideFieldRequest) {
+    g_BattleState.hideFieldRequest = 0;
+    HideAllUnitSprites();
+    HideBattlefield();
+    HideEffectSprites();
+  }
+}
+
 namespace {
 constexpr int RestoredType = 245;
 constexpr int BirdSlot = FirstGroupSlot;
@@ -199,18 +214,7 @@ void ScenePlayAnimation(SceneRequest& request) {
 
 void SceneIdle(SceneRequest& request) {
   if (g_BattleState.sceneState != SceneStateIdle) return;
-  if (g_SceneWords.showField) {
-    g_SceneWords.showField = 0;
-    RedrawBattlefield();
-    ShowAllUnitSprites();
-    RestoreEffectSprites();
-  }
-  if (g_BattleState.hideFieldRequest) {
-    g_BattleState.hideFieldRequest = 0;
-    HideAllUnitSprites();
-    HideBattlefield();
-    HideEffectSprites();
-  }
+  ServeFieldShowHideRequests();
   if (g_SceneWords.unitRefresh) {
     g_SceneWords.unitRefresh = 0;
     SetUpBattleUnits(g_BattleRunFlags.battleKind);

@@ -41,6 +41,9 @@ int StartMapSceneTask(SceneRequest* request);
 void StopMapSceneTask();
 void RequestShowField();
 void RequestHideField();
+// Carries out the show-field and hide-field requests standing, once a frame
+// while the field waits (a map scene's idle state, the order input).
+void ServeFieldShowHideRequests();
 void RequestUnitRefresh();
 void RefreshPartyAfterScene();
 int SceneStateOf(int code);

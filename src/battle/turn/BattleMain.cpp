@@ -171,18 +171,7 @@ void BattleMain(BattleRequest& request) {
         WaitFrames(1);
       }
       while (IsOrderInputOpen()) {
-        if (g_SceneWords.showField) {
-          g_SceneWords.showField = 0;
-          RedrawBattlefield();
-          ShowAllUnitSprites();
-          RestoreEffectSprites();
-        }
-        if (g_BattleState.hideFieldRequest) {
-          g_BattleState.hideFieldRequest = 0;
-          HideAllUnitSprites();
-          HideBattlefield();
-          HideEffectSprites();
-        }
+        ServeFieldShowHideRequests();
         WaitFrames(1);
       }
       g_BattleRunFlags.turnsRunning = 1;

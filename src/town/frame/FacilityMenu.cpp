@@ -12,6 +12,9 @@
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/menu/RowDrawers.h"
+#include "world/common/GameRandom.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
 
 namespace {
 constexpr int kSpeechFrameX = 88;
@@ -57,4 +60,14 @@ void CloseServiceRoom() {
   DestroySprite(&g_keeper);
   DestroySprite(&g_speechFrame);
   RemoveFacilityTitle();
+}
+
+int PickLowMoraleCompanion() {
+  int slots[PartySlotCount];
+  int n = 0;
+  for (int slot = 1; slot < PartySlotCount; ++slot) {
+    const UnitRecord* u = GetPartySlotUnit(slot);
+    if (u != nullptr && u->morale <= 50) slots[n++] = slot;
+  }
+  return n == 0 ? -1 : slots[Random() % n];
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the facilities' own screens share: the option menu, the wait for the
-// quest pages a facility trigger started, and the service room (the shared
-// background with a speech frame and the keeper's picture) of the inn's
-// counters, the store's goods and the magic house's goods.
+// quest pages a facility trigger started, the companion who speaks up, and
+// the service room (the shared background with a speech frame and the
+// keeper's picture) of the inn's counters, the store's goods and the magic
+// house's goods.
 
 struct RowPos;
 
@@ -21,3 +22,7 @@ inline constexpr int ServiceSpeechFrameCell = 2;
 // cell); CloseServiceRoom also closes the keeper's message.
 void OpenServiceRoom(const char* title, int keeperPicture);
 void CloseServiceRoom();
+
+// A companion (party slots 1-4) of morale 50 or less, drawn at random, who
+// speaks up on entering or leaving; -1 when there is none.
+int PickLowMoraleCompanion();

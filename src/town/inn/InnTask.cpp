@@ -368,14 +368,8 @@ void LetterDesk() {
 
 void LeavingRemark() {
   if (g_InnVisit.slept || Random() % 10 > 3) return;
-  int slots[4];
-  int n = 0;
-  for (int slot = 1; slot < PartySlotCount; ++slot) {
-    const UnitRecord* u = GetPartySlotUnit(slot);
-    if (u != nullptr && u->morale <= 50) slots[n++] = slot;
-  }
-  if (n == 0) return;
-  const int slot = slots[Random() % n];
+  const int slot = PickLowMoraleCompanion();
+  if (slot < 0) return;
   const UnitRecord& u = *GetPartySlotUnit(slot);
   static const char* const kGentle[4] = {"まだ休み足りない②。", "もっとゆっくりしたい②。", "もうちょっと休んでいたい②。",
                                          "①はまだ休んでいたい②。"};

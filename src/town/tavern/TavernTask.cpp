@@ -107,14 +107,8 @@ void TakeDownTavern() {
 // "今日は..." lines of a member who wants a drink.
 void EnteringRemark() {
   if (Random() % 10 > 3) return;
-  int slots[4];
-  int n = 0;
-  for (int slot = 1; slot < PartySlotCount; ++slot) {
-    const UnitRecord* u = GetPartySlotUnit(slot);
-    if (u != nullptr && u->morale <= 50) slots[n++] = slot;
-  }
-  if (n == 0) return;
-  const int slot = slots[Random() % n];
+  const int slot = PickLowMoraleCompanion();
+  if (slot < 0) return;
   const UnitRecord& u = *GetPartySlotUnit(slot);
   static const char* const kGentle[4] = {"今日はゆっくりとお酒を飲みたい②。", "⑤、心行くまで飲ませて③。",
                                          "⑤、くつろがせて③。", "美味しいお酒が飲みたい②。"};
