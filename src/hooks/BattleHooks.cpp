@@ -41,17 +41,17 @@ void ShowBattleNumber(int k, int) {
 void PartyRemark(int, int, int) {}
 int IsRemarkShowing() { return 0; }
 void SetRemarkStop(int stop) { g_RemarkStop = stop; }
-void PostAdvice(int, int, const char*) { ++g_Posted; }
-void PostEncouragement(int) { ++g_Posted; }
-void RunAdviceOpeningHooks() {}
-void Type249Speaks(int) {}
 void PostGoneMessage(int unit, int flag) { PostBattleMessage(MsgGone, unit, flag, -1); }
 void RemarkWithdraw(int) {}
 void RemarkAvenge(int, int) {}
 void RemarkGrief(int, int) {}
 
-int CanUseMagicAtAll(const UnitRecord*) { return 0; }
-int ChooseAutoAction(int) { return 0; }
+int CanUseMagicAtAll(const UnitRecord* unit) {
+  if (unit == nullptr) return 0;
+  for (std::int32_t entry : unit->slot16)
+    if (entry >= 0) return 1;
+  return 0;
+}
 int ResolveActionEffect(int, int, int* outStyle) {
   if (outStyle != nullptr) *outStyle = 0;
   return 0;

@@ -79,11 +79,6 @@ void PartyRemark(int kind, int speaker, int about);
 // 1 when a party remark is showing.
 int IsRemarkShowing();
 void SetRemarkStop(int stop);
-void PostAdvice(int adviser, int hint, const char* name);
-void PostEncouragement(int k);
-// The two opening hooks of the advice lines.
-void RunAdviceOpeningHooks();
-void Type249Speaks(int k);
 // Message kind 8: the unit is gone (flag set) or died.
 void PostGoneMessage(int unit, int flag);
 // A unit turns to withdraw; a comrade swears revenge or grieves.
@@ -94,8 +89,6 @@ void RemarkGrief(int speaker, int fallen);
 // --- magic of units acting on their own --------------------------------------------------
 // 1 when the fighter can use magic at all.
 int CanUseMagicAtAll(const UnitRecord* unit);
-// 1 when a spell or scroll was chosen into k's magic order.
-int ChooseAutoAction(int k);
 // Carries out k's magic order (useItem 0) or item order (1); returns a
 // nonzero result when the turn ends with it, else 0 and the style.
 int ResolveActionEffect(int k, int useItem, int* outStyle);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battle/ai/AiRuleTables.h"
+#include "battle/ai/AutoAction.h"
 #include "battle/field/BattleGrid.h"
 #include "battle/groups/EncounterGroups.h"
 #include "battle/groups/EncounterRules.h"
@@ -26,6 +28,7 @@
 #include "world/state/ScenePosition.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
+#include "world/tables/CharaTemplate.h"
 #include "world/tables/GameTables.h"
 
 namespace {
@@ -88,6 +91,15 @@ void PutPartyAt(int place, std::uint64_t& pick) {
   }
 }
 
+// Battles without magic: no template and no character keeps a spell.
+void TakeAllSpells() {
+  for (int n = 0; n < CharaTemplates.Count; ++n)
+    for (std::uint16_t& s : CharaTemplates.Records[n].StartingItems) s = 0xffff;
+  for (int id = 0; id < CharaCount; ++id)
+    if (UnitRecord* u = GetCharaUnit(id))
+      for (std::int32_t& s : u->slot16) s = -1;
+}
+
 // Five members at the level: the hero and the first companions of the cast.
 void MakeBenchParty(int level) {
   for (int s = 0; s < PartySlotCount; ++s) SetPartySlot(s, NoPartySlot);
@@ -131,6 +143,7 @@ int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
   StartNewGame(args.difficulty);
   g_GameHeader.options.animationSpeed = BattleSpeedOption;
   if (args.partyLevel > 0) MakeBenchParty(args.partyLevel);
+  if (!args.magic) TakeAllSpells();
   g_Characters.assign(CharaTableImageSize, 0);
   WriteCharaTableImage(g_Characters.data());
   g_Party = PartyImage();
@@ -225,6 +238,9 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
   std::vector<int> turns;
   std::vector<DriverBattle> unfinished;
   long long exp = 0, gold = 0;
+  std::uint64_t chosenBefore[2][AiTableCount];
+  for (int side = 0; side < 2; ++side)
+    for (int t = 0; t < AiTableCount; ++t) chosenBefore[side][t] = AutoActionsChosen(t, side);
   for (int n = 0; n < args.battles; ++n) {
     const DriverBattle b = driver.Run(n);
     PrintDriverBattle(b, out);
@@ -239,6 +255,13 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
                "exp %lld, gold %lld\n",
                args.battles, outcomes[0], outcomes[16], outcomes[255], outcomes[32] + outcomes[33], unfinished.size(),
                turns.empty() ? 0 : turns[turns.size() / 2], exp, gold);
+  // Spells and scrolls the units chose on their own, by rule table 0-7.
+  for (int side = 0; side < 2; ++side) {
+    std::fprintf(out, "magic chosen on the %s side by rule table:", side == 0 ? "party's" : "other");
+    for (int t = 0; t < AiTableCount; ++t)
+      std::fprintf(out, " %llu", static_cast<unsigned long long>(AutoActionsChosen(t, side) - chosenBefore[side][t]));
+    std::fprintf(out, "\n");
+  }
   for (const DriverBattle& b : unfinished) std::fprintf(out, "unfinished: battle %d seed %08x\n", b.number, b.seed);
   return unfinished.empty() ? 0 : DriverExitUnfinished;
 }

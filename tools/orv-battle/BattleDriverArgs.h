@@ -18,6 +18,7 @@ struct BattleDriverArgs {
   std::uint64_t seed = 0;
   int partyLevel = 0;  // 0 keeps the scenario's party; else five members at that level
   bool fullGroups = false;  // groups filled up to five with copies of their leader
+  bool magic = true;        // false: no template and no character holds a spell
 };
 
 
@@ -44,7 +45,8 @@ inline bool ParseInt(const std::string& text, long lo, long hi, long* out) {
 inline int Usage() {
   std::fprintf(stderr,
                "usage: orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1]\n");
+               "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1] "
+               "[--magic 0|1]\n");
   return 2;
 }
 }  // namespace battle_args
@@ -68,6 +70,7 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else if (a == "--seed" && battle_args::ParseInt(v, 0, 999999999999999999L, &n)) args.seed = static_cast<std::uint64_t>(n);
     else if (a == "--party-level" && battle_args::ParseInt(v, 1, 99, &n)) args.partyLevel = static_cast<int>(n);
     else if (a == "--full-groups" && (v == "0" || v == "1")) args.fullGroups = v == "1";
+    else if (a == "--magic" && (v == "0" || v == "1")) args.magic = v == "1";
     else return battle_args::Usage();
   }
   if (args.edition.empty() || args.game.empty() || !code) return battle_args::Usage();

@@ -2,6 +2,7 @@
 //
 //   orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D
 //              --place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1]
+//              [--magic 0|1]
 //
 // The edition's code is compiled per edition: this program runs the edition's
 // half (orv-battle-deluxe or orv-battle-standard) beside it. Exit status 3

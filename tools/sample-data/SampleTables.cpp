@@ -234,6 +234,17 @@ void ApplyMonsterTraits(const SampleTarget& target, std::vector<CharaTemplate>& 
       } else if (key == "packs") {
         const auto packs = Split(value, ',');
         for (std::size_t i = 0; i < packs.size() && i < 2; ++i) SetPack(t, int(i), std::uint16_t(kindOf(l, packs[i])));
+      } else if (key == "spells") {
+        const auto spells = Split(value, ',');
+        if (spells.size() > 3) l.Fail("at most three spells");
+        for (std::size_t i = 0; i < spells.size(); ++i) {
+          t.StartingItems[i] = NumberOrNone(l, spells[i], 1);
+          if (t.StartingItems[i] != None16 && t.StartingItems[i] >= ItemCount) l.Fail("spell row outside item.dat");
+        }
+      } else if (key == "cast") {
+        t.CastingRate = Byte(l, l.ParseInt(value, 1));
+      } else if (key == "group") {
+        t.Group = Byte(l, l.ParseInt(value, 1));
       } else {
         l.Fail("unknown setting \"" + key + "\"");
       }
@@ -383,7 +394,7 @@ std::vector<ItemRecord> BuildItems(const SampleTarget& target) {
     const auto [level, levelStep] = l.Pair(9);
     const auto avail = Split(l[11], ',');
     // One description for the run, or one per row.
-    const auto descriptions = Split(l[17], '|');
+    const auto descriptions = Split(l[18], '|');
     if (!unnamed && descriptions.size() != 1 && int(descriptions.size()) != count)
       l.Fail("one description, or one per row, expected");
     for (int s = 0; s < count; ++s) {
@@ -410,6 +421,7 @@ std::vector<ItemRecord> BuildItems(const SampleTarget& target) {
       r.UseRestriction = Byte(l, l.Int(14));
       r.Duration = Byte(l, l.Int(16));
       if (r.Duration > 4) l.Fail("duration outside 0-4");
+      r.EffectParam = Byte(l, l.Int(17));
       if (!unnamed) PutText(l, r.Description, sizeof r.Description, descriptions[std::min<std::size_t>(s, descriptions.size() - 1)]);
     }
   }
@@ -420,6 +432,8 @@ std::vector<ItemRecord> BuildItems(const SampleTarget& target) {
 }
 
 // --- Weapons ------------------------------------------------------------------------
+
+constexpr std::uint8_t WeaponTypeSpell = 7;
 
 void SetEffect(const SourceLine& l, WeaponRecord& r, const std::string& effect, std::size_t column) {
   if (effect == "-") return;
@@ -496,6 +510,8 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
     r.Availability = Byte(l, l.Int(12));
     SetEffect(l, r, l[13], 13);
     r.EffectItem = NumberOrNone(l, l[14], 14);
+    // A weapon that carries a spell casts it after its hits (weapon type 7).
+    if (r.EffectItem != None16) r.AttributeCode = WeaponTypeSpell;
     r.Bane2 = Byte(l, l.Int(16));
     PutText(l, r.Description, sizeof r.Description, l[17]);
     if (r.Bane1 > 16 || r.Bane2 > 16) l.Fail("creature group outside 0-16");

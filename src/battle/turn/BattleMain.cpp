@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "battle/advice/PartyAdvice.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/request/BattleRequest.h"
@@ -75,7 +76,7 @@ void GiveAdvice() {
   else if (usable(weak)) hint = weak - 1;
   if (hint < 0) return;
   const char* templateName = reinterpret_cast<const char*>(foe.templ + TemplateNameOffset);
-  PostAdvice(adviser, hint, templateName[0] != '\0' ? templateName : foe.name);
+  SayAdvice(adviser, hint, templateName[0] != '\0' ? templateName : foe.name);
 }
 }  // namespace
 
@@ -104,7 +105,7 @@ void Type249Opening() {
     if (IsSlotEmpty(k) || f == nullptr || FighterType(*f) != TurnItemType) continue;
     if (k == 0 || HasStatus(*f, blocks::Speaking) || CurrentWorldIndex == SecondWorld) return;
     if (Random() % TurnItemChance == 0) {
-      Type249Speaks(k);
+      SayChant(k);
       UseTurnItem(k);
     }
     return;
@@ -127,7 +128,7 @@ void LeaderPositionRemarks() {
     }
     if (!inFront) continue;
     AddRelation(CharaOf(k), CharaOf(0), FrontBlame);
-    PartyRemark(RemarkKindStandsInFront, k, 0);
+    RemarkStayingBack(Unit(k)->sourceIndex, PartyListPosition(k));
   }
 }
 
@@ -139,13 +140,14 @@ void RunBattleOpening(const BattleRequest& request) {
   GiveAdvice();
   const int encourager = ChooseEncourager();
   if (encourager != NoSlot) {
-    PostEncouragement(encourager);
+    SayEncouragement(encourager);
     for (int k = 0; k < FirstGroupSlot; ++k) {
       const UnitRecord* f = F(k);
       if (!IsSlotEmpty(k) && f != nullptr && (f->status == 0 || HasStatus(*f, StatusCritical))) AdjustMorale(k, 1);
     }
   }
-  RunAdviceOpeningHooks();
+  SayOpeningFear();
+  SayOpeningConfidence();
   Type249Opening();
   LeaderPositionRemarks();
 }

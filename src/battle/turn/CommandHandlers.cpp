@@ -1,3 +1,4 @@
+#include "battle/ai/AutoAction.h"
 #include "battle/attack/AttackChoice.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/move/Defend.h"

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -90,6 +92,39 @@ TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
     EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
     EXPECT_NE(text.find("unfinished 0,"), std::string::npos) << place;
   }
+}
+
+// Casters on both sides: the royal family of the bench party and the
+// groups met at levels 5 and 12 cast on their own, the groups by all eight
+// rule tables between them, and every battle still ends.
+TEST_F(BattleDriverTest, CastersOfEveryRuleTableAndEveryBattleEnds) {
+  struct Run {
+    int place, level;
+  } runs[] = {{0, 5}, {2, 5}, {0, 12}, {2, 12}};
+  std::set<int> tables;
+  long long party = 0;
+  for (const Run& run : runs) {
+    BattleDriverArgs args = Args(run.place, 1000, 300 + run.place, 0, run.level);
+    args.fullGroups = true;
+    int status = -1;
+    const std::string text = Output(args, &status);
+    EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
+    EXPECT_NE(text.find("unfinished 0,"), std::string::npos) << run.place << " " << run.level;
+    for (const char* side : {"party's", "other"}) {
+      const std::string head = std::string("magic chosen on the ") + side + " side by rule table:";
+      const std::size_t at = text.find(head);
+      ASSERT_NE(at, std::string::npos);
+      std::istringstream counts(text.substr(at + head.size(), text.find('\n', at) - at - head.size()));
+      for (int t = 0; t < 8; ++t) {
+        long long n = 0;
+        counts >> n;
+        if (side[0] == 'p') party += n;
+        else if (n > 0) tables.insert(t);
+      }
+    }
+  }
+  EXPECT_GT(party, 0);
+  EXPECT_EQ(tables, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 }  // namespace

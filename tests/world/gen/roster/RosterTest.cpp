@@ -347,13 +347,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x40bb7571b9fbfe4cull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x0eb4b9ccdefb54c5ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0xd2c8e5dfc9ec39e0ull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0xeb161d3ed53a4d40ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0xf3cea792beb24f79ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x27917c63d547cbc4ull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x2ab5e162774b55daull, 3198},
-      {{0, 0, 0, 0, 0}, 1, 0x43a3aad2baa6e1e2ull, 1474},
-      {{99, 99, 99, 99, 99}, 3, 0x8307c68a8fd1f7b1ull, 3128},
+      {{12, 34, 56, 78, 90}, 2, 0x2fee3dfc9cd878beull, 3198},
+      {{0, 0, 0, 0, 0}, 1, 0x99296de23c3e9556ull, 1474},
+      {{99, 99, 99, 99, 99}, 3, 0x62fe654bc75b0415ull, 3128},
 #endif
   };
   for (const Snapshot& s : snapshots) {

@@ -1,0 +1,165 @@
+#include "battle/advice/PartyAdvice.h"
+
+#include <string>
+
+#include "battle/state/BattleState.h"
+#include "battle/state/FighterValues.h"
+#include "battle/turn/BattleTurn.h"
+#include "engine/common/TaskScheduler.h"
+#include "shell/GameHeader.h"
+#include "ui/MouseCursor.h"
+#include "ui/SpeechStyle.h"
+#include "ui/common/Cp932Text.h"
+#include "ui/message/MessageWindow.h"
+#include "world/common/GameRandom.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
+
+namespace {
+constexpr int PartyLineKind = 1;
+constexpr int WaitTimed = 1;
+constexpr int PartyLineFrames = 40;
+constexpr int ListEntries = 5;
+constexpr int Speaks = 1;
+constexpr int ResistanceCodes = 16;
+constexpr int AdviceCodes = 11;
+constexpr int BoldTrait = 2;  // +46 bit 1
+constexpr int OpeningChance = 3;  // rand % 10 <= 3
+constexpr int FearMorale = 50, ConfidenceMorale = 150;
+
+const char* const WeaknessLines[AdviceCodes] = {
+    "▲は火に弱い②！",
+    "▲には冷気が有効④！",
+    "▲には電撃が効果的④！",
+    "▲は聖なる武器に弱い②！",
+    "▲は銀製の武器が苦手④！",
+    "▲は鉄を嫌っている②！",
+    "▲にはブーメランが有効④！",
+    "▲は飛び道具に弱い②！",
+    "▲は鞭が苦手④！",
+    "▲には魔力も何もない武器が有効④！",
+    "▲には魔法で鍛えられた武器が効果的④！",
+};
+const char* const ResistanceLines[AdviceCodes] = {
+    "▲は火に強い②！",
+    "▲は冷気に耐性がある②！",
+    "▲に電撃は効き難いん④！",
+    "▲は聖なる武器に耐性がある②！",
+    "▲は銀製の武器に耐性がある②！",
+    "▲には鉄製の武器は効果が薄い②！",
+    "▲にはブーメランはあまり効果がないん④！",
+    "▲は飛び道具に強い②！",
+    "▲には鞭はあまり有効でない②！",
+    "▲は通常の武器では倒し難い②！",
+    "▲には魔法で鍛えられた武器では効果が薄い④！",
+};
+const char* const Encouragement = "頑張って③！";
+const char* const Chant = "空を渡りし優しき風よ、私達に力を…。";
+const char* const FearSpeaker = "勝てる気がしない②。";
+const char* const ConfidenceSpeaker = "ここで負けるわけにはいかない②。";
+const char* const NoChance = "勝ち目がなさそう④。";
+const char* const StayingBack = "⑳⑥は後ろで控えているだけな⑭？";
+const char* const NeedRest = "⑪！少しは休ませて欲しい②。";
+const char* const StillFighting = "①はまだ戦える②！";
+const char* const Silent = "×××××××";
+
+const UnitRecord* F(int k) {
+  const BattleUnit* u = Unit(k);
+  return u != nullptr ? u->fighter : nullptr;
+}
+
+// The line in the unit's style.
+std::string InStyle(const UnitRecord& unit, const std::string& line) {
+  std::string out = line;
+  if (const char* expanded = ExpandSpeechFor(unit, line.c_str(), line.size())) out = expanded;
+  FreeSpeechText();
+  return out;
+}
+
+// Battle slot k says the line at its list position.
+void SayAt(int k, const std::string& line) {
+  const UnitRecord* f = F(k);
+  const int position = PartyListPosition(k);
+  if (f == nullptr || position < 0) return;
+  const std::string text = InStyle(*f, line);
+  ShowPartyLine(text.c_str(), position);
+}
+
+void SayOpening(bool confident) {
+  if (Random() % 10 > OpeningChance) return;
+  int candidates[ListEntries];
+  int count = 0;
+  for (int i = 0; i < ListEntries; ++i) {
+    const UnitRecord* f = F(g_BattleState.presentSlots[i]);
+    if (f == nullptr) continue;
+    const bool bold = (FighterTraits46(*f) & BoldTrait) != 0;
+    if (confident ? (f->morale >= ConfidenceMorale && bold) : (f->morale <= FearMorale && !bold))
+      candidates[count++] = i;
+  }
+  if (count == 0) return;
+  const int position = candidates[Random() % count];
+  const int k = g_BattleState.presentSlots[position];
+  const UnitRecord* f = F(k);
+  if (HasStatus(*f, blocks::Speaking)) return;
+  int levels = 0, units = 0;
+  for (int g = FirstGroupSlot; g < FirstAllySlot; ++g) {
+    if (IsSlotEmpty(g) || F(g) == nullptr || !Unit(g)->inTimeline) continue;
+    levels += UnitLevel(*F(g));
+    ++units;
+  }
+  if (units == 0 || levels / units <= UnitLevel(*f)) return;
+  if (g_BattleState.presentSlots[0] == NoSlot) return;
+  const bool speaks = FighterSpeaks(*f) == Speaks;
+  const char* line = speaks ? (confident ? ConfidenceSpeaker : FearSpeaker) : NoChance;
+  ShowPartyLine(InStyle(*f, line).c_str(), position);
+}
+
+void OrderRemark(int partySlot, int position, const char* line) {
+  const UnitRecord* unit = GetPartySlotUnit(partySlot);
+  if (unit == nullptr) return;
+  if (TplByte(*unit, tpl::Speech) == Speaks) ShowPartyLine(InStyle(*unit, line).c_str(), position);
+  else ShowPartyLine(Silent, position);
+}
+}  // namespace
+
+void ShowPartyLine(const char* text, int position) {
+  SetCursorShape5();
+  MessageRequest request;
+  int result = 0;
+  const int frames = g_GameHeader.options.battleMessageSpeed != 0 ? PartyLineFrames : 0;
+  InitMessageRequest(&request, PartyLineKind, position + 1, 0, text, WaitTimed, frames, 0, &result);
+  if (text != nullptr && ShowMessage(&request)) {
+    while (result != 0) WaitFrames(1);
+  }
+  SetCursorShape0();
+}
+
+const char* AdviceLine(int code) {
+  if (code >= 0 && code < AdviceCodes) return WeaknessLines[code];
+  if (code >= ResistanceCodes && code < ResistanceCodes + AdviceCodes) return ResistanceLines[code - ResistanceCodes];
+  return nullptr;
+}
+
+int PartyListPosition(int k) {
+  if (k < 0 || k >= FirstGroupSlot) return -1;
+  for (int i = 0; i < ListEntries; ++i)
+    if (g_BattleState.presentSlots[i] == k) return i;
+  return -1;
+}
+
+void SayAdvice(int k, int code, const char* monsterName) {
+  const char* line = AdviceLine(code);
+  if (line == nullptr) return;
+  std::string text = line;
+  ReplaceMarker(text, "▲", monsterName != nullptr ? monsterName : "");
+  SayAt(k, text);
+}
+
+void SayEncouragement(int k) { SayAt(k, Encouragement); }
+void SayOpeningFear() { SayOpening(false); }
+void SayOpeningConfidence() { SayOpening(true); }
+void SayChant(int k) { SayAt(k, Chant); }
+
+void RemarkStayingBack(int partySlot, int position) { OrderRemark(partySlot, position, StayingBack); }
+void RemarkNeedRest(int partySlot, int position) { OrderRemark(partySlot, position, NeedRest); }
+void RemarkStillFighting(int partySlot, int position) { OrderRemark(partySlot, position, StillFighting); }
