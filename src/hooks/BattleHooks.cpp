@@ -46,18 +46,6 @@ void RemarkWithdraw(int) {}
 void RemarkAvenge(int, int) {}
 void RemarkGrief(int, int) {}
 
-int CanUseMagicAtAll(const UnitRecord* unit) {
-  if (unit == nullptr) return 0;
-  for (std::int32_t entry : unit->slot16)
-    if (entry >= 0) return 1;
-  return 0;
-}
-int ResolveActionEffect(int, int, int* outStyle) {
-  if (outStyle != nullptr) *outStyle = 0;
-  return 0;
-}
-void ResolveActionEffectPlain(int, int, int, int) {}
-void UseTurnItem(int) {}
 
 void StartMeetGroup(MeetingBlock* block) {
   block->meetResult = MeetFight;

@@ -1,12 +1,11 @@
 #pragma once
 // What the battle uses of its presentation and of the services around it
 // that are not built yet: the message queue and its display, the command
-// input, sprites, poses, effects and sound cues, party remarks and advice,
-// the magic of units acting on their own, the meeting menu, and the story
-// and quest services of the field. Each stand-in does the least that keeps a
-// battle correct and takes no frames, so a whole battle runs headless with
-// every unit acting on its own. The layers that build them take the names
-// over.
+// input, sprites, poses, effects and sound cues, party remarks, the meeting
+// menu, and the story and quest services of the field. Each stand-in does
+// the least that keeps a battle correct and takes no frames, so a whole
+// battle runs headless with every unit acting on its own. The layers that
+// build them take the names over.
 
 #include <cstdint>
 
@@ -75,6 +74,8 @@ inline constexpr int RemarkKindRescued = 6;
 inline constexpr int RemarkKindRescuer = 7;
 inline constexpr int RemarkKindStandsInFront = 8;
 inline constexpr int RemarkKindTurn = 9;
+inline constexpr int RemarkKindThanksHealed = 10;
+inline constexpr int RemarkKindHealMeToo = 11;
 void PartyRemark(int kind, int speaker, int about);
 // 1 when a party remark is showing.
 int IsRemarkShowing();
@@ -85,16 +86,6 @@ void PostGoneMessage(int unit, int flag);
 void RemarkWithdraw(int unit);
 void RemarkAvenge(int speaker, int fallen);
 void RemarkGrief(int speaker, int fallen);
-
-// --- magic of units acting on their own --------------------------------------------------
-// 1 when the fighter can use magic at all.
-int CanUseMagicAtAll(const UnitRecord* unit);
-// Carries out k's magic order (useItem 0) or item order (1); returns a
-// nonzero result when the turn ends with it, else 0 and the style.
-int ResolveActionEffect(int k, int useItem, int* outStyle);
-// An item effect resolved as a magic order of k with the two targets.
-void ResolveActionEffectPlain(int k, int item, int firstTarget, int secondTarget);
-void UseTurnItem(int k);
 
 // --- meeting ---------------------------------------------------------------------------------
 // The meeting menu: the stand-in chooses to fight.

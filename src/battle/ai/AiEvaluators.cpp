@@ -4,6 +4,7 @@
 #include "battle/ai/AiRuleTables.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/spells/SpellRules.h"
+#include "battle/spelltasks/SpellEffectTasks.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "world/state/Party.h"
@@ -83,6 +84,9 @@ int OneOf(int v, std::initializer_list<int> values) {
 }
 
 int CharaOfSlot(int k) { return PartyMember(Unit(k)->sourceIndex); }
+
+// An entry of k's active-effect list whose row has the row's kind byte.
+bool HasKindOf(int k, const ItemRecord* row) { return row != nullptr && HasEffectOfSameKind(k, row->RowNumber) != 0; }
 
 // The ally below 30 % HP whose relation toward a party actor is highest (the
 // first of equals); the score max(0, relation / 2 - 50). 0 for other actors.
@@ -216,18 +220,8 @@ int AllOwnHpAtLeast(int k, int percent) {
   return Present(k) && !AnyOwn(k, [percent](int j) { return Hp(j) < percent; }) ? 1 : 0;
 }
 
-int HasEffectOfSameKind(int k, const ItemRecord* row) {
-  const BattleUnit* u = Unit(k);
-  if (u == nullptr || row == nullptr) return 0;
-  for (const UsedEffect& e : u->effects) {
-    const ItemRecord* r = nullptr;
-    if (GetItem(&r, e.number) && r != nullptr && r->EffectKind == row->EffectKind) return 1;
-  }
-  return 0;
-}
-
 int SomeAllyLacksEffect(int k, const ItemRecord* row) {
-  return AnyOwn(k, [row](int j) { return !HasEffectOfSameKind(j, row); }) ? 1 : 0;
+  return AnyOwn(k, [row](int j) { return !HasKindOf(j, row); }) ? 1 : 0;
 }
 
 int WeakestAlly(int k, int stat, const ItemRecord* row) {
@@ -235,7 +229,7 @@ int WeakestAlly(int k, int stat, const ItemRecord* row) {
   if (!Present(k) || stat < 0 || stat > 2) return NoSlot;
   int best = NoSlot, bestValue = 0;
   for (int j = 0; j < QueryableSlots; ++j) {
-    if (!Own(k, j) || HasEffectOfSameKind(j, row)) continue;
+    if (!Own(k, j) || HasKindOf(j, row)) continue;
     const int v = F(j)->working[Values[stat]];
     if (best == NoSlot || v < bestValue) {
       best = j;
@@ -260,7 +254,7 @@ int LowestMoraleAlly(int k) {
 }
 
 int CountFoesLackingEffect(int k, const ItemRecord* row) {
-  return CountFoes(k, [row](int j) { return !HasEffectOfSameKind(j, row); });
+  return CountFoes(k, [row](int j) { return !HasKindOf(j, row); });
 }
 
 int SmokeIsUp() { return g_BattleState.smokeTurns > 0 ? 1 : 0; }
@@ -592,7 +586,7 @@ bool SelfRaiseKind(int k) {
 }
 int SupportSelf(const Ctx& c, int score) {
   if (c.kind == kind::Levitation) return IsShielded(c.actor) ? 0 : score;
-  if (SelfRaiseKind(c.kind)) return HasEffectOfSameKind(c.actor, c.row) ? 0 : score;
+  if (SelfRaiseKind(c.kind)) return HasKindOf(c.actor, c.row) ? 0 : score;
   return 0;
 }
 bool EmptyAllySlot() {
@@ -669,7 +663,7 @@ namespace {
 bool LowerKind(int k) { return OneOf(k, {kind::StrengthDown, kind::DexterityDown, kind::AgilityDown}) != 0; }
 bool ManyAttacking(const Ctx& c) { return CountFoesWithCommand(c.actor, CommandAttack) > 2; }
 bool ManyLacking(const Ctx& c) { return CountFoesLackingEffect(c.actor, c.row) > 2; }
-bool TargetLacks(const Ctx& c) { return !HasEffectOfSameKind(c.target, c.row); }
+bool TargetLacks(const Ctx& c) { return !HasKindOf(c.target, c.row); }
 }  // namespace
 
 int ScoreWeakenA(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {

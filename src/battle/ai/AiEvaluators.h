@@ -25,8 +25,6 @@ int CountFoesWithoutStatus(int k);
 int CountFoesWithCommand(int k, int command);
 int CountFoeCasters(int k);
 int AllOwnHpAtLeast(int k, int percent);
-// An entry of k's active-effect list whose row has the row's kind byte.
-int HasEffectOfSameKind(int k, const ItemRecord* row);
 int SomeAllyLacksEffect(int k, const ItemRecord* row);
 // Stat: 0 strength, 1 agility, 2 dexterity. 255 when nobody qualifies.
 int WeakestAlly(int k, int stat, const ItemRecord* row);
