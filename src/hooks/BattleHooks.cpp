@@ -46,7 +46,6 @@ void RemarkWithdraw(int) {}
 void RemarkAvenge(int, int) {}
 void RemarkGrief(int, int) {}
 
-
 void StartMeetGroup(MeetingBlock* block) {
   block->meetResult = MeetFight;
   block->menuDone = 1;

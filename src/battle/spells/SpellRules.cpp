@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "world/common/GameRandom.h"
+#include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Unit.h"
@@ -102,7 +103,8 @@ int CanCastSpell(int rowNumber, const UnitRecord* unit) {
 
 int CanUseScroll(std::int32_t serial, const UnitRecord* unit) {
   if (!FindItemInstance(serial, nullptr)) return 0;
-  if (ItemState(serial) == 0) return 0;
+  // Used up (0) or still sealed (17): neither can be read.
+  if (ItemState(serial) == ItemStateUsedUp || ItemState(serial) == ItemStateSealed) return 0;
   if (ItemHasUses(serial) && ItemUsesLeft(serial) < 1) return 0;
   return CanCastSpell(ItemTableNumber(serial), unit);
 }

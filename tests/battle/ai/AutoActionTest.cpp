@@ -152,10 +152,13 @@ TEST_F(AutoActionTest, OnlyCastableRowsOfTheRuleClassAreCollected) {
   GiveSpells(5, {-1, -1, -1});
   const std::int32_t used = CreateItemInstance(ItemKindScroll, airow::Fire, ItemStateReady, 1);
   SpendItemUse(used);
-  const std::int32_t sealed = CreateItemInstance(ItemKindScroll, airow::Cold, ItemStateUsedUp, 0);
+  const std::int32_t usedUp = CreateItemInstance(ItemKindScroll, airow::Cold, ItemStateUsedUp, 0);
+  const std::int32_t sealed = CreateItemInstance(ItemKindScroll, airow::Plain, ItemStateSealed, 0);
+  SetRow(airow::Plain, 7, 4);
   Unit(5)->fighter->slot16[3] = used;
-  Unit(5)->fighter->slot16[4] = sealed;
-  Unit(5)->fighter->slot16[5] = 987654;
+  Unit(5)->fighter->slot16[4] = usedUp;
+  Unit(5)->fighter->slot16[5] = sealed;
+  Unit(5)->fighter->slot16[6] = 987654;
   ClearAiCandidates();
   EXPECT_EQ(CollectAiCandidates(5, 6, RuleOf(6, 0xB0)), 0);
 }

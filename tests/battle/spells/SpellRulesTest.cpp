@@ -83,9 +83,11 @@ TEST_F(SpellRulesTest, ScrollsNeedAReadyInstanceWithUsesLeft) {
   Row().PlaceOfUse = 0;
   Row().ScrollFlag = 1;
   const std::int32_t ready = CreateItemInstance(3, kRow, 1, 0);
-  const std::int32_t sealed = CreateItemInstance(3, kRow, 0, 0);
+  const std::int32_t usedUp = CreateItemInstance(3, kRow, 0, 0);
+  const std::int32_t sealed = CreateItemInstance(3, kRow, 17, 0);
   const std::int32_t once = CreateItemInstance(3, kRow, 1, 1);
   EXPECT_EQ(CanUseScroll(ready, &caster_), 1);
+  EXPECT_EQ(CanUseScroll(usedUp, &caster_), 0);
   EXPECT_EQ(CanUseScroll(sealed, &caster_), 0);
   EXPECT_EQ(CanUseScroll(once, &caster_), 1);
   SpendItemUse(once);
