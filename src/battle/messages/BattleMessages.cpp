@@ -108,10 +108,10 @@ void ShowBattleMessage(std::uintptr_t) {
   const int wait = BattleMessageWaitFrames(g_GameHeader.options.battleMessageSpeed);
   SetCursorShape5();
   ShowHudCaptionAt1(g_BattleMessageShow.text.c_str(), wait == WaitForPlayer ? 1 : 0);
-  int counter = wait;
-  for (;;) {
+  // Timed: up for the wait and one frame more, unless the player ends it.
+  for (int counter = wait;; --counter) {
     if (BattleMessageEndInput()) break;
-    if (wait != WaitForPlayer && --counter < 0) break;
+    if (wait != WaitForPlayer && counter < 0) break;
     WaitFrames(1);
   }
 }
