@@ -46,16 +46,8 @@ void RunAdviceOpeningHooks();
 void Type249Speaks(int k);
 
 // --- magic of units acting on their own --------------------------------------------------
-// 1 when the fighter can use magic at all.
-int CanUseMagicAtAll(const UnitRecord* unit);
 // 1 when a spell or scroll was chosen into k's magic order.
 int ChooseAutoAction(int k);
-// Carries out k's magic order (useItem 0) or item order (1); returns a
-// nonzero result when the turn ends with it, else 0 and the style.
-int ResolveActionEffect(int k, int useItem, int* outStyle);
-// An item effect resolved as a magic order of k with the two targets.
-void ResolveActionEffectPlain(int k, int item, int firstTarget, int secondTarget);
-void UseTurnItem(int k);
 
 // --- meeting ---------------------------------------------------------------------------------
 // The meeting menu: the stand-in chooses to fight.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "battle/effects/BattleEffects.h"
 #include "battle/field/BattleGrid.h"
 #include "battle/move/Defeat.h"
 #include "battle/rules/CombatRules.h"
@@ -128,6 +129,7 @@ void TickSmoke() {
   if (g_BattleState.smokeTurns <= 0) return;
   if (--g_BattleState.smokeTurns == 0) {
     StopEffectAnimations();
+    EndFieldShade();
     WaitFrames(1);
     ClearSmokeOrders();
     PostSmokeClearedMessage();
