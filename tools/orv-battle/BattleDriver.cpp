@@ -142,6 +142,7 @@ int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
   RollScenarioDice();
   StartNewGame(args.difficulty);
   g_GameHeader.options.animationSpeed = BattleSpeedOption;
+  g_GameHeader.options.battleMessageSpeed = BattleSpeedOption;
   if (args.partyLevel > 0) MakeBenchParty(args.partyLevel);
   if (!args.magic) TakeAllSpells();
   g_Characters.assign(CharaTableImageSize, 0);
