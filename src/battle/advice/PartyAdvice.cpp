@@ -79,7 +79,7 @@ std::string InStyle(const UnitRecord& unit, const std::string& line) {
 // Battle slot k says the line at its list position.
 void SayAt(int k, const std::string& line) {
   const UnitRecord* f = F(k);
-  const int position = PartyListPosition(k);
+  const int position = AdviceListPosition(k);
   if (f == nullptr || position < 0) return;
   const std::string text = InStyle(*f, line);
   ShowPartyLine(text.c_str(), position);
@@ -140,7 +140,7 @@ const char* AdviceLine(int code) {
   return nullptr;
 }
 
-int PartyListPosition(int k) {
+int AdviceListPosition(int k) {
   if (k < 0 || k >= FirstGroupSlot) return -1;
   for (int i = 0; i < ListEntries; ++i)
     if (g_BattleState.presentSlots[i] == k) return i;

@@ -15,7 +15,7 @@ void ShowPartyLine(const char* text, int position);
 // with its markers unexpanded; null for a code without one.
 const char* AdviceLine(int code);
 // The list position of battle slot k, or -1 when it is not in the list.
-int PartyListPosition(int k);
+int AdviceListPosition(int k);
 
 // The advice line of the code, ▲ replaced by the monster's name, in the
 // speaker's (battle slot) style.

@@ -132,7 +132,7 @@ void LeaderPositionRemarks() {
     }
     if (!inFront) continue;
     AddRelation(CharaOf(k), CharaOf(0), FrontBlame);
-    RemarkStayingBack(Unit(k)->sourceIndex, PartyListPosition(k));
+    RemarkStayingBack(Unit(k)->sourceIndex, AdviceListPosition(k));
   }
 }
 

@@ -108,7 +108,7 @@ TEST_F(PartyAdviceTest, AdviceNamesTheMonsterInTheSpeakersStyle) {
   ReplaceMarker(line, "▲", "大鼠");
   // Slot 2 is the second entry of the party list.
   EXPECT_EQ(Shown([] { SayAdvice(2, 1, "大鼠"); }), Styled(2, line));
-  EXPECT_EQ(PartyListPosition(2), 1);
+  EXPECT_EQ(AdviceListPosition(2), 1);
   // Timed: the window is gone after its 40 frames.
   frames_.Frames(50);
   EXPECT_EQ(IsMessageWindowOpen(), 0);
