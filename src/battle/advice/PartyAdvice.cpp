@@ -128,8 +128,16 @@ void ShowPartyLine(const char* text, int position) {
   int result = 0;
   const int frames = g_GameHeader.options.battleMessageSpeed != 0 ? PartyLineFrames : 0;
   InitMessageRequest(&request, PartyLineKind, position + 1, 0, text, WaitTimed, frames, 0, &result);
+  // A window already open (a bubble still up, or a line left from before)
+  // only redraws the line and closes by its own words: it never reports our
+  // line closed, so the line's own time is waited for there instead.
+  const bool shared = IsMessageWindowOpen() != 0;
   if (text != nullptr && ShowMessage(&request)) {
-    while (result != 0) WaitFrames(1);
+    if (!shared) {
+      while (result != 0 && IsMessageWindowOpen()) WaitFrames(1);
+    } else {
+      for (int waited = 0; IsMessageWindowOpen() && (frames == 0 || waited < frames); ++waited) WaitFrames(1);
+    }
   }
   SetCursorShape0();
 }

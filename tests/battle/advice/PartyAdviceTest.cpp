@@ -131,6 +131,29 @@ TEST_F(PartyAdviceTest, WithMessageSpeedZeroTheLineWaitsForThePlayer) {
   EXPECT_EQ(IsMessageWindowOpen(), 0);
 }
 
+// A window someone else holds open only redraws the line and never reports
+// it closed: the speaker goes on after the line's own time all the same.
+TEST_F(PartyAdviceTest, ALineInAWindowAlreadyOpenDoesNotWaitForItToClose) {
+  Member(0, 1);
+  BuildPresentSlotLists();
+  MessageRequest held;
+  ShowMessage(InitMessageRequest(&held, 1, 1, 0, "…", 0, 0, 1, nullptr));
+  frames_.Frames(2);
+  ASSERT_EQ(IsMessageWindowOpen(), 1);
+  static bool said;
+  said = false;
+  EXPECT_EQ(Shown([] {
+              SayEncouragement(0);
+              said = true;
+            }),
+            Styled(0, "頑張って③！"));
+  frames_.Frames(50);
+  EXPECT_TRUE(said);
+  EXPECT_EQ(IsMessageWindowOpen(), 1);
+  SetMessageHold(0);
+  CloseAll();
+}
+
 TEST_F(PartyAdviceTest, TheChantAndTheAnswersToOrders) {
   Member(0, 1);
   Member(1, 2);
