@@ -397,14 +397,12 @@ void SummonHandler(const ActionContext& c) {
   if (c.code == 0xC4) CountSpiritCall(creature);
   SetUnitCell(slot, cell, actor->facing);
   PlaceUnitOnGrid(slot);
+  RefreshUnitSprite(slot);
   SortSpriteDepth();
   const UnitRecord* made = Unit(slot)->fighter;
   MarkCharacterSeen(FighterType(*made), FighterLooks(*made));
   PlayCue70();
-  if (!InTask()) {
-    RefreshUnitSprite(slot);
-    return;
-  }
+  if (!InTask()) return;
   EffectRequest r;
   r.cell = CreatureEffect[creature - FirstCreature];
   r.target = r.source = slot;
