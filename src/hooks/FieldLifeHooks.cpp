@@ -9,10 +9,8 @@
 FieldLifeHookAnswers g_FieldLifeHookAnswers;
 
 int ScriptedGroupDone(const EncounterGroup&) { return 0; }
-int QuestContact(EncounterGroup*) { return g_FieldLifeHookAnswers.questContact; }
 void PollOccurrences(int) { ++g_FieldLifeHookAnswers.occurrencePolls; }
 void OtherWorldReturnCheck() {}
-void QuestReturnCheck() {}
 int AwayMailCheck() { return g_FieldLifeHookAnswers.awayMail; }
 int SummoningPrologueShown() {
 #if defined(ORV_EDITION_DELUXE)
@@ -29,7 +27,6 @@ void RunSummoningPrologue() {
 }
 void RunQuestRequest() { ++g_FieldLifeHookAnswers.questRequests; }
 void StoryQuestTownHook(int) { ++g_FieldLifeHookAnswers.townHooks; }
-void RunGuardedChestScene() {}
 void StartTidyPrompt(std::int32_t* block) {
   ++g_FieldLifeHookAnswers.tidyPrompts;
   if (g_FieldLifeHookAnswers.tidyDiscards) {

@@ -35,7 +35,6 @@ int DueBirdLetter();
 void ReceiveBirdLetter(int letter);
 
 struct FieldLifeHookAnswers {
-  int questContact = 0;
   int awayMail = 0;
   int dueLetter = -1;
   // What the tidy prompt does: 0 declines, 1 throws away the newest item.
