@@ -129,14 +129,14 @@ void RiddlePositions(int out[4]) {
 }
 
 int RiddleProposal(const int months[8], int p, int* trueAnswer) {
+  const int n = g_GameHeader.monthsPerYear;
   const int next = months[p + 1 < 8 ? p + 1 : 7];
-  const int after = months[p + 2 < 8 ? p + 2 : 7];
+  const int after = next + 2 > n ? next + 2 - n : next + 2;
   if (Random() % 2 == 0) {
     *trueAnswer = 1;
     return next;
   }
   *trueAnswer = 0;
-  const int n = g_GameHeader.monthsPerYear;
   for (int k = 0; k < kDrawBound; ++k) {
     const int m = Random() % n + 1;
     if (m != next && m != after) return m;
