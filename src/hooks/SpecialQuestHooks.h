@@ -1,7 +1,6 @@
 #pragma once
-// What the field uses of the special quests before they are built: each
-// stands in as a hook that never fires until the special quests take the
-// name over.
+// What the field and the battle use of the special quests (built in
+// event/story).
 
 #include <cstdint>
 
@@ -20,6 +19,9 @@ void StartOccurrenceScene(int n, OccurrenceSceneBlock* block);
 // number, 0 none), and the word that it was handed out.
 int QuestItemOfFoe(int foeType);
 void QuestItemHandedOut(int number);
+
+// One more call of spirit creature 20-23 by the battle's summoning.
+void CountSpiritCall(int creature);
 
 // What the stand-ins answer (tests set it).
 struct SpecialQuestHookAnswers {
