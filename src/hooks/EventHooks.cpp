@@ -9,7 +9,6 @@ void ChooseReturnTownStep(int) {}
 
 EventHookAnswers g_EventHookAnswers;
 
-void StartStoryWatchTask(std::int32_t*) {}
 void MarkNewQuestForLetters(int) {}
 
 int OtherWorldReturnDue(int*, int*, const UnitRecord**) { return 0; }

@@ -25,8 +25,6 @@ void RunSummoningPrologue() {
   g_GameHeader.summonPrologueShown = 1;
 #endif
 }
-void RunQuestRequest() { ++g_FieldLifeHookAnswers.questRequests; }
-void StoryQuestTownHook(int) { ++g_FieldLifeHookAnswers.townHooks; }
 void StartTidyPrompt(std::int32_t* block) {
   ++g_FieldLifeHookAnswers.tidyPrompts;
   if (g_FieldLifeHookAnswers.tidyDiscards) {
