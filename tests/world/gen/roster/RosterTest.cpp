@@ -347,13 +347,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0xeb161d3ed53a4d40ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0xf3cea792beb24f79ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x27917c63d547cbc4ull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x47050c0516ff328dull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0xdf2a6017e819d570ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x2f3deb6b7961781dull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x2fee3dfc9cd878beull, 3198},
-      {{0, 0, 0, 0, 0}, 1, 0x99296de23c3e9556ull, 1474},
-      {{99, 99, 99, 99, 99}, 3, 0x62fe654bc75b0415ull, 3128},
+      {{12, 34, 56, 78, 90}, 2, 0xf59ee1863bab6721ull, 3198},
+      {{0, 0, 0, 0, 0}, 1, 0x98073a46639044e7ull, 1474},
+      {{99, 99, 99, 99, 99}, 3, 0x32ecf7c690feb614ull, 3128},
 #endif
   };
   for (const Snapshot& s : snapshots) {
