@@ -35,7 +35,6 @@ int StartStandIn(ScreenTaskBlock* block) {
 }  // namespace
 
 int StartTacticsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Tactics>(b); }
-int StartSettingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Settings>(b); }
 int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::TravelRecord>(b); }
 
 void QuestItemHook(int, std::int32_t) {}

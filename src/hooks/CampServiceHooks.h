@@ -18,11 +18,10 @@ void CheckAwayMail();
 // The screens the camp opens that are not built yet; each starts a task that
 // returns at once (it runs the test seam first). 1 when the task started.
 int StartTacticsScreen(ScreenTaskBlock* block);
-int StartSettingsScreen(ScreenTaskBlock* block);
 int StartTravelRecord(ScreenTaskBlock* block);
 
 // Which stand-in screen ran (for the seam).
-enum class CampStandIn { Tactics, Settings, TravelRecord };
+enum class CampStandIn { Tactics, TravelRecord };
 
 struct CampServiceAnswers {
   int trigger105Taken = 0;

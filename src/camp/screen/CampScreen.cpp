@@ -8,6 +8,7 @@
 #include "camp/keys/KeysList.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
+#include "camp/settings/SettingsScreen.h"
 #include "camp/status/StatusScreen.h"
 #include "camp/use/UseScreen.h"
 #include "edition/Edition.h"
