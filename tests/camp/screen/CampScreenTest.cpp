@@ -30,6 +30,7 @@ class CampRun {
   explicit CampRun(int mode = 1) : rig_(mode), mode_(mode) {
     g_CampServiceAnswers = CampServiceAnswers{};
     g_CampHookAnswers = CampHookAnswers{};
+    g_CampServiceAnswers.standIns = 1;
     g_GameHeader.sleptToday = 0;
 #if defined(ORV_EDITION_DELUXE)
     g_GameHeader.autoSave = 0;
