@@ -1,5 +1,7 @@
 #include "hooks/CampServiceHooks.h"
 
+#include "event/story/SpecialQuests.h"
+
 #include "camp/screen/ScreenTaskBlock.h"
 
 CampServiceAnswers g_CampServiceAnswers;
@@ -35,9 +37,11 @@ int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block) {
   }
 }
 
-void QuestItemHook(int, std::int32_t) {}
-void QuestItemUnequipHook(int, std::int32_t) {}
 
-void AfterLetterRead(std::int32_t) { ++g_CampServiceAnswers.lettersRead; }
+// The special quest's step is built; an event tied to the letter is not yet.
+void AfterLetterRead(std::int32_t serial) {
+  ++g_CampServiceAnswers.lettersRead;
+  QuestLetterRead(serial);
+}
 
 void ReactToMemberChange(int, int) {}

@@ -39,7 +39,6 @@ int DueBirdLetter();
 void ReceiveBirdLetter(int letter);
 
 struct FieldLifeHookAnswers {
-  int questContact = 0;
   int awayMail = 0;
   int dueLetter = -1;
   // 1: the tidy prompt is scripted (tidyDiscards) instead of the camp's.

@@ -15,6 +15,5 @@ void StandIn() {
 }  // namespace
 
 void WriteCompanionLetter(int, int) { ++g_TownHookAnswers.companionLetters; }
-void QuestLetterHook(int) { ++g_TownHookAnswers.questLetters; }
 
 void TempleTask(std::uintptr_t) { StandIn(); }

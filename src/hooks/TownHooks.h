@@ -22,6 +22,5 @@ struct TownHookAnswers {
   int standInsRun = 0;   // stand-in facility bodies that ran
   int lastStandIn = 0;   // the CurrentFacilityCode the last one saw
   int companionLetters = 0;
-  int questLetters = 0;
 };
 extern TownHookAnswers g_TownHookAnswers;
