@@ -15,7 +15,6 @@ int SleepAmbushCheck() {
   return call == g_CampServiceAnswers.ambushAt ? 1 : 0;
 }
 
-void CheckAwayMail() { ++g_CampServiceAnswers.awayMailChecks; }
 
 namespace {
 

@@ -12,8 +12,7 @@ struct ScreenTaskBlock;
 int PostTrigger105(int value);
 // 1 when a hostile group was set up at the party's cell and waits to be fought.
 int SleepAmbushCheck();
-// Delivers letters and parcels of absent companions that have arrived.
-void CheckAwayMail();
+// Letters of absent companions: CheckAwayMail (town/letters/AwayLetters.h).
 
 // The screens the camp opens that are not built yet; each starts a task that
 // returns at once (it runs the test seam first). 1 when the task started.
@@ -32,7 +31,6 @@ struct CampServiceAnswers {
   int lastTrigger105Value = 0;
   int ambushChecks = 0;
   int lettersRead = 0;
-  int awayMailChecks = 0;
   // Runs inside each stand-in screen's task before it ends.
   std::function<void(CampStandIn, ScreenTaskBlock*)> onScreen;
   // A stand-in whose task refuses to start.

@@ -32,7 +32,6 @@ void StartFerry(StoryTaskBlock* block) {
   block->state = 0;
 }
 void StartStoryWatchTask(std::int32_t*) {}
-void MarkNewQuestForLetters(int) {}
 
 int OtherWorldReturnDue(int*, int*, const UnitRecord**) { return 0; }
 int QuestReturnPointShown(int*, int*, const UnitRecord**) { return 0; }

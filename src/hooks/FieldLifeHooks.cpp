@@ -13,7 +13,6 @@ int QuestContact(EncounterGroup*) { return g_FieldLifeHookAnswers.questContact; 
 void PollOccurrences(int) { ++g_FieldLifeHookAnswers.occurrencePolls; }
 void OtherWorldReturnCheck() {}
 void QuestReturnCheck() {}
-int AwayMailCheck() { return g_FieldLifeHookAnswers.awayMail; }
 int SummoningPrologueShown() {
 #if defined(ORV_EDITION_DELUXE)
   return g_GameHeader.summonPrologueShown;

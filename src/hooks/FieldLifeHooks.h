@@ -17,8 +17,7 @@ int QuestContact(EncounterGroup* group);
 void PollOccurrences(int moved);
 void OtherWorldReturnCheck();
 void QuestReturnCheck();
-// 1 when away companions' mail arrived.
-int AwayMailCheck();
+// Away companions' mail: CheckAwayMail (town/letters/AwayLetters.h).
 // The summoning prologue scene; sets the header's prologue flag.
 void RunSummoningPrologue();
 int SummoningPrologueShown();
@@ -36,7 +35,6 @@ void ReceiveBirdLetter(int letter);
 
 struct FieldLifeHookAnswers {
   int questContact = 0;
-  int awayMail = 0;
   int dueLetter = -1;
   // What the tidy prompt does: 0 declines, 1 throws away the newest item.
   int tidyDiscards = 0;

@@ -4,5 +4,4 @@
 
 TownHookAnswers g_TownHookAnswers;
 
-void WriteCompanionLetter(int, int) { ++g_TownHookAnswers.companionLetters; }
 void QuestLetterHook(int) { ++g_TownHookAnswers.questLetters; }

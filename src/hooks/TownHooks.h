@@ -10,14 +10,10 @@
 #include "town/store/StoreTask.h"  // the general store (built)
 #include "town/temple/TempleTask.h"  // the temple (built)
 
-// A character answers the party's letter after a random delay (immediate:
-// at once); stand-in: counted.
-void WriteCompanionLetter(int id, int immediate);
 // The special quest's answer to a letter sent to a companion away on it.
 void QuestLetterHook(int id);
 
 struct TownHookAnswers {
-  int companionLetters = 0;
   int questLetters = 0;
 };
 extern TownHookAnswers g_TownHookAnswers;

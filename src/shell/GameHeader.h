@@ -101,7 +101,7 @@ struct GameHeader {
   std::int32_t lastGuidedDungeon;      // 356 the dungeon the temple pointed to last, -1 none
   std::int32_t movingTownEntered;      // 360
   std::int32_t siteProphecyTold;       // 364 the fortune teller told a site prophecy
-  std::int32_t reserved368;
+  std::int32_t newQuestFlags;          // 368 bit k: a quest has begun in slot k (the letter check)
   std::int32_t routeItemTown;          // 372 the town of the last sealed-route item told, -1 none
   std::int32_t keyLightDungeon;        // 376 the dungeon of the last key light, -1 none
   std::int32_t keyLightKeys[2];        // 380, 384 its keys, -1 none
@@ -176,6 +176,7 @@ static_assert(offsetof(GameHeader, lastGuidedTown) == 352);
 static_assert(offsetof(GameHeader, lastGuidedDungeon) == 356);
 static_assert(offsetof(GameHeader, movingTownEntered) == 360);
 static_assert(offsetof(GameHeader, siteProphecyTold) == 364);
+static_assert(offsetof(GameHeader, newQuestFlags) == 368);
 static_assert(offsetof(GameHeader, routeItemTown) == 372);
 static_assert(offsetof(GameHeader, keyLightDungeon) == 376);
 static_assert(offsetof(GameHeader, keyLightKeys) == 380);

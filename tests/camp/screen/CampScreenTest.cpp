@@ -116,7 +116,6 @@ TEST(CampScreen, AFullSleepRestoresOncePerDay) {
   EXPECT_EQ(g_GameHeader.clock - before, 320u);
   EXPECT_EQ(g_GameHeader.sleptToday, 1);
   EXPECT_EQ(g_CampServiceAnswers.ambushChecks, 2);  // at 80 and 160 only
-  EXPECT_EQ(g_CampServiceAnswers.awayMailChecks, 1);
   EXPECT_EQ(g_CampServiceAnswers.lastTrigger105Value, SleepTriggerValue);
   EXPECT_EQ(SubScreenState, CampStateMenu);
   EXPECT_EQ(run.block.Running, 1);
