@@ -2,14 +2,7 @@
 
 #include "hooks/FieldHooks.h"
 
-FieldHookAnswers g_FieldHookAnswers;
 
-void RunFieldEffect(int code, int) {
-  ++g_FieldHookAnswers.fieldEffects;
-  g_FieldHookAnswers.lastFieldEffect = code;
-}
-void StartKeyLockHint(int, int) { ++g_FieldHookAnswers.keyHints; }
-void StepForward() { ++g_FieldHookAnswers.stepsForward; }
 void StartRouteMarkerTask(std::int32_t*) {}
 void ResetRouteMarkers() {}
 void StartMiniMapTask(std::int32_t*) {}

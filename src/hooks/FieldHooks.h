@@ -10,22 +10,11 @@
 #include "field/life/MapUnitOps.h"
 #include "field/life/StepChecks.h"
 #include "field/life/Treasure.h"
+// Built: the field effects and the step forward (field/effects).
+#include "field/effects/FieldEffects.h"
 
 // What the stand-ins answer until the field lands (tests set it).
-struct FieldHookAnswers {
-  int fieldEffects = 0;
-  int lastFieldEffect = -1;
-  int keyHints = 0;
-  int stepsForward = 0;
-};
-extern FieldHookAnswers g_FieldHookAnswers;
 
-// The field effects and story commands that a camp result leaves.
-void RunFieldEffect(int code, int argument);
-// The key-and-lock hint for the two camp result words.
-void StartKeyLockHint(int argument, int entry);
-// Moves the party one cell on in its facing.
-void StepForward();
 // Companion tasks of the field; each ends once its stop word is not 0.
 void StartRouteMarkerTask(std::int32_t* busyAndStop);
 void ResetRouteMarkers();

@@ -6,6 +6,7 @@
 
 #include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
+#include "field/effects/FieldEffects.h"
 #include "event/runtime/RoleQueries.h"
 #include "shell/GameHeader.h"
 #include "town/frame/TextMarkers.h"
@@ -344,9 +345,7 @@ void TempleBlessing(int sealedScroll, int cursed) {
       UnitRecord* u = GetPartySlotUnit(s);
       if (u != nullptr && !IsCharaHeldByEvent(PartyMember(s))) ClearUnitStatus(u, kStatusCursed);
     }
-  if (sealedScroll != 0)
-    for (const std::int32_t serial : g_ItemContainers.partyItems.serials)
-      if (ItemState(serial) == ItemStateSealed) SetItemState(serial, ItemStateReady);
+  if (sealedScroll != 0) UnsealAllScrolls();
 }
 
 std::vector<DialogueLine> UnsealDialogue() {

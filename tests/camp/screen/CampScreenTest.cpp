@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "camp/screen/CampScreen.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
@@ -16,6 +18,7 @@
 #include "hooks/CampServiceHooks.h"
 #include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
+#include "support/LockedDoor.h"
 #include "ui/menu/MenuTestKit.h"
 #include "world/state/Calendar.h"
 
@@ -188,12 +191,10 @@ TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.effect);
+    std::unique_ptr<LockedDoorAhead> door;
+    if (c.atLock) door = std::make_unique<LockedDoorAhead>(4);
     CampRun run;
-    g_UseEffectAnswers = UseEffectAnswers{};
-    if (c.atLock) {
-      LocationKind = LocationDungeon;
-      g_UseEffectAnswers.lockAhead = 4;
-    }
+    if (c.atLock) LocationKind = LocationDungeon;
     g_CampServiceAnswers.onScreen = [&](CampStandIn which, ScreenTaskBlock*) {
       if (which == CampStandIn::Tactics) PendingFieldEffect = {c.effect, c.argument};
     };
@@ -225,7 +226,6 @@ TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
     EXPECT_EQ(g_CampHookAnswers.mapMode, c.mapMode);
     EXPECT_EQ(PendingFieldEffect.id, -1);
   }
-  g_UseEffectAnswers = UseEffectAnswers{};
   LocationKind = LocationWorldMap;
 }
 

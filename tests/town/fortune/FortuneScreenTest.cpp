@@ -17,6 +17,7 @@ class FortuneScreenTest : public FortuneTest {};
 
 TEST_F(FortuneScreenTest, AskPayAndTell) {
   ScreenDriver d(1);
+  g_FacilitySeam = {};
   SeedRandom(7);
   g_PartyRecord.gold = 1000;
   Unit(kHero).morale = Unit(kCompanion).morale = 100;  // nobody grumbles on leaving
