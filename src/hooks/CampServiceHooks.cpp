@@ -1,5 +1,7 @@
 #include "hooks/CampServiceHooks.h"
 
+#include "event/story/SpecialQuests.h"
+
 #include "camp/screen/ScreenTaskBlock.h"
 
 CampServiceAnswers g_CampServiceAnswers;
@@ -32,9 +34,11 @@ int StartTacticsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Ta
 int StartSettingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Settings>(b); }
 int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::TravelRecord>(b); }
 
-void QuestItemHook(int, std::int32_t) {}
-void QuestItemUnequipHook(int, std::int32_t) {}
 
-void AfterLetterRead(std::int32_t) { ++g_CampServiceAnswers.lettersRead; }
+// The special quest's step is built; an event tied to the letter is not yet.
+void AfterLetterRead(std::int32_t serial) {
+  ++g_CampServiceAnswers.lettersRead;
+  QuestLetterRead(serial);
+}
 
 void ReactToMemberChange(int, int) {}

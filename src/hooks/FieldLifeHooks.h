@@ -38,7 +38,6 @@ int DueBirdLetter();
 void ReceiveBirdLetter(int letter);
 
 struct FieldLifeHookAnswers {
-  int questContact = 0;
   int dueLetter = -1;
   // 1: the tidy prompt is scripted (tidyDiscards) instead of the camp's.
   int tidyScripted = 0;

@@ -4,4 +4,3 @@
 
 TownHookAnswers g_TownHookAnswers;
 
-void QuestLetterHook(int) { ++g_TownHookAnswers.questLetters; }

@@ -14,6 +14,5 @@
 void QuestLetterHook(int id);
 
 struct TownHookAnswers {
-  int questLetters = 0;
 };
 extern TownHookAnswers g_TownHookAnswers;

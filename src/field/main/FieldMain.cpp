@@ -309,7 +309,7 @@ void PendingFieldCommand() {
     case CommandEffect278: RunFieldEffect(PendingCommandCode, 0); break;
     case CommandSealedStone: {
       StoryTaskBlock block{1, 0};
-      StartSealedStone(&block);
+      StartGrailPlaced(&block);
       WaitWhile([&] { return block.state != 0; });
       break;
     }
