@@ -22,17 +22,19 @@ void StandInBody(std::uintptr_t argument) {
   if (g_CampServiceAnswers.onScreen) g_CampServiceAnswers.onScreen(Which, block);
 }
 
-template <CampStandIn Which>
-int StartStandIn(ScreenTaskBlock* block) {
-  if (g_CampServiceAnswers.refuseStart) return 0;
-  return StartScreenTask(StandInBody<Which>, block);
-}
-
 }  // namespace
 
-int StartTacticsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Tactics>(b); }
-int StartSettingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Settings>(b); }
-int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::TravelRecord>(b); }
+int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block) {
+  if (g_CampServiceAnswers.refuseStart) {
+    block->Running = 0;
+    return 0;
+  }
+  switch (which) {
+    case CampStandIn::Tactics: return StartScreenTask(StandInBody<CampStandIn::Tactics>, block);
+    case CampStandIn::Settings: return StartScreenTask(StandInBody<CampStandIn::Settings>, block);
+    default: return StartScreenTask(StandInBody<CampStandIn::TravelRecord>, block);
+  }
+}
 
 
 // The special quest's step is built; an event tied to the letter is not yet.

@@ -40,6 +40,7 @@ class CampRun {
   explicit CampRun(int mode = 1) : rig_(mode), mode_(mode) {
     g_CampServiceAnswers = CampServiceAnswers{};
     g_CampHookAnswers = CampHookAnswers{};
+    g_CampServiceAnswers.standIns = 1;
     g_ambushRolls = 0;
     g_ambushAt = -1;
     SleepAmbushRoll = ScriptedAmbushRoll;
