@@ -12,7 +12,6 @@ int PostTrigger105(int value) {
   return g_CampServiceAnswers.trigger105Taken;
 }
 
-void CheckAwayMail() { ++g_CampServiceAnswers.awayMailChecks; }
 
 namespace {
 

@@ -10,8 +10,7 @@ struct ScreenTaskBlock;
 
 // Offers trigger 105 (the night at camp) with a value; 1 when an event took it.
 int PostTrigger105(int value);
-// Delivers letters and parcels of absent companions that have arrived.
-void CheckAwayMail();
+// Letters of absent companions: CheckAwayMail (town/letters/AwayLetters.h).
 
 // A seam for the camp's tests: with standIns set, the camp's tactics,
 // settings and travel-record entries start a stand-in task that runs
@@ -26,7 +25,6 @@ struct CampServiceAnswers {
   int trigger105Calls = 0;
   int lastTrigger105Value = 0;
   int lettersRead = 0;
-  int awayMailChecks = 0;
   int standIns = 0;
   // Runs inside each stand-in screen's task before it ends.
   std::function<void(CampStandIn, ScreenTaskBlock*)> onScreen;

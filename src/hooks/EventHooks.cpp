@@ -9,7 +9,6 @@ void ChooseReturnTownStep(int) {}
 
 EventHookAnswers g_EventHookAnswers;
 
-void MarkNewQuestForLetters(int) {}
 
 int OtherWorldReturnDue(int*, int*, const UnitRecord**) { return 0; }
 int QuestReturnPointShown(int*, int*, const UnitRecord**) { return 0; }

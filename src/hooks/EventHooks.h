@@ -51,8 +51,8 @@ struct EventHookAnswers {
 };
 extern EventHookAnswers g_EventHookAnswers;
 
-// Tells the facilities and letters that the quest of `slot` has just begun.
-void MarkNewQuestForLetters(int slot);
+// The letters learn of a new quest: MarkNewQuestForLetters
+// (town/letters/AwayLetters.h).
 
 // The quest markers of the field view; each answers 1 with the cell and the
 // figure to show while its marker is shown (the stand-ins never show one).

@@ -12,7 +12,6 @@ FieldLifeHookAnswers g_FieldLifeHookAnswers;
 int ScriptedGroupDone(const EncounterGroup&) { return 0; }
 void PollOccurrences(int) { ++g_FieldLifeHookAnswers.occurrencePolls; }
 void OtherWorldReturnCheck() {}
-int AwayMailCheck() { return g_FieldLifeHookAnswers.awayMail; }
 int SummoningPrologueShown() {
 #if defined(ORV_EDITION_DELUXE)
   return g_GameHeader.summonPrologueShown;

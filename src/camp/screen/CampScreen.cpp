@@ -25,6 +25,7 @@
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"
+#include "town/letters/AwayLetters.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"

@@ -237,14 +237,14 @@ TalkLine StoryLine() {
     return line;
   }
   const GameHeader& h = g_GameHeader;
-  if (h.storyWords340[1] == 1 && finalKnown) {
+  if (h.strongholdTold == 1 && finalKnown) {
     TalkLine line = Line(TalkFinalFortress);
     Fill(line, NameMarker, UnitName(Adversary));
     Fill(line, RegionMarker, DungeonRegionName(FinalDungeon));
     Fill(line, PlaceMarker, Bounded(dungeons[FinalDungeon].name, sizeof dungeons[FinalDungeon].name));
     return line;
   }
-  if (h.storyWords340[2] == 1) {
+  if (h.wayClosed == 1) {
     switch (g_OtherWorldBlock.tripState) {
       case 1:
       case 2: return Line(TalkTripStage12);
@@ -254,7 +254,7 @@ TalkLine StoryLine() {
       default: break;
     }
   }
-  const int t = h.storyWords352[0];
+  const int t = h.lastGuidedTown;
   if (t >= 0 && static_cast<std::size_t>(t) < towns.size() && !TownReached(t)) {
     switch (towns[static_cast<std::size_t>(t)].type) {
       case 3:
@@ -269,7 +269,7 @@ TalkLine StoryLine() {
       }
     }
   }
-  const int d = h.storyWords352[1];
+  const int d = h.lastGuidedDungeon;
   if (d >= 0 && static_cast<std::size_t>(d) < dungeons.size() && dungeons[static_cast<std::size_t>(d)].visited == 0) {
     TalkLine line = Line(TalkNextDungeon);
     Fill(line, NameMarker, Bounded(dungeons[static_cast<std::size_t>(d)].name, sizeof dungeons[0].name));
@@ -286,14 +286,14 @@ TalkLine QuestHintLine() {
   for (int k = 0; k < EventSlotCount; ++k) {
     const EventSlot& slot = g_EventSlots.Slots[k];
     if (slot.EventIndex == -1 || slot.State == 0) continue;
-    std::int32_t& word = g_GameHeader.storyWords372[4 + k];
+    std::int32_t& word = g_GameHeader.questHintTold[k];
     if ((word & 0xffff) == slot.EventIndex) candidates.push_back(k);
     else word = -1;
   }
   if (CurrentWorldIndex != 0) return Nothing();
   const int k = OneOf(candidates);
   if (k < 0) return Nothing();
-  const int page = static_cast<int>(static_cast<std::uint32_t>(g_GameHeader.storyWords372[4 + k]) >> 16);
+  const int page = static_cast<int>(static_cast<std::uint32_t>(g_GameHeader.questHintTold[k]) >> 16);
   if (page < g_EventSlots.Slots[k].Page) return Nothing();
   TalkLine line = Line(TalkFortuneHint);
   Fill(line, NameMarker, EventTargetPlaceName(page, k));

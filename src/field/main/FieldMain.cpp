@@ -252,7 +252,7 @@ void CampCommand() {
   if (NextScene == SceneMainMenu) return;
   switch (block.ResultCode) {
     case CampResultNone: PendingCommandCode = NothingPending; break;
-    case CampResultKeyHint: StartKeyLockHint(block.ResultArg, block.KeysChoice); break;
+    case CampResultKeyHint: TellKeyHintFromField(block.ResultArg, block.KeysChoice); break;
     case CampResultSummoned:
       if (SummonedUnitWaiting())
         PendingCommandCode = CampResultSummoned;

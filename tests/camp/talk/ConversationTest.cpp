@@ -134,17 +134,17 @@ TEST_F(ConversationTest, TheStoryAndTheFortuneTellersHint) {
   const auto savedSlots = g_EventSlots;
   const GameHeader savedHeader = g_GameHeader;
   g_ScenarioHeader.dungeons.assign(10, DungeonRecord{});
-  g_GameHeader.storyWords352[0] = g_GameHeader.storyWords352[1] = -1;
-  g_GameHeader.storyWords340[1] = g_GameHeader.storyWords340[2] = 0;
+  g_GameHeader.lastGuidedTown = g_GameHeader.lastGuidedDungeon = -1;
+  g_GameHeader.strongholdTold = g_GameHeader.wayClosed = 0;
   EXPECT_EQ(StoryLine().group, -1);
-  g_GameHeader.storyWords352[1] = 4;  // a dungeon still to be visited
+  g_GameHeader.lastGuidedDungeon = 4;  // a dungeon still to be visited
   EXPECT_EQ(StoryLine().group, TalkNextDungeon);
   g_ScenarioHeader.dungeons[4].visited = 1;
   EXPECT_EQ(StoryLine().group, -1);
   g_ScenarioHeader.dungeons[9].visited = 1;
   EXPECT_EQ(StoryLine().group, TalkFinalBattleNear);
   g_ScenarioHeader.dungeons[9].visited = 0;
-  g_GameHeader.storyWords340[2] = 1;
+  g_GameHeader.wayClosed = 1;
   g_OtherWorldBlock.tripState = 3;
   EXPECT_EQ(StoryLine().group, TalkTripStage34);
   g_OtherWorldBlock.tripState = 0;
@@ -154,7 +154,7 @@ TEST_F(ConversationTest, TheStoryAndTheFortuneTellersHint) {
   g_EventSlots.Slots[1].EventIndex = 40;
   g_EventSlots.Slots[1].State = 1;
   g_EventSlots.Slots[1].Page = 2;
-  g_GameHeader.storyWords372[5] = 40 | (3 << 16);
+  g_GameHeader.questHintTold[1] = 40 | (3 << 16);
   CurrentWorldIndex = 1;
   EXPECT_EQ(QuestHintLine().group, -1);  // never in the second world
   CurrentWorldIndex = 0;
@@ -162,7 +162,7 @@ TEST_F(ConversationTest, TheStoryAndTheFortuneTellersHint) {
   // The quest was replaced: the word is cleared when the topic looks at it.
   g_EventSlots.Slots[1].EventIndex = 41;
   EXPECT_EQ(QuestHintLine().group, -1);
-  EXPECT_EQ(g_GameHeader.storyWords372[5], -1);
+  EXPECT_EQ(g_GameHeader.questHintTold[1], -1);
   g_ScenarioHeader.dungeons = savedDungeons;
   g_EventSlots = savedSlots;
   g_GameHeader = savedHeader;
