@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/groups/EncounterGroups.h"
+#include "battle/input/CommandInput.h"
 #include "battle/groups/EncounterRules.h"
 #include "battle/groups/GroupFillers.h"
 #include "battle/request/BattleRequest.h"
@@ -146,5 +147,7 @@ int StartHeadlessBattleTest() {
   g_Test.templateNumber = parts.size() > 2 ? std::atoi(parts[2].c_str()) : -1;
   g_Test.party = Numbers(party);
   g_Test.items = Numbers(items);
+  // Without an input script nobody gives orders: the units act on their own.
+  SetCommandInputAutopilot(plat::HeadlessScripted() ? 0 : 1);
   return StartTask(TestCaller, 0, NoCompletion, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "battle/backdrop/Backdrop.h"
 #include "battle/grid/GridGeometry.h"
+#include "battle/input/CommandInput.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/results/BattleResults.h"
 #include "battle/results/BattleRewards.h"
