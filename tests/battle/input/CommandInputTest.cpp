@@ -19,8 +19,6 @@ namespace {
 
 using namespace inputrig;
 
-constexpr int NoMode = -1;  // the menu still waits
-
 struct Case {
   const char* name;
   int mode;

@@ -19,6 +19,8 @@ namespace inputrig {
 using Frame = std::vector<plat::Event>;
 using Input = std::vector<Frame>;
 
+// What Drive answers while the menu still waits.
+inline constexpr int NoMode = -1;
 inline constexpr int Left = 1;
 inline constexpr int Right = 2;
 inline int Keypad(int digit) { return 96 + digit; }
@@ -74,9 +76,10 @@ class InputRig : public BattleFixture {
     return u;
   }
 
-  // Runs one input mode with the frames' messages; the next mode, or -1
-  // while it still waits (it is then ended).
-  int Drive(int mode, const Input& input, int settleFrames = 8) {
+  // Runs one input mode with the frames' messages (after `leadFrames` frames
+  // without any); the next mode, or NoMode while it still waits (it is then
+  // ended).
+  int Drive(int mode, const Input& input, int settleFrames = 8, int leadFrames = 0) {
     struct Run {
       int mode;
       bool done;
@@ -90,6 +93,7 @@ class InputRig : public BattleFixture {
         },
         reinterpret_cast<std::uintptr_t>(&run));
     frames->Frame();
+    for (int i = 0; i < leadFrames && !run.done; ++i) frames->Frame();
     for (const Frame& f : input) {
       if (run.done) break;
       frames->Frame(f);
