@@ -14,7 +14,9 @@
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
+#include "field/hud/FieldHud.h"
 #include "field/nav/Navigation.h"
+#include "field/view/FieldView.h"
 #include "platform/Platform.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -108,6 +110,10 @@ void TestCaller(std::uintptr_t) {
   WaitFrames(FramesBeforeTest);
   PutParty();
   const int group = MakeGroup();
+  // As the field does around a battle: the group's panels on top, the field
+  // view hidden under the battle field.
+  SetHudModeA2();
+  HideFieldView();
   if (group < 0) {
     std::printf("battle test: no group\n");
   } else if (g_Test.meet) {
@@ -131,6 +137,8 @@ void TestCaller(std::uintptr_t) {
     FightBattle(request);
     PrintRequest(request);
   }
+  ShowFieldView();
+  SetHudModeA1();
   RemoveEncounterGroup(group);
   NextScene = SceneQuit;
 }

@@ -213,7 +213,7 @@ void ReadFieldInput(FieldInputBlock* block) {
 void FieldInputTask(std::uintptr_t argument) {
   auto* block = reinterpret_cast<FieldInputBlock*>(argument);
   while (block->stop == 0) {
-    if (block->accept) {
+    if (block->accept && CurrentScene != SceneBattleField) {
       CycleControlMode();
       ReadFieldInput(block);
     }

@@ -74,6 +74,12 @@ void FieldMainTask(std::uintptr_t) {
   ClearMapUnits();
 
   for (;;) {
+    // A battle run beside the field (the headless battle test) holds it as
+    // the field's own battles do.
+    if (CurrentScene == SceneBattleField) {
+      WaitFrames(1);
+      continue;
+    }
     words.input.accept = 0;
     FieldStep(&words.input, &words.routeMarkers[0]);
     if (FieldLeaveTest()) break;
