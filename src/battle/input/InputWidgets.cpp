@@ -35,8 +35,14 @@ bool ValidSub(int i) { return i >= 0 && i < SubButtonCount; }
 bool ValidMarker(int i) { return i >= 0 && i < UnitMarkerCount; }
 bool ValidHighlight(int i) { return i >= 0 && i < CellHighlightCount; }
 
-void Fresh(SpriteHandle*& sprite) {
+// A sprite whose display has gone is forgotten, not freed twice.
+void Drop(SpriteHandle*& sprite) {
   DestroySprite(&sprite);
+  sprite = nullptr;
+}
+
+void Fresh(SpriteHandle*& sprite) {
+  Drop(sprite);
   CreateSprite(&sprite);
 }
 
@@ -100,33 +106,35 @@ void ResetInputWidgets() {
     c.cell = -1;
   }
   w.crossCount = 0;
+  w.mainMenuMap = 0;
 }
 
 void ReleaseInputWidgets() {
   InputWidgets& w = W();
   for (CommandButton& b : w.buttons) {
-    DestroySprite(&b.sprite);
+    Drop(b.sprite);
     b.row = FreeRow;
   }
   for (SubButton& s : w.panel.buttons) {
-    DestroySprite(&s.sprite);
+    Drop(s.sprite);
     s.index = FreeRow;
   }
   w.panel.shown = 0;
   for (UnitMarker& m : w.markers) {
-    DestroySprite(&m.sprite);
+    Drop(m.sprite);
     m.row = FreeRow;
   }
   for (CellHighlight& h : w.highlights) {
-    DestroySprite(&h.sprite);
+    Drop(h.sprite);
     h.kind = HighlightNone;
     h.drawn = false;
   }
   for (CrossCell& c : w.cross) {
-    DestroySprite(&c.sprite);
+    Drop(c.sprite);
     c.cell = -1;
   }
   w.crossCount = 0;
+  w.mainMenuMap = 0;
 }
 
 // --- command buttons -------------------------------------------------------------------

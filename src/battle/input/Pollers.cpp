@@ -2,6 +2,7 @@
 
 #include "battle/input/HitTests.h"
 #include "battle/state/BattleState.h"
+#include "edition/Edition.h"
 #include "engine/input/InputDevice.h"
 #include "field/hud/FieldHud.h"
 
@@ -125,8 +126,9 @@ int PollSubPanel(int remembered, int* out) {
   for (int i = 0; i < SubButtonCount; ++i) {
     if (W().panel.buttons[i].index == FreeRow) continue;
     SetSubButtonLook(i, i == hovered ? SubLookHighlighted : SubLookNormal);
+    // The standard edition's main menu highlights the entry alone.
     const int row = RowOfSubButton(i);
-    if (!IsRowFree(row)) SetRowLook(row, i == hovered);
+    if (!IsRowFree(row) && (IsDeluxe || !W().mainMenuMap)) SetRowLook(row, i == hovered);
   }
   *out = hovered;
   return 0;

@@ -56,8 +56,18 @@ class InputGoldenTest : public FieldScenario {
     g_GameHeader.battlefieldSkip = 0;
     g_GameHeader.options.animationSpeed = 1;
     SetCommandInputAutopilot(0);
+    // The panels of a battle: the group on top, the party below.
+    SetHudModeA2();
+    SetHudModeB3();
   }
   void TearDown() override {
+    ResetBattleState();
+    SetHudModeA1();
+    SetHudModeB3();
+    FieldScenario::TearDown();
+  }
+  // Every sprite goes while the display is still there.
+  static void Clear() {
     KillAllTasks();
     ReleaseInputWidgets();
     HideHudCaption();
@@ -65,8 +75,6 @@ class InputGoldenTest : public FieldScenario {
     HidePickMarker();
     DestroyBattlefieldSprites();
     DestroyUnitSprites();
-    ResetBattleState();
-    FieldScenario::TearDown();
   }
 
   void PutUnit(int slot, int record, int kind, int column, int row, int facing, const char* name) {
@@ -167,6 +175,7 @@ TEST_F(InputGoldenTest, Menus) {
   g_BattleGrid.exits[ExitSouth] = 0;
   Open(frames, ModeAllWithdraw, {{events::MoveTo(545, 330)}}, true);
   Expect(display, "withdraw-compass");
+  Clear();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "battle/input/CommandInput.h"
 #include "battle/input/InputWidgets.h"
 #include "engine/common/TaskScheduler.h"
+#include "field/hud/FieldHud.h"
 #include "shell/GameHeader.h"
 #include "ui/common/GridTables.h"
 #include "ui/message/ToolkitTestKit.h"
@@ -56,6 +57,8 @@ class InputRig : public BattleFixture {
     }
     o.battleMessageSpeed = 2;
     savedMode_ = o.controlMode;
+    savedHudA_ = HudModeA;
+    savedHudB_ = HudModeB;
     g_CommandInput = CommandInputState{};
     SetCommandInputAutopilot(0);
     ResetInputWidgets();
@@ -64,6 +67,11 @@ class InputRig : public BattleFixture {
     frames.reset();
     ReleaseInputWidgets();
     g_GameHeader.options.controlMode = savedMode_;
+    HudModeA = savedHudA_;
+    HudModeB = savedHudB_;
+    HideHudCaption();
+    HideMemberMarker();
+    HidePickMarker();
     BattleFixture::TearDown();
   }
 
@@ -110,6 +118,7 @@ class InputRig : public BattleFixture {
 
  private:
   std::uint8_t savedMode_ = 0;
+  std::int32_t savedHudA_ = 0, savedHudB_ = 0;
 };
 
 }  // namespace inputrig
