@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "SampleData.h"
+#include "battle/BattleStage.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/backdrop/BattlefieldKind.h"
 #include "battle/field/BattleGrid.h"
@@ -45,7 +46,6 @@
 namespace {
 
 constexpr std::size_t FrameBytes = 1024 * 768 * 2;
-constexpr int Kinds[3] = {0, 249, 307};
 
 double Now() {
   timespec t;
@@ -78,10 +78,9 @@ std::vector<int> SceneCells() {
   AddRun(cells, 3477, 117);   // shadows
   AddRun(cells, 0, 9);        // message window
   AddRun(cells, 38471, 16);   // next cursors
-  for (int kind : Kinds) {
-    const PictureEntry& e = CharacterPictureIds[kind];
-    if (e.figures != nullptr) AddRun(cells, e.figures[0], 39);
-  }
+  std::vector<int> figures;
+  battle_stage::AddKindFigures(figures);
+  for (int cell : figures) AddRun(cells, cell, 1);
   return cells;
 }
 
@@ -140,27 +139,12 @@ class PausedBattle {
     g_SceneBlock.worldX = 10;
     g_SceneBlock.worldY = 9;
     for (int k = 0; k < 10; ++k) {
-      UnitRecord& r = records_[k];
-      SetTplU16(r, tpl::Portrait, static_cast<std::uint16_t>(Kinds[k % 3]));
-      for (std::int32_t& s : r.equip) s = -1;
-      std::snprintf(r.name, sizeof r.name, "unit%d", k);
-      BattleUnit* u = Unit(k);
-      u->fighter = &r;
-      u->present = 1;
-      u->active = 1;
-      u->side = k < FirstGroupSlot ? SideParty : SideOpposing;
-      u->kind = k < FirstGroupSlot ? UnitKindParty : UnitKindGroup;
-      u->cell = (k < FirstGroupSlot ? 12 : 3) * 16 + 3 + (k % 5) * 2;
-      u->facing = k < FirstGroupSlot ? 1 : 3;
+      std::snprintf(records_[k].name, sizeof records_[k].name, "unit%d", k);
+      battle_stage::PutUnit(records_[k], k, battle_stage::Kinds[k % 3], 3 + (k % 5) * 2,
+                            k < FirstGroupSlot ? 12 : 3, k < FirstGroupSlot ? 1 : 3);
     }
     BuildPresentSlotLists();
-    SelectBattlefieldKind(LocationWorldMap);
-    g_BattleState.obstacleCount = BuildBattlefield(g_BattleGrid.kind);
-    CreateBattlefieldSprites();
-    CreateUnitSprites();
-    ReplaceAllUnits();
-    ShowAllUnitSprites();
-    SortSpriteDepth();
+    battle_stage::StageField(LocationWorldMap);
   }
 
   void StageWidgets() {

@@ -77,10 +77,21 @@ int InputControlMode() {
   return mode;
 }
 
-void ResetInputWidgets() {
+namespace {
+template <typename Each>
+void EachWidgetSprite(Each each) {
+  InputWidgets& w = W();
+  for (CommandButton& b : w.buttons) each(b.sprite);
+  for (SubButton& s : w.panel.buttons) each(s.sprite);
+  for (UnitMarker& m : w.markers) each(m.sprite);
+  for (CellHighlight& h : w.highlights) each(h.sprite);
+  for (CrossCell& c : w.cross) each(c.sprite);
+}
+
+// Every record free, the panel hidden.
+void FreeAllRecords() {
   InputWidgets& w = W();
   for (CommandButton& b : w.buttons) {
-    Fresh(b.sprite);
     b.row = FreeRow;
     b.label.clear();
     b.labelled = false;
@@ -88,53 +99,31 @@ void ResetInputWidgets() {
   }
   w.panel.shown = 0;
   for (SubButton& s : w.panel.buttons) {
-    Fresh(s.sprite);
     s.index = FreeRow;
     s.disabled = 0;
   }
   for (UnitMarker& m : w.markers) {
-    Fresh(m.sprite);
     m.row = FreeRow;
+    m.image = -1;
   }
   for (CellHighlight& h : w.highlights) {
-    Fresh(h.sprite);
     h.kind = HighlightNone;
     h.drawn = false;
   }
-  for (CrossCell& c : w.cross) {
-    Fresh(c.sprite);
-    c.cell = -1;
-  }
+  for (CrossCell& c : w.cross) c.cell = -1;
   w.crossCount = 0;
   w.mainMenuMap = 0;
 }
+}  // namespace
+
+void ResetInputWidgets() {
+  EachWidgetSprite(Fresh);
+  FreeAllRecords();
+}
 
 void ReleaseInputWidgets() {
-  InputWidgets& w = W();
-  for (CommandButton& b : w.buttons) {
-    Drop(b.sprite);
-    b.row = FreeRow;
-  }
-  for (SubButton& s : w.panel.buttons) {
-    Drop(s.sprite);
-    s.index = FreeRow;
-  }
-  w.panel.shown = 0;
-  for (UnitMarker& m : w.markers) {
-    Drop(m.sprite);
-    m.row = FreeRow;
-  }
-  for (CellHighlight& h : w.highlights) {
-    Drop(h.sprite);
-    h.kind = HighlightNone;
-    h.drawn = false;
-  }
-  for (CrossCell& c : w.cross) {
-    Drop(c.sprite);
-    c.cell = -1;
-  }
-  w.crossCount = 0;
-  w.mainMenuMap = 0;
+  EachWidgetSprite(Drop);
+  FreeAllRecords();
 }
 
 // --- command buttons -------------------------------------------------------------------

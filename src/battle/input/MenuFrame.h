@@ -78,6 +78,12 @@ struct SlotKeyPoll {
 // of event mode 5-7 gets a disabled row and no marker. Returns the mask of
 // list positions that may not be picked.
 int SetUpSlotRows(int side);
+// What a prompt answers besides its choice.
+inline constexpr int ChoiceCancelled = -1;
+inline constexpr int ChoiceStopped = -2;
+// A unit-slot menu: row 1 "取消", the slot rows of the side, the mouse on
+// the grid or the portraits. The list position chosen, or cancelled or stopped.
+int ChooseListed(const char* title, const char* caption, int side);
 // The list position a slot row stands for.
 int ListPosOfSlotRow(int side, int row);
 // How many units of the side are on the list (party present, opposing active).

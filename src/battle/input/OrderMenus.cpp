@@ -16,32 +16,6 @@ void Next(int mode) { S().inputMode = mode; }
 
 bool Picked(int row, int first, int last) { return row >= first && row <= last; }
 
-// The rows of a unit-slot menu: row 1 "取消", the slot rows, the caption.
-int BeginSlotMenu(const char* title, const char* caption, int side) {
-  BeginMenu(title, caption);
-  SetUpCommandButton(1, LookNormal, CancelShortcut, TextNormal, "取消", 0);
-  return SetUpSlotRows(side);
-}
-
-// Polls a unit-slot menu until a choice; the list position chosen, -1 for
-// "取消", -2 when the battle ended.
-int RunSlotMenu(int side, int mask) {
-  PollChoice choice;
-  const int chosen = RunMenuLoop(
-      [&](PollMemory& m, PollChoice* c) {
-        return PollByControlMode(SlotKeyPoll{1, SlotRowLast},
-                                 [&](PollMemory& mm, PollChoice* cc) {
-                                   return PollMenuOrUnit(1, 1, 1, side, mask, mm, cc);
-                                 },
-                                 m, c);
-      },
-      &choice);
-  EndMenu(chosen != 0);
-  if (!chosen) return -2;
-  if (choice.row == 1) return -1;
-  return ListPosOfSlotRow(side, choice.row);
-}
-
 void WithdrawRows() {
   constexpr const char* Labels[4] = {"南", "西", "東", "北"};
   constexpr int Digits[4] = {2, 4, 6, 8};
@@ -56,7 +30,7 @@ void WithdrawRows() {
   if (g_InputWidgets.panel.shown) PlaceSubButtonPanel(4, 1);
 }
 
-// The withdrawal direction menu; the direction, -1 cancel, -2 stopped.
+// The withdrawal direction menu: the direction, or cancelled or stopped.
 int RunWithdrawMenu(const char* title) {
   BeginMenu(title, "方角は？");
   WithdrawRows();
@@ -69,8 +43,8 @@ int RunWithdrawMenu(const char* title) {
       },
       &choice);
   EndMenu(chosen != 0);
-  if (!chosen) return -2;
-  if (!Picked(choice.row, 1, 4)) return -1;
+  if (!chosen) return ChoiceStopped;
+  if (!Picked(choice.row, 1, 4)) return ChoiceCancelled;
   return WithdrawDirections[choice.row - 1];
 }
 }  // namespace
@@ -112,6 +86,40 @@ int OnlyListed(int side) {
   }
   return -1;
 }
+
+int ChooseListed(const char* title, const char* caption, int side) {
+  BeginMenu(title, caption);
+  SetUpCommandButton(1, LookNormal, CancelShortcut, TextNormal, "取消", 0);
+  const int mask = SetUpSlotRows(side);
+  PollChoice choice;
+  const int chosen = RunMenuLoop(
+      [&](PollMemory& m, PollChoice* c) {
+        return PollByControlMode(SlotKeyPoll{1, SlotRowLast},
+                                 [&](PollMemory& mm, PollChoice* cc) {
+                                   return PollMenuOrUnit(1, 1, 1, side, mask, mm, cc);
+                                 },
+                                 m, c);
+      },
+      &choice);
+  EndMenu(chosen != 0);
+  if (!chosen) return ChoiceStopped;
+  if (choice.row == 1) return ChoiceCancelled;
+  return ListPosOfSlotRow(side, choice.row);
+}
+
+namespace {
+// A party member chosen for the next mode; "取消" goes back to the main menu.
+void ChooseMemberFor(const char* title, const char* caption, int next) {
+  const int pos = ChooseListed(title, caption, PickParty);
+  if (pos == ChoiceStopped) return;
+  if (pos == ChoiceCancelled) {
+    Next(ModeMainMenu);
+    return;
+  }
+  S().unitPos = pos;
+  Next(next);
+}
+}  // namespace
 
 // --- mode 1 ---------------------------------------------------------------------------------------
 
@@ -240,10 +248,9 @@ void PromptAttackMethod() {
 // --- mode 4 ---------------------------------------------------------------------------------------
 
 void PromptConcentratedTarget() {
-  const int mask = BeginSlotMenu("集中攻撃", "攻撃目標は？", PickOpposing);
-  const int pos = RunSlotMenu(PickOpposing, mask);
-  if (pos == -2) return;
-  if (pos < 0) {
+  const int pos = ChooseListed("集中攻撃", "攻撃目標は？", PickOpposing);
+  if (pos == ChoiceStopped) return;
+  if (pos == ChoiceCancelled) {
     Next(ModeAttackMethod);
     return;
   }
@@ -255,31 +262,21 @@ void PromptConcentratedTarget() {
 
 void PromptAllWithdraw() {
   const int direction = RunWithdrawMenu("全体撤退");
-  if (direction == -2) return;
+  if (direction == ChoiceStopped) return;
   if (direction >= 0) OrderAllWithdraw(direction);
   Next(ModeMainMenu);
 }
 
 // --- mode 6 ---------------------------------------------------------------------------------------
 
-void PromptWhomToOrder() {
-  const int mask = BeginSlotMenu("個別", "誰に命令しますか？", PickParty);
-  const int pos = RunSlotMenu(PickParty, mask);
-  if (pos == -2) return;
-  if (pos < 0) {
-    Next(ModeMainMenu);
-    return;
-  }
-  S().unitPos = pos;
-  Next(ModeUnitOrder);
-}
+void PromptWhomToOrder() { ChooseMemberFor("個別", "誰に命令しますか？", ModeUnitOrder); }
 
 // --- mode 9 ---------------------------------------------------------------------------------------
 
 void PromptUnitWithdraw() {
   const int direction = RunWithdrawMenu("撤退");
-  if (direction == -2) return;
-  if (direction < 0) {
+  if (direction == ChoiceStopped) return;
+  if (direction == ChoiceCancelled) {
     Next(ModeUnitOrder);
     return;
   }
@@ -289,14 +286,4 @@ void PromptUnitWithdraw() {
 
 // --- mode 14 ---------------------------------------------------------------------------------------
 
-void PromptWhoseBelongings() {
-  const int mask = BeginSlotMenu("持物確認", "誰の？", PickParty);
-  const int pos = RunSlotMenu(PickParty, mask);
-  if (pos == -2) return;
-  if (pos < 0) {
-    Next(ModeMainMenu);
-    return;
-  }
-  S().unitPos = pos;
-  Next(ModeBelongings);
-}
+void PromptWhoseBelongings() { ChooseMemberFor("持物確認", "誰の？", ModeBelongings); }

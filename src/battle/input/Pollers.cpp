@@ -207,8 +207,11 @@ int PickDestinationCell(int unit, int remembered, int* out) {
   return 0;
 }
 
-int PollMenuWithSubPanel(int first, int last, int cancelRow, PollMemory& memory, PollChoice* choice) {
-  if (RightClicked()) {
+namespace {
+// A completed right click chooses cancelRow (FreeRow: none); else the rows'
+// mouse poll, the hovered row remembered.
+int CancelOrRows(int first, int last, int cancelRow, PollMemory& memory, PollChoice* choice) {
+  if (cancelRow != FreeRow && RightClicked()) {
     choice->row = cancelRow;
     return 1;
   }
@@ -218,32 +221,55 @@ int PollMenuWithSubPanel(int first, int last, int cancelRow, PollMemory& memory,
     return 1;
   }
   memory.row = v;
-  if (v == FreeRow && W().panel.shown) {
+  return 0;
+}
+
+void ForgetUnitUnderMouse(PollMemory& memory) {
+  HideCellHighlight(CursorHighlight);
+  HidePickMarker();
+  memory.unit = FreeRow;
+}
+
+// The rows, then the panel while shown and no row is hovered, then (unitRow
+// not FreeRow) a click on a unit of the side choosing unitRow with its list
+// position.
+int PollRowsPanelUnit(int first, int last, int cancelRow, int side, int unitRow, PollMemory& memory,
+                      PollChoice* choice) {
+  if (CancelOrRows(first, last, cancelRow, memory, choice)) return 1;
+  int hovered = memory.row;
+  if (hovered == FreeRow && W().panel.shown) {
     int s = FreeRow;
     if (PollSubPanel(memory.sub, &s)) {
       choice->row = s;
       return 1;
     }
     memory.sub = s;
+    hovered = s;
   }
+  if (unitRow == FreeRow) return 0;
+  if (hovered != FreeRow) {
+    ForgetUnitUnderMouse(memory);
+    return 0;
+  }
+  int u = FreeRow, pos = -1;
+  if (PickUnitByMouse(side, memory.unit, &u, unitRow, &pos)) {
+    choice->row = unitRow;
+    choice->listPos = pos;
+    return 1;
+  }
+  memory.unit = u;
   return 0;
+}
+}  // namespace
+
+int PollMenuWithSubPanel(int first, int last, int cancelRow, PollMemory& memory, PollChoice* choice) {
+  return PollRowsPanelUnit(first, last, cancelRow, PickParty, FreeRow, memory, choice);
 }
 
 int PollMenuOrUnit(int first, int last, int cancelRow, int side, int mask, PollMemory& memory, PollChoice* choice) {
-  if (RightClicked()) {
-    choice->row = cancelRow;
-    return 1;
-  }
-  int v = FreeRow;
-  if (PollCommandButtons(first, last, memory.row, &v)) {
-    choice->row = v;
-    return 1;
-  }
-  memory.row = v;
-  if (v != FreeRow) {
-    HideCellHighlight(CursorHighlight);
-    HidePickMarker();
-    memory.unit = FreeRow;
+  if (CancelOrRows(first, last, cancelRow, memory, choice)) return 1;
+  if (memory.row != FreeRow) {
+    ForgetUnitUnderMouse(memory);
     return 0;
   }
   int u = FreeRow;
@@ -257,54 +283,13 @@ int PollMenuOrUnit(int first, int last, int cancelRow, int side, int mask, PollM
 }
 
 int PollUnitOrderMouse(int attackRow, int cancelRow, PollMemory& memory, PollChoice* choice) {
-  if (RightClicked()) {
-    choice->row = cancelRow;
-    return 1;
-  }
-  int v = FreeRow;
-  if (PollCommandButtons(1, cancelRow, memory.row, &v)) {
-    choice->row = v;
-    return 1;
-  }
-  memory.row = v;
-  if (v == FreeRow && W().panel.shown) {
-    int s = FreeRow;
-    if (PollSubPanel(memory.sub, &s)) {
-      choice->row = s;
-      return 1;
-    }
-    memory.sub = s;
-    v = s;
-  }
-  if (v != FreeRow || attackRow == FreeRow) {
-    HideCellHighlight(CursorHighlight);
-    HidePickMarker();
-    memory.unit = FreeRow;
-    return 0;
-  }
-  int u = FreeRow, pos = -1;
-  if (PickUnitByMouse(PickOpposing, memory.unit, &u, attackRow, &pos)) {
-    choice->row = attackRow;
-    choice->listPos = pos;
-    return 1;
-  }
-  memory.unit = u;
-  return 0;
+  return PollRowsPanelUnit(1, cancelRow, cancelRow, PickOpposing, attackRow, memory, choice);
 }
 
 int PollCellChoiceMouse(int first, int last, int cancelRow, int pickRow, int unit, int* cursor, PollMemory& memory,
                         PollChoice* choice) {
-  if (RightClicked()) {
-    choice->row = cancelRow;
-    return 1;
-  }
-  int v = FreeRow;
-  if (PollCommandButtons(first, last, memory.row, &v)) {
-    choice->row = v;
-    return 1;
-  }
-  memory.row = v;
-  if (v != FreeRow) return 0;
+  if (CancelOrRows(first, last, cancelRow, memory, choice)) return 1;
+  if (memory.row != FreeRow) return 0;
   const int cell = CellUnderMouse();
   const bool clicked = KeyTriggered(LeftButtonKey) != 0;
   if (cell < 0) {
@@ -328,33 +313,5 @@ int PollCellChoiceMouse(int first, int last, int cancelRow, int pickRow, int uni
 
 int PollMainMenuMouse(PollMemory& memory, PollChoice* choice) {
   constexpr int IndividualRow = 3;
-  int v = FreeRow;
-  if (PollCommandButtons(1, 5, memory.row, &v)) {
-    choice->row = v;
-    return 1;
-  }
-  memory.row = v;
-  if (v == FreeRow && W().panel.shown) {
-    int s = FreeRow;
-    if (PollSubPanel(memory.sub, &s)) {
-      choice->row = s;
-      return 1;
-    }
-    memory.sub = s;
-    v = s;
-  }
-  if (v != FreeRow) {
-    HideCellHighlight(CursorHighlight);
-    HidePickMarker();
-    memory.unit = FreeRow;
-    return 0;
-  }
-  int u = FreeRow, pos = -1;
-  if (PickUnitByMouse(PickParty, memory.unit, &u, IndividualRow, &pos)) {
-    choice->row = IndividualRow;
-    choice->listPos = pos;
-    return 1;
-  }
-  memory.unit = u;
-  return 0;
+  return PollRowsPanelUnit(1, 5, FreeRow, PickParty, IndividualRow, memory, choice);
 }

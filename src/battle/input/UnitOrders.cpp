@@ -74,40 +74,26 @@ void ComplainAfterAttack() { ComplainAfterOrder(S().unitPos, 1); }
 
 // --- unit prompts of magic and items --------------------------------------------------------------
 
-// A unit of the side chosen with the caption; returns at once with the only
-// candidate. The slot, 255 when cancelled, -2 when the battle ended.
+// A unit of the side chosen with the caption; at once with the only
+// candidate. The slot, 255 when cancelled, ChoiceStopped when the battle ended.
 int PromptUnit(const char* title, const char* caption, int side) {
   const int only = OnlyListed(side);
   if (only >= 0) return SlotOfListPos(only);
-  BeginMenu(title, caption);
-  SetUpCommandButton(1, LookNormal, CancelShortcut, TextNormal, "取消", 0);
-  const int mask = SetUpSlotRows(side);
-  PollChoice choice;
-  const int chosen = RunMenuLoop(
-      [&](PollMemory& m, PollChoice* c) {
-        return PollByControlMode(SlotKeyPoll{1, 6},
-                                 [&](PollMemory& mm, PollChoice* cc) {
-                                   return PollMenuOrUnit(1, 1, 1, side, mask, mm, cc);
-                                 },
-                                 m, c);
-      },
-      &choice);
-  EndMenu(chosen != 0);
-  if (!chosen) return -2;
-  if (choice.row == 1) return NoSlot;
-  return SlotOfListPos(ListPosOfSlotRow(side, choice.row));
+  const int pos = ChooseListed(title, caption, side);
+  if (pos == ChoiceStopped) return ChoiceStopped;
+  return pos == ChoiceCancelled ? NoSlot : SlotOfListPos(pos);
 }
 
 // The unit a target byte asks for: 1 the caster, 2 a party unit, 4 an
-// opposing unit (prompted), others none (255). -1 cancelled, -2 stopped.
+// opposing unit (prompted), others none (255); or cancelled or stopped.
 int TargetOfByte(int byte, int caster, const char* title, const char* caption) {
   switch (byte) {
     case TargetSelf: return caster;
     case TargetParty:
     case TargetOpposing: {
       const int slot = PromptUnit(title, caption, byte == TargetParty ? PickParty : PickOpposing);
-      if (slot == -2) return -2;
-      return slot == NoSlot ? -1 : slot;
+      if (slot == ChoiceStopped) return ChoiceStopped;
+      return slot == NoSlot ? ChoiceCancelled : slot;
     }
     default: return NoSlot;
   }
@@ -215,26 +201,13 @@ void PromptUnitOrder() {
 
 void PromptAttackTarget() {
   const int slot = OrderedSlot();
-  BeginMenu("攻撃", "攻撃目標は？");
-  SetUpCommandButton(1, LookNormal, CancelShortcut, TextNormal, "取消", 0);
-  const int mask = SetUpSlotRows(PickOpposing);
-  PollChoice choice;
-  const int chosen = RunMenuLoop(
-      [&](PollMemory& m, PollChoice* c) {
-        return PollByControlMode(SlotKeyPoll{1, 6},
-                                 [&](PollMemory& mm, PollChoice* cc) {
-                                   return PollMenuOrUnit(1, 1, 1, PickOpposing, mask, mm, cc);
-                                 },
-                                 m, c);
-      },
-      &choice);
-  EndMenu(chosen != 0);
-  if (!chosen) return;
-  if (choice.row == 1 || slot == NoSlot) {
+  const int pos = ChooseListed("攻撃", "攻撃目標は？", PickOpposing);
+  if (pos == ChoiceStopped) return;
+  if (pos == ChoiceCancelled || slot == NoSlot) {
     Next(ModeUnitOrder);
     return;
   }
-  OrderUnitAttack(slot, SlotOfListPos(ListPosOfSlotRow(PickOpposing, choice.row)));
+  OrderUnitAttack(slot, SlotOfListPos(pos));
   ComplainAfterAttack();
   Next(ModeMainMenu);
 }
@@ -370,16 +343,16 @@ void PromptMagicOrItem(int items) {
   }
   const char* title = items ? "道具" : "魔法";
   const int from = TargetOfByte(row->TargetValue, slot, title, "誰から？");
-  if (from == -2) return;
-  if (from == -1) {
+  if (from == ChoiceStopped) return;
+  if (from == ChoiceCancelled) {
     Next(ModeUnitOrder);
     return;
   }
   int to = from;
   if (row->TargetClass <= LastTargetByte) {
     to = TargetOfByte(row->TargetClass, slot, title, "誰に？");
-    if (to == -2) return;
-    if (to == -1) {
+    if (to == ChoiceStopped) return;
+    if (to == ChoiceCancelled) {
       Next(ModeUnitOrder);
       return;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/BattleCells.h"
+#include "battle/BattleStage.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/backdrop/BattlefieldKind.h"
 #include "battle/field/BattleGrid.h"
@@ -30,15 +31,11 @@ namespace {
 using toolkit::ToolkitDisplay;
 using toolkit::ToolkitFrames;
 
-constexpr int Kinds[3] = {0, 249, 307};
+using battle_stage::Kinds;
 
 std::vector<int> GoldenCells() {
   std::vector<int> cells = battle_cells::BattleCells();
-  for (int kind : Kinds) {
-    const PictureEntry& e = CharacterPictureIds[kind];
-    if (e.figures != nullptr)
-      for (int i = 0; i < 39; ++i) cells.push_back(e.figures[0] + i);
-  }
+  battle_stage::AddKindFigures(cells);
   battle_cells::AddRun(cells, 1426, 640);  // the grid's cell pictures, five sets
   battle_cells::AddRun(cells, 2867, 37);   // buttons
   battle_cells::AddRun(cells, 2925, 3);    // the caption bar
@@ -79,19 +76,9 @@ class InputGoldenTest : public FieldScenario {
 
   void PutUnit(int slot, int record, int kind, int column, int row, int facing, const char* name) {
     UnitRecord& r = records[record];
-    SetTplU16(r, tpl::Portrait, static_cast<std::uint16_t>(kind));
-    for (std::int32_t& s : r.equip) s = -1;
     std::snprintf(r.name, sizeof r.name, "%s", name);
     r.working[ValMaxHp] = r.working[ValHp] = 50;
-    BattleUnit* u = Unit(slot);
-    u->fighter = &r;
-    u->present = 1;
-    u->active = 1;
-    u->side = slot < FirstGroupSlot ? SideParty : SideOpposing;
-    u->kind = slot < FirstGroupSlot ? UnitKindParty : UnitKindGroup;
-    u->cell = row * 16 + column;
-    u->facing = static_cast<std::uint8_t>(facing);
-    u->target = NoSlot;
+    battle_stage::PutUnit(r, slot, kind, column, row, facing)->target = NoSlot;
   }
 
   void Stage() {
@@ -105,13 +92,7 @@ class InputGoldenTest : public FieldScenario {
     g_SceneBlock.worldX = 10;
     g_SceneBlock.worldY = 9;
     g_GameHeader.partOfDay = 0;
-    SelectBattlefieldKind(LocationWorldMap);
-    g_BattleState.obstacleCount = BuildBattlefield(g_BattleGrid.kind);
-    CreateBattlefieldSprites();
-    CreateUnitSprites();
-    ReplaceAllUnits();
-    ShowAllUnitSprites();
-    SortSpriteDepth();
+    battle_stage::StageField(LocationWorldMap);
   }
 
   // Runs a mode in a task until the test is done with it.
