@@ -98,14 +98,7 @@ void RemarkGrief(int, int) {}
 void RemarkNeedRest(int, int) {}
 void RemarkStillFighting(int, int) {}
 
-int CanUseMagicAtAll(const UnitRecord*) { return 0; }
 int ChooseAutoAction(int) { return 0; }
-int ResolveActionEffect(int, int, int* outStyle) {
-  if (outStyle != nullptr) *outStyle = 0;
-  return 0;
-}
-void ResolveActionEffectPlain(int, int, int, int) {}
-void UseTurnItem(int) {}
 
 void StartMeetGroup(MeetingBlock* block) {
   block->meetResult = MeetFight;

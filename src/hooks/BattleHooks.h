@@ -93,6 +93,8 @@ inline constexpr int RemarkKindRescued = 6;
 inline constexpr int RemarkKindRescuer = 7;
 inline constexpr int RemarkKindStandsInFront = 8;
 inline constexpr int RemarkKindTurn = 9;
+inline constexpr int RemarkKindThanksHealed = 10;
+inline constexpr int RemarkKindHealMeToo = 11;
 void PartyRemark(int kind, int speaker, int about);
 // 1 when a party remark is showing.
 int IsRemarkShowing();
@@ -113,16 +115,8 @@ void RemarkNeedRest(int partySlot, int position);
 void RemarkStillFighting(int partySlot, int position);
 
 // --- magic of units acting on their own --------------------------------------------------
-// 1 when the fighter can use magic at all.
-int CanUseMagicAtAll(const UnitRecord* unit);
 // 1 when a spell or scroll was chosen into k's magic order.
 int ChooseAutoAction(int k);
-// Carries out k's magic order (useItem 0) or item order (1); returns a
-// nonzero result when the turn ends with it, else 0 and the style.
-int ResolveActionEffect(int k, int useItem, int* outStyle);
-// An item effect resolved as a magic order of k with the two targets.
-void ResolveActionEffectPlain(int k, int item, int firstTarget, int secondTarget);
-void UseTurnItem(int k);
 
 // --- meeting ---------------------------------------------------------------------------------
 // The meeting menu: the stand-in chooses to fight.

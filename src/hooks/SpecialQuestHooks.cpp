@@ -12,3 +12,6 @@ void StartOccurrenceScene(int n, OccurrenceSceneBlock* block) {
 }
 int QuestItemOfFoe(int) { return g_SpecialQuestHookAnswers.questItem; }
 void QuestItemHandedOut(int) { ++g_SpecialQuestHookAnswers.questItemsHandedOut; }
+void CountSpiritCall(int creature) {
+  if (creature >= 20 && creature < 24) ++g_SpecialQuestHookAnswers.spiritCalls[creature - 20];
+}

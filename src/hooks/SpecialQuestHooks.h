@@ -21,6 +21,9 @@ void StartOccurrenceScene(int n, OccurrenceSceneBlock* block);
 int QuestItemOfFoe(int foeType);
 void QuestItemHandedOut(int number);
 
+// One more call of spirit creature 20-23 by the battle's summoning.
+void CountSpiritCall(int creature);
+
 // What the stand-ins answer (tests set it).
 struct SpecialQuestHookAnswers {
   int occurrencesFiring = 0;  // bit n: occurrence n fires
@@ -28,5 +31,6 @@ struct SpecialQuestHookAnswers {
   int lastOccurrenceScene = -1;
   int questItem = 0;          // what QuestItemOfFoe answers
   int questItemsHandedOut = 0;
+  int spiritCalls[4] = {};    // calls counted per creature 20-23
 };
 extern SpecialQuestHookAnswers g_SpecialQuestHookAnswers;

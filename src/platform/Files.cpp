@@ -1,11 +1,13 @@
 #include "platform/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace plat {
@@ -119,6 +121,28 @@ bool CreateGameFolder(const char* gamePath) {
   }
   struct stat st {};
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace plat
+
+namespace plat {
+
+bool WriteStandardOutputTo(const std::string& hostPath, void (*write)()) {
+  const int file = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) return false;
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  if (saved < 0 || dup2(file, STDOUT_FILENO) < 0) {
+    if (saved >= 0) close(saved);
+    close(file);
+    return false;
+  }
+  close(file);
+  write();
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  return true;
 }
 
 }  // namespace plat

@@ -25,3 +25,13 @@ bool DeleteGameFile(const char* gamePath);
 bool CreateGameFolder(const char* gamePath);
 
 }  // namespace plat
+
+namespace plat {
+
+// Runs `write` with the standard output sent to the host file `hostPath`
+// (created or replaced), then puts the standard output back. False, with
+// `write` not run, when the file cannot be opened. Used by test instruments
+// that reuse the printers of the developer tools.
+bool WriteStandardOutputTo(const std::string& hostPath, void (*write)());
+
+}  // namespace plat

@@ -118,6 +118,11 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedEvent>& items
       else if (how == "minimized") e.minimized = true;
       else return fail("expected: focus lost|gained|minimized");
       items.push_back({frame, e});
+    } else if (verb == "test") {
+      e.kind = EventKind::TestCommand;
+      e.text = RestOfLine(in);
+      if (e.text.empty()) return fail("expected: test <command>");
+      items.push_back({frame, e});
     } else if (verb == "close") {
       e.kind = EventKind::Close;
       items.push_back({frame, e});

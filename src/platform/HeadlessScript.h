@@ -17,6 +17,8 @@
 //   <frame> text <utf-8 text>        IME result string (rest of the line)
 //   <frame> focus lost|gained|minimized
 //   <frame> close                    the user closes the window
+//   <frame> test <command>           a test instrument the game carries out
+//                                    (rest of the line; only headless runs have them)
 //
 // <frame> is the number of frames presented before the event arrives: 0
 // arrives before the first frame runs; at most MaxScriptFrame.

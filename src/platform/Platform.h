@@ -84,6 +84,7 @@ enum class EventKind : std::uint8_t {
   Wheel,         // `wheel`: signed, 120 per notch, positive away from the user
   TextEditing,   // IME composition string (UTF-8 in `text`)
   TextInput,     // IME result string (UTF-8 in `text`)
+  TestCommand,   // a test instrument of a headless script (`text`: the command line)
 };
 
 struct Event {

@@ -56,6 +56,19 @@ TEST(HeadlessScript, FramesBeyondTheRunsReachAreRefused) {
   EXPECT_EQ(events[1].frame, 2147483647);
 }
 
+// A test instrument carries the rest of its line; a bare "test" is refused.
+TEST(HeadlessScript, TestCommandsKeepTheirLine) {
+  std::vector<plat::ScriptedEvent> events;
+  std::string error;
+  ASSERT_TRUE(plat::ParseInputScript("7 test warp town 0  3 4\n", events, error)) << error;
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].frame, 7);
+  EXPECT_EQ(events[0].event.kind, EventKind::TestCommand);
+  EXPECT_EQ(events[0].event.text, "warp town 0  3 4");
+  EXPECT_FALSE(plat::ParseInputScript("7 test   \n", events, error));
+  EXPECT_EQ(error, "line 1: expected: test <command>");
+}
+
 // A long script, written backwards, still comes out in order.
 TEST(HeadlessScript, LongScriptsLoadInOrder) {
   std::string text;

@@ -35,6 +35,11 @@ int CollectNearestPerDirection(int k);
 void RunAiTurn(int k);
 int ChooseAiAction(int k);
 void ExecuteUnitAction(int k);
+// After an action of party member k: the members' relations toward it for
+// the units it felled and the foes left standing.
+void ActionRelations(int k);
+// The party's remarks after k's action: the first remark made ends it.
+void ActionRemarks(int k);
 // A fighter in critical condition may fall after acting.
 void CriticalConditionFall(int k);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battle/actions/ActionEffects.h"
 #include "battle/attack/AttackChoice.h"
 #include "battle/move/Defeat.h"
 #include "battle/move/Poses.h"
@@ -17,6 +18,7 @@
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
+#include "world/tables/TableRowQueries.h"
 
 namespace {
 constexpr int EffectMultiStrike = 23;
@@ -34,8 +36,6 @@ constexpr int AbilityHitEffect[] = {3236, 3244, 3252, 3240, 3228};
 // The hit cue of a strike: by the weapon, by the line, or by the ability code.
 constexpr int CueWeaponHit = -1;
 constexpr int CueLineHit = -2;
-constexpr int ItemTargetKind1 = 25;
-constexpr int ItemTargetKind2 = 26;
 
 UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
 bool Standing(int k) { return !IsSlotEmpty(k) && F(k) != nullptr && FighterHp(*F(k)) > 0; }
@@ -207,6 +207,8 @@ void BreathAttack(int k) {
   }
 }
 
+}  // namespace
+
 // Party relations after the action of party unit k.
 void ActionRelations(int k) {
   const int ck = CharaOf(k);
@@ -244,6 +246,8 @@ void ActionRemarks(int k) {
   }
   if (!g_BattleState.hits.empty()) PartyRemark(RemarkKindRescuer, k, g_BattleState.hits.front().unit);
 }
+
+namespace {
 
 void PlayHitCue(int cue, int attacker, int critical) {
   switch (cue) {
@@ -324,16 +328,16 @@ void WeaponItemEffect(int attacker, int target) {
   const int item = WeaponEffectItem(f);
   const ItemRecord* row = nullptr;
   if (item == 0xffff || !GetItem(&row, item) || row == nullptr) return;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(row);
-  BattleUnit* u = Unit(attacker);
-  int targets[2] = {u->magic.firstTarget, u->magic.secondTarget};
-  const int kinds[2] = {bytes[ItemTargetKind1], bytes[ItemTargetKind2]};
+  UnitOrder& order = Unit(attacker)->magic;
+  int* targets[2] = {&order.firstTarget, &order.secondTarget};
+  const int kinds[2] = {row->TargetClass, row->TargetValue};
   for (int i = 0; i < 2; ++i) {
-    if (kinds[i] == 1 || kinds[i] == 2) targets[i] = attacker;
-    else if (kinds[i] == 4) targets[i] = target;
-    else if (kinds[i] < 7) targets[i] = NoSlot;
+    if (kinds[i] == 1 || kinds[i] == 2) *targets[i] = attacker;
+    else if (kinds[i] == 4) *targets[i] = target;
+    else if (kinds[i] < 7) *targets[i] = NoSlot;
   }
-  ResolveActionEffectPlain(attacker, item, targets[0], targets[1]);
+  order.category = ItemCategoryCode(row);
+  ResolveActionEffectPlain(attacker, SourceWeapon);
 }
 
 void CriticalConditionFall(int k) {

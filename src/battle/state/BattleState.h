@@ -97,6 +97,7 @@ struct BattleUnit {
   std::uint16_t ownLooks = 0;
   std::int32_t wakesWhenHit = 0;
   std::uint8_t copySource = 255;  // the slot a copy was made from; 255 when fresh
+  std::int32_t hasSplit = 0;      // a double was made of this unit in this battle
 };
 
 struct HitRecord {
@@ -149,6 +150,7 @@ struct BattleState {
   std::vector<UnitRecordEntry> fallen, leftField;
   std::vector<DefeatedFoe> defeatedFoes;
   std::int32_t presentSlots[10] = {};  // party half 0-4, group half 5-9; 255 none
+  std::uint8_t creaturesCalled[4] = {};  // creatures 20-23 called to the field
 };
 extern BattleState g_BattleState;
 

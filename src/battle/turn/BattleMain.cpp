@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "battle/actions/ActionEffects.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/input/CommandInput.h"

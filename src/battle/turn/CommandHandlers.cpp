@@ -1,3 +1,4 @@
+#include "battle/actions/ActionEffects.h"
 #include "battle/attack/AttackChoice.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/move/Defend.h"
@@ -25,8 +26,6 @@ constexpr int SameLooksChance = 50;
 constexpr int MpHigh = 60;
 constexpr int MpLow = 29;
 constexpr int ChosenTargetKinds[] = {2, 4};
-constexpr int ItemTargetKind1 = 25;
-constexpr int ItemTargetKind2 = 26;
 
 bool Roll(int chance) { return Random() % 100 < chance; }
 void SetCommands(int k, int command) {
@@ -216,14 +215,11 @@ int TryOwnMagic(int k, int* out) {
 }
 
 int OrderTargetsGone(int k, int useItem) {
-  const BattleUnit* u = Unit(k);
-  const UnitOrder& order = useItem ? u->item : u->magic;
-  // A spell is named by its row number, an item by its serial.
-  const ItemRecord* row = SpellRow(order.number, useItem ? 0 : 1);
-  if (row == nullptr) return 0;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(row);
+  ActionContext action;
+  if (!ResolveActionContext(useItem ? SourceItem : SourceMagic, k, &action)) return 0;
+  const UnitOrder& order = useItem ? Unit(k)->item : Unit(k)->magic;
   const int targets[2] = {order.firstTarget, order.secondTarget};
-  const int kinds[2] = {bytes[ItemTargetKind1], bytes[ItemTargetKind2]};
+  const int kinds[2] = {action.row->TargetClass, action.row->TargetValue};
   for (int i = 0; i < 2; ++i)
     for (int chosen : ChosenTargetKinds)
       if (kinds[i] == chosen && IsSlotEmpty(targets[i])) return 1;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "battle/effects/BattleEffects.h"
 #include "battle/field/BattleGrid.h"
 #include "battle/move/Defeat.h"
 #include "battle/rules/CombatRules.h"
@@ -125,6 +126,7 @@ void TickSmoke() {
   if (g_BattleState.smokeTurns <= 0) return;
   if (--g_BattleState.smokeTurns == 0) {
     StopEffectAnimations();
+    EndFieldShade();
     WaitFrames(1);
     ClearSmokeOrders();
     PostBattleMessage(MsgSmokeCleared, 0, -1, -1);

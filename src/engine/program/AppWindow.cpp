@@ -5,6 +5,7 @@
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
 #include "hooks/ShellHooks.h"
+#include "shell/test/TestCommands.h"
 
 namespace {
 bool g_windowHeld = false;
@@ -67,6 +68,9 @@ void MainWindowProc(const plat::Event& message) {
         }
         SetInputActive(message.active && !message.minimized ? 1 : 0);
       }
+      break;
+    case plat::EventKind::TestCommand:
+      RunTestCommand(message.text);
       break;
     default:
       break;

@@ -1,4 +1,5 @@
 #include "field/main/FieldMain.h"
+#include "field/main/FieldTestWarp.h"
 
 #include "world/records/ScenarioHeader.h"
 
@@ -97,7 +98,9 @@ void FieldMainTask(std::uintptr_t) {
 
 int FieldStep(FieldInputBlock* input, std::int32_t* busy) {
   *busy = 0;
-  if (input->request != 0) {
+  if (TakeTestWarp()) {
+    input->request = 0;
+  } else if (input->request != 0) {
     input->request = 0;
     const std::uint8_t code = input->code;
     if (code >= CodeCamp && code <= CodeNoEffect36) {

@@ -1,9 +1,9 @@
-#include "CastDump.h"
+#include "shell/dump/CastDump.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "DumpText.h"
+#include "shell/dump/DumpText.h"
 #include "world/gen/roster/Roster.h"
 #include "world/letters/Letters.h"
 #include "world/tables/CharaTable.h"

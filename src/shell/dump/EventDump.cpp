@@ -1,8 +1,8 @@
-#include "EventDump.h"
+#include "shell/dump/EventDump.h"
 
 #include <cstdio>
 
-#include "DumpText.h"
+#include "shell/dump/DumpText.h"
 #include "event/slots/EventSlot.h"
 #include "world/tables/EventTable.h"
 

@@ -1,10 +1,10 @@
-#include "ItemDump.h"
+#include "shell/dump/ItemDump.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "DumpText.h"
+#include "shell/dump/DumpText.h"
 #include "world/gen/items/DistributeItems.h"
 #include "world/gen/keys/PlaceKeys.h"
 #include "world/items/ItemContainers.h"

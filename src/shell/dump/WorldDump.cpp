@@ -1,10 +1,10 @@
-#include "WorldDump.h"
+#include "shell/dump/WorldDump.h"
 
 #include <cstring>
 #include <map>
 #include <vector>
 
-#include "DumpText.h"
+#include "shell/dump/DumpText.h"
 #include "platform/PngWriter.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"

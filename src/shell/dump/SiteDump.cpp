@@ -1,12 +1,12 @@
 // Dungeons and towns of a generated scenario, for orv-scenario.
 
-#include "SiteDump.h"
+#include "shell/dump/SiteDump.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "DumpText.h"
+#include "shell/dump/DumpText.h"
 #include "platform/PngWriter.h"
 #include "platform/TextCodec.h"
 #include "world/maps/DungeonCells.h"

@@ -1,0 +1,73 @@
+#include "shell/test/TestCommands.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "field/main/FieldTestWarp.h"
+#include "platform/Files.h"
+#include "shell/dump/StateSummary.h"
+#include "world/state/ScenarioFlags.h"
+
+namespace {
+
+void Refuse(const std::string& line, const char* why) {
+  std::fprintf(stderr, "test command \"%s\" ignored: %s\n", line.c_str(), why);
+}
+
+// Reads exactly `count` whole numbers from the rest of the line.
+bool ReadNumbers(std::istringstream& in, int count, std::vector<int>& out) {
+  out.clear();
+  for (int i = 0; i < count; ++i) {
+    long v = 0;
+    if (!(in >> v) || v < -1000000 || v > 1000000) return false;
+    out.push_back(static_cast<int>(v));
+  }
+  std::string rest;
+  return !(in >> rest);
+}
+
+void Warp(const std::string& line, std::istringstream& in) {
+  std::string place;
+  in >> place;
+  std::vector<int> n;
+  TestWarp warp;
+  if (place == "world" && ReadNumbers(in, 2, n)) {
+    warp = {TestWarpPlace::World, 0, 0, n[0], n[1]};
+  } else if (place == "town" && ReadNumbers(in, 3, n)) {
+    warp = {TestWarpPlace::Town, n[0], 0, n[1], n[2]};
+  } else if (place == "dungeon" && ReadNumbers(in, 4, n)) {
+    warp = {TestWarpPlace::Dungeon, n[0], n[1], n[2], n[3]};
+  } else {
+    Refuse(line, "expected: warp world X Y | warp town T X Y | warp dungeon D FLOOR X Y");
+    return;
+  }
+  const char* why = nullptr;
+  if (!RequestTestWarp(warp, &why)) Refuse(line, why);
+}
+
+}  // namespace
+
+void RunTestCommand(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb;
+  in >> verb;
+  if (verb == "warp") {
+    Warp(line, in);
+  } else if (verb == "flag") {
+    std::vector<int> n;
+    if (!ReadNumbers(in, 1, n) || n[0] < 0 || n[0] >= ScenarioFlagCount)
+      Refuse(line, "expected: flag N with N 0-159");
+    else
+      SetScenarioFlag(n[0]);
+  } else if (verb == "dump") {
+    std::string file;
+    std::getline(in >> std::ws, file);
+    if (file.empty())
+      Refuse(line, "expected: dump FILE");
+    else if (!plat::WriteStandardOutputTo(file, PrintPlaySummary))
+      Refuse(line, "the file cannot be written");
+  } else {
+    Refuse(line, "unknown test command");
+  }
+}

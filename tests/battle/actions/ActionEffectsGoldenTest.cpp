@@ -1,0 +1,169 @@
+// Golden frames of spells on the battle field: a group attack with its
+// effects on every foe at once, and a creature called to the field.
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleCells.h"
+#include "battle/actions/ActionEffects.h"
+#include "battle/backdrop/Backdrop.h"
+#include "battle/backdrop/BattlefieldKind.h"
+#include "battle/field/BattleGrid.h"
+#include "battle/grid/Placement.h"
+#include "battle/move/Walk.h"
+#include "battle/sprites/UnitSprites.h"
+#include "battle/state/BattleState.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/GoldenFrame.h"
+#include "field/FieldTestScenario.h"
+#include "ui/message/ToolkitTestKit.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTemplate.h"
+#include "world/tables/ItemTable.h"
+
+namespace {
+
+using toolkit::ToolkitDisplay;
+using toolkit::ToolkitFrames;
+
+constexpr int CasterLooks = 0;
+constexpr int FoeLooks = 249;
+constexpr int kRow = 40;
+// Frames after the cast began: the drain on the five foes, the creature's first phase.
+constexpr int GroupAttackFrame = 68;
+constexpr int SummonFrame = 40;
+
+std::vector<int> GoldenCells() {
+  std::vector<int> cells = battle_cells::BattleCells();
+  for (int kind : {CasterLooks, FoeLooks}) {
+    const PictureEntry& e = CharacterPictureIds[kind];
+    if (e.figures != nullptr)
+      for (int i = 0; i < 39; ++i) cells.push_back(e.figures[0] + i);
+  }
+  for (int c = 3232; c < 3236; ++c) cells.push_back(c);  // casting
+  for (int c = 3284; c < 3288; ++c) cells.push_back(c);  // magic drained away
+  for (int c = 3264; c < 3280; ++c) cells.push_back(c);  // the creatures' entrances
+  return cells;
+}
+
+struct Cast {
+  int code = 0;
+  int done = 0;
+};
+void CastBody(std::uintptr_t arg) {
+  auto* c = reinterpret_cast<Cast*>(arg);
+  Unit(0)->magic.category = static_cast<std::uint8_t>(c->code);
+  int costClass = 0;
+  ResolveActionEffect(0, SourceMagic, &costClass);
+  c->done = 1;
+}
+
+class ActionEffectsGoldenTest : public FieldScenario {
+ protected:
+  UnitRecord records[BattleSlotCount]{};
+
+  void SetUp() override {
+    FieldScenario::SetUp();
+    ResetBattleState();
+    g_GameHeader.battlefieldSkip = 0;
+    g_GameHeader.options.animationSpeed = 1;
+    AllocItemTable(&Items, 300);
+    for (int i = 0; i < 300; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
+    AllocCharaTemplates(&CharaTemplates, 400);
+    for (int i = 0; i < 400; ++i) {
+      CharaTemplates.Records[i].TemplateNumber = static_cast<std::uint16_t>(i);
+      CharaTemplates.Records[i].PortraitId = FoeLooks;
+    }
+  }
+  void TearDown() override {
+    KillAllTasks();
+    DestroyBattlefieldSprites();
+    DestroyUnitSprites();
+    ResetBattleState();
+    FreeItemTable(&Items);
+    FreeCharaTemplates(&CharaTemplates);
+    FieldScenario::TearDown();
+  }
+
+  void PutUnit(int slot, int looks, int column, int row, int facing) {
+    UnitRecord& r = records[slot];
+    SetTplU16(r, tpl::Portrait, static_cast<std::uint16_t>(looks));
+    for (std::int32_t& s : r.equip) s = -1;
+    for (int s = 0; s < 8; ++s) r.slot16[s] = r.slot32[s] = -1;
+    r.working[ValMaxHp] = r.working[ValHp] = 90;
+    r.working[ValMaxMp] = r.working[ValMp] = 50;
+    BattleUnit* u = Unit(slot);
+    u->fighter = &r;
+    u->present = 1;
+    u->active = 1;
+    u->target = NoSlot;
+    u->side = slot < FirstGroupSlot ? SideParty : SideOpposing;
+    u->kind = slot < FirstGroupSlot ? UnitKindParty : UnitKindGroup;
+    u->cell = row * 16 + column;
+    u->facing = static_cast<std::uint8_t>(facing);
+  }
+
+  void Stage() {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) g_World.At(x, y).tile = 20;
+    g_SceneBlock.worldX = 10;
+    g_SceneBlock.worldY = 9;
+    g_GameHeader.partOfDay = 0;
+    SelectBattlefieldKind(LocationWorldMap);
+    g_BattleState.obstacleCount = BuildBattlefield(g_BattleGrid.kind);
+    CreateBattlefieldSprites();
+    CreateUnitSprites();
+    ReplaceAllUnits();
+    ShowAllUnitSprites();
+    SortSpriteDepth();
+  }
+
+  void Spell(int code, int targetKind, int power) {
+    Items.Rows[kRow].TargetClass = static_cast<std::uint8_t>(targetKind);
+    Items.Rows[kRow].EffectPower = static_cast<std::uint8_t>(power);
+    records[0].slot16[0] = kRow;
+    Unit(0)->magic.category = static_cast<std::uint8_t>(code);
+    Unit(0)->magic.number = 0;
+  }
+
+  static void Expect(ToolkitDisplay& display, const std::string& name) {
+    ExpectGolden("tests/battle/actions/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-" + name,
+                 display.RenderRgb());
+  }
+};
+
+TEST_F(ActionEffectsGoldenTest, AGroupAttackAndASummon) {
+  ToolkitDisplay display(GoldenCells());
+  ToolkitFrames frames;
+  PutUnit(0, CasterLooks, 7, 11, 1);
+  for (int k = 5; k <= 9; ++k) PutUnit(k, FoeLooks, 3 + 2 * (k - 5), 4, 3);
+  Stage();
+
+  // The magic of the whole group drains away at once.
+  Spell(0xA6, 5, 10);
+  Cast group{0xA6};
+  ASSERT_TRUE(StartTask(CastBody, reinterpret_cast<std::uintptr_t>(&group)));
+  int frame = 0;
+  // Casting (4 steps) and the area's pattern pass; the drain shows on all five.
+  for (; frame < 400 && records[5].working[ValMp] == 50; ++frame) {
+    frames.Frames(1);
+    if (frame == GroupAttackFrame) Expect(display, "group-attack");
+  }
+  for (; frame < 400 && !group.done; ++frame) frames.Frames(1);
+  ASSERT_EQ(group.done, 1);
+  for (int k = 5; k <= 9; ++k) EXPECT_EQ(records[k].working[ValMp], 40) << k;
+
+  // A creature steps onto the field in front of the caster.
+  Spell(0xC3, 0, 0);
+  Cast summon{0xC3};
+  ASSERT_TRUE(StartTask(CastBody, reinterpret_cast<std::uintptr_t>(&summon)));
+  for (frame = 0; frame < 400 && !summon.done; ++frame) {
+    frames.Frames(1);
+    if (frame == SummonFrame) Expect(display, "summon");
+  }
+  ASSERT_EQ(summon.done, 1);
+  EXPECT_FALSE(IsSlotEmpty(10));
+}
+
+}  // namespace
