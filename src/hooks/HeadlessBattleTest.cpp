@@ -15,6 +15,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "field/hud/FieldHud.h"
+#include "field/input/FieldInput.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "platform/Platform.h"
@@ -110,8 +111,9 @@ void TestCaller(std::uintptr_t) {
   WaitFrames(FramesBeforeTest);
   PutParty();
   const int group = MakeGroup();
-  // As the field does around a battle: the group's panels on top, the field
-  // view hidden under the battle field.
+  // As the field does around a battle: its steps and input held, the
+  // group's panels on top, the field view hidden under the battle field.
+  FieldHeld = 1;
   SetHudModeA2();
   HideFieldView();
   if (group < 0) {
@@ -139,6 +141,7 @@ void TestCaller(std::uintptr_t) {
   }
   ShowFieldView();
   SetHudModeA1();
+  FieldHeld = 0;
   RemoveEncounterGroup(group);
   NextScene = SceneQuit;
 }

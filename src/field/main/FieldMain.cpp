@@ -75,9 +75,7 @@ void FieldMainTask(std::uintptr_t) {
   ClearMapUnits();
 
   for (;;) {
-    // A battle run beside the field (the headless battle test) holds it as
-    // the field's own battles do.
-    if (CurrentScene == SceneBattleField) {
+    if (FieldHeld) {
       WaitFrames(1);
       continue;
     }
