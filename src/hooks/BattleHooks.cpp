@@ -10,17 +10,7 @@
 #include "world/state/Party.h"
 
 namespace {
-std::uint64_t g_Posted = 0;
-int g_RemarkStop = 0;
 constexpr int NumberDropsOrderChance = 20;
-}  // namespace
-
-void PostBattleMessage(int, int, int, int) { ++g_Posted; }
-std::uint64_t PostedBattleMessages() { return g_Posted; }
-int IsMessageQueueIdle() { return 1; }
-void StartBattleMessageTask(std::int32_t*) {}
-
-namespace {
 constexpr int SpellSlots = 3;
 constexpr int CancelDigit = 9;
 constexpr int RightButton = 2;
@@ -85,16 +75,10 @@ void ShowBattleNumber(int k, int) {
 }
 
 void PartyRemark(int, int, int) {}
-int IsRemarkShowing() { return 0; }
-void SetRemarkStop(int stop) { g_RemarkStop = stop; }
-void PostAdvice(int, int, const char*) { ++g_Posted; }
-void PostEncouragement(int) { ++g_Posted; }
+void PostAdvice(int, int, const char*) {}
+void PostEncouragement(int) {}
 void RunAdviceOpeningHooks() {}
 void Type249Speaks(int) {}
-void PostGoneMessage(int unit, int flag) { PostBattleMessage(MsgGone, unit, flag, -1); }
-void RemarkWithdraw(int) {}
-void RemarkAvenge(int, int) {}
-void RemarkGrief(int, int) {}
 void RemarkNeedRest(int, int) {}
 void RemarkStillFighting(int, int) {}
 

@@ -15,9 +15,4 @@ void StartEndingScene(std::int32_t* running) {
   StartTask(EndingStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
 }
 
-void StartGameOverScene() { StartTask(EndingStandIn, 0); }
 
-int CharacterBook(MenuActionBlock*) { return 0; }
-int EventFootprints(MenuActionBlock*) { return 0; }
-void ImportLegacyScenarios(LegacyCandidate*, int) {}
-void HandOverLegacyCompanions(int) {}

@@ -20,20 +20,7 @@ void StartOpeningScene(std::int32_t* running);
 // The main menu (shell/title).
 void StartMainMenu(std::int32_t* running);
 void StartEndingScene(std::int32_t* running);
-void StartGameOverScene();
 
-struct MenuActionBlock;
-// Title actions not built yet: each answers 0 (no task started), which the
-// main menu takes as an action that ended at once.
-int CharacterBook(MenuActionBlock* block);
-int EventFootprints(MenuActionBlock* block);
 // The new-game introduction (shell/intro): 1 when started (*done is
 // cleared at its end), 0 when there is nothing to wait for.
 int StartNewGameIntro(std::int32_t* done);
-// Reads the earlier game's finished scenarios into the candidates (none
-// until the earlier game's scenarios are read).
-struct LegacyCandidate;
-void ImportLegacyScenarios(LegacyCandidate* candidates, int count);
-// Hands the companions of the earlier game's scenario `index` over to the
-// generator (nothing until the earlier game's scenarios are read).
-void HandOverLegacyCompanions(int index);

@@ -8,6 +8,8 @@
 #include "battle/input/HitTests.h"
 #include "battle/input/MenuFrame.h"
 #include "battle/input/OrderWrites.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/scenes/MapScenes.h"
 #include "battle/spells/SpellRules.h"
@@ -53,7 +55,7 @@ std::string UnitName(int slot) {
 void TellCannotAct(int slot) {
   const UnitRecord* f = Unit(slot)->fighter;
   if (f == nullptr || f->status == 0 || (f->status & StatusCannotActExempt) != 0) return;
-  PostBattleMessage(MsgCannotAct, slot, 0, -1);
+  PostCannotActMessage(slot, 0);
   g_BattleRunFlags.turnsRunning = 1;
   do WaitFrames(1);
   while (!IsMessageQueueIdle() && !InputStopped());
