@@ -9,6 +9,7 @@
 #include "edition/Edition.h"
 #include "battle/input/InputRig.h"
 #include "battle/input/OrderWrites.h"
+#include "battle/messages/BattleMessages.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/state/FighterValues.h"
 #include "field/hud/FieldHud.h"
@@ -323,6 +324,26 @@ TEST_F(CommandInputTest, MagicInTheSecondWorldEndsInTheMessage) {
   EXPECT_EQ(Drive(ModeItem, Tap(13)), ModeUnitOrder);
   CurrentWorldIndex = 0;
   EXPECT_EQ(Unit(0)->command, 0);
+}
+
+// A member that cannot act is told so before its menu: the turns run while
+// the message shows (messages show only then), then stop again.
+TEST_F(CommandInputTest, AMemberThatCannotActIsToldSoFirst) {
+  OneFoe(*this);
+  SetControlMode(1);
+  Fighter(1)->status = 64;  // asleep
+  g_CommandInput.unitPos = 1;
+  std::int32_t over = 0;
+  ClearBattleMessages();
+  StartMessageDisplay(&over);
+  const int waits = BattleMessageWaitFrames(g_GameHeader.options.battleMessageSpeed);
+  EXPECT_EQ(Drive(ModeUnitOrder, Tap(Keypad(2)), 8, waits + 8), ModeMainMenu);
+  EXPECT_EQ(BattleMessageCount(), 0);
+  EXPECT_EQ(g_BattleRunFlags.turnsRunning, 0);
+  EXPECT_EQ(Unit(1)->command, CommandDefend);
+  over = 1;
+  frames->Frames(2);
+  ClearBattleMessages();
 }
 
 // The task's hand-shake: every battle opens on the main menu with the turns
