@@ -89,7 +89,6 @@ void StartMeetGroup(MeetingBlock* block) {
   block->menuDone = 1;
 }
 
-void RunBattleStoryScene(int) {}
 void AddJoiningCharacter(int id) {
   const int count = PartyCount();
   if (count < PartySlotCount) PartyAdd(count, id);
@@ -102,7 +101,4 @@ void LeaveMemberHere(int id) {
   }
 }
 int OtherWorldTripState() { return 0; }
-int ActiveSpecialQuest() { return 0; }
-void RestoreRevivedMember(int, UnitRecord*) {}
-int IsQuestMember(int) { return 0; }
 void ResetFieldDisplay() {}

@@ -9,6 +9,7 @@
 #include "field/view/FieldView.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "ui/MouseCursor.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/maps/DungeonCells.h"
@@ -42,8 +43,7 @@ int PartyY() {
 }
 
 int ControlModeNow() {
-  const int mode = g_GameHeader.options.controlMode;
-  return mode >= 0 && mode < ControlModeCount ? mode : 1;
+  return OptionControlMode();
 }
 }  // namespace
 
