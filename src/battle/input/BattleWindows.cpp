@@ -7,6 +7,7 @@
 #include "battle/scenes/MapScenes.h"
 #include "battle/state/BattleState.h"
 #include "camp/screen/ScreenTaskBlock.h"
+#include "camp/settings/SettingsScreen.h"
 #include "engine/input/InputDevice.h"
 #include "field/hud/FieldHud.h"
 #include "hooks/BattleHooks.h"
