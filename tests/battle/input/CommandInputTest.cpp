@@ -230,7 +230,8 @@ TEST_F(CommandInputTest, TheModeMachine) {
        ModeUnitOrder, NoOrders},
 
       // Settings and belongings.
-      {"settings come back to the main menu", ModeSettings, 1, TwoAndTwo, {}, ModeMainMenu, nullptr},
+      {"settings closed by 9 come back to the main menu", ModeSettings, 1, TwoAndTwo, Tap(Keypad(9)), ModeMainMenu,
+       nullptr},
       {"whose belongings: the first member", ModeWhoseBelongings, 1, TwoAndTwo, Tap(Keypad(1)), ModeBelongings,
        [](InputRig&) { EXPECT_EQ(g_CommandInput.unitPos, 0); }},
       {"belongings: closing returns to whose", ModeBelongings, 1, Then(TwoAndTwo, Ordering(0)), Tap(Keypad(9)),
