@@ -75,6 +75,10 @@ void FieldMainTask(std::uintptr_t) {
   ClearMapUnits();
 
   for (;;) {
+    if (FieldHeld) {
+      WaitFrames(1);
+      continue;
+    }
     words.input.accept = 0;
     FieldStep(&words.input, &words.routeMarkers[0]);
     if (FieldLeaveTest()) break;
