@@ -1,5 +1,6 @@
 #include "battle/input/OrderWrites.h"
 
+#include "battle/advice/PartyAdvice.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "battle/target/TargetSelection.h"
