@@ -264,7 +264,9 @@ TEST_F(CommandInputTest, ComplaintsOfMembersOrderedAgainstTheirNature) {
   Fighter(1)->working[ValHp] = 29;  // 29 of 90: 32 %
   Fighter(1)->relation[0] = 100;
   g_CommandInput.unitPos = 1;
-  EXPECT_EQ(Drive(ModeUnitOrder, Tap(Keypad(1))), ModeMainMenu);
+  // The complaint is a party line: the order goes on once its time is over.
+  constexpr int kLineFrames = 60;
+  EXPECT_EQ(Drive(ModeUnitOrder, Tap(Keypad(1)), kLineFrames), ModeMainMenu);
   EXPECT_EQ(Fighter(1)->relation[0], 96);
   // At 33 % nothing is said.
   Fighter(1)->working[ValHp] = 30;
@@ -272,7 +274,7 @@ TEST_F(CommandInputTest, ComplaintsOfMembersOrderedAgainstTheirNature) {
   EXPECT_EQ(Fighter(1)->relation[0], 96);
   // With bit 0 set a defend order above 32 % is the complaint.
   Fighter(1)->templ[fighter::Traits47] = 1;
-  EXPECT_EQ(Drive(ModeUnitOrder, Tap(Keypad(2))), ModeMainMenu);
+  EXPECT_EQ(Drive(ModeUnitOrder, Tap(Keypad(2)), kLineFrames), ModeMainMenu);
   EXPECT_EQ(Fighter(1)->relation[0], 92);
   // Character 0 never complains.
   Fighter(0)->working[ValHp] = 5;
