@@ -37,6 +37,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool ok = WriteSampleGraphics(target) && WriteSampleSounds(target) && WriteSampleTables(target) &&
-                  WriteSampleStory(target);
+                  WriteSampleStory(target) && WriteSampleBooks(target);
   return ok ? 0 : 1;
 }

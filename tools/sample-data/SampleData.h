@@ -20,6 +20,7 @@ bool WriteSampleGraphics(const SampleTarget& target);  // GRAPHIC\ bitmaps
 bool WriteSampleSounds(const SampleTarget& target);    // SOUND\ and GRAPHIC\MOVE\ movies
 bool WriteSampleTables(const SampleTarget& target);    // data folder tables and texts
 bool WriteSampleStory(const SampleTarget& target);     // the two story-text files
+bool WriteSampleBooks(const SampleTarget& target);     // the main menu books' data
 
 // Compiles a story-text source (see story/) into the flat file of at most
 // maxChars two-byte characters; false with the reason when a fragment's text

@@ -332,7 +332,7 @@ void DoFollow(ScriptRun& run) {
   free->Page = entry.Kind == EntryEarlier ? entry.A : run.page;
   free->Entry = entry.Kind == EntryEarlier ? entry.B : n;
   free->Unit = member->Unit;
-  free->FollowerId = AddEventFollower(run.event, free->Page, free->Entry, &free->Unit);
+  free->FollowerId = AddFollowerRecord(run.event, free->Page, free->Entry, &free->Unit);
 }
 
 void DoLeave(ScriptRun& run, bool forGood) {

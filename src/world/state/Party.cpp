@@ -188,7 +188,7 @@ int AddFollower(int id) {
   return FollowerListAdd(e);
 }
 
-int AddEventFollower(int eventNumber, int page, int entry, UnitRecord* unit) {
+int AddFollowerRecord(int eventNumber, int page, int entry, UnitRecord* unit) {
   FollowerEntry e;
   e.kind = 1;
   e.value1 = eventNumber;

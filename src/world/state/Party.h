@@ -77,7 +77,7 @@ int CountPartyStatusBits(int mask, int exceptSlot);
 // Followers.
 int FollowerListAdd(const FollowerEntry& entry);
 int AddFollower(int id);
-int AddEventFollower(int eventNumber, int page, int entry, UnitRecord* unit);
+int AddFollowerRecord(int eventNumber, int page, int entry, UnitRecord* unit);
 int RemoveFollower(int followerId);
 void ClearFollowers();
 int FollowerCount();

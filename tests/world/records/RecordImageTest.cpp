@@ -83,7 +83,7 @@ TEST(RecordImages, PartyPartRoundTrips) {
   g_PartyRecord.encounterWard = 50;
   AddFollower(5);
   UnitRecord eventUnit{};
-  AddEventFollower(12, 3, 1, &eventUnit);
+  AddFollowerRecord(12, 3, 1, &eventUnit);
   g_Followers.allies[5].serial = 99;
   const std::vector<std::uint8_t> image = PartyImage();
   ASSERT_EQ(image.size(), 53u + 8 + 2 * 21 + 6 * sizeof(UnitRecord));

@@ -1,0 +1,141 @@
+// The data of the main menu's two books in the sample game folder:
+// "Zukan.dat" (the character encyclopedia) and "EvFtMk.dat" (the event
+// footprints), compiled from tables/book-entries.tsv and tables/footprints.tsv.
+// Rows not listed stay zero: empty entries the books do not count.
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "SampleData.h"
+#include "platform/TextCodec.h"
+#include "shell/books/BookData.h"
+
+namespace {
+
+struct Row {
+  int number = 0;
+  std::vector<std::string> cells;
+  [[noreturn]] void Fail(const std::string& file, const std::string& why) const {
+    throw std::runtime_error(file + ":" + std::to_string(number) + ": " + why);
+  }
+};
+
+std::vector<Row> ReadRows(const SampleTarget& target, const std::string& name, std::size_t columns) {
+  const std::string path = target.sourceDir + "/tables/" + name;
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error(path + ": cannot read");
+  std::vector<Row> rows;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    Row row{number, {}};
+    std::istringstream cells(line);
+    std::string cell;
+    while (std::getline(cells, cell, '\t')) row.cells.push_back(cell);
+    if (row.cells.size() != columns) row.Fail(name, "expected " + std::to_string(columns) + " columns");
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+int Number(const Row& row, const std::string& file, const std::string& text, int low, int high) {
+  try {
+    std::size_t used = 0;
+    const int v = std::stoi(text, &used);
+    if (used == text.size() && v >= low && v <= high) return v;
+  } catch (const std::exception&) {
+  }
+  row.Fail(file, "\"" + text + "\" is not a number " + std::to_string(low) + "-" + std::to_string(high));
+}
+
+// A UTF-8 text as code page 932 into a field, leaving room for the terminator.
+void PutText(const Row& row, const std::string& file, std::uint8_t* field, std::size_t size, const std::string& utf8) {
+  if (utf8 == "-") return;
+  const std::string text = plat::Utf8ToCp932(utf8);
+  if (text.empty() || text.size() >= size)
+    row.Fail(file, "\"" + utf8 + "\" does not fit its " + std::to_string(size - 1) + " bytes");
+  std::memcpy(field, text.data(), text.size());
+}
+
+void Put16(std::uint8_t* at, int v) {
+  at[0] = static_cast<std::uint8_t>(v & 0xff);
+  at[1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
+}
+
+std::string BuildBookEntries(const SampleTarget& target) {
+  const std::string file = "book-entries.tsv";
+  std::string out(BookEntrySize * BookEntryCount, '\0');
+  std::vector<bool> used(BookEntryCount, false);
+  for (const Row& row : ReadRows(target, file, 6 + BookLineCount)) {
+    const int index = Number(row, file, row.cells[0], 0, BookEntryCount - 1);
+    if (used[static_cast<std::size_t>(index)]) row.Fail(file, "row given twice");
+    used[static_cast<std::size_t>(index)] = true;
+    auto* r = reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(index) * BookEntrySize;
+    PutText(row, file, r + BookNameAt, BookNameSize, row.cells[1]);
+    Put16(r + BookTemplateAt, Number(row, file, row.cells[2], 0, 399));
+    Put16(r + BookNumberAt, Number(row, file, row.cells[3], 0, 999));
+    PutText(row, file, r + BookFoundAt, BookPlaceSize, row.cells[4]);
+    PutText(row, file, r + BookHabitsAt, BookPlaceSize, row.cells[5]);
+    for (int k = 0; k < BookLineCount; ++k)
+      PutText(row, file, r + BookLinesAt + static_cast<std::size_t>(k) * BookLineSize, BookLineSize,
+              row.cells[6 + static_cast<std::size_t>(k)]);
+  }
+  return out;
+}
+
+std::string BuildFootprints(const SampleTarget& target) {
+  const std::string file = "footprints.tsv";
+  std::string out(FootprintEntrySize * FootprintEntryCount, '\0');
+  std::vector<bool> used(FootprintEntryCount, false);
+  for (const Row& row : ReadRows(target, file, 3 + FootprintLineCount)) {
+    const int event = Number(row, file, row.cells[0], 0, FootprintEntryCount - 1);
+    if (used[static_cast<std::size_t>(event)]) row.Fail(file, "event given twice");
+    used[static_cast<std::size_t>(event)] = true;
+    auto* r = reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(event) * FootprintEntrySize;
+    PutText(row, file, r + FootprintTitleAt, FootprintTitleSize, row.cells[1]);
+    for (int k = 0; k < FootprintKindCount; ++k) Put16(r + FootprintKindsAt + static_cast<std::size_t>(k) * 2, -1);
+    if (row.cells[2] != "-") {
+      std::istringstream kinds(row.cells[2]);
+      std::string kind;
+      int k = 0;
+      while (std::getline(kinds, kind, ',')) {
+        if (k == FootprintKindCount) row.Fail(file, "more than five kinds");
+        Put16(r + FootprintKindsAt + static_cast<std::size_t>(k++) * 2, Number(row, file, kind, 0, 399));
+      }
+    }
+    for (int k = 0; k < FootprintLineCount; ++k)
+      PutText(row, file, r + FootprintLinesAt + static_cast<std::size_t>(k) * FootprintLineSize, FootprintLineSize,
+              row.cells[3 + static_cast<std::size_t>(k)]);
+  }
+  return out;
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error(path.string() + ": cannot write");
+}
+
+}  // namespace
+
+bool WriteSampleBooks(const SampleTarget& target) {
+  try {
+    const std::filesystem::path folder = std::filesystem::path(target.out) / (target.deluxe ? "Data_p" : "Data");
+    std::filesystem::create_directories(folder);
+    WriteBytes(folder / BookEntryFile, BuildBookEntries(target));
+    WriteBytes(folder / FootprintEntryFile, BuildFootprints(target));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orv-sample-data: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
