@@ -17,7 +17,5 @@ void StartEndingScene(std::int32_t* running) {
 
 void StartGameOverScene() { StartTask(EndingStandIn, 0); }
 
-int CharacterBook(MenuActionBlock*) { return 0; }
-int EventFootprints(MenuActionBlock*) { return 0; }
 void ImportLegacyScenarios(LegacyCandidate*, int) {}
 void HandOverLegacyCompanions(int) {}

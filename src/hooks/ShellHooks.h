@@ -22,11 +22,6 @@ void StartMainMenu(std::int32_t* running);
 void StartEndingScene(std::int32_t* running);
 void StartGameOverScene();
 
-struct MenuActionBlock;
-// Title actions not built yet: each answers 0 (no task started), which the
-// main menu takes as an action that ended at once.
-int CharacterBook(MenuActionBlock* block);
-int EventFootprints(MenuActionBlock* block);
 // The new-game introduction (shell/intro): 1 when started (*done is
 // cleared at its end), 0 when there is nothing to wait for.
 int StartNewGameIntro(std::int32_t* done);

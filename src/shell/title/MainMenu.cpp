@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
+#include "shell/books/Books.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/making/ScenarioWizard.h"
 #include "world/state/ScenarioFlags.h"

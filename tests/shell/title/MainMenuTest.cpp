@@ -111,14 +111,6 @@ TEST(MainMenu, HeldDigitHidesTheCursorAndAClickShowsIt) {
   EXPECT_EQ(g_Cursor.visible, 1);
 }
 
-TEST(MainMenu, ActionsNotBuiltBringTheMenuBack) {
-  TitleRun run(true);
-  run.frames.Tap(kKey3);  // the character book: no task yet
-  run.frames.Frames(3);
-  EXPECT_EQ(CaptionText(), "メインメニュー");
-  EXPECT_EQ(run.running, 1);
-}
-
 void FillSlot(int s, const char* name, const char* title, int difficulty, int options, int level) {
   ScenarioSlot& slot = g_ScenarioSlots[s];
   const std::uint8_t code[5] = {7, 12, 0, 99, 45};

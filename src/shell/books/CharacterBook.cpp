@@ -1,0 +1,239 @@
+// The character encyclopedia: the 400 entries of "Zukan.dat", those met in
+// any scenario by name; the chosen one with its picture, ending movie,
+// category, where it is found, habits, follower kinds, spells and five
+// lines of description.
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "platform/Files.h"
+#include "shell/SeenBits.h"
+#include "shell/books/BookData.h"
+#include "shell/books/BookPager.h"
+#include "shell/books/Books.h"
+#include "shell/title/MainMenu.h"
+#include "shell/title/TitleMenu.h"
+#include "ui/pictures/PictureIds.h"
+#include "world/tables/CharaTemplate.h"
+#include "world/tables/ItemTable.h"
+
+namespace {
+
+constexpr std::uint32_t kBackgroundPriority = 6000;
+constexpr std::uint32_t kPicturePriority = 4000;
+constexpr std::uint32_t kTextPriority = 1000;
+constexpr int kTextFont = 0;
+constexpr int kOffScreenY = 1200;
+constexpr const char* kBlank = "　";
+
+constexpr int kLabelX = 816;
+constexpr int kValueX = 832;
+constexpr int kDetailTop = 32;
+constexpr int kDetailStep = 32;
+constexpr int kDetailRows = 13;  // y 32 to 416
+
+constexpr int kPictureX = 304, kPictureY = 72;
+constexpr int kPortraitX = 472, kPortraitY = 200;
+constexpr int kNoPictureEntry = 399;
+constexpr int kMovieX = 796, kMovieY = 512;
+constexpr int kMovieReplayFrames = 120;
+constexpr int kMovieRate = MovieRateIsPercent ? 100 : 10;
+constexpr int kDescriptionX = 272, kDescriptionY = 600;
+
+struct Background {
+  int cell, x, y;
+};
+constexpr Background kBackground[4] = {{2928, 0, 0}, {2928, 768, 0}, {2918, 256, 0}, {2929, 256, 576}};
+
+const char* const kCategories[17] = {"人型",         "妖精、妖魔", "ジャム",   "昆虫",   "下等生物、化物系",
+                                     "野獣",         "魔獣",       "無機質",   "アンデッド", "幽体",
+                                     "植物",         "悪魔",       "ドラゴン", "英雄妖精", "王族",
+                                     "小妖精",       "設定なし"};
+
+struct BookScreen {
+  BookBuffer entries;
+  BookPager pager;
+  SpriteHandle* background[4] = {};
+  SpriteHandle* details[kDetailRows] = {};
+  SpriteHandle* picture = nullptr;
+  SpriteHandle* movie = nullptr;
+  SpriteHandle* description[BookLineCount] = {};
+  int entry = -1;
+  int movieNumber = -1;
+  int replayIn = -1;
+};
+BookScreen g_book;
+
+void PutText(SpriteHandle*& s, const std::string& text, int x, int y) {
+  if (s == nullptr) CreateSprite(&s);
+  SetSpritePriority(s, kTextPriority);
+  const std::string shown = text.empty() ? std::string(kBlank) : text;
+  SetSpriteTextAt(s, kTextFont, shown.data(), static_cast<int>(shown.size()), x, y);
+}
+
+std::string TemplateName(int number) {
+  const CharaTemplate* t = number >= 0 ? GetCharaTemplate(number) : nullptr;
+  return t != nullptr ? std::string(t->Name, strnlen(t->Name, sizeof t->Name)) : std::string();
+}
+
+std::string ItemName(int row) {
+  const ItemRecord* item = nullptr;
+  if (row < 0 || row == 0xffff || !GetItem(&item, row) || item == nullptr) return {};
+  return std::string(item->Name, strnlen(item->Name, sizeof item->Name));
+}
+
+int Int16At(const std::uint8_t* bytes) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+bool HasEndingMovie(const BookEntry& e) {
+  const int n = e.entryNumber;
+  return GetKindPictureId(e.templateNumber, nullptr) || n == 29 || (n >= 121 && n <= 134) || n == 359;
+}
+
+std::string MoviePath(int number) {
+  char path[64];
+  std::snprintf(path, sizeof path, "%s%03d%s", ".\\GRAPHIC\\MOVE\\endc", number, ".avi");
+  return path;
+}
+
+void StopEntryMovie() {
+  DestroySprite(&g_book.movie);
+  g_book.movieNumber = -1;
+  g_book.replayIn = -1;
+}
+
+void StartEntryMovie(int number) {
+  StopEntryMovie();
+  const std::string path = MoviePath(number);
+  if (!plat::GameFileExists(path.c_str())) return;
+  CreateSprite(&g_book.movie);
+  if (!SetSpriteMovie(g_book.movie, kMovieRate, path.c_str(), 0, 0, 1, 0, -1)) {
+    DestroySprite(&g_book.movie);
+    return;
+  }
+  SetSpriteMovieOffset(g_book.movie, kMovieX, kMovieY);
+  SetSpritePriority(g_book.movie, kPicturePriority);
+  g_book.movieNumber = number;
+}
+
+// The detail column, the picture and the description of the current entry
+// (all blank when there is none).
+void ShowEntry(int index) {
+  g_book.entry = index;
+  const BookEntry e = BookEntryAt(g_book.entries, index);
+  std::string values[kDetailRows];
+  const char* labels[5] = {"系統", "出現場所", "行性", "従属キャラクター", "呪文"};
+  if (index >= 0) {
+    const CharaTemplate* t = GetCharaTemplate(e.templateNumber);
+    values[1] = t != nullptr ? CharacterCategoryName(t->Class) : "";
+    values[3] = e.found;
+    values[5] = e.habits;
+    if (t != nullptr) {
+      const auto* raw = reinterpret_cast<const std::uint8_t*>(t);
+      for (int k = 0; k < 2; ++k) {
+        const int follower = Int16At(raw + offsetof(CharaTemplate, BattleValues) + 2 * k);
+        if (follower != -1) values[7 + k] = TemplateName(follower);
+      }
+      for (int k = 0; k < 3; ++k) values[10 + k] = ItemName(t->StartingItems[k]);
+    }
+  }
+  // Labels on rows 0, 2, 4, 6 and 9; values below them.
+  const int labelRows[5] = {0, 2, 4, 6, 9};
+  for (int k = 0; k < 5; ++k) values[labelRows[k]] = labels[k];
+  for (int r = 0; r < kDetailRows; ++r) {
+    bool isLabel = false;
+    for (int k = 0; k < 5; ++k) isLabel = isLabel || labelRows[k] == r;
+    PutText(g_book.details[r], values[r], isLabel ? kLabelX : kValueX, kDetailTop + kDetailStep * r);
+  }
+  for (int i = 0; i < BookLineCount; ++i)
+    PutText(g_book.description[i], index >= 0 ? e.lines[i] : std::string(), kDescriptionX, kDescriptionY + 32 * i);
+
+  int cell = 0;
+  if (g_book.picture == nullptr) CreateSprite(&g_book.picture);
+  if (index < 0 || e.entryNumber == kNoPictureEntry)
+    PlaceSprite(g_book.picture, 0, 0, kOffScreenY, kPicturePriority);
+  else if (GetKindPictureId(e.templateNumber, &cell))
+    PlaceSprite(g_book.picture, EditionCell(cell), kPictureX, kPictureY, kPicturePriority);
+  else if (GetKindPortraitId(e.templateNumber, &cell))
+    PlaceSprite(g_book.picture, EditionCell(cell), kPortraitX, kPortraitY, kPicturePriority);
+  else
+    PlaceSprite(g_book.picture, 0, 0, kOffScreenY, kPicturePriority);
+
+  StopEntryMovie();
+  if (index >= 0 && HasEndingMovie(e)) StartEntryMovie(e.entryNumber);
+}
+
+// A movie that ended plays again about two seconds later.
+void ServeEntryMovie() {
+  if (g_book.movie == nullptr) return;
+  if (g_book.replayIn < 0) {
+    if (IsSpriteMovieEnded(g_book.movie)) g_book.replayIn = kMovieReplayFrames;
+    return;
+  }
+  if (--g_book.replayIn > 0) return;
+  g_book.replayIn = -1;
+  SeekSpriteMovie(g_book.movie, 0);
+  PlaySpriteMovie(g_book.movie, 0);
+}
+
+void CloseScreen() {
+  StopEntryMovie();
+  CloseBookPager(g_book.pager);
+  for (SpriteHandle*& s : g_book.background) DestroySprite(&s);
+  for (SpriteHandle*& s : g_book.details) DestroySprite(&s);
+  for (SpriteHandle*& s : g_book.description) DestroySprite(&s);
+  DestroySprite(&g_book.picture);
+  FreeByteBuffer(g_book.entries);
+  g_book.pager.state = 0;
+  g_book.entry = -1;
+}
+
+}  // namespace
+
+const char* CharacterCategoryName(int classByte) {
+  return classByte >= 0 && classByte < 16 ? kCategories[classByte] : kCategories[16];
+}
+
+const BookPager& CharacterBookPager() { return g_book.pager; }
+
+int CharacterBook(MenuActionBlock* block) {
+  const auto argument = reinterpret_cast<std::uintptr_t>(block);
+  return StartTask(CharacterBookTask, argument, ClearActionRunning, argument);
+}
+
+void CharacterBookTask(std::uintptr_t) {
+  AllocBookEntries(g_book.entries, BookEntryCount);
+  ReadBookEntries(g_book.entries, BookEntryCount, 0);
+  std::vector<int> listed;
+  for (int i = 0; i < BookEntryCount; ++i)
+    if (!BookEntryAt(g_book.entries, i).name.empty()) listed.push_back(i);
+  OpenBookPager(
+      g_book.pager, std::move(listed), [](int i) { return BookEntryAt(g_book.entries, i).name; },
+      [](int i) {
+        const BookEntry e = BookEntryAt(g_book.entries, i);
+        return IsCharacterSeen(e.templateNumber, static_cast<std::uint16_t>(e.entryNumber)) != 0;
+      });
+  for (int i = 0; i < 4; ++i) {
+    CreateSprite(&g_book.background[i]);
+    PlaceSprite(g_book.background[i], EditionCell(kBackground[i].cell), kBackground[i].x, kBackground[i].y,
+                kBackgroundPriority);
+  }
+  ShowEntry(-1);
+  while (g_book.pager.state >= 0) {
+    const int changed = StepBookPager(g_book.pager);
+    if (changed >= 0) ShowEntry(changed);
+    else if (changed == -2) ShowEntry(-1);
+    ServeEntryMovie();
+    if (g_book.pager.state < 0) break;
+    WaitFrames(1);
+  }
+  CloseScreen();
+  DrawTitleBackground(TitleBackgroundCell);
+}

@@ -1,0 +1,110 @@
+// The event footprints: one entry a quest of "EvFtMk.dat", those seen in
+// any scenario by title; the chosen one with its six lines and the small
+// pictures of up to five characters.
+
+#include <string>
+#include <vector>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "shell/SeenBits.h"
+#include "shell/books/BookData.h"
+#include "shell/books/BookPager.h"
+#include "shell/books/Books.h"
+#include "shell/title/MainMenu.h"
+#include "shell/title/TitleMenu.h"
+#include "ui/pictures/PictureIds.h"
+
+namespace {
+
+constexpr std::uint32_t kBackgroundPriority = 6000;
+constexpr std::uint32_t kPicturePriority = 4000;
+constexpr std::uint32_t kTextPriority = 1000;
+constexpr int kTextFont = 0;
+constexpr const char* kBlank = "　";
+constexpr int kNoPortraitCell = 3594;
+constexpr int kLinesX = 392, kLinesY = 568;
+
+struct Place {
+  int cell, x, y;
+};
+constexpr Place kBackground[3] = {{38499, 0, 0}, {38498, 368, 0}, {38500, 368, 544}};
+constexpr Place kSlots[FootprintKindCount] = {{0, 480, 152}, {0, 656, 152}, {0, 832, 152}, {0, 568, 304},
+                                              {0, 744, 304}};
+constexpr int kOffX = 0, kOffY = 1200;
+
+struct FootprintScreen {
+  BookBuffer entries;
+  BookPager pager;
+  SpriteHandle* background[3] = {};
+  SpriteHandle* lines[FootprintLineCount] = {};
+  SpriteHandle* pictures[FootprintKindCount] = {};
+};
+FootprintScreen g_book;
+
+void ShowEntry(int index) {
+  const FootprintEntry e = FootprintEntryAt(g_book.entries, index);
+  for (int i = 0; i < FootprintLineCount; ++i) {
+    SpriteHandle*& s = g_book.lines[i];
+    if (s == nullptr) CreateSprite(&s);
+    SetSpritePriority(s, kTextPriority);
+    const std::string text = index >= 0 && !e.lines[i].empty() ? e.lines[i] : std::string(kBlank);
+    SetSpriteTextAt(s, kTextFont, text.data(), static_cast<int>(text.size()), kLinesX, kLinesY + 32 * i);
+  }
+  for (int i = 0; i < FootprintKindCount; ++i) {
+    SpriteHandle*& s = g_book.pictures[i];
+    if (s == nullptr) CreateSprite(&s);
+    if (index < 0 || e.kinds[i] == -1) {
+      PlaceSprite(s, 0, kOffX, kOffY, kPicturePriority);
+      continue;
+    }
+    int cell = 0;
+    if (!GetKindPortraitId(e.kinds[i], &cell)) cell = kNoPortraitCell;
+    PlaceSprite(s, EditionCell(cell), kSlots[i].x, kSlots[i].y, kPicturePriority);
+  }
+}
+
+void CloseScreen() {
+  CloseBookPager(g_book.pager);
+  for (SpriteHandle*& s : g_book.background) DestroySprite(&s);
+  for (SpriteHandle*& s : g_book.lines) DestroySprite(&s);
+  for (SpriteHandle*& s : g_book.pictures) DestroySprite(&s);
+  FreeByteBuffer(g_book.entries);
+  g_book.pager.state = 0;
+}
+
+}  // namespace
+
+const BookPager& EventFootprintsPager() { return g_book.pager; }
+
+int EventFootprints(MenuActionBlock* block) {
+  const auto argument = reinterpret_cast<std::uintptr_t>(block);
+  return StartTask(EventFootprintsTask, argument, ClearActionRunning, argument);
+}
+
+void EventFootprintsTask(std::uintptr_t) {
+  AllocFootprintEntries(g_book.entries, FootprintEntryCount);
+  ReadFootprintEntries(g_book.entries, FootprintEntryCount, 0);
+  std::vector<int> listed;
+  for (int i = 0; i < FootprintEntryCount; ++i)
+    if (!FootprintEntryAt(g_book.entries, i).title.empty()) listed.push_back(i);
+  OpenBookPager(
+      g_book.pager, std::move(listed), [](int i) { return FootprintEntryAt(g_book.entries, i).title; },
+      [](int i) { return IsEventSeen(i) != 0; });
+  for (int i = 0; i < 3; ++i) {
+    CreateSprite(&g_book.background[i]);
+    PlaceSprite(g_book.background[i], EditionCell(kBackground[i].cell), kBackground[i].x, kBackground[i].y,
+                kBackgroundPriority);
+  }
+  ShowEntry(-1);
+  while (g_book.pager.state >= 0) {
+    const int changed = StepBookPager(g_book.pager);
+    if (changed >= 0) ShowEntry(changed);
+    else if (changed == -2) ShowEntry(-1);
+    if (g_book.pager.state < 0) break;
+    WaitFrames(1);
+  }
+  CloseScreen();
+  DrawTitleBackground(TitleBackgroundCell);
+}

@@ -1,0 +1,190 @@
+// The two books of the main menu driven frame by frame: the pager's pages
+// and rows, the seen tests (the special templates' shared bits), closing,
+// and golden frames of both books.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SampleData.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/GoldenFrame.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/display/SpriteNode.h"
+#include "engine/program/SceneWords.h"
+#include "shell/SeenBits.h"
+#include "shell/books/BookData.h"
+#include "shell/books/BookPager.h"
+#include "shell/books/Books.h"
+#include "shell/save/ScenarioSlots.h"
+#include "shell/title/MainMenu.h"
+#include "shell/title/TitleMenu.h"
+#include "ui/message/ToolkitTestKit.h"
+#include "ui/pictures/PictureIds.h"
+
+using namespace toolkit;
+
+namespace {
+
+// Keypad digits and the arrow keys.
+constexpr int kKey2 = 98, kKey3 = 99, kKey4 = 100, kKey8 = 104, kKey9 = 105;
+
+std::vector<int> BookCells() {
+  std::vector<int> cells;
+  for (int c = 9; c <= 16; ++c) cells.push_back(c);
+  for (int c = 2867; c <= 2931; ++c) cells.push_back(c);
+  for (int c = 38498; c <= 38500; ++c) cells.push_back(c);
+  cells.push_back(3594);
+  for (int kind : {7, 27, 32, 120, 54, 83, 109, 206}) {
+    int cell = 0;
+    if (GetKindPortraitId(kind, &cell)) cells.push_back(cell);
+    if (GetKindPictureId(kind, &cell)) cells.push_back(cell);
+  }
+  for (int c : MouseCursorCells()) cells.push_back(c);
+  return cells;
+}
+
+std::string CaptionText() {
+  SpriteNode* node = SpriteNodeOf(g_TitleSprites.caption);
+  return node != nullptr ? node->text.bytes : std::string();
+}
+
+// The main menu over a folder with the sample books and one cleared
+// scenario, so that "3" and "4" open the books.
+struct BookRun {
+  BookRun() : display(BookCells()) {
+    display.folder.Write("save/orv10000e", std::string("\1\0\0\0", 4));
+    SampleTarget target;
+    target.deluxe = IsDeluxe;
+    target.out = display.folder.Path().string();
+    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    EXPECT_TRUE(WriteSampleBooks(target));
+    AllocCharacterSeenBits(CharacterSeenBits, CharacterBookSize);
+    AllocEventSeenBits(EventSeenBits, EventBookSize);
+    for (int s = 0; s < ScenarioSlotCount; ++s) ResetScenarioSlot(s);
+    NextScene = SceneNone;
+    StartMainMenu(&running);
+    frames.Frames(2);
+  }
+  ~BookRun() {
+    KillAllTasks();
+    ClearMainMenuScreen(0);
+    FreeSeenBits(CharacterSeenBits);
+    FreeSeenBits(EventSeenBits);
+  }
+  ToolkitDisplay display;
+  ToolkitFrames frames;
+  std::int32_t running = 1;
+};
+
+TEST(Books, CharacterBookListsMetEntriesAndMovesByRows) {
+  BookRun run;
+  MarkCharacterSeen(7, 7);      // row 0
+  MarkCharacterSeen(27, 27);    // row 2
+  MarkCharacterSeen(120, 5);    // row 8: the shared bit 401, whatever the entry
+  run.frames.Tap(kKey3);
+  run.frames.Frames(3);
+  const BookPager& p = CharacterBookPager();
+  ASSERT_EQ(p.state, 1);
+  EXPECT_EQ(p.total, 12);
+  EXPECT_EQ(p.seen, 3);
+  EXPECT_EQ(CurrentBookEntry(p), 0);  // the page opens on its first seen entry
+  EXPECT_EQ(p.names[1], UnseenBookRow);
+  EXPECT_FALSE(p.selectable[1]);
+
+  run.frames.Tap(kKey2);
+  run.frames.Frames(2);
+  EXPECT_EQ(CurrentBookEntry(p), 2);
+  run.frames.Tap(kKey2);
+  run.frames.Frames(2);
+  EXPECT_EQ(CurrentBookEntry(p), 8);
+  // The last seen row of the only page: "下" has no page to go to.
+  run.frames.Tap(kKey2);
+  run.frames.Frames(2);
+  EXPECT_EQ(CurrentBookEntry(p), 8);
+  run.frames.Tap(kKey8);
+  run.frames.Frames(2);
+  EXPECT_EQ(CurrentBookEntry(p), 2);
+
+  run.frames.Tap(kKey9);
+  run.frames.Frames(4);
+  EXPECT_EQ(p.state, 0);
+  EXPECT_EQ(CaptionText(), "メインメニュー");
+  EXPECT_EQ(run.running, 1);
+}
+
+TEST(Books, FootprintsCountTitledEventsAndARightClickCloses) {
+  BookRun run;
+  MarkEventSeen(77);
+  MarkEventSeen(13);  // an event without an entry counts for nothing
+  run.frames.Tap(kKey4);
+  run.frames.Frames(3);
+  const BookPager& p = EventFootprintsPager();
+  ASSERT_EQ(p.state, 1);
+  EXPECT_EQ(p.total, 6);
+  EXPECT_EQ(p.seen, 1);
+  EXPECT_EQ(CurrentBookEntry(p), 77);
+  // Opened by a digit key, the book is in keyboard mode: the first click only
+  // brings the mouse mode back, the next right click closes.
+  run.frames.Tap(2);  // right button
+  run.frames.Frames(2);
+  EXPECT_EQ(p.state, 1);
+  EXPECT_EQ(MouseModeFlag, 1);
+  run.frames.Tap(2);
+  run.frames.Frames(4);
+  EXPECT_EQ(p.state, 0);
+  EXPECT_EQ(CaptionText(), "メインメニュー");
+}
+
+// Pages of 19 rows: 400 entries make 22 pages, the last with one entry; a
+// page with nothing seen has no current row, so "上" and "下" turn pages.
+TEST(Books, PagesAndUnseenPages) {
+  BookPager p;
+  std::vector<int> all(400);
+  for (int i = 0; i < 400; ++i) all[static_cast<std::size_t>(i)] = i;
+  OpenBookPager(p, all, [](int) { return std::string("x"); }, [](int i) { return i >= 38; });
+  EXPECT_EQ(p.lastPage, 21);
+  EXPECT_EQ(p.remainder, 1);
+  EXPECT_EQ(p.seen, 362);
+  p.page = 0;
+  FillBookPage(p, 1);
+  EXPECT_EQ(p.requestedRow, -1);  // nothing seen on page 1
+  p.page = 21;
+  EXPECT_FALSE(HasNextBookPage(p));
+  FillBookPage(p, 21);
+  EXPECT_EQ(p.names[0], "x");
+  EXPECT_EQ(p.names[1], "");
+
+  // 38 entries: two full pages; the second has no next page.
+  std::vector<int> two(all.begin(), all.begin() + 38);
+  OpenBookPager(p, two, nullptr, [](int) { return true; });
+  p.page = 1;
+  EXPECT_FALSE(HasNextBookPage(p));
+  p.page = 0;
+  EXPECT_TRUE(HasNextBookPage(p));
+  // Coming back to an earlier page chooses its last seen row.
+  p.page = 1;
+  FillBookPage(p, 0);
+  EXPECT_EQ(p.requestedRow, 18);
+  CloseBookPager(p);
+}
+
+TEST(BooksGolden, BothBooks) {
+  const std::string edition = IsDeluxe ? "deluxe" : "standard";
+  BookRun run;
+  MarkCharacterSeen(7, 7);
+  MarkCharacterSeen(32, 32);
+  run.frames.Tap(kKey3);
+  run.frames.Frames(3);
+  ExpectGolden("tests/shell/books/golden", edition + "-character-book", run.display.RenderRgb());
+  run.frames.Tap(kKey9);
+  run.frames.Frames(4);
+  MarkEventSeen(270);
+  run.frames.Tap(kKey4);
+  run.frames.Frames(3);
+  ExpectGolden("tests/shell/books/golden", edition + "-event-footprints", run.display.RenderRgb());
+}
+
+}  // namespace
