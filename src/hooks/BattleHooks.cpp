@@ -7,15 +7,8 @@
 #include "world/state/Party.h"
 
 namespace {
-std::uint64_t g_Posted = 0;
-int g_RemarkStop = 0;
 constexpr int NumberDropsOrderChance = 20;
 }  // namespace
-
-void PostBattleMessage(int, int, int, int) { ++g_Posted; }
-std::uint64_t PostedBattleMessages() { return g_Posted; }
-int IsMessageQueueIdle() { return 1; }
-void StartBattleMessageTask(std::int32_t*) {}
 
 namespace {
 // The input without a player: turns run from its first pass on, as after
@@ -39,16 +32,10 @@ void ShowBattleNumber(int k, int) {
 }
 
 void PartyRemark(int, int, int) {}
-int IsRemarkShowing() { return 0; }
-void SetRemarkStop(int stop) { g_RemarkStop = stop; }
-void PostAdvice(int, int, const char*) { ++g_Posted; }
-void PostEncouragement(int) { ++g_Posted; }
+void PostAdvice(int, int, const char*) {}
+void PostEncouragement(int) {}
 void RunAdviceOpeningHooks() {}
 void Type249Speaks(int) {}
-void PostGoneMessage(int unit, int flag) { PostBattleMessage(MsgGone, unit, flag, -1); }
-void RemarkWithdraw(int) {}
-void RemarkAvenge(int, int) {}
-void RemarkGrief(int, int) {}
 
 int ChooseAutoAction(int) { return 0; }
 

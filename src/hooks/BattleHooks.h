@@ -1,7 +1,6 @@
 #pragma once
 // What the battle uses of its presentation and of the services around it
-// that are not built yet: the message queue and its display, the command
-// input, sprites, poses, effects and sound cues, party remarks and advice,
+// that are not built yet: the command input, sprites, poses, effects and sound cues, party remarks and advice,
 // the magic of units acting on their own, the meeting menu, and the story
 // and quest services of the field. Each stand-in does the least that keeps a
 // battle correct and takes no frames, so a whole battle runs headless with
@@ -18,34 +17,6 @@
 
 struct UnitRecord;
 struct MeetingBlock;
-
-// --- messages --------------------------------------------------------------------------
-// Battle message kinds the turn loop and the rules post.
-inline constexpr int MsgAttack = 0;
-inline constexpr int MsgCritical = 1;
-inline constexpr int MsgDamage = 2;
-inline constexpr int MsgDodge = 3;
-inline constexpr int MsgStatusInflicted = 4;
-inline constexpr int MsgTurnToAttack = 5;
-inline constexpr int MsgTurnToDefence = 6;
-inline constexpr int MsgFled = 7;
-inline constexpr int MsgGone = 8;
-inline constexpr int MsgSplit = 9;
-inline constexpr int MsgCall = 10;
-inline constexpr int MsgCry = 11;
-inline constexpr int MsgCannotAct = 16;
-inline constexpr int MsgStatusCleared = 17;
-inline constexpr int MsgSmoke = 18;
-inline constexpr int MsgSmokeCleared = 19;
-inline constexpr int MsgEffectEnded = 20;
-inline constexpr int MsgTransformed = 64;
-inline constexpr int MsgDouble = 65;
-// Posts a message kind with up to three numbers (the queue counts them).
-void PostBattleMessage(int kind, int a, int b, int c);
-std::uint64_t PostedBattleMessages();
-int IsMessageQueueIdle();
-// The display task runs until *running is not 0.
-void StartBattleMessageTask(std::int32_t* running);
 
 // --- command input ---------------------------------------------------------------------
 // Starts the input; the stand-in lets turns run from its first pass on (as
@@ -65,33 +36,14 @@ void HideEffectSprites();
 void ShowBattleNumber(int k, int value);
 
 // --- remarks and advice --------------------------------------------------------------------
-// Remark kinds.
-inline constexpr int RemarkKindDefend = 1;
-inline constexpr int RemarkKindWithdraw = 2;
-inline constexpr int RemarkKindHitByComrade = 3;
-inline constexpr int RemarkKindDefeatAttacker = 4;
-inline constexpr int RemarkKindCallHelp = 5;
-inline constexpr int RemarkKindRescued = 6;
-inline constexpr int RemarkKindRescuer = 7;
+// A member standing in front of the leader remarks on it.
 inline constexpr int RemarkKindStandsInFront = 8;
-inline constexpr int RemarkKindTurn = 9;
-inline constexpr int RemarkKindThanksHealed = 10;
-inline constexpr int RemarkKindHealMeToo = 11;
 void PartyRemark(int kind, int speaker, int about);
-// 1 when a party remark is showing.
-int IsRemarkShowing();
-void SetRemarkStop(int stop);
 void PostAdvice(int adviser, int hint, const char* name);
 void PostEncouragement(int k);
 // The two opening hooks of the advice lines.
 void RunAdviceOpeningHooks();
 void Type249Speaks(int k);
-// Message kind 8: the unit is gone (flag set) or died.
-void PostGoneMessage(int unit, int flag);
-// A unit turns to withdraw; a comrade swears revenge or grieves.
-void RemarkWithdraw(int unit);
-void RemarkAvenge(int speaker, int fallen);
-void RemarkGrief(int speaker, int fallen);
 
 // --- magic of units acting on their own --------------------------------------------------
 // 1 when a spell or scroll was chosen into k's magic order.

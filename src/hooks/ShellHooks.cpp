@@ -15,7 +15,6 @@ void StartEndingScene(std::int32_t* running) {
   StartTask(EndingStandIn, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running));
 }
 
-void StartGameOverScene() { StartTask(EndingStandIn, 0); }
 
 void ImportLegacyScenarios(LegacyCandidate*, int) {}
 void HandOverLegacyCompanions(int) {}

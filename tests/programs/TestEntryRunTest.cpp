@@ -84,6 +84,39 @@ TEST_P(TestEntryRun, WarpsSetsFlagsAndDumps) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(dumps[0][i], dumps[1][i]) << "dump " << i;
 }
 
+// "test wipe": the game is over; Enter brings the title back and the slot
+// keeps what it held before.
+TEST_P(TestEntryRun, WipeEndsTheGameWithoutSaving) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  const fs::path saves = game / (std::string(GetParam()) == "deluxe" ? "save_p" : "save");
+  const fs::path script = folder.Path() / "script.txt";
+  const fs::path before = folder.Path() / "before.txt";
+  const fs::path after = folder.Path() / "after.txt";
+  std::ofstream(script) << "100 test dump " << before.string() << "\n"
+                        << "101 test wipe\n"
+                        << "300 key tap 13\n"
+                        << "400 test dump " << after.string() << "\n";
+  const fs::path shot = folder.Path() / "over.png";
+  const ProgramResult r = RunBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "420", "--new-game", "1,2,3,4,5:1",
+                  "--no-encounters", "--input", script.string(), "--shot", "250:" + shot.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_NE(LineOf(ReadAll(after), "scene 3000,"), "") << LineOf(ReadAll(after), "scene ");
+  // The slot on disk is the one the new game saved: loading it gives the
+  // game as it stood before the wipe.
+  const ProgramResult load = RunBuiltProgram(
+      "orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--load-slot", "0"});
+  ASSERT_EQ(load.exitCode, 0) << load.output;
+  const std::string wanted = LineOf(ReadAll(before), "party ");
+  EXPECT_NE(wanted, "");
+  EXPECT_NE(load.output.find(wanted), std::string::npos) << wanted;
+  EXPECT_TRUE(fs::exists(saves));
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, TestEntryRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

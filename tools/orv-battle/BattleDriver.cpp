@@ -130,6 +130,7 @@ int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
   RollScenarioDice();
   StartNewGame(args.difficulty);
   g_GameHeader.options.animationSpeed = BattleSpeedOption;
+  g_GameHeader.options.battleMessageSpeed = BattleSpeedOption;
   if (args.partyLevel > 0) MakeBenchParty(args.partyLevel);
   g_Characters.assign(CharaTableImageSize, 0);
   WriteCharaTableImage(g_Characters.data());

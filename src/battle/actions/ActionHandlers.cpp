@@ -12,6 +12,7 @@
 #include "battle/move/Defeat.h"
 #include "battle/move/Poses.h"
 #include "battle/move/Walk.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/setup/UnitArrivals.h"
@@ -106,10 +107,10 @@ bool BothMembers(int actor, int target) {
          CharaOfSlot(target) != NoChara;
 }
 
-void HelpBonds(int actor, int target) {
+void HelpBonds(int actor, int target, bool remark = true) {
   if (!BothMembers(actor, target) || IsSlotEmpty(target)) return;
   AddRelation(CharaOfSlot(target), CharaOfSlot(actor), ThanksForHelp);
-  PartyRemark(RemarkKindThanksHealed, target, actor);
+  if (remark) RemarkThanksHealed(target);
 }
 
 void HealEnvy(int actor, int target) {
@@ -119,7 +120,7 @@ void HealEnvy(int actor, int target) {
     if (j == actor || j == target || f == nullptr || !IsUnitActive(j) || !IsPartyKind(j)) continue;
     if (FighterHp(*f) * 100 > FighterMaxHp(*f) * EnvyHpPercent) continue;
     AddRelation(CharaOfSlot(j), CharaOfSlot(actor), EnvyOfHealed);
-    PartyRemark(RemarkKindHealMeToo, j, actor);
+    RemarkHealMeToo(j, actor);
   }
 }
 
@@ -172,7 +173,11 @@ void RestoreHandler(const ActionContext& c, int flag, bool envy) {
   int slots[BattleSlotCount];
   const int n = RestoreTargets(c, flag, power, slots);
   if (n == 0) NobodyThere(c, c.targets[0]);
-  for (int i = 0; i < n; ++i) HelpBonds(c.actor, slots[i]);
+  for (int i = 0; i < n; ++i) {
+    // A healer answering a call for support is thanked for that instead.
+    const bool thanked = flag == 1 && ThankRescuer(slots[i], c.actor);
+    HelpBonds(c.actor, slots[i], !thanked);
+  }
   if (envy && n == 1 && !IsSideCode(c.targets[0])) HealEnvy(c.actor, slots[0]);
 }
 
@@ -357,7 +362,7 @@ void SingleAttackHandler(const ActionContext& c) {
   }
   const int aimed = Unit(t)->target;
   if (!IsFallen(c.actor) && IsPartyKind(c.actor) && IsValidSlot(aimed) && aimed < FirstGroupSlot && aimed != c.actor)
-    PartyRemark(RemarkKindRescued, aimed, c.actor);
+    SettleSupportCall(c.actor, t);
 }
 
 // The creature a summoning code calls, 0 when none is free.

@@ -12,6 +12,9 @@
 #include "battle/state/FighterValues.h"
 #include "battle/effects/UnitEffects.h"
 #include "battle/sound/BattleCues.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
@@ -38,7 +41,6 @@ constexpr int CueWeaponHit = -1;
 constexpr int CueLineHit = -2;
 
 UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
-bool Standing(int k) { return !IsSlotEmpty(k) && F(k) != nullptr && FighterHp(*F(k)) > 0; }
 int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
 bool Loyal(int k) { return (FighterTraits47(*F(k)) & 1) != 0; }
 
@@ -183,7 +185,7 @@ void FourWayShot(int k) {
 
 void AbilityStrike(int k) {
   const int code = Unit(k)->attackElement;
-  PostBattleMessage(MsgAttack, k, -1, -1);
+  PostAttackMessage(k);
   ShowCastPose(k, 0);
   PlayCue55();
   if (code >= 0 && code < 4) PlayBattleEffectAndWait(AbilityFirstEffect[code], k);
@@ -229,23 +231,12 @@ void ActionRelations(int k) {
       if (!IsSlotEmpty(g) && IsUnitActive(g) && Unit(g)->target == j) attacked = true;
     if (attacked) {
       AddRelation(CharaOf(j), ck, -1);
-      PartyRemark(RemarkKindDefeatAttacker, j, k);
+      RemarkDefeatThisToo(j, k);
     }
   }
 }
 
-void ActionRemarks(int k) {
-  for (const HitRecord& h : g_BattleState.hits)
-    if (Standing(h.unit) && IsPartyKind(h.unit)) {
-      PartyRemark(RemarkKindCallHelp, h.unit, k);
-      return;
-    }
-  if (!IsSlotEmpty(k) && !g_BattleState.fallen.empty()) {
-    PartyRemark(RemarkKindRescued, k, g_BattleState.fallen.front().unit);
-    return;
-  }
-  if (!g_BattleState.hits.empty()) PartyRemark(RemarkKindRescuer, k, g_BattleState.hits.front().unit);
-}
+void ActionRemarks(int k) { RunActionRemarks(k); }
 
 namespace {
 
@@ -266,15 +257,15 @@ void WeaponHitCommon(int attacker, int target, int damage, int hit, int critical
                      bool split, int effect, int cue) {
   if (!hit) {
     PlayCue35();
-    PostBattleMessage(MsgDodge, target, -1, -1);
+    PostDodgeMessage(target);
     return;
   }
   PlayHitCue(cue, attacker, critical);
   if (effect != 0) PlayBattleEffectAndWait(effect, target);
   int applied = 0;
   ApplyHpDamage(target, damage, &applied);
-  if (critical) PostBattleMessage(MsgCritical, target, 0, -1);
-  PostBattleMessage(MsgDamage, target, damage, -1);
+  if (critical) PostCriticalMessage(target, 0);
+  PostDamageMessage(target, damage);
   if (damage != 0) ShowBattleNumber(target, damage);
   if (allowStatus) InflictStatusOnHit(attacker, target);
   const bool stands = FighterHp(*F(target)) > 0;
@@ -292,7 +283,7 @@ void WeaponHitCommon(int attacker, int target, int damage, int hit, int critical
   const bool bothStand = !IsFallen(attacker) && !IsFallen(target);
   if (bothStand && IsPartyKind(attacker) && IsPartyKind(target) && !IsOpponent(target, attacker)) {
     AddRelation(CharaOf(target), CharaOf(attacker), RelationFriendlyFire);
-    PartyRemark(RemarkKindHitByComrade, target, attacker);
+    RemarkNotTheEnemy(target);
   }
 }
 }  // namespace
@@ -355,12 +346,12 @@ void ExecuteUnitAction(int k) {
   const SavedAim aim = SaveAim(k);
   switch (u->attackKind) {
     case 1:
-      PostBattleMessage(MsgAttack, k, -1, -1);
+      PostAttackMessage(k);
       if (UnitWeaponTypeIs(k, WeaponTypeSweep)) SweepBlow(k);
       else SingleBlow(k);
       break;
     case 2:
-      PostBattleMessage(MsgAttack, k, -1, -1);
+      PostAttackMessage(k);
       if (HasThrownWeapon(k) || HasSpecialThrownWeapon(k)) ThrowAttack(k);
       else if (UnitWeaponTypeIs(k, WeaponTypePierce)) PiercingShot(k);
       else if (UnitWeaponTypeIs(k, WeaponTypeSweep)) FourWayShot(k);
@@ -368,7 +359,7 @@ void ExecuteUnitAction(int k) {
       break;
     case 3:
       if (F(k) != nullptr && FighterAbility(*F(k)) == AbilityBreath) {
-        PostBattleMessage(MsgAttack, k, -1, -1);
+        PostAttackMessage(k);
         BreathAttack(k);
       } else {
         AbilityStrike(k);
@@ -391,7 +382,7 @@ void ExecuteUnitAction(int k) {
   }
   if (!IsSlotEmpty(k) && F(k) != nullptr && (FighterFlags(*F(k)) & FlagWithdrawsAfterStrike) &&
       (!g_BattleState.hits.empty() || !g_BattleState.fallen.empty())) {
-    if (u->command == CommandDefend && u->commandInForce == CommandDefend) PartyRemark(RemarkKindWithdraw, k, NoSlot);
+    if (u->command == CommandDefend && u->commandInForce == CommandDefend) RemarkWithdraw(k);
     u->command = u->commandInForce = CommandWithdraw;
   }
 }

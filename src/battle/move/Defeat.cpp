@@ -13,6 +13,8 @@
 #include "battle/attack/AttackChoice.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/setup/UnitArrivals.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "shell/SeenBits.h"
 #include "world/common/GameRandom.h"

@@ -5,6 +5,8 @@
 #include "battle/backdrop/BattlefieldKind.h"
 #include "battle/grid/BattlePath.h"
 #include "battle/grid/Placement.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
 #include "battle/setup/UnitSetUp.h"
 #include "battle/state/BattleState.h"
 #include "battle/turn/BattleTurn.h"
@@ -22,7 +24,6 @@
 #include "world/tables/CharaTable.h"
 
 namespace {
-constexpr int PartMessageAll = 1;
 
 BattleRequest* RequestOf(std::uintptr_t argument) { return reinterpret_cast<BattleRequest*>(argument); }
 MeetingBlock* BlockOf(std::uintptr_t argument) { return reinterpret_cast<MeetingBlock*>(argument); }
@@ -61,6 +62,7 @@ void FinishFieldSetUp() {
   SetUpBattlePathAndSprites();
   SetAllInitialCommands();
   ClearBattleRecordLists();
+  ClearBattleMessages();
 }
 
 void BattleTask(std::uintptr_t argument) {
@@ -73,6 +75,7 @@ void BattleTask(std::uintptr_t argument) {
   } else {
     SetAllInitialCommands();
     ClearBattleRecordLists();
+    ClearBattleMessages();
   }
   ShowAllUnitSprites();
   SortSpriteDepth();
@@ -92,6 +95,7 @@ void ReleaseBattleField() {
   ClearAllUnitEffects();
   ClearAllDestinations();
   ClearBattleRecordLists();
+  ClearBattleMessages();
 }
 
 int StartMeetingTask(MeetingBlock* block) {
@@ -143,10 +147,13 @@ void MeetingTask(std::uintptr_t argument) {
     }
     case MeetPart: {
       std::int32_t messagesDone = 0;
-      StartBattleMessageTask(&messagesDone);
-      PostBattleMessage(MsgFled, 0, 0, PartMessageAll);
+      StartMessageDisplay(&messagesDone);
+      PostFledMessage(0, 0, FledAll);
+      // The message shows only while turns run: let it through.
+      g_BattleRunFlags.turnsRunning = 1;
       WaitFrames(1);
       while (!IsMessageQueueIdle()) WaitFrames(1);
+      g_BattleRunFlags.turnsRunning = 0;
       messagesDone = 1;
       WaitFrames(1);
       FieldAutoSave();

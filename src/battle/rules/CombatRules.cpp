@@ -6,6 +6,9 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "battle/move/Poses.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Unit.h"
@@ -288,7 +291,7 @@ int InflictStatusOnHit(int attacker, int target) {
     const bool success = (Random() % 100) * t->morale / 100 < threshold;
     if (success || (inflicted && p.status != unitstatus::Poisoned)) {
       SetUnitStatus(t, p.status, turns);
-      PostBattleMessage(MsgStatusInflicted, target, p.status, -1);
+      PostStatusInflictedMessage(target, p.status);
       inflicted = 1;
     }
   }

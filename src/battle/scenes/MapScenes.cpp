@@ -21,6 +21,9 @@
 #include "field/main/FieldMain.h"
 #include "battle/move/Poses.h"
 #include "battle/sprites/UnitSprites.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "ui/MouseCursor.h"
 #include "world/state/Party.h"
@@ -320,7 +323,7 @@ void ApplySceneActors(SceneRequest& request) {
     u->eventMode = static_cast<std::uint8_t>(a.Mode);
     if (a.Cell >= 0 && a.Cell < GridCells) u->cell = a.Cell;
     if (a.Mode == ActorModeStill) {
-      PartyRemark(RemarkKindDefend, b, NoSlot);
+      RemarkDefend(b);
       u->command = u->commandInForce = CommandDefend;
     } else {
       u->command = u->commandInForce = CommandStandBy;

@@ -17,6 +17,9 @@
 #include "battle/move/Walk.h"
 #include "battle/sound/BattleCues.h"
 #include "battle/sprites/UnitSprites.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "shell/SeenBits.h"
 #include "world/common/GameRandom.h"
@@ -286,7 +289,7 @@ void RemoveUnitFromBattle(int k) {
     if (u->charmedBy == k) {
       u->charmedBy = NoSlot;
       if (u->fighter != nullptr) ClearUnitStatus(u->fighter, unitstatus::Charmed);
-      PostBattleMessage(MsgStatusCleared, s, unitstatus::Charmed, -1);
+      PostStatusClearedMessage(s, unitstatus::Charmed);
     }
     if (u->summoned == k) u->summoned = NoSlot;
   }
@@ -311,12 +314,12 @@ void AfterHitTriggers(int k) {
   if ((flags & FlagCallsForHelp) && free && Roll(TriggerChanceCall)) {
     u->callForHelp = 1;
     PlayCue45AndWait();
-    PostBattleMessage(MsgCall, k, -1, -1);
+    PostCallMessage(k);
   }
   if ((flags & FlagSummons) && free && u->summoning == 0 && u->summoned == NoSlot && Roll(SummonPendingChance)) {
     u->summoning = 1;
     PlayCue46AndWait();
-    PostBattleMessage(MsgCry, k, -1, -1);
+    PostCryMessage(k);
   }
 }
 
@@ -341,7 +344,7 @@ void RunSplits() {
     std::memcpy(copy->working, u->fighter->working, sizeof copy->working);
     Unit(slot)->copySource = static_cast<std::uint8_t>(k);
     u->splitPending = 0;
-    PostBattleMessage(MsgSplit, k, -1, -1);
+    PostSplitMessage(k);
   }
 }
 
@@ -413,7 +416,7 @@ int TransformUnit(int k) {
   PlayCue67();
   PlayBattleEffectAndWait(TransformEffect, k);
   RefreshUnitSprite(k);
-  PostBattleMessage(MsgTransformed, k, -1, -1);
+  PostTransformedMessage(k);
   u->command = u->commandInForce = CommandStandBy;
   SetActionMultiplier(k, 0);
   ChargeActionTime(k);

@@ -5,6 +5,9 @@
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
@@ -73,7 +76,7 @@ void MarkInSmoke(int k) {
   if (u->present && u->fighter != nullptr && FighterType(*u->fighter) != SmokeProofType &&
       g_BattleState.smokeTurns > 0) {
     u->inSmoke = 1;
-    PostBattleMessage(MsgSmoke, k, -1, -1);
+    PostSmokeMessage(k);
   }
 }
 

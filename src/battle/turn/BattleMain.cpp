@@ -17,6 +17,9 @@
 #include "engine/input/InputDevice.h"
 #include "battle/sound/BattleCues.h"
 #include "battle/sprites/UnitSprites.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "ui/MouseCursor.h"
 #include "world/common/GameRandom.h"
@@ -157,7 +160,7 @@ void BattleMain(BattleRequest& request) {
   RunBattleOpening(request);
   std::int32_t messagesDone = 0;
   StartCommandInput();
-  StartBattleMessageTask(&messagesDone);
+  StartMessageDisplay(&messagesDone);
   InitTimeline();
   g_BattleRunFlags.turnsRunning = 0;
   SetRemarkStop(0);

@@ -14,6 +14,9 @@
 #include "battle/turn/BattleTurn.h"
 #include "engine/common/TaskScheduler.h"
 #include "battle/move/Poses.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Unit.h"
@@ -61,7 +64,7 @@ void DefendHandler(int k) {
     if (TryOwnMagic(k, &result)) {
       if (result != 0) return;
     } else {
-      PartyRemark(RemarkKindDefend, k, NoSlot);
+      RemarkDefend(k);
       SetCommands(k, CommandDefend);
       RunDefendCommand(k);
     }
@@ -73,7 +76,7 @@ void WithdrawHandler(int k) {
   if (UnitCan(k, blocks::ActFreely)) {
     SetCommands(k, CommandWithdraw);
     if (RunEscape(k)) {
-      PostBattleMessage(MsgFled, k, Unit(k)->leftBySide, 0);
+      PostFledMessage(k, Unit(k)->leftBySide, 0);
       WaitFrames(1);
       return;
     }
@@ -236,9 +239,9 @@ void StandByDecision(int k) {
   }
   const int m = f->morale;
   if ((m < 30 && Roll(80)) || (m < 50 && Roll(50)) || (m < 100 && Roll(20))) {
-    PartyRemark(RemarkKindDefend, k, NoSlot);
+    RemarkDefend(k);
     SetCommands(k, CommandDefend);
-    PostBattleMessage(MsgTurnToDefence, k, -1, -1);
+    PostTurnToDefenceMessage(k);
     return;
   }
   const int h = HpPercent(f);
@@ -258,7 +261,7 @@ void StandByDecision(int k) {
   }
   if (attack) {
     SetCommands(k, CommandAttack);
-    PostBattleMessage(MsgTurnToAttack, k, -1, -1);
+    PostTurnToAttackMessage(k);
   } else {
     SetCommands(k, CommandStandBy);
   }

@@ -15,6 +15,9 @@
 #include "engine/common/TaskScheduler.h"
 #include "battle/move/Poses.h"
 #include "battle/sprites/UnitSprites.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
+#include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
@@ -85,7 +88,7 @@ int UnitTurn(std::uint8_t* outOutcome) {
   }
   if (StatusTurnStart(k)) TurnRegeneration(k);
   else AdjustMorale(k, -1);
-  PartyRemark(RemarkKindTurn, k, NoSlot);
+  RunTurnRemarks(k);
   RunCommand(k);
   const int ended = EndTest(outOutcome);
   ReturnRevivedMember();
@@ -129,7 +132,7 @@ void TickSmoke() {
     EndFieldShade();
     WaitFrames(1);
     ClearSmokeOrders();
-    PostBattleMessage(MsgSmokeCleared, 0, -1, -1);
+    PostSmokeClearedMessage();
   }
 }
 
@@ -141,12 +144,12 @@ void TickTimedEffects() {
     const bool wardBefore = TimedBuff1Is(f, WardKind);
     const bool levitationBefore = TimedBuff2Is(f, LevitationKind);
     TickTimedBuffs(f);
-    if (shieldBefore && !AnyShield(*f)) PostBattleMessage(MsgEffectEnded, k, 0, -1);
-    if (wardBefore && !TimedBuff1Is(f, WardKind)) PostBattleMessage(MsgEffectEnded, k, 1, -1);
+    if (shieldBefore && !AnyShield(*f)) PostEffectEndedMessage(k, 0);
+    if (wardBefore && !TimedBuff1Is(f, WardKind)) PostEffectEndedMessage(k, 1);
     if (levitationBefore && !TimedBuff2Is(f, LevitationKind)) {
       const int cell = Unit(k)->cell;
       const bool onObstacle = cell >= 0 && cell < GridCells && IsObstacle(g_BattleGrid.terrain[cell]);
-      if (IsShielded(k)) PostBattleMessage(MsgEffectEnded, k, 2, -1);
+      if (IsShielded(k)) PostEffectEndedMessage(k, 2);
       else if (onObstacle) SetTimedBuff(f, TimedSlotLevitation, 1, LevitationKind);
       else RefreshUnitSprite(k);
     }
@@ -182,8 +185,8 @@ int StatusTurnStart(int k) {
     ShowFacingPose(k, u->facing);
   }
   if (s0 & ~StatusCritical) {
-    PostBattleMessage(MsgCannotAct, k, 0, -1);
-    PostBattleMessage(MsgStatusCleared, k, s0, -1);
+    PostCannotActMessage(k, 0);
+    PostStatusClearedMessage(k, s0);
   }
   if (s1 & ~StatusCritical) return 0;
   if (s1 & StatusCritical) AdjustMorale(k, -1);
@@ -209,7 +212,7 @@ void StatusCommand(int k) {
           SetCommands(k, CommandAttack);
           break;
         case 1:
-          PartyRemark(RemarkKindDefend, k, NoSlot);
+          RemarkDefend(k);
           SetCommands(k, CommandDefend);
           break;
         case 2:

@@ -11,6 +11,7 @@
 #include "field/main/FieldMain.h"
 #include "hooks/FieldHooks.h"
 #include "hooks/ShellHooks.h"
+#include "shell/gameover/GameOver.h"
 #include "ui/MouseCursor.h"
 #include "shell/GameHeader.h"
 #include "platform/Platform.h"

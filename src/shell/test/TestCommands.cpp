@@ -4,10 +4,14 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/program/SceneWords.h"
 #include "field/main/FieldTestWarp.h"
 #include "platform/Files.h"
 #include "shell/dump/StateSummary.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
+#include "world/tables/CharaTable.h"
 
 namespace {
 
@@ -67,6 +71,13 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "expected: dump FILE");
     else if (!plat::WriteStandardOutputTo(file, PrintPlaySummary))
       Refuse(line, "the file cannot be written");
+  } else if (verb == "wipe") {
+    // Every member falls, as in a lost battle; the field then ends the game.
+    for (int s = 0; s < PartySlotCount; ++s) {
+      const int id = PartyMember(s);
+      if (UnitRecord* u = id != NoPartySlot ? GetCharaUnit(id) : nullptr) u->working[ValHp] = 0;
+    }
+    GameOverPending = 1;
   } else {
     Refuse(line, "unknown test command");
   }

@@ -6,6 +6,7 @@
 //                      an arrival at that cell at the field's next step
 //   flag N             sets story flag N (0-159)
 //   dump FILE          writes the summary of the game in play to FILE
+//   wipe               every member falls and the game is over
 //
 // A command that cannot be carried out is said on the standard error and
 // changes nothing.

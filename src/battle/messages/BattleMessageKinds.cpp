@@ -1,0 +1,232 @@
+#include "battle/messages/BattleMessageKinds.h"
+
+#include <cstdint>
+
+#include "battle/messages/BattleMessages.h"
+#include "battle/state/BattleState.h"
+#include "ui/common/Cp932Text.h"
+#include "world/records/CharaRecord.h"
+
+namespace {
+constexpr const char* NameMarker = "●";
+constexpr int NoCopySource = 255;
+
+// The status bits in the order the status messages test them, with the
+// text of a unit that cannot act and of one that came free.
+struct StatusTexts {
+  int bit;
+  const char* cannotAct;
+  const char* cleared;
+};
+constexpr StatusTexts StatusOrder[] = {
+    {128, "●は動けない。", "●は呪縛を破った。"},
+    {64, "●は眠っている。", "●は目を覚ました。"},
+    {32, "●は動けない。", "●の麻痺が治った。"},
+    {16, "●は恐慌状態である。", "●は正気に戻った。"},
+    {8, "●は泥酔している。", "●は正気に戻った。"},
+    {4, "●は魅了されている。", "●は魅了から覚めた。"},
+    {2, "●は病毒状態である。", "●の毒がぬけた。"},
+    {1, "●は呪文が言えない！", "●の呪文封が解けた。"},
+};
+
+// The fixed texts of the kinds that carry nothing but their unit.
+struct FixedText {
+  int kind;
+  const char* text;
+};
+constexpr FixedText FixedTexts[] = {
+    {MsgAttack, "●の攻撃！"},
+    {MsgDodge, "●は、避けた！"},
+    {MsgTurnToAttack, "●は攻撃に転じた！"},
+    {MsgTurnToDefence, "●は防御にまわった！"},
+    {MsgSplit, "●は分裂した！"},
+    {MsgCry, "●は泣き出した！"},
+    {MsgSmoke, "●は煙にまかれた。"},
+    {MsgSmokeCleared, "煙がはれた。"},
+    {MsgResist, "●は魔法を退けた！"},
+    {MsgNoEffect, "効果がなかった。"},
+    {MsgMoraleUp, "●は士気が上がった！"},
+    {MsgMoraleDown, "●は士気が下がった！"},
+    {MsgStrengthUp, "●は腕力が上がった！"},
+    {MsgStrengthDown, "●は腕力が下がった！"},
+    {MsgDexterityUp, "●は器用さが上がった！"},
+    {MsgDexterityDown, "●は器用さが下がった！"},
+    {MsgAgilityUp, "●は敏捷さが上がった！"},
+    {MsgAgilityDown, "●は敏捷さが下がった！"},
+    {MsgLevitating, "●は空中に浮かんだ！"},
+    {MsgShieldKoriki, "●はコリキアで防御。"},
+    {MsgShieldMerito, "●はメリトで防御。"},
+    {MsgShieldLunafa, "●はルナファで防御。"},
+    {MsgWardMede, "●はメデで呪術遮蔽。"},
+    {MsgTransformed, "●は姿を変えた！"},
+    {MsgDouble, "●の分身が現れた！"},
+    {MsgMagicSealed, "魔法が封じられた！"},
+    {MsgTeleported, "●は瞬間移動した！"},
+    {MsgTeleportFailed, "●は瞬間移動失敗！"},
+    {MsgHarpString, "ミュドルの竪琴の弦が切れた！"},
+};
+
+// The kinds with a number between two pieces of text.
+struct NumberText {
+  int kind;
+  const char* before;
+  const char* after;
+};
+constexpr NumberText NumberTexts[] = {
+    {MsgDamage, "●は", "のダメージ！"},
+    {MsgSpellDamage, "●は", "のダメージ！"},
+    {MsgMpLoss, "●は魔力が", "減少！"},
+    {MsgHpGain, "●は体力が", "回復！"},
+    {MsgMpGain, "●は魔力が", "回復！"},
+};
+
+const char* const FledTexts[] = {"●は北へ逃げた。", "●は西へ逃げた。", "●は東へ逃げた。", "●は南へ逃げた。"};
+const char* const EffectEndedTexts[] = {"●の魔法盾は消えた。", "●のメデは消えた。", "●の空中浮遊の効力が切れた。"};
+
+// Kind 10 by the unit's type byte 0-15.
+const char* CallText(int type) {
+  switch (type) {
+    case 2: case 3: case 7: return "●は警戒音を発した！";
+    case 4: case 8: case 9: case 10: return "●は奇声を発した！";
+    case 5: case 6: case 12: return "●は遠吠えを放った！";
+    case 0: case 1: case 11: case 13: case 14: case 15: return "●は助けを呼んだ！";
+    default: return nullptr;
+  }
+}
+
+const UnitRecord* FighterOf(int unit) {
+  const BattleUnit* u = Unit(unit);
+  return u != nullptr ? u->fighter : nullptr;
+}
+
+int PresentPartyUnits() {
+  int n = 0;
+  for (int k = 0; k < FirstGroupSlot; ++k)
+    if (!IsSlotEmpty(k)) ++n;
+  return n;
+}
+
+std::string StatusText(int unit, int mask, bool cleared) {
+  const UnitRecord* f = FighterOf(unit);
+  if (f == nullptr) return {};
+  for (const StatusTexts& s : StatusOrder) {
+    const bool has = (f->status & s.bit) != 0, inMask = (mask & s.bit) != 0;
+    if (!cleared && has && !inMask) return s.cannotAct;
+    if (cleared && inMask && !has) return s.cleared;
+  }
+  return {};
+}
+
+std::string RawText(const BattleMessage& m) {
+  const int p1 = m.params[0];
+  for (const FixedText& t : FixedTexts)
+    if (t.kind == m.kind) return t.text;
+  for (const NumberText& t : NumberTexts)
+    if (t.kind == m.kind) return std::string(t.before) + std::to_string(p1) + t.after;
+  switch (m.kind) {
+    case MsgCritical:
+      if (p1 != 0 && p1 != 1) return {};
+      if (IsPartySide(m.unit)) return "●は致命的損傷";
+      return p1 == 0 ? "●へ会心の一撃" : "●の急所に命中";
+    case MsgStatusInflicted:
+      switch (p1) {
+        case 2: return "●は毒がまわった！";
+        case 8: return "●は泥酔した！";
+        case 32: return "●は麻痺した！";
+        default: return {};
+      }
+    case MsgFled:
+      if (m.params[1] != 0) return PresentPartyUnits() == 1 ? "●は立ち去った。" : "●達は立ち去った。";
+      return p1 >= 0 && p1 < 4 ? FledTexts[p1] : std::string();
+    case MsgGone: return p1 != 0 ? "●は消えた！" : "●は死んだ！";
+    case MsgCall: {
+      const UnitRecord* f = FighterOf(m.unit);
+      const char* text = f != nullptr ? CallText(TplByte(*f, tpl::Class)) : nullptr;
+      return text != nullptr ? text : std::string();
+    }
+    case MsgCannotAct: return StatusText(m.unit, p1, false);
+    case MsgStatusCleared: return StatusText(m.unit, p1, true);
+    case MsgEffectEnded: return p1 >= 0 && p1 < 3 ? EffectEndedTexts[p1] : std::string();
+    case MsgUse:
+      if (m.verb.empty()) return {};
+      if (!m.object.empty()) return "●は" + m.object + "を" + m.verb + "。";
+      return "●は" + m.verb + "。";
+    default: return {};
+  }
+}
+}  // namespace
+
+int BattleMessageNamesUnit(int kind) {
+  switch (kind) {
+    case MsgSmokeCleared:
+    case MsgNoEffect:
+    case MsgMagicSealed:
+    case MsgHarpString: return 0;
+    default: return 1;
+  }
+}
+
+std::string BattleMessageUnitName(int unit) {
+  const BattleUnit* u = Unit(unit);
+  if (u == nullptr || u->fighter == nullptr) return {};
+  std::string name(FieldText(u->fighter->name, NameSize));
+  if (unit >= FirstAllySlot && u->copySource != NoCopySource) name += "の分身";
+  return name;
+}
+
+void FormatBattleMessage(BattleMessage* m) {
+  if (m == nullptr) return;
+  m->text = RawText(*m);
+  if (!m->text.empty() && BattleMessageNamesUnit(m->kind)) ReplaceMarker(m->text, NameMarker, BattleMessageUnitName(m->unit));
+}
+
+namespace {
+int Byte(int v) { return static_cast<std::uint8_t>(v); }
+int Short(int v) { return static_cast<std::int16_t>(v); }
+}  // namespace
+
+void PostAttackMessage(int unit) { PostBattleMessage(MsgAttack, unit); }
+void PostCriticalMessage(int unit, int b) { PostBattleMessage(MsgCritical, unit, Byte(b)); }
+void PostDamageMessage(int unit, int n) { PostBattleMessage(MsgDamage, unit, Short(n)); }
+void PostDodgeMessage(int unit) { PostBattleMessage(MsgDodge, unit); }
+void PostStatusInflictedMessage(int unit, int status) { PostBattleMessage(MsgStatusInflicted, unit, Byte(status)); }
+void PostTurnToAttackMessage(int unit) { PostBattleMessage(MsgTurnToAttack, unit); }
+void PostTurnToDefenceMessage(int unit) { PostBattleMessage(MsgTurnToDefence, unit); }
+void PostFledMessage(int unit, int direction, int all) { PostBattleMessage(MsgFled, unit, Byte(direction), Byte(all)); }
+void PostGoneMessage(int unit, int vanished) { PostBattleMessage(MsgGone, unit, Byte(vanished)); }
+void PostSplitMessage(int unit) { PostBattleMessage(MsgSplit, unit); }
+void PostCallMessage(int unit) { PostBattleMessage(MsgCall, unit); }
+void PostCryMessage(int unit) { PostBattleMessage(MsgCry, unit); }
+void PostCannotActMessage(int unit, int mask) { PostBattleMessage(MsgCannotAct, unit, Short(mask)); }
+void PostStatusClearedMessage(int unit, int mask) { PostBattleMessage(MsgStatusCleared, unit, Short(mask)); }
+void PostSmokeMessage(int unit) { PostBattleMessage(MsgSmoke, unit); }
+void PostSmokeClearedMessage() { PostBattleMessage(MsgSmokeCleared, 0); }
+void PostEffectEndedMessage(int unit, int effect) { PostBattleMessage(MsgEffectEnded, unit, Byte(effect)); }
+void PostUseMessage(int unit, const char* object, const char* verb) {
+  PostBattleMessageTexts(MsgUse, unit, object, verb);
+}
+void PostResistMessage(int unit) { PostBattleMessage(MsgResist, unit); }
+void PostNoEffectMessage(int unit) { PostBattleMessage(MsgNoEffect, unit); }
+void PostSpellDamageMessage(int unit, int n) { PostBattleMessage(MsgSpellDamage, unit, Short(n)); }
+void PostMpLossMessage(int unit, int n) { PostBattleMessage(MsgMpLoss, unit, Short(n)); }
+void PostHpGainMessage(int unit, int n) { PostBattleMessage(MsgHpGain, unit, Short(n)); }
+void PostMpGainMessage(int unit, int n) { PostBattleMessage(MsgMpGain, unit, Short(n)); }
+void PostMoraleUpMessage(int unit) { PostBattleMessage(MsgMoraleUp, unit); }
+void PostMoraleDownMessage(int unit) { PostBattleMessage(MsgMoraleDown, unit); }
+void PostStrengthUpMessage(int unit) { PostBattleMessage(MsgStrengthUp, unit); }
+void PostStrengthDownMessage(int unit) { PostBattleMessage(MsgStrengthDown, unit); }
+void PostDexterityUpMessage(int unit) { PostBattleMessage(MsgDexterityUp, unit); }
+void PostDexterityDownMessage(int unit) { PostBattleMessage(MsgDexterityDown, unit); }
+void PostAgilityUpMessage(int unit) { PostBattleMessage(MsgAgilityUp, unit); }
+void PostAgilityDownMessage(int unit) { PostBattleMessage(MsgAgilityDown, unit); }
+void PostLevitatingMessage(int unit) { PostBattleMessage(MsgLevitating, unit); }
+void PostShieldKorikiMessage(int unit) { PostBattleMessage(MsgShieldKoriki, unit); }
+void PostShieldMeritoMessage(int unit) { PostBattleMessage(MsgShieldMerito, unit); }
+void PostShieldLunafaMessage(int unit) { PostBattleMessage(MsgShieldLunafa, unit); }
+void PostWardMedeMessage(int unit) { PostBattleMessage(MsgWardMede, unit); }
+void PostTransformedMessage(int unit) { PostBattleMessage(MsgTransformed, unit); }
+void PostDoubleMessage(int unit) { PostBattleMessage(MsgDouble, unit); }
+void PostMagicSealedMessage() { PostBattleMessage(MsgMagicSealed, 0); }
+void PostTeleportedMessage(int unit) { PostBattleMessage(MsgTeleported, unit); }
+void PostTeleportFailedMessage(int unit) { PostBattleMessage(MsgTeleportFailed, unit); }
+void PostHarpStringMessage() { PostBattleMessage(MsgHarpString, 0); }

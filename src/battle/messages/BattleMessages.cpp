@@ -1,0 +1,125 @@
+#include "battle/messages/BattleMessages.h"
+
+#include <deque>
+
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/request/BattleRequest.h"
+#include "battle/state/BattleState.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "field/hud/FieldHud.h"
+#include "shell/GameHeader.h"
+#include "ui/MenuInput.h"
+#include "ui/MouseCursor.h"
+
+namespace {
+constexpr int LeftButton = 1;
+constexpr int EnterGroup = 10;
+constexpr int WaitForPlayer = -1;
+constexpr int SpeedWaits[] = {WaitForPlayer, 40, 30, 20, 2};
+
+std::deque<BattleMessage> g_Queue;
+std::uint64_t g_NextSerial = 1;
+int g_Idle = 1;
+
+void DisplayTask(std::uintptr_t arg) {
+  const auto* over = reinterpret_cast<const std::int32_t*>(arg);
+  while (*over == 0) {
+    if (g_Queue.empty()) {
+      g_Idle = 1;
+    } else if (g_BattleRunFlags.turnsRunning) {
+      g_Idle = 0;
+      BattleMessage& m = g_Queue.front();
+      const std::uint64_t serial = m.serial;
+      FormatBattleMessage(&m);
+      if (!m.text.empty() && StartBattleMessageWindow(m.text))
+        while (!g_BattleMessageShow.done) WaitFrames(1);
+      // The queue may have been emptied while the message was up.
+      if (!g_Queue.empty() && g_Queue.front().serial == serial) g_Queue.pop_front();
+    }
+    WaitFrames(1);
+  }
+}
+
+void ShowBattleMessageEnd(std::uintptr_t) {
+  SetCursorShape0();
+  HideHudCaption();
+  g_BattleMessageShow.done = 1;
+}
+
+int ControlModeRead() {
+  const int mode = GetControlMode();
+  return mode >= 0 && mode < ControlModeCount ? mode : DefaultControlMode;
+}
+}  // namespace
+
+BattleMessageShow g_BattleMessageShow;
+
+void PostBattleMessage(int kind, int unit, int p1, int p2, int p3) {
+  if (kind < 0 || kind > 255) return;
+  if (BattleMessageNamesUnit(kind) && (unit < 0 || unit >= BattleSlotCount)) return;
+  BattleMessage m;
+  m.kind = static_cast<std::uint8_t>(kind);
+  m.unit = unit;
+  m.params[0] = p1;
+  m.params[1] = p2;
+  m.params[2] = p3;
+  m.serial = g_NextSerial++;
+  g_Queue.push_back(std::move(m));
+  g_Idle = 0;
+}
+
+void PostBattleMessageTexts(int kind, int unit, const char* object, const char* verb) {
+  const std::size_t before = g_Queue.size();
+  PostBattleMessage(kind, unit);
+  if (g_Queue.size() == before) return;
+  if (object != nullptr) g_Queue.back().object = object;
+  if (verb != nullptr) g_Queue.back().verb = verb;
+}
+
+void ClearBattleMessages() { g_Queue.clear(); }
+
+int BattleMessageCount() { return static_cast<int>(g_Queue.size()); }
+
+const BattleMessage* OldestBattleMessage() { return g_Queue.empty() ? nullptr : &g_Queue.front(); }
+
+void StartMessageDisplay(std::int32_t* over) {
+  g_Idle = g_Queue.empty() ? 1 : 0;
+  StartTask(DisplayTask, reinterpret_cast<std::uintptr_t>(over), NoCompletion, 0);
+}
+
+int IsMessageQueueIdle() { return g_Idle; }
+
+int BattleMessageWaitFrames(int speed) {
+  if (speed < 0 || speed >= static_cast<int>(std::size(SpeedWaits))) return WaitForPlayer;
+  return SpeedWaits[speed];
+}
+
+int BattleMessageEndInput() {
+  switch (ControlModeRead()) {
+    case 0: return KeyHeld(LeftButton) ? 1 : 0;
+    case 1: return NumberKeyTriggered(EnterGroup);
+    default: return (KeyTriggered(LeftButton) || NumberKeyTriggered(EnterGroup)) ? 1 : 0;
+  }
+}
+
+void ShowBattleMessage(std::uintptr_t) {
+  const int wait = BattleMessageWaitFrames(g_GameHeader.options.battleMessageSpeed);
+  SetCursorShape5();
+  ShowHudCaptionAt1(g_BattleMessageShow.text.c_str(), wait == WaitForPlayer ? 1 : 0);
+  // Timed: up for the wait and one frame more, unless the player ends it.
+  for (int counter = wait;; --counter) {
+    if (BattleMessageEndInput()) break;
+    if (wait != WaitForPlayer && counter < 0) break;
+    WaitFrames(1);
+  }
+}
+
+int StartBattleMessageWindow(const std::string& text) {
+  g_BattleMessageShow.text = text;
+  g_BattleMessageShow.done = 0;
+  if (StartTask(ShowBattleMessage, 0, ShowBattleMessageEnd, 0)) return 1;
+  g_BattleMessageShow.done = 1;
+  return 0;
+}
