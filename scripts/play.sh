@@ -12,5 +12,8 @@ program=OrvDeluxe
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build -j "$(nproc)" --target "$program" orv-sample-data
 ./scripts/sample-folder.sh "$edition"
+# A sample earlier game, so that the scenario making offers its companions.
+[ -d game/earlier/save ] || ./build/bin/orv-sample-data --earlier-game game/earlier
+export ORV_LEGACY_DIR="${ORV_LEGACY_DIR:-$PWD/game/earlier}"
 cd "game/$edition"
 exec "../../build/bin/$program"

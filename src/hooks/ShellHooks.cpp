@@ -16,5 +16,3 @@ void StartEndingScene(std::int32_t* running) {
 }
 
 
-void ImportLegacyScenarios(LegacyCandidate*, int) {}
-void HandOverLegacyCompanions(int) {}

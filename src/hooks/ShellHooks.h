@@ -24,10 +24,3 @@ void StartEndingScene(std::int32_t* running);
 // The new-game introduction (shell/intro): 1 when started (*done is
 // cleared at its end), 0 when there is nothing to wait for.
 int StartNewGameIntro(std::int32_t* done);
-// Reads the earlier game's finished scenarios into the candidates (none
-// until the earlier game's scenarios are read).
-struct LegacyCandidate;
-void ImportLegacyScenarios(LegacyCandidate* candidates, int count);
-// Hands the companions of the earlier game's scenario `index` over to the
-// generator (nothing until the earlier game's scenarios are read).
-void HandOverLegacyCompanions(int index);

@@ -1,4 +1,5 @@
 // orv-sample-data --edition deluxe|standard --out DIR
+// orv-sample-data --earlier-game DIR
 //
 // Writes a complete sample game folder for that edition: bitmaps, sounds,
 // movies and data files, generated from the readable sources under
@@ -17,6 +18,7 @@
 int main(int argc, char** argv) {
   SampleTarget target;
   std::string edition;
+  if (argc == 3 && std::string(argv[1]) == "--earlier-game") return WriteEarlierGame(argv[2]) ? 0 : 1;
   target.sourceDir = ORV_SAMPLE_SOURCE_DIR;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
     else edition.clear(), i = argc;
   }
   if ((edition != "deluxe" && edition != "standard") || target.out.empty()) {
-    std::fprintf(stderr, "usage: orv-sample-data --edition deluxe|standard --out DIR\n");
+    std::fprintf(stderr, "usage: orv-sample-data --edition deluxe|standard --out DIR\n       orv-sample-data --earlier-game DIR\n");
     return 2;
   }
   target.deluxe = edition == "deluxe";

@@ -21,6 +21,8 @@ bool WriteSampleSounds(const SampleTarget& target);    // SOUND\ and GRAPHIC\MOV
 bool WriteSampleTables(const SampleTarget& target);    // data folder tables and texts
 bool WriteSampleStory(const SampleTarget& target);     // the two story-text files
 bool WriteSampleBooks(const SampleTarget& target);     // the main menu books' data
+// An earlier game's save folder (DIR/save) for the companion import.
+bool WriteEarlierGame(const std::string& dir);
 
 // Compiles a story-text source (see story/) into the flat file of at most
 // maxChars two-byte characters; false with the reason when a fragment's text

@@ -1,11 +1,12 @@
 #include "shell/making/LegacyCandidates.h"
 
-#include "hooks/ShellHooks.h"
+#include "shell/making/LegacyImport.h"
 
 LegacyCandidate g_LegacyCandidates[LegacyCandidateCount] = {};
 
 void PrepareLegacyCandidates() {
   for (LegacyCandidate& c : g_LegacyCandidates) c = LegacyCandidate{};
+  for (LegacyScenario& s : g_LegacyScenarios) s = LegacyScenario{};
   ImportLegacyScenarios(g_LegacyCandidates, LegacyCandidateCount);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "hooks/ShellHooks.h"
+#include "shell/making/LegacyImport.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
