@@ -10,11 +10,6 @@ int PostTrigger105(int value) {
   return g_CampServiceAnswers.trigger105Taken;
 }
 
-int SleepAmbushCheck() {
-  const int call = g_CampServiceAnswers.ambushChecks++;
-  return call == g_CampServiceAnswers.ambushAt ? 1 : 0;
-}
-
 void CheckAwayMail() { ++g_CampServiceAnswers.awayMailChecks; }
 
 namespace {

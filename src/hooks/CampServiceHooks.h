@@ -10,8 +10,6 @@ struct ScreenTaskBlock;
 
 // Offers trigger 105 (the night at camp) with a value; 1 when an event took it.
 int PostTrigger105(int value);
-// 1 when a hostile group was set up at the party's cell and waits to be fought.
-int SleepAmbushCheck();
 // Delivers letters and parcels of absent companions that have arrived.
 void CheckAwayMail();
 
@@ -26,11 +24,9 @@ enum class CampStandIn { Tactics, Settings, TravelRecord };
 
 struct CampServiceAnswers {
   int trigger105Taken = 0;
-  int ambushAt = -1;           // SleepAmbushCheck answers 1 on this call (0-based); -1 never
   // Counts of the calls.
   int trigger105Calls = 0;
   int lastTrigger105Value = 0;
-  int ambushChecks = 0;
   int lettersRead = 0;
   int awayMailChecks = 0;
   // Runs inside each stand-in screen's task before it ends.

@@ -10,8 +10,3 @@ void RunFieldEffect(int code, int) {
 }
 void StartKeyLockHint(int, int) { ++g_FieldHookAnswers.keyHints; }
 void StepForward() { ++g_FieldHookAnswers.stepsForward; }
-void StartRouteMarkerTask(std::int32_t*) {}
-void ResetRouteMarkers() {}
-void StartMiniMapTask(std::int32_t*) {}
-int RouteExists() { return 0; }
-int TakeRouteStep() { return -1; }

@@ -10,6 +10,9 @@
 #include "field/life/MapUnitOps.h"
 #include "field/life/StepChecks.h"
 #include "field/life/Treasure.h"
+// Built: the route markers and the mini-map.
+#include "field/minimap/MiniMap.h"
+#include "field/route/RouteMarkers.h"
 
 // What the stand-ins answer until the field lands (tests set it).
 struct FieldHookAnswers {
@@ -26,11 +29,3 @@ void RunFieldEffect(int code, int argument);
 void StartKeyLockHint(int argument, int entry);
 // Moves the party one cell on in its facing.
 void StepForward();
-// Companion tasks of the field; each ends once its stop word is not 0.
-void StartRouteMarkerTask(std::int32_t* busyAndStop);
-void ResetRouteMarkers();
-void StartMiniMapTask(std::int32_t* stop);
-// The route of the route markers: whether one exists, and its next step
-// (0-3, the direction of its first marker; -1 none).
-int RouteExists();
-int TakeRouteStep();

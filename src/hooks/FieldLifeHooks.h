@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "camp/tidy/InventoryTidy.h"
+
 struct EncounterGroup;
 
 // A scripted event group (kind 3) whose event is over: ignored on contact.
@@ -28,8 +30,10 @@ void RunQuestRequest();
 void StoryQuestTownHook(int town);
 // The scene before the guarded chest's battle.
 void RunGuardedChestScene();
-// The tidy prompt over a full bag: block {declined, choice, state}.
-void StartTidyPrompt(std::int32_t* block);
+// The tidy prompt over a full bag: the camp's tidying (the question, then the
+// tidy screen). The caller sets the phase to 1 and waits until it is 0; a
+// prompt that cannot start reads as declined.
+void StartTidyPrompt(TidyBlock* block);
 // A bird letter due on the field: the letter, or -1.
 int DueBirdLetter();
 void ReceiveBirdLetter(int letter);
@@ -38,7 +42,9 @@ struct FieldLifeHookAnswers {
   int questContact = 0;
   int awayMail = 0;
   int dueLetter = -1;
-  // What the tidy prompt does: 0 declines, 1 throws away the newest item.
+  // 1: the tidy prompt is scripted (tidyDiscards) instead of the camp's.
+  int tidyScripted = 0;
+  // What the scripted tidy prompt does: 0 declines, 1 throws away the newest item.
   int tidyDiscards = 0;
   // Counts.
   int occurrencePolls = 0;

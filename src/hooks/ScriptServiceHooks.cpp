@@ -1,8 +1,11 @@
-// Stand-ins for the map-scene task, the camp's tidy and dismissal screens
-// and the facilities' hide and show, as quest scripts use them.
+// The camp's tidy and dismissal screens as quest scripts and the tavern use
+// them, and stand-ins for the map-scene task and the facilities' hide and
+// show.
 
 #include "hooks/ScriptServiceHooks.h"
 
+#include "camp/dismiss/DismissTask.h"
+#include "camp/tidy/InventoryTidy.h"
 #include "engine/common/TaskScheduler.h"
 #include "event/script/SceneRequest.h"
 #include "world/items/ItemContainers.h"
@@ -33,6 +36,66 @@ void SceneTask(std::uintptr_t argument) {
   }
 }
 
+// The tidy screen opened by the prompt (one at a time).
+TidyBlock g_tidy{};
+
+// A dismissal screen of the camp, and the caller's block it answers. The
+// screen writes the slot last, as it ends.
+constexpr std::int32_t kSlotUnwritten = -2;
+struct DismissBridge {
+  DismissBlock* caller = nullptr;
+  std::int32_t state = camp::DismissEnded;
+  std::int32_t chara = -1;
+  std::int32_t slot = kSlotUnwritten;
+  camp::DismissBlock block{};
+};
+DismissBridge g_dismiss;
+
+// Waits for the camp's screen, then answers the caller's block.
+void DismissBridgeTask(std::uintptr_t) {
+  while ((g_dismiss.state != camp::DismissEnded && g_dismiss.state != camp::DismissEndedRefused) ||
+         g_dismiss.slot == kSlotUnwritten)
+    WaitFrames(1);
+  DismissBlock* b = g_dismiss.caller;
+  g_dismiss.caller = nullptr;
+  if (b == nullptr) return;
+  const bool left = g_dismiss.state == camp::DismissEnded && g_dismiss.slot >= 0;
+  b->Result = left ? 1 : 0;
+  if (left) {
+    b->Words[0] = g_dismiss.chara;
+    b->Words[1] = g_dismiss.slot;
+  }
+  b->Running = 0;
+}
+
+// A bridge killed with the tasks answers nobody (its caller is gone too).
+void EndDismissBridge(std::uintptr_t) { g_dismiss.caller = nullptr; }
+
+int ScriptedAskTidy() { return g_ScriptServiceAnswers.tidyAccepted; }
+
+void ScriptedTidyScreen() {
+  // The player throws away the newest belongings until the party may go on.
+  while (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1)
+    RemovePartyItem(g_ItemContainers.partyItems.serials.back());
+}
+
+void ScriptedDismissal(DismissBlock* block) {
+  block->Running = 0;
+  block->Result = 0;
+  if (g_ScriptServiceAnswers.dismissCancels > 0) {
+    --g_ScriptServiceAnswers.dismissCancels;
+    return;
+  }
+  const int slot = g_ScriptServiceAnswers.dismissSlot;
+  const int id = slot >= 1 && slot < PartySlotCount ? PartyMember(slot) : NoPartySlot;
+  if (id == NoPartySlot) return;
+  PartyRemove(slot);
+  CompactPartySlots();
+  block->Result = 1;
+  block->Words[0] = id;
+  block->Words[1] = slot;
+}
+
 }  // namespace
 
 void StartSceneTask(SceneRequest* request) {
@@ -50,31 +113,57 @@ void StopSceneTask() {
 }
 
 
-int AskTidyBelongings() { return g_ScriptServiceAnswers.tidyAccepted; }
+int AskTidyBelongings() {
+  if (g_ScriptServiceAnswers.scripted) return ScriptedAskTidy();
+  // The screen is waited for frame by frame: only inside a task.
+  if (!InTask()) return 0;
+  g_tidy = TidyBlock{};
+  g_tidy.placement = 1;
+  g_tidy.phase = TidyPhaseAsking;
+  if (InventoryTidy(&g_tidy) == 0) return 0;
+  while (g_tidy.phase == TidyPhaseAsking) WaitFrames(1);
+  return g_tidy.declined ? 0 : 1;
+}
 
 void RunTidyScreen() {
-  // The player throws away the newest belongings until the party may go on.
   ++g_ScriptServiceAnswers.tidyScreens;
-  while (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1)
-    RemovePartyItem(g_ItemContainers.partyItems.serials.back());
+  if (g_ScriptServiceAnswers.scripted) {
+    ScriptedTidyScreen();
+    return;
+  }
+  while (g_tidy.phase != 0 && InTask()) WaitFrames(1);
 }
 
 void StartDismissCompanion(DismissBlock* block) {
   ++g_ScriptServiceAnswers.dismissScreens;
-  block->Running = 0;
-  block->Result = 0;
-  if (g_ScriptServiceAnswers.dismissCancels > 0) {
-    --g_ScriptServiceAnswers.dismissCancels;
+  if (block == nullptr) return;
+  if (g_ScriptServiceAnswers.scripted) {
+    ScriptedDismissal(block);
     return;
   }
-  const int slot = g_ScriptServiceAnswers.dismissSlot;
-  const int id = slot >= 1 && slot < PartySlotCount ? PartyMember(slot) : NoPartySlot;
-  if (id == NoPartySlot) return;
-  PartyRemove(slot);
-  CompactPartySlots();
-  block->Result = 1;
-  block->Words[0] = id;
-  block->Words[1] = slot;
+  block->Running = 1;
+  block->Result = 0;
+  // One dismissal screen at a time: a second caller is answered "cancelled".
+  if (g_dismiss.caller != nullptr) {
+    block->Running = 0;
+    return;
+  }
+  g_dismiss = DismissBridge{};
+  g_dismiss.caller = block;
+  g_dismiss.block.state = &g_dismiss.state;
+  g_dismiss.block.chara = &g_dismiss.chara;
+  g_dismiss.block.slot = &g_dismiss.slot;
+  g_dismiss.block.messageKind = 0;
+  g_dismiss.block.retry = 1;
+  g_dismiss.block.refusal = nullptr;
+  g_dismiss.state = camp::DismissChoosing;
+  if (!StartTask(DismissBridgeTask, 0, EndDismissBridge, 0)) {
+    g_dismiss.caller = nullptr;
+    block->Running = 0;
+    return;
+  }
+  // A screen that cannot start ends at once (state 0, slot -1): cancelled.
+  camp::StartDismissCompanion(&g_dismiss.block);
 }
 
 int FacilityScreenOpen(int) { return g_ScriptServiceAnswers.facilityOpen; }

@@ -1,8 +1,10 @@
 #pragma once
 // What quest scripts use of the battle field's map-scene task, the camp's
-// tidy and dismissal screens and the facilities' hide and show before those
-// are built. The map-scene stand-in is a plain field: it serves a battle
-// (code 3) with the outcome tests set, and codes 6, 7 and 8 at once.
+// tidy and dismissal screens and the facilities' hide and show. The tidy and
+// dismissal screens are the camp's own (tests may script them instead); the
+// rest stand in until built. The map-scene stand-in is a plain field: it
+// serves a battle (code 3) with the outcome tests set, and codes 6, 7 and 8
+// at once.
 
 #include <cstdint>
 
@@ -18,13 +20,18 @@ void RefreshPartyAfterScene();
 void RequestHideField();
 void RequestShowField();
 
-// The tidy prompt: 1 when the player agrees to make room.
+// The tidy prompt ("持ち物がいっぱいです！！" and the question): 1 when the
+// player agrees to make room, 0 when he declines (or no screen can start).
+// Waits in the caller's task.
 int AskTidyBelongings();
-// The tidy screen, run in the caller's task until it ends.
+// The tidy screen the agreed prompt opened, waited for in the caller's task
+// until it ends.
 void RunTidyScreen();
 
-// The dismissal screen for a full party: Running stays 1 while it is open;
-// Result 1 when a member was dismissed (the two words say whom), 0 cancelled.
+// The dismissal screen: Running stays 1 while it is open; Result 1 when a
+// member left the party (the two words: its character and its former party
+// slot), 0 when the player cancelled (a member who refuses to go leaves the
+// choice open again).
 struct DismissBlock {
   std::int32_t Running;
   std::int32_t Result;
@@ -42,6 +49,7 @@ void HideFacilityScreen(int sceneType);
 void ShowFacilityScreen(int sceneType);
 
 struct ScriptServiceAnswers {
+  int scripted = 0;          // 1: the tidy and dismissal answers below stand in for the camp's screens
   int battleStatus = 2;      // what a scene battle ends with (2 won, 3 fled, 4 lost)
   int tidyAccepted = 0;      // the tidy prompt's answer
   int facilityOpen = 0;      // FacilityScreenOpen's answer

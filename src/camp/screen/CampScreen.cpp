@@ -119,12 +119,14 @@ int CampMenu() {
   return choice - 1;
 }
 
+int (*SleepAmbushRoll)() = CampAmbushRoll;
+
 int RestoreDuringSleep(int duration, int claimed) {
   const int n = PartyCount();
   int t = 0;
   for (; t < duration; t += SleepStep) {
     if (!claimed && LocationKind != LocationTown && (t == SleepAmbushTime1 || t == SleepAmbushTime2) &&
-        SleepAmbushCheck() == 1)
+        SleepAmbushRoll != nullptr && SleepAmbushRoll() == 1)
       break;
     for (int slot = 0; slot < n; ++slot) {
       UnitRecord* u = GetPartyUnit(slot);

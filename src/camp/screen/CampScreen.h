@@ -30,6 +30,10 @@ void CampSleep();
 // The restoring loop of the sleep over `duration` time units; returns the
 // time at which it stopped (duration when it ran to the end).
 int RestoreDuringSleep(int duration, int claimed);
+// The ambush roll of the field that the sleep makes at its two check times
+// (1 when a hostile group now waits at the party's cell); tests may put a
+// roll of their own in its place.
+extern int (*SleepAmbushRoll)();
 
 // The camp's sleep texts.
 inline constexpr const char* AlreadySleptText = "今日はすでに睡眠を取りました。";

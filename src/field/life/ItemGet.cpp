@@ -146,16 +146,18 @@ int EnforceBagLimit(ItemGetBlock*) {
   const std::int32_t scene = CurrentScene;
   while (BelongingsCount() > BagPickUpLimit) {
     const int before = BelongingsCount();
-    std::int32_t prompt[3] = {0, 1, 1};
+    TidyBlock prompt{};
+    prompt.placement = 1;
+    prompt.phase = TidyPhaseAsking;
     CurrentScene = SceneCovered;
     SetHudModeB4();
     HideFieldView();
-    StartTidyPrompt(prompt);
-    WaitWhile([&] { return prompt[2] != 0; });
+    StartTidyPrompt(&prompt);
+    WaitWhile([&] { return prompt.phase != 0; });
     ShowFieldView();
     SetHudModeB3();
     CurrentScene = scene;
-    if (prompt[0] != 0) return 0;
+    if (prompt.declined != 0) return 0;
     // Outside a task nothing else can tidy: a prompt that took nothing ends it.
     if (!InTask() && BelongingsCount() >= before) return 0;
     WaitFrames(1);

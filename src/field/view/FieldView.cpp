@@ -12,6 +12,7 @@
 #include "field/main/FieldWait.h"
 #include "field/music/FieldMusic.h"
 #include "field/nav/Navigation.h"
+#include "field/route/RouteMarkers.h"
 #include "field/view/FieldLayers.h"
 #include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
@@ -103,13 +104,16 @@ void ScrollFrames() {
   if (!oneCell) g_glide = FieldGlide{};
   g_glide.left = oneCell && !still ? kGlideDistance : 0;
   const int speed = GlideSpeed();
+  PrepareRouteGlides(speed);
   for (;;) {
     RefreshFieldLayer(layer, g_glide);
     for (int list = 0; list < MarkerListCount; ++list) RefreshMarkers(list);
     if (g_glide.left == 0 || FieldViewState != ViewScroll) break;
     WaitFrames(1);
     g_glide.left = std::max(0, g_glide.left - speed);
+    StepRouteGlides();
   }
+  FinishRouteGlides();
   g_glide = FieldGlide{};
   RecordDrawn();
   if (FieldViewState == ViewScroll) FieldViewState = ViewRunning;

@@ -13,6 +13,7 @@
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "hooks/CampHooks.h"
+#include "field/life/MapUnitOps.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
@@ -25,11 +26,20 @@ using namespace menutest;
 
 constexpr int kFrameLimit = 4000;
 
+// The sleep's ambush roll, scripted: counts the rolls and answers 1 on the
+// roll numbered g_ambushAt (0-based; -1 never).
+int g_ambushRolls = 0;
+int g_ambushAt = -1;
+int ScriptedAmbushRoll() { return g_ambushRolls++ == g_ambushAt ? 1 : 0; }
+
 class CampRun {
  public:
   explicit CampRun(int mode = 1) : rig_(mode), mode_(mode) {
     g_CampServiceAnswers = CampServiceAnswers{};
     g_CampHookAnswers = CampHookAnswers{};
+    g_ambushRolls = 0;
+    g_ambushAt = -1;
+    SleepAmbushRoll = ScriptedAmbushRoll;
     g_GameHeader.sleptToday = 0;
 #if defined(ORV_EDITION_DELUXE)
     g_GameHeader.autoSave = 0;
@@ -44,6 +54,7 @@ class CampRun {
   }
   ~CampRun() {
     KillAllTasks();
+    SleepAmbushRoll = CampAmbushRoll;
     g_CampServiceAnswers = CampServiceAnswers{};
   }
   // Chooses a menu entry with its key (or a click on its row in mode 0).
@@ -115,7 +126,7 @@ TEST(CampScreen, AFullSleepRestoresOncePerDay) {
   run.Frames(400);
   EXPECT_EQ(g_GameHeader.clock - before, 320u);
   EXPECT_EQ(g_GameHeader.sleptToday, 1);
-  EXPECT_EQ(g_CampServiceAnswers.ambushChecks, 2);  // at 80 and 160 only
+  EXPECT_EQ(g_ambushRolls, 2);  // at 80 and 160 only
   EXPECT_EQ(g_CampServiceAnswers.awayMailChecks, 1);
   EXPECT_EQ(g_CampServiceAnswers.lastTrigger105Value, SleepTriggerValue);
   EXPECT_EQ(SubScreenState, CampStateMenu);
@@ -139,14 +150,14 @@ TEST(CampScreen, NoAmbushInATownAndAnAmbushBreaksTheSleep) {
     LocationKind = LocationTown;
     run.Choose(5);
     run.Frames(400);
-    EXPECT_EQ(g_CampServiceAnswers.ambushChecks, 0);
+    EXPECT_EQ(g_ambushRolls, 0);
     EXPECT_EQ(g_GameHeader.sleptToday, 1);
     run.Choose(9);
     run.RunToEnd();
   }
   {
     CampRun run;
-    g_CampServiceAnswers.ambushAt = 1;  // the check at 160
+    g_ambushAt = 1;  // the check at 160
     const std::uint32_t before = g_GameHeader.clock;
     run.Choose(5);
     run.RunToEnd();
@@ -160,14 +171,14 @@ TEST(CampScreen, NoAmbushInATownAndAnAmbushBreaksTheSleep) {
 TEST(CampScreen, AClaimedNightIsShortNeverAmbushedAndWaitsForTheEvent) {
   CampRun run;
   g_CampServiceAnswers.trigger105Taken = 1;
-  g_CampServiceAnswers.ambushAt = 0;
+  g_ambushAt = 0;
   const std::uint32_t before = g_GameHeader.clock;
   run.Choose(5);
   run.RunToEnd();
   EXPECT_EQ(run.block.Running, 0);
   EXPECT_EQ(g_GameHeader.clock - before, 160u);
   EXPECT_EQ(g_GameHeader.sleptToday, 0);
-  EXPECT_EQ(g_CampServiceAnswers.ambushChecks, 0);
+  EXPECT_EQ(g_ambushRolls, 0);
   EXPECT_EQ(CampEventPending, 0);
 }
 

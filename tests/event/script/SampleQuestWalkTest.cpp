@@ -16,6 +16,7 @@ class SampleQuestWalkTest : public SampleScenarioFixture {
     rig_ = std::make_unique<menutest::MenuInputRig>(1);
     ResetTaskScheduler();
     g_ScriptServiceAnswers = ScriptServiceAnswers{};
+    g_ScriptServiceAnswers.scripted = 1;  // the tidy and dismissal answers below
     LocationKind = LocationTown;
     CurrentScene = ScenePlay;
   }

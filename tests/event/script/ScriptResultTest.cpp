@@ -81,6 +81,7 @@ TEST_F(ScriptResultTest, BattlesOfAMapSceneGiveWonFledOrLost) {
     SetPage(1, 4, "\\ms(0,かかれ！)\r\n\\wk\r\n\\bt(4,5)\r\n\\ev(9)");
     BeginQuest();
     g_ScriptServiceAnswers = ScriptServiceAnswers{};
+    g_ScriptServiceAnswers.scripted = 1;
     g_ScriptServiceAnswers.battleStatus = c.status;
     const int groups = CountEncounterGroups();
     EXPECT_EQ(RunScript(), c.result) << c.status;

@@ -40,6 +40,7 @@ class ScriptTest : public SampleScenarioFixture {
     rig_ = std::make_unique<menutest::MenuInputRig>(1);
     ResetTaskScheduler();
     g_ScriptServiceAnswers = ScriptServiceAnswers{};
+    g_ScriptServiceAnswers.scripted = 1;  // the tidy and dismissal answers below
     ClearEventSlotTable();
     LocationKind = LocationTown;
     CurrentScene = ScenePlay;

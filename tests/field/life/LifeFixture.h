@@ -40,6 +40,7 @@ class LifeScenario : public FieldScenario {
     g_BattleHookAnswers = {};
     g_BattleHookAnswers.standIn = true;
     g_FieldLifeHookAnswers = {};
+    g_FieldLifeHookAnswers.tidyScripted = 1;
     g_PartyRecord.gold = 0;
     g_PartyRecord.encounterWard = 0;
     ClearEncounterGroups();

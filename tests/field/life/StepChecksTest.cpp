@@ -212,6 +212,7 @@ TEST_F(StepChecksTest, SecondWorldSkipsTheMainWorldHooks) {
   for (int world : {0, 1}) {
     CurrentWorldIndex = world;
     g_FieldLifeHookAnswers = {};
+    g_FieldLifeHookAnswers.tidyScripted = 1;
     InDungeon(0, 0, 3, 3);
     g_FieldAction.moved = 1;
     AfterMove();
