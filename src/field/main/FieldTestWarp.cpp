@@ -13,22 +13,6 @@ namespace {
 
 std::optional<TestWarp> g_pending;
 
-// Puts the party on the world cell of a site so that leaving it leads back there.
-void StandOnWorldCell(int x, int y) {
-  g_SceneBlock.worldX = x;
-  g_SceneBlock.worldY = y;
-  g_SceneBlock.worldPlaceKind = 0;
-  int index = 0;
-  if (DungeonAtCell(x, y, &index)) {
-    g_SceneBlock.worldPlaceKind = 2;
-    g_SceneBlock.dungeonIndex = index;
-  }
-  if (TownAtCell(x, y, &index)) {
-    g_SceneBlock.worldPlaceKind = 1;
-    g_SceneBlock.worldPlaceIndex = index;
-  }
-}
-
 void LocationChange(std::uint8_t location, std::uint8_t code) {
   g_FieldAction.location = location;
   g_FieldAction.actionClass = ActionLocationChange;

@@ -19,6 +19,8 @@ void StepDelta(int facing, int x, int y, int w, int h, int& dx, int& dy);
 // --- World map ---------------------------------------------------------------
 void WorldMoveInput(int code);
 void WorldStep(int facing);
+// Puts the party on a world cell and notes the town or dungeon standing there.
+void StandOnWorldCell(int x, int y);
 int WorldEnter(int code);
 void WorldStepDelta(int& dx, int& dy);
 int IsWorldCellPassable(int x, int y);

@@ -69,11 +69,15 @@ void WorldStep(int facing) {
   const int x = g_SceneBlock.worldX + dx;
   const int y = g_SceneBlock.worldY + dy;
   if ((dx == 0 && dy == 0) || !IsWorldCellPassable(x, y)) return;
-  g_SceneBlock.worldX = x;
-  g_SceneBlock.worldY = y;
   g_FieldAction.actionClass = ActionStep;
   g_FieldAction.code = 0;
   g_FieldAction.moved = 1;
+  StandOnWorldCell(x, y);
+}
+
+void StandOnWorldCell(int x, int y) {
+  g_SceneBlock.worldX = x;
+  g_SceneBlock.worldY = y;
   g_SceneBlock.worldPlaceKind = 0;
   int index = 0;
   if (DungeonAtCell(x, y, &index)) {

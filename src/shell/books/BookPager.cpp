@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
@@ -310,4 +311,15 @@ void DrawBookPager(BookPager& p) {
   PutText(p.counter[1], kRowFont, "/", 172, 640);
   std::snprintf(number, sizeof number, "%3d", p.total);
   PutText(p.counter[2], kRowFont, number, 192, 640);
+}
+
+void RunBookPager(BookPager& pager, void (*show)(int entry), void (*eachFrame)()) {
+  show(-1);
+  while (pager.state >= 0) {
+    const int changed = StepBookPager(pager);
+    if (changed != -1) show(changed >= 0 ? changed : -1);
+    if (eachFrame != nullptr) eachFrame();
+    if (pager.state < 0) break;
+    WaitFrames(1);
+  }
 }

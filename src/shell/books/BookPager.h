@@ -65,5 +65,10 @@ bool HasNextBookPage(const BookPager& pager);
 // Draws rows, buttons, arrows and the counter as the pager stands.
 void DrawBookPager(BookPager& pager);
 
+// Runs the open pager a frame at a time until the book closes: `show` gets
+// each entry that becomes current (-1: none), `eachFrame` (may be null) runs
+// every frame after it.
+void RunBookPager(BookPager& pager, void (*show)(int entry), void (*eachFrame)());
+
 // The row text of an entry not seen yet.
 inline constexpr const char* UnseenBookRow = "？？？？？？？？？？？？？？？？";

@@ -97,14 +97,7 @@ void EventFootprintsTask(std::uintptr_t) {
     PlaceSprite(g_book.background[i], EditionCell(kBackground[i].cell), kBackground[i].x, kBackground[i].y,
                 kBackgroundPriority);
   }
-  ShowEntry(-1);
-  while (g_book.pager.state >= 0) {
-    const int changed = StepBookPager(g_book.pager);
-    if (changed >= 0) ShowEntry(changed);
-    else if (changed == -2) ShowEntry(-1);
-    if (g_book.pager.state < 0) break;
-    WaitFrames(1);
-  }
+  RunBookPager(g_book.pager, ShowEntry, nullptr);
   CloseScreen();
   DrawTitleBackground(TitleBackgroundCell);
 }
