@@ -86,6 +86,13 @@ inline constexpr bool HasMapNotes = IsDeluxe;
 // The deluxe input device stops reading input while its window is inactive;
 // the standard one polls on regardless.
 inline constexpr bool HasInputActivation = IsDeluxe;
+// The deluxe temple guides the party and unseals the route's item; the
+// standard one only blesses. The standard fortune teller points to the next
+// town or dungeon instead (place fortunes), tells no sealed-route item and
+// records none of its fortunes.
+inline constexpr bool HasTempleGuidance = IsDeluxe;
+inline constexpr bool HasPlaceFortunes = IsStandard;
+inline constexpr bool FortunesRecorded = IsDeluxe;
 
 // --- Id translation --------------------------------------------------------
 

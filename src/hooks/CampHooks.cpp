@@ -4,8 +4,6 @@
 
 #include "engine/program/SceneWords.h"
 
-void ClearFormationCellCursor() {}
-
 CampHookAnswers g_CampHookAnswers;
 
 int ScriptedCampScreen(ScreenTaskBlock* block) {

@@ -7,10 +7,6 @@
 #include "camp/screen/CampScreen.h"
 #include "camp/screen/ScreenTaskBlock.h"
 
-// The formation screen's cell cursor: a member hovered on the formation grid
-// takes its place, so the cursor's image is dropped.
-void ClearFormationCellCursor();
-
 // The map screen: the stand-in ends at once (Running 0) and returns 1.
 int StartMapScreen(ScreenTaskBlock* block);
 

@@ -1,5 +1,7 @@
 #include "hooks/CampServiceHooks.h"
 
+#include "event/story/SpecialQuests.h"
+
 #include "camp/screen/ScreenTaskBlock.h"
 
 CampServiceAnswers g_CampServiceAnswers;
@@ -10,7 +12,6 @@ int PostTrigger105(int value) {
   return g_CampServiceAnswers.trigger105Taken;
 }
 
-void CheckAwayMail() { ++g_CampServiceAnswers.awayMailChecks; }
 
 namespace {
 
@@ -21,21 +22,25 @@ void StandInBody(std::uintptr_t argument) {
   if (g_CampServiceAnswers.onScreen) g_CampServiceAnswers.onScreen(Which, block);
 }
 
-template <CampStandIn Which>
-int StartStandIn(ScreenTaskBlock* block) {
-  if (g_CampServiceAnswers.refuseStart) return 0;
-  return StartScreenTask(StandInBody<Which>, block);
-}
-
 }  // namespace
 
-int StartTacticsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Tactics>(b); }
-int StartSettingsScreen(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::Settings>(b); }
-int StartTravelRecord(ScreenTaskBlock* b) { return StartStandIn<CampStandIn::TravelRecord>(b); }
+int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block) {
+  if (g_CampServiceAnswers.refuseStart) {
+    block->Running = 0;
+    return 0;
+  }
+  switch (which) {
+    case CampStandIn::Tactics: return StartScreenTask(StandInBody<CampStandIn::Tactics>, block);
+    case CampStandIn::Settings: return StartScreenTask(StandInBody<CampStandIn::Settings>, block);
+    default: return StartScreenTask(StandInBody<CampStandIn::TravelRecord>, block);
+  }
+}
 
-void QuestItemHook(int, std::int32_t) {}
-void QuestItemUnequipHook(int, std::int32_t) {}
 
-void AfterLetterRead(std::int32_t) { ++g_CampServiceAnswers.lettersRead; }
+// The special quest's step is built; an event tied to the letter is not yet.
+void AfterLetterRead(std::int32_t serial) {
+  ++g_CampServiceAnswers.lettersRead;
+  QuestLetterRead(serial);
+}
 
 void ReactToMemberChange(int, int) {}

@@ -10,17 +10,14 @@ struct ScreenTaskBlock;
 
 // Offers trigger 105 (the night at camp) with a value; 1 when an event took it.
 int PostTrigger105(int value);
-// Delivers letters and parcels of absent companions that have arrived.
-void CheckAwayMail();
+// Letters of absent companions: CheckAwayMail (town/letters/AwayLetters.h).
 
-// The screens the camp opens that are not built yet; each starts a task that
-// returns at once (it runs the test seam first). 1 when the task started.
-int StartTacticsScreen(ScreenTaskBlock* block);
-int StartSettingsScreen(ScreenTaskBlock* block);
-int StartTravelRecord(ScreenTaskBlock* block);
-
-// Which stand-in screen ran (for the seam).
+// A seam for the camp's tests: with standIns set, the camp's tactics,
+// settings and travel-record entries start a stand-in task that runs
+// onScreen and ends at once, so a test can make a sub-screen leave any
+// result behind. 1 when the task started.
 enum class CampStandIn { Tactics, Settings, TravelRecord };
+int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block);
 
 struct CampServiceAnswers {
   int trigger105Taken = 0;
@@ -28,7 +25,7 @@ struct CampServiceAnswers {
   int trigger105Calls = 0;
   int lastTrigger105Value = 0;
   int lettersRead = 0;
-  int awayMailChecks = 0;
+  int standIns = 0;
   // Runs inside each stand-in screen's task before it ends.
   std::function<void(CampStandIn, ScreenTaskBlock*)> onScreen;
   // A stand-in whose task refuses to start.

@@ -13,21 +13,20 @@
 
 struct UnitRecord;
 
+// The special quests' services (built in event/story).
 // The character the running special quest keeps for itself, or 0xffff.
 int SpecialQuestReservedChara();
 // Lets the special quest take a quest item back from a character sent away.
 void SpecialQuestTakeBackItem(int id);
-// Lets the special quest check its quest weapon after weapons were swapped.
-void SpecialQuestCheckWeapon(UnitRecord* unit);
-
+// Lets the special quest check its quest weapon after weapons were swapped
+// (swapped 1) or the swap was undone (0).
+void SpecialQuestCheckWeapon(UnitRecord* unit, int swapped);
 // 1 while character id is away on the special quest; QuestAllowsContact then
 // says whether the quest's state lets letters reach it.
 int IsAwayOnQuest(int id);
 int QuestAllowsContact(int id);
 
-// What the stand-ins above answer until the event layer lands (tests set it):
-// the character away on the special quest (-1 none) and whether its quest
-// allows contact.
+// The story scenes below are built in event/story (StoryEvents.h).
 // A story scene the field starts and waits for: it runs while state is not 0
 // (the scenes set further states on their way, see each).
 struct StoryTaskBlock {
@@ -40,25 +39,20 @@ struct StoryTaskBlock {
 void StartCastleAudience(StoryTaskBlock* block);
 // The riddle statue before dungeon 7 (state 2 or 0, then 0).
 void StartRiddleStatue(StoryTaskBlock* block);
-// The sealed stone before dungeon 7 and after the grail was placed.
+// The sealed stone before dungeon 7, and the grail placed on it.
 void StartSealedStone(StoryTaskBlock* block);
+void StartGrailPlaced(StoryTaskBlock* block);
 // The ferry: state 2 when the view goes, 0 when the crossing is done.
 void StartFerry(StoryTaskBlock* block);
 // The story-watch task; it ends once *stop is not 0.
 void StartStoryWatchTask(std::int32_t* stop);
 
 struct EventHookAnswers {
-  int awayChara = -1;
-  int awayContact = 0;
-  int audienceLetsIn = 0;
-  int riddles = 0;
-  int sealedStones = 0;
-  int ferries = 0;
 };
 extern EventHookAnswers g_EventHookAnswers;
 
-// Tells the facilities and letters that the quest of `slot` has just begun.
-void MarkNewQuestForLetters(int slot);
+// The letters learn of a new quest: MarkNewQuestForLetters
+// (town/letters/AwayLetters.h).
 
 // The quest markers of the field view; each answers 1 with the cell and the
 // figure to show while its marker is shown (the stand-ins never show one).
@@ -68,6 +62,6 @@ int OtherWorldReturnDue(int* x, int* y, const UnitRecord** figure);
 // The quest return point: the recorded return point while the special quest
 // wants it shown.
 int QuestReturnPointShown(int* x, int* y, const UnitRecord** figure);
-// The special quest's town marker: the cell in the current town while the
-// special quest asks for it.
+// The special quest's town marker: the sage's cell in the first town while
+// his offer may come (built in event/story).
 int SpecialQuestTownMarker(int* x, int* y, const UnitRecord** figure);

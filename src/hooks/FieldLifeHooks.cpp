@@ -10,11 +10,8 @@
 FieldLifeHookAnswers g_FieldLifeHookAnswers;
 
 int ScriptedGroupDone(const EncounterGroup&) { return 0; }
-int QuestContact(EncounterGroup*) { return g_FieldLifeHookAnswers.questContact; }
 void PollOccurrences(int) { ++g_FieldLifeHookAnswers.occurrencePolls; }
 void OtherWorldReturnCheck() {}
-void QuestReturnCheck() {}
-int AwayMailCheck() { return g_FieldLifeHookAnswers.awayMail; }
 int SummoningPrologueShown() {
 #if defined(ORV_EDITION_DELUXE)
   return g_GameHeader.summonPrologueShown;
@@ -28,9 +25,6 @@ void RunSummoningPrologue() {
   g_GameHeader.summonPrologueShown = 1;
 #endif
 }
-void RunQuestRequest() { ++g_FieldLifeHookAnswers.questRequests; }
-void StoryQuestTownHook(int) { ++g_FieldLifeHookAnswers.townHooks; }
-void RunGuardedChestScene() {}
 void StartTidyPrompt(TidyBlock* block) {
   ++g_FieldLifeHookAnswers.tidyPrompts;
   if (block == nullptr) return;

@@ -19,8 +19,7 @@ int QuestContact(EncounterGroup* group);
 void PollOccurrences(int moved);
 void OtherWorldReturnCheck();
 void QuestReturnCheck();
-// 1 when away companions' mail arrived.
-int AwayMailCheck();
+// Away companions' mail: CheckAwayMail (town/letters/AwayLetters.h).
 // The summoning prologue scene; sets the header's prologue flag.
 void RunSummoningPrologue();
 int SummoningPrologueShown();
@@ -39,8 +38,6 @@ int DueBirdLetter();
 void ReceiveBirdLetter(int letter);
 
 struct FieldLifeHookAnswers {
-  int questContact = 0;
-  int awayMail = 0;
   int dueLetter = -1;
   // 1: the tidy prompt is scripted (tidyDiscards) instead of the camp's.
   int tidyScripted = 0;

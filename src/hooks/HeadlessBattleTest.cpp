@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/groups/EncounterGroups.h"
+#include "battle/input/CommandInput.h"
 #include "battle/groups/EncounterRules.h"
 #include "battle/groups/GroupFillers.h"
 #include "battle/request/BattleRequest.h"
@@ -13,7 +14,10 @@
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
+#include "field/hud/FieldHud.h"
+#include "field/input/FieldInput.h"
 #include "field/nav/Navigation.h"
+#include "field/view/FieldView.h"
 #include "platform/Platform.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -107,6 +111,11 @@ void TestCaller(std::uintptr_t) {
   WaitFrames(FramesBeforeTest);
   PutParty();
   const int group = MakeGroup();
+  // As the field does around a battle: its steps and input held, the
+  // group's panels on top, the field view hidden under the battle field.
+  FieldHeld = 1;
+  SetHudModeA2();
+  HideFieldView();
   if (group < 0) {
     std::printf("battle test: no group\n");
   } else if (g_Test.meet) {
@@ -130,6 +139,9 @@ void TestCaller(std::uintptr_t) {
     FightBattle(request);
     PrintRequest(request);
   }
+  ShowFieldView();
+  SetHudModeA1();
+  FieldHeld = 0;
   RemoveEncounterGroup(group);
   NextScene = SceneQuit;
 }
@@ -146,5 +158,7 @@ int StartHeadlessBattleTest() {
   g_Test.templateNumber = parts.size() > 2 ? std::atoi(parts[2].c_str()) : -1;
   g_Test.party = Numbers(party);
   g_Test.items = Numbers(items);
+  // Without an input script nobody gives orders: the units act on their own.
+  SetCommandInputAutopilot(plat::HeadlessScripted() ? 0 : 1);
   return StartTask(TestCaller, 0, NoCompletion, 0);
 }

@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include "event/slots/EventSlot.h"
-
-std::uint8_t g_SpecialQuestStateBlock[SpecialQuestStateSize];
+#include "event/story/SpecialQuestState.h"
 
 void ClearSavePartStandIns() {
   ClearEventSlotTable();
-  std::memset(g_SpecialQuestStateBlock, 0, sizeof g_SpecialQuestStateBlock);
+  std::memset(&g_SpecialQuestState, 0, sizeof g_SpecialQuestState);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// What the field uses of the special quests before they are built: each
-// stands in as a hook that never fires until the special quests take the
-// name over.
+// What the field and the battle use of the special quests (built in
+// event/story).
 
 #include <cstdint>
 
@@ -31,6 +30,5 @@ struct SpecialQuestHookAnswers {
   int lastOccurrenceScene = -1;
   int questItem = 0;          // what QuestItemOfFoe answers
   int questItemsHandedOut = 0;
-  int spiritCalls[4] = {};    // calls counted per creature 20-23
 };
 extern SpecialQuestHookAnswers g_SpecialQuestHookAnswers;

@@ -1,20 +1,6 @@
-// Stand-ins for the town facilities: each body ends at once.
+// Stand-ins for what the town facilities use of the special quests.
 
 #include "hooks/TownHooks.h"
 
-#include "town/frame/FacilityStart.h"
-
 TownHookAnswers g_TownHookAnswers;
 
-namespace {
-void StandIn() {
-  SubScreenState = 0;
-  ++g_TownHookAnswers.standInsRun;
-  g_TownHookAnswers.lastStandIn = CurrentFacilityCode;
-}
-}  // namespace
-
-void WriteCompanionLetter(int, int) { ++g_TownHookAnswers.companionLetters; }
-void QuestLetterHook(int) { ++g_TownHookAnswers.questLetters; }
-
-void TempleTask(std::uintptr_t) { StandIn(); }

@@ -8,20 +8,11 @@
 #include "town/inn/InnTask.h"      // the inn (built)
 #include "town/magichouse/MagicHouseTask.h"  // the magic house (built)
 #include "town/store/StoreTask.h"  // the general store (built)
+#include "town/temple/TempleTask.h"  // the temple (built)
 
-// The facilities' task bodies (argument: the FacilityBlock).
-void TempleTask(std::uintptr_t block);
-
-// A character answers the party's letter after a random delay (immediate:
-// at once); stand-in: counted.
-void WriteCompanionLetter(int id, int immediate);
 // The special quest's answer to a letter sent to a companion away on it.
 void QuestLetterHook(int id);
 
 struct TownHookAnswers {
-  int standInsRun = 0;   // stand-in facility bodies that ran
-  int lastStandIn = 0;   // the CurrentFacilityCode the last one saw
-  int companionLetters = 0;
-  int questLetters = 0;
 };
 extern TownHookAnswers g_TownHookAnswers;

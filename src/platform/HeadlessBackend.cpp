@@ -142,6 +142,12 @@ bool HeadlessNewGame(int code[5], int& difficulty) {
 }  // namespace plat
 
 namespace plat {
+bool HeadlessScripted() {
+  if (ActiveBackend() != BackendKind::Headless) return false;
+  const char* path = std::getenv("ORV_HEADLESS_SCRIPT");
+  return path != nullptr && *path != '\0';
+}
+
 bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& items) {
   if (ActiveBackend() != BackendKind::Headless) return false;
   const char* text = std::getenv("ORV_HEADLESS_BATTLE");

@@ -150,5 +150,8 @@ bool HeadlessNoEncounters();
 // ORV_HEADLESS_BATTLE with ORV_HEADLESS_PARTY and ORV_HEADLESS_ITEMS, each
 // as orv-run was given it). False on another backend or without a request.
 bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& items);
+// Headless only: true when the run was given an input script
+// (ORV_HEADLESS_SCRIPT set): a player takes part.
+bool HeadlessScripted();
 
 }  // namespace plat

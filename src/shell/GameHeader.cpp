@@ -8,10 +8,13 @@ std::uint8_t g_PriorityEventBuffer[PriorityEventBufferSize];
 void ClearGameHeader() {
   std::memset(&g_GameHeader, 0, sizeof g_GameHeader);
 #if defined(ORV_EDITION_DELUXE)
-  g_GameHeader.storyWords352[0] = -1;
-  g_GameHeader.storyWords352[1] = -1;
+  g_GameHeader.lastGuidedTown = -1;
+  g_GameHeader.lastGuidedDungeon = -1;
   std::memset(g_PriorityEventBuffer, 0xff, sizeof g_PriorityEventBuffer);
-  for (int i = 0; i < 7; ++i) g_GameHeader.storyWords372[i] = -1;
+  g_GameHeader.routeItemTown = -1;
+  g_GameHeader.keyLightDungeon = -1;
+  g_GameHeader.keyLightKeys[0] = g_GameHeader.keyLightKeys[1] = -1;
+  for (std::int32_t& hint : g_GameHeader.questHintTold) hint = -1;
   for (PriorityEventPair& pair : g_GameHeader.priorityEvents) pair = {0, -1};
 #endif
 }

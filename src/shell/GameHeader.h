@@ -57,6 +57,9 @@ struct GameHeader {
   std::uint8_t specialQuestKind;
   std::int32_t specialQuestStarted;
   std::int32_t fieldSwitch133;
+  // 1 once the fortune teller told of the sealed weapon (OmenDue, Part 3.144);
+  // the detection and the look-around in a town look for the hidden
+  // labyrinth entrance only then.
   std::int32_t fieldCondition137;
   std::uint8_t capturedItemTaken;
   std::int32_t capturedItemWaiting;
@@ -85,15 +88,24 @@ struct GameHeader {
   GameOptions options;
 #if defined(ORV_EDITION_DELUXE)
   std::int32_t autoSave;
-  std::int32_t townServiceOnce264;
-  std::int32_t summonPrologueShown;
+  // The temple's and the fortune teller's words (Parts 3.144, 3.147); the
+  // companion conversation reads 344-360 and 388 (piece-02 Part 5.124).
+  std::int32_t missionTold;            // 264 the temple told the hero's mission
+  std::int32_t summonPrologueShown;    // 268
   PriorityEventPair priorityEvents[16];
-  std::int32_t storyWord336;
-  std::int32_t storyWords340[3];
-  std::int32_t storyWords352[2];    // reset to -1
-  std::int32_t movingTownEntered;
-  std::int32_t storyWords364[2];
-  std::int32_t storyWords372[7];    // reset to -1
+  std::int32_t wayItemUnsealed;        // 336 the temple unsealed the route's item
+  std::int32_t missionToldFirstVisit;  // 340 the mission was told on the first visit
+  std::int32_t strongholdTold;         // 344 the temple named the enemy's stronghold
+  std::int32_t wayClosed;              // 348 the way is closed: the key person is to be found
+  std::int32_t lastGuidedTown;         // 352 the town the temple pointed to last, -1 none
+  std::int32_t lastGuidedDungeon;      // 356 the dungeon the temple pointed to last, -1 none
+  std::int32_t movingTownEntered;      // 360
+  std::int32_t siteProphecyTold;       // 364 the fortune teller told a site prophecy
+  std::int32_t newQuestFlags;          // 368 bit k: a quest has begun in slot k (the letter check)
+  std::int32_t routeItemTown;          // 372 the town of the last sealed-route item told, -1 none
+  std::int32_t keyLightDungeon;        // 376 the dungeon of the last key light, -1 none
+  std::int32_t keyLightKeys[2];        // 380, 384 its keys, -1 none
+  std::int32_t questHintTold[3];       // 388 + 4 k: event | page << 16 of slot k's last hint, -1 none
 #endif
 };
 
@@ -153,15 +165,22 @@ static_assert(offsetof(GameHeader, options.unitOrderSlots) == 251);
 static_assert(offsetof(GameHeader, options.worldMapMusic) == 259);
 #if defined(ORV_EDITION_DELUXE)
 static_assert(offsetof(GameHeader, autoSave) == 260);
-static_assert(offsetof(GameHeader, townServiceOnce264) == 264);
+static_assert(offsetof(GameHeader, missionTold) == 264);
 static_assert(offsetof(GameHeader, summonPrologueShown) == 268);
 static_assert(offsetof(GameHeader, priorityEvents) == 272);
-static_assert(offsetof(GameHeader, storyWord336) == 336);
-static_assert(offsetof(GameHeader, storyWords340) == 340);
-static_assert(offsetof(GameHeader, storyWords352) == 352);
+static_assert(offsetof(GameHeader, wayItemUnsealed) == 336);
+static_assert(offsetof(GameHeader, missionToldFirstVisit) == 340);
+static_assert(offsetof(GameHeader, strongholdTold) == 344);
+static_assert(offsetof(GameHeader, wayClosed) == 348);
+static_assert(offsetof(GameHeader, lastGuidedTown) == 352);
+static_assert(offsetof(GameHeader, lastGuidedDungeon) == 356);
 static_assert(offsetof(GameHeader, movingTownEntered) == 360);
-static_assert(offsetof(GameHeader, storyWords364) == 364);
-static_assert(offsetof(GameHeader, storyWords372) == 372);
+static_assert(offsetof(GameHeader, siteProphecyTold) == 364);
+static_assert(offsetof(GameHeader, newQuestFlags) == 368);
+static_assert(offsetof(GameHeader, routeItemTown) == 372);
+static_assert(offsetof(GameHeader, keyLightDungeon) == 376);
+static_assert(offsetof(GameHeader, keyLightKeys) == 380);
+static_assert(offsetof(GameHeader, questHintTold) == 388);
 #endif
 
 extern GameHeader g_GameHeader;

@@ -3,6 +3,7 @@
 #include "edition/Edition.h"
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 
 namespace {
 
@@ -46,9 +47,7 @@ bool AnyCode(const KeyGroup& g, Test test) {
 }  // namespace
 
 int GetControlMode() {
-  const int mode = g_GameHeader.options.controlMode;
-  if constexpr (IsStandard) return mode == 1 ? 1 : 0;
-  return mode;
+  return OptionControlMode();
 }
 
 int NumberKeyTriggered(int index) {

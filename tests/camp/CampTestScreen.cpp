@@ -17,6 +17,7 @@
 #include "hooks/CampHooks.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/UseEffectHooks.h"
+#include "support/LockedDoor.h"
 #include "keys/KeySetup.h"
 #include "shell/GameHeader.h"
 #include "support/TempFolder.h"
@@ -99,8 +100,7 @@ TEST_F(CampTestScreen, TheKeyHintBellGoesFromTheBelongingsThroughTheKeysListToTh
   HoldFirstKeys(2);
   const int lock = AnyLockId();
   ASSERT_GE(lock, 0);
-  LocationKind = LocationDungeon;
-  g_UseEffectAnswers.lockAhead = lock;
+  ASSERT_EQ(StandBeforeLockedDoor(lock), 1);
 
   ScreenDriver d(1);
   // The field's hand-shake.

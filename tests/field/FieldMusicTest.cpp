@@ -8,8 +8,8 @@
 #include "edition/Edition.h"
 #include "field/FieldTestScenario.h"
 #include "field/occurrence/Occurrences.h"
-#include "hooks/SavePartHooks.h"
-#include "hooks/SpecialQuestHooks.h"
+#include "event/story/SpecialQuestState.h"
+#include "shell/GameHeader.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -51,11 +51,11 @@ class OccurrenceTest : public FieldScenario {
  protected:
   void SetUp() override {
     FieldScenario::SetUp();
-    g_SpecialQuestHookAnswers = {};
     ASSERT_TRUE(AllocCharaTable());
     InitPartyState();
     ClearItemRegistry();
-    std::memset(g_SpecialQuestStateBlock, 0, sizeof g_SpecialQuestStateBlock);
+    ResetSpecialQuestState(&g_SpecialQuestState);
+    g_GameHeader.specialQuestFinished = 0;
     OccurrenceChoice = OccurrenceNone;
     OccurrencePending = 0;
     ClearQuestBattleItem();
@@ -65,57 +65,43 @@ class OccurrenceTest : public FieldScenario {
     ClearItemRegistry();
     ReleasePartyState();
     FreeCharaTable();
-    std::memset(g_SpecialQuestStateBlock, 0, sizeof g_SpecialQuestStateBlock);
+    ResetSpecialQuestState(&g_SpecialQuestState);
     FieldScenario::TearDown();
   }
-  static std::int32_t QuestWord(int offset) {
-    std::int32_t v;
-    std::memcpy(&v, g_SpecialQuestStateBlock + offset, 4);
-    return v;
-  }
-  static void SetQuestWord(int offset, std::int32_t v) { std::memcpy(g_SpecialQuestStateBlock + offset, &v, 4); }
+  static SpecialQuestState& Q() { return g_SpecialQuestState; }
 };
 
-TEST_F(OccurrenceTest, PollsChooseTheLastThatFires) {
+TEST_F(OccurrenceTest, PollsAskTheQuestsOfTheirMoment) {
+  // The sage's offer is due on his cell in the first town: a step polls it,
+  // a battle or a map scene does not.
+  SetPartySlot(0, 0);
+  SetUnitLevelByte(*GetCharaUnit(0), 1);
+  Q().sageX = 3;
+  Q().sageY = 4;
   struct Case {
     void (*poll)();
-    int firing;  // bits
+    int x;
     int choice;
   } cases[] = {
-      {PollStepOccurrences, 0, OccurrenceNone},
-      {PollStepOccurrences, 1 << 0 | 1 << 4, OccurrenceDragon},
-      {PollStepOccurrences, 1 << 0 | 1 << 1, OccurrenceCompanion},
-      {PollStepOccurrences, 1 << 2 | 1 << 3, OccurrenceNone},  // not polled after a step
-      {PollBattleOccurrences, 1 << 3 | 1 << 5, OccurrenceDeparture},
-      {PollBattleOccurrences, 1 << 3 | 1 << 4, OccurrenceReaper},
-      {PollSceneOccurrences, 0x3f, OccurrenceSpirits},
+      {PollStepOccurrences, 3, OccurrenceOffer},
+      {PollStepOccurrences, 5, OccurrenceNone},
+      {PollBattleOccurrences, 3, OccurrenceNone},
+      {PollSceneOccurrences, 3, OccurrenceNone},
   };
   for (const Case& c : cases) {
     OccurrencePending = 0;
-    g_SpecialQuestHookAnswers.occurrencesFiring = c.firing;
+    InTown(0, c.x, 4);
     c.poll();
-    EXPECT_EQ(OccurrenceChoice, c.choice) << c.firing;
-    EXPECT_EQ(IsOccurrencePending(), c.choice != OccurrenceNone ? 1 : 0) << c.firing;
+    EXPECT_EQ(OccurrenceChoice, c.choice) << c.x;
+    EXPECT_EQ(IsOccurrencePending(), c.choice != OccurrenceNone ? 1 : 0) << c.x;
   }
 }
 
-TEST_F(OccurrenceTest, StartRunsTheChosenSceneOnce) {
-  struct Case {
-    int choice;
-    bool withUnit;
-    int scene;  // -1: none starts
-  } cases[] = {{OccurrenceOffer, false, 0},    {OccurrenceCompanion, false, 1}, {OccurrenceSpirits, false, 2},
-               {OccurrenceReaper, true, 3},    {OccurrenceReaper, false, -1},   {OccurrenceDragon, false, 4},
-               {OccurrenceDeparture, false, -1}, {OccurrenceNone, false, -1}};
-  UnitRecord unit{};
-  for (const Case& c : cases) {
-    g_SpecialQuestHookAnswers.occurrenceScenes = 0;
-    g_SpecialQuestHookAnswers.lastOccurrenceScene = -1;
-    OccurrenceChoice = static_cast<std::uint8_t>(c.choice);
+TEST_F(OccurrenceTest, StartWithoutSceneClearsThePendingWord) {
+  for (const int choice : {static_cast<int>(OccurrenceDeparture), static_cast<int>(OccurrenceNone)}) {
+    OccurrenceChoice = static_cast<std::uint8_t>(choice);
     OccurrencePending = 1;
-    StartOccurrence(0, c.withUnit ? &unit : nullptr);
-    EXPECT_EQ(g_SpecialQuestHookAnswers.occurrenceScenes, c.scene >= 0 ? 1 : 0) << c.choice;
-    EXPECT_EQ(g_SpecialQuestHookAnswers.lastOccurrenceScene, c.scene) << c.choice;
+    StartOccurrence(0, nullptr);
     EXPECT_EQ(OccurrencePending, 0);
   }
 }
@@ -129,17 +115,17 @@ TEST_F(OccurrenceTest, QuestBattleHooks) {
   EXPECT_EQ(IsRevivedMember(0), 0);
   EXPECT_EQ(IsRevivedMember(3), 0);  // an empty slot
 
-  const int counter = 422 - (339 - UnitRecordSize);
   CountQuestBattle();
   CountQuestBattle();
-  EXPECT_EQ(QuestWord(counter), 2);
+  EXPECT_EQ(Q().battleCounter, 2);
 
   // The fairy quest: its companion and its return point (deluxe only).
-  g_SpecialQuestStateBlock[1] = 5;
+  Q().type = 5;
   InDungeon(1, 2, 4, 3);
   g_GameHeader.nextPartMarks[3] = 2600;
   if (IsDeluxe) {
-    SetQuestWord(466, kMember);
+#if defined(ORV_EDITION_DELUXE)
+    Q().fairyBearer = kMember;
     EXPECT_EQ(IsFairyCompanion(1), 1);
     EXPECT_EQ(IsFairyCompanion(0), 0);
     RecordReturnPoint();
@@ -151,19 +137,20 @@ TEST_F(OccurrenceTest, QuestBattleHooks) {
     EXPECT_EQ(p.y, 3);
     EXPECT_EQ(p.mark, 2600);
     // Past its first stage the point stays where it was.
-    SetQuestWord(494, 1);
+    Q().fairyStage = 1;
     OnWorld(9, 9);
     RecordReturnPoint();
     EXPECT_EQ(ReadQuestReturnPoint().locationKind, LocationDungeon);
-    SetQuestWord(494, 0);
+    Q().fairyStage = 0;
     RecordReturnPoint();
     EXPECT_EQ(ReadQuestReturnPoint().place, -1);
     EXPECT_EQ(ReadQuestReturnPoint().x, 9);
     // Another quest records nothing.
-    g_SpecialQuestStateBlock[1] = 3;
+    Q().type = 3;
     InTown(0, 2, 2);
     RecordReturnPoint();
     EXPECT_EQ(ReadQuestReturnPoint().locationKind, LocationWorldMap);
+#endif
   } else {
     EXPECT_EQ(IsFairyCompanion(1), 0);
   }
@@ -171,15 +158,23 @@ TEST_F(OccurrenceTest, QuestBattleHooks) {
 
 TEST_F(OccurrenceTest, QuestItemOfABattleWaitsForTheTreasureTask) {
   std::int32_t serial = -1;
-  EXPECT_EQ(NoteQuestBattleItem(62), 0);  // the quest leaves nothing
+  EXPECT_EQ(NoteQuestBattleItem(62), 0);  // no quest leaves anything
   EXPECT_EQ(TakeQuestBattleItem(&serial), 0);
-  g_SpecialQuestHookAnswers.questItem = 263;
+  // The dragon crown's bearer, a young dragon, fights in the party.
+  constexpr int kDragon = 7;
+  SetPartySlot(0, 0);
+  SetPartySlot(1, kDragon);
+  SetTplU16(*GetCharaUnit(kDragon), tpl::Number, 228);
+  Q().type = 4;
+  Q().active = 1;
+  Q().dragonBearer = kDragon;
   EXPECT_EQ(NoteQuestBattleItem(62), 1);
   EXPECT_EQ(NoteQuestBattleItem(159), 0);  // one waits already
   ASSERT_EQ(TakeQuestBattleItem(&serial), 1);
   EXPECT_EQ(ItemTableNumber(serial), 263);
-  EXPECT_EQ(g_SpecialQuestHookAnswers.questItemsHandedOut, 1);
+  EXPECT_EQ(Q().stoneFound[0], 1);
   EXPECT_EQ(TakeQuestBattleItem(&serial), 0);  // handed out once
+  EXPECT_EQ(NoteQuestBattleItem(62), 0);       // its stone was found
   EXPECT_EQ(ItemRegistryCount(), 1);
 }
 

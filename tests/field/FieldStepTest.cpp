@@ -70,12 +70,15 @@ TEST_F(FieldStepTest, NightUnitsGoByDayOnly) {
 
 TEST_F(FieldStepTest, CommandsWithoutEffectRunThePendingCommand) {
   OnWorld(5, 5);
+  g_SceneBlock.worldFacing = 2;
   for (std::uint8_t code : {CodeNoEffect33, CodeNoEffect36}) {
+    // The tear's bridge over the water east of the party.
+    g_World.At(6, 5) = WorldCell{30, 30, 0, 70};
     PendingCommandCode = CommandEffect275;
     const int moves = g_FieldLifeCounters.afterMoves;
     Step(code);
     EXPECT_EQ(g_FieldLifeCounters.afterMoves, moves);
-    EXPECT_EQ(g_FieldHookAnswers.lastFieldEffect, CommandEffect275);
+    EXPECT_EQ(g_World.At(6, 5).shown, LookPath38);
     EXPECT_EQ(PendingCommandCode, NothingPending);
   }
   // An ordinary step runs the after-move sequence.
@@ -90,14 +93,11 @@ TEST_F(FieldStepTest, CommandsWithoutEffectRunThePendingCommand) {
 TEST_F(FieldStepTest, CampResultIsKeptUnlessTheCampQuit) {
   OnWorld(5, 5);
   g_CampHookAnswers.resultCode = CommandFerry;
-  Step(CodeCamp);  // the camp's own step carries the command out
-  EXPECT_EQ(g_EventHookAnswers.ferries, 1);
-  EXPECT_EQ(g_FieldHookAnswers.stepsForward, 1);
+  Step(CodeCamp);  // the camp's own step carries the command out (the ferry)
   EXPECT_EQ(PendingCommandCode, NothingPending);
   EXPECT_EQ(CurrentScene, LocationWorldMap);
   g_CampHookAnswers.nextScene = SceneMainMenu;
   Step(CodeCamp);
-  EXPECT_EQ(g_EventHookAnswers.ferries, 1);
   CurrentScene = SceneMainMenu;
   EXPECT_EQ(FieldLeaveTest(), 1);
   // Game over raised in the camp ends the field at the next test.

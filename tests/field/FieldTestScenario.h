@@ -34,7 +34,6 @@ class FieldScenario : public ::testing::Test {
     g_SceneBlock = SceneBlock{};
     g_FieldAction = {};
     g_FieldAction.actionClass = ActionNone;
-    g_FieldHookAnswers = {};
     g_FieldLifeCounters = {};
     g_EventHookAnswers = {};
     quest_role_seam::Clear();

@@ -1,6 +1,7 @@
 // Field codes to movement and actions on the world map, in towns and in
 // dungeons.
 
+#include "event/story/StoryTestKit.h"
 #include "field/nav/Navigation.h"
 #include "field/FieldTestScenario.h"
 #include "world/keys/KeyTable.h"
@@ -76,8 +77,10 @@ TEST_F(NavigationTest, TownEdgesDoorsAndGate) {
   InTown(0, 15, 10);
   TownMoveInput(FacingNorth);
   EXPECT_EQ(g_SceneBlock.townY, 10);
-  g_EventHookAnswers.audienceLetsIn = 1;
-  TownMoveInput(FacingNorth);
+  // In a castle town of type 5 the gate stands empty and lets the party in.
+  t.type = 5;
+  ResetTaskScheduler();
+  EXPECT_TRUE(storytest::RunInTask([] { TownMoveInput(FacingNorth); }));
   EXPECT_EQ(g_SceneBlock.townX, 15);
   EXPECT_EQ(g_SceneBlock.townY, 6);
   EXPECT_EQ(g_FieldAction.moved, 0);

@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -60,6 +67,120 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
   EXPECT_NE(a.output.find("summary: 30 battles"), std::string::npos) << a.output;
   EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", game.string(), "--kind", "7"}).exitCode,
             2);
+}
+
+// The player's battle: a script of key taps or clicks, one action every six
+// frames from frame 100, when the main menu has opened.
+class BattleScript {
+ public:
+  void Key(int vk) {
+    text_ << frame_ << " key tap " << vk << "\n";
+    frame_ += 6;
+  }
+  void Click(int x, int y) {
+    text_ << frame_ << " move " << x << " " << y << "\n" << frame_ + 1 << " mouse click left " << x << " " << y << "\n";
+    frame_ += 6;
+  }
+  // A shot just before the next action.
+  void Shot(const std::string& name) { shots_.push_back({frame_ - 1, name}); }
+  std::string Text() const { return text_.str(); }
+  const std::vector<std::pair<int, std::string>>& Shots() const { return shots_; }
+
+ private:
+  std::ostringstream text_;
+  int frame_ = 100;
+  std::vector<std::pair<int, std::string>> shots_;
+};
+
+constexpr int Keypad0 = 96;
+int Row(int row) { return 32 + 96 * row + 12; }
+constexpr int RowY = 628;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the battle against one monster of template 1 with the script; checks
+// the win, the companion who withdrew and the frames, and that a second run
+// gives the same frames.
+void PlayBattle(const char* edition, const fs::path& game, const TempFolder& folder, const BattleScript& script,
+                const std::string& name) {
+  const fs::path input = folder.Path() / (name + ".txt");
+  std::ofstream(input) << script.Text();
+  std::string outputs[2];
+  for (int run = 0; run < 2; ++run) {
+    std::vector<std::string> args = {"--edition", edition, "--game", game.string(), "--frames", "30000",
+                                     "--new-game", "1,2,3,4,5:1", "--battle", "0,world,1", "--party", "300,301",
+                                     "--input", input.string()};
+    for (const auto& [frame, shot] : script.Shots())
+      args.insert(args.end(), {"--shot", std::to_string(frame) + ":" +
+                                             (folder.Path() / (name + std::to_string(run) + shot + ".png")).string()});
+    const ProgramResult r = RunBuiltProgram("orv-run", args);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    outputs[run] = r.output;
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  // Won; the companion in slot 1 walked off or parted, the others stand.
+  EXPECT_NE(outputs[0].find("battle test: outcome 0, "), std::string::npos) << outputs[0];
+  const std::size_t members = outputs[0].find("members ");
+  ASSERT_NE(members, std::string::npos) << outputs[0];
+  std::istringstream in(outputs[0].substr(members + 8));
+  int results[3] = {};
+  in >> results[0] >> results[1] >> results[2];
+  EXPECT_EQ(results[0], 1) << outputs[0];
+  EXPECT_TRUE(results[1] == 3 || results[1] == 16 || results[1] == 32 || results[1] == 47) << outputs[0];
+  for (const auto& [frame, shot] : script.Shots()) {
+    const fs::path first = folder.Path() / (name + "0" + shot + ".png");
+    EXPECT_EQ(ReadBytes(first), ReadBytes(folder.Path() / (name + "1" + shot + ".png"))) << shot;
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb(first.string(), rgb, w, h)) << shot;
+    ExpectGolden("tests/programs/golden", std::string(edition) + "-" + name + "-" + shot, rgb);
+  }
+}
+
+TEST_P(BattleRun, ThePlayerOrdersAttackMoveAndWithdrawalByKeysAndWins) {
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  BattleScript keys;
+  keys.Shot("main-menu");
+  keys.Key(Keypad0 + 2);  // all orders
+  keys.Key(Keypad0 + 1);  // attack: the only foe
+  keys.Key(Keypad0 + 3);  // one unit
+  keys.Key(Keypad0 + 1);  // the hero
+  keys.Key(Keypad0 + 5);  // move
+  keys.Key(Keypad0 + 2);  // a row down
+  keys.Shot("cell-choice");
+  keys.Key(Keypad0 + 0);  // decided
+  keys.Key(Keypad0 + 3);  // one unit
+  keys.Key(Keypad0 + 2);  // the second member
+  keys.Key(Keypad0 + 3);  // withdraw
+  keys.Shot("withdraw");
+  keys.Key(Keypad0 + 4);  // west
+  keys.Key(Keypad0 + 1);  // act
+  keys.Key(Keypad0 + 9);  // (nothing: the turns run)
+  keys.Shot("turns");
+  PlayBattle(GetParam(), game, folder, keys, "battle-keys");
+}
+
+TEST_P(BattleRun, ThePlayerOrdersTheSameBattleByMouse) {
+  if (std::string(GetParam()) != "deluxe") GTEST_SKIP() << "the standard edition's default control mode is the keys";
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  BattleScript mouse;
+  mouse.Click(Row(2), RowY);  // all orders
+  mouse.Click(Row(1), RowY);  // attack
+  mouse.Click(54, 700);       // the hero's portrait
+  mouse.Shot("unit-menu");
+  mouse.Click(Row(5), RowY);  // move
+  mouse.Click(300, 450);      // a free cell
+  mouse.Click(254, 700);      // the second member's portrait
+  mouse.Click(Row(3), RowY);  // withdraw
+  mouse.Click(Row(2), RowY);  // west
+  mouse.Click(Row(1), RowY);  // act
+  mouse.Shot("turns");
+  PlayBattle(GetParam(), game, folder, mouse, "battle-mouse");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BattleRun, ::testing::Values("deluxe", "standard"));

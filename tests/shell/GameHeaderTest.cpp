@@ -31,15 +31,18 @@ TEST(GameHeader, ResetWritesTheOptionDefaults) {
   for (std::size_t i = 0; i < GameOptionsOffset; ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
 #if defined(ORV_EDITION_DELUXE)
   EXPECT_EQ(+g_GameHeader.autoSave, 0);
-  EXPECT_EQ(+g_GameHeader.storyWords352[0], -1);
-  EXPECT_EQ(+g_GameHeader.storyWords352[1], -1);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(+g_GameHeader.storyWords372[i], -1);
+  EXPECT_EQ(+g_GameHeader.lastGuidedTown, -1);
+  EXPECT_EQ(+g_GameHeader.lastGuidedDungeon, -1);
+  EXPECT_EQ(+g_GameHeader.routeItemTown, -1);
+  EXPECT_EQ(+g_GameHeader.keyLightDungeon, -1);
+  EXPECT_EQ(+g_GameHeader.keyLightKeys[1], -1);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(+g_GameHeader.questHintTold[k], -1);
   for (const PriorityEventPair& p : g_GameHeader.priorityEvents) {
     EXPECT_EQ(+p.done, 0);
     EXPECT_EQ(+p.eventNumber, -1);
   }
   for (std::uint8_t b : g_PriorityEventBuffer) EXPECT_EQ(b, 0xff);
-  EXPECT_EQ(+g_GameHeader.storyWord336, 0);
+  EXPECT_EQ(+g_GameHeader.wayItemUnsealed, 0);
   EXPECT_EQ(+g_GameHeader.movingTownEntered, 0);
 #endif
 }
@@ -50,8 +53,8 @@ TEST(GameHeader, ClearLeavesTheOptionsZero) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&g_GameHeader);
   for (std::size_t i = 0; i < 260; ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
 #if defined(ORV_EDITION_DELUXE)
-  EXPECT_EQ(+g_GameHeader.storyWords352[0], -1);
-  EXPECT_EQ(+g_GameHeader.storyWords372[6], -1);
+  EXPECT_EQ(+g_GameHeader.lastGuidedTown, -1);
+  EXPECT_EQ(+g_GameHeader.questHintTold[2], -1);
   EXPECT_EQ(+g_GameHeader.priorityEvents[15].eventNumber, -1);
 #endif
 }

@@ -65,7 +65,8 @@ TEST_F(NextCursorTest, LookFollowsTheControlMode) {
   for (int mode = 0; mode <= 2; ++mode) {
     g_GameHeader.options.controlMode = static_cast<std::uint8_t>(mode);
     ShowNextCursor(2, 0, nullptr);
-    const bool mouseLook = mode == 0 || (IsStandard && mode == 2);
+    // The standard edition reads a mode byte above its two modes as keys.
+    const bool mouseLook = mode == 0;
     EXPECT_EQ(Node().cell, EditionCell(mouseLook ? 38479 : 38471)) << mode;
   }
   if constexpr (IsStandard) {

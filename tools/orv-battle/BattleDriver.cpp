@@ -11,6 +11,7 @@
 #include "battle/groups/EncounterGroups.h"
 #include "battle/groups/EncounterRules.h"
 #include "battle/groups/GroupFillers.h"
+#include "battle/input/CommandInput.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/request/BattleTask.h"
 #include "battle/state/BattleState.h"
@@ -108,6 +109,8 @@ void MakeBenchParty(int level) {
 
 int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
   args = a;
+  // No player: every battle runs on the units' own decisions.
+  SetCommandInputAutopilot(1);
   if (!args.game.empty() && chdir(args.game.c_str()) != 0) {
     *error = "cannot enter " + args.game + ": " + std::strerror(errno);
     return 0;

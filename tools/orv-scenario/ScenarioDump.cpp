@@ -38,6 +38,26 @@
 #include "world/common/GameRandom.h"
 #include "world/story/Ending.h"
 #include "world/story/Prologue.h"
+#include "event/story/SpecialQuests.h"
+#include "world/records/OtherWorldBlock.h"
+
+namespace {
+
+// The special quest's sage, the other-world return and the summoning.
+void PrintStory() {
+  std::printf("[story]\n");
+  const SpecialQuestState& q = g_SpecialQuestState;
+  int x = 0, y = 0;
+  SageCell(&x, &y, nullptr);
+  std::printf("special quest type %d active %d done %d, sage at %d %d\n", q.type, q.active, q.done, x, y);
+#if defined(ORV_EDITION_DELUXE)
+  const OtherWorldBlock& w = g_OtherWorldBlock;
+  std::printf("other-world return town %d at %d %d, trip state %d\n", w.returnTown, w.returnX, w.returnY, w.tripState);
+  std::printf("summoning done %d\n", g_GameHeader.summonPrologueShown);
+#endif
+}
+
+}  // namespace
 
 
 int main(int argc, char** argv) {
@@ -110,6 +130,7 @@ int main(int argc, char** argv) {
   PrintCast();
   if (args.loadSlot < 0) PrintRosterRun();
   PrintParty();
+  PrintStory();
   PrintWorlds();
   PrintDungeons();
   PrintTowns();

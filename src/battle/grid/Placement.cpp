@@ -51,7 +51,7 @@ bool PartySlotPlaceable(int k) { return !IsSlotEmpty(k) && IsPartySlotUsed(k); }
 
 // The stored formation place, or -1 when the member has none.
 bool StoredPlace(int k, int* depth, int* lateral) {
-  const CharaFormation* f = GetPartyMemberBlock(k);
+  const TacticsBlock* f = GetPartyMemberBlock(k);
   if (f == nullptr) return false;
   if (f->column < 0 || f->column >= FormationPlaces || f->row < 0 || f->row >= FormationPlaces) return false;
   *depth = f->column;

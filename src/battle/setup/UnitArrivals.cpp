@@ -252,7 +252,7 @@ void UnitFalls(int k, UnitRecord* record) {
   if (k >= FirstGroupSlot && k < FirstAllySlot && u->active) AddDefeatedFoe(record);
   if (k < FirstGroupSlot) {
     const int quest = ActiveSpecialQuest();
-    if (quest == SpecialQuestRevival && IsRevivedMember(k)) {
+    if (quest == SpecialQuestRevival && IsQuestMember(k)) {
       CountQuestBattle();
       PollBattleOccurrences();
     } else if (quest == SpecialQuestReturnPoint && IsQuestMember(k)) {

@@ -154,13 +154,13 @@ void SetInitialCommands() {
   for (int k = 0; k < FirstGroupSlot; ++k) {
     if (IsSlotEmpty(k)) continue;
     BattleUnit* u = Unit(k);
-    const CharaFormation* block = IsPartySlotUsed(k) ? GetPartyMemberBlock(k) : nullptr;
+    const TacticsBlock* block = IsPartySlotUsed(k) ? GetPartyMemberBlock(k) : nullptr;
     if (block != nullptr && block->stance != StandingOrderNone) {
       const int command = StandingOrderCommand(block->stance);
       if (command != CommandNone) {
         u->command = u->commandInForce = static_cast<std::uint8_t>(command);
         // A guarded character outside the party guards nobody (255).
-        const int slot = FindPartySlot(block->target);
+        const int slot = FindPartySlot(block->protectedChara);
         u->guarded = slot >= 0 && slot < FirstGroupSlot ? slot : NoSlot;
       }
     }

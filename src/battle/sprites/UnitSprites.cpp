@@ -5,6 +5,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "ui/pictures/PictureIds.h"
 #include "world/state/Unit.h"
 
@@ -59,8 +60,7 @@ void ShowPoseCell(SpriteHandle* sprite, int deluxeCell) {
 }  // namespace
 
 int BattleAnimationSpeed() {
-  const int o = g_GameHeader.options.animationSpeed;
-  return o < 1 ? 1 : o > 4 ? 4 : o;
+  return OptionAnimationSpeed();
 }
 
 int BattleWaitUnit() { return 16 >> BattleAnimationSpeed(); }

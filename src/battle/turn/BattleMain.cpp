@@ -3,6 +3,7 @@
 #include "battle/actions/ActionEffects.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/grid/GridGeometry.h"
+#include "battle/input/CommandInput.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/results/BattleResults.h"
 #include "battle/results/BattleRewards.h"

@@ -14,6 +14,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemUseTests.h"
@@ -162,7 +163,7 @@ int WhoEquips(int kind) {
   OccupiedMemberKeys(offered);
   StrikeMembersByEvent(offered, g_item.id, EquipKindOf(kind));
   const int m = ChooseMember("誰が装備しますか？", offered, BackRowText, 0);
-  if (m == 9) return g_GameHeader.options.controlMode == 1 ? InnerActions : BackToList();
+  if (m == 9) return OptionControlMode() == 1 ? InnerActions : BackToList();
   EquipMember = m;
   if (IsArmament(kind)) {
     const int weaponClass = WeaponClassOf(g_item.serial);
@@ -289,7 +290,7 @@ int OnWhom() {
 void SetHandOverUsesOffered(bool offered) { g_handOverOffered = offered; }
 
 int FirstListState() {
-  switch (g_GameHeader.options.controlMode) {
+  switch (OptionControlMode()) {
     case 0: return InnerMouseList;
     case 1: return InnerKeyboardList;
     default: return InnerBothList;

@@ -12,6 +12,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "hooks/CampServiceHooks.h"
+#include "town/letters/AwayLetters.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/common/KeyString.h"
 #include "ui/lists/ListDrawers.h"
@@ -200,6 +201,7 @@ int ReadLetter() {
     WaitFrames(1);
   }
   if (GetSentLetterField(serial) == 0) SetSentLetterField(serial, 1);
+  MarkLetterRead(serial);
   if (pick == 1) RemoveSentLetter(serial);
   AfterLetterRead(serial);
   RemoveLetterEntries(sprites);

@@ -10,6 +10,7 @@
 #include "field/hud/FieldHud.h"
 #include "hooks/EventHooks.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
@@ -55,7 +56,7 @@ bool ConfirmDismissal(int slot) {
                                      {-1, -1}, {-1, -1},        {-1, -1},       {-1, -1}, {-1, -1}};
   const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
   // In the mouse modes the cancel click also answers "いいえ".
-  const int mode = g_GameHeader.options.controlMode;
+  const int mode = OptionControlMode();
   const char* keys = mode == 1 ? "12" : "129";
   CaptionWindow(DismissConfirmText, CaptionStyleLow, 0);
   DrawOptionMenu("12", "", rows, texts);

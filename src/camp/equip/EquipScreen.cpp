@@ -12,6 +12,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "field/hud/FieldHud.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
@@ -127,7 +128,7 @@ int EquipSlotMenu(int group) {
   if (pick == OptionUnequip) return InnerTakeOff;
   if (group == GroupArmament && pick == OptionAutoEquip) {
     const int result = AutoEquip(Member());
-    if (g_GameHeader.options.controlMode == 2) {
+    if (OptionControlMode() == 2) {
       CloseMenuWindow();
       WaitFrames(1);
     }

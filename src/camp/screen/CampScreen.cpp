@@ -8,6 +8,9 @@
 #include "camp/keys/KeysList.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
+#include "camp/record/TravelRecord.h"
+#include "camp/settings/SettingsScreen.h"
+#include "camp/tactics/TacticsScreen.h"
 #include "camp/status/StatusScreen.h"
 #include "camp/use/UseScreen.h"
 #include "edition/Edition.h"
@@ -22,6 +25,7 @@
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"
+#include "town/letters/AwayLetters.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
@@ -85,6 +89,21 @@ const CampStarter CampMenuTable[CampMenuEntries] = {
 const char* const CampMenuTexts[10] = {
     "", "状態", "装備", "所持品", "使う", "睡眠", "作戦", "設定", "旅の記録", "キャンプ終了",
 };
+
+namespace {
+
+// The sub-screen of a menu index; the tests' stand-ins take the place of
+// the tactics, settings and travel-record screens when they ask for it.
+int StartCampSubScreen(int index, ScreenTaskBlock* block) {
+  if (g_CampServiceAnswers.standIns) {
+    if (index == CampChoiceTactics - 1) return StartStandInScreen(CampStandIn::Tactics, block);
+    if (index == CampChoiceSettings - 1) return StartStandInScreen(CampStandIn::Settings, block);
+    if (index == CampChoiceTravelRecord - 1) return StartStandInScreen(CampStandIn::TravelRecord, block);
+  }
+  return CampMenuTable[index](block);
+}
+
+}  // namespace
 
 int StartCampScreen(ScreenTaskBlock* block) {
   if (g_CampHookAnswers.scripted) return ScriptedCampScreen(block);
@@ -222,7 +241,7 @@ void CampScreen(std::uintptr_t argument) {
       ScreenTaskBlock sub{};
       // A screen that could not start is passed over; the frame still ends
       // so that the press that chose it is not read again.
-      if (CampMenuTable[index](&sub)) WaitScreen(&sub);
+      if (StartCampSubScreen(index, &sub)) WaitScreen(&sub);
       else WaitFrames(1);
       if (sub.Mode == 1) {
         NextScene = SceneMainMenu;

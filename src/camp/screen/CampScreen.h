@@ -10,6 +10,9 @@
 // The camp's menu choices (the menu's digits).
 inline constexpr int CampChoiceStatus = 1;
 inline constexpr int CampChoiceSleep = 5;
+inline constexpr int CampChoiceTactics = 6;
+inline constexpr int CampChoiceSettings = 7;
+inline constexpr int CampChoiceTravelRecord = 8;
 inline constexpr int CampChoiceEnd = 9;
 inline constexpr int CampMenuEntries = 8;
 

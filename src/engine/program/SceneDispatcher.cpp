@@ -11,6 +11,7 @@
 #include "field/main/FieldMain.h"
 #include "hooks/FieldHooks.h"
 #include "hooks/ShellHooks.h"
+#include "shell/OptionValues.h"
 #include "shell/gameover/GameOver.h"
 #include "ui/MouseCursor.h"
 #include "shell/GameHeader.h"
@@ -56,9 +57,9 @@ void SceneDispatcher() {
       break;
     case ScenePlay:
       CurrentScene = ScenePlay;
-      SetMouseSpeed(g_GameHeader.options.mouseSpeed * 2 - 2);
-      MuteMusic(g_GameHeader.options.musicOn ? 0 : 1);
-      MuteEffects(g_GameHeader.options.effectsOn ? 0 : 1);
+      SetMouseSpeed(OptionMousePreset());
+      MuteMusic(OptionMusicOn() ? 0 : 1);
+      MuteEffects(OptionEffectsOn() ? 0 : 1);
       SetHudModeA1();
       SetHudModeB3();
       StartHudTaskA();

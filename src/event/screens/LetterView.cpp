@@ -1,5 +1,7 @@
 #include "event/screens/LetterView.h"
 
+#include "event/story/SpecialQuests.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -93,5 +95,6 @@ void ShowReceivedLetter(std::int32_t serial) {
   ClearOptionRows();
   CloseMenuWindow();
   if (GetSentLetterField(serial) == 0) SetSentLetterField(serial, 1);
+  QuestLetterRead(serial);
   HideLetterEntries();
 }

@@ -5,6 +5,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "event/screens/ProfilePanel.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/ChooseFamily.h"
@@ -71,7 +72,7 @@ int AskTwoOptions(int low, int allowCancel) {
   const RowPos rows[MenuRowCount] = {{-1, -1}, {378, y},  {538, y},  {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   static const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
-  const int mode = g_GameHeader.options.controlMode;
+  const int mode = OptionControlMode();
   const char* keys = allowCancel != 0 && (mode == 0 || mode == 2) ? CancelKeys : TwoOptionKeys;
   DrawOptionMenu(TwoOptionKeys, "", rows, texts);
   int choice = PickNone;

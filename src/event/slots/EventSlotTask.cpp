@@ -15,6 +15,7 @@
 #include "field/main/FieldAutoSave.h"
 #include "hooks/EventHooks.h"
 #include "shell/GameHeader.h"
+#include "town/letters/AwayLetters.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"

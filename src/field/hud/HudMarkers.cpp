@@ -9,6 +9,7 @@
 #include "field/hud/FieldHud.h"
 #include "field/hud/HudDraw.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void ShowCaptionAt(const char* text, int withCursor, int x, int y) {
   if (bytes > 0 && CreateSprite(&g_caption.text))
     SetHudText(g_caption.text, HudPriority, text, HudStyleNormal, x + kTextDx, y + kTextDy);
   if (withCursor && !g_caption.tiles.empty() && CreateSprite(&g_caption.cursor)) {
-    const int cell = g_GameHeader.options.controlMode == 1 ? kKeyboardCursorCell : kCursorCell;
+    const int cell = OptionControlMode() == 1 ? kKeyboardCursorCell : kCursorCell;
     const int last = x + kTileWidth * (static_cast<int>(g_caption.tiles.size()) - 1);
     PlaceSprite(g_caption.cursor, EditionCell(cell), last + kCursorDx, y + kCursorDy, HudPriority);
     AnimateSprite(g_caption.cursor, kCursorFrames, kCursorDelay, kCursorLoop, 0, 0);

@@ -9,6 +9,7 @@
 #include "field/view/FieldView.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "ui/MouseCursor.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/maps/DungeonCells.h"
@@ -42,8 +43,7 @@ int PartyY() {
 }
 
 int ControlModeNow() {
-  const int mode = g_GameHeader.options.controlMode;
-  return mode >= 0 && mode < ControlModeCount ? mode : 1;
+  return OptionControlMode();
 }
 }  // namespace
 
@@ -192,6 +192,8 @@ void CycleControlMode() {
   mode = mode == 0 ? 2 : mode == 2 ? 1 : 0;
 }
 
+std::int32_t FieldHeld = 0;
+
 void ReadFieldInput(FieldInputBlock* block) {
   std::uint8_t code = CodeNothing;
   switch (ControlModeNow()) {
@@ -213,7 +215,7 @@ void ReadFieldInput(FieldInputBlock* block) {
 void FieldInputTask(std::uintptr_t argument) {
   auto* block = reinterpret_cast<FieldInputBlock*>(argument);
   while (block->stop == 0) {
-    if (block->accept) {
+    if (block->accept && !FieldHeld) {
       CycleControlMode();
       ReadFieldInput(block);
     }

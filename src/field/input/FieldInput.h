@@ -24,6 +24,11 @@ inline constexpr int F12 = 0x7B;
 constexpr int Numpad(int n) { return Numpad0 + n; }
 }  // namespace fieldkey
 
+// Nonzero while a battle runs beside the field rather than from a field
+// step (the headless battle test): the field takes no input and no steps,
+// as it does while its own battles run.
+extern std::int32_t FieldHeld;
+
 // Act target kinds of the party's cell.
 inline constexpr int ActNone = 0;
 inline constexpr int ActUp = 1;      // dungeon up; town: labyrinth entrance

@@ -18,6 +18,7 @@
 #include "field/view/FieldView.h"
 #include "hooks/FieldLifeHooks.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "ui/MenuInput.h"
 #include "ui/menu/MenuWaits.h"
 #include "world/items/ItemContainers.h"
@@ -123,7 +124,7 @@ int FlyItemArc(SpriteHandle* sprite, int x0, int y0, int x1, int y1, int degrees
   const double r = std::hypot(x1 - x0, y1 - y0) / 2.0;
   int a = static_cast<int>(std::lround(std::atan2(-(y0 - cy), x0 - cx) * 180.0 / M_PI));
   a = ((a % 360) + 360) % 360;
-  const int shift = std::clamp<int>(g_GameHeader.options.animationSpeed, 0, kMaxAnimationShift);
+  const int shift = std::clamp<int>(OptionAnimationSpeed(), 0, kMaxAnimationShift);
   const int step = 1 << shift;
   int n = degrees;
   while (n >= 1) {

@@ -16,6 +16,7 @@
 #include "hooks/FieldLifeHooks.h"
 #include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
+#include "town/letters/AwayLetters.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/ScenarioFlags.h"
@@ -76,7 +77,7 @@ void AfterMove() {
     if (moved) {
       OtherWorldReturnCheck();
       QuestReturnCheck();
-      mail = AwayMailCheck();
+      mail = CheckAwayMail();
     }
   }
   if (SummoningPrologueShown() == 0) {

@@ -75,6 +75,10 @@ void FieldMainTask(std::uintptr_t) {
   ClearMapUnits();
 
   for (;;) {
+    if (FieldHeld) {
+      WaitFrames(1);
+      continue;
+    }
     words.input.accept = 0;
     FieldStep(&words.input, &words.routeMarkers[0]);
     if (FieldLeaveTest()) break;
@@ -252,7 +256,7 @@ void CampCommand() {
   if (NextScene == SceneMainMenu) return;
   switch (block.ResultCode) {
     case CampResultNone: PendingCommandCode = NothingPending; break;
-    case CampResultKeyHint: StartKeyLockHint(block.ResultArg, block.KeysChoice); break;
+    case CampResultKeyHint: TellKeyHintFromField(block.ResultArg, block.KeysChoice); break;
     case CampResultSummoned:
       if (SummonedUnitWaiting())
         PendingCommandCode = CampResultSummoned;
@@ -309,7 +313,7 @@ void PendingFieldCommand() {
     case CommandEffect278: RunFieldEffect(PendingCommandCode, 0); break;
     case CommandSealedStone: {
       StoryTaskBlock block{1, 0};
-      StartSealedStone(&block);
+      StartGrailPlaced(&block);
       WaitWhile([&] { return block.state != 0; });
       break;
     }

@@ -5,6 +5,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "field/nav/Navigation.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/tables/GameTables.h"
 
@@ -24,7 +25,7 @@ int FieldMusicNumber() {
   switch (LocationKind) {
     case LocationWorldMap:
       if (InSecondWorld()) return MusicSecondWorld;
-      return g_GameHeader.options.worldMapMusic != 0 ? MusicWorldMapSecondTune : MusicWorldMap;
+      return OptionWorldMapMusic() != 0 ? MusicWorldMapSecondTune : MusicWorldMap;
     case LocationDungeon: {
       if (InSecondWorld()) return MusicSecondWorldDungeon;
       const DungeonRecord* d = CurrentDungeon();

@@ -7,7 +7,7 @@
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"
 #include "hooks/SpecialQuestHooks.h"
-#include "hooks/SavePartHooks.h"
+#include "event/story/SpecialQuestState.h"
 #include "shell/GameHeader.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
@@ -19,32 +19,12 @@ std::int32_t OccurrencePending = 0;
 
 namespace {
 
-// The special quest's record (save part 18): the fields the field's hooks
-// use. The standard record's unit is three bytes shorter and it has no
-// fairy quest.
-constexpr int kUnitShift = 339 - UnitRecordSize;
-constexpr int kQuestType = 1;
-constexpr int kBattleCounter = 422 - kUnitShift;
-constexpr int kFairyBearer = 466;
-constexpr int kReturnKind = 470;
-constexpr int kReturnPlace = 474;
-constexpr int kReturnFloor = 478;
-constexpr int kReturnX = 482;
-constexpr int kReturnY = 486;
-constexpr int kReturnMark = 490;
-constexpr int kFairyStage = 494;
-constexpr int kFairyQuest = 5;
 constexpr int kReaperTemplate = 245;
-static_assert(kFairyStage + 4 <= SpecialQuestStateSize || !IsDeluxe);
-static_assert(kBattleCounter + 4 <= SpecialQuestStateSize);
 
-std::int32_t Word(int offset) {
-  std::int32_t v;
-  std::memcpy(&v, g_SpecialQuestStateBlock + offset, sizeof v);
-  return v;
-}
-void SetWord(int offset, std::int32_t v) { std::memcpy(g_SpecialQuestStateBlock + offset, &v, sizeof v); }
-bool FairyQuestRuns() { return IsDeluxe && g_SpecialQuestStateBlock[kQuestType] == kFairyQuest; }
+SpecialQuestState& Q() { return g_SpecialQuestState; }
+#if defined(ORV_EDITION_DELUXE)
+bool FairyQuestRuns() { return Q().type == QuestFairies; }
+#endif
 
 struct NotedItem {
   int flag = 0;
@@ -109,40 +89,50 @@ int IsRevivedMember(int slot) {
 }
 
 int IsFairyCompanion(int slot) {
+#if defined(ORV_EDITION_DELUXE)
   if (!FairyQuestRuns()) return 0;
   const int id = PartyMember(slot);
-  return id >= 0 && id != 0xffff && id == Word(kFairyBearer) ? 1 : 0;
+  return id >= 0 && id != 0xffff && id == Q().fairyBearer ? 1 : 0;
+#else
+  (void)slot;
+  return 0;
+#endif
 }
 
-void CountQuestBattle() { SetWord(kBattleCounter, Word(kBattleCounter) + 1); }
+void CountQuestBattle() { ++Q().battleCounter; }
 
 void RecordReturnPoint() {
-  if (!FairyQuestRuns() || Word(kFairyStage) != 0) return;
-  SetWord(kReturnKind, LocationKind);
+#if defined(ORV_EDITION_DELUXE)
+  if (!FairyQuestRuns() || Q().fairyStage != 0) return;
+  Q().returnKind = LocationKind;
   switch (LocationKind) {
     case LocationDungeon:
-      SetWord(kReturnPlace, g_SceneBlock.dungeonIndex);
-      SetWord(kReturnFloor, g_SceneBlock.dungeonFloor);
-      SetWord(kReturnX, g_SceneBlock.dungeonX);
-      SetWord(kReturnY, g_SceneBlock.dungeonY);
+      Q().returnPlace = g_SceneBlock.dungeonIndex;
+      Q().returnFloor = g_SceneBlock.dungeonFloor;
+      Q().returnX = g_SceneBlock.dungeonX;
+      Q().returnY = g_SceneBlock.dungeonY;
       break;
     case LocationTown:
-      SetWord(kReturnPlace, g_SceneBlock.worldPlaceIndex);
-      SetWord(kReturnX, g_SceneBlock.townX);
-      SetWord(kReturnY, g_SceneBlock.townY);
+      Q().returnPlace = g_SceneBlock.worldPlaceIndex;
+      Q().returnX = g_SceneBlock.townX;
+      Q().returnY = g_SceneBlock.townY;
       break;
     default:
-      SetWord(kReturnPlace, -1);
-      SetWord(kReturnX, g_SceneBlock.worldX);
-      SetWord(kReturnY, g_SceneBlock.worldY);
+      Q().returnPlace = -1;
+      Q().returnX = g_SceneBlock.worldX;
+      Q().returnY = g_SceneBlock.worldY;
       break;
   }
-  SetWord(kReturnMark, g_GameHeader.nextPartMarks[3]);
+  Q().returnMark = g_GameHeader.nextPartMarks[3];
+#endif
 }
 
 QuestReturnPoint ReadQuestReturnPoint() {
-  if (!IsDeluxe) return {-1, -1, 0, -1, -1, -1};
-  return {Word(kReturnKind), Word(kReturnPlace), Word(kReturnFloor), Word(kReturnX), Word(kReturnY), Word(kReturnMark)};
+#if defined(ORV_EDITION_DELUXE)
+  return {Q().returnKind, Q().returnPlace, Q().returnFloor, Q().returnX, Q().returnY, Q().returnMark};
+#else
+  return {-1, -1, 0, -1, -1, -1};
+#endif
 }
 
 int NoteQuestBattleItem(int foeType) {

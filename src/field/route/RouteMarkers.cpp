@@ -174,7 +174,8 @@ void RouteMarkerTask(std::uintptr_t argument) {
   SetupGridPath(g_finder, RouteWindowColumns, RouteWindowRows, g_blocking.data(), 4, g_window.data(), nullptr);
   int lastMode = GetControlMode();
   while (words[1] == 0) {
-    if (words[0] != 0) {
+    // A held field (a battle fought over it) takes no route clicks.
+    if (words[0] != 0 && !FieldHeld) {
       const int mode = GetControlMode();
       if (mode == kKeyboardMode) {
         // Keys walk no route: one left from the mouse is dropped.

@@ -17,6 +17,7 @@
 #include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "world/records/WorldRecord.h"
 
 std::int32_t FieldViewState = ViewStop;
@@ -55,7 +56,7 @@ void PartyCell(int& x, int& y) {
 
 // The glide speed: 4 pixels a frame for each step of the movement-speed
 // option, read as its nearest valid value (1-4).
-int GlideSpeed() { return 4 * std::clamp<int>(g_GameHeader.options.movementSpeed, 1, 4); }
+int GlideSpeed() { return 4 * OptionMovementSpeed(); }
 
 void RecordDrawn() {
   g_drawn.layer = ShownLayer;

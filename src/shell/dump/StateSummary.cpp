@@ -59,6 +59,17 @@ void PrintHeader() {
   for (int n = 0; n < ScenarioFlagCount; ++n)
     if (TestScenarioFlag(n)) std::printf(" %d", n);
   std::printf("\n");
+#if defined(ORV_EDITION_DELUXE)
+  std::printf("temple words: mission %d (first visit %d), way item unsealed %d, stronghold told %d, way closed %d, "
+              "guided town %d, guided dungeon %d\n",
+              h.missionTold, h.missionToldFirstVisit, h.wayItemUnsealed, h.strongholdTold, h.wayClosed, h.lastGuidedTown,
+              h.lastGuidedDungeon);
+  std::printf("foretold: sealed weapon %d, site %d, route item town %d, key light %d (keys %d %d), quest hints %d %d %d\n",
+              h.fieldCondition137, h.siteProphecyTold, h.routeItemTown, h.keyLightDungeon, h.keyLightKeys[0],
+              h.keyLightKeys[1], h.questHintTold[0], h.questHintTold[1], h.questHintTold[2]);
+#else
+  std::printf("foretold: sealed weapon %d\n", h.fieldCondition137);
+#endif
 }
 
 void PrintCalendar() {

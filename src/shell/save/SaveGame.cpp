@@ -59,15 +59,30 @@ int SaveGame(int slot, int newScenario) {
   return 1;
 }
 
-int LoadGame(int slot) {
-  if (!IsSaveSlotNumber(slot) || !RecoverSlotSet(slot)) return 0;
-  LoadStage stage;
+namespace {
+
+// Every part of the slot read and decoded into the stage.
+bool StageSlot(int slot, LoadStage& stage) {
+  if (!IsSaveSlotNumber(slot) || !RecoverSlotSet(slot)) return false;
   std::vector<std::uint8_t> bytes;
   for (const SavePartCodec* part : SlotParts) {
     const std::string path = PartPath(slot, part->suffix);
-    if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1) || bytes.size() > MaxSavePartSize) return 0;
-    if (!part->decode(bytes.data(), bytes.size(), stage)) return 0;
+    if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1) || bytes.size() > MaxSavePartSize) return false;
+    if (!part->decode(bytes.data(), bytes.size(), stage)) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+int CheckSlot(int slot) {
+  LoadStage stage;
+  return StageSlot(slot, stage) ? 1 : 0;
+}
+
+int LoadGame(int slot) {
+  LoadStage stage;
+  if (!StageSlot(slot, stage)) return 0;
   CommitLoadStage(stage);
   // The running scenario's difficulty is its summary's (a checkpoint's is
   // that of its slot).

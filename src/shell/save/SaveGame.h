@@ -19,6 +19,9 @@
 int SaveGame(int slot, int newScenario);
 // 1 when every part was read and checked; else 0 with the records untouched.
 int LoadGame(int slot);
+// Reads and checks every part of the slot as LoadGame does without putting
+// anything in place: 1 when LoadGame would take the slot.
+int CheckSlot(int slot);
 // 1 when the system file and every part LoadGame reads exist.
 int SlotExists(int slot);
 

@@ -7,6 +7,7 @@
 #include "engine/program/SceneWords.h"
 #include "event/save/EventSlotImage.h"
 #include "event/slots/EventSlot.h"
+#include "event/story/SpecialQuestState.h"
 #include "world/items/ItemContainers.h"
 #include "world/letters/Letters.h"
 #include "world/items/ItemImages.h"
@@ -520,7 +521,7 @@ bool Decode17(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
 }
 
 bool Encode18(Bytes& out) {
-  PartWriter(out).Put(g_SpecialQuestStateBlock, sizeof g_SpecialQuestStateBlock);
+  WriteSpecialQuestImage(g_SpecialQuestState, out);
   return true;
 }
 bool Decode18(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
@@ -615,7 +616,7 @@ void CommitLoadStage(LoadStage& stage) noexcept {
   MetCharaBits.byteCount = MetBitBytes;
 
   std::memcpy(&g_SceneBlock, stage.sceneBlock, SceneBlockSaveSize);
-  std::memcpy(g_SpecialQuestStateBlock, stage.specialQuest.data(), sizeof g_SpecialQuestStateBlock);
+  ReadSpecialQuestImage(stage.specialQuest.data(), stage.specialQuest.size(), &g_SpecialQuestState);
 #if defined(ORV_EDITION_DELUXE)
   std::swap(g_MapNotes, stage.notes);
 #endif

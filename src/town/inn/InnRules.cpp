@@ -4,8 +4,8 @@
 #include <string>
 
 #include "field/nav/Navigation.h"
-#include "hooks/CampServiceHooks.h"
 #include "shell/GameHeader.h"
+#include "town/letters/AwayLetters.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/ScenarioHeader.h"

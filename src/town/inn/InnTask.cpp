@@ -23,7 +23,9 @@
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
+#include "town/fortune/FortuneTeller.h"
 #include "town/inn/InnRules.h"
+#include "town/letters/AwayLetters.h"
 #include "town/store/GoodsScreens.h"
 #include "town/store/StoreRules.h"
 #include "event/script/ScriptValues.h"
@@ -174,6 +176,7 @@ void Stay() {
   Innkeeper(text);
   if (AskTwoOptions(0, 0) != 1) {
     ClosePortraitMessage();
+    WaitFrames(1);  // the menu does not read the answer's key again
     SubScreenState = StateMenu;
     return;
   }
@@ -364,6 +367,19 @@ void LetterDesk() {
   SubScreenState = StateMenu;
 }
 
+// --- Fortune teller -----------------------------------------------------------------
+
+// The inn's menu stays drawn with option 4 marked while she speaks.
+void Fortune() {
+  DrawOptionMenu("12349", "", kMenuRows, kMenuTexts);
+  ShowOptionHighlightText(4, kMenuRows, kMenuTexts);
+  FortuneTellerService();
+  HideOptionHighlight();
+  ClearOptionRows();
+  TakeDown();
+  SubScreenState = StateMenu;
+}
+
 // --- Leaving ------------------------------------------------------------------------
 
 void LeavingRemark() {
@@ -392,11 +408,7 @@ void InnTask(std::uintptr_t) {
       case StateStay: Stay(); break;
       case StateStorage: Storage(); break;
       case StateLetters: LetterDesk(); break;
-      case StateFortune:
-        // The fortune teller's screens come later: back to the menu.
-        TakeDown();
-        SubScreenState = StateMenu;
-        break;
+      case StateFortune: Fortune(); break;
       case StateLeave:
         LeavingRemark();
         SubScreenState = StateEnd;

@@ -1,7 +1,6 @@
 #include "ui/menu/ChooseFamily.h"
 
 #include "engine/input/InputDevice.h"
-#include "hooks/CampHooks.h"
 #include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
 #include "ui/MenuInput.h"

@@ -1,7 +1,6 @@
 #include "ui/menu/MenuHighlight.h"
 
 #include "engine/display/SpriteHandle.h"
-#include "hooks/CampHooks.h"
 #include "field/hud/FieldHud.h"
 #include "hooks/FieldHooks.h"
 #include "ui/GridCellPicture.h"
@@ -76,6 +75,10 @@ void MarkOptionRow(int n, const RowPos* rows, const RowText* texts) {
   if (fresh) SetSpritePriority(sprite, MenuRowPriority);
   SetOrClearSpriteText(sprite, MarkedFont, TextsOf(texts).At(n), rows[n].x + 46, rows[n].y + 6);
 }
+
+SpriteHandle* FormationCellCursor = nullptr;
+
+void ClearFormationCellCursor() { ClearSpriteImage(FormationCellCursor); }
 
 void ShowMemberKeyHint(int n) {
   if (!KeyboardMode(GetControlMode())) return;

@@ -34,3 +34,9 @@ void ShowMemberKeyHint(int n);
 // byte: member n stands there) with the cursor picture, 96 pixels up. A
 // member in no cell is not marked.
 void ShowMemberFigure(int n, const std::uint8_t* grid);
+
+struct SpriteHandle;
+// The formation screen's cell cursor; a member hovered on the formation grid
+// takes its place, so its image is dropped.
+extern SpriteHandle* FormationCellCursor;
+void ClearFormationCellCursor();

@@ -10,6 +10,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "ui/MenuInput.h"
 #include "ui/MouseCursor.h"
 #include "ui/NextCursor.h"
@@ -222,8 +223,7 @@ void ShowMessageWait(int kind, int partySlot, const char* text, std::size_t text
 
 int GetMessageWaitFrames() {
   static constexpr int kFrames[5] = {0, 360, 240, 120, 60};
-  const int speed = g_GameHeader.options.messageSpeed;
-  return speed >= 0 && speed <= 4 ? kFrames[speed] : 0;
+  return kFrames[OptionMessageSpeed()];
 }
 
 void SetMessageWait(int waitMode, int waitFrames) {

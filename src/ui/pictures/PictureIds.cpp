@@ -3,6 +3,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/CharaRecord.h"
 
@@ -89,7 +90,7 @@ void StartFigureAnimation(SpriteHandle* figure, int cell, SpriteHandle* shadow, 
 }
 
 void StartFigureAnimationTimed(SpriteHandle* figure, int cell, SpriteHandle* shadow, int sizeClass) {
-  Walk(figure, cell, shadow, sizeClass, FigureFrameDelay(g_GameHeader.options.animationSpeed), 1);
+  Walk(figure, cell, shadow, sizeClass, FigureFrameDelay(OptionAnimationSpeed()), 1);
 }
 
 void StopFigureAnimation(SpriteHandle* figure, int cell, SpriteHandle* shadow, int sizeClass) {

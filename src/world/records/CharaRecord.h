@@ -65,12 +65,14 @@ struct UnitRecord {
   std::uint8_t reserved[2];
 };
 
-// The formation block of a character (offset 46 of its record).
-struct CharaFormation {
-  std::uint8_t stance;
-  std::int32_t target;   // id of the member this one keeps to
-  std::int32_t column;   // 0-7
-  std::int32_t row;      // 0-7
+// How a character goes into battle (offset 46 of its record): its stance,
+// the character it guards with stance 4, and its place in the party's 8 x 8
+// formation area (0xffff: not set, which counts as (3, 3)).
+struct TacticsBlock {
+  std::uint8_t stance;           // 1 attack, 2 caution, 3 defence, 4 guard
+  std::int32_t protectedChara;   // character id; the member itself when first needed
+  std::int32_t column;           // 0-7
+  std::int32_t row;              // 0-7
 };
 
 struct CharaRecord {
@@ -92,7 +94,7 @@ struct CharaRecord {
   std::int32_t placeValue1;   // dungeon cell column, or a caller's value
   std::int32_t placeValue2;
   std::uint8_t reserved45;
-  CharaFormation formation;
+  TacticsBlock tactics;
   std::uint8_t reserved59[3];
   UnitRecord unit;
 };
@@ -103,7 +105,7 @@ inline constexpr int UnitShift = 35 - CharaCount;  // 0 deluxe, 3 standard
 
 static_assert(sizeof(UnitRecord) == UnitRecordSize);
 static_assert(sizeof(CharaRecord) == CharaRecordSize);
-static_assert(sizeof(CharaFormation) == 13);
+static_assert(sizeof(TacticsBlock) == 13);
 static_assert(offsetof(UnitRecord, templ) == 4);
 static_assert(offsetof(UnitRecord, name) == 76);
 static_assert(offsetof(UnitRecord, startAge) == 95);
@@ -143,10 +145,10 @@ static_assert(offsetof(CharaRecord, floor) == 35);
 static_assert(offsetof(CharaRecord, siteKind2) == 36);
 static_assert(offsetof(CharaRecord, placeValue1) == 37);
 static_assert(offsetof(CharaRecord, placeValue2) == 41);
-static_assert(offsetof(CharaRecord, formation) == 46);
-static_assert(offsetof(CharaRecord, formation.target) == 47);
-static_assert(offsetof(CharaRecord, formation.column) == 51);
-static_assert(offsetof(CharaRecord, formation.row) == 55);
+static_assert(offsetof(CharaRecord, tactics) == 46);
+static_assert(offsetof(CharaRecord, tactics.protectedChara) == 47);
+static_assert(offsetof(CharaRecord, tactics.column) == 51);
+static_assert(offsetof(CharaRecord, tactics.row) == 55);
 static_assert(offsetof(CharaRecord, unit) == 62);
 static_assert(offsetof(CharaRecord, unit.templ) + 0 == 66);
 static_assert(offsetof(CharaRecord, unit.name) == 138);

@@ -51,7 +51,7 @@ int PartyMember(int slot) { return ValidSlot(slot) ? static_cast<int>(g_PartyRec
 
 UnitRecord* GetPartyUnit(int slot) { return GetCharaUnit(PartyMember(slot)); }
 UnitRecord* GetPartySlotUnit(int slot) { return GetCharaUnit(PartyMember(slot)); }
-CharaFormation* GetPartyMemberBlock(int slot) { return GetCharaBlock(PartyMember(slot)); }
+TacticsBlock* GetPartyMemberBlock(int slot) { return GetCharaBlock(PartyMember(slot)); }
 int IsPartySlotUsed(int slot) { return PartyMember(slot) != NoPartySlot ? 1 : 0; }
 
 int PartyCount() {
@@ -81,7 +81,7 @@ void PartyAdd(int slot, int id) {
     c->floor = 255;
     c->placeValue1 = 0xffff;
     c->placeValue2 = 0xffff;
-    c->formation = {2, id, 4, 4};
+    c->tactics = {2, id, 4, 4};
   }
   g_PartyRecord.slots[slot] = id;
 }
@@ -99,13 +99,13 @@ int PartyRemove(int slot) {
     c->placeKind = 0;
     c->placeValue1 = 0xffff;
     c->placeValue2 = 0xffff;
-    c->formation = {2, id, 4, 4};
+    c->tactics = {2, id, 4, 4};
   }
   g_PartyRecord.slots[slot] = NoPartySlot;
   CompactPartySlots();
   for (int s = 0; s < PartySlotCount; ++s) {
-    CharaFormation* f = GetPartyMemberBlock(s);
-    if (f != nullptr && f->target == id) f->target = PartyMember(s);
+    TacticsBlock* t = GetPartyMemberBlock(s);
+    if (t != nullptr && t->protectedChara == id) t->protectedChara = PartyMember(s);
   }
   return id;
 }

@@ -57,7 +57,7 @@ int PartyMember(int slot);
 UnitRecord* GetPartyUnit(int slot);
 // Null when the slot is empty.
 UnitRecord* GetPartySlotUnit(int slot);
-CharaFormation* GetPartyMemberBlock(int slot);
+TacticsBlock* GetPartyMemberBlock(int slot);
 int IsPartySlotUsed(int slot);
 int PartyCount();
 int FindPartySlot(int id);

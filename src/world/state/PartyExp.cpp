@@ -5,6 +5,7 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "hooks/FieldHooks.h"
+#include "shell/OptionValues.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/lists/ListPages.h"
@@ -25,7 +26,7 @@ void Announce(std::uint32_t e) {
   char text[96];
   std::snprintf(text, sizeof text, "%s%sは%uの経験値を得た。", GetCharaUnitName(PartyMember(0)),
                 PartyCount() > 1 ? "達" : "", e);
-  const int speed = g_GameHeader.options.messageSpeed;
+  const int speed = OptionMessageSpeed();
   if (speed < 1 || speed > 4) {
     ShowCaptionAndWait(text);
     return;

@@ -428,7 +428,7 @@ void SwapMainWeapons(UnitRecord* unit) {
   const std::int32_t first = unit->equip[0];
   unit->equip[0] = unit->equip[1];
   unit->equip[1] = first;
-  SpecialQuestCheckWeapon(unit);
+  SpecialQuestCheckWeapon(unit, 1);
   RecomputeUnit(unit);
 }
 
@@ -437,7 +437,7 @@ void RestoreMainWeapon(UnitRecord* unit) {
     const std::int32_t first = unit->equip[0];
     unit->equip[0] = unit->equip[1];
     unit->equip[1] = first;
-    SpecialQuestCheckWeapon(unit);
+    SpecialQuestCheckWeapon(unit, 0);
   }
   RecomputeUnit(unit);
 }

@@ -108,7 +108,7 @@ void FreeCharaTable() {
 }
 
 CharaRecord* GetCharaRecord(int id) { return ValidId(id) ? &g_CharaTable.records[id] : nullptr; }
-CharaFormation* GetCharaBlock(int id) { return ValidId(id) ? &g_CharaTable.records[id].formation : nullptr; }
+TacticsBlock* GetCharaBlock(int id) { return ValidId(id) ? &g_CharaTable.records[id].tactics : nullptr; }
 UnitRecord* GetCharaUnit(int id) { return ValidId(id) ? &g_CharaTable.records[id].unit : nullptr; }
 
 std::int32_t NextUnitSerial() { return ++g_CharaTable.nextSerial; }
@@ -432,7 +432,7 @@ void AddCharaFromUnit(int id, const UnitRecord* unit) {
   c->timeStamp = g_GameHeader.clock;
   c->lettersUnreachable = 0;
   AssignHomeTown(id);
-  c->formation = {2, id, 4, 4};
+  c->tactics = {2, id, 4, 4};
   std::memcpy(&c->unit, unit, sizeof c->unit);
   c->unit.relation[id] = 0;
 }

@@ -29,7 +29,7 @@ int AllocCharaTable();
 void FreeCharaTable();
 // Null when the table is missing or the id out of range.
 CharaRecord* GetCharaRecord(int id);
-CharaFormation* GetCharaBlock(int id);
+TacticsBlock* GetCharaBlock(int id);
 UnitRecord* GetCharaUnit(int id);
 // The next unit serial (the counter grows by one).
 std::int32_t NextUnitSerial();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "event/story/SpecialQuestState.h"
+#include "shell/GameHeader.h"
 #include "battle/BattleFixture.h"
 #include "battle/actions/ActionEffects.h"
 #include "battle/spells/SpellRules.h"
@@ -48,6 +50,11 @@ class ActionEffectsTest : public BattleFixture {
     g_Messages.clear();
     SetSpellMessageObserver(Observe);
     g_SpecialQuestHookAnswers = SpecialQuestHookAnswers{};
+    // The spirits' quest under way counts the calls.
+    ResetSpecialQuestState(&g_SpecialQuestState);
+    g_SpecialQuestState.type = QuestSpirits;
+    g_SpecialQuestState.active = QuestUnderWay;
+    g_GameHeader.specialQuestFinished = 0;
   }
   void TearDown() override {
     SetSpellMessageObserver(nullptr);
@@ -465,7 +472,7 @@ TEST_F(ActionEffectsTest, TheRandomSummonCallsOnlyAFreeCreature) {
     EXPECT_LE(type, 233);
     for (int creature : c.present) EXPECT_NE(type, 230 + creature - 20);
     EXPECT_EQ(g_BattleState.creaturesCalled[type - 230], 1);
-    EXPECT_EQ(g_SpecialQuestHookAnswers.spiritCalls[type - 230], 1);
+    EXPECT_EQ(g_SpecialQuestState.spiritCalls[type - 230], 1);
   }
 }
 
@@ -475,7 +482,7 @@ TEST_F(ActionEffectsTest, ACreatureOnTheFieldCannotBeCalledAgain) {
   Cast(0);
   ASSERT_FALSE(IsSlotEmpty(10));
   EXPECT_EQ(FighterType(*Unit(10)->fighter), 233);
-  EXPECT_EQ(g_SpecialQuestHookAnswers.spiritCalls[3], 0);  // only the random call counts
+  EXPECT_EQ(g_SpecialQuestState.spiritCalls[3], 0);  // only the random call counts
   g_Messages.clear();
   Cast(0);
   EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::NoEffect}));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/BattleCells.h"
+#include "battle/BattleStage.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/backdrop/BattlefieldKind.h"
 #include "battle/effects/BattleEffects.h"
@@ -27,15 +28,11 @@ namespace {
 using toolkit::ToolkitDisplay;
 using toolkit::ToolkitFrames;
 
-constexpr int Kinds[3] = {0, 249, 307};  // size classes 1, 0, 2
+using battle_stage::Kinds;
 
 std::vector<int> GoldenCells() {
   std::vector<int> cells = battle_cells::BattleCells();
-  for (int kind : Kinds) {
-    const PictureEntry& e = CharacterPictureIds[kind];
-    if (e.figures != nullptr)
-      for (int i = 0; i < 39; ++i) cells.push_back(e.figures[0] + i);
-  }
+  battle_stage::AddKindFigures(cells);
   return cells;
 }
 
@@ -59,31 +56,9 @@ class BattlefieldGoldenTest : public FieldScenario {
   }
 
   void PutUnit(int slot, int record, int kind, int column, int row, int facing) {
-    UnitRecord& r = records[record];
-    SetTplU16(r, tpl::Portrait, static_cast<std::uint16_t>(kind));
-    for (std::int32_t& s : r.equip) s = -1;
-    BattleUnit* u = Unit(slot);
-    u->fighter = &r;
-    u->present = 1;
-    u->active = 1;
-    u->side = slot < FirstGroupSlot ? SideParty : SideOpposing;
-    u->kind = slot < FirstGroupSlot ? UnitKindParty : UnitKindGroup;
-    u->cell = row * 16 + column;
-    u->facing = static_cast<std::uint8_t>(facing);
+    battle_stage::PutUnit(records[record], slot, kind, column, row, facing);
   }
-
-  // Builds the field of the current location with the units on it.
-  void Stage(int location) {
-    DestroyBattlefieldSprites();
-    DestroyUnitSprites();
-    SelectBattlefieldKind(location);
-    g_BattleState.obstacleCount = BuildBattlefield(g_BattleGrid.kind);
-    CreateBattlefieldSprites();
-    CreateUnitSprites();
-    ReplaceAllUnits();
-    ShowAllUnitSprites();
-    SortSpriteDepth();
-  }
+  static void Stage(int location) { battle_stage::StageField(location); }
 
   static void Expect(ToolkitDisplay& display, const std::string& name) {
     ExpectGolden("tests/battle/backdrop/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-" + name,

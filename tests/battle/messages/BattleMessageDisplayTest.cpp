@@ -92,7 +92,7 @@ TEST_F(BattleMessageDisplayTest, SpeedZeroWaitsForTheInputOfTheControlMode) {
       {1, 0, VkEnter, 1},       {1, 0, VkLeftButton, 0},  // keyboard: Enter only
       {1, 9, VkEnter, 1},       {1, 9, VkLeftButton, 0},  // a speed out of range waits as 0 does
       {0, 0, VkEnter, 0},                                 // mouse: Enter does nothing
-      {2, 0, VkEnter, 1},       {2, 0, VkLeftButton, 1},  // both (the standard edition reads 2 as mouse)
+      {2, 0, VkEnter, 1},       {2, 0, VkLeftButton, 1},  // both (the standard edition reads 2 as its nearest mode, keys)
   };
   for (const Case& c : cases) {
     g_GameHeader.options.controlMode = static_cast<std::uint8_t>(c.mode);
@@ -101,7 +101,7 @@ TEST_F(BattleMessageDisplayTest, SpeedZeroWaitsForTheInputOfTheControlMode) {
     frames_.Frames(120);
     EXPECT_EQ(IsHudCaptionShown(), 1) << "mode " << c.mode << " speed " << c.speed;
     frames_.Tap(c.input);
-    const int ends = IsStandard && c.mode == 2 && c.input == VkEnter ? 0 : c.ends;
+    const int ends = IsStandard && c.mode == 2 && c.input == VkLeftButton ? 0 : c.ends;
     EXPECT_EQ(IsHudCaptionShown(), ends ? 0 : 1) << "mode " << c.mode << " input " << c.input;
     ClearBattleMessages();
     frames_.Tap(VkEnter);

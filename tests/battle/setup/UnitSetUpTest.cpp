@@ -42,7 +42,7 @@ class UnitSetUpTest : public ::testing::Test {
 
 TEST_F(UnitSetUpTest, PartyUnitsTakeTheirStandingOrders) {
   GetPartyMemberBlock(0)->stance = StandingOrderGuard;
-  GetPartyMemberBlock(0)->target = 4;
+  GetPartyMemberBlock(0)->protectedChara = 4;
   GetPartyMemberBlock(1)->stance = StandingOrderNone;
   GetPartyMemberBlock(2)->stance = StandingOrderDefend;
   GetCharaUnit(4)->status = unitstatus::Charmed;  // no order: the charm stands it by
@@ -62,7 +62,7 @@ TEST_F(UnitSetUpTest, PartyUnitsTakeTheirStandingOrders) {
     EXPECT_EQ(Unit(k)->target, NoSlot);
   }
   // A guarded character outside the party guards nobody.
-  GetPartyMemberBlock(0)->target = 30;
+  GetPartyMemberBlock(0)->protectedChara = 30;
   SetUpBattleUnits(BattleKindPlain);
   SetInitialCommands();
   EXPECT_EQ(Unit(0)->guarded, NoSlot);

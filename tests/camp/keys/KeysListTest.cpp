@@ -15,6 +15,7 @@
 #include "ui/message/MessageWindow.h"
 #include "engine/display/SpriteHandle.h"
 #include "KeySetup.h"
+#include "support/LockedDoor.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 
@@ -34,12 +35,10 @@ class KeysListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUpKeys(11);
-    g_UseEffectAnswers = UseEffectAnswers{};
     LocationKind = LocationWorldMap;
   }
   void TearDown() override {
     ClearKeyTableForTest();
-    g_UseEffectAnswers = UseEffectAnswers{};
     LocationKind = LocationWorldMap;
   }
 };
@@ -54,13 +53,13 @@ TEST_F(KeysListTest, ModesAndEntriesPutTheLockLast) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     HoldKeys(c.held ? std::vector<int>{2, 1} : std::vector<int>{});
+    LockedDoorAhead door(c.lockAhead);
     LocationKind = c.dungeon ? LocationDungeon : LocationWorldMap;
-    g_UseEffectAnswers.lockAhead = c.lockAhead;
+    if (c.lockAhead < 0) g_SceneBlock.dungeonFacing = 3;  // facing away from the door
     EXPECT_EQ(KeysListMode(), c.mode);
   }
   HoldKeys({2, 1});
-  LocationKind = LocationDungeon;
-  g_UseEffectAnswers.lockAhead = 7;
+  LockedDoorAhead door(7);
   int entries[4] = {};
   ASSERT_EQ(KeysListEntries(entries, 4), 3);
   EXPECT_EQ(entries[0], 2);
@@ -112,8 +111,6 @@ TEST_F(KeysListTest, TheHintIsSaidByTheUserOrSaysThereIsNothing) {
     int choice;
     const char* expect;
   } cases[] = {{-1, NoTargetText}, {3, "key"}, {LockEntryBase + 7, "lock"}};
-  g_UseEffectAnswers.keyHint = "key";
-  g_UseEffectAnswers.lockHint = "lock";
   const PartyRecord saved = g_PartyRecord;
   const bool ownsCharas = g_CharaTable.records == nullptr;
   if (ownsCharas) {

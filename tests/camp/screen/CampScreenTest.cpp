@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "camp/screen/CampScreen.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
@@ -17,6 +19,7 @@
 #include "hooks/CampServiceHooks.h"
 #include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
+#include "support/LockedDoor.h"
 #include "ui/menu/MenuTestKit.h"
 #include "world/state/Calendar.h"
 
@@ -37,6 +40,7 @@ class CampRun {
   explicit CampRun(int mode = 1) : rig_(mode), mode_(mode) {
     g_CampServiceAnswers = CampServiceAnswers{};
     g_CampHookAnswers = CampHookAnswers{};
+    g_CampServiceAnswers.standIns = 1;
     g_ambushRolls = 0;
     g_ambushAt = -1;
     SleepAmbushRoll = ScriptedAmbushRoll;
@@ -127,7 +131,6 @@ TEST(CampScreen, AFullSleepRestoresOncePerDay) {
   EXPECT_EQ(g_GameHeader.clock - before, 320u);
   EXPECT_EQ(g_GameHeader.sleptToday, 1);
   EXPECT_EQ(g_ambushRolls, 2);  // at 80 and 160 only
-  EXPECT_EQ(g_CampServiceAnswers.awayMailChecks, 1);
   EXPECT_EQ(g_CampServiceAnswers.lastTrigger105Value, SleepTriggerValue);
   EXPECT_EQ(SubScreenState, CampStateMenu);
   EXPECT_EQ(run.block.Running, 1);
@@ -200,12 +203,10 @@ TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.effect);
+    std::unique_ptr<LockedDoorAhead> door;
+    if (c.atLock) door = std::make_unique<LockedDoorAhead>(4);
     CampRun run;
-    g_UseEffectAnswers = UseEffectAnswers{};
-    if (c.atLock) {
-      LocationKind = LocationDungeon;
-      g_UseEffectAnswers.lockAhead = 4;
-    }
+    if (c.atLock) LocationKind = LocationDungeon;
     g_CampServiceAnswers.onScreen = [&](CampStandIn which, ScreenTaskBlock*) {
       if (which == CampStandIn::Tactics) PendingFieldEffect = {c.effect, c.argument};
     };
@@ -237,7 +238,6 @@ TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
     EXPECT_EQ(g_CampHookAnswers.mapMode, c.mapMode);
     EXPECT_EQ(PendingFieldEffect.id, -1);
   }
-  g_UseEffectAnswers = UseEffectAnswers{};
   LocationKind = LocationWorldMap;
 }
 

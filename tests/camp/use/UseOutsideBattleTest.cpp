@@ -19,6 +19,9 @@
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Unit.h"
+#include "field/view/FieldView.h"
+#include "world/records/TerrainCodes.h"
+#include "world/records/WorldRecord.h"
 #include "ui/menu/MenuTestKit.h"
 
 namespace {
@@ -39,6 +42,48 @@ constexpr int kPathsRow = 271;     // 0xfc
 constexpr int kUnsealRow = 254;    // 0xf7
 constexpr int kDetectRow = 217;    // 0xf4
 constexpr int kFrameLimit = 3000;
+
+// A 20 x 20 plain world with the party at (5, 5) facing east over the water
+// at (6, 5). With `works` every story item acts there: the sea area at
+// (7, 5) (no lake lies around the stronghold's site), the chalice's dungeon
+// 7 entered last, the special town 8 still hidden.
+class StoryWorld {
+ public:
+  explicit StoryWorld(bool works) : header_(g_ScenarioHeader), world_(g_World), scene_(g_SceneBlock) {
+    g_World = WorldRecord{};
+    g_World.width = g_World.height = 20;
+    g_World.cellCount = 400;
+    g_World.cells.assign(400, WorldCell{TerrainPlain, TerrainPlain, 0, 1});
+    g_World.At(6, 5) = WorldCell{TerrainSea, TerrainSea, 0, 70};
+    g_World.At(7, 5).terrain = works ? TerrainSeaArea : TerrainPlain;
+    g_ScenarioHeader = ScenarioHeader{};
+    g_ScenarioHeader.townCount = 10;
+    g_ScenarioHeader.towns.resize(10);
+    g_ScenarioHeader.towns[8].id = 9;
+    g_ScenarioHeader.towns[8].lookFlag = works ? 1 : 0;
+    g_ScenarioHeader.dungeonCount = 10;
+    g_ScenarioHeader.dungeons.resize(10);
+    g_ScenarioHeader.dungeons[9].x = g_ScenarioHeader.dungeons[9].y = 15;
+    g_SceneBlock.worldX = g_SceneBlock.worldY = 5;
+    g_SceneBlock.worldFacing = 2;
+    g_SceneBlock.dungeonIndex = works ? 7 : 0;
+  }
+  ~StoryWorld() {
+    g_ScenarioHeader = header_;
+    g_World = world_;
+    g_SceneBlock.worldX = scene_.worldX;
+    g_SceneBlock.worldY = scene_.worldY;
+    g_SceneBlock.worldFacing = scene_.worldFacing;
+    g_SceneBlock.dungeonIndex = scene_.dungeonIndex;
+  }
+  StoryWorld(const StoryWorld&) = delete;
+  StoryWorld& operator=(const StoryWorld&) = delete;
+
+ private:
+  ScenarioHeader header_;
+  WorldRecord world_;
+  SceneBlock scene_;
+};
 
 class UseOutsideBattleTest : public PartyItemsFixture {
  protected:
@@ -224,10 +269,18 @@ TEST_F(UseOutsideBattleTest, HalfAMonthPassesAndDetectionIsGivenItsPower) {
   Run(0, -1, -1, Item(kHalfMonthRow));
   EXPECT_EQ(g_GameHeader.clock - before, 24u * 800u / 2u);
 
-  Member(kHero).working[ValInsight] = 3;
-  Member(kHero).working[ValIntelligence] = 7;
+  // Power 20 + 10 x insight x intelligence: 620 finds every hidden town in view.
+  StoryWorld world(false);
+  TownRecord& town = g_ScenarioHeader.towns[3];
+  town.id = 4;
+  town.x = 8;
+  town.y = 5;
+  town.lookFlag = 1;
+  CenterFieldView();
+  Member(kHero).working[ValInsight] = 6;
+  Member(kHero).working[ValIntelligence] = 10;
   Run(0, -1, -1, Item(kDetectRow, TargetUser, 20));
-  EXPECT_EQ(g_UseEffectAnswers.lastDetectPower, 20 + 10 * 3 * 7);
+  EXPECT_EQ(town.lookFlag, 0);
 }
 
 TEST_F(UseOutsideBattleTest, LeavingTheDungeonGoesToItsEntranceOrThePairedOne) {
@@ -289,8 +342,7 @@ TEST_F(UseOutsideBattleTest, HandOverCodesFollowTheItemAndItsSuccess) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     ClearPendingFieldEffect();
-    g_UseEffectAnswers.canUseTear = g_UseEffectAnswers.canUseChalice = c.works;
-    g_UseEffectAnswers.canUseHorn = g_UseEffectAnswers.canUseTownGem = c.works;
+    StoryWorld world(c.works != 0);
     const UseRecord use = Item(c.row);
     const auto shown = Run(1, -1, -1, use);
     EXPECT_EQ(PendingFieldEffect.id, c.id);

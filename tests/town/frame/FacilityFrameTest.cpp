@@ -76,29 +76,12 @@ class FacilityFrameTest : public PartyItemsFixture {
   std::int32_t savedLocation_ = 0;
 };
 
-TEST_F(FacilityFrameTest, EachCodeStartsItsFacilityAndEndsIt) {
-  // The general store, the inn and the magic house are built: their own
-  // tests drive them.
-  const struct {
-    int code;
-  } cases[] = {{4100}};
-  int runs = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
-    FacilityBlock block{c.code, 1};
-    StartFacility(&block);
-    EXPECT_EQ(CurrentFacilityCode, c.code);
-    RunUntilIdle(block.running);
-    EXPECT_EQ(block.running, 0);
-    EXPECT_EQ(block.code, c.code);
-    EXPECT_EQ(g_TownHookAnswers.standInsRun, ++runs);
-    EXPECT_EQ(g_TownHookAnswers.lastStandIn, c.code);
-    EXPECT_EQ(TaskCount(), 0);
-  }
+TEST_F(FacilityFrameTest, AnUnknownCodeStartsNothing) {
+  // Every facility is built: their own tests drive them.
   FacilityBlock unknown{4700, 1};
   StartFacility(&unknown);
   EXPECT_EQ(unknown.running, 0);
-  EXPECT_EQ(g_TownHookAnswers.standInsRun, runs);
+  EXPECT_EQ(TaskCount(), 0);
 }
 
 TEST_F(FacilityFrameTest, EveryRoomJoinsThePartyTheDoorAndTheGuests) {
@@ -171,15 +154,16 @@ TEST_F(RoomScreenTest, AFacilityAQuestClosesShowsTheNoticeInstead) {
   for (int i = 0; i < 10 && block.running != 0; ++i) rig_->Frame();
   EXPECT_EQ(block.running, 0);
   EXPECT_EQ(g_FacilitySeam.closedNotices, 1);
-  EXPECT_EQ(g_TownHookAnswers.standInsRun, 0);
-  // In another town the temple opens.
+  EXPECT_EQ(FacilityTitleSprite(), nullptr);
+  // In another town the temple opens: its room and menu wait for a choice.
   g_SceneBlock.worldPlaceIndex = 0;
   FacilityBlock other{FacilityTemple, 1};
   StartFacility(&other);
-  RunUntilIdle(other.running);
+  for (int i = 0; i < 5; ++i) rig_->Frame();
   EXPECT_EQ(other.code, FacilityTemple);
+  EXPECT_EQ(other.running, 1);
+  EXPECT_NE(FacilityTitleSprite(), nullptr);
   EXPECT_EQ(g_FacilitySeam.closedNotices, 1);
-  EXPECT_EQ(g_TownHookAnswers.standInsRun, 1);
 }
 
 TEST_F(RoomScreenTest, TitleKeeperAndFiguresGolden) {

@@ -1,5 +1,6 @@
 // The detail panel's texts and the item-use tests.
 
+#include "event/story/SpecialQuestState.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -272,6 +273,13 @@ TEST_F(MemberTest, SmallRowTests) {
   EXPECT_EQ(IsItemFlagClear({0, 1, 600}), 0);
 }
 
+void SwordCompanionAway(int id, int stage) {
+  g_SpecialQuestState.type = QuestSword;
+  g_SpecialQuestState.active = QuestCompanionAway;
+  g_SpecialQuestState.companion = id;
+  g_SpecialQuestState.stage = stage;
+}
+
 TEST_F(MemberTest, ReachableCharactersEachCondition) {
   const int id = 20;
   CharaRecord& c = *GetCharaRecord(id);
@@ -284,6 +292,7 @@ TEST_F(MemberTest, ReachableCharactersEachCondition) {
     SetUnitLevelByte(c.unit, 20);
     SetTplByte(c.unit, tpl::Speech, 1);
     g_EventHookAnswers = {};
+    ResetSpecialQuestState(&g_SpecialQuestState);
     ResetLetters();
     SetPartySlot(3, NoPartySlot);
   };
@@ -302,11 +311,11 @@ TEST_F(MemberTest, ReachableCharactersEachCondition) {
       {"level 19", [](CharaRecord& r) { SetUnitLevelByte(r.unit, 19); }, 0},
       {"cannot speak", [](CharaRecord& r) { SetTplByte(r.unit, tpl::Speech, 0); }, 0},
       {"letter under way", [](CharaRecord& r) { QueueDelivery(CreateLetter(r.unit.serial, "", "", "", ""), 800); }, 0},
-      {"away, no contact", [](CharaRecord&) { g_EventHookAnswers.awayChara = 20; }, 0},
+      // Away on the sword's journey: letters reach him on the odd stages only.
+      {"away, no contact", [](CharaRecord&) { SwordCompanionAway(20, 2); }, 0},
       {"away with contact, level 1",
        [](CharaRecord& r) {
-         g_EventHookAnswers.awayChara = 20;
-         g_EventHookAnswers.awayContact = 1;
+         SwordCompanionAway(20, 3);
          SetUnitLevelByte(r.unit, 1);
        },
        1},
@@ -317,6 +326,7 @@ TEST_F(MemberTest, ReachableCharactersEachCondition) {
     EXPECT_EQ(IsCharaReachable(id), k.result) << k.what;
   }
   EXPECT_EQ(IsCharaReachable(-1), 0);
+  ResetSpecialQuestState(&g_SpecialQuestState);
 }
 
 TEST_F(MemberTest, EquipKindByRivalAndGroup) {

@@ -45,7 +45,6 @@ class ListsTest : public ::testing::Test {
     ClearOptionRows();
     HideOptionHighlight();
     g_EventHookAnswers = {};
-    g_FieldHookAnswers = {};
   }
   menutest::MenuScreenRig rig_{0};
   ListTables tables_;

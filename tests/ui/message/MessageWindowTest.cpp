@@ -89,9 +89,9 @@ TEST_F(MessageWindowTest, EachWaitModeAtEachMessageSpeed) {
     EXPECT_EQ(NextCursorMode, 0);
     EXPECT_EQ(g_Cursor.shape, 0);
   }
-  // A setting outside 0 to 4 (a damaged save) waits for a key.
+  // A setting outside 0 to 4 (a damaged save) acts as the nearest one.
   g_GameHeader.options.messageSpeed = 9;
-  EXPECT_EQ(GetMessageWaitFrames(), 0);
+  EXPECT_EQ(GetMessageWaitFrames(), 60);
 }
 
 TEST_F(MessageWindowTest, WaitModeZeroHoldAndTheSetters) {

@@ -148,7 +148,7 @@ TEST(PictureIds, FiguresWalkWithTheirShadow) {
   const std::uint8_t saved = g_GameHeader.options.animationSpeed;
   struct Case {
     int option, delay;
-  } cases[] = {{0, 16}, {1, 8}, {2, 4}, {3, 2}, {4, 1}, {5, 1}, {40, 1}, {255, 1}};
+  } cases[] = {{0, 8}, {1, 8}, {2, 4}, {3, 2}, {4, 1}, {5, 1}, {40, 1}, {255, 1}};
   for (const Case& c : cases) {
     g_GameHeader.options.animationSpeed = static_cast<std::uint8_t>(c.option);
     // A walk that runs in the same mode goes on as it is: stop it first.

@@ -27,7 +27,7 @@ TEST(RecordImages, CharacterTableRoundTrips) {
   ASSERT_TRUE(AllocCharaTable());
   CharaRecord* c = GetCharaRecord(CharaCount - 1);
   c->state = CharaPresent;
-  c->formation = {2, 3, 4, 5};
+  c->tactics = {2, 3, 4, 5};
   c->unit.serial = 77;
   c->unit.relation[CharaCount - 1] = 123;
   c->unit.working[ValHp] = 456;

@@ -153,11 +153,11 @@ TEST_F(UnitTest, PartyRemoveCompactsAndReleasesFormationTargets) {
   PartyAdd(0, 0);
   PartyAdd(1, 4);
   PartyAdd(2, 9);
-  GetCharaBlock(9)->target = 4;
+  GetCharaBlock(9)->protectedChara = 4;
   EXPECT_EQ(PartyRemove(1), 4);
   EXPECT_EQ(PartyMember(1), 9);
   EXPECT_EQ(PartyMember(2), NoPartySlot);
-  EXPECT_EQ(+GetCharaBlock(9)->target, 9);
+  EXPECT_EQ(+GetCharaBlock(9)->protectedChara, 9);
   EXPECT_EQ(PartyCount(), 2);
   EXPECT_EQ(FindPartySlot(4), NoPartySlot);
 }

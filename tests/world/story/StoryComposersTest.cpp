@@ -38,7 +38,6 @@ class StoryComposersTest : public ::testing::Test {
     g_SceneBlock.worldY = 15;
   }
   void TearDown() override {
-    g_FieldHookAnswers = {};
     g_SceneBlock = SceneBlock{};
     ClearWorld(g_World);
     ReleasePartyState();

@@ -77,9 +77,9 @@ bool HasRandomName(const UnitRecord& u) { return TplByte(u, tpl::RandomNameFlag)
 void CopyTemplateName(UnitRecord& u) { CopyText(u.name, NameSize, FieldText(TemplateName(u), NameSize)); }
 
 void SetFormation(CharaRecord& c) {
-  c.formation.stance = 2;
-  c.formation.column = 4;
-  c.formation.row = 4;
+  c.tactics.stance = 2;
+  c.tactics.column = 4;
+  c.tactics.row = 4;
 }
 
 // The level byte is remembered and set to 0, then the unit is raised to it.

@@ -347,13 +347,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x40bb7571b9fbfe4cull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x0eb4b9ccdefb54c5ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0xd2c8e5dfc9ec39e0ull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x361acd62ca4eb761ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x87b3ffe985ede4e4ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x99b61ea740dfa221ull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x2ab5e162774b55daull, 3198},
-      {{0, 0, 0, 0, 0}, 1, 0x43a3aad2baa6e1e2ull, 1474},
-      {{99, 99, 99, 99, 99}, 3, 0x8307c68a8fd1f7b1ull, 3128},
+      {{12, 34, 56, 78, 90}, 2, 0x7a7cc274c91cbe15ull, 3198},
+      {{0, 0, 0, 0, 0}, 1, 0xd43ca1b4c2e313e3ull, 1474},
+      {{99, 99, 99, 99, 99}, 3, 0x630ca0ff6a183240ull, 3128},
 #endif
   };
   for (const Snapshot& s : snapshots) {

@@ -1,0 +1,156 @@
+#include "battle/input/CommandInput.h"
+
+#include "battle/input/HitTests.h"
+#include "battle/input/MenuFrame.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "engine/sound/SoundSystem.h"
+#include "field/hud/FieldHud.h"
+
+CommandInputState g_CommandInput;
+
+namespace {
+constexpr int ChoiceSound = 97;
+int g_Autopilot = 0;
+
+CommandInputState& S() { return g_CommandInput; }
+}  // namespace
+
+void RunInputMode(int mode) {
+  switch (mode) {
+    case ModePauseButton: WaitForPauseButton(); break;
+    case ModeMainMenu: PromptMainCommand(); break;
+    case ModeAllOrders: PromptAllOrders(); break;
+    case ModeAttackMethod: PromptAttackMethod(); break;
+    case ModeConcentratedTarget: PromptConcentratedTarget(); break;
+    case ModeAllWithdraw: PromptAllWithdraw(); break;
+    case ModeWhomToOrder: PromptWhomToOrder(); break;
+    case ModeUnitOrder: PromptUnitOrder(); break;
+    case ModeAttackTarget: PromptAttackTarget(); break;
+    case ModeUnitWithdraw: PromptUnitWithdraw(); break;
+    case ModeUnitMove: PromptUnitMove(); break;
+    case ModeMagic: PromptMagicOrItem(0); break;
+    case ModeItem: PromptMagicOrItem(1); break;
+    case ModeSettings: RunSettingsInBattle(); break;
+    case ModeWhoseBelongings: PromptWhoseBelongings(); break;
+    case ModeBelongings: RunBelongingsWindow(); break;
+    default:
+      // A mode word out of range goes back to the main menu.
+      S().inputMode = ModeMainMenu;
+      WaitFrames(1);
+      break;
+  }
+}
+
+namespace {
+void HideMenuMarkers() {
+  HideMemberMarker();
+  HidePickMarker();
+}
+}  // namespace
+
+void SetCommandInputAutopilot(int on) { g_Autopilot = on != 0 ? 1 : 0; }
+int CommandInputAutopilot() { return g_Autopilot; }
+
+void PlayMenuChoiceSound() { StartSound(EditionSoundId(ChoiceSound)); }
+
+void StartCommandInput() { StartTask(CommandInputTask, 0, EndCommandInput, 0); }
+
+void StopCommandInput() { S().stopRequest = 1; }
+
+int TakeOrderRequest() {
+  const int request = S().pauseRequest;
+  if (request == 1) S().pausePending = 0;
+  S().pauseRequest = 0;
+  return request;
+}
+
+int IsOrderInputOpen() { return S().ordersOpen; }
+
+void CommandInputTask(std::uintptr_t) {
+  CommandInputState& s = S();
+  ResetInputWidgets();
+  s.stopRequest = 0;
+  s.inputMode = ModeMainMenu;
+  s.pausePending = 0;
+  s.pauseRequest = 1;
+  s.ordersOpen = 1;
+  for (;;) {
+    if (s.pausePending) {
+      WaitFrames(1);
+    } else if (s.inputMode == ModePauseButton) {
+      s.ordersOpen = 0;
+      WaitForPauseButton();
+      if (!s.stopRequest) {
+        s.ordersOpen = 1;
+        s.pausePending = 1;
+        s.pauseRequest = 1;
+      }
+    } else {
+      RunInputMode(s.inputMode);
+    }
+    if (s.stopRequest) {
+      ReleaseInputWidgets();
+      return;
+    }
+  }
+}
+
+void EndCommandInput(std::uintptr_t) {
+  CommandInputState& s = S();
+  s.pausePending = 0;
+  s.pauseRequest = 0;
+  s.ordersOpen = 0;
+  ReleaseInputWidgets();
+  HideHudCaption();
+  HideMenuMarkers();
+}
+
+// --- the menu frame ------------------------------------------------------------------------
+
+int InputStopped() { return S().stopRequest; }
+
+void BeginMenu(const char* title, const char* caption) {
+  if (title != nullptr) SetUpCommandButton(0, LookTitle, NoShortcut, TextTitle, title, 0);
+  if (caption != nullptr) ShowHudCaption(caption, 0);
+}
+
+void EndMenu(bool chosen) {
+  WaitFrames(1);
+  ReleaseAllCommandButtons();
+  ReleaseAllSubButtons();
+  ReleaseAllUnitMarkers();
+  ReleaseAllCellHighlights();
+  ClearCellCross();
+  g_InputWidgets.mainMenuMap = 0;
+  HideMenuMarkers();
+  if (chosen) PlayMenuChoiceSound();
+}
+
+// --- mode 0: the pause button ------------------------------------------------------------------
+
+void WaitForPauseButton() {
+  constexpr int Row = 0;
+  HideHudCaption();
+  HideSubButtonPanel();
+  SetUpCommandButton(Row, LookNormal, 0, TextNormal, "再指令", 0);
+  bool pressed = false;
+  int remembered = FreeRow;
+  while (!InputStopped()) {
+    if (!g_Autopilot) {
+      const int mode = InputControlMode();
+      if (mode != 0 && IsButtonShortcutTriggered(Row)) pressed = true;
+      if (!pressed && mode != 1) {
+        if (KeyTriggered(RightButtonKey) || (remembered == Row && IsButtonClicked(Row))) pressed = true;
+        remembered = IsButtonHovered(Row) ? Row : FreeRow;
+        SetCommandButtonLook(Row, remembered == Row ? LookHighlighted : LookNormal,
+                             remembered == Row ? TextHighlighted : TextNormal);
+      }
+    }
+    if (pressed) break;
+    WaitFrames(1);
+  }
+  EndMenu(pressed);
+  if (pressed) S().inputMode = ModeMainMenu;
+}

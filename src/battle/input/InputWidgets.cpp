@@ -1,0 +1,432 @@
+#include "battle/input/InputWidgets.h"
+
+#include <cstring>
+
+#include "edition/Edition.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/input/InputDevice.h"
+#include "battle/state/BattleState.h"
+#include "shell/GameHeader.h"
+#include "ui/GridCellPicture.h"
+#include "ui/common/GridTables.h"
+
+InputWidgets g_InputWidgets;
+
+namespace {
+constexpr int MenuRowX0 = 32;
+constexpr int MenuRowStep = 96;
+constexpr int SlotButtonX0 = 76;
+constexpr int SlotButtonStep = 200;
+constexpr int PartyPositions = 5;
+constexpr int CompassDx[4] = {0, -37, 37, 0};   // south, west, east, north
+constexpr int CompassDy[4] = {46, 23, 23, 0};
+constexpr int CompassLeft = 37;
+constexpr int CompassWidth = 111;
+constexpr int CompassHeight = 69;
+constexpr int PanelTop = 128;
+constexpr int PanelBottom = 608;
+constexpr int ScreenRight = 1024;
+constexpr int CrossSet = 4;
+
+InputWidgets& W() { return g_InputWidgets; }
+bool ValidRow(int row) { return row >= 0 && row < CommandButtonCount; }
+bool ValidSub(int i) { return i >= 0 && i < SubButtonCount; }
+bool ValidMarker(int i) { return i >= 0 && i < UnitMarkerCount; }
+bool ValidHighlight(int i) { return i >= 0 && i < CellHighlightCount; }
+
+// A sprite whose display has gone is forgotten, not freed twice.
+void Drop(SpriteHandle*& sprite) {
+  DestroySprite(&sprite);
+  sprite = nullptr;
+}
+
+void Fresh(SpriteHandle*& sprite) {
+  Drop(sprite);
+  CreateSprite(&sprite);
+}
+
+void PlaceButton(int row, int x, int y, int look, int shortcut, int colour, const char* label, int disabled) {
+  CommandButton& b = W().buttons[row];
+  b.row = row;
+  b.look = static_cast<std::uint8_t>(look);
+  b.shortcut = shortcut;
+  b.x = x;
+  b.y = y;
+  b.colour = colour;
+  b.labelled = label != nullptr;
+  b.label = label != nullptr ? label : "";
+  b.disabled = disabled;
+  DrawCommandButton(row);
+}
+
+void ShowHighlight(int index, std::uint8_t kind, int cell) {
+  if (!ValidHighlight(index)) return;
+  CellHighlight& h = W().highlights[index];
+  if (h.drawn && h.kind == kind && h.cell == cell) return;
+  h.kind = kind;
+  h.cell = cell;
+  DrawCellHighlight(index);
+}
+}  // namespace
+
+int InputControlMode() {
+  const int mode = g_GameHeader.options.controlMode;
+  if constexpr (IsStandard) return mode == 1 ? 1 : 0;
+  if (mode < 0 || mode >= ControlModeCount) return DefaultControlMode;
+  return mode;
+}
+
+namespace {
+template <typename Each>
+void EachWidgetSprite(Each each) {
+  InputWidgets& w = W();
+  for (CommandButton& b : w.buttons) each(b.sprite);
+  for (SubButton& s : w.panel.buttons) each(s.sprite);
+  for (UnitMarker& m : w.markers) each(m.sprite);
+  for (CellHighlight& h : w.highlights) each(h.sprite);
+  for (CrossCell& c : w.cross) each(c.sprite);
+}
+
+// Every record free, the panel hidden.
+void FreeAllRecords() {
+  InputWidgets& w = W();
+  for (CommandButton& b : w.buttons) {
+    b.row = FreeRow;
+    b.label.clear();
+    b.labelled = false;
+    b.disabled = 0;
+  }
+  w.panel.shown = 0;
+  for (SubButton& s : w.panel.buttons) {
+    s.index = FreeRow;
+    s.disabled = 0;
+  }
+  for (UnitMarker& m : w.markers) {
+    m.row = FreeRow;
+    m.image = -1;
+  }
+  for (CellHighlight& h : w.highlights) {
+    h.kind = HighlightNone;
+    h.drawn = false;
+  }
+  for (CrossCell& c : w.cross) c.cell = -1;
+  w.crossCount = 0;
+  w.mainMenuMap = 0;
+}
+}  // namespace
+
+void ResetInputWidgets() {
+  EachWidgetSprite(Fresh);
+  FreeAllRecords();
+}
+
+void ReleaseInputWidgets() {
+  EachWidgetSprite(Drop);
+  FreeAllRecords();
+}
+
+// --- command buttons -------------------------------------------------------------------
+
+int CommandButtonCell(int look, int shortcut) {
+  const bool digits = InputControlMode() != 0 && shortcut >= 0 && shortcut <= 9;
+  switch (look) {
+    case LookTitle: return EditionCell(digits ? ButtonTitleDigitCell + shortcut : ButtonTitleCell);
+    case LookHighlighted: return EditionCell(digits ? ButtonHighlightDigitCell + shortcut : ButtonHighlightCell);
+    default: return EditionCell(digits ? ButtonNormalDigitCell + shortcut : ButtonNormalCell);
+  }
+}
+
+void SetUpCommandButton(int row, int look, int shortcut, int colour, const char* label, int disabled) {
+  if (!ValidRow(row)) return;
+  PlaceButton(row, MenuRowX0 + MenuRowStep * row, MenuRowY, look, shortcut, colour, label != nullptr ? label : "",
+              disabled);
+}
+
+void SetUpPartyUnitButton(int row, int look, int shortcut, int position, int disabled) {
+  if (!ValidRow(row) || position < 0 || position >= PartyPositions) return;
+  PlaceButton(row, SlotButtonX0 + SlotButtonStep * position, PartyButtonY, look, shortcut, TextNormal, nullptr,
+              disabled);
+}
+
+void SetUpOpposingUnitButton(int row, int look, int shortcut, int position, int disabled) {
+  if (!ValidRow(row) || position < PartyPositions || position >= 2 * PartyPositions) return;
+  PlaceButton(row, SlotButtonX0 + SlotButtonStep * (position - PartyPositions), OpposingButtonY, look, shortcut,
+              TextNormal, nullptr, disabled);
+}
+
+void ReleaseCommandButton(int row) {
+  if (!ValidRow(row)) return;
+  CommandButton& b = W().buttons[row];
+  ClearSpriteImage(b.sprite);
+  ClearSpriteText(b.sprite);
+  b.row = FreeRow;
+  b.label.clear();
+  b.labelled = false;
+  b.disabled = 0;
+  b.shortcut = NoShortcut;
+}
+
+void ReleaseAllCommandButtons() {
+  for (int row = 0; row < CommandButtonCount; ++row) ReleaseCommandButton(row);
+}
+
+int IsRowFree(int row) { return !ValidRow(row) || W().buttons[row].row == FreeRow ? 1 : 0; }
+
+void DrawCommandButton(int row) {
+  if (IsRowFree(row)) return;
+  CommandButton& b = W().buttons[row];
+  PlaceSprite(b.sprite, CommandButtonCell(b.look, b.shortcut), b.x, b.y, ButtonPriority);
+  if (b.labelled && !b.label.empty())
+    SetSpriteTextAt(b.sprite, b.colour, b.label.c_str(), static_cast<int>(b.label.size()), b.x + LabelDx,
+                    b.y + LabelDy);
+  else
+    ClearSpriteText(b.sprite);
+}
+
+void SetCommandButtonLook(int row, int look, int colour) {
+  if (IsRowFree(row)) return;
+  CommandButton& b = W().buttons[row];
+  if (b.disabled) return;
+  if (b.look == look && b.colour == colour) return;
+  b.look = static_cast<std::uint8_t>(look);
+  b.colour = colour;
+  DrawCommandButton(row);
+}
+
+// --- sub-buttons -------------------------------------------------------------------------
+
+int SubButtonOfRow(int row) {
+  if (W().mainMenuMap) {
+    switch (row) {
+      case 1: return 0;
+      case 2: return 1;
+      case 4: return 2;
+      case 5: return 3;
+      default: return FreeRow;
+    }
+  }
+  return row >= 1 && row <= SubButtonCount ? row - 1 : FreeRow;
+}
+
+int RowOfSubButton(int i) {
+  if (i < 0 || i >= SubButtonCount) return FreeRow;
+  if (W().mainMenuMap) {
+    constexpr int Rows[4] = {1, 2, 4, 5};
+    return i < 4 ? Rows[i] : FreeRow;
+  }
+  return i + 1;
+}
+
+void SetUpSubButton(int i, int image, int disabled) {
+  if (!ValidSub(i)) return;
+  SubButton& s = W().panel.buttons[i];
+  s.index = i;
+  s.image = image;
+  s.dx = 0;
+  s.dy = SubButtonHeight * i;
+  s.disabled = disabled;
+  s.look = disabled ? SubLookDisabled : SubLookNormal;
+  DrawSubButton(i);
+}
+
+void SetUpCompassSubButton(int i, int image, int disabled) {
+  if (i < 0 || i >= 4) return;
+  SetUpSubButton(i, image, disabled);
+  SubButton& s = W().panel.buttons[i];
+  s.dx = CompassDx[i];
+  s.dy = CompassDy[i];
+  DrawSubButton(i);
+}
+
+void ReleaseSubButton(int i) {
+  if (!ValidSub(i)) return;
+  SubButton& s = W().panel.buttons[i];
+  ClearSpriteImage(s.sprite);
+  s.index = FreeRow;
+  s.disabled = 0;
+}
+
+void ReleaseAllSubButtons() {
+  for (int i = 0; i < SubButtonCount; ++i) ReleaseSubButton(i);
+}
+
+void DrawSubButton(int i) {
+  if (!ValidSub(i)) return;
+  const SubButtonPanel& p = W().panel;
+  const SubButton& s = p.buttons[i];
+  if (s.index == FreeRow || !p.shown) {
+    ClearSpriteImage(s.sprite);
+    return;
+  }
+  PlaceSprite(s.sprite, EditionCell(SubButtonFirstCell + 3 * s.image + s.look), p.x + s.dx, p.y + s.dy,
+              SubButtonPriority);
+}
+
+void SetSubButtonLook(int i, int look) {
+  if (!ValidSub(i)) return;
+  SubButton& s = W().panel.buttons[i];
+  if (s.index == FreeRow || s.disabled || s.look == look) return;
+  s.look = static_cast<std::uint8_t>(look);
+  DrawSubButton(i);
+}
+
+void UpdateAllSubButtons() {
+  for (SubButton& s : W().panel.buttons) ClearSpriteImage(s.sprite);
+}
+
+int SubButtonsInUse() {
+  int n = 0;
+  for (const SubButton& s : W().panel.buttons) n += s.index != FreeRow ? 1 : 0;
+  return n;
+}
+
+void PlaceSubButtonPanel(int n, int compass) {
+  SubButtonPanel& p = W().panel;
+  if (compass) {
+    if (p.x < CompassLeft) p.x = CompassLeft;
+    if (p.x + CompassWidth > ScreenRight) p.x = ScreenRight - CompassWidth;
+    if (p.y < PanelTop) p.y = PanelTop;
+    if (p.y + CompassHeight > PanelBottom) p.y = PanelBottom - CompassHeight;
+  } else {
+    if (p.x + SubButtonWidth > ScreenRight) p.x = ScreenRight - SubButtonWidth;
+    if (p.y < PanelTop) p.y = PanelTop;
+    else if (p.y + SubButtonHeight * n > PanelBottom) p.y = PanelBottom - SubButtonHeight * n;
+  }
+  UpdateAllSubButtons();
+  for (int i = 0; i < SubButtonCount; ++i) DrawSubButton(i);
+}
+
+void ShowPanelAt(int x, int y) {
+  SubButtonPanel& p = W().panel;
+  p.shown = 1;
+  p.x = x;
+  p.y = y;
+}
+
+void ShowPanelAtMouse() { ShowPanelAt(GetMouseX(), GetMouseY()); }
+
+void HideSubButtonPanel() {
+  W().panel.shown = 0;
+  UpdateAllSubButtons();
+}
+
+// --- unit markers --------------------------------------------------------------------------
+
+void SetUpUnitMarker(int index, int look, int image, int unit) {
+  if (!ValidMarker(index)) return;
+  UnitMarker& m = W().markers[index];
+  m.row = index;
+  m.look = static_cast<std::uint8_t>(look);
+  m.image = image;
+  m.unit = unit;
+  const BattleUnit* u = Unit(unit);
+  GetCellMarkerPos(u != nullptr ? u->cell : 0, &m.x, &m.y);
+  DrawUnitMarker(index);
+}
+
+void ReleaseUnitMarker(int index) {
+  if (!ValidMarker(index)) return;
+  UnitMarker& m = W().markers[index];
+  ClearSpriteImage(m.sprite);
+  m.row = FreeRow;
+  m.image = -1;
+}
+
+void ReleaseAllUnitMarkers() {
+  for (int i = 0; i < UnitMarkerCount; ++i) ReleaseUnitMarker(i);
+}
+
+void DrawUnitMarker(int index) {
+  if (!ValidMarker(index)) return;
+  UnitMarker& m = W().markers[index];
+  if (m.row == FreeRow || m.image < 0) {
+    ClearSpriteImage(m.sprite);
+    return;
+  }
+  PlaceSprite(m.sprite, CommandButtonCell(m.look, m.image), m.x, m.y, MarkerPriority);
+}
+
+void SetUnitMarkerLook(int index, int look) {
+  if (!ValidMarker(index)) return;
+  UnitMarker& m = W().markers[index];
+  if (m.row == FreeRow || m.look == look) return;
+  m.look = static_cast<std::uint8_t>(look);
+  DrawUnitMarker(index);
+}
+
+// --- cell highlights and the cross -----------------------------------------------------------
+
+int HighlightTileSet(int kind) {
+  switch (kind) {
+    case HighlightCursor: return 1;
+    case HighlightTarget: return 2;
+    case HighlightBlocked: return 3;
+    case HighlightDestination: return 0;
+    default: return -1;
+  }
+}
+
+void MarkCellCursor(int index, int cell) { ShowHighlight(index, HighlightCursor, cell); }
+void MarkCellTarget(int index, int cell) { ShowHighlight(index, HighlightTarget, cell); }
+void MarkCellBlocked(int index, int cell) { ShowHighlight(index, HighlightBlocked, cell); }
+void MarkCellDestination(int index, int cell) { ShowHighlight(index, HighlightDestination, cell); }
+
+void DrawCellHighlight(int index) {
+  if (!ValidHighlight(index)) return;
+  CellHighlight& h = W().highlights[index];
+  // The mirrored picture of a right-half cell is the left one's: clearing
+  // first makes the next cell set its own mirroring afresh.
+  ClearSpriteImage(h.sprite);
+  h.drawn = false;
+  const int set = HighlightTileSet(h.kind);
+  if (set < 0 || h.cell < 0 || h.cell >= kGridCells) return;
+  ShowGridCellPicture(h.sprite, h.cell, set);
+  SetSpritePriority(h.sprite, MarkerPriority);
+  h.drawn = true;
+}
+
+void HideCellHighlight(int index) {
+  if (!ValidHighlight(index)) return;
+  CellHighlight& h = W().highlights[index];
+  if (h.drawn) ClearSpriteImage(h.sprite);
+  h.drawn = false;
+}
+
+void ReleaseCellHighlight(int index) {
+  if (!ValidHighlight(index)) return;
+  CellHighlight& h = W().highlights[index];
+  ClearSpriteImage(h.sprite);
+  h.kind = HighlightNone;
+  h.drawn = false;
+}
+
+void ReleaseAllCellHighlights() {
+  for (int i = 0; i < CellHighlightCount; ++i) ReleaseCellHighlight(i);
+}
+
+void ShowCellCross(int cell) {
+  ClearCellCross();
+  if (cell < 0 || cell >= kGridCells) return;
+  InputWidgets& w = W();
+  const int row = cell / kGridSize, column = cell % kGridSize;
+  int n = 0;
+  for (int c = 0; c < kGridCells && n < CrossCellCount; ++c) {
+    if (c == cell || (c / kGridSize != row && c % kGridSize != column)) continue;
+    CrossCell& x = w.cross[n++];
+    x.cell = c;
+    ClearSpriteImage(x.sprite);
+    ShowGridCellPicture(x.sprite, c, CrossSet);
+    SetSpritePriority(x.sprite, CrossPriority);
+  }
+  w.crossCount = n;
+}
+
+void ClearCellCross() {
+  InputWidgets& w = W();
+  for (CrossCell& c : w.cross) {
+    ClearSpriteImage(c.sprite);
+    c.cell = -1;
+  }
+  w.crossCount = 0;
+}

@@ -1,0 +1,35 @@
+#include "camp/pages/OptionPick.h"
+
+#include "engine/common/TaskScheduler.h"
+#include "ui/common/KeyString.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/RowDrawers.h"
+
+int PickOption(const char* shown, const char* keys, const RowPos* rows, const char* const* texts) {
+  char disabled[KeyStringCapacity] = {};
+  for (const char* c = shown; *c != '\0'; ++c)
+    if (*c >= '0' && *c <= '9' && !HasOption(keys, *c - '0')) KeyStringAdd(disabled, *c - '0', KeyStringCapacity);
+  DrawOptionMenu(shown, disabled, rows, texts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
+    if (pick != PickNone && pick < PickDoubleClick) {
+      const bool page = pick == PickNextPage || pick == PickPreviousPage;
+      if (page ? HasHoverOption(keys, pick) : HasOption(keys, pick)) break;
+    }
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  WaitFrames(1);
+  return pick;
+}
+
+void MenuColumnRows(RowPos* rows, int x, int top) {
+  rows[0] = {x, top - 32};
+  for (int n = 1; n <= 8; ++n) rows[n] = {x, top + 32 * (n - 1)};
+  rows[9] = {x, 410};
+}

@@ -1,0 +1,300 @@
+#include "camp/record/TravelRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "camp/pages/OptionPick.h"
+#include "camp/screen/CampTitle.h"
+#include "camp/screen/CampWords.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/input/InputDevice.h"
+#include "engine/program/SceneWords.h"
+#include "engine/sound/SoundSystem.h"
+#include "field/life/MapUnitOps.h"
+#include "field/view/FieldView.h"
+#include "shell/GameHeader.h"
+#include "shell/OptionValues.h"
+#include "shell/PersistentData.h"
+#include "shell/making/TextEntry.h"
+#include "shell/save/SaveGame.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/common/Cp932Text.h"
+#include "ui/common/KeyString.h"
+#include "ui/menu/MenuCells.h"
+#include "ui/menu/MenuTypes.h"
+#include "ui/menu/MenuWaits.h"
+#include "ui/message/MessageWindow.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
+
+namespace {
+
+constexpr const char* ShownKeys = HasAutoSave ? "123459" : "12349";
+constexpr int LabelX = 640;
+constexpr int LabelY = 256;
+constexpr int LabelPriority = 5000;
+constexpr int BlinkX = 496;
+constexpr int BlinkY = 128;
+constexpr int BlinkTimes = 3;
+constexpr int BlinkFrames = 5;
+constexpr int EntryX = 30;
+constexpr int EntryY = 194;
+constexpr int InnerList = 0;
+constexpr int InnerType = 1;
+constexpr int InnerSave = 2;
+constexpr int InnerLeave = 3;
+
+void Tell(const char* text) {
+  CaptionWindow(text, CaptionStyleLow, 0);
+  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
+  CloseCaptionWindow();
+}
+
+// The question of a page with its "do it" row (1) and "取消" (9); 1 or 9.
+int Ask(const char* question, const char* doText) {
+  RowPos rows[MenuRowCount];
+  MenuColumnRows(rows, 450, 122);
+  const char* const texts[MenuRowCount] = {"", doText, "", "", "", "", "", "", "", "取消"};
+  CaptionWindow(question, 0, 0);
+  const int pick = PickOption("19", "19", rows, texts);
+  return pick;
+}
+
+// The row text of the confirmed choice blinks three times.
+void Blink(const char* text) {
+  SpriteHandle* sprite = nullptr;
+  CreateSprite(&sprite);
+  const int length = static_cast<int>(std::strlen(text));
+  for (int i = 0; i < BlinkTimes; ++i) {
+    SetSpriteTextAt(sprite, HoverFont, text, length, BlinkX, BlinkY);
+    SetSpritePriority(sprite, LabelPriority);
+    WaitFrames(BlinkFrames);
+    SetSpriteTextAt(sprite, RowFont, text, length, BlinkX, BlinkY);
+    WaitFrames(BlinkFrames);
+  }
+  DestroySprite(&sprite);
+}
+
+const char* MemberName(int slot) {
+  const UnitRecord* u = IsPartySlotUsed(slot) ? GetPartyUnit(slot) : nullptr;
+  return u != nullptr ? u->name : "";
+}
+
+std::string NameOf(int slot) { return std::string(FieldText(MemberName(slot), NameSize)); }
+
+// ---- The menu -------------------------------------------------------------------
+
+int ChooseRecordMenu() {
+  SpriteHandle* label = nullptr;
+  if constexpr (HasAutoSave) {
+    CreateSprite(&label);
+    const char* text = OptionAutoSave() ? "ＯＮ" : "ＯＦＦ";
+    SetSpriteTextAt(label, RowFont, text, static_cast<int>(std::strlen(text)), LabelX, LabelY);
+    SetSpritePriority(label, LabelPriority);
+  }
+  RowPos rows[MenuRowCount];
+  MenuColumnRows(rows, 450, 122);
+  const char* const texts[MenuRowCount] = {"", "セーブ", "ロード", "名前の変更", "ゲーム終了", "オートセーブ",
+                                           "",  "",       "",       "戻る"};
+  const int pick = PickOption(ShownKeys, ShownKeys, rows, texts);
+  DestroySprite(&label);
+  return pick;
+}
+
+// ---- Rename ---------------------------------------------------------------------
+
+void RenamePage() {
+  PendingNames pending;
+  SubScreenInnerState = InnerList;
+  int member = 0;
+  while (SubScreenInnerState != InnerLeave) {
+    switch (SubScreenInnerState) {
+      case InnerList: {
+        RowPos rows[MenuRowCount];
+        MenuColumnRows(rows, 450, 122);
+        rows[0] = {450, 378};
+        std::string names[PartySlotCount];
+        const char* texts[MenuRowCount] = {"決定", "", "", "", "", "", "", "", "", "取消"};
+        char shown[KeyStringCapacity] = {};
+        bool anyPending = false;
+        for (int s = 0; s < PartySlotCount; ++s) {
+          if (!IsPartySlotUsed(s)) continue;
+          names[s] = pending[static_cast<std::size_t>(s)].empty() ? NameOf(s) : pending[static_cast<std::size_t>(s)];
+          texts[s + 1] = names[s].c_str();
+          KeyStringAdd(shown, s + 1, KeyStringCapacity);
+          anyPending = anyPending || !pending[static_cast<std::size_t>(s)].empty();
+        }
+        char keys[KeyStringCapacity] = {};
+        std::strcpy(keys, shown);
+        if (anyPending) KeyStringAdd(keys, 0, KeyStringCapacity);
+        KeyStringAdd(keys, 9, KeyStringCapacity);
+        KeyStringAdd(shown, 0, KeyStringCapacity);
+        KeyStringAdd(shown, 9, KeyStringCapacity);
+        const int pick = PickOption(shown, keys, rows, texts);
+        if (pick >= 1 && pick <= PartySlotCount) {
+          member = pick;
+          SubScreenInnerState = InnerType;
+        } else {
+          SubScreenInnerState = pick == 0 ? InnerSave : InnerLeave;
+        }
+        break;
+      }
+      case InnerType: {
+        const int slot = member - 1;
+        auto& entry = pending[static_cast<std::size_t>(slot)];
+        const std::string start = entry.empty() ? NameOf(slot) : entry;
+        char typed[TextEntryMaxBytes + 1] = {};
+        CaptionWindow(RenameCaption, 0, 0);
+        TextEntry(typed, EntryX, EntryY, 0, start.c_str());
+        ClearTextEntrySprites();
+        CloseCaptionWindow();
+        const std::string name(FieldText(typed, sizeof typed));
+        entry = name == NameOf(slot) ? std::string() : name;
+        SubScreenInnerState = InnerList;
+        break;
+      }
+      case InnerSave:
+        if (Ask(RenameSaveQuestion, "セーブする") == 1) {
+          CloseCaptionWindow();
+          if (SaveRenamedMembers(pending)) {
+            SubScreenInnerState = InnerLeave;
+          } else {
+            Tell(SaveFailedText);
+            SubScreenInnerState = InnerList;
+          }
+        } else {
+          CloseCaptionWindow();
+          SubScreenInnerState = InnerList;
+        }
+        break;
+      default: SubScreenInnerState = InnerLeave; break;
+    }
+  }
+  SubScreenState = RecordMenu;
+  SubScreenInnerState = 0;
+}
+
+// The options a loaded slot carries act at once.
+void ApplyLoadedOptions() {
+  SetMouseSpeed(OptionMousePreset());
+  MuteMusic(OptionMusicOn() ? 0 : 1);
+  MuteEffects(OptionEffectsOn() ? 0 : 1);
+}
+
+}  // namespace
+
+int SaveCurrentSlot() {
+  Blink("セーブする");
+  return SaveGame(g_GameHeader.slotNumber, 0);
+}
+
+void ToggleAutoSave() {
+#if defined(ORV_EDITION_DELUXE)
+  g_GameHeader.autoSave = g_GameHeader.autoSave == 1 ? 0 : 1;
+#endif
+}
+
+int SaveRenamedMembers(const PendingNames& pending) {
+  char old[PartySlotCount][NameSize] = {};
+  for (int s = 0; s < PartySlotCount; ++s) {
+    UnitRecord* u = IsPartySlotUsed(s) ? GetPartyUnit(s) : nullptr;
+    if (u == nullptr) continue;
+    std::memcpy(old[s], u->name, NameSize);
+    const std::string& name = pending[static_cast<std::size_t>(s)];
+    if (name.empty()) continue;
+    std::memset(u->name, 0, NameSize);
+    std::memcpy(u->name, name.data(), std::min<std::size_t>(name.size(), NameSize - 1));
+  }
+  if (SaveCurrentSlot()) return 1;
+  for (int s = 0; s < PartySlotCount; ++s) {
+    UnitRecord* u = IsPartySlotUsed(s) ? GetPartyUnit(s) : nullptr;
+    if (u != nullptr) std::memcpy(u->name, old[s], NameSize);
+  }
+  return 0;
+}
+
+int LoadCurrentSlot() {
+  const int slot = g_GameHeader.slotNumber;
+  // A slot that does not read back whole is refused while the game stands.
+  if (!CheckSlot(slot)) return 0;
+  FullReset();
+  g_GameHeader.slotNumber = slot;
+  if (!LoadGame(slot)) return -1;
+  ApplyLoadedOptions();
+  CenterFieldView();
+  ClearMapUnits();
+  if constexpr (IsDeluxe) CurrentScene = SceneCovered;
+  return 1;
+}
+
+void TravelRecordTask(std::uintptr_t argument) {
+  auto* block = reinterpret_cast<ScreenTaskBlock*>(argument);
+  SetCampTitle(CampTitleCell, RecordTitleText);
+  SubScreenState = RecordMenu;
+  SubScreenInnerState = 0;
+  bool quit = false;
+  while (SubScreenState >= RecordMenu && SubScreenState <= RecordAutoSave) {
+    switch (SubScreenState) {
+      case RecordMenu: SubScreenState = ChooseRecordMenu(); break;
+      case RecordSave: {
+        const int answer = Ask(SaveQuestion, "セーブする");
+        CloseCaptionWindow();
+        if (answer == 1 && !SaveCurrentSlot()) Tell(SaveFailedText);
+        SubScreenState = RecordMenu;
+        break;
+      }
+      case RecordLoad: {
+        const int answer = Ask(LoadQuestion, "ロードする");
+        CloseCaptionWindow();
+        SubScreenState = RecordMenu;
+        if (answer != 1) break;
+        Blink("ロードする");
+        const int loaded = LoadCurrentSlot();
+        if (loaded == 0) {
+          Tell(LoadFailedText);
+        } else if (loaded < 0) {
+          // The records are the reset ones: play ends without a save.
+          Tell(LoadFailedText);
+          quit = true;
+          SubScreenState = 9;
+        }
+        break;
+      }
+      case RecordRename: RenamePage(); break;
+      case RecordQuit: {
+        const int answer = Ask(QuitQuestion, "終了");
+        CloseCaptionWindow();
+        SubScreenState = RecordMenu;
+        if (answer != 1) break;
+#if defined(ORV_EDITION_DELUXE)
+        // An autosave that should have run and failed keeps the game open:
+        // save by hand, or switch autosave off and quit.
+        if (OptionAutoSave() && GameOverPending == 0 && !AutoSave()) {
+          Tell(SaveFailedText);
+          break;
+        }
+#endif
+        quit = true;
+        SubScreenState = 9;
+        break;
+      }
+      case RecordAutoSave:
+        ToggleAutoSave();
+        SubScreenState = RecordMenu;
+        break;
+      default: break;
+    }
+  }
+  if (CampTitleSprite != nullptr) ClearSpriteText(CampTitleSprite);
+  if (quit) {
+    RemoveCampTitle();
+    if (block != nullptr) block->Mode = 1;
+  }
+}
+
+int StartTravelRecord(ScreenTaskBlock* block) {
+  if (block == nullptr) return 0;
+  return StartScreenTask(TravelRecordTask, block);
+}

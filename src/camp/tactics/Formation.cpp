@@ -1,0 +1,445 @@
+#include "camp/tactics/Formation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "camp/screen/CampWords.h"
+#include "engine/common/PathFinder.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/input/InputDevice.h"
+#include "engine/sound/SoundSystem.h"
+#include "edition/Edition.h"
+#include "field/hud/FieldHud.h"
+#include "shell/OptionValues.h"
+#include "town/frame/FigureLook.h"
+#include "town/frame/RoomFigures.h"
+#include "town/frame/RoomGrids.h"
+#include "ui/GridCellPicture.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/common/KeyString.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/RowDrawers.h"
+#include "world/lists/ItemLists.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
+
+std::uint8_t FormationGrid[kGridCells] = {};
+
+namespace {
+
+constexpr int FramePriority = 5500;
+constexpr int CursorPriority = 5400;
+constexpr int FigureFacing = FacingDown;
+constexpr int WalkSpeed = 2;
+constexpr int LeftButton = 1;
+constexpr int MarkerStyle = 0;
+constexpr int ChoiceSound = 97;
+
+constexpr int MemberRowX = 24;
+constexpr int SideMenuX = 824;
+
+SpriteHandle* g_frame = nullptr;
+SpriteHandle* g_figures[PartySlotCount] = {};
+SpriteHandle* g_bases[PartySlotCount] = {};
+GridPath g_path;  // one route finder for every walk of the page
+
+void StartSoundForPick() { StartSound(EditionSoundId(ChoiceSound)); }
+
+bool Used(int slot) { return slot >= 0 && slot < PartySlotCount && IsPartySlotUsed(slot); }
+std::uint8_t Bit(int slot) { return static_cast<std::uint8_t>(1u << slot); }
+bool InArea(int column, int row) {
+  return column >= 0 && column < FormationPlaces && row >= 0 && row < FormationPlaces;
+}
+int CellColumn(int cell) { return cell % kGridSize; }
+int CellRow(int cell) { return cell / kGridSize; }
+bool CellInArea(int cell) {
+  return cell >= 0 && cell < kGridCells && InArea(CellColumn(cell) - FormationOrigin, CellRow(cell) - FormationOrigin);
+}
+
+int MemberCell(int slot) {
+  const TacticsBlock* t = GetPartyMemberBlock(slot);
+  if (t == nullptr || !InArea(t->column, t->row)) return FormationCell(FormationDefaultPlace, FormationDefaultPlace);
+  return FormationCell(t->column, t->row);
+}
+
+void Animate(SpriteHandle* s, const FigureLoop& loop) { AnimateSprite(s, loop.frames, loop.delay, loop.mode, 0, 0); }
+
+void ShowFigure(int slot, int cell, int facing) {
+  int first = 0, base = 0, size = 0;
+  if (!MemberFigureLook(slot, &first, &base, &size)) return;
+  if (g_figures[slot] == nullptr) CreateSprite(&g_figures[slot]);
+  if (g_bases[slot] == nullptr) CreateSprite(&g_bases[slot]);
+  int x = 0, y = 0;
+  FigurePoint(cell, size, &x, &y);
+  PlaceSprite(g_figures[slot], EditionCell(first + facing * 3), x, y, FigurePicturePriority);
+  PlaceSprite(g_bases[slot], EditionCell(base + facing * 3), x, y, FigureBasePriority);
+  Animate(g_figures[slot], RoomWalkingLoop);
+  Animate(g_bases[slot], RoomWalkingLoop);
+}
+
+// Figures further down the grid are drawn over those above.
+void RenewFormationOrder() {
+  for (int cell = 0; cell < kGridCells; ++cell)
+    for (int slot = 0; slot < PartySlotCount; ++slot) {
+      if (!(FormationGrid[cell] & Bit(slot))) continue;
+      if (g_figures[slot] != nullptr) SetSpritePriority(g_figures[slot], FigurePicturePriority);
+      if (g_bases[slot] != nullptr) SetSpritePriority(g_bases[slot], FigureBasePriority);
+    }
+}
+
+// The grid cell under the mouse (the formation grid stands higher on screen
+// than the battle grid), -1 none.
+int GridCellUnderMouse() {
+  int cell = -1;
+  if (!HitTestLayoutGrid(GetMouseX(), GetMouseY() - (kGridTop - FormationLift), &cell)) return -1;
+  return cell;
+}
+
+// The member standing in the cell (not `except`), -1 none.
+int MemberAt(int cell, int except) {
+  if (!CellInArea(cell)) return -1;
+  for (int slot = 0; slot < PartySlotCount; ++slot)
+    if (slot != except && (FormationGrid[cell] & Bit(slot))) return slot;
+  return -1;
+}
+
+void MemberRows(RowPos* rows, RowText* texts) {
+  char names[MenuRowCount][NameRowBytes] = {};
+  PartyNameRows(names, nullptr);
+  for (int n = 0; n < MenuRowCount; ++n) {
+    rows[n] = {-1, -1};
+    std::memset(texts[n], 0, RowTextSize);
+  }
+  for (int n = 1; n <= PartySlotCount; ++n) {
+    rows[n] = {MemberRowX, 122 + 32 * (n - 1)};
+    std::memcpy(texts[n], names[n], RowTextSize - 1);
+  }
+  rows[9] = {MemberRowX, 410};
+}
+
+// A member picked by its row or its figure (1-5), or 9.
+int PickMemberOnGrid(const char* caption, const char* cancelText) {
+  RowPos rows[MenuRowCount];
+  RowText texts[MenuRowCount];
+  MemberRows(rows, texts);
+  std::strncpy(texts[9], cancelText, RowTextSize - 1);
+  char keys[KeyStringCapacity] = {};
+  for (int s = 0; s < PartySlotCount; ++s)
+    if (Used(s)) KeyStringAdd(keys, s + 1, KeyStringCapacity);
+  KeyStringAdd(keys, 9, KeyStringCapacity);
+  if (caption != nullptr) CaptionWindow(caption, 0, 0);
+  DrawOptionMenuWithHints(keys, "", rows, texts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOnLayoutGrid(keys, rows, texts, 46, 6, FormationGrid);
+    pick = MapKeyToOption(keys, hovered, 0);
+    if (pick == 9 || (pick >= 1 && pick <= PartySlotCount)) break;
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  if (caption != nullptr) CloseCaptionWindow();
+  WaitFrames(1);
+  return pick;
+}
+
+// ---- Stance menu ---------------------------------------------------------------
+
+constexpr int InnerMember = 0;
+constexpr int InnerStance = 1;
+constexpr int InnerMove = 2;
+constexpr int InnerGuard = 3;
+
+int StancePage(int* slot) {
+  const TacticsBlock* t = GetPartyMemberBlock(*slot);
+  const int before = t != nullptr ? t->stance : 0;
+  int stance = before;
+  RowPos rows[MenuRowCount];
+  for (RowPos& p : rows) p = {-1, -1};
+  rows[0] = {SideMenuX, 122};
+  for (int n = 1; n <= 4; ++n) rows[n] = {SideMenuX, 122 + 32 * n};
+  rows[9] = {SideMenuX, 410};
+  const char* const texts[MenuRowCount] = {"隊形変更", "攻撃", "警戒", "防御", "防衛", "", "", "", "", "戻る"};
+  const char* keys = "012349";
+  DrawOptionMenu(keys, "", rows, texts);
+  if (stance >= StanceAttack && stance <= StanceGuard) ShowOptionHighlightText(stance, rows, texts);
+  ShowFormationMarker(MarkerStyle, *slot);
+  ShowMemberFigure(*slot + 1, FormationGrid);
+  int next = InnerMember;
+  for (;;) {
+    // A click on another member's figure switches to that member.
+    if (MouseMode(OptionControlMode()) && KeyTriggered(LeftButton)) {
+      const int other = MemberAt(GridCellUnderMouse(), *slot);
+      if (other >= 0) {
+        StartSoundForPick();
+        next = InnerStance;
+        if (stance != before && stance != StanceGuard) SetTactics(*slot, stance, 0, 0);
+        *slot = other;
+        break;
+      }
+    }
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    const int pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= StanceAttack && pick <= StanceDefence) {
+      stance = pick;
+      ShowOptionHighlightText(stance, rows, texts);
+    } else if (pick == 0 || pick == StanceGuard || pick == 9) {
+      next = pick == 0 ? InnerMove : pick == StanceGuard ? InnerGuard : InnerMember;
+      if (stance != before && stance != StanceGuard) SetTactics(*slot, stance, 0, 0);
+      break;
+    }
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  HideOptionHighlight();
+  CloseMenuWindow();
+  HideFormationMarker();
+  WaitFrames(1);
+  return next;
+}
+
+void GuardPage(int slot) {
+  ShowFormationMarker(MarkerStyle, slot);
+  const int m = PickMemberOnGrid(GuardQuestionText, "戻る");
+  HideFormationMarker();
+  if (m >= 1 && m <= PartySlotCount) SetTactics(slot, StanceGuard, m - 1, 1);
+}
+
+// ---- Moving on the grid --------------------------------------------------------
+
+void ShowCursor(int cell, bool blocked) {
+  if (FormationCellCursor == nullptr) CreateSprite(&FormationCellCursor);
+  if (blocked) ShowFacingSet0(FormationCellCursor, cell);
+  else ShowFacingSet1(FormationCellCursor, cell);
+  int x = 0, y = 0;
+  GetSpritePos(FormationCellCursor, &x, &y);
+  MoveSprite(FormationCellCursor, x, y - FormationLift);
+  SetSpritePriority(FormationCellCursor, CursorPriority);
+}
+
+void WalkMember(int slot, int from, int to) {
+  int first = 0, base = 0, size = 0;
+  if (!MemberFigureLook(slot, &first, &base, &size) || g_figures[slot] == nullptr || g_bases[slot] == nullptr) return;
+  FormationGrid[from] &= static_cast<std::uint8_t>(~Bit(slot));
+  int steps = 0, reached = 0;
+  if (SetupGridPath(g_path, kGridSize, kGridSize, nullptr, 0, nullptr, nullptr))
+    steps = FindGridPath(g_path, CellColumn(from), CellRow(from), CellColumn(to), CellRow(to), 0, &reached, 0);
+  for (int i = 1; i < steps; ++i) {
+    int direction = 0;
+    const int cell = GetPathStepDirection(g_path, i, &direction);
+    if (cell < 0 || cell >= kGridCells) break;
+    direction &= 3;
+    SetSpriteCell(g_figures[slot], EditionCell(first + direction * 3));
+    SetSpriteCell(g_bases[slot], EditionCell(base + direction * 3));
+    Animate(g_figures[slot], RoomWalkingLoop);
+    Animate(g_bases[slot], RoomWalkingLoop);
+    int x = 0, y = 0;
+    FigurePoint(cell, size, &x, &y);
+    StartSpriteGlide(g_figures[slot], x, y, WalkSpeed);
+    StartSpriteGlide(g_bases[slot], x, y, WalkSpeed);
+    FormationGrid[cell] |= Bit(slot);
+    RenewFormationOrder();
+    for (;;) {
+      const int a = StepSpriteGlide(g_figures[slot]);
+      const int b = StepSpriteGlide(g_bases[slot]);
+      if (a != 0 && b != 0) break;
+      WaitFrames(1);
+    }
+    FormationGrid[cell] &= static_cast<std::uint8_t>(~Bit(slot));
+  }
+  FormationGrid[to] |= Bit(slot);
+}
+
+void MovePage(int slot) {
+  const int mode = OptionControlMode();
+  const int start = MemberCell(slot);
+  int cursor = start;
+  RowPos rows[MenuRowCount];
+  for (RowPos& p : rows) p = {-1, -1};
+  rows[8] = {SideMenuX, 154};
+  rows[2] = {SideMenuX, 186};
+  rows[4] = {SideMenuX, 218};
+  rows[6] = {SideMenuX, 250};
+  rows[0] = {SideMenuX, 314};
+  rows[9] = {SideMenuX, 410};
+  const char* const texts[MenuRowCount] = {"決定", "", "下", "", "左", "", "右", "", "上", "取消"};
+  const bool keyboard = KeyboardMode(mode);
+  const char* shown = keyboard ? "024689" : "09";
+  CaptionWindow(MoveQuestionText, 0, 0);
+  int lastFree = -1;
+  int chosen = -1;
+  for (;;) {
+    const bool free = (FormationGrid[cursor] & ~Bit(slot)) == 0;
+    char keys[KeyStringCapacity] = {};
+    std::strcpy(keys, keyboard ? "24689" : "9");
+    if (free && keyboard) KeyStringAdd(keys, 0, KeyStringCapacity);
+    if (static_cast<int>(free) != lastFree) {
+      DrawOptionMenu(shown, free && keyboard ? "" : "0", rows, texts);
+      lastFree = free ? 1 : 0;
+    }
+    ShowCursor(cursor, !free);
+    bool clicked = false;
+    if (MouseMode(mode)) {
+      const int cell = GridCellUnderMouse();
+      const int c = cell % kGridSize, r = cell / kGridSize;
+      if (cell >= 0 && c >= 1 && c <= 13 && r >= 1 && r <= 13) {
+        const int low = FormationOrigin, high = FormationOrigin + FormationPlaces - 1;
+        if (mode == 0)
+          cursor = std::clamp(r, low, high) * kGridSize + std::clamp(c, low, high);
+        else if (CellInArea(cell))
+          cursor = cell;
+        clicked = KeyTriggered(LeftButton) && CellInArea(cell) && cell == cursor;
+      }
+    }
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    const int pick = MapKeyToOption(keys, hovered, 0);
+    const int column = CellColumn(cursor), row = CellRow(cursor);
+    const int low = FormationOrigin, high = FormationOrigin + FormationPlaces - 1;
+    if (pick == 9) break;
+    if (pick == 8 && row > low) cursor -= kGridSize;
+    if (pick == 2 && row < high) cursor += kGridSize;
+    if (pick == 4 && column > low) cursor -= 1;
+    if (pick == 6 && column < high) cursor += 1;
+    const bool freeNow = (FormationGrid[cursor] & ~Bit(slot)) == 0;
+    if ((pick == 0 && free) || (pick == PickNone && clicked && freeNow)) {
+      if (clicked) StartSoundForPick();
+      chosen = cursor;
+      break;
+    }
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  CloseCaptionWindow();
+  DestroySprite(&FormationCellCursor);
+  if (chosen >= 0) {
+    if (chosen != start) WalkMember(slot, start, chosen);
+    TacticsBlock* t = GetPartyMemberBlock(slot);
+    if (t != nullptr) {
+      t->column = CellColumn(chosen) - FormationOrigin;
+      t->row = CellRow(chosen) - FormationOrigin;
+    }
+  }
+  DrawFormationFigures();
+  WaitFrames(1);
+}
+
+}  // namespace
+
+// ---- The rules -------------------------------------------------------------------
+
+void FindFreeFormationCell(int slot, const int* columns, const int* rows, int count, int* column, int* row) {
+  static constexpr int kOffsets[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
+  for (int distance = 1; distance <= 2; ++distance)
+    for (const auto& o : kOffsets) {
+      const int c = *column + o[0] * distance, r = *row + o[1] * distance;
+      if (!InArea(c, r)) continue;
+      bool taken = false;
+      for (int i = 0; i < count && !taken; ++i) taken = i != slot && columns[i] == c && rows[i] == r;
+      if (taken) continue;
+      *column = c;
+      *row = r;
+      return;
+    }
+}
+
+void ValidateFormation() {
+  int columns[PartySlotCount], rows[PartySlotCount];
+  for (int s = 0; s < PartySlotCount; ++s) {
+    columns[s] = rows[s] = -100;  // far from every candidate
+    TacticsBlock* t = Used(s) ? GetPartyMemberBlock(s) : nullptr;
+    if (t == nullptr) continue;
+    // Not set, or a place outside the area: the default place.
+    if (!InArea(t->column, t->row)) {
+      t->column = FormationDefaultPlace;
+      t->row = FormationDefaultPlace;
+    }
+    columns[s] = t->column;
+    rows[s] = t->row;
+  }
+  for (int s = PartySlotCount - 1; s >= 1; --s) {
+    TacticsBlock* t = Used(s) ? GetPartyMemberBlock(s) : nullptr;
+    if (t == nullptr) continue;
+    bool shared = false;
+    for (int lower = 0; lower < s && !shared; ++lower) shared = columns[lower] == columns[s] && rows[lower] == rows[s];
+    if (!shared) continue;
+    FindFreeFormationCell(s, columns, rows, PartySlotCount, &columns[s], &rows[s]);
+    t->column = columns[s];
+    t->row = rows[s];
+  }
+}
+
+void SetTactics(int slot, int stance, int protectedSlot, int guard) {
+  TacticsBlock* t = Used(slot) ? GetPartyMemberBlock(slot) : nullptr;
+  if (t == nullptr) return;
+  t->stance = static_cast<std::uint8_t>(stance);
+  if (guard && stance == StanceGuard && Used(protectedSlot))
+    t->protectedChara = PartyMember(protectedSlot);
+  else if (t->protectedChara == FormationUnset)
+    t->protectedChara = PartyMember(slot);
+}
+
+// ---- The page ----------------------------------------------------------------------
+
+void DrawFormationFigures() {
+  std::memset(FormationGrid, 0, sizeof FormationGrid);
+  ValidateFormation();
+  for (int slot = 0; slot < PartySlotCount; ++slot) {
+    if (!Used(slot)) {
+      DestroySprite(&g_figures[slot]);
+      DestroySprite(&g_bases[slot]);
+      continue;
+    }
+    const int cell = MemberCell(slot);
+    ShowFigure(slot, cell, FigureFacing);
+    FormationGrid[cell] |= Bit(slot);
+  }
+  RenewFormationOrder();
+}
+
+void RemoveFormationFigures() {
+  for (int slot = 0; slot < PartySlotCount; ++slot) {
+    DestroySprite(&g_figures[slot]);
+    DestroySprite(&g_bases[slot]);
+  }
+  DestroySprite(&FormationCellCursor);
+}
+
+void FormationPage() {
+  // The page's sprites go with it, also when its task is ended.
+  struct Cleanup {
+    ~Cleanup() {
+      RemoveFormationFigures();
+      DestroySprite(&g_frame);
+    }
+  } cleanup;
+  if (g_frame == nullptr) CreateSprite(&g_frame);
+  PlaceSprite(g_frame, EditionCell(FormationFrameCell), FormationFrameX, FormationFrameY, FramePriority);
+  DrawFormationFigures();
+  SubScreenInnerState = InnerMember;
+  int slot = 0;
+  for (;;) {
+    if (SubScreenInnerState == InnerMember) {
+      const int m = PickMemberOnGrid(nullptr, "戻る");
+      if (m == 9) break;
+      slot = m - 1;
+      SubScreenInnerState = InnerStance;
+    } else if (SubScreenInnerState == InnerStance) {
+      SubScreenInnerState = StancePage(&slot);
+    } else if (SubScreenInnerState == InnerMove) {
+      MovePage(slot);
+      SubScreenInnerState = InnerMember;
+    } else if (SubScreenInnerState == InnerGuard) {
+      GuardPage(slot);
+      SubScreenInnerState = InnerMember;
+    } else {
+      SubScreenInnerState = InnerMember;
+    }
+  }
+  SubScreenState = 0;
+  SubScreenInnerState = 0;
+}

@@ -1,0 +1,273 @@
+#include "event/story/SpecialQuestScenes.h"
+
+#include <cstring>
+#include <string>
+
+#include "battle/groups/EncounterGroup.h"
+#include "battle/groups/EncounterGroups.h"
+#include "battle/groups/GroupFillers.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "event/screens/ScriptScreens.h"
+#include "event/story/SpecialQuests.h"
+#include "event/story/StoryLines.h"
+#include "event/story/StoryStage.h"
+#include "field/occurrence/Occurrences.h"
+#include "hooks/CampServiceHooks.h"
+#include "hooks/EventHooks.h"
+#include "hooks/FieldLifeHooks.h"
+#include "hooks/SpecialQuestHooks.h"
+#include "hooks/TownHooks.h"
+#include "shell/GameHeader.h"
+#include "world/gen/NewGameSteps.h"
+#include "world/maps/WorldTiles.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/state/Party.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+constexpr int kSceneMusic = 13;
+constexpr int kTalkingUnit = 64;
+constexpr int kSpiritFirstTemplate = 230;
+
+SpecialQuestState& Q() { return g_SpecialQuestState; }
+
+// A line of a table: members speak in their own voice, the quest member as a
+// party speaker in his, narration as it is.
+void Say(StoryStage& stage, const StoryLine& line, int questSlot, const char* square = nullptr,
+         const char* circle = nullptr) {
+  const std::string text = FillStoryMarkers(line.text, square, circle);
+  if (line.speaker == LineNarration) {
+    SayStory(StoryNarration, 0, text);
+  } else if (line.speaker == LineQuestMember) {
+    const UnitRecord* u = questSlot >= 0 ? GetPartySlotUnit(questSlot) : nullptr;
+    if (u != nullptr) SayStory(StoryByParty, questSlot + 1, text, u);
+    else SayStory(StoryNarration, 0, text);
+  } else {
+    SayStory(StoryByMember, line.speaker, text, &stage.group[line.speaker - 1].Unit);
+  }
+}
+
+void SayAll(StoryStage& stage, StoryLines lines, int questSlot, const char* square = nullptr,
+            const char* circle = nullptr) {
+  for (std::size_t i = 0; i < lines.count; ++i) Say(stage, lines.lines[i], questSlot, square, circle);
+}
+
+const char* CharaName(int id) {
+  const UnitRecord* u = GetCharaUnit(id);
+  return u != nullptr ? u->name : "";
+}
+
+}  // namespace
+
+void RunSpecialOffer() {
+  StoryStage stage;
+  StageOne(stage, 0, &Q().sage);
+  MarkSeen(Q().sage);
+  BeginStoryScene(stage, kSceneMusic);
+  const StoryLines offer = SpecialOfferLines();
+  for (std::size_t i = 0; i + 1 < offer.count; ++i) Say(stage, offer.lines[i], -1);
+  ShowStoryLine(StoryByMember, 1, FillStoryMarkers(offer.lines[offer.count - 1].text), &stage.group[0].Unit);
+  static const char* const texts[10] = {"", "剣の道", "精霊の剣", "死神の鎌", "竜の王冠", "妖精の剣", "", "", "", "求めない"};
+  const char* keys = IsDeluxe ? "123459" : "12349";
+  const int choice = AskStoryMenu(keys, texts);
+  CloseScriptMessage();
+  SayStory(StoryByMember, 1, FillStoryMarkers(SpecialOfferAnswer(choice)), &stage.group[0].Unit);
+  if (ChooseSpecialQuest(choice) == 0) SayStory(StoryByMember, 1, OfferNoRoomLine, &stage.group[0].Unit);
+  EndStoryScene(stage);
+}
+
+void RunSwordDeparture() {
+  StoryStage stage;
+  const int slot = FindPartySlot(Q().companion);
+  SayAll(stage, SwordDepartureLines(), slot != NoPartySlot ? slot : -1);
+  SwordDeparture();
+}
+
+int RunSwordReunion(int town) {
+  if (!SwordReunionDue(town)) return 0;
+  const int id = Q().companion;
+  UnitRecord* u = GetCharaUnit(id);
+  if (u == nullptr) return 0;
+  const UnitRecord* hero = GetPartySlotUnit(0);
+  CreateUnit(SwordMasterTemplate, 0, u, hero != nullptr ? UnitLevel(*hero) : 1, 1);
+  StoryStage stage;
+  StageOne(stage, 0, u);
+  const char* place = town >= 0 && town < static_cast<int>(g_ScenarioHeader.towns.size())
+                          ? g_ScenarioHeader.towns[town].name
+                          : "";
+  SayAll(stage, SwordReunionLines(), -1, nullptr, place);
+  const int joins = AskTwoOptions(0, 0) == 1 && PartyCount() < PartySlotCount;
+  if (!joins) SayAll(stage, SwordRefusalLines(), -1);
+  SwordReunion(joins ? 1 : 0);
+  return 1;
+}
+
+void RunSpiritScene() {
+  StoryStage stage;
+  StageTemplates(stage, {Q().spiritsWon[0], Q().spiritsWon[1], Q().spiritsWon[2]});
+  BeginStoryScene(stage, kSceneMusic);
+  const int slot = FindPartySlot(Q().spiritBearer);
+  const StoryLines lines = SpiritLines();
+  for (std::size_t i = 0; i + 1 < lines.count; ++i) Say(stage, lines.lines[i], slot);
+  SpiritTransform();
+  Say(stage, lines.lines[lines.count - 1], slot);
+  EndStoryScene(stage);
+  (void)kSpiritFirstTemplate;
+}
+
+void RunReaperScene() {
+  StoryStage stage;
+  const StoryLines lines = ReaperLines();
+  const char* name = CharaName(Q().scytheBearer);
+  std::string first = FillStoryMarkers(lines.lines[0].text);
+  SayStory(StoryNarration, 0, first);
+  ReaperTransform();
+  SayStory(StoryNarration, 0, FillStoryMarkers(lines.lines[1].text, nullptr, name));
+}
+
+void RunDragonScene() {
+  StoryStage stage;
+  BeginStoryScene(stage, kSceneMusic);
+  const StoryLines lines = DragonLines();
+  for (std::size_t i = 0; i < 4 && i < lines.count; ++i) Say(stage, lines.lines[i], -1);
+  DragonTransform();
+  for (std::size_t i = 4; i < lines.count; ++i) Say(stage, lines.lines[i], -1);
+  EndStoryScene(stage);
+}
+
+#if defined(ORV_EDITION_DELUXE)
+namespace {
+std::string ReturnPlaceName() {
+  const int place = Q().returnPlace;
+  if (Q().returnKind == LocationTown && place >= 0 && place < static_cast<int>(g_ScenarioHeader.towns.size()))
+    return g_ScenarioHeader.towns[place].name;
+  if (Q().returnKind == LocationDungeon && place >= 0 && place < static_cast<int>(g_ScenarioHeader.dungeons.size()))
+    return g_ScenarioHeader.dungeons[place].name;
+  return "あの場所";
+}
+}  // namespace
+
+void RunFairyCourt() {
+  StoryStage stage;
+  StageTemplates(stage, {FairyCourtTemplates[0], FairyCourtTemplates[1], FairyCourtTemplates[2],
+                         FairyCourtTemplates[3], FairyCourtTemplates[4]});
+  BeginStoryScene(stage, kSceneMusic);
+  const std::string place = ReturnPlaceName();
+  SayAll(stage, FairyCourtLines(), -1, place.c_str());
+  Q().fairyStage = 2;
+  EndStoryScene(stage);
+}
+
+void RunFairyReturn() {
+  const int id = Q().fairyBearer;
+  UnitRecord* u = GetCharaUnit(id);
+  if (u == nullptr) return;
+  char name[NameSize] = {};
+  FairyHeroName(u->name, name, sizeof name);
+  const UnitRecord* hero = GetPartySlotUnit(0);
+  CreateUnit(FairyHeroTemplate, 0, u, hero != nullptr ? UnitLevel(*hero) : 1, 1);
+  std::memcpy(u->name, name, sizeof name);
+  if (CharaRecord* c = GetCharaRecord(id)) c->state = c->subState = 4;
+  StoryStage stage;
+  StageOne(stage, 0, u);
+  BeginStoryScene(stage, kSceneMusic);
+  const StoryLines lines = FairyReturnLines();
+  for (std::size_t i = 0; i + 1 < lines.count; ++i) Say(stage, lines.lines[i], 1, name);
+  ShowStoryLine(StoryByMember, 1, FillStoryMarkers(lines.lines[lines.count - 1].text, name), u);
+  const int yes = AskTwoOptions(0, 0) == 1;
+  CloseScriptMessage();
+  const int joins = yes && PartyCount() < PartySlotCount;
+  if (!joins) SayAll(stage, FairyRefusalLines(), -1);
+  FairyReturnEnd(joins ? 1 : 0);
+  EndStoryScene(stage);
+}
+#else
+void RunFairyCourt() {}
+void RunFairyReturn() {}
+#endif
+
+// --- the hooks the other layers call ---------------------------------------------------------
+
+int OccurrenceFires(int n) {
+  switch (n) {
+    case OccurrenceOffer: return SpecialOfferDue();
+    case OccurrenceCompanion: return SwordStep();
+    case OccurrenceSpirits: return SpiritsDue();
+    case OccurrenceReaper: return ReaperFires();
+    case OccurrenceDragon: return DragonDue();
+    case OccurrenceDeparture: FairyDeparture(); return 0;
+    default: return 0;
+  }
+}
+
+void StartOccurrenceScene(int n, OccurrenceSceneBlock* block) {
+  switch (n) {
+    case OccurrenceOffer: RunSpecialOffer(); break;
+    case OccurrenceCompanion: RunSwordDeparture(); break;
+    case OccurrenceSpirits: RunSpiritScene(); break;
+    case OccurrenceReaper: RunReaperScene(); break;
+    case OccurrenceDragon: RunDragonScene(); break;
+    default: break;
+  }
+  block->running = 0;
+}
+
+int QuestItemOfFoe(int foeType) { return DragonStoneFor(foeType); }
+void QuestItemHandedOut(int number) { DragonStoneHandedOut(number); }
+
+int SpecialQuestReservedChara() { return Q().type == QuestSword && Q().companion >= 0 ? Q().companion : 0xffff; }
+void SpecialQuestTakeBackItem(int id) { TakeBackQuestWeapon(id); }
+void SpecialQuestCheckWeapon(UnitRecord* unit, int swapped) { QuestWeaponRefresh(unit, swapped); }
+void SetupSpecialQuestsStep(int) { SetUpSpecialQuests(); }
+void QuestLetterHook(int id) { QuestLetterSent(id); }
+void QuestItemUnequipHook(int partySlot, std::int32_t serial) { QuestUnequipHook(partySlot, serial); }
+
+int QuestContact(EncounterGroup* group) {
+  if (group == nullptr) return 0;
+  int creature = DragonGuardianFor(group->encounterClass);
+  if (creature != 0) {
+    ClearGroupMembers(group);
+    MakeSingleMonsterGroup(group, creature);
+    return 2;
+  }
+  if (LocationKind == LocationWorldMap) {
+    const int x = g_SceneBlock.worldX, y = g_SceneBlock.worldY;
+    creature = FairyFor(IsTerrain32(x, y) ? 32 : IsTerrain33(x, y) ? 33 : 0);
+  }
+  if (creature != 0) {
+    ClearGroupMembers(group);
+    MakeSingleMonsterGroup(group, creature);
+    group->mapUnitKind = kTalkingUnit;
+    return 2;
+  }
+  if (FairyCourtDue()) {
+    RunFairyCourt();
+    return 1;
+  }
+  return 0;
+}
+
+void QuestReturnCheck() {
+  if (AtQuestReturnPoint()) RunFairyReturn();
+}
+
+int ActiveSpecialQuest() { return g_GameHeader.specialQuestKind; }
+
+int IsQuestMember(int partySlot) {
+  const int id = PartyMember(partySlot);
+  if (id < 0 || id == 0xffff) return 0;
+  switch (g_GameHeader.specialQuestKind) {
+    case QuestScythe: return id == Q().scytheBearer ? 1 : 0;
+#if defined(ORV_EDITION_DELUXE)
+    case QuestFairies: return id == Q().fairyBearer ? 1 : 0;
+#endif
+    default: return 0;
+  }
+}
+
+void RestoreRevivedMember(int, UnitRecord* unit) {
+  if (unit != nullptr && UnitTemplateNumber(*unit) == ReaperTemplate) RestoreFullStats(unit);
+}

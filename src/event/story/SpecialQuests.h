@@ -1,0 +1,100 @@
+#pragma once
+// The special quests: the sage's offer in the first town, the quest weapons'
+// hooks in equipment, battles and facilities, and the checks that bring
+// each quest to its end. The scenes are in SpecialQuestScenes.h.
+
+#include <cstdint>
+
+#include "event/story/SpecialQuestState.h"
+
+struct UnitRecord;
+
+// Quest weapons (weapon-table numbers) and the quest's other items.
+inline constexpr int SwordWeapon = 462;
+inline constexpr int SpiritWeapon = 461;
+inline constexpr int ScytheWeapon = 460;
+inline constexpr int CrownWeapon = 464;
+inline constexpr int FairyWeapon = 478;
+inline constexpr int MasterSword = 463;
+inline constexpr int SpiritGiftItem = 289;
+inline constexpr int FirstDragonStone = 263;
+inline constexpr int SageTemplate = 287;
+inline constexpr int SwordMasterTemplate = 243;
+inline constexpr int SpiritKnightTemplate = 244;
+inline constexpr int ReaperTemplate = 245;
+inline constexpr int DragonKingTemplate = 246;
+inline constexpr int YoungDragonTemplate = 228;
+inline constexpr int FairyHeroTemplate = 249;
+
+// The quest weapon of a type (0 for none).
+int QuestWeaponOf(int type);
+
+// --- new game and the offer ---------------------------------------------------------
+// Resets the record, places the sage in the first town and makes his unit.
+void SetUpSpecialQuests();
+// The sage's cell in the first town (a cell outside the town gives its
+// entry cell) and his unit.
+void SageCell(int* x, int* y, const UnitRecord** unit);
+// No quest active or done, the hero at most level 4, the party on the
+// sage's cell in the first town.
+int SpecialOfferDue();
+// The choice of the offer (1-5 a quest, anything else declines): gives the
+// weapon and starts the quest; 0 when the weapon found no room (declined).
+int ChooseSpecialQuest(int choice);
+// 1 while a quest is under way and not over (the header's finished word
+// counts too).
+int SpecialQuestRunning();
+
+// --- equipment ------------------------------------------------------------------------
+void QuestItemHook(int partySlot, std::int32_t serial);
+void QuestUnequipHook(int partySlot, std::int32_t serial);
+// After a weapon swap (swapped 1) or its undo (0).
+void QuestWeaponRefresh(UnitRecord* unit, int swapped);
+// A character sent away gives his quest weapon back; its serial or -1.
+std::int32_t TakeBackQuestWeapon(int id);
+
+// --- the sword -------------------------------------------------------------------------
+int IsAwayOnQuest(int id);
+// Letters reach the away companion on the odd stages.
+int QuestAllowsContact(int id);
+// After every step: chooses or forgets the companion, sends letters; 1 when
+// the departure scene is due (the companion reached level 5).
+int SwordStep();
+// The companion leaves on his journey (the scene's effect).
+void SwordDeparture();
+// The party wrote to him at the inn.
+void QuestLetterSent(int id);
+// A letter was read: the invitation starts the ten days.
+void QuestLetterRead(std::int32_t serial);
+// In the meeting town's tavern at stage 10: 1 when he waits there.
+int SwordReunionDue(int town);
+// The reunion's answer: yes joins him with the master sword, no loses him.
+void SwordReunion(int joins);
+
+// --- the spirits, the scythe, the crown -----------------------------------------------------
+void CountSpiritCall(int kind);
+int SpiritsDue();
+void SpiritTransform();
+// The reaper's chance in percent for the bearer now (0 when he cannot turn).
+int ReaperChance();
+int ReaperFires();
+void ReaperTransform();
+int DragonGuardianFor(int background);
+int DragonStoneFor(int foeTemplate);
+void DragonStoneHandedOut(int number);
+int DragonDue();
+void DragonTransform();
+
+// --- the fairies -------------------------------------------------------------------------
+int FairyFor(int terrain);
+int FairyCourtDue();
+void FairyDeparture();
+int AtQuestReturnPoint();
+// The new name of the fairies' hero: the part of the old name after its
+// first full-width space, the whole name when there is none.
+void FairyHeroName(const char* oldName, char* out, int size);
+// The return scene's end: joins (1) or leaves for good (0); the quest ends.
+void FairyReturnEnd(int joins);
+
+// The quest's figure in the first town while the offer may come.
+int SpecialQuestTownMarker(int* x, int* y, const UnitRecord** figure);

@@ -1,0 +1,279 @@
+#include "event/story/StoryQuests.h"
+
+#include <string>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "event/screens/ScriptScreens.h"
+#include "event/story/StoryStage.h"
+#include "field/nav/Navigation.h"
+#include "field/story/StoryNarrations.h"
+#include "field/view/FieldView.h"
+#include "hooks/EventHooks.h"
+#include "hooks/FieldLifeHooks.h"
+#include "world/maps/DungeonCells.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+
+std::uint8_t QuestRequest = 0;
+std::uint8_t QuestRevealRequest = 0;
+
+namespace {
+
+constexpr int kPlaceDungeon = 2;
+constexpr int kAdversary = 1;
+constexpr int kFarLord = 34;
+constexpr int kFacingRight = 0, kFacingDown = 1, kFacingLeft = 2, kFacingUp = 3;
+constexpr const char* kSiblingMissing = "△は、まだどこかで助けを待っているはず…。";
+constexpr const char* kJointReveal = "実は、私達は王家の姉妹なのです。今まで名を偽っていて、ごめんなさい。";
+
+const CharaRecord* Rec(int c) { return GetCharaRecord(c); }
+bool Is(int c, int state, int sub) {
+  const CharaRecord* r = Rec(c);
+  return r != nullptr && r->state == state && r->subState == sub;
+}
+
+bool CaptiveHere(int c) {
+  const CharaRecord* r = Rec(c);
+  return r != nullptr && r->state == 2 && r->subState == 2 && r->placeKind == kPlaceDungeon &&
+         r->placeIndex == g_SceneBlock.dungeonIndex && r->floor == g_SceneBlock.dungeonFloor;
+}
+
+bool Travels(int id) {
+  if (FindPartySlot(id) != NoPartySlot) return true;
+  int follower = -1;
+  return FindCompanionByUnit(id, &follower) != 0;
+}
+
+int Slot(int id) {
+  const int s = FindPartySlot(id);
+  return s == NoPartySlot ? NoStorySlot : s;
+}
+
+bool Passable(int x, int y) {
+  const int t = CellTypeAt(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y);
+  return t >= 0 && !IsBlockedCellType(t);
+}
+
+// The first passable neighbour in the order above, left, right, below.
+int FacingToOpen(int x, int y) {
+  if (Passable(x, y - 1)) return kFacingUp;
+  if (Passable(x - 1, y)) return kFacingLeft;
+  if (Passable(x + 1, y)) return kFacingRight;
+  if (Passable(x, y + 1)) return kFacingDown;
+  return kFacingUp;
+}
+
+void AdversaryFigure() {
+  const int last = g_ScenarioHeader.townCount - 1;
+  const CharaRecord* r = Rec(kAdversary);
+  if (LocationKind != LocationDungeon || g_SceneBlock.dungeonIndex != last || g_SceneBlock.dungeonFloor != 0 ||
+      r == nullptr || r->state != 4) {
+    HideStoryFigure(kAdversary);
+    return;
+  }
+  const int n = g_SceneBlock.dungeonIndex;
+  const int x = r->placeValue1, y = r->placeValue2;
+  bool inside = true;
+  for (const auto& [dx, dy] : {std::pair{0, -1}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{1, 0}})
+    inside = inside && CellTypeAt(n, 0, x + dx, y + dy) >= 0;
+  bool byDoor = false;
+  if (inside)
+    for (const auto& [dx, dy] : {std::pair{0, -1}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{1, 0}})
+      byDoor = byDoor || CellTypeAt(n, 0, x + dx, y + dy) == CellExitDoor;
+  if (byDoor) {
+    ShowStoryFigureAt(kAdversary, FacingToOpen(x, y), 0, x, y);
+    return;
+  }
+  int sx = 0, sy = 0;
+  if (StairsPosition(ExitUp, n, 0, sx, sy) <= 0) {
+    HideStoryFigure(kAdversary);
+    return;
+  }
+  // He faces the way from the first passable cell around that place.
+  int facing = kFacingUp;
+  for (const auto& [dx, dy] : {std::pair{0, -1}, std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, 1}})
+    if (Passable(sx + dx, sy + dy)) {
+      facing = FacingToOpen(sx + dx, sy + dy);
+      break;
+    }
+  ShowStoryFigureAt(kAdversary, facing, 0, sx, sy);
+}
+
+void StoryWatchTask(std::uintptr_t a) {
+  auto* stop = reinterpret_cast<std::int32_t*>(a);
+  while (*stop == 0) {
+    UpdateStoryFigures();
+    WaitFrames(1);
+  }
+}
+
+// The found captive joins: in the party while there is room, else as a follower.
+void Join(int id) {
+  CompactPartySlots();
+  if (PartyCount() < PartySlotCount) PartyAdd(PartyCount(), id);
+  else AddFollower(id);
+  if (CharaRecord* r = GetCharaRecord(id)) r->timeStamp = 0;
+  FreeCaptiveChara(id);
+}
+
+void Say(StoryText text, int flag, int slot) {
+  ShowStoryText(text, flag, slot);
+  if (slot != NoStorySlot) WaitScriptKey();
+}
+
+void ParentFound(int request) {
+  const bool fourTravels = Travels(4), fiveTravels = Travels(5);
+  if (request == 1) {
+    Say(StoryText::Quest1, 0, NoStorySlot);
+    ReleaseCharaState(2);
+  } else {
+    Say(StoryText::Quest3, fourTravels ? 1 : 0, NoStorySlot);
+    ReleaseCharaState(3);
+    ReleaseCharaState(2);
+  }
+  const bool stillCaptive3 = Is(3, 2, 2);
+  if ((request == 2 || stillCaptive3) && Is(4, 3, 3) && FindPartySlot(4) != NoPartySlot) {
+    Say(StoryText::RevealElderPrincess, 0, Slot(4));
+    PromoteCharaState(4);
+    return;
+  }
+  if (!fourTravels && !fiveTravels) return;
+  const int speaker = FindPartySlot(4) != NoPartySlot ? 4 : 5;
+  Say(StoryText::PrincessesSearched, 0, Slot(speaker));
+  if (fourTravels) PromoteCharaState(4);
+  if (fiveTravels) PromoteCharaState(5);
+}
+
+void ChildFound(int id) {
+  const int sibling = id == 4 ? 5 : 4;
+  StoryStage stage;
+  StageOne(stage, 0, GetCharaUnit(id));
+  BeginStoryScene(stage, -1);
+  if (Travels(sibling)) {
+    Say(StoryText::SistersReunite, 0, Slot(sibling));
+    Say(StoryText::SistersEmbrace, 0, Slot(sibling));
+    PromoteCharaState(sibling);
+  } else {
+    const UnitRecord* s = GetCharaUnit(sibling);
+    std::string line = FillStoryMarkers(kSiblingMissing);
+    const std::string name = s != nullptr ? s->name : "";
+    for (std::size_t at = line.find("△"); at != std::string::npos; at = line.find("△", at))
+      line.replace(at, std::string("△").size(), name);
+    SayStory(StoryByMember, 1, line, &stage.group[0].Unit);
+  }
+  if (Is(3, 2, 2)) {
+    CharaRecord* queen = GetCharaRecord(3);
+    const CharaRecord* found = GetCharaRecord(id);
+    ReleaseCharaState(3);
+    if (queen != nullptr && found != nullptr) {
+      queen->placeIndex = found->placeIndex;
+      queen->floor = found->floor;
+      queen->placeValue1 = found->placeValue1;
+      queen->placeValue2 = found->placeValue2;
+    }
+  }
+  Join(id);
+  EndStoryScene(stage);
+}
+
+}  // namespace
+
+void ShowStoryFigureAt(int chara, int facing, int flag, int x, int y) {
+  const UnitRecord* u = GetCharaUnit(chara);
+  if (u == nullptr) return;
+  SetMarker(MarkerListA, u->serial, x, y, u, facing, flag);
+}
+
+void ShowStoryFigure(int chara, int facing, int flag) {
+  const CharaRecord* r = Rec(chara);
+  if (r != nullptr) ShowStoryFigureAt(chara, facing, flag, r->placeValue1, r->placeValue2);
+}
+
+void HideStoryFigure(int chara) {
+  const UnitRecord* u = GetCharaUnit(chara);
+  if (u != nullptr) RemoveMarker(MarkerListA, u->serial);
+}
+
+void UpdateStoryFigures() {
+  for (int c : {4, 5}) {
+    if (LocationKind == LocationDungeon && CaptiveHere(c)) ShowStoryFigure(c, kFacingUp, 0);
+    else HideStoryFigure(c);
+  }
+  AdversaryFigure();
+  const CharaRecord* lord = Rec(kFarLord);
+  if (IsDeluxe && LocationKind == LocationDungeon && CurrentWorldIndex != 0 && lord != nullptr && lord->state == 4 &&
+      lord->placeIndex == g_SceneBlock.dungeonIndex && lord->floor == g_SceneBlock.dungeonFloor)
+    ShowStoryFigure(kFarLord, FacingToOpen(lord->placeValue1, lord->placeValue2), 0);
+  else
+    HideStoryFigure(kFarLord);
+}
+
+void StartStoryWatch(std::int32_t* stop) {
+  if (stop != nullptr) StartTask(StoryWatchTask, reinterpret_cast<std::uintptr_t>(stop), nullptr, 0);
+}
+void StartStoryWatchTask(std::int32_t* stop) { StartStoryWatch(stop); }
+
+int QuestTargetCheck() {
+  QuestRequest = 0;
+  if (LocationKind != LocationDungeon) return 0;
+  const int values[4] = {1, 2, 16, 32};
+  for (int i = 0; i < 4; ++i) {
+    const int c = 2 + i;
+    const CharaRecord* r = Rec(c);
+    if (CaptiveHere(c) && r->placeValue1 == g_SceneBlock.dungeonX && r->placeValue2 == g_SceneBlock.dungeonY)
+      QuestRequest = static_cast<std::uint8_t>(values[i]);
+  }
+  return QuestRequest != 0 ? 1 : 0;
+}
+
+void RunQuestScene() {
+  switch (QuestRequest) {
+    case 1:
+    case 2: ParentFound(QuestRequest); break;
+    case 16: ChildFound(4); break;
+    case 32: ChildFound(5); break;
+    default: break;
+  }
+}
+
+void RunQuestRequest() {
+  if (QuestTargetCheck()) RunQuestScene();
+}
+
+int QuestRevealCheck() {
+  QuestRevealRequest = 0;
+  if (LocationKind != LocationWorldMap) return 0;
+  int town = -1;
+  if (!TownAtCell(g_SceneBlock.worldX, g_SceneBlock.worldY, &town)) return 0;
+  if (Is(4, 3, 3) && FindPartySlot(4) != NoPartySlot) QuestRevealRequest = 16;
+  if (Is(5, 3, 3) && FindPartySlot(5) != NoPartySlot) QuestRevealRequest = QuestRevealRequest == 16 ? 48 : 32;
+  return QuestRevealRequest != 0 ? 1 : 0;
+}
+
+void RunQuestReveal() {
+  switch (QuestRevealRequest) {
+    case 16:
+      Say(StoryText::RevealElderPrincess, Travels(5) ? 1 : 0, Slot(4));
+      PromoteCharaState(4);
+      break;
+    case 32:
+      Say(StoryText::RevealYoungerPrincess, Travels(4) ? 1 : 0, Slot(5));
+      PromoteCharaState(5);
+      break;
+    case 48: {
+      const UnitRecord* u = GetPartySlotUnit(FindPartySlot(4));
+      SayStory(StoryByParty, FindPartySlot(4) + 1, FillStoryMarkers(kJointReveal), u);
+      PromoteCharaState(4);
+      PromoteCharaState(5);
+      break;
+    }
+    default: break;
+  }
+}
+
+void StoryQuestTownHook(int) {
+  if (QuestRevealCheck()) RunQuestReveal();
+}

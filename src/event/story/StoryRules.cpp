@@ -1,0 +1,148 @@
+#include "event/story/StoryRules.h"
+
+#include "event/story/FixedEventLines.h"
+#include "shell/GameHeader.h"
+#include "world/common/GameRandom.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+constexpr int kRoyalChildClass = 14;
+constexpr int kEmptyState = 5;
+constexpr int kDrawBound = 64;
+
+int State(int c) {
+  const CharaRecord* r = GetCharaRecord(c);
+  return r != nullptr ? r->state : -1;
+}
+int Sub(int c) {
+  const CharaRecord* r = GetCharaRecord(c);
+  return r != nullptr ? r->subState : -1;
+}
+bool Is(int c, int state, int sub) { return State(c) == state && Sub(c) == sub; }
+
+bool Travels(int id) {
+  if (FindPartySlot(id) != NoPartySlot) return true;
+  int follower = -1;
+  return FindCompanionByUnit(id, &follower) != 0;
+}
+
+int Other(int child) { return child == 4 ? 5 : 4; }
+
+bool CaptiveInLastDungeonBottom(int id) {
+  const CharaRecord* r = GetCharaRecord(id);
+  if (r == nullptr || r->state != 2 || r->subState != 2 || r->placeKind != 2) return false;
+  const int last = g_ScenarioHeader.townCount - 1;
+  if (r->placeIndex != last || last < 0 || last >= static_cast<int>(g_ScenarioHeader.dungeons.size())) return false;
+  return r->floor == g_ScenarioHeader.dungeons[last].floorCount - 1;
+}
+
+}  // namespace
+
+GateOutcome CastleGate(int s, int c, int townType, int queenOrder) {
+  if (townType == 5) return {GateScene::EmptyGate, nullptr, 1};
+  if (s == 1 && c == 1) return {GateScene::Guard, GuardSeeksHeroLine, 1};
+  if (s == 1 && c == 3) return {GateScene::Guard, queenOrder ? GuardQueenOrderLine : GuardNoAudienceLine, 0};
+  if (s == 2 && c == 2) return {GateScene::Guard, GuardKingOrderLine, 0};
+  if ((s == 1 && c == 4) || (s == 2 && c == 3) || s == 3) return {GateScene::EmptyGate, nullptr, 1};
+  // No situation: the gate is kept shut.
+  if (s < 1 || s > 3 || c < 1) return {GateScene::Guard, GuardNoAudienceLine, 0};
+  return {GateScene::Audience, nullptr, 0};
+}
+
+int ReigningParent() { return State(6) == kEmptyState ? 3 : 6; }
+
+int FinalDialogueChild() {
+  for (int id : {4, 5}) {
+    const CharaRecord* r = GetCharaRecord(id);
+    if (r == nullptr || (r->state == 3 && r->subState == 3)) continue;
+    if (UnitClass(r->unit) != kRoyalChildClass) continue;
+    if (Travels(id)) return id;
+  }
+  return -1;
+}
+
+int FinalSituationChild(int child) {
+  const int m = ReigningParent();
+  const int o = Other(child);
+  if ((Sub(2) == 5 && Sub(m) == 5) || (Sub(2) == 6 && Sub(m) == 6)) return 1;
+  if (Is(2, 2, 2) && Is(m, 2, 2)) return 2;
+  const bool out2 = State(2) == 1 || State(2) == 6, outM = State(m) == 1 || State(m) == 6;
+  if (out2 && outM) return 3;
+  if (Sub(m) == 7) return 4;
+  if (Sub(m) == 5) return 5;
+  if (Sub(m) == 8) return 6;
+  if (Sub(2) == 7) return 7;
+  if (CaptiveInLastDungeonBottom(o)) return 8;
+  if (Is(o, 2, 2) || Is(o, 3, 3)) return 9;
+  if (Sub(o) != 5) return 10;
+  return 11;
+}
+
+int FinalSituationReply(int child) {
+  const int m = ReigningParent();
+  const int o = Other(child);
+  const bool king = Is(2, 4, 4);
+  if (Sub(2) == 6) return 1;
+  if (Is(2, 2, 2)) return 2;
+  if (Is(2, 1, 1) || Is(2, 6, 10)) return 3;
+  if (king && Sub(m) == 7) return 4;
+  if (king && Sub(m) == 5) return 5;
+  if (king && Sub(m) == 8) return 6;
+  if (Sub(2) == 7 && Sub(m) == 8) return 7;
+  if (Sub(2) == 7 && Is(m, 4, 4)) return 8;
+  if (king && Is(m, 4, 4) && CaptiveInLastDungeonBottom(o)) return 9;
+  if (king && Is(m, 4, 4) && Is(o, 2, 2)) return 10;
+  if (king && Is(m, 4, 4) && Sub(o) == 5) return 11;
+  if (Sub(2) == 7 && Sub(3) == 10 && State(6) == kEmptyState) return 12;
+  return 13;
+}
+
+bool RiddleMonths(int months[8]) {
+  const int n = g_GameHeader.monthsPerYear;
+  if (n < 3) return false;
+  int m = g_GameHeader.doubleMonth;
+  if (m < 1 || m > n) m = 1;
+  for (int i = 0; i < 8; ++i) {
+    months[i] = m;
+    m += 2;
+    if (m > n) m -= n;
+  }
+  return true;
+}
+
+void RiddlePositions(int out[4]) {
+  bool used[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    int v = -1;
+    for (int k = 0; k < kDrawBound && v < 0; ++k) {
+      const int d = Random() % 4;
+      if (!used[d]) v = d;
+    }
+    for (int d = 0; d < 4 && v < 0; ++d)
+      if (!used[d]) v = d;
+    used[v] = true;
+    out[i] = v + 3;
+  }
+}
+
+int RiddleProposal(const int months[8], int p, int* trueAnswer) {
+  const int n = g_GameHeader.monthsPerYear;
+  const int next = months[p + 1 < 8 ? p + 1 : 7];
+  const int after = next + 2 > n ? next + 2 - n : next + 2;
+  if (Random() % 2 == 0) {
+    *trueAnswer = 1;
+    return next;
+  }
+  *trueAnswer = 0;
+  for (int k = 0; k < kDrawBound; ++k) {
+    const int m = Random() % n + 1;
+    if (m != next && m != after) return m;
+  }
+  for (int m = 1; m <= n; ++m)
+    if (m != next && m != after) return m;
+  *trueAnswer = 1;
+  return next;
+}

@@ -1,0 +1,383 @@
+#include "field/effects/FieldEffects.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "battle/lines/BattleLines.h"
+#include "camp/keys/KeysList.h"
+#include "camp/screen/ScreenTaskBlock.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "field/life/LifeLines.h"
+#include "field/messages/FieldAnnouncements.h"
+#include "field/nav/Navigation.h"
+#include "field/view/FieldView.h"
+#include "shell/GameHeader.h"
+#include "ui/common/Cp932Text.h"
+#include "world/common/GameRandom.h"
+#include "world/gen/ScenarioServices.h"
+#include "world/gen/town/TownMaps.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemInstance.h"
+#include "world/items/ItemRegistry.h"
+#include "world/keys/KeyTable.h"
+#include "world/maps/DungeonCells.h"
+#include "world/maps/WorldTiles.h"
+#include "world/records/DungeonRecord.h"
+#include "world/records/FloorRecord.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/TerrainCodes.h"
+#include "world/records/TownRecord.h"
+#include "world/records/WorldRecord.h"
+#include "world/state/Party.h"
+#include "world/tables/GameTables.h"
+
+namespace {
+
+constexpr int kSummonRemarkCode = 261;
+constexpr int kSummonRemarkLine = 14;
+constexpr int kWorldChance = 600;
+constexpr int kDungeonChance = 500;
+constexpr int kWaterTileFirst = 65;
+constexpr int kWaterTileLast = 119;
+constexpr int kTownGemTerrains[] = {TerrainSeaFeature, TerrainSeaFeature2, TerrainMountainFeature, TerrainMountainFeature2};
+
+const char* const kDungeonPlaceWords[5] = {"この迷宮", "この遺跡", "この洞窟", "この洞窟", "この塔"};
+
+int SlotOfUnit(const UnitRecord* user) {
+  for (int s = 0; s < PartySlotCount; ++s)
+    if (user != nullptr && GetPartySlotUnit(s) == user) return s;
+  return -1;
+}
+
+// --- Detection ---------------------------------------------------------------------
+
+void DetectOnWorld(int power, int speaker) {
+  const ViewOrigin o = FieldViewOrigin();
+  for (int y = o.y; y < o.y + WideRows; ++y)
+    for (int x = o.x; x < o.x + WideColumns; ++x) {
+      if (!g_World.OnMap(x, y)) continue;
+      for (int t = 0; t < static_cast<int>(g_ScenarioHeader.towns.size()); ++t) {
+        const TownRecord& r = g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
+        // The hidden towns (types 3-6) show themselves by their own means.
+        if (r.id == 0 || r.x != x || r.y != y || r.secondWorld != CurrentWorldIndex || r.lookFlag == 0 || r.type > 2) continue;
+        if (Random() % kWorldChance >= power) continue;
+        DiscoverTown(t);
+        lifelines::PlaceFound(speaker, 0);
+      }
+      for (int d = 0; d < static_cast<int>(g_ScenarioHeader.dungeons.size()); ++d) {
+        const DungeonRecord& r = g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
+        if (r.id == 0 || r.x != x || r.y != y || r.secondWorld != CurrentWorldIndex || r.town != 255 || r.lookFlag == 0)
+          continue;
+        if (Random() % kWorldChance >= power) continue;
+        DiscoverDungeon(d);
+        lifelines::PlaceFound(speaker, r.type == DungeonTypeRuins ? 3 : r.type == DungeonTypeTower ? 4 : 2);
+      }
+    }
+}
+
+void DetectInTown(int power, int speaker) {
+  const TownRecord* town = CurrentTown();
+  if (town == nullptr) return;
+  const int t = g_SceneBlock.worldPlaceIndex;
+  const ViewOrigin o = FieldViewOrigin();
+  const bool entranceDue = g_GameHeader.fieldSwitch133 == 0 && g_GameHeader.fieldCondition137 == 1;
+  for (int y = o.y; y < o.y + TownRows; ++y)
+    for (int x = o.x; x < o.x + TownColumns; ++x) {
+      if (x < 0 || y < 0 || x >= town->width || y >= town->height) continue;
+      const int type = TownTileAt(t, x, y);
+      if (entranceDue && type == TownCellEntranceHidden) {
+        if (Random() % kWorldChance >= power) continue;
+        RevealLabyrinthEntrance(x, y);
+        lifelines::LabyrinthEntrance(speaker);
+      } else if (type == TownCellChestHidden) {
+        if (Random() % kWorldChance >= power) continue;
+        RevealTownChest(x, y);
+        lifelines::Chest(speaker);
+      }
+    }
+}
+
+bool IsChestCell(int type) { return type == CellChestDoor || type == CellChestExit || type == CellChest96; }
+
+void DetectInDungeon(int power, int speaker) {
+  FloorRecord* floor = CurrentFloor();
+  const DungeonRecord* dungeon = CurrentDungeon();
+  if (floor == nullptr || dungeon == nullptr) return;
+  const int n = g_SceneBlock.dungeonIndex, f = g_SceneBlock.dungeonFloor;
+  const int w = floor->head.width, h = floor->head.height;
+  const ViewOrigin o = FieldViewOrigin();
+  const auto cellAt = [&](int x, int y) -> DungeonCell& { return floor->cells[static_cast<std::size_t>(x + y * w)]; };
+  const auto shown = [&](int x, int y) { cellAt(x, y).extra = cellAt(x, y).featureTile; };
+  const auto roll = [&] { return Random() % kDungeonChance < power; };
+  for (int y = o.y; y < o.y + WideRows; ++y)
+    for (int x = o.x; x < o.x + WideColumns; ++x) {
+      if (x < 0 || y < 0 || x >= w || y >= h) continue;
+      const int type = cellAt(x, y).type;
+      if (type == CellStairsBack || type == CellStairsOnward || type == CellStairsBoth || type == CellShaft ||
+          type == CellWarp) {
+        shown(x, y);
+      } else if (type == CellPassageHidden || type == CellPassageFound) {
+        if (!roll()) continue;
+        SetCell7(n, f, x, y);
+        SetCell8(n, f, x, y);
+        floor->head.passageState = 0;
+        shown(x, y);
+        AnnounceWallFell(speaker, dungeon->type == DungeonTypeSeaCave || dungeon->type == DungeonTypeMountainCave ? 1 : 0);
+      } else if (IsChestCell(type) && cellAt(x, y).extra != cellAt(x, y).featureTile) {
+        if (!roll()) continue;
+        shown(x, y);
+        lifelines::Chest(speaker);
+      } else if (type >= CellTrapHidden && type < CellTrapHidden + 5) {
+        if (!roll()) continue;
+        RevealTrap(x, y);
+        shown(x, y);
+        lifelines::Trap(speaker);
+      } else if (type == CellPitHidden) {
+        if (!roll()) continue;
+        RevealPit(x, y);
+        shown(x, y);
+        lifelines::Pit(speaker);
+      } else if (type == CellTeleHidden) {
+        if (!roll()) continue;
+        RevealTeleporter(x, y);
+        shown(x, y);
+      }
+    }
+}
+
+// --- Path openings -------------------------------------------------------------------
+
+int OpenNeighbours(int (*open)(int, int)) {
+  if (LocationKind != LocationWorldMap) return 0;
+  const int x = g_SceneBlock.worldX, y = g_SceneBlock.worldY;
+  static constexpr int kSides[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};  // up, left, right, down
+  int changed = 0;
+  for (const auto& s : kSides)
+    if (g_World.OnMap(x + s[0], y + s[1]) && open(x + s[0], y + s[1])) changed = 1;
+  return changed;
+}
+
+// --- Story items -----------------------------------------------------------------------
+
+int Terrain(int x, int y) { return g_World.OnMap(x, y) ? g_World.At(x, y).terrain : -1; }
+bool WaterTile(int x, int y) {
+  const int tile = WorldCellTile(x, y);
+  return g_World.OnMap(x, y) && tile >= kWaterTileFirst && tile <= kWaterTileLast;
+}
+bool SpecialArea(int terrain) { return terrain >= TerrainSeaArea && terrain <= TerrainLakeArea; }
+
+// The water kind of the stronghold's site: a lake area around it, else sea.
+int SiteWaterKind() {
+  const int d = ScenarioTownCount() - 1;
+  if (d < 0 || static_cast<std::size_t>(d) >= g_ScenarioHeader.dungeons.size()) return TerrainSeaArea;
+  const DungeonRecord& r = g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
+  for (int y = r.y - 1; y <= r.y + 1; ++y)
+    for (int x = r.x - 1; x <= r.x + 1; ++x) {
+      const int t = Terrain(x, y);
+      if (t == TerrainLakeArea || t == TerrainSeaArea) return t;
+    }
+  return TerrainSeaArea;
+}
+
+// The cells one and two steps ahead of the party (its own cell without a facing).
+void Ahead(int& x1, int& y1, int& x2, int& y2) {
+  static constexpr int kDx[4] = {-1, 0, 1, 0};
+  static constexpr int kDy[4] = {0, -1, 0, 1};
+  const int facing = g_SceneBlock.worldFacing;
+  const int dx = facing >= 0 && facing <= 3 ? kDx[facing] : 0;
+  const int dy = facing >= 0 && facing <= 3 ? kDy[facing] : 0;
+  x1 = g_SceneBlock.worldX + dx;
+  y1 = g_SceneBlock.worldY + dy;
+  x2 = x1 + dx;
+  y2 = y1 + dy;
+}
+
+// --- Key hints --------------------------------------------------------------------------
+
+const DungeonRecord* DungeonAt(int d) {
+  if (d < 0 || static_cast<std::size_t>(d) >= g_ScenarioHeader.dungeons.size()) return nullptr;
+  return &g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
+}
+
+std::string PlaceWord(int dungeon) {
+  const DungeonRecord* d = DungeonAt(dungeon);
+  if (d == nullptr) return std::string();
+  if (LocationKind == LocationDungeon && g_SceneBlock.dungeonIndex == dungeon)
+    return d->type >= 0 && d->type <= 4 ? kDungeonPlaceWords[d->type] : kDungeonPlaceWords[0];
+  return std::string(FieldText(d->name, sizeof d->name));
+}
+
+std::string FloorWord(int dungeon, int floor) {
+  if (LocationKind == LocationDungeon && g_SceneBlock.dungeonIndex == dungeon && g_SceneBlock.dungeonFloor == floor)
+    return "この階";
+  char text[24];
+  const DungeonRecord* d = DungeonAt(dungeon);
+  if (dungeon == ScenarioTownCount() - 1 && d != nullptr) std::snprintf(text, sizeof text, "地上%2d階", d->floorCount - floor);
+  else std::snprintf(text, sizeof text, "地下%2d階", floor + 1);
+  return text;
+}
+
+}  // namespace
+
+void DetectAround(int power, UnitRecord* user) {
+  const int speaker = SlotOfUnit(user);
+  if (LocationKind == LocationWorldMap) DetectOnWorld(power, speaker);
+  else if (LocationKind == LocationTown) DetectInTown(power, speaker);
+  else if (LocationKind == LocationDungeon) DetectInDungeon(power, speaker);
+}
+
+void RevealFloor() {
+  if (LocationKind != LocationDungeon) return;
+  FloorRecord* floor = CurrentFloor();
+  if (floor == nullptr) return;
+  for (DungeonCell& c : floor->cells) c.extra = c.featureTile;
+}
+
+int OpenMountainPaths() { return OpenNeighbours(OpenMountainLook); }
+int OpenBlockedPaths() { return OpenNeighbours(OpenBlockedLook); }
+
+int OpenPathsAround() {
+  if (LocationKind != LocationWorldMap) return 0;
+  int changed = 0;
+  for (int y = g_SceneBlock.worldY - 1; y <= g_SceneBlock.worldY + 1; ++y)
+    for (int x = g_SceneBlock.worldX - 1; x <= g_SceneBlock.worldX + 1; ++x)
+      if (g_World.OnMap(x, y) && SetPathLook37(x, y)) changed = 1;
+  return changed;
+}
+
+int UnsealAllScrolls() {
+  int changed = 0;
+  for (const std::int32_t serial : g_ItemContainers.partyItems.serials) {
+    if (ItemState(serial) != ItemStateSealed) continue;
+    SetItemState(serial, ItemStateReady);
+    changed = 1;
+  }
+  return changed;
+}
+
+int CanUseTownGemHere() {
+  if (LocationKind != LocationWorldMap) return 0;
+  const int t = ScenarioTownCount() - 2;
+  if (t < 0 || static_cast<std::size_t>(t) >= g_ScenarioHeader.towns.size()) return 0;
+  const TownRecord& town = g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
+  if (town.id == 0 || town.lookFlag == 0) return 0;
+  const int here = Terrain(g_SceneBlock.worldX, g_SceneBlock.worldY);
+  if (here >= TerrainPlain && here <= TerrainDesert) return 1;
+  for (const int terrain : kTownGemTerrains)
+    if (here == terrain) return 1;
+  return 0;
+}
+
+int CanUseChaliceHere() {
+  return LocationKind == LocationWorldMap && g_SceneBlock.dungeonIndex == ScenarioTownCount() - 3 ? 1 : 0;
+}
+
+int CanUseTearHere() {
+  if (LocationKind != LocationWorldMap) return 0;
+  const int kind = SiteWaterKind();
+  int x1, y1, x2, y2;
+  Ahead(x1, y1, x2, y2);
+  if (!WaterTile(x1, y1) || !g_World.OnMap(x2, y2)) return 0;
+  const int t = Terrain(x2, y2);
+  return t == kind || t == TerrainFinalDungeon ? 1 : 0;
+}
+
+int CanUseHornHere() {
+  if (LocationKind != LocationWorldMap) return 0;
+  const int kind = SiteWaterKind();
+  int x1, y1, x2, y2;
+  Ahead(x1, y1, x2, y2);
+  if (!WaterTile(x1, y1) || !g_World.OnMap(x2, y2)) return 0;
+  const int t = Terrain(x2, y2);
+  if (Terrain(g_SceneBlock.worldX, g_SceneBlock.worldY) == kind) {
+    // Back from the site's water: the far shore must be plain land.
+    const int tile = WorldCellTile(x2, y2);
+    if (tile >= TileMountainFirst && tile <= kWaterTileLast) return 0;
+    return SpecialArea(t) || t == TerrainSeaFeature || t == TerrainSeaFeature2 ? 0 : 1;
+  }
+  return t == kind || t == TerrainFinalDungeon ? 1 : 0;
+}
+
+int LockAheadNumber(int* outLock) {
+  if (LocationKind != LocationDungeon) return 0;
+  if (!IsLockedDoorCell(g_SceneBlock.dungeonX, g_SceneBlock.dungeonY, g_SceneBlock.dungeonFacing)) return 0;
+  if (outLock != nullptr) *outLock = FloorLock();
+  return 1;
+}
+
+std::string KeyLockHint(int key) {
+  std::vector<int> locks;
+  BeginLocksOfKey(key);
+  for (int lock = NextLockOfKey(); lock >= 0 && lock != NoLock && locks.size() < 16; lock = NextLockOfKey())
+    locks.push_back(lock);
+  if (locks.empty()) return NoTargetText;
+  int dungeon = 0, floor = 0;
+  GetLockPosition(locks[0], &dungeon, &floor);
+  std::string text = "この鍵で開く錠は、" + PlaceWord(dungeon) + "の";
+  for (std::size_t i = 0; i < locks.size(); ++i) {
+    int d = 0, f = 0;
+    GetLockPosition(locks[i], &d, &f);
+    if (i > 0) text += "と";
+    text += FloorWord(d, f);
+  }
+  return text + "にあるみたい④。";
+}
+
+std::string LockKeyHint(int lock) {
+  const int key = KeyOfLock(lock);
+  if (IsKeyHeld(key)) return "いま持っている鍵で開く②！";
+  int dungeon = 0, floor = 0;
+  if (!GetKeyPosition(key, &dungeon, &floor)) return NoTargetText;
+  return "この錠を開く鍵は、" + PlaceWord(dungeon) + "の" + FloorWord(dungeon, floor) + "にあるみたい④。";
+}
+
+void PendingTearPath() {
+  if (LocationKind != LocationWorldMap) return;
+  NarrateTearOpening();
+  int x1, y1, x2, y2;
+  Ahead(x1, y1, x2, y2);
+  if (g_World.OnMap(x1, y1)) SetPathLook38(x1, y1);
+  NarrateTearClosing();
+}
+
+void PendingTownGem() {
+  NarrateGemOpening();
+  DiscoverTown(ScenarioTownCount() - 2);
+  NarrateGemClosing();
+}
+
+void StepForward() {
+  if (LocationKind != LocationWorldMap) return;
+  int dx = 0, dy = 0;
+  WorldStepDelta(dx, dy);
+  g_SceneBlock.worldX += dx;
+  g_SceneBlock.worldY += dy;
+  CenterFieldView();
+}
+
+void RunFieldEffect(int code, int argument) {
+  if (code == 275) {
+    PendingTearPath();
+  } else if (code == 278) {
+    PendingTownGem();
+  } else if (code == kSummonRemarkCode) {
+    // The summoning item's user comments (battle line 14).
+    UnitRecord* speaker = GetPartySlotUnit(argument);
+    if (speaker == nullptr) return;
+    BattleLineRequest& r = g_BattleLineRequest;
+    r = BattleLineRequest{};
+    r.code = kSummonRemarkLine;
+    r.speaker = speaker;
+    r.position = argument;
+    r.running = 1;
+    if (SayBattleLine(&r) == 0) return;
+    while (r.running != 0 && InTask()) WaitFrames(1);
+  }
+}
+
+void TellKeyHintFromField(int member, int choice) {
+  ScreenTaskBlock block{0, 1, 0, -1, member, choice};
+  if (StartKeyLockHint(&block) == 0) return;
+  while (block.Running != 0 && InTask()) WaitFrames(1);
+}

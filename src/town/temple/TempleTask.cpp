@@ -1,0 +1,168 @@
+// The temple: menu, talk (welcome, curses, sealed scrolls), information
+// (mission and guidance) and the unsealing of the route's item.
+
+#include "town/temple/TempleTask.h"
+
+#include <string>
+#include <vector>
+
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
+#include "engine/sound/SoundSystem.h"
+#include "event/runtime/EventTriggers.h"
+#include "field/nav/Navigation.h"
+#include "shell/GameHeader.h"
+#include "town/frame/FacilityMenu.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/frame/RoomFigures.h"
+#include "town/temple/SealedRoutes.h"
+#include "town/temple/TempleRules.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageWindow.h"
+#include "world/records/OtherWorldBlock.h"
+#include "world/records/TownRecord.h"
+
+namespace {
+
+constexpr int kBackground = 3072;
+constexpr int kBackgroundMonthTown = 3083;
+constexpr int kPriestCell = 3092;
+constexpr int kPriestX = 288;
+constexpr int kPriestY = 132;
+constexpr int kPriestPriority = 3999;
+constexpr int kMusic = 11;
+constexpr int kBlessingSound = 95;
+constexpr int kPlaceCodeTemple = 9;
+constexpr int kMessageKindPlain = 7;
+constexpr int kTripGoalReached = 5;
+
+// Deluxe: 1 talk, 2 information, 3 leave; the standard temple has no
+// information and leaves with any state but 0 and 1.
+enum TempleState : int { StateMenu = 0, StateTalk = 1, StateInformation = 2, StateLeave = 3 };
+
+const RowPos kRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {-1, -1}, {-1, -1},
+                                    {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1}, {40, 218}};
+const char* const kTexts[MenuRowCount] = {"", "話す", "情報", "", "", "", "", "", "", "外に出る"};
+constexpr const char* kKeys = HasTempleGuidance ? "129" : "19";
+
+SpriteHandle* g_priest = nullptr;
+
+void Redraw() {
+  const TownRecord* town = CurrentTown();
+  const bool monthTown = HasSecondWorld && town != nullptr && town->type == TownTypeMonthAtNight;
+  ShowFacilityTitle(monthTown ? kBackgroundMonthTown : kBackground, "神殿");
+  ResetRoomGrid();
+  PlacePartyFigures(1);
+}
+
+// The menu stays drawn under the priest's words with the chosen row marked.
+void ShowMarkedMenu(int row) {
+  DrawOptionMenu(kKeys, "", kRows, kTexts);
+  ShowOptionHighlightText(row, kRows, kTexts);
+}
+void HideMarkedMenu() {
+  HideOptionHighlight();
+  ClearOptionRows();
+}
+
+void ShowPriest() {
+  if (g_priest == nullptr) CreateSprite(&g_priest);
+  PlaceSprite(g_priest, EditionCell(kPriestCell), kPriestX, kPriestY, kPriestPriority);
+}
+void HidePriest() { DestroySprite(&g_priest); }
+
+void Say(const std::string& text, bool priest) {
+  if (priest) ShowPriest();
+  else HidePriest();
+  ShowMessageWait(kMessageKindPlain, 0, text.c_str());
+}
+
+void PlayAndWait(int sound) {
+  int id = 0;
+  StartSound(EditionSoundId(sound), &id);
+  while (GetSoundState(id) == 0) WaitFrames(1);
+}
+
+// The route's item: the pair is exchanged and the dialogue runs; 0 when the
+// party does not hold the pair.
+int Unsealing() {
+  if constexpr (!HasTempleGuidance) return 0;
+  if (HasSealedPair() == 0 || UnsealItem() == 0) return 0;
+  const std::vector<DialogueLine> lines = UnsealDialogue();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Say(lines[i].text, lines[i].priest);
+    if (i == 1) PlayAndWait(kBlessingSound);
+  }
+#if defined(ORV_EDITION_DELUXE)
+  g_GameHeader.wayItemUnsealed = 1;
+#endif
+  return 1;
+}
+
+void Menu() {
+  Redraw();
+  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeTemple);
+  if (taken) WaitEventCommandsIdle();
+  StartSound(EditionSoundId(kMusic));
+  if (taken) {
+    SubScreenState = StateLeave;
+    return;
+  }
+  const int pick = ReadFacilityMenu(kKeys, kRows, kTexts);
+  SubScreenState = pick == 9 ? StateLeave : pick;
+}
+
+void Talk() {
+  ShowMarkedMenu(1);
+  if (Unsealing() == 0) {
+    const int sealed = BelongingsHoldSealedScroll();
+    const int cursed = PartyHasCursedMember();
+    Say(TempleWelcomeText(sealed, cursed), true);
+    if (sealed != 0 || cursed != 0) {
+      PlayAndWait(kBlessingSound);
+      TempleBlessing(sealed, cursed);
+    }
+  }
+  HidePriest();
+  HideMarkedMenu();
+  SubScreenState = StateMenu;
+}
+
+void Information() {
+  ShowMarkedMenu(2);
+  if (Unsealing() == 0) {
+    const Guidance g = TempleGuidance();
+    if (g.rule != 0) Say(g.text, true);
+  }
+  HidePriest();
+  HideMarkedMenu();
+  SubScreenState = StateMenu;
+}
+
+}  // namespace
+
+void TempleTask(std::uintptr_t) {
+  Redraw();
+#if defined(ORV_EDITION_DELUXE)
+  if (g_OtherWorldBlock.tripState == kTripGoalReached) g_GameHeader.wayClosed = 0;
+#endif
+  SubScreenState = StateMenu;
+  for (;;) {
+    switch (SubScreenState) {
+      case StateMenu: Menu(); break;
+      case StateTalk: Talk(); break;
+      case StateInformation:
+        if constexpr (HasTempleGuidance) {
+          Information();
+          break;
+        }
+        [[fallthrough]];
+      default: HidePriest(); return;
+    }
+  }
+}

@@ -1,0 +1,162 @@
+// Golden frames of the order menus over the battle field: the main menu in
+// every control mode of the edition, the pop-up panel, the one-unit menu
+// with its cross and member marker, the cell choice and the withdrawal
+// compass.
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleCells.h"
+#include "battle/BattleStage.h"
+#include "battle/backdrop/Backdrop.h"
+#include "battle/backdrop/BattlefieldKind.h"
+#include "battle/field/BattleGrid.h"
+#include "battle/grid/Placement.h"
+#include "battle/input/CommandInput.h"
+#include "battle/input/InputWidgets.h"
+#include "battle/move/Walk.h"
+#include "battle/sprites/UnitSprites.h"
+#include "battle/state/BattleState.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/display/GoldenFrame.h"
+#include "field/FieldTestScenario.h"
+#include "field/hud/FieldHud.h"
+#include "ui/common/GridTables.h"
+#include "ui/message/ToolkitTestKit.h"
+#include "world/state/Unit.h"
+
+namespace {
+
+using toolkit::ToolkitDisplay;
+using toolkit::ToolkitFrames;
+
+using battle_stage::Kinds;
+
+std::vector<int> GoldenCells() {
+  std::vector<int> cells = battle_cells::BattleCells();
+  battle_stage::AddKindFigures(cells);
+  battle_cells::AddRun(cells, 1426, 640);  // the grid's cell pictures, five sets
+  battle_cells::AddRun(cells, 2867, 37);   // buttons
+  battle_cells::AddRun(cells, 2925, 3);    // the caption bar
+  battle_cells::AddRun(cells, 3096, 54);   // sub-buttons
+  return cells;
+}
+
+class InputGoldenTest : public FieldScenario {
+ protected:
+  UnitRecord records[4]{};
+
+  void SetUp() override {
+    FieldScenario::SetUp();
+    ResetBattleState();
+    g_GameHeader.battlefieldSkip = 0;
+    g_GameHeader.options.animationSpeed = 1;
+    SetCommandInputAutopilot(0);
+    // The panels of a battle: the group on top, the party below.
+    SetHudModeA2();
+    SetHudModeB3();
+  }
+  void TearDown() override {
+    ResetBattleState();
+    SetHudModeA1();
+    SetHudModeB3();
+    FieldScenario::TearDown();
+  }
+  // Every sprite goes while the display is still there.
+  static void Clear() {
+    KillAllTasks();
+    ReleaseInputWidgets();
+    HideHudCaption();
+    HideMemberMarker();
+    HidePickMarker();
+    DestroyBattlefieldSprites();
+    DestroyUnitSprites();
+  }
+
+  void PutUnit(int slot, int record, int kind, int column, int row, int facing, const char* name) {
+    UnitRecord& r = records[record];
+    std::snprintf(r.name, sizeof r.name, "%s", name);
+    r.working[ValMaxHp] = r.working[ValHp] = 50;
+    battle_stage::PutUnit(r, slot, kind, column, row, facing)->target = NoSlot;
+  }
+
+  void Stage() {
+    PutUnit(0, 0, Kinds[0], 7, 9, 1, "アレン");
+    PutUnit(1, 1, Kinds[1], 9, 10, 1, "ベル");
+    PutUnit(5, 2, Kinds[2], 7, 3, 3, "オーガ");
+    PutUnit(6, 3, Kinds[1], 11, 4, 3, "ゴブリン");
+    BuildPresentSlotLists();
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) g_World.At(x, y).tile = 20;
+    g_SceneBlock.worldX = 10;
+    g_SceneBlock.worldY = 9;
+    g_GameHeader.partOfDay = 0;
+    battle_stage::StageField(LocationWorldMap);
+  }
+
+  // Runs a mode in a task until the test is done with it.
+  void Open(ToolkitFrames& frames, int mode, const std::vector<std::vector<plat::Event>>& input = {},
+            bool panel = false) {
+    KillAllTasks();
+    ResetInputWidgets();
+    if (panel) ShowPanelAt(500, 300);
+    HideMemberMarker();
+    HidePickMarker();
+    g_CommandInput.inputMode = mode;
+    StartTask([](std::uintptr_t m) { RunInputMode(static_cast<int>(m)); }, static_cast<std::uintptr_t>(mode));
+    frames.Frame();
+    for (const auto& f : input) frames.Frame(f);
+    frames.Frame();
+  }
+
+  static void Expect(ToolkitDisplay& display, const std::string& name) {
+    ExpectGolden("tests/battle/input/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-" + name,
+                 display.RenderRgb());
+  }
+};
+
+TEST_F(InputGoldenTest, Menus) {
+  ToolkitDisplay display(GoldenCells());
+  ToolkitFrames frames;
+  Stage();
+
+  // The main menu in every control mode, with a row under the mouse.
+  const GridPoint row2{32 + 96 * 2 + 10, 626};
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    g_GameHeader.options.controlMode = static_cast<std::uint8_t>(mode);
+    Open(frames, ModeMainMenu, {{events::MoveTo(row2.x, row2.y)}});
+    Expect(display, "main-menu-mode" + std::to_string(mode));
+  }
+
+  // The pop-up panel opened by a right click on the field.
+  g_GameHeader.options.controlMode = 0;
+  Open(frames, ModeMainMenu,
+       {{events::MoveTo(600, 420)}, {events::Press(2, 600, 420)}, {events::Release(2, 600, 420)},
+        {events::MoveTo(610, 420 + 23 + 8)}});
+  Expect(display, "popup");
+
+  // The one-unit menu: cross, target cell, member marker and, with the mouse,
+  // the panel beside the unit.
+  const int control = IsDeluxe ? 2 : 0;
+  g_GameHeader.options.controlMode = static_cast<std::uint8_t>(control);
+  g_CommandInput.unitPos = 0;
+  Open(frames, ModeUnitOrder);
+  Expect(display, "unit-menu");
+
+  // The cell choice by keys, two rows down and one right.
+  g_GameHeader.options.controlMode = 1;
+  Open(frames, ModeUnitMove,
+       {{events::KeyDown(98)}, {events::KeyUp(98)}, {events::KeyDown(98)}, {events::KeyUp(98)},
+        {events::KeyDown(102)}, {events::KeyUp(102)}});
+  Expect(display, "cell-choice");
+
+  // The withdrawal compass with the south exit closed.
+  g_GameHeader.options.controlMode = 0;
+  g_BattleGrid.exits[ExitSouth] = 0;
+  Open(frames, ModeAllWithdraw, {{events::MoveTo(545, 330)}}, true);
+  Expect(display, "withdraw-compass");
+  Clear();
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The travel record over a scenario saved in a slot: saves that count only
+// when they reached the disk, names that go in only with a save, loads that
+// refuse a damaged slot before anything changes, the autosave switch and
+// quitting to the title.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../ScreenDriver.h"
+#include "camp/record/TravelRecord.h"
+#include "camp/screen/CampWords.h"
+#include "edition/Edition.h"
+#include "engine/common/AtomicFile.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "shell/GameHeader.h"
+#include "shell/save/SaveFixture.h"
+#include "shell/save/SaveGame.h"
+#include "shell/save/ScenarioSlots.h"
+#include "shell/save/SlotFileNames.h"
+#include "ui/caption/CaptionWindow.h"
+#include "world/state/Party.h"
+
+namespace {
+
+using namespace menutest;
+
+constexpr int kSlot = 2;
+
+class TravelRecordTest : public SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    MakeScenario(kSlot, 1);
+    g_GameHeader.slotNumber = kSlot;
+    ASSERT_EQ(SaveGame(kSlot, 1), 1);
+  }
+  void TearDown() override {
+    SetFileFaultHook(nullptr);
+    KillAllTasks();
+    SaveFixture::TearDown();
+  }
+  // Runs the body inside a task, as the screen runs it.
+  static void InTask(std::function<void()> body) {
+    static std::function<void()>* running = nullptr;
+    static bool done = false;
+    running = &body;
+    done = false;
+    ASSERT_NE(StartTask([](std::uintptr_t) { (*running)(); done = true; }, 0), 0);
+    for (int i = 0; i < 1000 && !done; ++i) RunTasks();
+    EXPECT_TRUE(done);
+  }
+  static int Saves() { return g_ScenarioSlots[kSlot].saveCount; }
+  static void FailWrites() {
+    SetFileFaultHook([](FileCall call) { return call == FileCall::Write ? FileFault::Fail : FileFault::None; });
+  }
+  // The rig works in a folder of its own: the game folder is lent to it.
+  static void LendGameFolder(const std::filesystem::path& from) {
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+      const auto to = std::filesystem::current_path() / entry.path().filename();
+      if (!std::filesystem::exists(to)) std::filesystem::create_directory_symlink(entry.path(), to);
+    }
+  }
+};
+
+TEST_F(TravelRecordTest, ASaveCountsOnlyWhenItReachedTheDisk) {
+  const int before = Saves();
+  int result = -1;
+  InTask([&] { result = SaveCurrentSlot(); });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Saves(), before + 1);
+  FailWrites();
+  InTask([&] { result = SaveCurrentSlot(); });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Saves(), before + 1);
+}
+
+TEST_F(TravelRecordTest, NewNamesGoInOnlyWithASave) {
+  const std::string hero = GetPartyUnit(0)->name;
+  PendingNames pending;
+  pending[0] = "Tom";
+  FailWrites();
+  int result = -1;
+  InTask([&] { result = SaveRenamedMembers(pending); });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(std::string(GetPartyUnit(0)->name), hero);  // the old name is back
+  SetFileFaultHook(nullptr);
+  InTask([&] { result = SaveRenamedMembers(pending); });
+  EXPECT_EQ(result, 1);
+  EXPECT_STREQ(GetPartyUnit(0)->name, "Tom");
+  std::strcpy(GetPartyUnit(0)->name, "Bob");
+  ASSERT_EQ(LoadGame(kSlot), 1);
+  EXPECT_STREQ(GetPartyUnit(0)->name, "Tom");
+}
+
+TEST_F(TravelRecordTest, ALoadRefusesADamagedSlotAndRestoresTheSlotsOptions) {
+  g_GameHeader.options.musicOn = 0;
+  g_GameHeader.options.messageSpeed = 4;
+  ASSERT_EQ(SaveGame(kSlot, 0), 1);
+  g_GameHeader.options.musicOn = 1;
+  g_GameHeader.options.messageSpeed = 1;
+  int result = -1;
+  CurrentScene = ScenePlay;
+  InTask([&] { result = LoadCurrentSlot(); });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(g_GameHeader.slotNumber, kSlot);
+  EXPECT_EQ(g_GameHeader.options.musicOn, 0);
+  EXPECT_EQ(g_GameHeader.options.messageSpeed, 4);
+  if constexpr (IsDeluxe) {
+    EXPECT_EQ(CurrentScene, SceneCovered);  // standard: as the load left it
+  }
+  // A part cut short: refused while the game stands as it was.
+  const std::string part = std::string(SaveFolder == std::string("save_p\\") ? "save_p/" : "save/") +
+                           SlotPartName(kSlot, "05c");
+  const std::string bytes = folder_.Read(part);
+  ASSERT_FALSE(bytes.empty());
+  folder_.Write(part, bytes.substr(0, bytes.size() / 2));
+  g_GameHeader.options.musicOn = 1;
+  const std::string records = RecordsImage();
+  InTask([&] { result = LoadCurrentSlot(); });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(RecordsImage() == records);
+  EXPECT_EQ(g_GameHeader.options.musicOn, 1);
+}
+
+TEST_F(TravelRecordTest, TheAutoSaveSwitch) {
+  if constexpr (!HasAutoSave) GTEST_SKIP();
+#if defined(ORV_EDITION_DELUXE)
+  for (const auto& [before, after] : {std::pair{0, 1}, {1, 0}, {2, 1}}) {
+    g_GameHeader.autoSave = before;
+    ToggleAutoSave();
+    EXPECT_EQ(g_GameHeader.autoSave, after);
+  }
+#endif
+}
+
+TEST_F(TravelRecordTest, QuittingToTheTitleAutosavesOnlyWhenItShould) {
+  struct Case {
+    int autoSave, gameOver, fail;
+    int saved, quit;
+  } cases[] = {
+      {0, 0, 0, 0, 1},
+      {1, 0, 0, 1, 1},
+      {1, 1, 0, 0, 1},  // the party is down: nothing to save
+      {1, 0, 1, 0, 0},  // the autosave failed: back to the menu
+  };
+  const std::filesystem::path game = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    if (!HasAutoSave && c.autoSave) continue;
+    SCOPED_TRACE(c.autoSave * 100 + c.gameOver * 10 + c.fail);
+#if defined(ORV_EDITION_DELUXE)
+    g_GameHeader.autoSave = c.autoSave;
+#endif
+    GameOverPending = c.gameOver;
+    const int before = Saves();
+    ScreenDriver d(1);
+    LendGameFolder(game);
+    ScreenTaskBlock block = ClearedScreenBlock();
+    ASSERT_EQ(StartTravelRecord(&block), 1);
+    d.Frames(2);
+    if (c.fail) FailWrites();
+    d.Pick(4, 450, 218);
+    d.Pick(1, 450, 122);
+    d.Frames(3);
+    EXPECT_EQ(Saves(), before + c.saved);
+    if (c.quit) {
+      d.RunWhile(block, 50);
+      EXPECT_EQ(block.Running, 0);
+      EXPECT_EQ(block.Mode, 1);
+    } else {
+      EXPECT_EQ(block.Running, 1);
+      ASSERT_TRUE(IsCaptionWindowOpen());
+      EXPECT_STREQ(GetCaptionText(nullptr), SaveFailedText);
+      SetFileFaultHook(nullptr);
+      d.Frames(400);
+      EXPECT_EQ(SubScreenState, RecordMenu);
+      d.Pick(9, 450, 410);
+      d.RunWhile(block, 50);
+      EXPECT_EQ(block.Mode, 0);
+    }
+    GameOverPending = 0;
+    KillAllTasks();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The special quests on a made scenario: the offer's conditions, the quest
+// weapons' hooks and each quest's way to its end.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "event/story/StoryTestKit.h"
+#include "event/story/SpecialQuests.h"
+#include "shell/GameHeader.h"
+#include "world/SampleScenarioFixture.h"
+#include "world/gen/town/TownMaps.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemInstance.h"
+#include "world/items/ItemRegistry.h"
+#include "world/lists/ItemLists.h"
+#include "world/maps/WorldTiles.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/state/Party.h"
+#include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+constexpr int kMember = 7;
+
+class SpecialQuestTest : public SampleScenarioFixture {
+ protected:
+  void SetUp() override {
+    SampleScenarioFixture::SetUp();
+    Make(5, 2);
+    for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;
+    PartyAdd(0, 0);
+    PartyAdd(1, kMember);
+    SetUnitLevelByte(*GetCharaUnit(0), 3);
+    g_GameHeader.specialQuestFinished = 0;
+    g_GameHeader.specialQuestKind = 0;
+    ResetTaskScheduler();
+  }
+  void TearDown() override {
+    KillAllTasks();
+    SampleScenarioFixture::TearDown();
+  }
+  // Runs the choice in a task (the gift's caption waits for a key).
+  int Choose(int choice) {
+    int result = -1;
+    EXPECT_TRUE(storytest::RunInTask([&] { result = ChooseSpecialQuest(choice); }));
+    return result;
+  }
+  static SpecialQuestState& Q() { return g_SpecialQuestState; }
+  static void Start(int type) {
+    Q().type = static_cast<std::uint8_t>(type);
+    Q().active = QuestUnderWay;
+    Q().done = 0;
+    g_GameHeader.specialQuestKind = static_cast<std::uint8_t>(type);
+  }
+  static std::int32_t Weapon(int number) { return NewInstanceOf(InstanceKindOf(number, 1), number); }
+  static UnitRecord& Member() { return *GetCharaUnit(kMember); }
+};
+
+TEST_F(SpecialQuestTest, SageStandsOnAnOpenCellOfTheFirstTown) {
+  int x = -1, y = -1;
+  const UnitRecord* sage = nullptr;
+  SageCell(&x, &y, &sage);
+  ASSERT_NE(sage, nullptr);
+  EXPECT_EQ(UnitTemplateNumber(*sage), SageTemplate);
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+    EXPECT_EQ(TownTileAt(0, x + dx, y + dy), TownCellWalk) << dx << "," << dy;
+  // A saved cell outside the town gives its entry cell.
+  Q().sageX = 500;
+  SageCell(&x, &y, nullptr);
+  EXPECT_EQ(x, g_ScenarioHeader.towns[0].entranceX);
+  EXPECT_EQ(y, g_ScenarioHeader.towns[0].entranceY);
+}
+
+TEST_F(SpecialQuestTest, OfferOnlyEarlyOnTheSagesCell) {
+  int x = 0, y = 0;
+  SageCell(&x, &y, nullptr);
+  struct Case {
+    const char* what;
+    int level, town, dx;
+    int active, done;
+    int due;
+  } cases[] = {
+      {"level 4 on his cell", 4, 0, 0, 0, 0, 1},
+      {"level 5", 5, 0, 0, 0, 0, 0},
+      {"another town", 1, 1, 0, 0, 0, 0},
+      {"beside him", 1, 0, 1, 0, 0, 0},
+      {"a quest under way", 1, 0, 0, 1, 0, 0},
+      {"declined", 1, 0, 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SetUnitLevelByte(*GetCharaUnit(0), c.level);
+    LocationKind = LocationTown;
+    g_SceneBlock.worldPlaceIndex = c.town;
+    g_SceneBlock.townX = x + c.dx;
+    g_SceneBlock.townY = y;
+    Q().active = static_cast<std::uint8_t>(c.active);
+    Q().done = static_cast<std::uint8_t>(c.done);
+    EXPECT_EQ(SpecialOfferDue(), c.due) << c.what;
+  }
+}
+
+TEST_F(SpecialQuestTest, ChoosingGivesTheWeaponDecliningEndsIt) {
+  EXPECT_EQ(Choose(3), 1);
+  EXPECT_EQ(Q().type, QuestScythe);
+  EXPECT_EQ(Q().active, QuestUnderWay);
+  EXPECT_EQ(g_GameHeader.specialQuestKind, QuestScythe);
+  EXPECT_EQ(g_GameHeader.specialQuestStarted, 1);
+  bool held = false;
+  for (auto s : g_ItemContainers.partyItems.serials) held = held || ItemTableNumber(s) == ScytheWeapon;
+  EXPECT_TRUE(held);
+
+  ResetSpecialQuestState(&Q());
+  EXPECT_EQ(Choose(9), 1);
+  EXPECT_EQ(Q().done, 1);
+  EXPECT_EQ(Q().type, 0);
+  EXPECT_EQ(g_GameHeader.specialQuestFinished, 1);
+  // The standard edition has no fifth quest: its choice declines.
+  ResetSpecialQuestState(&Q());
+  g_GameHeader.specialQuestFinished = 0;
+  Choose(5);
+  EXPECT_EQ(Q().type, IsDeluxe ? QuestFairies : QuestNone);
+}
+
+TEST_F(SpecialQuestTest, ReaperChanceGrowsAndIsCappedAtFifty) {
+  Start(QuestScythe);
+  Q().scytheBearer = kMember;
+  SetUnitLevelByte(Member(), 10);
+  Member().wages = 999;
+  EXPECT_EQ(ReaperChance(), 0);  // wages not yet 1000
+  Member().wages = 1000;
+  for (int s = 0; s < 3; ++s) Member().slot16[s] = -1;
+  Q().battleCounter = 2;
+  EXPECT_EQ(ReaperChance(), 5 * 2 + 10);
+  Member().slot16[0] = 12;
+  EXPECT_EQ(ReaperChance(), 5 * (2 + 2) + 10);
+  Q().battleCounter = 30;
+  EXPECT_EQ(ReaperChance(), 50);
+  // A bearer who left the party is forgotten.
+  PartyRemove(1);
+  EXPECT_EQ(ReaperChance(), 0);
+  EXPECT_EQ(Q().scytheBearer, NoBearer);
+}
+
+TEST_F(SpecialQuestTest, DragonNeedsEightStonesAndEveryFoundFlag) {
+  Start(QuestDragon);
+  Q().dragonBearer = kMember;
+  SetTplU16(Member(), tpl::Number, YoungDragonTemplate);
+  SetTplByte(Member(), tpl::Speech, 1);
+  LocationKind = LocationWorldMap;
+  // A cell of terrain 31 or 35 on the world.
+  bool placed = false;
+  for (int y = 0; y < 80 && !placed; ++y)
+    for (int x = 0; x < 80 && !placed; ++x)
+      if (IsTerrain31(x, y) || IsTerrain35(x, y)) {
+        g_SceneBlock.worldX = x;
+        g_SceneBlock.worldY = y;
+        placed = true;
+      }
+  if (!placed) GTEST_SKIP() << "no such terrain in this scenario";
+  auto give = [](int number) { AddPartyItem(NewInstanceOf(InstanceKindOf(number, 0), number)); };
+  for (int i = 0; i < 8; ++i) give(FirstDragonStone + i);
+  for (auto& f : Q().stoneFound) f = 1;
+  EXPECT_EQ(DragonDue(), 1);
+  Q().stoneFound[5] = 0;
+  EXPECT_EQ(DragonDue(), 0) << "a missing flag blocks it even with eight stones";
+  Q().stoneFound[5] = 1;
+  give(FirstDragonStone);
+  EXPECT_EQ(DragonDue(), 0) << "nine stones are not eight";
+  g_ItemContainers.partyItems.serials.pop_back();
+  DragonTransform();
+  EXPECT_EQ(UnitTemplateNumber(Member()), DragonKingTemplate);
+  EXPECT_EQ(g_GameHeader.specialQuestFinished, 1);
+  for (auto s : g_ItemContainers.partyItems.serials) {
+    const int n = ItemTableNumber(s);
+    EXPECT_FALSE(n >= FirstDragonStone && n < FirstDragonStone + 8);
+  }
+}
+
+TEST_F(SpecialQuestTest, SpiritWeaponSwapResetsTheCounters) {
+  Start(QuestSpirits);
+  const std::int32_t spirit = Weapon(SpiritWeapon);
+  Member().equip[0] = -1;
+  Member().equip[1] = spirit;
+  Q().spiritCalls[0] = 7;
+  Q().spiritsWon[0] = 230;
+  SwapMainWeapons(&Member());
+  EXPECT_EQ(Member().slot16[0], SpiritGiftItem);
+  EXPECT_EQ(Q().spiritCalls[0], 0);
+  EXPECT_EQ(Q().spiritsWon[0], -1);
+  // Calls counted, then the undo keeps them.
+  for (int i = 0; i < 10; ++i) CountSpiritCall(21);
+  EXPECT_EQ(Q().spiritCalls[1], 10);
+  EXPECT_EQ(Q().spiritsWon[0], 231);
+  Member().rememberedWeapon = -1;
+  // Swapped back: the gift goes and the counters start again.
+  SwapMainWeapons(&Member());
+  EXPECT_EQ(Member().slot16[0], -1);
+  EXPECT_EQ(Q().spiritCalls[1], 0);
+}
+
+TEST_F(SpecialQuestTest, SwordCompanionIsLostAfterTenDays) {
+  Start(QuestSword);
+  Member().equip[0] = Weapon(SwordWeapon);
+  SetUnitLevelByte(Member(), 3);
+  EXPECT_EQ(SwordStep(), 0);
+  EXPECT_EQ(Q().companion, kMember);
+  SetUnitLevelByte(Member(), 5);
+  EXPECT_EQ(SwordStep(), 1);  // the departure is due
+  SwordDeparture();
+  EXPECT_EQ(FindPartySlot(kMember), NoPartySlot);
+  EXPECT_EQ(IsAwayOnQuest(kMember), 1);
+  EXPECT_EQ(QuestAllowsContact(kMember), 1);  // stage 1
+  QuestLetterSent(kMember);
+  EXPECT_EQ(Q().stage, 2);
+  EXPECT_EQ(QuestAllowsContact(kMember), 0);
+  // Stages 2-8: a letter each time the hero has grown; the last invites.
+  for (int level = 4; Q().stage < 9 && level < 20; ++level) {
+    SetUnitLevelByte(*GetCharaUnit(0), level);
+    SwordStep();
+    if (Q().stage % 2 == 1 && Q().stage < 9) QuestLetterSent(kMember);
+  }
+  ASSERT_EQ(Q().stage, 9);
+  ASSERT_GE(Q().meetingTown, 0);
+  QuestLetterRead(Q().letterSerial + 1);  // another letter
+  EXPECT_EQ(Q().stage, 9);
+  QuestLetterRead(Q().letterSerial);
+  EXPECT_EQ(Q().stage, 10);
+  EXPECT_EQ(SwordReunionDue(Q().meetingTown), 1);
+  g_GameHeader.clock = static_cast<std::uint32_t>(Q().deadline) + 1;
+  SwordStep();
+  EXPECT_EQ(Q().stage, 11);
+  EXPECT_EQ(Q().done, 1);
+  EXPECT_EQ(GetCharaRecord(kMember)->state, 7);
+  EXPECT_EQ(IsAwayOnQuest(kMember), 0);
+}
+
+#if defined(ORV_EDITION_DELUXE)
+TEST_F(SpecialQuestTest, FairyBearerBeatenBelowTheRequirementGivesTheWeaponBack) {
+  Start(QuestFairies);
+  const std::int32_t blade = Weapon(FairyWeapon);
+  Member().equip[2] = blade;
+  Q().fairyBearer = kMember;
+  SetUnitLevelByte(Member(), 0);
+  const std::size_t before = g_ItemContainers.partyItems.serials.size();
+  FairyDeparture();
+  EXPECT_EQ(Q().fairyStage, 0);
+  EXPECT_EQ(Q().fairyBearer, NoFairyBearer);
+  EXPECT_EQ(Member().equip[2], -1);
+  EXPECT_EQ(g_ItemContainers.partyItems.serials.size(), before + 1);
+  // At the requirement the blade goes with him and the quest moves on.
+  Member().equip[2] = blade;
+  Q().fairyBearer = kMember;
+  SetUnitLevelByte(Member(), 99);
+  FairyDeparture();
+  EXPECT_EQ(Q().fairyStage, 1);
+  EXPECT_EQ(Member().equip[2], -1);
+}
+#endif
+
+TEST_F(SpecialQuestTest, FairyHeroKeepsTheNameAfterItsFirstFullWidthSpace) {
+  struct Case {
+    const char* old;
+    const char* now;
+  } cases[] = {
+      {"\x97\x64\x90\xb8\x81\x40\x83\x8a\x83\x8a", "\x83\x8a\x83\x8a"},  // a full-width space inside
+      {"\x88\x81@ABC", "\x88\x81@ABC"},                                  // 0x81 0x40 across two characters
+      {"Rin", "Rin"},
+  };
+  for (const Case& c : cases) {
+    char out[NameSize] = {};
+    FairyHeroName(c.old, out, sizeof out);
+    EXPECT_STREQ(out, c.now);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The royal family's rescues and reveals on a made scenario.
+
+#include <gtest/gtest.h>
+
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "event/story/StoryQuests.h"
+#include "event/story/StoryTestKit.h"
+#include "world/SampleScenarioFixture.h"
+#include "world/state/Party.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+class RescueTest : public SampleScenarioFixture {
+ protected:
+  void SetUp() override {
+    SampleScenarioFixture::SetUp();
+    Make(5, 2);
+    ResetTaskScheduler();
+    ClearFollowers();
+    for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;
+    PartyAdd(0, 0);
+    LocationKind = LocationDungeon;
+    g_SceneBlock.dungeonIndex = 3;
+    g_SceneBlock.dungeonFloor = 1;
+    g_SceneBlock.dungeonX = 6;
+    g_SceneBlock.dungeonY = 7;
+    for (int c = 2; c <= 6; ++c) Set(c, 4, 4);
+  }
+  void TearDown() override {
+    KillAllTasks();
+    SampleScenarioFixture::TearDown();
+  }
+  static void Set(int id, int state, int sub) {
+    GetCharaRecord(id)->state = static_cast<std::uint8_t>(state);
+    GetCharaRecord(id)->subState = static_cast<std::uint8_t>(sub);
+  }
+  static void Captive(int id, int x, int y, int dungeon = 3, int floor = 1) {
+    Set(id, 2, 2);
+    CharaRecord* r = GetCharaRecord(id);
+    r->placeKind = 2;
+    r->placeIndex = static_cast<std::uint8_t>(dungeon);
+    r->floor = static_cast<std::uint8_t>(floor);
+    r->placeValue1 = x;
+    r->placeValue2 = y;
+  }
+  static void Rescue() {
+    ASSERT_EQ(QuestTargetCheck(), 1);
+    ASSERT_TRUE(storytest::RunInTask([] { RunQuestScene(); }));
+  }
+};
+
+TEST_F(RescueTest, FamilyStates) {
+  struct Case {
+    const char* what;
+    void (*arrange)();
+    int request;
+    void (*check)();
+  } cases[] = {
+      {"5 found while 4 travels: reunion, 4 revealed, 3 moved to 5's place",
+       [] {
+         Captive(5, 6, 7);
+         Captive(3, 1, 1, 9, 2);
+         Set(4, 3, 3);
+         PartyAdd(1, 4);
+       },
+       32,
+       [] {
+         EXPECT_EQ(FindPartySlot(5), 2);
+         EXPECT_EQ(GetCharaRecord(5)->state, 4);
+         EXPECT_EQ(GetCharaRecord(4)->state, 4);  // no longer under an alias
+         EXPECT_EQ(GetCharaRecord(3)->placeIndex, 3);
+         EXPECT_EQ(GetCharaRecord(3)->floor, 1);
+         EXPECT_EQ(GetCharaRecord(3)->placeValue1, 6);
+         EXPECT_NE(GetCharaRecord(3)->state, 2);
+       }},
+      {"a party of five: the found child follows",
+       [] {
+         Captive(4, 6, 7);
+         for (int s = 1; s < 5; ++s) PartyAdd(s, 10 + s);
+       },
+       16,
+       [] {
+         EXPECT_EQ(FindPartySlot(4), NoPartySlot);
+         int follower = -1;
+         EXPECT_NE(FindCompanionByUnit(4, &follower), 0);
+         EXPECT_EQ(GetCharaRecord(4)->state, 4);
+       }},
+      {"the king found with the elder child under an alias in the party",
+       [] {
+         Captive(2, 6, 7);
+         Captive(3, 1, 1, 9, 2);
+         Set(4, 3, 3);
+         PartyAdd(1, 4);
+       },
+       1,
+       [] {
+         EXPECT_NE(GetCharaRecord(2)->state, 2);
+         EXPECT_EQ(GetCharaRecord(4)->state, 4);
+       }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.arrange();
+    ASSERT_EQ(QuestTargetCheck(), 1) << c.what;
+    EXPECT_EQ(QuestRequest, c.request) << c.what;
+    ASSERT_TRUE(storytest::RunInTask([] { RunQuestScene(); })) << c.what;
+    c.check();
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(RescueTest, NothingOutsideTheCaptivesCellOrFloor) {
+  Captive(2, 6, 8);
+  EXPECT_EQ(QuestTargetCheck(), 0);
+  Captive(2, 6, 7, 3, 2);
+  EXPECT_EQ(QuestTargetCheck(), 0);
+  Captive(2, 6, 7);
+  LocationKind = LocationTown;
+  EXPECT_EQ(QuestTargetCheck(), 0);
+}
+
+TEST_F(RescueTest, TwoAliasesAtATownAreRevealedTogether) {
+  Set(4, 3, 3);
+  Set(5, 3, 3);
+  PartyAdd(1, 4);
+  PartyAdd(2, 5);
+  LocationKind = LocationWorldMap;
+  const TownRecord& t = g_ScenarioHeader.towns[1];
+  g_SceneBlock.worldX = t.x;
+  g_SceneBlock.worldY = t.y;
+  ASSERT_EQ(QuestRevealCheck(), 1);
+  EXPECT_EQ(QuestRevealRequest, 48);
+  ASSERT_TRUE(storytest::RunInTask([] { RunQuestReveal(); }));
+  EXPECT_EQ(GetCharaRecord(4)->state, 4);
+  EXPECT_EQ(GetCharaRecord(5)->state, 4);
+  // Off the town: nothing is due.
+  Set(4, 3, 3);
+  g_SceneBlock.worldX = t.x + 40 > 79 ? t.x - 40 : t.x + 40;
+  EXPECT_EQ(QuestRevealCheck(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The fixed story scenes' decisions: the castle gate, the final dialogue's
+// situations and the riddle statue's months; and the scenes run to their
+// end in a task.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "engine/common/TaskScheduler.h"
+#include "event/story/StoryEvents.h"
+#include "event/story/StoryRules.h"
+#include "event/story/StoryTestKit.h"
+#include "hooks/EventHooks.h"
+#include "shell/GameHeader.h"
+#include "world/SampleScenarioFixture.h"
+#include "world/items/ItemContainers.h"
+#include "world/lists/ItemLists.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+TEST(CastleGateTest, LineAndWayOnBySituationAndCase) {
+  struct Case {
+    int s, c, type, queenOrder;
+    GateScene scene;
+    const char* line;
+    int wayOn;
+  } cases[] = {
+      {1, 1, 0, 0, GateScene::Guard, "王様が勇者を捜しておられる。", 1},
+      {1, 3, 0, 0, GateScene::Guard, "王様は今、誰にもお会いしません。", 0},
+      {1, 3, 0, 1, GateScene::Guard, "お妃様のご命令で通せません。", 0},
+      {2, 2, 0, 0, GateScene::Guard, "王様のご命令で通すわけにいかん。", 0},
+      {1, 4, 0, 0, GateScene::EmptyGate, nullptr, 1},
+      {2, 3, 0, 0, GateScene::EmptyGate, nullptr, 1},
+      {3, 2, 0, 0, GateScene::EmptyGate, nullptr, 1},
+      {1, 2, 0, 0, GateScene::Audience, nullptr, 0},
+      {2, 1, 0, 0, GateScene::Audience, nullptr, 0},
+      {0, 1, 0, 0, GateScene::Guard, "王様は今、誰にもお会いしません。", 0},  // no situation: shut
+      {1, 2, 5, 0, GateScene::EmptyGate, nullptr, 1},  // a town of type 5 always stands empty
+      {0, 0, 5, 0, GateScene::EmptyGate, nullptr, 1},
+  };
+  for (const Case& k : cases) {
+    const GateOutcome g = CastleGate(k.s, k.c, k.type, k.queenOrder);
+    EXPECT_EQ(g.scene, k.scene) << k.s << "," << k.c << "," << k.type;
+    EXPECT_EQ(g.wayOn, k.wayOn) << k.s << "," << k.c << "," << k.type;
+    if (k.line != nullptr) {
+      EXPECT_STREQ(g.guardLine, k.line) << k.s << "," << k.c;
+    }
+  }
+}
+
+TEST(RiddleMonthsTest, StepByTwoWrapAndGuardAnEmptyCalendar) {
+  const GameHeader saved = g_GameHeader;
+  g_GameHeader.monthsPerYear = 12;
+  g_GameHeader.doubleMonth = 11;
+  int m[8] = {};
+  ASSERT_TRUE(RiddleMonths(m));
+  const int expected[8] = {11, 1, 3, 5, 7, 9, 11, 1};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(m[i], expected[i]) << i;
+  // A false proposal is neither the true next nor the one after it.
+  for (int draw = 0; draw < 200; ++draw) {
+    int truth = -1;
+    const int p = 2 + draw % 5;
+    const int proposal = RiddleProposal(m, p, &truth);
+    if (truth) {
+      EXPECT_EQ(proposal, m[p + 1]);
+    } else {
+      const int after = m[p + 1] + 2 > 12 ? m[p + 1] - 10 : m[p + 1] + 2;
+      EXPECT_TRUE(proposal != m[p + 1] && proposal != after && proposal >= 1 && proposal <= 12) << p;
+    }
+  }
+  int positions[4] = {};
+  RiddlePositions(positions);
+  EXPECT_EQ(std::set<int>(positions, positions + 4), (std::set<int>{3, 4, 5, 6}));
+  // No calendar drawn: no riddle can be asked.
+  g_GameHeader.monthsPerYear = 0;
+  EXPECT_FALSE(RiddleMonths(m));
+  g_GameHeader = saved;
+}
+
+class FinalDialogueTest : public SampleScenarioFixture {
+ protected:
+  void SetUp() override {
+    SampleScenarioFixture::SetUp();
+    Make(5, 2);
+  }
+  static void Set(int id, int state, int sub) {
+    GetCharaRecord(id)->state = static_cast<std::uint8_t>(state);
+    GetCharaRecord(id)->subState = static_cast<std::uint8_t>(sub);
+  }
+};
+
+TEST_F(FinalDialogueTest, ChildTravellingWithThePartyOrAsFollower) {
+  for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;
+  PartyAdd(0, 0);
+  ClearFollowers();
+  SetTplByte(GetCharaRecord(4)->unit, tpl::Class, 14);
+  SetTplByte(GetCharaRecord(5)->unit, tpl::Class, 14);
+  Set(4, 4, 4);
+  Set(5, 4, 4);
+  EXPECT_EQ(FinalDialogueChild(), -1);  // nobody travels with the party
+  PartyAdd(1, 5);
+  EXPECT_EQ(FinalDialogueChild(), 5);
+  Set(5, 3, 3);  // under an alias: no accusation
+  EXPECT_EQ(FinalDialogueChild(), -1);
+  PartyRemove(1);
+  AddFollower(4);
+  EXPECT_EQ(FinalDialogueChild(), 4);
+  SetTplByte(GetCharaRecord(4)->unit, tpl::Class, 3);  // not of the royal class
+  EXPECT_EQ(FinalDialogueChild(), -1);
+}
+
+TEST_F(FinalDialogueTest, AccusationAndReplySituations) {
+  // m is character 6 unless its record is empty (state 5).
+  struct Case {
+    int king[2], queen[2], regent[2], other[2];
+    int t, u;
+  } cases[] = {
+      {{4, 5}, {4, 4}, {4, 5}, {4, 4}, 1, 13},
+      {{2, 2}, {4, 4}, {2, 2}, {4, 4}, 2, 2},
+      {{1, 1}, {4, 4}, {6, 10}, {4, 4}, 3, 3},
+      {{4, 4}, {4, 4}, {4, 7}, {4, 4}, 4, 4},
+      {{4, 4}, {4, 4}, {4, 8}, {4, 4}, 6, 6},
+      {{4, 7}, {4, 4}, {4, 4}, {4, 4}, 7, 8},
+      {{4, 4}, {4, 4}, {4, 4}, {2, 2}, 9, 10},
+      {{4, 4}, {4, 4}, {4, 4}, {4, 4}, 10, 13},
+      {{4, 4}, {4, 4}, {4, 4}, {4, 5}, 11, 11},
+      {{4, 6}, {4, 4}, {4, 6}, {4, 5}, 1, 1},
+      {{4, 7}, {4, 10}, {5, 5}, {4, 5}, 7, 12},
+  };
+  for (const Case& c : cases) {
+    Set(2, c.king[0], c.king[1]);
+    Set(3, c.queen[0], c.queen[1]);
+    Set(6, c.regent[0], c.regent[1]);
+    Set(5, c.other[0], c.other[1]);
+    EXPECT_EQ(FinalSituationChild(4), c.t) << c.t << "/" << c.u;
+    EXPECT_EQ(FinalSituationReply(4), c.u) << c.t << "/" << c.u;
+  }
+}
+
+class StoryEventTest : public SampleScenarioFixture {
+ protected:
+  void SetUp() override {
+    SampleScenarioFixture::SetUp();
+    Make(5, 2);
+    ResetTaskScheduler();
+    for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;
+    PartyAdd(0, 0);
+  }
+  void TearDown() override {
+    KillAllTasks();
+    SampleScenarioFixture::TearDown();
+  }
+  static bool Run(void (*start)(StoryTaskBlock*), StoryTaskBlock& block, std::deque<int> keys = {}) {
+    return storytest::RunInTask(
+        [&] {
+          start(&block);
+          while (block.state != 0) WaitFrames(1);
+        },
+        std::move(keys));
+  }
+};
+
+TEST_F(StoryEventTest, StatueStaysStoneWithoutTheBellAndAsksWithIt) {
+  StoryTaskBlock block{};
+  ASSERT_TRUE(Run(StartRiddleStatue, block));
+  EXPECT_EQ(TestScenarioFlag(60), 0);
+  EXPECT_EQ(g_GameHeader.storySwitch116, 0);
+  // With the golden bell the statue wakes, greets and asks five questions.
+  AddPartyItem(NewInstanceOf(InstanceKindOf(293, 0), 293));
+  std::deque<int> answers;
+  for (int i = 0; i < 40; ++i) answers.push_back(i % 2 ? storytest::Enter : storytest::Key2);
+  ASSERT_TRUE(Run(StartRiddleStatue, block, answers));
+  EXPECT_EQ(TestScenarioFlag(60), 1);
+}
+
+TEST_F(StoryEventTest, GrailWorksOnlyInTheDoubleMonthAndTheFerryIsSeenOnce) {
+  StoryTaskBlock block{};
+  g_GameHeader.doubleMonth = 3;
+  g_GameHeader.month = 2;
+  ASSERT_TRUE(Run(StartGrailPlaced, block));
+  EXPECT_EQ(g_GameHeader.storySwitch108, 0);
+  g_GameHeader.month = 3;
+  ASSERT_TRUE(Run(StartGrailPlaced, block));
+  EXPECT_EQ(g_GameHeader.storySwitch108, 1);
+  ASSERT_TRUE(Run(StartFerry, block));
+  EXPECT_EQ(TestScenarioFlag(62), 1);
+  ASSERT_TRUE(Run(StartSealedStone, block));
+  EXPECT_EQ(TestScenarioFlag(61), 1);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The temple and the fortune teller in the whole program: a new game, a warp
+// before the castle town's temple door, talk and (deluxe) information, then a
+// warp before the inn's door and a fortune; golden frames of each screen and
+// state dumps after each building.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string LineOf(const std::string& dump, const std::string& prefix) {
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) return line;
+  return {};
+}
+
+class FacilityRun : public ::testing::TestWithParam<const char*> {};
+
+// Scenario 1,2,3,4,5 at difficulty 1: the castle town (town 0) has the temple
+// door at (5, 28) in both editions and the inn with the fortune teller at
+// (5, 10) (deluxe) or (14, 19) (standard); the party is warped onto the cell
+// below a door and steps north into it.
+TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
+  const bool deluxe = std::string(GetParam()) == "deluxe";
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+
+  constexpr int kEnter = 13, kNorth = '8';
+  std::ostringstream script;
+  std::vector<std::pair<int, std::string>> shots;
+  const auto tap = [&](int frame, int vk) { script << frame << " key tap " << vk << "\n"; };
+  const auto dump = [&](int frame, const char* name) {
+    script << frame << " test dump " << (folder.Path() / name).string() << "\n";
+  };
+  script << "100 test warp town 0 5 29\n";
+  tap(130, kNorth);
+  shots.push_back({250, "temple-menu"});
+  tap(260, '1');
+  shots.push_back({290, "temple-welcome"});
+  tap(300, kEnter);
+  if (deluxe) {
+    tap(340, '2');
+    shots.push_back({370, "temple-guidance"});
+    for (int f : {380, 410, 440, 470}) tap(f, kEnter);
+  }
+  tap(520, '9');
+  dump(580, "after-temple.txt");
+  script << "600 test warp town 0 " << (deluxe ? "5 11" : "14 20") << "\n";
+  tap(630, kNorth);
+  tap(760, '4');
+  shots.push_back({790, "fortune-offer"});
+  tap(800, '1');
+  shots.push_back({830, "fortune"});
+  tap(840, kEnter);
+  tap(880, kEnter);
+  tap(920, '9');
+  dump(1000, "after-inn.txt");
+
+  const fs::path scriptFile = folder.Path() / "script.txt";
+  std::ofstream(scriptFile) << script.str();
+  std::vector<std::string> args = {"--edition", GetParam(), "--game", game.string(), "--frames", "1020",
+                                   "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", scriptFile.string()};
+  for (const auto& [frame, name] : shots)
+    args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (folder.Path() / (name + ".png")).string()});
+  const ProgramResult r = RunBuiltProgram("orv-run", args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::string temple = ReadAll(folder.Path() / "after-temple.txt");
+  EXPECT_NE(LineOf(temple, "scene 8000, location 8000").find("town 0 at 5,29"), std::string::npos) << temple;
+  if (deluxe) {
+    EXPECT_EQ(LineOf(temple, "temple words:").rfind("temple words: mission 1 (first visit 1)", 0), 0u) << temple;
+  }
+  const std::string inn = ReadAll(folder.Path() / "after-inn.txt");
+  EXPECT_NE(LineOf(inn, "scene 8000, location 8000").find(deluxe ? "town 0 at 5,11" : "town 0 at 14,20"),
+            std::string::npos)
+      << inn;
+  EXPECT_EQ(LineOf(inn, "gold 0,").rfind("gold 0,", 0), 0u) << inn;  // the fortune was free
+  for (const auto& [frame, name] : shots) {
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb((folder.Path() / (name + ".png")).string(), rgb, w, h)) << name;
+    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-facility-" + name, rgb);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, FacilityRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
