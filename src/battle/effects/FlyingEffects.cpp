@@ -12,7 +12,8 @@
 #include "engine/display/SpriteHandle.h"
 
 namespace {
-constexpr int AnimatedMissiles[3] = {3156, 3196, 3220};
+// The drain's flight and its two streams (hit points, magic points) are animated too.
+constexpr int AnimatedMissiles[6] = {3156, 3196, 3200, 3204, 3208, 3220};
 constexpr int DirectionalMissiles[7] = {3160, 3172, 3176, 3180, 3184, 3188, 3192};
 constexpr int DirectionalThrown[4] = {3180, 3184, 3188, 3192};
 constexpr int EffectFrames = 4;

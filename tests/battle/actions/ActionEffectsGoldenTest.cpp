@@ -1,5 +1,6 @@
 // Golden frames of spells on the battle field: a group attack with its
-// effects on every foe at once, and a creature called to the field.
+// effects on every foe at once, a creature called to the field, a drain's
+// flight and stream, and the smoke's shade.
 
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "battle/BattleCells.h"
 #include "battle/actions/ActionEffects.h"
 #include "battle/backdrop/Backdrop.h"
+#include "battle/effects/BattleEffects.h"
+#include "battle/effects/EffectRequest.h"
 #include "battle/backdrop/BattlefieldKind.h"
 #include "battle/field/BattleGrid.h"
 #include "battle/grid/Placement.h"
@@ -44,6 +47,8 @@ std::vector<int> GoldenCells() {
   for (int c = 3232; c < 3236; ++c) cells.push_back(c);  // casting
   for (int c = 3284; c < 3288; ++c) cells.push_back(c);  // magic drained away
   for (int c = 3264; c < 3280; ++c) cells.push_back(c);  // the creatures' entrances
+  for (int c = 3200; c < 3212; ++c) cells.push_back(c);  // a drain's flight and streams
+  for (int c = 3256; c < 3260; ++c) cells.push_back(c);  // sparkle
   return cells;
 }
 
@@ -119,7 +124,9 @@ class ActionEffectsGoldenTest : public FieldScenario {
     SortSpriteDepth();
   }
 
-  void Spell(int code, int targetKind, int power) {
+  void Spell(int code, int targetKind, int power, int secondKind = 0, int second = NoSlot) {
+    Items.Rows[kRow].TargetValue = static_cast<std::uint8_t>(secondKind);
+    Unit(0)->magic.secondTarget = second;
     Items.Rows[kRow].TargetClass = static_cast<std::uint8_t>(targetKind);
     Items.Rows[kRow].EffectPower = static_cast<std::uint8_t>(power);
     records[0].slot16[0] = kRow;
@@ -164,6 +171,36 @@ TEST_F(ActionEffectsGoldenTest, AGroupAttackAndASummon) {
   }
   ASSERT_EQ(summon.done, 1);
   EXPECT_FALSE(IsSlotEmpty(10));
+
+  // A drain: the flight to the drained foe, then the stream back, half-way.
+  records[0].working[ValHp] = 40;
+  Spell(0x30, 1, 20, 4, 7);
+  const int flight = MissileFrames(0, 7), stream = MissileFrames(7, 0);
+  const int casting = EffectDelay() * 4;
+  const int flightFrame = casting + flight / 2, streamFrame = casting + flight + casting + stream / 2;
+  Cast drain{0x30};
+  ASSERT_TRUE(StartTask(CastBody, reinterpret_cast<std::uintptr_t>(&drain)));
+  for (frame = 0; frame < 400 && !drain.done; ++frame) {
+    frames.Frames(1);
+    if (frame == flightFrame) Expect(display, "drain-flight");
+    if (frame == streamFrame) Expect(display, "drain-stream");
+  }
+  ASSERT_EQ(drain.done, 1);
+  EXPECT_EQ(records[7].working[ValHp], 70);
+  EXPECT_EQ(records[0].working[ValHp], 60);
+
+  // The smoke's shade lies over the field while the smoke lasts.
+  Spell(0x54, 5, 3);
+  Cast smoke{0x54};
+  ASSERT_TRUE(StartTask(CastBody, reinterpret_cast<std::uintptr_t>(&smoke)));
+  for (frame = 0; frame < 400 && !smoke.done; ++frame) frames.Frames(1);
+  ASSERT_EQ(smoke.done, 1);
+  frames.Frames(1);
+  EXPECT_TRUE(IsFieldShadeUp());
+  Expect(display, "smoke");
+  EndFieldShade();
+  frames.Frames(2);
+  EXPECT_FALSE(IsFieldShadeUp());
 }
 
 }  // namespace
