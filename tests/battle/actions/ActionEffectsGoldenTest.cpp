@@ -16,6 +16,7 @@
 #include "battle/move/Walk.h"
 #include "battle/sprites/UnitSprites.h"
 #include "battle/state/BattleState.h"
+#include "battle/state/FighterValues.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
@@ -201,6 +202,16 @@ TEST_F(ActionEffectsGoldenTest, AGroupAttackAndASummon) {
   EndFieldShade();
   frames.Frames(2);
   EXPECT_FALSE(IsFieldShadeUp());
+
+  // A look change: the caster takes on a foe's looks.
+  Spell(0x80, 1, 0);
+  Cast look{0x80};
+  ASSERT_TRUE(StartTask(CastBody, reinterpret_cast<std::uintptr_t>(&look)));
+  for (frame = 0; frame < 400 && !look.done; ++frame) frames.Frames(1);
+  ASSERT_EQ(look.done, 1);
+  EXPECT_EQ(FighterLooks(records[0]), FoeLooks);
+  frames.Frames(2);
+  Expect(display, "look-change");
 }
 
 }  // namespace
