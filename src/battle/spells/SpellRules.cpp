@@ -357,8 +357,9 @@ int SpellDamageRoll(std::int32_t id, int damageCode, int casterIsFoe, const Unit
   const int i = Working(caster, ValIntelligence);
   const int base = (i / 2 + PowerOf(row)) / (casterIsFoe ? 5 : 2) + 1;
   const int spread = 4 * base / 5;
-  // A base too small to spread has no random part.
-  int d = base / 5 + (spread > 0 ? Random() % spread : 0);
+  // A base too small to spread still draws; the draw adds nothing.
+  const int drawn = Random();
+  int d = base / 5 + (spread > 0 ? drawn % spread : 0);
   int element = 0, group = 0;
   switch (damageCode) {
     case 1: case 2: element = 1; group = 4; break;
@@ -384,8 +385,11 @@ int BanishRoll(std::int32_t id, const UnitRecord* target, int byNumber) {
   if (row == nullptr || target == nullptr) return 0;
   const int a = Random() % (Level(target) + 1);
   const int p = PowerOf(row);
-  if (p <= 0) return 0;  // no power, nothing to banish with
-  const int d = Random() % p;
+  // No power: the draw is still made (the sequence of draws stays as it is)
+  // and counts 0, which banishes nothing.
+  const int drawn = Random();
+  if (p <= 0) return 0;
+  const int d = drawn % p;
   return d > a && ClassOneOf(target, {8, 9}) && !IsCurrentSpecialUnit(target) ? 1 : 0;
 }
 

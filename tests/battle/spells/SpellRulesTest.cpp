@@ -216,11 +216,14 @@ TEST_F(SpellRulesTest, FireAgainstAWeakUnitInFireProofArmourIsDoubledThenHalved)
   int cold = 0;
   SpellDamageRoll(kRow, 5, 0, &caster_, &target_, &cold, 1);
   EXPECT_EQ(cold, plain);
-  // A base of 1 has no spread and deals nothing, without dividing by zero.
+  // A base of 1 has no spread and deals nothing, without dividing by zero;
+  // its draw is still made, so the draws after it stay where they were.
   Row().EffectPower = 0;
   int none = -1;
+  ResetRandomDrawCount();
   EXPECT_EQ(SpellDamageRoll(kRow, 7, 1, &caster_, &target_, &none, 1), 0);
   EXPECT_EQ(none, 0);
+  EXPECT_EQ(RandomDrawCount(), 1u);
 }
 
 TEST_F(SpellRulesTest, BanishWorksOnlyOnClassesEightAndNine) {
@@ -236,8 +239,10 @@ TEST_F(SpellRulesTest, BanishWorksOnlyOnClassesEightAndNine) {
       EXPECT_EQ(r, 0.0) << cls;
     }
   }
-  Row().EffectPower = 0;  // no power: never, and no division
+  Row().EffectPower = 0;  // no power: never, and no division; both draws made
+  ResetRandomDrawCount();
   EXPECT_EQ(BanishRoll(kRow, &target_, 1), 0);
+  EXPECT_EQ(RandomDrawCount(), 2u);
   SetUnitLevelByte(target_, 0);
   Row().EffectPower = 1;
   int power = 0;
