@@ -17,6 +17,11 @@ namespace {
 
 class FieldStepTest : public FieldScenario {
  protected:
+  // A command's scene (the ferry) may leave its task running.
+  void TearDown() override {
+    KillAllTasks();
+    FieldScenario::TearDown();
+  }
   int Step(std::uint8_t code) {
     FieldInputBlock input{0, 1, code, 0};
     std::int32_t busy = 0;

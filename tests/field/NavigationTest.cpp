@@ -75,11 +75,11 @@ TEST_F(NavigationTest, TownEdgesDoorsAndGate) {
   t.cells[15 + 9 * TownMapWidth].type = TownCellGate;
   t.cells[15 + 5 * TownMapWidth].type = TownCellHallDoor;
   InTown(0, 15, 10);
-  TownMoveInput(FacingNorth);
+  // The gate's scene runs in a task, as the field's step does.
+  EXPECT_TRUE(storytest::RunInTask([] { TownMoveInput(FacingNorth); }));
   EXPECT_EQ(g_SceneBlock.townY, 10);
   // In a castle town of type 5 the gate stands empty and lets the party in.
   t.type = 5;
-  ResetTaskScheduler();
   EXPECT_TRUE(storytest::RunInTask([] { TownMoveInput(FacingNorth); }));
   EXPECT_EQ(g_SceneBlock.townX, 15);
   EXPECT_EQ(g_SceneBlock.townY, 6);

@@ -199,6 +199,9 @@ DriverBattle BattleDriver::Run(int n) {
       break;
     }
   }
+  // What the battle leaves running (a timed speech bubble, a message window)
+  // ends with it, so the next battle starts with no task of this one.
+  KillAllTasks();
   b.unitTurns = UnitTurnsSoFar();
   b.outcome = request.outcome;
   b.leaderTurns = request.leaderTurns;

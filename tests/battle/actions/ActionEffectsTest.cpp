@@ -57,6 +57,7 @@ class ActionEffectsTest : public BattleFixture {
     g_GameHeader.specialQuestFinished = 0;
   }
   void TearDown() override {
+    KillAllTasks();
     SetSpellMessageObserver(nullptr);
     FreeItemTable(&Items);
     FreeCharaTemplates(&CharaTemplates);
