@@ -37,8 +37,10 @@ bool QuestWordsFit(const SpecialQuestState& s) {
   if (s.type > LastSpecialQuestType || s.active > QuestCompanionAway || s.done > 1) return false;
   if (!CharaOrNone(s.companion, -1) || s.stage < 0 || s.stage > kLastStage) return false;
   if (s.meetingTown < -1 || s.meetingTown >= kMeetingTowns) return false;
-  for (std::int32_t w : s.spiritsWon)
+  for (int i = 0; i < SpiritsWonCount; ++i) {
+    const std::int32_t w = s.spiritsWon[i];
     if (w != -1 && (w < kFirstSpirit || w > kLastSpirit)) return false;
+  }
   if (!CharaOrNone(s.spiritBearer, NoBearer) || !CharaOrNone(s.scytheBearer, NoBearer) ||
       !CharaOrNone(s.dragonBearer, NoBearer))
     return false;
@@ -58,7 +60,8 @@ void ResetSpecialQuestState(SpecialQuestState* s) {
   s->companion = -1;
   s->letterSerial = -1;
   s->meetingTown = -1;
-  for (auto& w : s->spiritsWon) w = -1;
+  // By index: the record is packed, so no reference may bind to its words.
+  for (int i = 0; i < SpiritsWonCount; ++i) s->spiritsWon[i] = -1;
   s->spiritBearer = NoBearer;
   s->scytheBearer = NoBearer;
   s->dragonBearer = NoBearer;

@@ -68,8 +68,9 @@ bool IsWeaponNumber(std::int32_t serial, int number) {
 }
 
 void ResetSpirits() {
-  for (auto& c : Q().spiritCalls) c = 0;
-  for (auto& s : Q().spiritsWon) s = -1;
+  // By index: the record is packed, so no reference may bind to its words.
+  for (int i = 0; i < SpiritKindCount; ++i) Q().spiritCalls[i] = 0;
+  for (int i = 0; i < SpiritsWonCount; ++i) Q().spiritsWon[i] = -1;
 }
 
 // Slots 16-18 hold item numbers.
@@ -140,7 +141,11 @@ void DrawOpenTownCell(int town, int* outX, int* outY) {
 
 void SetUpSpecialQuests() {
   ResetSpecialQuestState(&Q());
-  DrawOpenTownCell(0, &Q().sageX, &Q().sageY);
+  // Through locals: the record is packed, its words have no alignment.
+  int x = 0, y = 0;
+  DrawOpenTownCell(0, &x, &y);
+  Q().sageX = x;
+  Q().sageY = y;
   CreateUnit(SageTemplate, 0, &Q().sage, 0, 0);
 }
 
@@ -435,8 +440,8 @@ int SpiritsDue() {
     return 0;
   }
   if (id == 4 || id == 5) return 0;
-  for (const std::int32_t s : Q().spiritsWon)
-    if (s == -1) return 0;
+  for (int i = 0; i < SpiritsWonCount; ++i)
+    if (Q().spiritsWon[i] == -1) return 0;
   return 1;
 }
 
@@ -540,8 +545,8 @@ int DragonDue() {
   }
   const UnitRecord* u = GetCharaUnit(Q().dragonBearer);
   if (u == nullptr || UnitTemplateNumber(*u) != YoungDragonTemplate || TplByte(*u, tpl::Speech) != 1) return 0;
-  for (const std::int32_t f : Q().stoneFound)
-    if (!f) return 0;
+  for (int i = 0; i < DragonStoneCount; ++i)
+    if (!Q().stoneFound[i]) return 0;
   int stones = 0;
   for (const std::int32_t s : g_ItemContainers.partyItems.serials) {
     const int n = ItemTableNumber(s);
