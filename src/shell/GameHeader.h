@@ -57,7 +57,7 @@ struct GameHeader {
   std::uint8_t specialQuestKind;
   std::int32_t specialQuestStarted;
   std::int32_t fieldSwitch133;
-  // 1 once the fortune teller told of the sealed weapon (OmenDue, Part 3.144);
+  // 1 once the fortune teller told of the sealed weapon (OmenDue);
   // the detection and the look-around in a town look for the hidden
   // labyrinth entrance only then.
   std::int32_t fieldCondition137;
@@ -88,8 +88,8 @@ struct GameHeader {
   GameOptions options;
 #if defined(ORV_EDITION_DELUXE)
   std::int32_t autoSave;
-  // The temple's and the fortune teller's words (Parts 3.144, 3.147); the
-  // companion conversation reads 344-360 and 388 (piece-02 Part 5.124).
+  // The temple's and the fortune teller's words; the
+  // companion conversation reads 344-360 and 388.
   std::int32_t missionTold;            // 264 the temple told the hero's mission
   std::int32_t summonPrologueShown;    // 268
   PriorityEventPair priorityEvents[16];

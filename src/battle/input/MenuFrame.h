@@ -1,5 +1,5 @@
 #pragma once
-// The frame every order menu shares (Part 4.140): a title row, the question
+// The frame every order menu shares: a title row, the question
 // in the HUD caption bar, one poll a frame by the control mode (keys, the
 // mouse, or keys first and then the mouse), a frame between polls, and at
 // the end one more frame, the widgets released, the member and pick markers

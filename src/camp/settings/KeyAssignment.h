@@ -1,6 +1,6 @@
 #pragma once
 // Picking a new key table for one of the battle's two command menus, key
-// by key from ① to ⑧ (Part 5.120): each command goes to one key only, "初期設定"
+// by key from ① to ⑧: each command goes to one key only, "初期設定"
 // gives the default table at any point. The single-unit menu gives every
 // key one of its eight commands; the whole-party menu gives its three
 // commands to keys of the player's choice and "設定しない" (0) to the others,

@@ -1,5 +1,5 @@
 #pragma once
-// The settings screen (設定, Part 5.120): the options of the running game on
+// The settings screen (設定): the options of the running game on
 // one page of eight rows of value buttons, the movement and cursor speeds,
 // and the keys of the battle's two command menus. The page works on an
 // 8-byte copy of the options that ApplyOptions writes back when the page is

@@ -1,5 +1,5 @@
 #pragma once
-// The sealed route to the enemy's stronghold (Part 3.125): which story
+// The sealed route to the enemy's stronghold: which story
 // variant the scenario has, the sealed item and its key item that the temple
 // exchanges for the route's item, and whether the trip to the other world may
 // be offered. The temple and the fortune teller ask these.
