@@ -1,6 +1,6 @@
 #include "hooks/CampServiceHooks.h"
 
-#include "event/story/SpecialQuests.h"
+#include "event/story/SageQuests.h"
 
 #include "camp/screen/ScreenTaskBlock.h"
 

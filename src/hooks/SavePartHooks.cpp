@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "event/slots/EventSlot.h"
-#include "event/story/SpecialQuestState.h"
+#include "event/story/SageQuestState.h"
 
 void ClearSavePartStandIns() {
   ClearEventSlotTable();

@@ -8,7 +8,7 @@
 #include "edition/Edition.h"
 #include "field/FieldTestScenario.h"
 #include "field/occurrence/Occurrences.h"
-#include "event/story/SpecialQuestState.h"
+#include "event/story/SageQuestState.h"
 #include "shell/GameHeader.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"

@@ -38,7 +38,7 @@
 #include "world/common/GameRandom.h"
 #include "world/story/Ending.h"
 #include "world/story/Prologue.h"
-#include "event/story/SpecialQuests.h"
+#include "event/story/SageQuests.h"
 #include "world/records/OtherWorldBlock.h"
 
 namespace {

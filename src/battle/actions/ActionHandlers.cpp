@@ -24,7 +24,7 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "hooks/BattleHooks.h"
-#include "hooks/SpecialQuestHooks.h"
+#include "hooks/SageQuestHooks.h"
 #include "shell/SeenBits.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"

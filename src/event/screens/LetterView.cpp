@@ -1,6 +1,6 @@
 #include "event/screens/LetterView.h"
 
-#include "event/story/SpecialQuests.h"
+#include "event/story/SageQuests.h"
 
 #include <cstdio>
 #include <cstring>

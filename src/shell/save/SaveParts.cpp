@@ -7,7 +7,7 @@
 #include "engine/program/SceneWords.h"
 #include "event/save/EventSlotImage.h"
 #include "event/slots/EventSlot.h"
-#include "event/story/SpecialQuestState.h"
+#include "event/story/SageQuestState.h"
 #include "world/items/ItemContainers.h"
 #include "world/letters/Letters.h"
 #include "world/items/ItemImages.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "event/story/SpecialQuestState.h"
+#include "event/story/SageQuestState.h"
 #include "shell/GameHeader.h"
 #include "battle/BattleFixture.h"
 #include "battle/actions/ActionEffects.h"
@@ -19,7 +19,7 @@
 #include "battle/turn/BattleTurn.h"
 #include "battle/turn/Timeline.h"
 #include "engine/common/TaskScheduler.h"
-#include "hooks/SpecialQuestHooks.h"
+#include "hooks/SageQuestHooks.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"

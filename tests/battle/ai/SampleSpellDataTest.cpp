@@ -63,7 +63,7 @@ class SampleSpellData : public ::testing::Test {
 };
 TempFolder* SampleSpellData::folder_ = nullptr;
 
-// The kind byte each battle effect code is tested with (Parts 4.161-4.163).
+// The kind byte each battle effect code is tested with.
 const std::map<int, int> kKindOfCode = {
     {0x00, 45}, {0x01, 45}, {0x10, 46}, {0x20, 47}, {0x21, 49}, {0x22, 48}, {0x23, 49}, {0x24, 50},
     {0x30, 9},  {0x40, 10}, {0x50, 24}, {0x51, 24}, {0x52, 25}, {0x53, 26}, {0x54, 19}, {0x55, 28},

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "event/story/SpecialQuestState.h"
+#include "event/story/SageQuestState.h"
 
 namespace {
 

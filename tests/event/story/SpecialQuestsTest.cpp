@@ -9,7 +9,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "event/story/StoryTestKit.h"
-#include "event/story/SpecialQuests.h"
+#include "event/story/SageQuests.h"
 #include "shell/GameHeader.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/gen/town/TownMaps.h"

@@ -1,6 +1,6 @@
 // The detail panel's texts and the item-use tests.
 
-#include "event/story/SpecialQuestState.h"
+#include "event/story/SageQuestState.h"
 #include <gtest/gtest.h>
 
 #include <cstring>

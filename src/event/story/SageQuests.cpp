@@ -1,4 +1,4 @@
-#include "event/story/SpecialQuests.h"
+#include "event/story/SageQuests.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "event/story/SpecialQuestScenes.h"
+#include "event/story/SageQuestScenes.h"
 
 #include <cstring>
 #include <string>
@@ -9,14 +9,14 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "event/screens/ScriptScreens.h"
-#include "event/story/SpecialQuests.h"
+#include "event/story/SageQuests.h"
 #include "event/story/StoryLines.h"
 #include "event/story/StoryStage.h"
 #include "field/occurrence/Occurrences.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/EventHooks.h"
 #include "hooks/FieldLifeHooks.h"
-#include "hooks/SpecialQuestHooks.h"
+#include "hooks/SageQuestHooks.h"
 #include "hooks/TownHooks.h"
 #include "shell/GameHeader.h"
 #include "world/gen/NewGameSteps.h"

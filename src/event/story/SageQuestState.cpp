@@ -1,4 +1,4 @@
-#include "event/story/SpecialQuestState.h"
+#include "event/story/SageQuestState.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,11 +1,11 @@
 #pragma once
 // The special quests: the sage's offer in the first town, the quest weapons'
 // hooks in equipment, battles and facilities, and the checks that bring
-// each quest to its end. The scenes are in SpecialQuestScenes.h.
+// each quest to its end. The scenes are in SageQuestScenes.h.
 
 #include <cstdint>
 
-#include "event/story/SpecialQuestState.h"
+#include "event/story/SageQuestState.h"
 
 struct UnitRecord;
 
