@@ -15,26 +15,13 @@
 #include "engine/display/GoldenFrame.h"
 #include "platform/PngWriter.h"
 #include "support/RunProgram.h"
+#include "support/StateDump.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string LineOf(const std::string& dump, const std::string& prefix) {
-  std::istringstream in(dump);
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(prefix, 0) == 0) return line;
-  return {};
-}
 
 class FacilityRun : public ::testing::TestWithParam<const char*> {};
 

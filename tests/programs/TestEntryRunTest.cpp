@@ -9,27 +9,13 @@
 #include <string>
 
 #include "support/RunProgram.h"
+#include "support/StateDump.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The line of a dump that starts with `prefix` (empty when there is none).
-std::string LineOf(const std::string& dump, const std::string& prefix) {
-  std::istringstream in(dump);
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(prefix, 0) == 0) return line;
-  return {};
-}
 
 class TestEntryRun : public ::testing::TestWithParam<const char*> {};
 
