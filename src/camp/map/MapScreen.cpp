@@ -111,7 +111,7 @@ int LookColour(int lookFlag, int look) {
   return ColourPlain;
 }
 
-bool SecondWorldPlace(int flag) { return HasSecondWorld && flag != 0; }
+bool PlaceInSecondWorld(int flag) { return HasSecondWorld && flag != 0; }
 
 }  // namespace
 
@@ -154,22 +154,22 @@ std::vector<MapPlace> MapPlaces(int mode) {
   std::vector<MapPlace> places;
   for (int t = 0; t < static_cast<int>(Towns().size()); ++t) {
     const TownRecord& r = Towns()[static_cast<std::size_t>(t)];
-    if (!TownListed(t) || SecondWorldPlace(r.secondWorld)) continue;
+    if (!TownListed(t) || PlaceInSecondWorld(r.secondWorld)) continue;
     if (mode == MapModeLook && r.visited == 0) continue;
-    places.push_back({PlaceTown, static_cast<std::int16_t>(t)});
+    places.push_back({MapPlaceTown, static_cast<std::int16_t>(t)});
   }
   for (int d = 0; d < LastDungeon(); ++d) {
     const DungeonRecord& r = Dungeons()[static_cast<std::size_t>(d)];
-    if (SecondWorldPlace(r.secondWorld)) continue;
+    if (PlaceInSecondWorld(r.secondWorld)) continue;
     if (mode == MapModeLook && r.visited == 0) continue;
-    places.push_back({PlaceDungeon, static_cast<std::int16_t>(d)});
+    places.push_back({MapPlaceDungeon, static_cast<std::int16_t>(d)});
   }
   if (mode == MapModeLook) {
     bool listed[RegionNameCount] = {};
     for (const RegionBlock& b : g_World.blocks) {
       if (b.reserved == 0 || b.nameIndex < 0 || b.nameIndex >= RegionNameCount || listed[b.nameIndex]) continue;
       listed[b.nameIndex] = true;
-      places.push_back({PlaceRegion, static_cast<std::int16_t>(b.nameIndex)});
+      places.push_back({MapPlaceRegion, static_cast<std::int16_t>(b.nameIndex)});
     }
   }
   return places;
@@ -179,15 +179,15 @@ const char* MapPlaceName(const MapPlace& place) {
   static std::string name;
   name.clear();
   switch (place.kind) {
-    case PlaceTown:
+    case MapPlaceTown:
       if (place.index >= 0 && static_cast<std::size_t>(place.index) < Towns().size())
         name = FieldText(Towns()[static_cast<std::size_t>(place.index)].name, sizeof(TownRecord::name));
       break;
-    case PlaceDungeon:
+    case MapPlaceDungeon:
       if (place.index >= 0 && static_cast<std::size_t>(place.index) < Dungeons().size())
         name = FieldText(Dungeons()[static_cast<std::size_t>(place.index)].name, sizeof(DungeonRecord::name));
       break;
-    case PlaceRegion:
+    case MapPlaceRegion:
       if (place.index >= 0 && place.index < RegionNameCount)
         name = FieldText(g_World.regionNames[place.index], RegionNameSize);
       break;
@@ -213,12 +213,12 @@ const char* MapListKeys(int count, int page, int mode, bool selected) {
 
 void MovePartyTo(const MapPlace& place) {
   int x = -1, y = -1;
-  if (place.kind == PlaceTown && place.index >= 0 && static_cast<std::size_t>(place.index) < Towns().size()) {
+  if (place.kind == MapPlaceTown && place.index >= 0 && static_cast<std::size_t>(place.index) < Towns().size()) {
     const TownRecord& r = Towns()[static_cast<std::size_t>(place.index)];
     g_SceneBlock.worldPlaceKind = LocationByteTown;
     x = r.x;
     y = r.y;
-  } else if (place.kind == PlaceDungeon && place.index >= 0 &&
+  } else if (place.kind == MapPlaceDungeon && place.index >= 0 &&
              static_cast<std::size_t>(place.index) < Dungeons().size()) {
     const DungeonRecord& r = Dungeons()[static_cast<std::size_t>(place.index)];
     g_SceneBlock.worldPlaceKind = LocationByteDungeon;
@@ -292,12 +292,12 @@ void PlaceMarkerAt(MapSprites& s, int x, int y) {
 void ShowSelection(MapSprites& s, const MapPlace& place) {
   DestroySprite(&s.place);
   for (std::size_t b = 0; b < s.blocks.size(); ++b) ShowBlock(s.blocks[b], static_cast<int>(b), false);
-  if (place.kind == PlaceTown && static_cast<std::size_t>(place.index) < Towns().size()) {
+  if (place.kind == MapPlaceTown && static_cast<std::size_t>(place.index) < Towns().size()) {
     PlaceMarkerAt(s, Towns()[static_cast<std::size_t>(place.index)].x, Towns()[static_cast<std::size_t>(place.index)].y);
-  } else if (place.kind == PlaceDungeon && static_cast<std::size_t>(place.index) < Dungeons().size()) {
+  } else if (place.kind == MapPlaceDungeon && static_cast<std::size_t>(place.index) < Dungeons().size()) {
     PlaceMarkerAt(s, Dungeons()[static_cast<std::size_t>(place.index)].x,
                   Dungeons()[static_cast<std::size_t>(place.index)].y);
-  } else if (place.kind == PlaceRegion) {
+  } else if (place.kind == MapPlaceRegion) {
     for (std::size_t b = 0; b < s.blocks.size() && b < g_World.blocks.size(); ++b)
       ShowBlock(s.blocks[b], static_cast<int>(b), g_World.blocks[b].nameIndex == place.index);
   }

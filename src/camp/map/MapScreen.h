@@ -22,9 +22,9 @@ void MapScreenTask(std::uintptr_t block);
 int MapCellColour(int x, int y, int mode);
 
 // A listed place: kind 1 town, 2 dungeon, 3 region, and its index.
-inline constexpr int PlaceTown = 1;
-inline constexpr int PlaceDungeon = 2;
-inline constexpr int PlaceRegion = 3;
+inline constexpr int MapPlaceTown = 1;
+inline constexpr int MapPlaceDungeon = 2;
+inline constexpr int MapPlaceRegion = 3;
 struct MapPlace {
   std::int16_t kind;
   std::int16_t index;

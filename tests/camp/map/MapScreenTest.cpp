@@ -81,16 +81,16 @@ TEST_F(MapScreenTest, ColoursByMode) {
 TEST_F(MapScreenTest, EachModeListsItsPlaces) {
   const auto look = MapPlaces(MapModeLook);
   ASSERT_EQ(look.size(), 3u);  // the visited town and dungeon, one region
-  EXPECT_EQ(look[0].kind, PlaceTown);
+  EXPECT_EQ(look[0].kind, MapPlaceTown);
   EXPECT_EQ(look[0].index, 1);
-  EXPECT_EQ(look[1].kind, PlaceDungeon);
+  EXPECT_EQ(look[1].kind, MapPlaceDungeon);
   EXPECT_EQ(look[1].index, 1);
-  EXPECT_EQ(look[2].kind, PlaceRegion);
+  EXPECT_EQ(look[2].kind, MapPlaceRegion);
   EXPECT_STREQ(MapPlaceName(look[2]), "North");
   const auto warp = MapPlaces(MapModeWarp);
   ASSERT_EQ(warp.size(), 4u);  // every town, every dungeon but the last, no region
   EXPECT_STREQ(MapPlaceName(warp[0]), "Aton");
-  EXPECT_EQ(warp[3].kind, PlaceDungeon);
+  EXPECT_EQ(warp[3].kind, MapPlaceDungeon);
   EXPECT_EQ(warp[3].index, 1);
 }
 
@@ -108,17 +108,17 @@ TEST_F(MapScreenTest, ListOptions) {
 TEST_F(MapScreenTest, TheWarpMovesThePartyToThePlace) {
   g_ScenarioHeader.towns[0].y = 1;
   LocationKind = LocationTown;
-  MovePartyTo({PlaceTown, 0});
+  MovePartyTo({MapPlaceTown, 0});
   EXPECT_EQ(LocationKind, LocationWorldMap);
   EXPECT_EQ(g_SceneBlock.worldX, 2);
   EXPECT_EQ(g_SceneBlock.worldY, 1);
   EXPECT_EQ(g_SceneBlock.worldPlaceKind, 1);
   EXPECT_EQ(g_SceneBlock.worldPlaceIndex, 0);
-  MovePartyTo({PlaceDungeon, 0});
+  MovePartyTo({MapPlaceDungeon, 0});
   EXPECT_EQ(g_SceneBlock.worldX, 3);
   EXPECT_EQ(g_SceneBlock.worldPlaceKind, 2);
   // A place off the map moves nobody.
-  MovePartyTo({PlaceTown, 1});
+  MovePartyTo({MapPlaceTown, 1});
   EXPECT_EQ(g_SceneBlock.worldX, 3);
 }
 
