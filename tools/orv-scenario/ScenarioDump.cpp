@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/dump/CampDump.h"
 #include "shell/dump/CastDump.h"
 #include "shell/dump/EventDump.h"
 #include "world/gen/roster/Roster.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   PrintCast();
   if (args.loadSlot < 0) PrintRosterRun();
   PrintParty();
+  PrintCampState();
   PrintStory();
   PrintWorlds();
   PrintDungeons();
