@@ -123,7 +123,9 @@ TEST_F(MagicOrdersTest, TheSecondWorldRefusesMagicInTheDeluxeEditionOnly) {
   Knows(FireRow);
   CurrentWorldIndex = 1;
   Unit(0)->command = 0;
-  const int next = Drive(ModeMagic, Tap(Keypad(0)));
+  // The deluxe edition's message closes on a key; the standard edition's
+  // window takes the spell and its verb.
+  const int next = Drive(ModeMagic, HasSecondWorld ? Tap(Keypad(0)) : Cast(1));
   CurrentWorldIndex = 0;
   if (HasSecondWorld) {
     EXPECT_EQ(next, ModeUnitOrder);
