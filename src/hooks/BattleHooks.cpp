@@ -92,5 +92,4 @@ void LeaveMemberHere(int id) {
     CompactPartySlots();
   }
 }
-int OtherWorldTripState() { return 0; }
 void ResetFieldDisplay() {}

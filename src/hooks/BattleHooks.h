@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-// ReturnFromOtherWorld stands in the use effects' hooks.
+// ReturnFromOtherWorld is declared with the use effects' hooks.
 #include "hooks/UseEffectHooks.h"
 // The special quests' battle services (revived member, battle counter,
 // return point, occurrence polling) are the field's.
@@ -68,6 +68,7 @@ void StartMeetGroup(MeetingBlock* block);
 void RunBattleStoryScene(int which);
 void AddJoiningCharacter(int id);
 void LeaveMemberHere(int id);
+// The trip to the other world (built in event/story, TripScenes.cpp).
 int OtherWorldTripState();
 inline constexpr int OnOtherWorldTrip = 4;
 // The running special quest (0 none) and its battle services.
