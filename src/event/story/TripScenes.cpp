@@ -18,6 +18,7 @@
 #include "hooks/EventHooks.h"
 #include "hooks/FieldLifeHooks.h"
 #include "hooks/UseEffectHooks.h"
+#include "platform/Platform.h"
 #include "shell/GameHeader.h"
 #include "ui/menu/MenuWaits.h"
 #include "world/common/GameRandom.h"
@@ -243,7 +244,8 @@ int SummoningPrologueShown() { return SummoningPending() ? 0 : 1; }
 void RunSummoningPrologue() {
   if (!SummoningPending()) return;
   // Without a task nothing can be shown; the flag keeps it from coming back.
-  if (InTask()) SummoningPrologue();
+  // A test run's quick-started game skips it unless it asked for it.
+  if (InTask() && !plat::HeadlessSkipsPrologue()) SummoningPrologue();
   SetSummoningDone();
 }
 
