@@ -27,5 +27,4 @@ void AddJoiningCharacter(int id) {
   const int count = PartyCount();
   if (count < PartySlotCount) PartyAdd(count, id);
 }
-int OtherWorldTripState() { return 0; }
 void ResetFieldDisplay() {}

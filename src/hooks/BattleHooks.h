@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-// ReturnFromOtherWorld stands in the use effects' hooks.
+// ReturnFromOtherWorld is declared with the use effects' hooks.
 #include "hooks/UseEffectHooks.h"
 // The special quests' battle services (revived member, battle counter,
 // return point, occurrence polling) are the field's.
@@ -34,6 +34,7 @@ void PartyRemark(int kind, int speaker, int about);
 // The story scene before the battles of kinds 10 (which 1) and 16 (which 2).
 void RunBattleStoryScene(int which);
 void AddJoiningCharacter(int id);
+// The trip to the other world (built in event/story, TripScenes.cpp).
 int OtherWorldTripState();
 inline constexpr int OnOtherWorldTrip = 4;
 // The running special quest (0 none) and its battle services.

@@ -8,8 +8,3 @@ int PostTrigger106(int itemNumber, int userSlot) {
   g_UseEffectAnswers.lastTrigger106Slot = userSlot;
   return g_UseEffectAnswers.trigger106Taken;
 }
-
-int ReturnFromOtherWorld() {
-  ++g_UseEffectAnswers.otherWorldReturns;
-  return g_UseEffectAnswers.otherWorldReturnWorks;
-}

@@ -16,16 +16,14 @@ int PostTrigger106(int itemNumber, int userSlot);
 // A summoned group appears beside the party: SummonMapUnit
 // (field/life/MapUnitOps.h).
 // Brings the party back from the trip to the other world; 1 when it did
-// (the stand-in answers otherWorldReturnWorks).
+// (built in event/story, TripScenes.cpp).
 int ReturnFromOtherWorld();
 
 struct UseEffectAnswers {
   int trigger106Taken = 0;
-  int otherWorldReturnWorks = 0;
   // Counts and last arguments of the calls.
   int trigger106Calls = 0;
   int lastTrigger106Item = -1;
   int lastTrigger106Slot = -1;
-  int otherWorldReturns = 0;
 };
 extern UseEffectAnswers g_UseEffectAnswers;

@@ -125,6 +125,11 @@ bool HeadlessNoEncounters() {
   return ActiveBackend() == BackendKind::Headless && std::getenv("ORV_HEADLESS_NO_ENCOUNTERS") != nullptr;
 }
 
+bool HeadlessSkipsPrologue() {
+  return ActiveBackend() == BackendKind::Headless && std::getenv("ORV_HEADLESS_NEW_GAME") != nullptr &&
+         std::getenv("ORV_HEADLESS_PROLOGUE") == nullptr;
+}
+
 bool HeadlessNewGame(int code[5], int& difficulty) {
   if (ActiveBackend() != BackendKind::Headless) return false;
   const char* text = std::getenv("ORV_HEADLESS_NEW_GAME");

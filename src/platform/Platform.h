@@ -146,6 +146,9 @@ bool HeadlessNewGame(int code[5], int& difficulty);
 // Headless only: true when the run asked that no wandering groups appear
 // (ORV_HEADLESS_NO_ENCOUNTERS set).
 bool HeadlessNoEncounters();
+// Headless only: true when a quick-started new game (ORV_HEADLESS_NEW_GAME)
+// skips the summoning prologue, that is unless ORV_HEADLESS_PROLOGUE is set.
+bool HeadlessSkipsPrologue();
 // A headless run's battle test start (orv-run --battle, the environment's
 // ORV_HEADLESS_BATTLE with ORV_HEADLESS_PARTY and ORV_HEADLESS_ITEMS, each
 // as orv-run was given it). False on another backend or without a request.

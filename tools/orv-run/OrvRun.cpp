@@ -3,13 +3,14 @@
 //   orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT]
 //           [--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]
 //           [--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..]]
-//           [--no-encounters]
+//           [--no-encounters] [--prologue]
 //
 // --new-game starts a new game at once, with no opening, menu or
 // introduction: the scenario of the five scenario-code numbers (0-255) and
 // the difficulty (1-3) is made in slot 1, saved and loaded, and play starts.
 // --no-encounters keeps wandering groups from appearing on the field, so
-// that a scripted walk meets nothing on its way.
+// that a scripted walk meets nothing on its way. A new game started so skips
+// the deluxe edition's summoning prologue unless --prologue is given.
 //
 // --battle (with --new-game) is a battle test start: once the game is made
 // the party is put at the world start (PLACE world), the first town's gate
@@ -61,7 +62,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] "
                "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D] "
-               "[--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..]] [--no-encounters]\n");
+               "[--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..]] [--no-encounters] [--prologue]\n");
   return 2;
 }
 
@@ -137,6 +138,7 @@ struct Shot {
 int main(int argc, char** argv) {
   std::string edition, game, input, newGame, battle, party, items;
   bool noEncounters = false;
+  bool prologue = false;
   long frames = 0;
   std::vector<std::string> shotArgs;
   for (int i = 1; i < argc; ++i) {
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
     else if (a == "--party" && (v = next())) party = v;
     else if (a == "--items" && (v = next())) items = v;
     else if (a == "--no-encounters") noEncounters = true;
+    else if (a == "--prologue") prologue = true;
     else return Usage();
   }
   if ((edition != "deluxe" && edition != "standard") || game.empty()) return Usage();
@@ -199,6 +202,10 @@ int main(int argc, char** argv) {
     setenv("ORV_HEADLESS_NO_ENCOUNTERS", "1", 1);
   else
     unsetenv("ORV_HEADLESS_NO_ENCOUNTERS");
+  if (prologue)
+    setenv("ORV_HEADLESS_PROLOGUE", "1", 1);
+  else
+    unsetenv("ORV_HEADLESS_PROLOGUE");
   if (!battle.empty() || !party.empty() || !items.empty()) {
     if (battle.empty() || newGame.empty() || !BattleSpecOk(battle) || !NumberListOk(party) || !NumberListOk(items))
       return Usage();

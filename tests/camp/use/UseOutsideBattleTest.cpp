@@ -410,7 +410,7 @@ TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
   g_OtherWorldBlock.tripState = 4;
   Run(0, -1, 0, spell);
   EXPECT_EQ(result(), 1);
-  EXPECT_EQ(g_UseEffectAnswers.otherWorldReturns, 1);
+  EXPECT_EQ(g_OtherWorldBlock.tripState, 3);
   EXPECT_EQ(GameOverPending, 0);
   g_OtherWorldBlock.tripState = trip;
   Member(kHero).working[ValHp] = 40;

@@ -347,9 +347,9 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x47050c0516ff328dull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0xdf2a6017e819d570ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x2f3deb6b7961781dull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0xc7453389a06d025aull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0xd41c8e60dd0f31ebull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x43d55071c80ce692ull, 3490},
 #else
       {{12, 34, 56, 78, 90}, 2, 0x556ca6c3f8e027ecull, 1947},
       {{0, 0, 0, 0, 0}, 1, 0xf6f2b5ee87b01490ull, 1633},
