@@ -1,13 +1,11 @@
 // The camp's tidy and dismissal screens as quest scripts and the tavern use
-// them, and stand-ins for the map-scene task and the facilities' hide and
-// show.
+// them, and stand-ins for the facilities' hide and show.
 
 #include "hooks/ScriptServiceHooks.h"
 
 #include "camp/dismiss/DismissTask.h"
 #include "camp/tidy/InventoryTidy.h"
 #include "engine/common/TaskScheduler.h"
-#include "event/script/SceneRequest.h"
 #include "world/items/ItemContainers.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -15,26 +13,6 @@
 ScriptServiceAnswers g_ScriptServiceAnswers;
 
 namespace {
-
-SceneRequest* g_sceneRequest = nullptr;
-bool g_sceneRunning = false;
-int g_sceneGeneration = 0;
-
-void SceneTask(std::uintptr_t argument) {
-  const int generation = static_cast<int>(argument);
-  while (g_sceneRunning && g_sceneGeneration == generation) {
-    SceneRequest* r = g_sceneRequest;
-    if (r != nullptr && r->Status == SceneStatusPending) {
-      const int code = r->Code;
-      if (code == SceneCodeBattle || code == SceneCodeMemberAway || code == SceneCodeMemberLeaves ||
-          code == SceneCodeComeBack) {
-        ++g_ScriptServiceAnswers.codesServed[code];
-        r->Status = code == SceneCodeBattle ? g_ScriptServiceAnswers.battleStatus : SceneStatusDone;
-      }
-    }
-    WaitFrames(1);
-  }
-}
 
 // The tidy screen opened by the prompt (one at a time).
 TidyBlock g_tidy{};
@@ -97,21 +75,6 @@ void ScriptedDismissal(DismissBlock* block) {
 }
 
 }  // namespace
-
-void StartSceneTask(SceneRequest* request) {
-  ++g_ScriptServiceAnswers.scenesStarted;
-  g_sceneRequest = request;
-  g_sceneRunning = true;
-  ++g_sceneGeneration;
-  StartTask(SceneTask, static_cast<std::uintptr_t>(g_sceneGeneration));
-}
-
-void StopSceneTask() {
-  ++g_ScriptServiceAnswers.scenesStopped;
-  g_sceneRunning = false;
-  g_sceneRequest = nullptr;
-}
-
 
 int AskTidyBelongings() {
   if (g_ScriptServiceAnswers.scripted) return ScriptedAskTidy();

@@ -6,6 +6,7 @@
 #include "battle/backdrop/Backdrop.h"
 #include "battle/backdrop/BattlefieldKind.h"
 #include "battle/grid/BattlePath.h"
+#include "battle/groups/EncounterGroups.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/grid/Placement.h"
 #include "battle/move/Walk.h"
@@ -185,6 +186,7 @@ void SceneTransferUnit(SceneRequest& request) {
 void ScenePlaceUnit(SceneRequest& request) {
   CommonStart(request);
   const int b = request.UnitIndex;
+
   if (!IsValidSlot(b) || IsSlotEmpty(b)) {
     Finish(request, true);
     return;
@@ -230,7 +232,12 @@ void SceneIdle(SceneRequest& request) {
   if (request.Status == SceneStatusPending) g_BattleState.sceneState = SceneStateOf(request.Code);
 }
 
-void SceneTaskEnd(std::uintptr_t) { ReleaseBattleField(); }
+bool g_sceneTaskRunning = false;
+
+void SceneTaskEnd(std::uintptr_t) {
+  g_sceneTaskRunning = false;
+  ReleaseBattleField();
+}
 
 struct StillScene {
   std::int32_t* running;
@@ -277,12 +284,16 @@ int StartStill(std::int32_t* running, bool bird) {
 
 int SceneStateOf(int code) { return code >= 0 && code <= SceneCodeAnimation ? code : SceneStateOther; }
 
-int StartMapSceneTask(SceneRequest* request) {
+int StartSceneTask(SceneRequest* request) {
   const auto argument = reinterpret_cast<std::uintptr_t>(request);
-  return StartTask(SceneTaskMain, argument, SceneTaskEnd, argument);
+  g_SceneWords.stop = 0;
+  if (StartTask(SceneTaskMain, argument, SceneTaskEnd, argument) == 0) return 0;
+  g_sceneTaskRunning = true;
+  return 1;
 }
 
-void StopMapSceneTask() { g_SceneWords.stop = 1; }
+void StopSceneTask() { g_SceneWords.stop = 1; }
+int SceneTaskRunning() { return g_sceneTaskRunning ? 1 : 0; }
 void RequestShowField() { g_SceneWords.showField = 1; }
 void RequestHideField() { g_BattleState.hideFieldRequest = 1; }
 void RequestUnitRefresh() { g_SceneWords.unitRefresh = 1; }
@@ -292,6 +303,31 @@ void RefreshPartyAfterScene() {
   for (int s = 0; s < PartySlotCount; ++s)
     if (UnitRecord* f = GetPartySlotUnit(s)) RecomputeUnit(f);
   ResetFieldDisplay();
+}
+
+void ReplaceSceneGroupUnits() {
+  for (int k = FirstGroupSlot; k < FirstAllySlot; ++k) {
+    if (IsSlotEmpty(k)) continue;
+    HideUnitSprite(k);
+    const BattleUnit* u = Unit(k);
+    if (IsGridCell(u->cell) && g_BattleGrid.occupancy[u->cell] == k) SetOccupant(CellUnoccupied, u->cell);
+    ClearUnitPresence(k);
+  }
+  EncounterGroup* group = nullptr;
+  if (GetEncounterGroup(g_EncounterGroups.current, &group))
+    for (int m = 0; m < group->memberCount && m < GroupMemberMax; ++m) AddGroupMemberUnit(m);
+  BuildPresentSlotLists();
+  HideAllUnitSprites();
+  ShowAllUnitSprites();
+  SortSpriteDepth();
+}
+
+void AddSceneMemberUnit(int member) {
+  EncounterGroup* group = nullptr;
+
+  if (!GetEncounterGroup(g_EncounterGroups.current, &group) || member < 0 || member >= group->memberCount) return;
+  AddGroupMemberUnit(member);
+  RefreshUnitSprite(FirstGroupSlot + member);
 }
 
 void BuildSceneField() {

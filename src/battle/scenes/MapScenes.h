@@ -35,10 +35,12 @@ struct SceneWords {
 };
 extern SceneWords g_SceneWords;
 
-// The map-scene task (the quest scripts still reach it through their own
-// stand-in until they take it over).
-int StartMapSceneTask(SceneRequest* request);
-void StopMapSceneTask();
+// The map-scene task quest scripts stage their scenes with: 1 when it
+// started. Stopping asks it to end at its next state; it runs until then
+// (SceneTaskRunning), and its end releases the battle field.
+int StartSceneTask(SceneRequest* request);
+void StopSceneTask();
+int SceneTaskRunning();
 void RequestShowField();
 void RequestHideField();
 // Carries out the show-field and hide-field requests standing, once a frame
@@ -47,6 +49,14 @@ void ServeFieldShowHideRequests();
 void RequestUnitRefresh();
 void RefreshPartyAfterScene();
 int SceneStateOf(int code);
+// While a scene is up: the scene's group was made again (a member changed,
+// a stored companion stands in), so the opposing units leave the field and
+// the group's members take the opposing slots again, each on a free cell;
+// the present-slot lists are rebuilt and the unit sprites redrawn.
+void ReplaceSceneGroupUnits();
+// A member added to the scene's group while the scene is up stands in its
+// battle slot (5 + member) on a free cell, ready to be placed (code 8).
+void AddSceneMemberUnit(int member);
 
 void SceneTaskMain(std::uintptr_t request);
 void BuildSceneField();

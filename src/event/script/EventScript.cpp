@@ -25,6 +25,8 @@
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "field/hud/FieldHud.h"
+#include "battle/request/BattleTask.h"
+#include "battle/scenes/MapScenes.h"
 #include "hooks/ScriptServiceHooks.h"
 #include "shell/GameHeader.h"
 #include "shell/SeenBits.h"
@@ -126,12 +128,26 @@ void CloseMessage() {
   ClearMessageBlock();
 }
 
-// Waits until the map-scene task has served the request.
+// Waits until the map-scene task has served the request. A scene whose
+// task is gone (it could not start, or was ended) answers "done".
+void AwaitStatus(SceneRequest& request) {
+  while (request.Status == SceneStatusPending) {
+    if (SceneTaskRunning() == 0) {
+      request.Status = SceneStatusDone;
+      break;
+    }
+    WaitFrames(1);
+  }
+}
+
+// A request is posted only once the one before it was served (the scene's
+// first showing may still be under way), then waited for.
 void AwaitScene(ScriptRun& run, int code, int unitIndex) {
+  AwaitStatus(*run.request);
   run.request->Code = code;
   run.request->UnitIndex = unitIndex;
   run.request->Status = SceneStatusPending;
-  while (run.request->Status == SceneStatusPending) WaitFrames(1);
+  AwaitStatus(*run.request);
 }
 
 EventSceneMember* SceneMember(ScriptRun& run, int n) {
@@ -264,10 +280,11 @@ void DoBattle(ScriptRun& run) {
     return;
   }
   WaitFrames(1);
+  AwaitStatus(*run.request);
   run.request->Code = SceneCodeBattle;
   run.request->Status = SceneStatusPending;
   StopAllSounds();
-  while (run.request->Status == SceneStatusPending) WaitFrames(1);
+  AwaitStatus(*run.request);
   run.result = run.request->Status == SceneStatusWon ? a : run.request->Status == SceneStatusFled ? b : ScriptLost;
 }
 
@@ -375,7 +392,17 @@ void DoComeBack(ScriptRun& run) {
     EncounterGroup* group = nullptr;
     int index = -1;
     if (g_sceneGroup >= 0 && GetEncounterGroup(g_sceneGroup, &group)) index = AddGroupMember(group, &m.Unit);
-    if (run.mapScene && index >= 0) AwaitScene(run, SceneCodeComeBack, index + OpposingSlotBase);
+    if (run.mapScene && index >= 0) {
+      {
+        // The member stands for the entry it fills, as a spawned one would.
+        SceneActor& actor = run.request->Actors[i];
+        actor.Mode = m.Mode;
+        actor.Member = index;
+        actor.Kind = m.Kind;
+      }
+      AddSceneMemberUnit(index);
+      AwaitScene(run, SceneCodeComeBack, index + OpposingSlotBase);
+    }
     return;
   }
 }
@@ -515,6 +542,7 @@ void DoStatus(ScriptRun& run) {
     if (IsEmptyMember(m)) return;
     ChangeStatus(m.Unit, change, run.level);
     if (run.mapScene) {
+      AwaitStatus(*run.request);
       RespawnEventGroup(run.group, run.request, 1);
       run.request->Code = SceneCodeNone;
       run.request->Status = SceneStatusPending;
@@ -664,6 +692,8 @@ void RespawnEventGroup(EventSceneMember* group, SceneRequest* request, int withC
   if (g_sceneGroup >= 0) RemoveEncounterGroup(g_sceneGroup);
   g_sceneGroup = -1;
   SpawnEventGroup(group, request, withCompanion);
+  // A scene on the field shows the group made again.
+  if (SceneTaskRunning() != 0) ReplaceSceneGroupUnits();
 }
 
 int StartEventScene(SceneRequest* request, int code) {
@@ -674,12 +704,19 @@ int StartEventScene(SceneRequest* request, int code) {
   request->Code = code;
   request->Status = SceneStatusPending;
   request->UnitIndex = 0;
-  StartSceneTask(request);
+  // With every task slot taken the start is tried once a frame for a while;
+  // a scene that never starts answers its requests "done".
+  for (int frame = 0; StartSceneTask(request) == 0; ++frame) {
+    if (frame >= StartRetryFrames || !InTask()) break;
+    WaitFrames(1);
+  }
   return previous;
 }
 
 void EndEventScene(int previousScene) {
   StopSceneTask();
+  // The task ends at its next state and releases the battle field.
+  while (SceneTaskRunning() != 0 && InTask()) WaitFrames(1);
   RefreshPartyAfterScene();
   SetHudModeA1();
   CurrentScene = previousScene;

@@ -19,17 +19,22 @@ class SampleQuestWalkTest : public SampleScenarioFixture {
     g_ScriptServiceAnswers.scripted = 1;  // the tidy and dismissal answers below
     LocationKind = LocationTown;
     CurrentScene = ScenePlay;
+    SetCommandInputAutopilot(1);
   }
   void TearDown() override {
     KillAllTasks();
+    SetCommandInputAutopilot(0);
     rig_.reset();
     SampleScenarioFixture::TearDown();
   }
+  void Frame(const menutest::Messages& messages = {}) {
+    rig_->Poll(messages);
+    RunTasks();
+    SteerSceneBattle(SceneStatusWon, nullptr);
+  }
   void Tap(int vk) {
-    rig_->Poll({menutest::KeyDown(vk)});
-    RunTasks();
-    rig_->Poll({menutest::KeyUp(vk)});
-    RunTasks();
+    Frame({menutest::KeyDown(vk)});
+    Frame({menutest::KeyUp(vk)});
   }
   // Runs the posted command with the player's answers; false when it hangs.
   bool RunCommand(int slot) {
@@ -41,10 +46,8 @@ class SampleQuestWalkTest : public SampleScenarioFixture {
       if (s.EventCommand == EventCommandNone) return true;
       if (frame % 3 == 2)
         Tap(keys[(frame / 3) % 3]);
-      else {
-        rig_->Poll({});
-        RunTasks();
-      }
+      else
+        Frame();
     }
     return false;
   }

@@ -109,7 +109,7 @@ TEST_F(ScriptPeopleTest, AMemberWhoLeavesForTheQuestComesBackAtItsEnd) {
   EXPECT_EQ(RunScript(), 2);
   EXPECT_EQ(PartyCount(), 1);
   EXPECT_EQ(SlotAt(Slot).LeftCompanion, 6);
-  EXPECT_EQ(g_ScriptServiceAnswers.codesServed[6], 1);
+  EXPECT_EQ(seen_.states.count(SceneCodeWalkOff), 1u);
   EXPECT_EQ(other.EventCommand, EventCommandFinish);
   other.EventIndex = -1;
 
@@ -127,7 +127,7 @@ TEST_F(ScriptPeopleTest, TheCompanionWhoLeftComesBackIntoALaterScene) {
   EXPECT_EQ(RunScript(), 2);  // the focus character is nobody: only \by(2) acts
   SetCurrentPage(Slot, 2);
   EXPECT_EQ(RunScript(), 0);
-  EXPECT_EQ(g_ScriptServiceAnswers.codesServed[8], 1);
+  EXPECT_EQ(seen_.groupSerials.count(serial), 1u);  // he stood on the scene's field
   EXPECT_EQ(g_SceneGroup[0].Unit.serial, serial);
   EXPECT_EQ(LastScriptMessage().Kind, 2);
 }

@@ -68,7 +68,7 @@ TEST_F(ScriptResultTest, ABattleOnAFacilityPageIsAFaultNotAWait) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunScript(), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("battle"), std::string::npos);
-  EXPECT_EQ(g_ScriptServiceAnswers.scenesStarted, 0);
+  EXPECT_TRUE(seen_.states.empty());  // no map scene was staged
 }
 
 TEST_F(ScriptResultTest, BattlesOfAMapSceneGiveWonFledOrLost) {
@@ -80,14 +80,12 @@ TEST_F(ScriptResultTest, BattlesOfAMapSceneGiveWonFledOrLost) {
   for (const Case c : {Case{2, 9}, Case{3, 9}, Case{4, -1}}) {
     SetPage(1, 4, "\\ms(0,かかれ！)\r\n\\wk\r\n\\bt(4,5)\r\n\\ev(9)");
     BeginQuest();
-    g_ScriptServiceAnswers = ScriptServiceAnswers{};
-    g_ScriptServiceAnswers.scripted = 1;
-    g_ScriptServiceAnswers.battleStatus = c.status;
+    sceneBattleEnd_ = c.status;
+    seen_ = SceneSeen{};
     const int groups = CountEncounterGroups();
     EXPECT_EQ(RunScript(), c.result) << c.status;
-    EXPECT_EQ(g_ScriptServiceAnswers.codesServed[3], 1);
-    EXPECT_EQ(g_ScriptServiceAnswers.scenesStarted, 1);
-    EXPECT_EQ(g_ScriptServiceAnswers.scenesStopped, 1);
+    EXPECT_EQ(seen_.states.count(SceneCodeBattle), 1u) << c.status;
+    EXPECT_EQ(SceneTaskRunning(), 0);  // the scene ended with the script
     EXPECT_EQ(CurrentScene, ScenePlay);
     EXPECT_EQ(CountEncounterGroups(), groups);
     ClearEventSlotTable();
@@ -95,7 +93,7 @@ TEST_F(ScriptResultTest, BattlesOfAMapSceneGiveWonFledOrLost) {
   // Without a later \ev the battle's own result is the page.
   SetPage(1, 4, "\\bt(4,5)");
   BeginQuest();
-  g_ScriptServiceAnswers.battleStatus = 3;
+  sceneBattleEnd_ = SceneStatusFled;
   EXPECT_EQ(RunScript(), 5);
 }
 

@@ -9,9 +9,15 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "battle/groups/EncounterGroups.h"
+#include "battle/input/CommandInput.h"
+#include "battle/request/BattleRequest.h"
+#include "battle/scenes/MapScenes.h"
+#include "battle/scenes/SceneBattleSteer.h"
+#include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "event/runtime/ScenePages.h"
@@ -44,9 +50,11 @@ class ScriptTest : public SampleScenarioFixture {
     ClearEventSlotTable();
     LocationKind = LocationTown;
     CurrentScene = ScenePlay;
+    SetCommandInputAutopilot(1);  // the scene battles' units act on their own
   }
   void TearDown() override {
     KillAllTasks();
+    SetCommandInputAutopilot(0);
     rig_.reset();
     g_ScriptServiceAnswers = ScriptServiceAnswers{};
     SampleScenarioFixture::TearDown();
@@ -86,7 +94,14 @@ class ScriptTest : public SampleScenarioFixture {
   void Frame(const menutest::Messages& messages = {}) {
     rig_->Poll(messages);
     RunTasks();
+    SteerScene();
   }
+
+  // How the scene battles end; the scene states seen.
+  int sceneBattleEnd_ = SceneStatusWon;
+  SceneSeen seen_;
+  void SteerScene() { SteerSceneBattle(sceneBattleEnd_, &seen_); }
+
   void Tap(int vk) {
     Frame({menutest::KeyDown(vk)});
     Frame({menutest::KeyUp(vk)});
