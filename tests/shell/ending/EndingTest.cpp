@@ -24,6 +24,8 @@
 #include "shell/save/SaveFixture.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/title/MainMenu.h"
+#include "support/TempFolder.h"
+#include "ui/common/Cp932Text.h"
 #include "ui/message/ToolkitTestKit.h"
 
 using namespace toolkit;
@@ -54,6 +56,25 @@ TEST(StaffRoll, ReadWithinItsLimitAndUpToAZero) {
   EXPECT_EQ(Roll(std::string(StaffRollLimit + 10, 'x')), "");
   // A file of exactly the limit is read whole.
   EXPECT_EQ(Roll(std::string(StaffRollLimit, 'y')).size(), StaffRollLimit);
+}
+
+TEST(StaffRoll, TheSampleFolderHoldsOne) {
+  TempFolder folder;
+  SampleTarget target;
+  target.deluxe = IsDeluxe;
+  target.out = folder.Path().string();
+  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  ASSERT_TRUE(WriteSampleStaffRoll(target));
+  std::vector<std::uint8_t> bytes;
+  std::string roll;
+  ASSERT_GT(AllocStaffRoll(bytes), 0);
+  ASSERT_EQ(ReadStaffRoll(bytes, roll), 1);
+  EXPECT_GE(CountCrLfAligned(roll), 25);
+  EXPECT_EQ(roll.substr(roll.size() - 2), "\r\n");
+  // Without the file there is no roll.
+  std::filesystem::remove_all(folder.Path() / (IsDeluxe ? "Data_p" : "Data"));
+  EXPECT_EQ(AllocStaffRoll(bytes), 0);
+  EXPECT_EQ(ReadStaffRoll(bytes, roll), 0);
 }
 
 TEST(StaffRoll, CentredOnItsFirstLine) {
