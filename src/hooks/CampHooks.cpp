@@ -15,10 +15,3 @@ int ScriptedCampScreen(ScreenTaskBlock* block) {
   block->Running = 0;
   return 1;
 }
-
-int StartMapScreen(ScreenTaskBlock* block) {
-  ++g_CampHookAnswers.mapScreensOpened;
-  g_CampHookAnswers.mapMode = block->Mode;
-  block->Running = 0;
-  return 1;
-}

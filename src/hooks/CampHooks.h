@@ -7,9 +7,6 @@
 #include "camp/screen/CampScreen.h"
 #include "camp/screen/ScreenTaskBlock.h"
 
-// The map screen: the stand-in ends at once (Running 0) and returns 1.
-int StartMapScreen(ScreenTaskBlock* block);
-
 // With `scripted` set, StartCampScreen does not open the camp: it ends at
 // once with these answers (tests of the field set it).
 struct CampHookAnswers {
@@ -19,8 +16,6 @@ struct CampHookAnswers {
   int nextScene = -2;       // written to NextScene when the camp closes (-2: left alone)
   int gameOver = 0;         // the camp raises game over
   int campsOpened = 0;
-  int mapScreensOpened = 0;
-  int mapMode = -1;         // the Mode the last map screen was opened with
 };
 extern CampHookAnswers g_CampHookAnswers;
 // The scripted camp (see above): fills the block and returns 1.

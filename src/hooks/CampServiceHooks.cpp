@@ -32,6 +32,7 @@ int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block) {
   switch (which) {
     case CampStandIn::Tactics: return StartScreenTask(StandInBody<CampStandIn::Tactics>, block);
     case CampStandIn::Settings: return StartScreenTask(StandInBody<CampStandIn::Settings>, block);
+    case CampStandIn::Map: return StartScreenTask(StandInBody<CampStandIn::Map>, block);
     default: return StartScreenTask(StandInBody<CampStandIn::TravelRecord>, block);
   }
 }

@@ -13,10 +13,11 @@ int PostTrigger105(int value);
 // Letters of absent companions: CheckAwayMail (town/letters/AwayLetters.h).
 
 // A seam for the camp's tests: with standIns set, the camp's tactics,
-// settings and travel-record entries start a stand-in task that runs
+// settings and travel-record entries and the map screen it opens after a
+// warp start a stand-in task that runs
 // onScreen and ends at once, so a test can make a sub-screen leave any
 // result behind. 1 when the task started.
-enum class CampStandIn { Tactics, Settings, TravelRecord };
+enum class CampStandIn { Tactics, Settings, TravelRecord, Map };
 int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block);
 
 struct CampServiceAnswers {

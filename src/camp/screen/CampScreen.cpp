@@ -8,6 +8,7 @@
 #include "camp/keys/KeysList.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
+#include "camp/map/MapScreen.h"
 #include "camp/record/TravelRecord.h"
 #include "camp/settings/SettingsScreen.h"
 #include "camp/tactics/TacticsScreen.h"
@@ -282,7 +283,8 @@ void CampScreen(std::uintptr_t argument) {
   if (openMap) {
     ScreenTaskBlock map{};
     map.Mode = 1;
-    if (StartMapScreen(&map)) WaitScreen(&map);
+    const int started = g_CampServiceAnswers.standIns ? StartStandInScreen(CampStandIn::Map, &map) : StartMapScreen(&map);
+    if (started) WaitScreen(&map);
   } else {
     SetHudModeB3();
   }

@@ -13,6 +13,7 @@
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
+#include "camp/map/MapScreen.h"
 #include "hooks/CampHooks.h"
 #include "hooks/EventHooks.h"
 #include "field/hud/FieldHud.h"

@@ -207,8 +207,10 @@ TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
     if (c.atLock) door = std::make_unique<LockedDoorAhead>(4);
     CampRun run;
     if (c.atLock) LocationKind = LocationDungeon;
-    g_CampServiceAnswers.onScreen = [&](CampStandIn which, ScreenTaskBlock*) {
+    int mapMode = -1;
+    g_CampServiceAnswers.onScreen = [&](CampStandIn which, ScreenTaskBlock* b) {
       if (which == CampStandIn::Tactics) PendingFieldEffect = {c.effect, c.argument};
+      if (which == CampStandIn::Map) mapMode = b->Mode;
     };
     run.Choose(6);
     run.Frames(10);
@@ -235,7 +237,7 @@ TEST(CampScreen, FieldEffectsOfAUseAreHandedToTheField) {
     EXPECT_EQ(run.block.ResultArg, c.resultArg);
     EXPECT_EQ(run.block.KeysChoice, c.keys);
     EXPECT_EQ(calendarShown, c.calendar == 1);
-    EXPECT_EQ(g_CampHookAnswers.mapMode, c.mapMode);
+    EXPECT_EQ(mapMode, c.mapMode);
     EXPECT_EQ(PendingFieldEffect.id, -1);
   }
   LocationKind = LocationWorldMap;

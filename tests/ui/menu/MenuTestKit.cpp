@@ -42,6 +42,9 @@ std::vector<int> MenuScreenCells() {
   // The list screen's caption tiles, labels and icons.
   for (int cell = 2925; cell <= 2927; ++cell) cells.push_back(EditionCell(cell));
   for (int cell = 2932; cell <= 2957; ++cell) cells.push_back(EditionCell(cell));
+  // The map screen's colours and markers.
+  for (int cell = 53; cell <= 61; ++cell) cells.push_back(EditionCell(cell));
+  for (int cell = 3006; cell <= 3014; ++cell) cells.push_back(EditionCell(cell));
   // The facilities' backgrounds and keepers.
   for (int cell = 3066; cell <= 3095; ++cell)
     if (EditionCell(cell) >= 0) cells.push_back(EditionCell(cell));
