@@ -164,4 +164,13 @@ bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& it
   items = i != nullptr ? i : "";
   return true;
 }
+
+int HeadlessBattleFrame() {
+  if (ActiveBackend() != BackendKind::Headless) return 0;
+  const char* text = std::getenv("ORV_HEADLESS_BATTLE_FRAME");
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  const long frame = std::strtol(text, &end, 10);
+  return *end == '\0' && frame > 0 && frame <= 1000000 ? static_cast<int>(frame) : 0;
+}
 }  // namespace plat

@@ -2,7 +2,7 @@
 //
 //   orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT]
 //           [--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]
-//           [--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..]]
+//           [--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..] [--battle-frame N]]
 //           [--no-encounters] [--prologue]
 //
 // --new-game starts a new game at once, with no opening, menu or
@@ -19,6 +19,8 @@
 // made (of the monster TEMPLATE when given) and the field's fight protocol
 // runs a battle of kind KIND (0-16) on its own, or with "meet" the meeting
 // protocol; the request's outputs are printed and the program ends.
+// --battle-frame holds that start until frame N, so that a script can act in
+// the field first.
 //
 // The program's real start-up and frame loop run with DIR as the working
 // folder, on the headless backend: no window, a virtual clock so frames run
@@ -62,7 +64,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] "
                "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D] "
-               "[--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..]] [--no-encounters] [--prologue]\n");
+               "[--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..] [--battle-frame N]] "
+               "[--no-encounters] [--prologue]\n");
   return 2;
 }
 
@@ -136,7 +139,7 @@ struct Shot {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string edition, game, input, newGame, battle, party, items;
+  std::string edition, game, input, newGame, battle, party, items, battleFrame;
   bool noEncounters = false;
   bool prologue = false;
   long frames = 0;
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
     else if (a == "--battle" && (v = next())) battle = v;
     else if (a == "--party" && (v = next())) party = v;
     else if (a == "--items" && (v = next())) items = v;
+    else if (a == "--battle-frame" && (v = next())) battleFrame = v;
     else if (a == "--no-encounters") noEncounters = true;
     else if (a == "--prologue") prologue = true;
     else return Usage();
@@ -206,16 +210,20 @@ int main(int argc, char** argv) {
     setenv("ORV_HEADLESS_PROLOGUE", "1", 1);
   else
     unsetenv("ORV_HEADLESS_PROLOGUE");
-  if (!battle.empty() || !party.empty() || !items.empty()) {
-    if (battle.empty() || newGame.empty() || !BattleSpecOk(battle) || !NumberListOk(party) || !NumberListOk(items))
+  if (!battle.empty() || !party.empty() || !items.empty() || !battleFrame.empty()) {
+    long frame = 0;
+    if (battle.empty() || newGame.empty() || !BattleSpecOk(battle) || !NumberListOk(party) || !NumberListOk(items) ||
+        (!battleFrame.empty() && !ParseNumber(battleFrame.c_str(), 1, 1000000, frame)))
       return Usage();
     setenv("ORV_HEADLESS_BATTLE", battle.c_str(), 1);
     setenv("ORV_HEADLESS_PARTY", party.c_str(), 1);
     setenv("ORV_HEADLESS_ITEMS", items.c_str(), 1);
+    setenv("ORV_HEADLESS_BATTLE_FRAME", battleFrame.c_str(), 1);
   } else {
     unsetenv("ORV_HEADLESS_BATTLE");
     unsetenv("ORV_HEADLESS_PARTY");
     unsetenv("ORV_HEADLESS_ITEMS");
+    unsetenv("ORV_HEADLESS_BATTLE_FRAME");
   }
   setenv("ORV_BACKEND", "headless", 1);
   setenv("ORV_HEADLESS_FRAMES", std::to_string(frames).c_str(), 1);

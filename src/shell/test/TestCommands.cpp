@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/display/Display.h"
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldTestWarp.h"
 #include "platform/Files.h"
@@ -78,6 +79,9 @@ void RunTestCommand(const std::string& line) {
       if (UnitRecord* u = id != NoPartySlot ? GetCharaUnit(id) : nullptr) u->working[ValHp] = 0;
     }
     GameOverPending = 1;
+  } else if (verb == "screen-mode") {
+    // The frame loop switches the screen mode at the start of the next frame.
+    ScreenModeToggle = 1;
   } else {
     Refuse(line, "unknown test command");
   }
