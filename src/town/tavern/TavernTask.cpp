@@ -60,9 +60,6 @@ constexpr int kTavernBackgroundMonthTown = 3081;
 constexpr int kOrderBackground = 2917;
 constexpr int kSpeechFrameCell = 2;
 constexpr int kTavernMusic = 10;
-constexpr int kPlaceCodeTavern = 7;
-constexpr int kActionDrink = 13;
-constexpr int kActionInformation = 14;
 constexpr int kMessageKindPlain = 7;
 constexpr int kDrunkStatus = 8;
 constexpr int kUndeadTemplate = 245;
@@ -337,7 +334,7 @@ void Serve(int grade) {
   TavernVisit& v = g_TavernVisit;
   RedrawTavern();
   Cheer();
-  const int taken = PostEventTrigger(TriggerAction, kActionDrink);
+  const int taken = PostTrigger105(ActionTavernDrink);
   int brawl = 0;
   if (taken) v.drinkFlag = 1;
   else brawl = BrawlCheck(grade);
@@ -496,7 +493,7 @@ void Dismissal() {
 
 void TavernMenu() {
   RedrawTavern();
-  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeTavern);
+  const int taken = PostTavernMenuTrigger();
   if (taken) WaitEventCommandsIdle();
   if (g_TavernVisit.drinkFlag) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kTavernMusic));
@@ -507,7 +504,7 @@ void TavernMenu() {
   }
   for (;;) {
     const int pick = ReadFacilityMenu("12349", kMenuRows, kMenuTexts);
-    if (pick == 3 && PostEventTrigger(TriggerAction, kActionInformation)) {
+    if (pick == 3 && PostTrigger105(ActionTavernTalk)) {
       WaitEventCommandsIdle();
       StartSound(EditionSoundId(kTavernMusic));
       continue;
