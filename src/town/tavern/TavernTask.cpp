@@ -21,6 +21,7 @@
 #include "event/slots/EventSlotTask.h"
 #include "field/nav/Navigation.h"
 #include "camp/dismiss/DismissRules.h"
+#include "camp/dismiss/DismissWalk.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/EventHooks.h"
 #include "hooks/ScriptServiceHooks.h"
@@ -402,29 +403,23 @@ void WalkAndWait(int slot, int kind, int chara, int start, int target, int bit, 
   StartWalkFigure(r);
 }
 
-// A dismissed companion stays in the tavern: a candidate walking to a free
-// cell (without a figure when the list is full).
-void StayInTavern(int chara, int fromCell, std::int32_t* running) {
-  const int entry = AddTavernCandidate(chara);
-  if (entry < 0) return;
-  const auto k = static_cast<std::size_t>(entry);
-  WalkAndWait(1, WalkKindCandidate, chara, fromCell, TavernCandidates[k].cell, entry, &CandidateFigureSprites[k],
-              &CandidateBaseSprites[k], running);
+// A dismissed companion stays in the tavern: a guest on a free cell (none
+// when the list is full: it leaves by the door), walking there while the
+// members behind it close up. The party has already let it go.
+void WalkDismissedOut(int chara, int formerSlot, std::int32_t* running) {
+  camp::DismissWalkBlock walk{running, chara, formerSlot, PartyCount() + 1, AddTavernCandidate(chara)};
+  camp::StartDismissWalk(walk);
 }
 
 void Join(int entry, int dismissed, int dismissedSlot) {
   const int id = TavernCandidates[static_cast<std::size_t>(entry)].chara;
   const int fromCell = TavernCandidates[static_cast<std::size_t>(entry)].cell;
+  std::int32_t leaving = 0, joining = 0;
+  if (dismissed >= 0) WalkDismissedOut(dismissed, dismissedSlot, &leaving);
   ReactToMemberChange(id, 1);
   const int slot = PartyCount();
   PartyAdd(slot, id);
   ClearCharaStamp(id);
-  std::int32_t leaving = 0, joining = 0;
-  if (dismissed >= 0) {
-    RemovePartyFigures();
-    PlacePartyFigures(PartyCount());
-    StayInTavern(dismissed, PartySlotCell(dismissedSlot), &leaving);
-  }
   const auto k = static_cast<std::size_t>(entry);
   WalkAndWait(0, WalkKindMember, id, fromCell, PartySlotCell(slot), slot, &PartyFigureSprites[static_cast<std::size_t>(slot)],
               &PartyBaseSprites[static_cast<std::size_t>(slot)], &joining);
@@ -479,12 +474,10 @@ void Dismissal() {
   StartDismissCompanion(&block);
   while (block.Running != 0) WaitFrames(1);
   if (block.Result != 0) {
-    RemovePartyFigures();
-    ResetRoomGrid();
-    PlacePartyFigures(PartyCount());
     std::int32_t running = 0;
-    StayInTavern(block.Words[0], PartySlotCell(block.Words[1]), &running);
+    WalkDismissedOut(block.Words[0], block.Words[1], &running);
     while (running != 0) WaitFrames(1);
+    ResetRoomGrid();
   }
   SubScreenState = StateMenu;
 }

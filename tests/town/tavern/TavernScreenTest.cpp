@@ -10,13 +10,17 @@
 #include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/program/SceneWords.h"
+#include "hooks/ScriptServiceHooks.h"
 #include "hooks/TownHooks.h"
 #include "support/QuestRoleSeam.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
+#include "town/frame/RoomFigures.h"
+#include "town/frame/RoomGrids.h"
 #include "town/tavern/TavernRules.h"
 #include "town/tavern/TavernTask.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/state/Party.h"
 
 namespace {
 
@@ -106,6 +110,39 @@ TEST_F(TavernScreenTest, TheClosedDoorByPartOfDay) {
     EXPECT_EQ(block.running, 0);
     EXPECT_EQ(IsPortraitMessageOpen(), 0);
   }
+}
+
+TEST_F(TavernScreenTest, ADismissedCompanionWalksToAGuestCellAndTheRowClosesUp) {
+  ScreenDriver d(1);
+  Night(2);
+  AddMember(1, kCompanion, "Mia");
+  AddMember(2, 7, "Leo");
+  for (int c : {kCompanion, 7}) Unit(c).morale = 100;  // nobody remarks on entering
+  ClearTavernCandidates();
+  g_ScriptServiceAnswers = {};
+  g_ScriptServiceAnswers.scripted = 1;
+  g_ScriptServiceAnswers.dismissSlot = 1;
+  FacilityBlock block{FacilityTavern, 1};
+  StartFacility(&block);
+  d.Frames(5);
+  SpriteHandle* mia = PartyFigureSprites[1];
+  SpriteHandle* leo = PartyFigureSprites[2];
+  ASSERT_NE(leo, nullptr);
+  d.Pick(4, 40, 218);  // dismissal
+  d.Frames(600);  // the walks end long before
+  EXPECT_EQ(PartyMember(1), 7);
+  const int entry = FindTavernCandidate(kCompanion);
+  ASSERT_GE(entry, 0);
+  // Mia's own figure walked to her guest cell; Leo's stepped forward.
+  EXPECT_EQ(CandidateFigureSprites[static_cast<std::size_t>(entry)], mia);
+  EXPECT_EQ(PartyFigureSprites[1], leo);
+  EXPECT_EQ(PartyFigureSprites[2], nullptr);
+  EXPECT_NE(RoomGridOccupancy[static_cast<std::size_t>(PartySlotCell(1))] & PartyFigureBit(1), 0);
+  EXPECT_NE(RoomGridOccupancy[static_cast<std::size_t>(TavernCandidates[static_cast<std::size_t>(entry)].cell)] &
+                CandidateFigureBit(entry),
+            0);
+  EXPECT_EQ(block.running, 1);  // back at the menu
+  g_ScriptServiceAnswers = {};
 }
 
 }  // namespace

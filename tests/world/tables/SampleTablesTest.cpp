@@ -20,6 +20,7 @@
 #include "world/tables/EventTable.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/RandomMessage.h"
+#include "world/tables/TableRowQueries.h"
 #include "world/tables/WeaponTable.h"
 
 namespace {
@@ -334,6 +335,47 @@ TEST_F(SampleTables, EventsAndTheirMessages) {
     ASSERT_NE(m, nullptr);
     for (int text : {0, 1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_GT(std::strlen(m->Texts[text]), 0u) << text;
   }
+}
+
+// The camp's use, belongings and equipment screens reach every path with
+// the sample rows: each use category outside battle, recovery by each target
+// byte, an HP-paid spell, discardable rows, the story items the camp
+// hands over, weapons of every class, and characters who speak and who do not.
+TEST_F(SampleTables, CampPathsHaveRows) {
+  const auto onField = [](const ItemRecord& r) {
+    return r.PlaceOfUse == 0 || r.PlaceOfUse == 1 || r.PlaceOfUse == 3 || r.PlaceOfUse == 5;
+  };
+  std::set<int> categories;
+  std::set<int> recoveryTargets;
+  bool hpCost = false, discardable = false;
+  for (int n = 0; n < ItemCount; ++n) {
+    const ItemRecord& r = I(n);
+    if (!Named(r.Name)) continue;
+    const int c = ItemCategoryCodeOfRow(n);
+    if (onField(r)) categories.insert(c);
+    const int high = c & 0xf0;
+    if (onField(r) && (high == 0x00 || high == 0x10 || high == 0x20 || high == 0xe0)) recoveryTargets.insert(r.TargetClass);
+    hpCost = hpCost || (r.CostKind == 2 && r.CostAmount > 0 && onField(r));
+    discardable = discardable || r.ListFlag == 0;
+  }
+  for (int c : {0x00, 0x10, 0x20, 0xe0, 0x82, 0x57}) EXPECT_TRUE(categories.count(c)) << std::hex << c;
+  for (int c = 0xf4; c <= 0xfe; ++c) EXPECT_TRUE(categories.count(c)) << std::hex << c;
+  for (int t : {1, 2, 3, 6}) EXPECT_TRUE(recoveryTargets.count(t)) << "recovery target " << t;
+  EXPECT_TRUE(hpCost);
+  EXPECT_TRUE(discardable);
+  for (int n : {220, 250, 255, 261, 273, 275, 276, 277, 278}) EXPECT_TRUE(Named(I(n).Name)) << n;
+  std::set<int> classes;
+  for (int n = 0; n < WeaponCount; ++n) classes.insert(W(n).Class);
+  for (int c = 4; c <= 22; ++c) EXPECT_TRUE(classes.count(c)) << "weapon class " << c;
+  EXPECT_TRUE(Named(T(245).Name));
+  bool speaks = false, silent = false;
+  for (int n = 0; n < CharaTemplateCount; ++n) {
+    if (!Named(T(n).Name)) continue;
+    speaks = speaks || T(n).Speech == 1;
+    silent = silent || T(n).Speech != 1;
+  }
+  EXPECT_TRUE(speaks);
+  EXPECT_TRUE(silent);
 }
 
 }  // namespace
