@@ -61,9 +61,6 @@ constexpr int kTavernBackgroundMonthTown = 3081;
 constexpr int kOrderBackground = 2917;
 constexpr int kSpeechFrameCell = 2;
 constexpr int kTavernMusic = 10;
-constexpr int kPlaceCodeTavern = 7;
-constexpr int kActionDrink = 13;
-constexpr int kActionInformation = 14;
 constexpr int kMessageKindPlain = 7;
 constexpr int kDrunkStatus = 8;
 constexpr int kUndeadTemplate = 245;
@@ -338,7 +335,7 @@ void Serve(int grade) {
   TavernVisit& v = g_TavernVisit;
   RedrawTavern();
   Cheer();
-  const int taken = PostEventTrigger(TriggerAction, kActionDrink);
+  const int taken = PostTrigger105(ActionTavernDrink);
   int brawl = 0;
   if (taken) v.drinkFlag = 1;
   else brawl = BrawlCheck(grade);
@@ -489,7 +486,7 @@ void Dismissal() {
 
 void TavernMenu() {
   RedrawTavern();
-  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeTavern);
+  const int taken = PostTavernMenuTrigger();
   if (taken) WaitEventCommandsIdle();
   if (g_TavernVisit.drinkFlag) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kTavernMusic));
@@ -500,7 +497,7 @@ void TavernMenu() {
   }
   for (;;) {
     const int pick = ReadFacilityMenu("12349", kMenuRows, kMenuTexts);
-    if (pick == 3 && PostEventTrigger(TriggerAction, kActionInformation)) {
+    if (pick == 3 && PostTrigger105(ActionTavernTalk)) {
       WaitEventCommandsIdle();
       StartSound(EditionSoundId(kTavernMusic));
       continue;

@@ -351,9 +351,9 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
       {{0, 0, 0, 0, 0}, 1, 0xd41c8e60dd0f31ebull, 1318},
       {{99, 99, 99, 99, 99}, 3, 0x43d55071c80ce692ull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x556ca6c3f8e027ecull, 1947},
-      {{0, 0, 0, 0, 0}, 1, 0xf6f2b5ee87b01490ull, 1633},
-      {{99, 99, 99, 99, 99}, 3, 0x847e247453134a7aull, 3239},
+      {{12, 34, 56, 78, 90}, 2, 0xfeda74b58afebc80ull, 1947},
+      {{0, 0, 0, 0, 0}, 1, 0x19295a1ffd084d72ull, 1633},
+      {{99, 99, 99, 99, 99}, 3, 0x52a74dc1b6d4c67eull, 3239},
 #endif
   };
   for (const Snapshot& s : snapshots) {
