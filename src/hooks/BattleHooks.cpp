@@ -85,12 +85,5 @@ void AddJoiningCharacter(int id) {
   const int count = PartyCount();
   if (count < PartySlotCount) PartyAdd(count, id);
 }
-void LeaveMemberHere(int id) {
-  const int slot = FindPartySlot(id);
-  if (slot >= 0 && slot < PartySlotCount) {
-    PartyRemove(slot);
-    CompactPartySlots();
-  }
-}
 int OtherWorldTripState() { return 0; }
 void ResetFieldDisplay() {}

@@ -67,7 +67,6 @@ void StartMeetGroup(MeetingBlock* block);
 // The story scene before the battles of kinds 10 (which 1) and 16 (which 2).
 void RunBattleStoryScene(int which);
 void AddJoiningCharacter(int id);
-void LeaveMemberHere(int id);
 int OtherWorldTripState();
 inline constexpr int OnOtherWorldTrip = 4;
 // The running special quest (0 none) and its battle services.

@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 class FacilityRun : public ::testing::TestWithParam<const char*> {};
 
 // Scenario 1,2,3,4,5 at difficulty 1: the castle town (town 0) has the temple
-// door at (5, 28) in both editions and the inn with the fortune teller at
-// (5, 10) (deluxe) or (14, 19) (standard); the party is warped onto the cell
-// below a door and steps north into it.
+// door at (5, 28) (deluxe) or (13, 19) (standard) and the inn with the
+// fortune teller at (5, 10) in both editions; the party is warped onto the
+// cell below a door and steps north into it.
 TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   const bool deluxe = std::string(GetParam()) == "deluxe";
   TempFolder folder;
@@ -43,7 +43,9 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   const auto dump = [&](int frame, const char* name) {
     script << frame << " test dump " << (folder.Path() / name).string() << "\n";
   };
-  script << "100 test warp town 0 5 29\n";
+  const std::string templeCell = deluxe ? "5 29" : "13 20";
+  const std::string templeAt = deluxe ? "town 0 at 5,29" : "town 0 at 13,20";
+  script << "100 test warp town 0 " << templeCell << "\n";
   tap(130, kNorth);
   shots.push_back({250, "temple-menu"});
   tap(260, '1');
@@ -56,7 +58,7 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   }
   tap(520, '9');
   dump(580, "after-temple.txt");
-  script << "600 test warp town 0 " << (deluxe ? "5 11" : "14 20") << "\n";
+  script << "600 test warp town 0 5 11\n";
   tap(630, kNorth);
   tap(760, '4');
   shots.push_back({790, "fortune-offer"});
@@ -77,14 +79,12 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   const std::string temple = ReadAll(folder.Path() / "after-temple.txt");
-  EXPECT_NE(LineOf(temple, "scene 8000, location 8000").find("town 0 at 5,29"), std::string::npos) << temple;
+  EXPECT_NE(LineOf(temple, "scene 8000, location 8000").find(templeAt), std::string::npos) << temple;
   if (deluxe) {
     EXPECT_EQ(LineOf(temple, "temple words:").rfind("temple words: mission 1 (first visit 1)", 0), 0u) << temple;
   }
   const std::string inn = ReadAll(folder.Path() / "after-inn.txt");
-  EXPECT_NE(LineOf(inn, "scene 8000, location 8000").find(deluxe ? "town 0 at 5,11" : "town 0 at 14,20"),
-            std::string::npos)
-      << inn;
+  EXPECT_NE(LineOf(inn, "scene 8000, location 8000").find("town 0 at 5,11"), std::string::npos) << inn;
   EXPECT_EQ(LineOf(inn, "gold 0,").rfind("gold 0,", 0), 0u) << inn;  // the fortune was free
   for (const auto& [frame, name] : shots) {
     std::string rgb;

@@ -33,6 +33,7 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"
+#include "world/gen/world/WorldGen.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/common/GameRandom.h"
@@ -143,6 +144,13 @@ int main(int argc, char** argv) {
   PrintSiteHashes();
   PrintItemHashes();
   PrintItemFallbacks();
+  if constexpr (IsStandard) {
+    // The feature searches draw until they meet plain ground; the look after
+    // 4,096 misses and a run given up are counted here.
+    const FeatureSearchStats& f = WorldFeatureSearchStats();
+    std::printf("[feature searches]\nsearches %ld, past %ld misses %ld, runs given up %ld\n", f.searches,
+                FeatureSearchCheckAfter, f.checked, f.giveUps);
+  }
   std::printf("[draws]\nRollScenarioDice %llu\n", static_cast<unsigned long long>(diceDraws));
   for (int step = 0; step < NewGameStepCount; ++step)
     std::printf("%2d %-22s %llu\n", step + 1, NewGameStepName(step),

@@ -19,6 +19,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
+#include "field/life/MapUnitOps.h"
 #include "field/main/FieldMain.h"
 #include "battle/move/Poses.h"
 #include "battle/sprites/UnitSprites.h"

@@ -189,6 +189,24 @@ void SetUpEvent(int slot) {
   for (int p = 0; p < pages; ++p) {
     if (record->Pages[p].Head.PlaceKind != PlaceDungeon) continue;
     const int level = SetUpPageLevel(slot, p + 1);
+    if constexpr (IsStandard) {
+      // The standard edition takes the first two dungeons of the level and
+      // draws between them unless there is exactly one. With none the draw
+      // is still made and the page keeps the dungeon it had.
+      int found[2] = {-1, -1};
+      int count = 0;
+      for (std::size_t d = 0; d < g_ScenarioHeader.dungeons.size() && count < 2; ++d) {
+        const DungeonRecord& dungeon = g_ScenarioHeader.dungeons[d];
+        if (dungeon.id != 0 && dungeon.level + 1 == level) found[count++] = static_cast<int>(d);
+      }
+      if (count == 1) {
+        s.PageDungeon[p] = found[0];
+      } else {
+        const int pick = found[Random() & 1];
+        if (pick >= 0) s.PageDungeon[p] = pick;
+      }
+      continue;
+    }
     std::vector<int> fits;
     for (std::size_t d = 0; d < g_ScenarioHeader.dungeons.size(); ++d) {
       const DungeonRecord& dungeon = g_ScenarioHeader.dungeons[d];

@@ -35,7 +35,7 @@ void GoHome(int id) {
   const int slot = FindPartySlot(id);
   if (slot != NoPartySlot) PartyRemove(slot);
   ReactToMemberChange(id, 0);
-  if (CurrentWorldIndex != 0) {
+  if (HasSecondWorld && CurrentWorldIndex != 0) {
     if (CharaRecord* r = GetCharaRecord(id)) {
       r->state = CharaAway;
       r->subState = 11;

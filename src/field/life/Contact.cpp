@@ -140,11 +140,16 @@ int ResolveContact(int index) {
   EncounterGroup* g = GroupAt(index);
   if (g == nullptr) return 0;
   if (g->family == UnitKindScripted && ScriptedGroupDone(*g)) return 0;
-  if (g->mapUnitKind == UnitIdGuardian48 || g->mapUnitKind == UnitIdGuardian49 || CurrentWorldIndex != 0) return 1;
+  if (g->mapUnitKind == UnitIdGuardian48) return 1;
+  // The deluxe edition also lets the second guardian and every unit of the
+  // second world pass, and its special quests may take the unit over.
+  if (IsDeluxe && (g->mapUnitKind == UnitIdGuardian49 || CurrentWorldIndex != 0)) return 1;
   if (g->mapUnitKind != UnitIdMonster) return 1;
-  const int quest = QuestContact(g);
-  if (quest == 1) return 0;
-  if (quest == 2) return 1;
+  if constexpr (IsDeluxe) {
+    const int quest = QuestContact(g);
+    if (quest == 1) return 0;
+    if (quest == 2) return 1;
+  }
   if (g->memberCount <= 0) return 1;
   const int kind = UnitTemplateNumber(g->members[0]);
   if (IsTalkingRoamingKind(kind) && !TestUnitFlags(&g->members[0], kFlagNotTalking)) {

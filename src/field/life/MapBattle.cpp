@@ -50,6 +50,10 @@ constexpr int kAwayWorld = 1;
 constexpr int kAwayDungeon = 2;
 constexpr int kAwayTown = 3;
 
+// The characters the special wins send away.
+constexpr int kSpecialWin32Chara = 1;
+constexpr int kSpecialWin33Chara = 34;
+
 int g_ForcedKind = -1;
 
 EncounterGroup* GroupAt(int i) {
@@ -81,7 +85,7 @@ void RemoveMember(int id) {
 // A member leaving for home: in the second world it only waits there.
 void LeaveForHome(int id) {
   RemoveMember(id);
-  if (CurrentWorldIndex != 0) {
+  if (HasSecondWorld && CurrentWorldIndex != 0) {
     if (CharaRecord* r = GetCharaRecord(id)) {
       r->state = CharaAway;
       r->subState = 11;
@@ -92,10 +96,15 @@ void LeaveForHome(int id) {
   StripCharaItems(id, 0);
 }
 
+// Outcomes that bring experience, gold and the loose items; the standard
+// edition has no special win 33.
+bool Rewarded(int outcome) {
+  return outcome == OutcomeWon || outcome == OutcomeFled || outcome == OutcomeSpecialWin32 ||
+         (IsDeluxe && outcome == OutcomeSpecialWin33);
+}
+
 void Awards(const BattleRequest& r) {
-  if (r.outcome != OutcomeWon && r.outcome != OutcomeFled && r.outcome != OutcomeSpecialWin32 &&
-      r.outcome != OutcomeSpecialWin33)
-    return;
+  if (!Rewarded(r.outcome)) return;
   if (r.expSum > 0) AwardPartyExp(static_cast<std::uint32_t>(r.expSum), 1);
   if (r.goldSum > 0) AnnounceGold(r.goldSum);
   LooseItemsBlock block;
@@ -107,6 +116,24 @@ void Awards(const BattleRequest& r) {
 }  // namespace
 
 void AwardBattle(const BattleRequest& request) { Awards(request); }
+
+void SendMemberHome(int id) { LeaveForHome(id); }
+
+void LeaveMemberHere(int id) {
+  RemoveMember(id);
+  if (HasSecondWorld && CurrentWorldIndex != 0) {
+    if (CharaRecord* r = GetCharaRecord(id)) {
+      r->state = CharaAway;
+      r->subState = 11;
+    }
+    return;
+  }
+  SendAwayHere(id, 0, false);
+}
+
+void LeaveGuestHere(int id) {
+  if (id >= 0 && id < CharaCount) SendAwayHere(id, 0, false);
+}
 
 void ForceNextBattleKind(int kind) { g_ForcedKind = kind; }
 
@@ -170,9 +197,11 @@ void UpdateGroupAfterBattle(int index, const BattleRequest& request) {
     ++UnitBattlesFought(*g);
     if (g->memberCount > 0 && !leaderDown) return;
   } else if (request.outcome == OutcomeSpecialWin32) {
-    SendAwayHere(1, 0, false);
-  } else if (request.outcome == OutcomeSpecialWin33) {
-    SendAwayHere(34, 0, false);
+    SendAwayHere(kSpecialWin32Chara, 0, false);
+  } else if (IsDeluxe && request.outcome == OutcomeSpecialWin33) {
+    SendAwayHere(kSpecialWin33Chara, 0, false);
+  } else if (request.outcome != OutcomeWon && !IsDeluxe) {
+    return;  // the standard edition changes nothing after any other outcome
   }
   RemoveEncounterGroup(index);
 }
@@ -194,7 +223,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
     }
   } else {
     if (g->mapUnitKind == UnitIdGuardian48) kind = BattleKindStory48;
-    if (g->mapUnitKind == UnitIdGuardian49) kind = BattleKindStory49;
+    if (IsDeluxe && g->mapUnitKind == UnitIdGuardian49) kind = BattleKindStory49;
     if (!silent) {
       if (UnitBattlesFought(*g) == 0)
         lifelines::Enemy(speaker);
@@ -285,8 +314,7 @@ int MeetMapUnit(int index) {
       RemoveEncounterGroup(index);
       return GameOverPending ? StepGameOver : StepMovedAway;
     }
-    if (met != NoLeaderChara && block.fightRequest.groupResults[0] == GroupResultFell && met >= 0 && met < CharaCount)
-      SendAwayHere(met, 0, false);
+    if (met != NoLeaderChara && block.fightRequest.groupResults[0] == GroupResultFell) LeaveGuestHere(met);
     if (block.fightRequest.outcome == OutcomeFled) result = StepPushed;
   }
   RemoveEncounterGroup(index);

@@ -19,6 +19,12 @@ int CampAmbushRoll();
 void FightAmbushGroup();
 void BirdLetterDelivery(int letter);
 int CompanionLeaveCheck();
+// A fallen member leaves the party and stays at the party's place: the world
+// cell with its block's class, the dungeon floor and cell, or the town and
+// cell (deluxe: in the second world it only waits there).
+void LeaveMemberHere(int id);
+// The character met in the last battle stays at the party's place.
+void LeaveGuestHere(int id);
 
 // What the field-life counters say (tests read them).
 struct FieldLifeCounters {

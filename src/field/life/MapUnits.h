@@ -76,6 +76,9 @@ void UpdateGroupAfterBattle(int index, const BattleRequest& request);
 void ForceNextBattleKind(int kind);
 // Experience, gold and the loose items after a battle won or fled.
 void AwardBattle(const BattleRequest& request);
+// A member leaving for home: out of the party, stamped, sent home, its items
+// given up (deluxe: in the second world it only waits there).
+void SendMemberHome(int id);
 
 // --- special groups ----------------------------------------------------------------
 // The guardians; 1 when placed now or already there.

@@ -293,14 +293,33 @@ int RandomTeleport() {
   const int count = static_cast<int>(r->floors.size());
   const bool upward = r->linkKind == DungeonLinkFinal || r->linkKind == DungeonLinkPairUpper;
   int n = upward ? 0 : count - 1;
-  for (int i = 0; i < count; ++i) {
-    const int f = upward ? count - 1 - i : i;
-    const auto& h = r->floors[static_cast<std::size_t>(f)].head;
-    n = f;
-    if (h.exitState != 1) continue;
-    const int sx = upward ? h.backX : h.onwardX;
-    const int sy = upward ? h.backY : h.onwardY;
-    if (sx == NoCoord || sy == NoCoord || StairsBehindLock(d, f, sx, sy)) break;
+  if constexpr (IsDeluxe) {
+    for (int i = 0; i < count; ++i) {
+      const int f = upward ? count - 1 - i : i;
+      const auto& h = r->floors[static_cast<std::size_t>(f)].head;
+      n = f;
+      if (h.exitState != 1) continue;
+      const int sx = upward ? h.backX : h.onwardX;
+      const int sy = upward ? h.backY : h.onwardY;
+      if (sx == NoCoord || sy == NoCoord || StairsBehindLock(d, f, sx, sy)) break;
+    }
+  } else {
+    // The standard scan asks no reachability: it ends on the first floor
+    // whose locked door's corridor starts on the stairs (back when scanning
+    // up, onward when scanning down); with none the warp leads to the last
+    // floor scanned towards (the last floor up, floor 0 down).
+    n = upward ? count - 1 : 0;
+    for (int i = 0; i < count; ++i) {
+      const int f = upward ? count - 1 - i : i;
+      const auto& h = r->floors[static_cast<std::size_t>(f)].head;
+      if (h.exitState != 1) continue;
+      const int sx = upward ? h.backX : h.onwardX;
+      const int sy = upward ? h.backY : h.onwardY;
+      if (h.exitStartX == sx && h.exitStartY == sy) {
+        n = f;
+        break;
+      }
+    }
   }
   int target = 0;
   if (upward)

@@ -69,7 +69,11 @@ int TownAct(int code);
 void EnterTown(int t);
 int BuildingIndexAt(int x, int y);
 int BuildingKindAt(int i);
-void PlaceBelowFirstDoor8();
+// After the audience: the party in the hall below its door (deluxe: one row
+// below the first hall door cell; standard: the hall cell (15, 6), or the
+// entrance when the town has no hall door or that cell is not walkable).
+// 1 when the town has a hall door.
+int PlaceAtTownGate();
 void PlaceBelowFirstDoor4();
 int TownLabyrinthAt(int x, int y, int* dungeon);
 int RevealTownChest(int x, int y);

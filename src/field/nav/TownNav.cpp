@@ -1,6 +1,7 @@
 // Towns: steps, the edges, the castle gate, building doors and the
 // labyrinth under a town.
 
+#include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldAction.h"
 #include "field/main/FieldWait.h"
@@ -49,7 +50,7 @@ int CastleAudience() {
   HideFieldView();
   WaitWhile([&] { return block.state != 0; });
   if (block.value == 1) {
-    PlaceBelowFirstDoor8();
+    PlaceAtTownGate();
     g_FieldAction.actionClass = ActionStep;
     g_FieldAction.code = StepCodeTown;
     g_FieldAction.moved = 0;
@@ -62,17 +63,19 @@ int CastleAudience() {
 
 // The party one row below the first cell of that tile; it stays where it is
 // when the town has none (or the row below lies off the map).
-void PlaceBelowFirst(int tile) {
+// 1 when the town has such a cell.
+int PlaceBelowFirst(int tile) {
   const TownRecord* t = CurrentTown();
-  if (t == nullptr) return;
+  if (t == nullptr) return 0;
   for (int y = 0; y < t->height; ++y)
     for (int x = 0; x < t->width; ++x)
       if (Tile(x, y) == tile) {
-        if (y + 1 >= t->height) return;
+        if (y + 1 >= t->height) return 1;
         g_SceneBlock.townX = x;
         g_SceneBlock.townY = y + 1;
-        return;
+        return 1;
       }
+  return 0;
 }
 }  // namespace
 
@@ -206,7 +209,22 @@ int BuildingKindAt(int i) {
   }
 }
 
-void PlaceBelowFirstDoor8() { PlaceBelowFirst(TownCellHallDoor); }
+int PlaceAtTownGate() {
+  const TownRecord* t = CurrentTown();
+  if (t == nullptr) return 0;
+  if constexpr (IsDeluxe) return PlaceBelowFirst(TownCellHallDoor);
+  // The standard edition stands the party on the hall's own cell below the
+  // door whatever the scan found; a town without a hall door, or whose hall
+  // cell cannot be walked on, takes the party to its entrance instead.
+  bool found = false;
+  for (int y = 0; y < t->height && !found; ++y)
+    for (int x = 0; x < t->width && !found; ++x) found = Tile(x, y) == TownCellHallDoor;
+  const bool hallFree = found && TownHallX < t->width && TownHallY < t->height &&
+                        IsTownTileWalkable(Tile(TownHallX, TownHallY));
+  g_SceneBlock.townX = hallFree ? TownHallX : TownEntranceX;
+  g_SceneBlock.townY = hallFree ? TownHallY : TownEntranceY;
+  return found ? 1 : 0;
+}
 void PlaceBelowFirstDoor4() { PlaceBelowFirst(TownCellGate); }
 
 int RevealTownChest(int x, int y) {

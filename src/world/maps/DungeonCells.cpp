@@ -227,7 +227,9 @@ void SetDungeonCell(int n, int f, int x, int y, int type) {
   PickWallTile(n, f, x, y, pattern, feature);
   c.patternTile = pattern;
   c.featureTile = feature;
-  if (c.extra != 0) c.extra = feature;
+  // The deluxe edition also refreshes the word set during play; the
+  // standard edition leaves it as it is.
+  if (IsDeluxe && c.extra != 0) c.extra = feature;
 }
 
 void SetCell7(int n, int f, int x, int y) { SetDungeonCell(n, f, x, y, CellPassageFound); }

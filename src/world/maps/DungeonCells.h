@@ -76,6 +76,11 @@ int IsDungeonCell1(int n, int f, int x, int y);
 int IsDungeonCell2Or4(int n, int f, int x, int y);
 int IsDungeonCell3Or4(int n, int f, int x, int y);
 int IsDungeonCell5(int n, int f, int x, int y);
+#if defined(ORV_EDITION_STANDARD)
+// The shaft test under the standard edition's own number of the shaft cell.
+inline int IsDungeonCell4(int n, int f, int x, int y) { return IsDungeonCell5(n, f, x, y); }
+static_assert(CellShaft == 4);
+#endif
 int IsDungeonCell6(int n, int f, int x, int y);
 int IsDungeonCell7(int n, int f, int x, int y);
 int IsDungeonCell9(int n, int f, int x, int y);

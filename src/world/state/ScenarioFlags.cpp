@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "edition/Edition.h"
+
 #include "world/items/ItemRegistry.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
@@ -111,4 +113,8 @@ int IsHeldTreasureIndex(int n) {
   return n == 255 ? 1 : 0;
 }
 
-int IsSeventhIndex(int a) { return a + 3 == ScenarioTownCount() ? 1 : 0; }
+int IsSeventhIndex(int a) {
+  // The standard edition names the index itself (the town count is fixed).
+  if constexpr (IsStandard) return a == 7 ? 1 : 0;
+  return a + 3 == ScenarioTownCount() ? 1 : 0;
+}

@@ -357,7 +357,7 @@ int CreateUnit(int templateNumber, int mode, UnitRecord* unit, int level, int ke
     SetUnitLevelByte(*unit, RandomLevelNearLeader());
   }
   SetStartingItems(unit);
-  RollSexAndPortrait(unit);
+  RollSexAndPortrait(unit, keep);
   NameNewUnit(unit, keep);
   if (!keep) SetAgeAndBirthday(unit);
   else std::memset(unit->base, 0, sizeof unit->base);

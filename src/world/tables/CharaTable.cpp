@@ -57,6 +57,10 @@ const PortraitRule kPortraitRules[] = {
 };
 #endif
 
+// The standard edition gives this template its alternative portrait only
+// when an existing character's portrait is chosen again.
+constexpr int kRechosenOnlyTemplate = 32;
+
 const char* const kSpeciesNames[10] = {"アルセイド", "エルフ",   "シャーマン", "ドリアード", "ピクシー",
                                        "グラム",     "エルフ",   "ドワーフ",   "ラナンシー", "ワルキューレ"};
 
@@ -154,9 +158,14 @@ int RollHalfUnlessSet(int sex) {
   return Random() % 100 > 49 ? 1 : 0;
 }
 
-void RollSexAndPortrait(UnitRecord* unit) {
+void RollSexAndPortrait(UnitRecord* unit, int existing) {
   SetTplByte(*unit, tpl::Sex, static_cast<std::uint8_t>(RollVariantByte(UnitSex(*unit))));
   const int number = UnitTemplateNumber(*unit);
+  if (IsStandard && existing && number == kRechosenOnlyTemplate) {
+    // An existing character of this template chooses again without a draw.
+    SetTplU16(*unit, tpl::Portrait, static_cast<std::uint16_t>(UnitSex(*unit) == 3 ? 32 : 31));
+    return;
+  }
   for (const PortraitRule& rule : kPortraitRules) {
     if (rule.templateNumber != number) continue;
     const int* pair = UnitSex(*unit) == 3 ? rule.female : rule.other;

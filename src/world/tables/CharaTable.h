@@ -37,7 +37,9 @@ std::int32_t NextUnitSerial();
 // Making a unit from a template.
 int InitUnitFromTemplate(UnitRecord* unit, int templateNumber, int keep);
 void SetStartingItems(UnitRecord* unit);
-void RollSexAndPortrait(UnitRecord* unit);
+// existing: the portrait of an existing character is chosen again (the
+// standard edition then has an alternative for one more template).
+void RollSexAndPortrait(UnitRecord* unit, int existing = 0);
 void NameNewUnit(UnitRecord* unit, int keep);
 void SetAgeAndBirthday(UnitRecord* unit);
 // One year of clock units (days per month x months x units per day).

@@ -331,6 +331,14 @@ void ClearPitsNearExits() {
     for (int f = 0; f < Dng(n).floorCount; ++f) {
       const FloorRecordImage& h = Fh(n, f);
       if (h.exitState != 1) continue;
+      if constexpr (IsStandard) {
+        // The standard builder asks no reachability: the pits go when the
+        // exit's corridor starts on one of the two stairs.
+        const bool onStairs = (h.exitStartX == h.backX && h.exitStartY == h.backY) ||
+                              (h.exitStartX == h.onwardX && h.exitStartY == h.onwardY);
+        if (onStairs) ReplaceFloorCells(n, f, CellPitHidden, CellFloor);
+        continue;
+      }
       bool reached = false;
       const int stairs[2][2] = {{h.backX, h.backY}, {h.onwardX, h.onwardY}};
       for (const auto& s : stairs) {

@@ -588,12 +588,22 @@ int GenerateFloorsOf(int n, int& k) {
   if (d.linkKind == DungeonLinkInTown) OpenTownDungeonHall(n);
   if (PlaceMazeReturn(n) != 1) return -1;
   PlaceTraps(n);
-  PlaceHiddenWarps(n);
-  MarkExitStartChests(n);
-  MarkOtherWorldChest(n);
-  PlaceDoors(n);
-  PlacePits(n);
-  BlockExitStarts(n);
+  if constexpr (IsDeluxe) {
+    PlaceHiddenWarps(n);
+    MarkExitStartChests(n);
+    MarkOtherWorldChest(n);
+    PlaceDoors(n);
+    PlacePits(n);
+    BlockExitStarts(n);
+  } else {
+    // The standard builder lays chests and pits before the hidden warps and
+    // the corridor chests, and has no other-world chest and no second pass
+    // over the corridor starts.
+    PlaceDoors(n);
+    PlacePits(n);
+    PlaceHiddenWarps(n);
+    MarkExitStartChests(n);
+  }
   if (CheckPairLinkSpot(n) != 1) return -1;
   return 1;
 }

@@ -469,6 +469,31 @@ void CastTreasure() {
   if (row >= 0) PlaceOnDungeon9Floor0(Create(ItemKindItem, row, false));
 }
 
+// The standard edition's story item: the first site flag set in this order
+// decides it, and it is placed by its level.
+struct SiteStoryItem {
+  int flag, kind, row;
+};
+constexpr SiteStoryItem kSiteStoryItems[] = {{52, 5, 271}, {53, 5, 272}, {50, 5, 273}, {51, 5, 274},
+                                             {54, 6, 275}, {56, 6, 276}, {55, 6, 277}};
+constexpr int kSpecialTown = 8;
+constexpr int kSpecialTownFairy = 5;
+
+bool SpecialTownIsFairy() {
+  return kSpecialTown < TownCountNow() && Sh().towns[static_cast<std::size_t>(kSpecialTown)].type == kSpecialTownFairy;
+}
+
+void StoryItemBySite() {
+  for (const SiteStoryItem& i : kSiteStoryItems)
+    if (TestScenarioFlag(i.flag)) {
+      PlaceItemByLevel(i.kind, i.row);
+      break;
+    }
+  if (TestScenarioFlag(FlagHiddenTownStock)) PlaceItemByLevel(ItemKindItem, 278);
+  if ((TestScenarioFlag(FlagFinalInSea) || TestScenarioFlag(FlagRouteMoonChalice)) && !SpecialTownIsFairy())
+    PlaceItemByLevel(ItemKindScroll, 279);
+}
+
 void GoalItems() {
   const GoalRows* g = Goal();
   if (g != nullptr) {
@@ -478,9 +503,13 @@ void GoalItems() {
     else if (HasSecondWorld) ++g_fallbacks;
     Register(ItemKindItem, g->townRow);
     PlaceItemInTown(ItemKindItem, g->townRow);
-    Register(g->storyKind, g->storyRow);
+    if constexpr (IsDeluxe) Register(g->storyKind, g->storyRow);
   }
-  if (TestScenarioFlag(FlagHiddenTownStock)) PlaceItemInTown(ItemKindItem, 278);
+  if constexpr (IsDeluxe) {
+    if (TestScenarioFlag(FlagHiddenTownStock)) PlaceItemInTown(ItemKindItem, 278);
+  } else {
+    StoryItemBySite();
+  }
   Register(ItemKindItem, 262);
 }
 

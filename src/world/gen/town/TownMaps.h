@@ -24,6 +24,13 @@ inline constexpr int TownBuildingRows = 7;
 inline constexpr int TownBuildingColumns = 6;
 inline constexpr int TownEntranceX = 10;
 inline constexpr int TownEntranceY = 31;
+// The hall cell below the hall door of the castles and the fairy land.
+inline constexpr int TownHallX = 15;
+inline constexpr int TownHallY = 6;
+// Town tiles the party walks on (not blocked, no door, gate or hall door).
+constexpr bool IsTownTileWalkable(int t) {
+  return t >= 0 && t != TownCellBlocked && t != TownCellDoor && t != TownCellGate && t != TownCellHallDoor;
+}
 
 // Every town of the scenario header, in order.
 void BuildTownMaps(int difficulty);

@@ -27,3 +27,20 @@ const char* WorldGenGiveUpPlace();
 inline constexpr int WorldGenMaxRuns = 100;
 // Terrain attempts, site attempts and land raisings allowed in one run.
 inline constexpr int WorldGenMaxAttempts = 1000;
+
+// The standard edition's feature search (the peaks and forests grown over
+// plain ground) draws until it meets plain ground; past this many misses it
+// looks once whether the window holds any, and gives the run up when not.
+inline constexpr long FeatureSearchCheckAfter = 4096;
+// A search that met candidates but still misses this often gives up too.
+inline constexpr long FeatureSearchHardBound = 1L << 24;
+// Counts since the last reset: searches made, searches that reached the
+// look after 4,096 misses, and runs given up by a search (standard edition;
+// the deluxe search is bounded by 200 draws and counts nothing).
+struct FeatureSearchStats {
+  long searches = 0;
+  long checked = 0;
+  long giveUps = 0;
+};
+const FeatureSearchStats& WorldFeatureSearchStats();
+void ResetWorldFeatureSearchStats();

@@ -110,6 +110,7 @@ int GenerateWorlds(int difficulty) {
 // The first new-game step: the generator runs again, from the state the
 // random generator has reached, until it reports success.
 void GenerateWorldsStep(int difficulty) {
+  ResetWorldFeatureSearchStats();
   for (int run = 0; run < WorldGenMaxRuns; ++run)
     if (GenerateWorlds(difficulty) != WorldGenRetry) return;
 }

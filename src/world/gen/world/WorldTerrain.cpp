@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/world/WorldGen.h"
 #include "world/gen/world/WorldGenInternal.h"
@@ -198,14 +199,59 @@ int IsOpenGround(int x, int y) {
   return t != TerrainSea && t != TerrainMountains ? 1 : 0;
 }
 
-int ScatterTerrain(int oldCode, int newCode, int steps) {
+namespace {
+FeatureSearchStats g_featureStats;
+
+bool AnyInFeatureWindow(int code) {
   const int W = Wd(), H = Ht();
-  int x = 0, y = 0;
-  for (int t = 0; t < 200; ++t) {
+  for (int j = 5; j < H - 5; ++j)
+    for (int i = 5; i < W - 5; ++i)
+      if (Terrain(i, j) == code) return true;
+  return false;
+}
+
+// The start of a feature: drawn inside the window 5 cells off the edges.
+// The deluxe search stops after 200 draws and grows from the last cell drawn.
+// The standard search draws until the cell has the old code; after 4,096
+// misses one exact look says whether the window holds such a cell at all,
+// and when it does not the run gives up (the new-game step runs it again).
+void DrawFeatureStart(int oldCode, int& x, int& y) {
+  const int W = Wd(), H = Ht();
+  if constexpr (IsDeluxe) {
+    for (int t = 0; t < 200; ++t) {
+      x = Draw() % (W - 10) + 5;
+      y = Draw() % (H - 10) + 5;
+      if (Terrain(x, y) == oldCode) break;
+    }
+    return;
+  }
+  ++g_featureStats.searches;
+  for (long misses = 0;;) {
     x = Draw() % (W - 10) + 5;
     y = Draw() % (H - 10) + 5;
-    if (Terrain(x, y) == oldCode) break;
+    if (Terrain(x, y) == oldCode) return;
+    ++misses;
+    if (misses == FeatureSearchCheckAfter) {
+      ++g_featureStats.checked;
+      if (!AnyInFeatureWindow(oldCode)) {
+        ++g_featureStats.giveUps;
+        GiveUpWorld("PlaceWorldFeatures");
+      }
+    }
+    if (misses >= FeatureSearchHardBound) {
+      ++g_featureStats.giveUps;
+      GiveUpWorld("PlaceWorldFeatures");
+    }
   }
+}
+}  // namespace
+
+const FeatureSearchStats& WorldFeatureSearchStats() { return g_featureStats; }
+void ResetWorldFeatureSearchStats() { g_featureStats = FeatureSearchStats{}; }
+
+int ScatterTerrain(int oldCode, int newCode, int steps) {
+  int x = 0, y = 0;
+  DrawFeatureStart(oldCode, x, y);
   for (int s = 0; s < steps; ++s) {
     const int dir = Draw() % 4;
     const int nx = x + DirX[dir], ny = y + DirY[dir];

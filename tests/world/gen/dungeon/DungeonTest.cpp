@@ -217,8 +217,8 @@ TEST_F(Scenarios, DungeonsHoldTogetherOverManyCodes) {
 TEST_F(Scenarios, SameCodeGivesTheSameSitesAndSnapshotHoldsThem) {
   // Regenerate with ORV_PRINT_SNAPSHOT=1 after a deliberate change of the
   // generator or the town data.
-  const std::uint64_t expected[2][3] = {{0xe044b6a29f0f0b2dull, 0xa0981c02f52e9136ull, 0x948bae4869af0634ull},
-                                       {0xb4bae3b49dd334f9ull, 0x2427d4b348e21639ull, 0x621c97fd19055b12ull}};
+  const std::uint64_t expected[2][3] = {{0xe044b6a29f0f0b2dull, 0xa0981c02f52e9136ull, 0xa18a76097a4c7074ull},
+                                       {0x9b4a4cc5e30241bcull, 0xbf4c0f2a0a6161c4ull, 0x172458326ad81062ull}};
   for (int difficulty = 1; difficulty <= 3; ++difficulty) {
     Make(4242, difficulty);
     const std::uint64_t first = SitesHash();

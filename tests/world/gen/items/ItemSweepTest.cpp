@@ -14,6 +14,9 @@
 #include "world/SampleScenarioFixture.h"
 #include "world/gen/items/DistributeItems.h"
 #include "world/gen/keys/PlaceKeys.h"
+#include "world/gen/dungeon/DungeonGen.h"
+#include "world/state/ScenarioFlags.h"
+#include "edition/Edition.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemImages.h"
@@ -144,6 +147,40 @@ void CheckScenario(const std::string& where) {
     EXPECT_EQ(at[static_cast<std::size_t>(serial)].containers, 1) << "key " << key.id;
     EXPECT_EQ(at[static_cast<std::size_t>(serial)].last, expected) << "key " << key.id;
   }
+  if constexpr (IsStandard) {
+    // No chest of the deluxe builder's second pass over the corridor starts.
+    for (int d = 0; d < h.dungeonCount; ++d) {
+      const DungeonRecord& dg = h.dungeons[static_cast<std::size_t>(d)];
+      for (int f = 0; f < dg.floorCount; ++f) {
+        const FloorRecordImage& fh = dg.floors[static_cast<std::size_t>(f)].head;
+        if (fh.passageState != 2 || fh.exitState != 1) continue;
+        EXPECT_NE(TypeAt(d, f, fh.exitStartX, fh.exitStartY), CellChestDoor) << "dungeon " << d << " floor " << f;
+        EXPECT_NE(TypeAt(d, f, fh.passageStartX, fh.passageStartY), CellChestDoor) << "dungeon " << d << " floor " << f;
+      }
+    }
+    // The story item of the first site flag set, and the two by their flags.
+    auto instances = [](int kind, int row) {
+      int n = 0;
+      for (const ItemInstance& r : g_ItemRegistry.records)
+        if (r.kind == kind && r.tableNumber == row) ++n;
+      return n;
+    };
+    struct SiteItem {
+      int flag, kind, row;
+    };
+    const SiteItem bySite[] = {{52, 5, 271}, {53, 5, 272}, {50, 5, 273}, {51, 5, 274},
+                               {54, 6, 275}, {56, 6, 276}, {55, 6, 277}};
+    bool chosen = false;
+    for (const SiteItem& i : bySite) {
+      const bool expected = !chosen && TestScenarioFlag(i.flag);
+      chosen = chosen || expected;
+      EXPECT_EQ(instances(i.kind, i.row), expected ? 1 : 0) << "row " << i.row;
+    }
+    EXPECT_EQ(instances(6, 278), TestScenarioFlag(59) ? 1 : 0);
+    const bool fairy = h.towns.size() > 8 && h.towns[8].type == 5;
+    EXPECT_EQ(instances(5, 279), (TestScenarioFlag(47) || TestScenarioFlag(56)) && !fairy ? 1 : 0);
+  }
+  EXPECT_FALSE(LastDungeonGenStats().exhausted);
   // No bounded loop gave up.
   EXPECT_EQ(KeyFallbackCount(), 0);
   EXPECT_EQ(DistributionFallbackCount(), 0);
@@ -239,9 +276,9 @@ TEST_F(ItemSweep, SnapshotsOfAFewScenarios) {
       {202, 2, 0xc76bbabab147318aull, 822},
       {303, 3, 0x7a1aa62b034cad9aull, 903},
 #else
-      {101, 1, 0x5cd5a3883a9c1e27ull, 740},
-      {202, 2, 0xa5be612143c5613bull, 808},
-      {303, 3, 0xd429c26e37d201f9ull, 940},
+      {101, 1, 0x1ae8ad394cd519d6ull, 677},
+      {202, 2, 0x170cb709f4f1460cull, 815},
+      {303, 3, 0xe55519403f37e308ull, 992},
 #endif
   };
   for (const Snapshot& s : snapshots) {

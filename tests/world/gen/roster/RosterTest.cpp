@@ -351,9 +351,9 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
       {{0, 0, 0, 0, 0}, 1, 0xdf2a6017e819d570ull, 1318},
       {{99, 99, 99, 99, 99}, 3, 0x2f3deb6b7961781dull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0xf59ee1863bab6721ull, 3198},
-      {{0, 0, 0, 0, 0}, 1, 0x98073a46639044e7ull, 1474},
-      {{99, 99, 99, 99, 99}, 3, 0x32ecf7c690feb614ull, 3128},
+      {{12, 34, 56, 78, 90}, 2, 0x556ca6c3f8e027ecull, 1947},
+      {{0, 0, 0, 0, 0}, 1, 0xf6f2b5ee87b01490ull, 1633},
+      {{99, 99, 99, 99, 99}, 3, 0x847e247453134a7aull, 3239},
 #endif
   };
   for (const Snapshot& s : snapshots) {

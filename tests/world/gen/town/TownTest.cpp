@@ -103,8 +103,9 @@ TEST(TownTemplates, KeepTheEntranceTheHallsAndRoomForABlock) {
       for (int x = 13; x <= 17; ++x) EXPECT_EQ(At(g, x, 6), TownCellHall);
       EXPECT_EQ(At(g, 15, 9), TownCellGate);
     } else if (index >= 9) {
-      EXPECT_EQ(At(g, 15, 6), TownCellHallDoor);
-      for (int x = 11; x <= 17; ++x) EXPECT_EQ(At(g, x, 7), TownCellHall);
+      // The hall door stands where the castles' does, the hall row below it.
+      EXPECT_EQ(At(g, 15, 5), TownCellHallDoor);
+      for (int x = 11; x <= 17; ++x) EXPECT_EQ(At(g, x, 6), TownCellHall);
     }
     if (HallTemplate(index)) {
       EXPECT_EQ(gates, 1);
