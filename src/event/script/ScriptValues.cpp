@@ -31,7 +31,7 @@ constexpr int EquipSlots = 5;
 constexpr int CarriedSlots = 8;
 constexpr int DefaultLetterStyle = 4;
 
-const WorldRecord& MainWorld() { return CurrentWorldIndex == 0 ? g_World : g_WorldSlots[0]; }
+const WorldRecord& MainWorld() { return MainWorldRecord(); }
 
 std::string Bounded(const char* text, std::size_t size) {
   std::size_t n = 0;

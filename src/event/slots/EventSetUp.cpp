@@ -23,7 +23,7 @@ constexpr std::array<const char*, 14> EntryNamesByKind = {
     "占い師", "小妖精の女王", "酒場の客", "ウェイトレス", "ファルコン", "----", "----",
 };
 
-const WorldRecord& MainWorld() { return CurrentWorldIndex == 0 ? g_World : g_WorldSlots[0]; }
+const WorldRecord& MainWorld() { return MainWorldRecord(); }
 
 int BlockLevel(const RegionBlock& b) { return b.danger / 2 + 1; }
 

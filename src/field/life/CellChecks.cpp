@@ -160,7 +160,7 @@ bool AlarmForbidden() {
   const int d = g_SceneBlock.dungeonIndex;
   const int f = g_SceneBlock.dungeonFloor;
   if (d == g_ScenarioHeader.townCount - 1 && f == 0) return true;
-  return g_OtherWorldBlock.farDungeonFloor != 0 && d == g_OtherWorldBlock.farDungeon &&
+  return HasSecondWorld && g_OtherWorldBlock.farDungeonFloor != 0 && d == g_OtherWorldBlock.farDungeon &&
          f == g_OtherWorldBlock.farDungeonFloor;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "field/life/MapPlace.h"
 
 #include "battle/groups/EncounterGroups.h"
+#include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
 #include "field/nav/Navigation.h"
 #include "world/gen/town/TownMaps.h"
@@ -143,7 +144,7 @@ int IsEncounterFreeFloor() {
   const int d = g_SceneBlock.dungeonIndex;
   const int f = g_SceneBlock.dungeonFloor;
   if (d == g_ScenarioHeader.townCount - 1 && f == 0) return 1;
-  if (g_OtherWorldBlock.farDungeonFloor != 0 && d == g_OtherWorldBlock.farDungeon &&
+  if (HasSecondWorld && g_OtherWorldBlock.farDungeonFloor != 0 && d == g_OtherWorldBlock.farDungeon &&
       f == g_OtherWorldBlock.farDungeonFloor)
     return 1;
   return 0;

@@ -14,6 +14,16 @@
 
 namespace {
 
+// World i as the scenario holds it: the working world is world 0 (the
+// deluxe edition keeps the second world in its slot).
+const WorldRecord& StoredWorld(int i) {
+#if defined(ORV_EDITION_DELUXE)
+  if (i != 0) return g_WorldSlots[i];
+#endif
+  (void)i;
+  return g_World;
+}
+
 const char* TerrainName(int code) {
   switch (code) {
     case TerrainLake: return "lake";
@@ -166,7 +176,7 @@ void PrintWorlds() {
     std::printf("second world arrival %d,%d facing %d; far dungeon %d (%d); trip level %d\n", o.arrivalX,
                 o.arrivalY, o.arrivalFacing, o.farDungeon, o.farDungeonFloor, o.tripLevel);
   }
-  for (int i = 0; i < WorldCount; ++i) PrintWorld(i, i == 0 ? g_World : g_WorldSlots[i]);
+  for (int i = 0; i < WorldCount; ++i) PrintWorld(i, StoredWorld(i));
 }
 
 bool WriteWorldMaps(const std::string& dir) {
@@ -175,7 +185,7 @@ bool WriteWorldMaps(const std::string& dir) {
     const std::string path = dir + "/world" + std::to_string(i) + ".png";
     const int sx = i == 0 ? g_GameHeader.startPosition[0] : (HasSecondWorld ? g_OtherWorldBlock.arrivalX : -1);
     const int sy = i == 0 ? g_GameHeader.startPosition[1] : (HasSecondWorld ? g_OtherWorldBlock.arrivalY : -1);
-    if (!WriteMap(path, i == 0 ? g_World : g_WorldSlots[i], sx, sy)) {
+    if (!WriteMap(path, StoredWorld(i), sx, sy)) {
       std::fprintf(stderr, "orv-scenario: cannot write %s\n", path.c_str());
       ok = false;
     } else {

@@ -589,7 +589,9 @@ void CommitLoadStage(LoadStage& stage) noexcept {
 #if defined(ORV_EDITION_DELUXE)
   g_OtherWorldBlock = stage.otherWorld;
 #endif
+#if defined(ORV_EDITION_DELUXE)
   for (int i = 0; i < WorldCount; ++i) std::swap(g_WorldSlots[i], stage.worlds[i]);
+#endif
   CurrentWorldIndex = 0;
   std::swap(g_World, stage.liveWorld);
   std::swap(g_ScenarioHeader, stage.scenario);

@@ -129,7 +129,7 @@ std::string TownName(int t) {
   const TownRecord* r = TownAt(t);
   return r != nullptr ? NameOf(r->name, sizeof r->name) : std::string();
 }
-const WorldRecord& MainWorld() { return CurrentWorldIndex == 0 ? g_World : g_WorldSlots[0]; }
+const WorldRecord& MainWorld() { return MainWorldRecord(); }
 
 int MovingTownEntered() {
 #if defined(ORV_EDITION_DELUXE)

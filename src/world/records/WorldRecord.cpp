@@ -9,7 +9,13 @@
 #include "world/records/OtherWorldBlock.h"
 
 WorldRecord g_World;
+#if defined(ORV_EDITION_DELUXE)
 WorldRecord g_WorldSlots[WorldCount];
+
+WorldRecord& MainWorldRecord() { return CurrentWorldIndex == 0 ? g_World : g_WorldSlots[0]; }
+#else
+WorldRecord& MainWorldRecord() { return g_World; }
+#endif
 
 int WorldWidthOf(int worldIndex) { return worldIndex == 1 && HasSecondWorld ? 40 : 80; }
 int WorldBlocksPerRowOf(int worldIndex) { return WorldWidthOf(worldIndex) / WorldBlockEdge; }
@@ -58,12 +64,9 @@ void CopyWorld(const WorldRecord& source, WorldRecord& target) {
   target = source;  // vectors copy their elements: the two share no memory
 }
 
-void SaveCurrentWorld() {
-  const int slot = HasSecondWorld && CurrentWorldIndex == 1 ? 1 : 0;
-  CopyWorld(g_World, g_WorldSlots[slot]);
-}
-
 #if defined(ORV_EDITION_DELUXE)
+void SaveCurrentWorld() { CopyWorld(g_World, g_WorldSlots[CurrentWorldIndex == 1 ? 1 : 0]); }
+
 void SwitchWorld(int n) {
   if (n == CurrentWorldIndex) return;
   SaveCurrentWorld();

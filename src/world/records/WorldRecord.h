@@ -85,10 +85,16 @@ static_assert(offsetof(WorldRecordImage, blockCount) == 695);
 static_assert(offsetof(WorldRecordImage, blockBytes) == 699);
 static_assert(offsetof(WorldRecordImage, blocksPlaceholder) == 703);
 
-// The working world and the world slots (deluxe: 0 the main world, 1 the
-// second world; standard: the one world).
+// The working world that all code reads. The deluxe edition also keeps its
+// two worlds in slots (0 the main world, 1 the second world) and copies the
+// current one in; the standard edition's one world is the working world
+// itself and has no slots.
 extern WorldRecord g_World;
+#if defined(ORV_EDITION_DELUXE)
 extern WorldRecord g_WorldSlots[WorldCount];
+#endif
+// The main world: the working world unless the second world is current.
+WorldRecord& MainWorldRecord();
 
 // Sizes for a world index (0 main world, 1 second world).
 int WorldWidthOf(int worldIndex);
@@ -111,9 +117,9 @@ void ReadWorldRecordImage(WorldRecord& world, const std::uint8_t* in);
 
 // Deep copy: the target gets its own cell and block arrays.
 void CopyWorld(const WorldRecord& source, WorldRecord& target);
+#if defined(ORV_EDITION_DELUXE)
 // Copies the working world back into the slot of CurrentWorldIndex.
 void SaveCurrentWorld();
-#if defined(ORV_EDITION_DELUXE)
 // Makes world n current: saves the working world into its slot, copies slot
 // n in and takes that world's encounter table; going to world 1 records the
 // day of departure. Nothing when n is already current.

@@ -55,7 +55,7 @@ int TemplateOf(int id) {
 }
 int Rand(int n) { return Random() % n; }
 
-const WorldRecord& MainWorld() { return CurrentWorldIndex == 0 ? g_World : g_WorldSlots[0]; }
+const WorldRecord& MainWorld() { return MainWorldRecord(); }
 
 // "一" to "九" for 1-9; nothing otherwise.
 void Digit(StoryWriter& w, int n) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <set>
 
 #include "event/slots/EventSetUp.h"
@@ -13,6 +16,7 @@
 #include "world/common/GameRandom.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
+#include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/tables/EventTable.h"
 
@@ -214,6 +218,40 @@ TEST_F(EventDrawTest, MarkersLieInsideTheirPlaceOrAreLeftOut) {
     }
   }
   EXPECT_GT(placed, 0);
+}
+
+// A dungeon page of level 5 (dungeons of level 4): which dungeon it gets when
+// the scenario has one, two, three or none of that level.
+TEST_F(EventDrawTest, ADungeonPageTakesADungeonOfItsLevelOrKeepsItsOwn) {
+  struct Case {
+    std::vector<int> ofLevel;  // the dungeons given level 4
+    std::vector<int> allowed;  // the dungeons the page may get
+  };
+  const std::vector<Case> cases = {
+      {{3}, {3}},
+      {{3, 5}, {3, 5}},
+      // The standard edition draws between the first two only.
+      {{3, 5, 7}, IsStandard ? std::vector<int>{3, 5} : std::vector<int>{3, 5, 7}},
+      // None: the page keeps the dungeon it had.
+      {{}, {11}},
+  };
+  for (const Case& c : cases)
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+      for (DungeonRecord& d : g_ScenarioHeader.dungeons) d.level = 40;
+      for (int d : c.ofLevel) g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)].level = 4;
+      EventRecord& r = Events.Records[5];
+      r.Pages[0].Head.LevelCode = 5;
+      r.Pages[0].Head.PlaceKind = PlaceDungeon;
+      ClearEventSlotTable();
+      SlotAt(0).EventIndex = 5;
+      SlotAt(0).PageDungeon[0] = 11;
+      g_EventSlotRecords[0] = GetEvent(5);
+      SeedRandom(seed);
+      SetUpEvent(0);
+      const int got = SlotAt(0).PageDungeon[0];
+      EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), got), c.allowed.end())
+          << c.ofLevel.size() << " of the level, seed " << seed << ": dungeon " << got;
+    }
 }
 
 }  // namespace

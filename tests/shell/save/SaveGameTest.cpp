@@ -68,8 +68,12 @@ TEST_F(SaveGameTest, FixedPartsHaveTheirSizes) {
   }
   // Each world: 53 + cells + 646 + blocks.
   std::size_t worlds = 0;
+#if defined(ORV_EDITION_DELUXE)
   for (int i = 0; i < WorldCount; ++i)
     worlds += 53 + 646 + g_WorldSlots[i].cells.size() * 16 + g_WorldSlots[i].blocks.size() * 20;
+#else
+  worlds += 53 + 646 + g_World.cells.size() * 16 + g_World.blocks.size() * 20;
+#endif
   EXPECT_EQ(files.at("03c").size(), worlds);
   EXPECT_EQ(files.count("20c"), IsDeluxe ? 1u : 0u);
 }

@@ -28,6 +28,20 @@
 
 namespace {
 
+// The record the main world's name is read from: its slot (deluxe) or the
+// one world itself (standard).
+WorldRecord& StoredMainWorld() {
+#if defined(ORV_EDITION_DELUXE)
+  return g_WorldSlots[0];
+#else
+  return g_World;
+#endif
+}
+
+}  // namespace
+
+namespace {
+
 constexpr int kTowns = 10;
 constexpr int kDungeons = 14;
 constexpr int kFinal = kTowns - 1;
@@ -75,8 +89,8 @@ class TempleTest : public CampScreenFixture {
     g_World.blocksPerRow = g_World.blocksPerColumn = 8;
     g_World.blocks.assign(64, RegionBlock{});
     std::strcpy(g_World.regionNames[0], "北の平原");
-    std::memcpy(savedWorldName_, g_WorldSlots[0].name, sizeof savedWorldName_);
-    std::strcpy(g_WorldSlots[0].name, "テスト王国");
+    std::memcpy(savedWorldName_, StoredMainWorld().name, sizeof savedWorldName_);
+    std::strcpy(StoredMainWorld().name, "テスト王国");
     LocationKind = LocationTown;
     g_SceneBlock.worldPlaceIndex = 0;
     std::memcpy(Unit(kHero).name, "Hero", 5);
@@ -92,7 +106,7 @@ class TempleTest : public CampScreenFixture {
     for (const SealedRoute& r : SealedRoutes) ClearScenarioFlag(r.flag);
     g_ScenarioHeader = ScenarioHeader{};
     g_World = WorldRecord{};
-    std::memcpy(g_WorldSlots[0].name, savedWorldName_, sizeof savedWorldName_);
+    std::memcpy(StoredMainWorld().name, savedWorldName_, sizeof savedWorldName_);
     LocationKind = savedLocation_;
     g_OtherWorldBlock = savedTrip_;
     g_GameHeader = savedHeader_;

@@ -88,7 +88,9 @@ void GenerateWorld(int world, int difficulty) {
     PickFarDungeon();
     ComputeTileGraphics();
   }
+#if defined(ORV_EDITION_DELUXE)
   CopyWorld(g_World, g_WorldSlots[world]);
+#endif
 }
 
 }  // namespace
@@ -103,7 +105,9 @@ int GenerateWorlds(int difficulty) {
     result = WorldGenRetry;
   }
   CurrentWorldIndex = 0;
+#if defined(ORV_EDITION_DELUXE)
   CopyWorld(g_WorldSlots[0], g_World);
+#endif
   return result;
 }
 
@@ -123,5 +127,11 @@ void ClearWorldAndScenarioHeaderHook() {
   ClearScenarioHeader();
 }
 
-const char* MainWorldName() { return g_WorldSlots[0].name; }
+const char* MainWorldName() {
+#if defined(ORV_EDITION_DELUXE)
+  return g_WorldSlots[0].name;
+#else
+  return g_World.name;
+#endif
+}
 int ScenarioTownCount() { return g_ScenarioHeader.townCount; }

@@ -32,7 +32,11 @@ std::uint64_t HashWorld(std::uint64_t h, const WorldRecord& w) {
 // with its sites, the game header and the second-world block.
 std::uint64_t HashScenario() {
   std::uint64_t h = Fnv1aBasis;
+#if defined(ORV_EDITION_DELUXE)
   for (int i = 0; i < WorldCount; ++i) h = HashWorld(h, g_WorldSlots[i]);
+#else
+  h = HashWorld(h, g_World);  // the one world stands where the slot's copy stood
+#endif
   h = HashWorld(h, g_World);
   std::uint8_t head[ScenarioHeaderSize];
   WriteScenarioHeaderImage(g_ScenarioHeader, head);
@@ -195,8 +199,11 @@ void CheckScenario(const std::uint8_t (&code)[5], int difficulty) {
   ASSERT_EQ(s.townCount, 10);
   ASSERT_EQ(s.dungeonCount, difficulty == 3 ? 16 : 14);
   for (int i = 0; i < WorldCount; ++i) {
-    // (The index stays inside the array in the one-world edition too.)
-    const WorldRecord& w = i == 0 ? g_World : g_WorldSlots[WorldCount > 1 ? i : 0];
+#if defined(ORV_EDITION_DELUXE)
+    const WorldRecord& w = i == 0 ? g_World : g_WorldSlots[i];
+#else
+    const WorldRecord& w = g_World;
+#endif
     ASSERT_TRUE(IsSeaRing(w)) << "world " << i;
     ASSERT_LE(RegionCount(w), 25) << "world " << i;
     for (int y = 0; y < w.height; ++y)
@@ -232,7 +239,8 @@ void CheckScenario(const std::uint8_t (&code)[5], int difficulty) {
   const TownRecord& castle = s.towns[0];
   ASSERT_EQ(g_World.At(start[0], start[1]).terrain, 32);
   ASSERT_EQ(std::abs(start[0] - castle.x) + std::abs(start[1] - castle.y), 1);
-  if constexpr (HasSecondWorld) {
+#if defined(ORV_EDITION_DELUXE)
+  {
     const WorldRecord& w1 = g_WorldSlots[1];
     const OtherWorldBlock& o = g_OtherWorldBlock;
     const int arrival = w1.At(o.arrivalX, o.arrivalY).terrain;
@@ -248,6 +256,7 @@ void CheckScenario(const std::uint8_t (&code)[5], int difficulty) {
     }
     ASSERT_EQ(placed, 3);
   }
+#endif
 }
 
 TEST(WorldGen, InvariantsHoldOverManyScenarios) {
