@@ -158,7 +158,9 @@ TEST(CellManifestTest, ReaderRefusesBrokenManifests) {
                        Case{one + "  cells 0-0 0,0 2147483647x2147483647 cols=1 key=mid\n", "outside"},
                        Case{one + cell + "paint 0-1 10,20,30\n", "not given"},
                        Case{one + cell + "paint 0-0 10,20,256\n", "paint"},
-                       Case{one + cell + "paint 0-0 10,20\n", "paint"}}) {
+                       Case{one + cell + "paint 0-0 10,20\n", "paint"},
+                       Case{"bitmap 0 A\\B.BMP 8x8 standard=C.BMP:8x8 standard-ink=1,2,300\n" + cell, "standard-ink"},
+                       Case{"bitmap 0 A\\B.BMP 8x8 size=8x8 standard-ink=1,2,3\n" + cell, "needs standard="}}) {
     folder.Write("m.txt", c.text);
     CellManifest m;
     std::string error;
@@ -239,6 +241,47 @@ TEST(SampleGraphicsTest, StandardFolderHoldsItsOwnPictures) {
   for (const char* gone : {"GRAPHIC/ICON/OPT_ICON_P.BMP", "GRAPHIC/PANEL/MORALE_A.BMP", "GRAPHIC/MAP/I_MAP00A.BMP",
                            "GRAPHIC/CHAR_C/C146_A.BMP", "GRAPHIC/INNER/INNER_11.BMP"})
     EXPECT_FALSE(folder.Exists(gone)) << gone;
+}
+
+// Every exchanged picture of the standard folder can be told from the deluxe
+// one in a frame: each cell they share differs in some pixel.
+TEST(SampleGraphicsTest, ExchangedPicturesLookTheirOwn) {
+  const CellManifest& m = Manifest();
+  const EditionCellTables deluxe = DeriveEditionTables(m, true), standard = DeriveEditionTables(m, false);
+  std::map<int, int> standardOf;  // deluxe cell -> standard cell
+  for (int s = 0; s < static_cast<int>(standard.cells.size()); ++s) standardOf[standard.deluxeRow[s]] = s;
+  std::vector<int> deluxeCells, standardCells;
+  std::set<std::string> exchanged;
+  for (int d = 0; d < static_cast<int>(m.cells.size()); ++d) {
+    const ManifestBitmap& b = m.bitmaps[m.cells[d].bitmap];
+    if (b.standardPath.empty() || standardOf.count(d) == 0) continue;
+    exchanged.insert(b.standardPath);
+    deluxeCells.push_back(d);
+    standardCells.push_back(standardOf[d]);
+  }
+  EXPECT_EQ(exchanged, (std::set<std::string>{"ICON\\OPT_ICON.BMP", "PANEL\\OPM_00.BMP", "PANEL\\PANEL_00.BMP",
+                                               "PANEL\\PANEL_01.BMP", "PANEL\\PANEL_02.BMP", "PANEL\\PANEL_03.BMP",
+                                               "PANEL\\PANEL_09.BMP", "INNER\\INNER_06.BMP"}));
+  TempFolder dx, st;
+  for (const bool isDeluxe : {true, false}) {
+    SampleTarget target;
+    target.deluxe = isDeluxe;
+    target.out = (isDeluxe ? dx : st).Path().string();
+    target.sourceDir = kSources;
+    target.onlyCells = isDeluxe ? deluxeCells : standardCells;
+    ASSERT_TRUE(WriteSampleGraphics(target));
+  }
+  for (std::size_t i = 0; i < deluxeCells.size(); ++i) {
+    const EditionCellRow& a = deluxe.cells[deluxeCells[i]];
+    const EditionCellRow& b = standard.cells[standardCells[i]];
+    BmpFile da(FileOf(dx.Path(), deluxe.bitmaps[a.bitmap].path));
+    BmpFile sb(FileOf(st.Path(), standard.bitmaps[b.bitmap].path));
+    ASSERT_TRUE(da.Valid() && sb.Valid()) << deluxeCells[i];
+    bool differs = false;
+    for (int y = a.top; y < a.bottom && !differs; ++y)
+      for (int x = a.left; x < a.right && !differs; ++x) differs = da.Pixel(x, y) != sb.Pixel(x, y);
+    EXPECT_TRUE(differs) << "deluxe cell " << deluxeCells[i] << " looks the same in " << standard.bitmaps[b.bitmap].path;
+  }
 }
 
 }  // namespace

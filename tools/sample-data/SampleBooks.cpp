@@ -1,6 +1,7 @@
 // The data of the main menu's two books in the sample game folder:
 // "Zukan.dat" (the character encyclopedia) and "EvFtMk.dat" (the event
-// footprints), compiled from tables/book-entries.tsv and tables/footprints.tsv.
+// footprints), compiled from tables/book-entries.tsv and tables/footprints.tsv,
+// and their seen-bitsets as a fresh installation has them (nothing seen).
 // Rows not listed stay zero: empty entries the books do not count.
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "SampleData.h"
 #include "platform/TextCodec.h"
+#include "shell/SeenBits.h"
 #include "shell/books/BookData.h"
 
 namespace {
@@ -133,6 +135,11 @@ bool WriteSampleBooks(const SampleTarget& target) {
     std::filesystem::create_directories(folder);
     WriteBytes(folder / BookEntryFile, BuildBookEntries(target));
     WriteBytes(folder / FootprintEntryFile, BuildFootprints(target));
+    // A fresh installation has seen nothing yet; both editions keep these in Data\.
+    const std::filesystem::path shared = std::filesystem::path(target.out) / "Data";
+    std::filesystem::create_directories(shared);
+    WriteBytes(shared / CharacterSeenFile, std::string(CharacterSeenBytes, '\0'));
+    WriteBytes(shared / EventSeenFile, std::string(EventSeenBytes, '\0'));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orv-sample-data: %s\n", e.what());
     return false;

@@ -160,7 +160,10 @@ bool WriteSampleGraphics(const SampleTarget& target) {
         return false;
       }
     }
-    const Rgb base = FolderColour(folder);
+    // An exchanged standard picture may have a colour of its own, so that a
+    // frame tells it from the deluxe one where their cell ids are the same.
+    const Rgb base = bitmap->ink >= 0 ? Rgb{(bitmap->ink >> 16) & 255, (bitmap->ink >> 8) & 255, bitmap->ink & 255}
+                                      : FolderColour(folder);
     Canvas canvas(bitmap->width, bitmap->height);
     std::map<std::tuple<int, int, int, int>, int> drawnAt;  // cells sharing a rectangle stack their ids
     std::vector<std::pair<int, int>> keyPixels;

@@ -82,6 +82,7 @@ void ResolveActionEffectPlain(int actor, int kind) {
   if (!ActorFell(actor)) TurnBack(actor);
 }
 
+#if defined(ORV_EDITION_DELUXE)
 void ResolveActionEffectBare(int actor, int kind) {
   if (!IsValidSlot(actor)) return;
   const std::size_t from = g_BattleState.fallen.size();
@@ -101,6 +102,7 @@ void UseTurnItem(int k) {
   u->magic.extra = 0;
   ResolveActionEffectBare(k, SourceTurnItem);
 }
+#endif
 
 int CanUseMagicAtAll(const UnitRecord* unit) {
   if (unit == nullptr) return 0;

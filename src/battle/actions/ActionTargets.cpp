@@ -3,6 +3,7 @@
 #include "battle/actions/ActionEffects.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
+#include "edition/Edition.h"
 #include "world/state/Unit.h"
 #include "world/tables/ItemTable.h"
 
@@ -12,6 +13,11 @@ constexpr int FirstMagicSlot = 16;
 constexpr int FirstItemSlot = 32;
 constexpr int SpellSlots = 3;  // magic slots 16-18 hold rows, 19-23 scroll serials
 constexpr int NoItem = 0xffff;
+// The standard edition has no opening item: its source kind names nothing.
+constexpr bool HasTurnItemSource = IsDeluxe;
+bool KnownSource(int kind) {
+  return kind >= SourceMagic && (kind <= SourceWeapon || (HasTurnItemSource && kind == SourceTurnItem));
+}
 
 // Target kinds of a row.
 constexpr int TargetKindNone = 0;
@@ -24,7 +30,7 @@ constexpr int TargetKindEverybody = 6;
 
 UnitOrder* ActionOrder(int kind, int actor) {
   BattleUnit* u = Unit(actor);
-  if (u == nullptr) return nullptr;
+  if (u == nullptr || !KnownSource(kind)) return nullptr;
   switch (kind) {
     case SourceMagic:
     case SourceWeapon:
@@ -43,7 +49,8 @@ int ResolveTargetKind(int kind, int actor, int targetKind, std::int32_t chosen) 
     case TargetKindNone: return NoSlot;
     case TargetKindChosen:
     case TargetKindChosenFoe:
-      if (kind >= SourceTurnItem) return actor;
+      // Kinds 3 and above: the actor (deluxe); no source in the standard edition.
+      if (kind >= SourceTurnItem) return HasTurnItemSource ? actor : NoSlot;
       // A slot outside the field names nobody.
       return IsValidSlot(chosen) ? chosen : NoSlot;
     case TargetKindOwnSide: return TargetOwnSide;

@@ -54,7 +54,9 @@ const char* const ResistanceLines[AdviceCodes] = {
     "▲には魔法で鍛えられた武器では効果が薄い④！",
 };
 const char* const Encouragement = "頑張って③！";
+#if defined(ORV_EDITION_DELUXE)
 const char* const Chant = "空を渡りし優しき風よ、私達に力を…。";
+#endif
 const char* const FearSpeaker = "勝てる気がしない②。";
 const char* const ConfidenceSpeaker = "ここで負けるわけにはいかない②。";
 const char* const NoChance = "勝ち目がなさそう④。";
@@ -166,7 +168,9 @@ void SayAdvice(int k, int code, const char* monsterName) {
 void SayEncouragement(int k) { SayAt(k, Encouragement); }
 void SayOpeningFear() { SayOpening(false); }
 void SayOpeningConfidence() { SayOpening(true); }
+#if defined(ORV_EDITION_DELUXE)
 void SayChant(int k) { SayAt(k, Chant); }
+#endif
 
 void RemarkStayingBack(int partySlot, int position) { OrderRemark(partySlot, position, StayingBack); }
 void RemarkNeedRest(int partySlot, int position) { OrderRemark(partySlot, position, NeedRest); }

@@ -72,9 +72,9 @@ void ShowHighlight(int index, std::uint8_t kind, int cell) {
 
 int InputControlMode() {
   const int mode = g_GameHeader.options.controlMode;
-  if constexpr (IsStandard) return mode == 1 ? 1 : 0;
-  if (mode < 0 || mode >= ControlModeCount) return DefaultControlMode;
-  return mode;
+  // Past the edition's last mode reads as that mode: the keys, or (deluxe)
+  // keys and mouse.
+  return mode >= ControlModeCount ? ControlModeCount - 1 : mode;
 }
 
 namespace {

@@ -158,8 +158,8 @@ void ResetInputWidgets();
 // Frees every widget's sprite; safe twice.
 void ReleaseInputWidgets();
 
-// The control mode the battle reads: 0 mouse, 1 keyboard, 2 both; a byte
-// out of the edition's range reads as the edition's default.
+// The control mode the battle reads: 0 mouse, 1 keyboard, 2 both (deluxe);
+// a byte past the edition's last mode reads as that mode.
 int InputControlMode();
 
 // --- command buttons -------------------------------------------------------------------

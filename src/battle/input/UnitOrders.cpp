@@ -312,7 +312,7 @@ void PromptMagicOrItem(int items) {
     WaitFrames(1);
     return;
   }
-  if (CurrentWorldIndex == SecondWorld) {
+  if (HasSecondWorld && CurrentWorldIndex == SecondWorld) {
     ShowHudCaption(items ? "この世界では、道具が使えない！" : "この世界では、魔法が使えない！", 0);
     do WaitFrames(1);
     while (!AnyOptionKey(1) && !InputStopped());

@@ -2,6 +2,7 @@
 
 #include "battle/field/BattleGrid.h"
 #include "battle/state/BattleState.h"
+#include "edition/Edition.h"
 #include "field/occurrence/Occurrences.h"
 #include "hooks/EventHooks.h"
 #include "hooks/WorldHooks.h"
@@ -28,7 +29,7 @@ void SumBattleRewards(BattleRequest& request) {
     if (request.specialFlag == 0 && foe.specialFlag == 1) request.specialFlag = 1;
     if (g_BattleRunFlags.battleKind == BattleKindStory48) request.specialFlag = request.outcome == OutcomeSpecialWin32;
     if (g_BattleRunFlags.battleKind == BattleKindStory49) request.specialFlag = request.outcome == OutcomeSpecialWin33;
-    if (request.bonusFlag == 0 && CurrentWorldIndex != SecondWorldIndex && foe.bonusFlag == 1) {
+    if (request.bonusFlag == 0 && !(HasSecondWorld && CurrentWorldIndex == SecondWorldIndex) && foe.bonusFlag == 1) {
       const int special = CaptureItemOnKill(foe.type);
       const int quest = NoteQuestBattleItem(foe.type);
       if (special != 0 || quest != 0) {

@@ -9,6 +9,7 @@
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
+#include "edition/Edition.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Unit.h"
@@ -107,6 +108,15 @@ int RollCritical(int attacker) {
   }
 }
 
+namespace {
+// The attack draw first, then the defence draw.
+int RollAgainst(int a, int defenceRange, int m) {
+  const int x = m * (Random() % (a + 1)) / 100;
+  const int y = Random() % defenceRange;
+  return x > y ? 1 : 0;
+}
+}  // namespace
+
 int RollHit(int target, int a, int d, int m) {
   const UnitRecord* t = F(target);
   if (t == nullptr) return 0;
@@ -114,23 +124,19 @@ int RollHit(int target, int a, int d, int m) {
   d = std::max(d, 0);
   int hit = 0;
   if (IsCurrentSpecialUnit(t)) {
-    const int x = m * (Random() % (a + 1)) / 100;
-    const int y = Random() % (2 * d + 1);
-    hit = x > y;
+    hit = RollAgainst(a, 2 * d + 1, m);
+  } else if constexpr (IsStandard) {
+    // The standard rule knows no dodging type and no evasion.
+    hit = RollAgainst(a, d / 2 + 1, m);
   } else {
     const bool dodged = FighterType(*t) == SpecialFoeTypeDodger && Random() % DodgerRange < DodgerMisses;
     if (!dodged) {
       const int e = EquipEffectSum(t, EffectEvasion);
-      if (e > 0) {
-        hit = Random() % 100 > e;
-      } else {
-        const int x = m * (Random() % (a + 1)) / 100;
-        const int y = Random() % (d / 2 + 1);
-        hit = x > y;
-      }
+      hit = e > 0 ? (Random() % 100 > e ? 1 : 0) : RollAgainst(a, d / 2 + 1, m);
     }
   }
-  if (HasStatus(*t, unitstatus::Bound | unitstatus::Asleep)) hit = 1;
+  // A helpless defender is always hit (deluxe); the ward cell is never.
+  if (IsDeluxe && HasStatus(*t, unitstatus::Bound | unitstatus::Asleep)) hit = 1;
   if (IsOnSafeCell(target)) hit = 0;
   return hit;
 }

@@ -20,6 +20,7 @@
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
+#include "edition/Edition.h"
 #include "hooks/BattleHooks.h"
 #include "shell/SeenBits.h"
 #include "world/common/GameRandom.h"
@@ -255,7 +256,8 @@ void UnitFalls(int k, UnitRecord* record) {
     if (quest == SpecialQuestRevival && IsQuestMember(k)) {
       CountQuestBattle();
       PollBattleOccurrences();
-    } else if (quest == SpecialQuestReturnPoint && IsQuestMember(k)) {
+    } else if (SpecialQuestReturnPoint <= LastSpecialQuestType && quest == SpecialQuestReturnPoint &&
+               IsQuestMember(k)) {
       RecordReturnPoint();
       PollBattleOccurrences();
     }

@@ -27,8 +27,9 @@ inline constexpr int Insight = 3328;
 }  // namespace spellfx
 
 // --- shared steps -----------------------------------------------------------------------
-// Spell damage: halved against type 249, cut by the target's equipment,
-// shown, listed as a hit; the unit falls at 0 HP.
+// Spell damage: halved against type 249 and cut by the target's equipment
+// (deluxe; the standard edition deals it in full), shown, listed as a hit;
+// the unit falls at 0 HP.
 void ApplySpellDamage(int target, int amount);
 void ApplyMpLoss(int target, int amount);
 // Destroys the unit at once (listed as a hit of 0).

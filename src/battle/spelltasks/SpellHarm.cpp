@@ -9,6 +9,7 @@
 #include "battle/spelltasks/SpellMessages.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
+#include "edition/Edition.h"
 #include "hooks/BattleHooks.h"
 #include "world/state/Unit.h"
 
@@ -37,6 +38,8 @@ void DealSpellDamage(int target, int amount) {
 int SpellDamageAfterCuts(int target, int amount) {
   const UnitRecord* f = FighterOf(target);
   if (f == nullptr || amount <= 0) return 0;
+  // The standard edition deals spell damage in full.
+  if constexpr (IsStandard) return amount;
   if (FighterType(*f) == HalfSpellDamageType) amount /= 2;
   const int cut = EquipEffectSum(f, SpellDamageCutKind);
   if (cut > 0) amount = (WholePercent - std::min(cut, WholePercent)) * amount / WholePercent;

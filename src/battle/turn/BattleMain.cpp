@@ -22,6 +22,7 @@
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
+#include "edition/Edition.h"
 #include "hooks/BattleHooks.h"
 #include "ui/MouseCursor.h"
 #include "world/common/GameRandom.h"
@@ -37,9 +38,11 @@ constexpr int AdviceMinIntelligence = 50;
 constexpr int OpeningChance = 5;
 constexpr int HintResistanceBit = 16;
 constexpr int NoHintCode = 12;
+#if defined(ORV_EDITION_DELUXE)
 constexpr int TurnItemType = 249;
 constexpr int TurnItemChance = 10;
 constexpr int SecondWorld = 1;
+#endif
 constexpr int StoryCharacter34 = 34;
 constexpr int FrontBlame = -3;
 constexpr int TemplateNameOffset = 2;
@@ -104,6 +107,7 @@ int ChooseEncourager() {
   return NoSlot;
 }
 
+#if defined(ORV_EDITION_DELUXE)
 void Type249Opening() {
   for (int k = 0; k < FirstGroupSlot; ++k) {
     const UnitRecord* f = F(k);
@@ -116,6 +120,7 @@ void Type249Opening() {
     return;
   }
 }
+#endif
 
 void LeaderPositionRemarks() {
   if (IsSlotEmpty(0)) return;
@@ -141,7 +146,8 @@ void RunBattleOpening(const BattleRequest& request) {
   const int kind = g_BattleRunFlags.battleKind;
   if (kind == BattleKindAmbush) AmbushSleep(request);
   if (kind == BattleKindStory48) RunBattleStoryScene(1);
-  if (kind == BattleKindStory49) RunBattleStoryScene(2);
+  // The standard edition plays no scene before a battle of kind 16.
+  if (IsDeluxe && kind == BattleKindStory49) RunBattleStoryScene(2);
   GiveAdvice();
   const int encourager = ChooseEncourager();
   if (encourager != NoSlot) {
@@ -151,9 +157,11 @@ void RunBattleOpening(const BattleRequest& request) {
       if (!IsSlotEmpty(k) && f != nullptr && (f->status == 0 || HasStatus(*f, StatusCritical))) AdjustMorale(k, 1);
     }
   }
+#if defined(ORV_EDITION_DELUXE)
   SayOpeningFear();
   SayOpeningConfidence();
   Type249Opening();
+#endif
   LeaderPositionRemarks();
 }
 

@@ -13,6 +13,7 @@
 #include "battle/state/FighterValues.h"
 #include "battle/target/TargetSelection.h"
 #include "battle/turn/BattleTurn.h"
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "battle/move/Poses.h"
 #include "battle/messages/BattleMessageKinds.h"
@@ -35,7 +36,7 @@ bool Roll(int chance) { return Random() % 100 < chance; }
 void SetCommands(int k, int command) {
   Unit(k)->command = Unit(k)->commandInForce = static_cast<std::uint8_t>(command);
 }
-bool InSecondWorld() { return CurrentWorldIndex == SecondWorld; }
+bool InSecondWorld() { return HasSecondWorld && CurrentWorldIndex == SecondWorld; }
 
 void AttackHandler(int k) {
   BattleUnit* u = Unit(k);

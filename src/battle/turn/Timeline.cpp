@@ -5,6 +5,7 @@
 
 #include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
+#include "edition/Edition.h"
 
 namespace {
 bool InTimeline(int k) {
@@ -49,7 +50,7 @@ void RetimeTimeline() {
   for (int k = 0; k < BattleSlotCount; ++k)
     if (InTimeline(k)) {
       oldBase[k] = Slot(k).base;
-      elapsed[k] = ActionTimeCost(k) - Slot(k).counter;
+      elapsed[k] = ElapsedWait(k);
     }
   SetBases();
   for (int k = 0; k < BattleSlotCount; ++k) {
@@ -65,6 +66,15 @@ void RetimeTimeline() {
     if ((scaled % oldBase[k] != 0) && ((scaled > 0) == (oldBase[k] > 0))) ++q;
     Slot(k).counter = static_cast<std::int32_t>(cost - q);
   }
+}
+
+std::int32_t ElapsedWait(int k) {
+  if (!IsValidSlot(k)) return 0;
+  const std::int32_t elapsed = ActionTimeCost(k) - Slot(k).counter;
+  if constexpr (IsDeluxe) return elapsed;
+  // The standard edition keeps the wait of one base step of the action.
+  const int m = std::min<int>(Slot(k).multiplier, MaxActionMultiplier);
+  return m == 0 ? elapsed : (elapsed + m) / (m + 1);
 }
 
 void SetActionMultiplier(int k, int m) {

@@ -14,6 +14,10 @@ int UnitSpeed(int k);
 void InitTimeline();
 // After a unit was added or removed: new bases, elapsed time kept in proportion.
 void RetimeTimeline();
+// The wait a unit has served of its action, as the re-timing keeps it: the
+// cost less the counter; the standard edition divides it by the action's
+// multiplier (rounded up for multipliers 1-3).
+std::int32_t ElapsedWait(int k);
 void SetActionMultiplier(int k, int m);
 std::int32_t ActionTimeCost(int k);
 void ChargeActionTime(int k);

@@ -49,6 +49,14 @@ void PresentFrame() {
   PresentScene(*g_screen);
 }
 
+int ScreenModeToggle = 0;
+
+int ServeScreenModeToggle() {
+  if (ScreenModeToggle == 0) return 0;
+  ScreenModeToggle = 0;
+  return g_screen != nullptr ? ToggleScreenMode(*g_screen) : 0;
+}
+
 void RequestSurfaceRestore() {
   if (g_screen) RequestScreenRestore(*g_screen);
 }

@@ -16,6 +16,13 @@ void ShutDownDisplay();
 void PresentFrame();
 // The next render restores the surfaces and reloads the bitmaps first.
 void RequestSurfaceRestore();
+// Non-zero asks for the other screen mode (full screen or window); the frame
+// loop serves it at the start of its next frame and clears it. Nothing in
+// the game sets it.
+extern int ScreenModeToggle;
+// Serves a set toggle: 1 when the mode was switched, 0 when nothing was
+// asked or the switch failed (the toggle is cleared either way).
+int ServeScreenModeToggle();
 bool ScreenIsFullScreen();
 
 Screen* GetScreen();

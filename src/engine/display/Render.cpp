@@ -187,6 +187,17 @@ void EndFade(Screen& screen) {
   screen.present = PlainPresent;
 }
 
+int ToggleScreenMode(Screen& screen) {
+  constexpr int ScreenDepth = 16;
+  const int fullScreen = screen.fullScreen != 0 ? 0 : 1;
+  if constexpr (HasSurfaceRecovery) {
+    if (!ApplyScreenMode(screen, fullScreen, screen.width, screen.height, ScreenDepth)) return 0;
+    RequestScreenRestore(screen);
+    return 1;
+  }
+  return RestoreDisplay(screen, fullScreen, screen.width, screen.height, ScreenDepth);
+}
+
 int RestoreDisplay(Screen& screen, int fullScreen, int width, int height, int bitsPerPixel) {
   if (!ApplyScreenMode(screen, fullScreen, width, height, bitsPerPixel)) return 0;
   ReleaseScreenSurfaces(screen);

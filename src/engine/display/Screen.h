@@ -135,6 +135,11 @@ void FinishFade(Screen& screen);
 void EndFade(Screen& screen);
 // Standard edition: rebuilds the display at once after a mode switch.
 int RestoreDisplay(Screen& screen, int fullScreen, int width, int height, int bitsPerPixel);
+// Switches between full screen and a window (both at the game's 16 bits, the
+// only depth its pixels have): the deluxe edition applies the mode and lets
+// the next render restore the surfaces and bitmaps; the standard edition
+// rebuilds the display at once. 0 when the mode could not be applied.
+int ToggleScreenMode(Screen& screen);
 
 // --- Text, polygon and movie parts (engine/text and MoviePart.cpp) -------------------
 void SetNodeText(Screen& screen, SpriteNode& node, int fontId, const char* bytes, int count);

@@ -22,6 +22,7 @@
 namespace {
 
 void RunOneFrame() {
+  ServeScreenModeToggle();
   PollInput();
   if (GetImeState() == ImeOpenRequested) {
     OpenIme();

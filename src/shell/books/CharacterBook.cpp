@@ -9,6 +9,7 @@
 #include <string>
 
 #include "edition/Edition.h"
+#include "edition/MovieRates.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
@@ -43,7 +44,7 @@ constexpr int kPortraitX = 472, kPortraitY = 200;
 constexpr int kNoPictureEntry = 399;
 constexpr int kMovieX = 796, kMovieY = 512;
 constexpr int kMovieReplayFrames = 120;
-constexpr int kMovieRate = MovieRateIsPercent ? 100 : 10;
+constexpr int kMovieRate = MovieRate(MovieId::BookEntry);
 constexpr int kDescriptionX = 272, kDescriptionY = 600;
 
 struct Background {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
+#include "edition/MovieRates.h"
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
@@ -39,7 +40,7 @@ constexpr std::uint32_t kTextPriority = 5999;
 constexpr std::uint32_t kMoviePriority = 5997;
 constexpr int kMovieX = 212;
 constexpr int kMovieY = 112;
-constexpr int kMovieRate = MovieRateIsPercent ? 100 : 10;
+constexpr int kMovieRate = MovieRate(MovieId::Prologue);
 constexpr int kTextFont = 0;
 constexpr int kNameFont = 13;
 constexpr int kNameY = 544;

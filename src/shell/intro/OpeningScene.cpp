@@ -1,6 +1,7 @@
 #include "shell/intro/OpeningScene.h"
 
 #include "edition/Edition.h"
+#include "edition/MovieRates.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
@@ -18,7 +19,7 @@ constexpr int kEnter = 13;
 constexpr std::uint32_t kMoviePriority = 5000;
 // The deluxe movie calls pass a speed in percent, the standard ones the
 // movie's frames per second.
-constexpr int kMovieRate = MovieRateIsPercent ? 100 : 15;
+constexpr int kMovieRate = MovieRate(MovieId::Opening);
 
 void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
 

@@ -18,6 +18,7 @@
 #include "battle/state/FighterValues.h"
 #include "battle/turn/BattleTurn.h"
 #include "battle/turn/Timeline.h"
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "hooks/SageQuestHooks.h"
 #include "world/items/ItemRegistry.h"
@@ -311,9 +312,21 @@ TEST_F(ActionEffectsTest, AWeaponsEffectIsNeitherAnnouncedNorPaid) {
   Row().TargetClass = 2;
   GetCharaUnit(0)->working[ValMp] = 20;
   o.category = 0x10;
+#if defined(ORV_EDITION_DELUXE)
   ResolveActionEffectBare(0, SourceTurnItem);
   EXPECT_EQ(GetCharaUnit(0)->working[ValMp], 29);
   EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::MpGain}));
+#else
+  // The standard edition has no opening item: its kind names nothing, so
+  // the same order has no effect.
+  EXPECT_EQ(ActionOrder(SourceTurnItem, 0), nullptr);
+  EXPECT_EQ(ResolveActionContext(SourceTurnItem, 0, &c), 0);
+  EXPECT_EQ(ResolveTargetKind(SourceTurnItem, 0, 2, 5), NoSlot);
+  EXPECT_EQ(ResolveTargetKind(SourceMagic, 0, 2, 5), 5);
+  ResolveActionEffectPlain(0, SourceTurnItem);
+  EXPECT_EQ(GetCharaUnit(0)->working[ValMp], 20);
+  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::NoEffect}));
+#endif
 }
 
 TEST_F(ActionEffectsTest, AScrollIsUsedUpOnItsLastUse) {
@@ -561,9 +574,10 @@ TEST_F(ActionEffectsTest, SpellDamageIsHalvedForType249AndCutByEquipment) {
   Stand(5, 5, 3);
   EXPECT_EQ(SpellDamageAfterCuts(5, 10), 10);
   SetTplU16(records[5], tpl::Number, HalfSpellDamageType);
-  EXPECT_EQ(SpellDamageAfterCuts(5, 10), 5);
+  // The standard edition deals it in full.
+  EXPECT_EQ(SpellDamageAfterCuts(5, 10), IsDeluxe ? 5 : 10);
   ApplySpellDamage(5, 10);
-  EXPECT_EQ(records[5].working[ValHp], 85);
+  EXPECT_EQ(records[5].working[ValHp], IsDeluxe ? 85 : 80);
   ApplySpellDamage(5, 400);
   EXPECT_TRUE(IsSlotEmpty(5));
   EXPECT_TRUE(IsFallen(5));
@@ -579,6 +593,11 @@ TEST_F(ActionEffectsTest, AMagicOrderInTheSecondWorldStandsByAndTimePasses) {
   Unit(0)->command = Unit(0)->commandInForce = CommandMagic;
   const std::int32_t before = g_BattleState.timeline[0].counter;
   RunCommand(0);
+  if (IsStandard) {
+    // No second world: the index is never asked and the spell acts.
+    EXPECT_EQ(Unit(5)->fighter->working[ValMp], 43);
+    return;
+  }
   EXPECT_EQ(Unit(0)->command, CommandStandBy);
   EXPECT_GT(g_BattleState.timeline[0].counter, before);
   EXPECT_EQ(Unit(5)->fighter->working[ValMp], 50);

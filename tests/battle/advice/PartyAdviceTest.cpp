@@ -11,6 +11,7 @@
 #include "battle/advice/PartyAdvice.h"
 #include "battle/state/FighterValues.h"
 #include "battle/turn/BattleTurn.h"
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "shell/GameHeader.h"
 #include "ui/SpeechStyle.h"
@@ -158,8 +159,10 @@ TEST_F(PartyAdviceTest, TheChantAndTheAnswersToOrders) {
   Member(0, 1);
   Member(1, 2);
   BuildPresentSlotLists();
+#if defined(ORV_EDITION_DELUXE)
   EXPECT_EQ(Shown([] { SayChant(1); }), Styled(1, "空を渡りし優しき風よ、私達に力を…。"));
   CloseAll();
+#endif
   EXPECT_EQ(Shown([] { RemarkStayingBack(1, 1); }), Styled(1, "⑳⑥は後ろで控えているだけな⑭？"));
   CloseAll();
   EXPECT_EQ(Shown([] { RemarkNeedRest(1, 1); }), Styled(1, "⑪！少しは休ませて欲しい②。"));
@@ -285,6 +288,27 @@ TEST_F(PartyAdviceTest, TheOpeningAdviserNamesAWeaknessOrAResistance) {
     EXPECT_EQ(Shown([] { RunBattleOpening(*r); }), c.line != nullptr ? Styled(0, line) : "");
     CloseAll();
   }
+}
+
+TEST_F(PartyAdviceTest, TheOpeningLetsAFrightenedMemberSpeakInTheDeluxeEditionOnly) {
+  Member(0, 1);
+  UnitRecord* f = Unit(0)->fighter;
+  SetUnitLevelByte(*f, 5);
+  f->morale = 50;
+  SetTplByte(*f, tpl::Speech, 1);
+  for (int g = 5; g < 7; ++g) {
+    Put(g, 10 + g, 10);
+    SetUnitLevelByte(*Unit(g)->fighter, 6);
+    Unit(g)->inTimeline = 1;
+  }
+  BuildPresentSlotLists();
+  SeedRandom(SeedDrawingBelow(10, 4));
+  BattleRequest request{};
+  request.awakeSlot = NoAwakeSlot;
+  static BattleRequest* r;
+  r = &request;
+  EXPECT_EQ(Shown([] { RunBattleOpening(*r); }), IsDeluxe ? Styled(0, "勝てる気がしない②。") : "");
+  CloseAll();
 }
 
 TEST_F(PartyAdviceTest, EncouragementRaisesTheMoraleOfTheUnhurt) {

@@ -7,6 +7,7 @@
 
 #include "AiFixture.h"
 #include "battle/turn/BattleTurn.h"
+#include "edition/Edition.h"
 #include "world/tables/GameTables.h"
 
 namespace {
@@ -47,14 +48,16 @@ TEST_F(OwnMagicTest, ACasterOfRateOneHundredTriesEveryTurn) {
 }
 
 TEST_F(OwnMagicTest, NobodyCastsInTheSecondWorldOrUnderTheSealOrAsAFollower) {
-  CurrentWorldIndex = 1;
-  SeedRandom(3);
-  const std::uint32_t before = RandomState();
-  int out = -1;
-  EXPECT_EQ(TryOwnMagic(5, &out), 0);
-  EXPECT_EQ(out, 0);
-  EXPECT_EQ(RandomState(), before);  // not even the casting roll
-  CurrentWorldIndex = 0;
+  if constexpr (HasSecondWorld) {
+    CurrentWorldIndex = 1;
+    SeedRandom(3);
+    const std::uint32_t before = RandomState();
+    int out = -1;
+    EXPECT_EQ(TryOwnMagic(5, &out), 0);
+    EXPECT_EQ(out, 0);
+    EXPECT_EQ(RandomState(), before);  // not even the casting roll
+    CurrentWorldIndex = 0;
+  }
   g_BattleState.magicSealed = 1;
   EXPECT_EQ(WillCastOnItsOwn(5), 0);
   g_BattleState.magicSealed = 0;
@@ -66,6 +69,9 @@ TEST_F(OwnMagicTest, NobodyCastsInTheSecondWorldOrUnderTheSealOrAsAFollower) {
 }
 
 TEST_F(OwnMagicTest, TheMagicOrderInTheSecondWorldStandsByAndTimePasses) {
+  // The standard edition has no second world (its magic order acts there,
+  // see the action tests).
+  if constexpr (!HasSecondWorld) return;
   CurrentWorldIndex = 1;
   Unit(5)->command = Unit(5)->commandInForce = CommandMagic;
   g_BattleState.timeline[5].base = 12;

@@ -143,6 +143,12 @@ TEST_F(InputGoldenTest, Menus) {
   g_CommandInput.unitPos = 0;
   Open(frames, ModeUnitOrder);
   Expect(display, "unit-menu");
+  if (IsStandard) {
+    // By keys: digits on the buttons and beside the units, no panel.
+    g_GameHeader.options.controlMode = 1;
+    Open(frames, ModeUnitOrder);
+    Expect(display, "unit-menu-mode1");
+  }
 
   // The cell choice by keys, two rows down and one right.
   g_GameHeader.options.controlMode = 1;

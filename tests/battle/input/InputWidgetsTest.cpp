@@ -243,3 +243,20 @@ TEST_F(InputWidgetsTest, KeyboardAndMouseModeMirrorsAHoveredUnitOntoItsButtonAnd
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputWidgetsTest, AControlByteBeyondTheEditionsModesReadsAsItsLastMode) {
+  // Standard: 2 or more reads as the keyboard; deluxe: 3 or more as keys and mouse.
+  struct Case {
+    int byte, mode;
+  } cases[] = {{0, 0}, {1, 1}, {2, IsDeluxe ? 2 : 1}, {3, ControlModeCount - 1}, {255, ControlModeCount - 1}};
+  const std::uint8_t before = g_GameHeader.options.controlMode;
+  for (const Case& c : cases) {
+    SetControlMode(c.byte);
+    EXPECT_EQ(InputControlMode(), c.mode) << c.byte;
+  }
+  g_GameHeader.options.controlMode = before;
+}
+
+}  // namespace

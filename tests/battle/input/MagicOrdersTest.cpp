@@ -7,7 +7,9 @@
 
 #include "battle/input/InputRig.h"
 #include "battle/input/OrderWrites.h"
+#include "edition/Edition.h"
 #include "world/items/ItemRegistry.h"
+#include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
 
@@ -112,6 +114,22 @@ TEST_F(MagicOrdersTest, TargetsComeFromTheRecordsBytes) {
   // Nothing castable: the window is cancelled.
   Knows(-1);
   EXPECT_EQ(Drive(ModeMagic, {}), ModeUnitOrder);
+}
+
+TEST_F(MagicOrdersTest, TheSecondWorldRefusesMagicInTheDeluxeEditionOnly) {
+  Knows(FireRow);
+  CurrentWorldIndex = 1;
+  Unit(0)->command = 0;
+  const int next = Drive(ModeMagic, Tap(Keypad(0)));
+  CurrentWorldIndex = 0;
+  if (HasSecondWorld) {
+    EXPECT_EQ(next, ModeUnitOrder);
+    EXPECT_EQ(Unit(0)->command, 0);
+  } else {
+    // No world is asked about: the window opens and the one foe is ordered.
+    EXPECT_EQ(next, ModeMainMenu);
+    ExpectOrder(Unit(0)->magic, 0xB0, 0, 5, NoSlot, -1);
+  }
 }
 
 TEST_F(MagicOrdersTest, TheWardAsksForAPlacementCellTheTeleportForADestination) {

@@ -3,6 +3,7 @@
 #include "battle/field/BattleGrid.h"
 #include "battle/results/BattleRewards.h"
 #include "battle/state/BattleState.h"
+#include "edition/Edition.h"
 #include "world/common/GameRandom.h"
 #include "world/state/PartyExp.h"
 #include "world/tables/GameTables.h"
@@ -82,10 +83,15 @@ TEST_F(BattleRewardsTest, NoBonusInTheSecondWorld) {
   SeedRandom(3);
   BattleRequest request{};
   SumBattleRewards(request);
-  EXPECT_EQ(request.bonusFlag, 0);
   const int next = Random();
   SeedRandom(3);
-  EXPECT_EQ(Random(), next);  // nothing was drawn
+  if (HasSecondWorld) {
+    EXPECT_EQ(request.bonusFlag, 0);
+    EXPECT_EQ(Random(), next);  // nothing was drawn
+  } else {
+    // No second world: the world index is never asked and the bonus is rolled.
+    EXPECT_NE(Random(), next);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
+#include "edition/Edition.h"
 #include "world/common/GameRandom.h"
 #include "world/tables/CharaTable.h"
 
@@ -62,39 +63,66 @@ TEST_F(CombatRulesTest, DamageFormulasDrawInOrder) {
 TEST_F(CombatRulesTest, HitRulesOfStatusesTheWardAndTheDodger) {
   A().working[ValAttack] = 0;
   T().working[ValDefence] = 900;
-  // A bound or sleeping target is always hit, even with no attack.
+  // A bound or sleeping target is always hit, even with no attack (deluxe);
+  // the standard roll can miss it like anybody else.
   for (int status : {unitstatus::Bound, unitstatus::Asleep}) {
     T().status = static_cast<std::uint16_t>(status);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
       SeedRandom(seed);
-      EXPECT_EQ(WeaponHitTest(0, 5), 1);
+      EXPECT_EQ(WeaponHitTest(0, 5), IsDeluxe ? 1 : 0);
     }
   }
   // ... but never on the ward cell.
+  A().working[ValAttack] = 999;
+  T().working[ValDefence] = 0;
   g_BattleState.wardActive = 1;
   g_BattleState.wardCell = Unit(5)->cell = 77;
-  EXPECT_EQ(WeaponHitTest(0, 5), 0);
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SeedRandom(seed);
+    EXPECT_EQ(WeaponHitTest(0, 5), 0);
+  }
   g_BattleState.wardActive = 0;
   T().status = 0;
 
   // The type-249 target dodges when its first draw is below 10 of 30,
-  // before any other test; a great attack hits otherwise.
+  // before any other test; a great attack hits otherwise. The standard
+  // edition gives the type no rule of its own.
   SetTplU16(T(), 0, 249);
-  A().working[ValAttack] = 999;
-  T().working[ValDefence] = 0;
   int dodged = 0;
   for (std::uint32_t seed = 1; seed <= 90; ++seed) {
     SeedRandom(seed);
-    const bool expectDodge = Random() % 30 < 10;
+    const int first = Random();
     SeedRandom(seed);
     const int hit = WeaponHitTest(0, 5);
-    if (expectDodge) {
+    if (IsStandard) {
+      EXPECT_EQ(hit, first % 1000 > 0 ? 1 : 0) << seed;  // the defence draw is 0
+    } else if (first % 30 < 10) {
       EXPECT_EQ(hit, 0) << seed;
       ++dodged;
     }
   }
-  EXPECT_GT(dodged, 15);
-  EXPECT_LT(dodged, 45);
+  if (IsDeluxe) {
+    EXPECT_GT(dodged, 15);
+    EXPECT_LT(dodged, 45);
+  }
+}
+
+TEST_F(CombatRulesTest, HitRollAgainstTheSpecialFoeAndAnybodyElse) {
+  A().working[ValAttack] = 60;
+  A().morale = 90;
+  T().working[ValDefence] = 40;
+  for (const bool special : {false, true}) {
+    // The special foe is the scenario's adversary (character 1) by template.
+    SetTplU16(*GetCharaUnit(1), 0, special ? 105 : 7);
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+      SeedRandom(seed);
+      const int attack = Random(), defence = Random();
+      const int x = 90 * (attack % 61) / 100;
+      const int y = defence % (special ? 81 : 21);
+      SeedRandom(seed);
+      EXPECT_EQ(WeaponHitTest(0, 5), x > y ? 1 : 0) << "special " << special << " seed " << seed;
+    }
+  }
 }
 
 TEST_F(CombatRulesTest, CriticalByKind) {

@@ -6,6 +6,7 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
 #include "battle/turn/Timeline.h"
+#include "edition/Edition.h"
 
 namespace {
 
@@ -93,6 +94,29 @@ TEST_F(TimelineTest, MultipliersAndAddedUnits) {
   EXPECT_EQ(g_BattleState.timeline[7].counter, 50);  // no old base: the full cost
   ASSERT_EQ(PickNextActor(&k), 1);
   EXPECT_EQ(k, 5);
+}
+
+TEST_F(TimelineTest, ElapsedWaitByMultiplier) {
+  // Bases 30; the unit has 7 left to wait of its action.
+  struct Case {
+    int multiplier;
+    std::int32_t deluxe, standard;
+  } cases[] = {{0, 23, 23}, {1, 53, 27}, {2, 83, 28}, {3, 113, 29}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.multiplier);
+    ResetBattleState();
+    Place(0, 60);
+    Place(5, 60);
+    InitTimeline();
+    SetActionMultiplier(0, c.multiplier);
+    g_BattleState.timeline[0].counter = 7;
+    const std::int32_t elapsed = IsDeluxe ? c.deluxe : c.standard;
+    EXPECT_EQ(ElapsedWait(0), elapsed);
+    // A fast unit joins: T = 150, base 90; the kept wait is scaled by 3.
+    Place(7, 100);
+    RetimeTimeline();
+    EXPECT_EQ(g_BattleState.timeline[0].counter, 90 * (c.multiplier + 1) - 3 * elapsed);
+  }
 }
 
 TEST_F(TimelineTest, EndTestOutcomes) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Display.h"
 #include "engine/display/DisplayTestKit.h"
 #include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
@@ -146,6 +147,28 @@ TEST(DisplayRestore, WholeDisplayLostAndRestored) {
     EXPECT_EQ(RestoreDisplay(d.screen, 1, 1024, 768, 24), 0);
     EXPECT_EQ(d.screen.error.step, StepSetMode);
   }
+}
+
+TEST(DisplayRestore, TheScreenModeToggleSwitchesModesAndKeepsThePicture) {
+  TestDisplay d;
+  StaticScene(d);
+  const Frame scene = RenderAndPresent(d);
+  SetCurrentScreen(&d.screen);
+  const int fullScreen = d.screen.fullScreen;
+  EXPECT_EQ(ServeScreenModeToggle(), 0);  // nothing asked
+  EXPECT_EQ(d.screen.fullScreen, fullScreen);
+  for (int round = 1; round <= 2; ++round) {
+    ScreenModeToggle = 1;
+    EXPECT_EQ(ServeScreenModeToggle(), 1);
+    EXPECT_EQ(ScreenModeToggle, 0);
+    EXPECT_EQ(d.screen.fullScreen, round == 1 ? 1 - fullScreen : fullScreen);
+    // Surfaces rebuilt (standard) or restored by the render (deluxe), bitmaps reloaded.
+    EXPECT_EQ(RenderAndPresent(d), scene);
+  }
+  SetCurrentScreen(nullptr);
+  ScreenModeToggle = 1;
+  EXPECT_EQ(ServeScreenModeToggle(), 0);  // no display: nothing to switch, the word is cleared
+  EXPECT_EQ(ScreenModeToggle, 0);
 }
 
 TEST(DisplayDevice, ModeFailureIsRecorded) {

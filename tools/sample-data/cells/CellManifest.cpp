@@ -102,13 +102,15 @@ bool ParseCellManifest(const std::string& text, const std::string& name, CellMan
     if (w[0] == "bitmap") {
       ManifestBitmap b;
       int id = 0;
-      if (w.size() < 4 || w.size() > 5 || !ParseInt(w[1], id) || !ParsePair(w[3], 'x', b.width, b.height))
-        return fail("expected: bitmap <id> <FOLDER\\NAME.BMP> <w>x<h> [standard=<NAME.BMP>:<w>x<h>]");
+      if (w.size() < 4 || w.size() > 6 || !ParseInt(w[1], id) || !ParsePair(w[3], 'x', b.width, b.height))
+        return fail(
+            "expected: bitmap <id> <FOLDER\\NAME.BMP> <w>x<h> [standard=<NAME.BMP>:<w>x<h> [standard-ink=<r>,<g>,<b>]]");
       if (id != static_cast<int>(manifest.bitmaps.size())) return fail("bitmap ids must run from 0 in order");
       b.path = w[2];
       if (!ValidName(b.path)) return fail("bad bitmap path " + b.path);
       if (b.width <= 0 || b.height <= 0 || b.width > 4096 || b.height > 4096) return fail("bad bitmap size");
-      if (w.size() == 5) {
+      if (w.size() == 6 && w[4].compare(0, 9, "standard=") != 0) return fail("standard-ink needs standard=");
+      if (w.size() >= 5) {
         const std::string prefix = "standard=";
         const auto colon = w[4].find(':');
         if (w[4].compare(0, prefix.size(), prefix) != 0 || colon == std::string::npos ||
@@ -118,6 +120,13 @@ bool ParseCellManifest(const std::string& text, const std::string& name, CellMan
         if (!ValidName(b.standardPath) || b.standardWidth <= 0 || b.standardHeight <= 0 ||
             b.standardWidth > 4096 || b.standardHeight > 4096)
           return fail("bad standard picture");
+      }
+      if (w.size() == 6) {
+        const std::string prefix = "standard-ink=";
+        int r = 0, g = 0, bl = 0;
+        if (w[5].compare(0, prefix.size(), prefix) != 0 || !ParseRgb(w[5].substr(prefix.size()), r, g, bl))
+          return fail("expected standard-ink=<r>,<g>,<b>");
+        b.standardInk = (r << 16) | (g << 8) | bl;
       }
       manifest.bitmaps.push_back(b);
     } else if (w[0] == "cells") {
@@ -230,9 +239,9 @@ EditionCellTables DeriveEditionTables(const CellManifest& manifest, bool deluxe)
     newId[b] = static_cast<int>(t.bitmaps.size());
     const ManifestBitmap& m = manifest.bitmaps[b];
     if (!deluxe && !m.standardPath.empty())
-      t.bitmaps.push_back({m.standardPath, m.standardWidth, m.standardHeight});
+      t.bitmaps.push_back({m.standardPath, m.standardWidth, m.standardHeight, m.standardInk});
     else
-      t.bitmaps.push_back({m.path, m.width, m.height});
+      t.bitmaps.push_back({m.path, m.width, m.height, -1});
   }
   for (const int d : t.deluxeRow) {
     const ManifestCell& c = manifest.cells[d];

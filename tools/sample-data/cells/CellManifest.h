@@ -26,6 +26,7 @@ struct ManifestBitmap {
   int width = 0, height = 0;
   std::string standardPath;  // empty: the same file in both editions
   int standardWidth = 0, standardHeight = 0;
+  std::int32_t standardInk = -1;  // 0xRRGGBB: the standard sample picture's own colour; -1 its folder's
 };
 
 struct CellManifest {
@@ -48,6 +49,7 @@ struct EditionCellRow {
 struct EditionBitmap {
   std::string path;  // FOLDER\NAME.BMP
   int width = 0, height = 0;
+  std::int32_t ink = -1;  // 0xRRGGBB: the sample picture's colour in place of its folder's; -1 none
 };
 struct EditionCellTables {
   std::vector<EditionCellRow> cells;
