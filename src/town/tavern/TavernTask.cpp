@@ -27,6 +27,7 @@
 #include "hooks/ScriptServiceHooks.h"
 #include "hooks/TownHooks.h"
 #include "shell/GameHeader.h"
+#include "shell/SeenBits.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
@@ -50,6 +51,7 @@
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 
@@ -420,6 +422,12 @@ void Join(int entry, int dismissed, int dismissedSlot) {
   const int slot = PartyCount();
   PartyAdd(slot, id);
   ClearCharaStamp(id);
+  if (const UnitRecord* joined = GetCharaUnit(id)) {
+    const int templ = UnitTemplateNumber(*joined);
+    SetEventBit(static_cast<std::uint16_t>(templ));
+    SetMetBit(templ, UnitPortrait(*joined));
+    MarkCharacterSeen(templ, UnitPortrait(*joined));
+  }
   const auto k = static_cast<std::size_t>(entry);
   WalkAndWait(0, WalkKindMember, id, fromCell, PartySlotCell(slot), slot, &PartyFigureSprites[static_cast<std::size_t>(slot)],
               &PartyBaseSprites[static_cast<std::size_t>(slot)], &joining);
@@ -432,9 +440,12 @@ void Join(int entry, int dismissed, int dismissedSlot) {
 }
 
 const char* OfferLine(int id) {
+  const OfferLineKind kind = RecruitOfferKind(id);
   const UnitRecord* u = GetCharaUnit(id);
-  if (u == nullptr || TplByte(*u, tpl::Speech) != 1) return "♪♪♪♪♪♪♪";
-  return ExpandSpeechFor(*u, "①も一緒に冒険したい②！");
+  if (kind == OfferLineKind::Silent || u == nullptr) return RecruitOfferText(OfferLineKind::Silent);
+  // Meeting the hero at last: it has met him from now on.
+  if (kind == OfferLineKind::FirstMeeting) SetMetBit(UnitTemplateNumber(*u), UnitPortrait(*u));
+  return ExpandSpeechFor(*u, RecruitOfferText(kind));
 }
 
 void Recruiting() {
