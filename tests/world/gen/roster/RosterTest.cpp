@@ -347,9 +347,9 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0xc7453389a06d025aull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0xd41c8e60dd0f31ebull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x43d55071c80ce692ull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0xf7869a597fd64ed4ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x5aa5613e9a99d595ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x808d7a8e9411ed4eull, 3490},
 #else
       {{12, 34, 56, 78, 90}, 2, 0xfeda74b58afebc80ull, 1947},
       {{0, 0, 0, 0, 0}, 1, 0x19295a1ffd084d72ull, 1633},
