@@ -6,11 +6,6 @@
 
 CampServiceAnswers g_CampServiceAnswers;
 
-int PostTrigger105(int value) {
-  ++g_CampServiceAnswers.trigger105Calls;
-  g_CampServiceAnswers.lastTrigger105Value = value;
-  return g_CampServiceAnswers.trigger105Taken;
-}
 
 
 namespace {

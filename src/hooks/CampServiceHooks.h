@@ -8,8 +8,8 @@
 
 struct ScreenTaskBlock;
 
-// Offers trigger 105 (the night at camp) with a value; 1 when an event took it.
-int PostTrigger105(int value);
+// The night at camp is offered to the quests: PostTrigger105
+// (event/runtime/EventTriggers.h).
 // Letters of absent companions: CheckAwayMail (town/letters/AwayLetters.h).
 
 // A seam for the camp's tests: with standIns set, the camp's tactics,
@@ -21,10 +21,7 @@ enum class CampStandIn { Tactics, Settings, TravelRecord, Map };
 int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block);
 
 struct CampServiceAnswers {
-  int trigger105Taken = 0;
   // Counts of the calls.
-  int trigger105Calls = 0;
-  int lastTrigger105Value = 0;
   int lettersRead = 0;
   int standIns = 0;
   // Runs inside each stand-in screen's task before it ends.

@@ -56,8 +56,8 @@ extern EventHookAnswers g_EventHookAnswers;
 
 // The quest markers of the field view; each answers 1 with the cell and the
 // figure to show while its marker is shown (the stand-ins never show one).
-// The other-world return marker: the stored return cell while the trip's stage
-// says the return is due.
+// The other-world return marker: the sage on the return cell while he waits
+// in the return town (built in event/story, TripScenes.cpp).
 int OtherWorldReturnDue(int* x, int* y, const UnitRecord** figure);
 // The quest return point: the recorded return point while the special quest
 // wants it shown.

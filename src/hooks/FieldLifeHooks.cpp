@@ -11,20 +11,6 @@ FieldLifeHookAnswers g_FieldLifeHookAnswers;
 
 int ScriptedGroupDone(const EncounterGroup&) { return 0; }
 void PollOccurrences(int) { ++g_FieldLifeHookAnswers.occurrencePolls; }
-void OtherWorldReturnCheck() {}
-int SummoningPrologueShown() {
-#if defined(ORV_EDITION_DELUXE)
-  return g_GameHeader.summonPrologueShown;
-#else
-  return 1;  // the standard edition has no summoning prologue
-#endif
-}
-void RunSummoningPrologue() {
-  ++g_FieldLifeHookAnswers.prologues;
-#if defined(ORV_EDITION_DELUXE)
-  g_GameHeader.summonPrologueShown = 1;
-#endif
-}
 void StartTidyPrompt(TidyBlock* block) {
   ++g_FieldLifeHookAnswers.tidyPrompts;
   if (block == nullptr) return;

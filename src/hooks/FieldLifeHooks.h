@@ -17,10 +17,12 @@ int QuestContact(EncounterGroup* group);
 // The return from the other world: ReturnFromOtherWorld (UseEffectHooks.h).
 // The main-world hooks of the after-move sequence.
 void PollOccurrences(int moved);
+// Built in event/story (TripScenes.h): the sage's offer on the return cell.
 void OtherWorldReturnCheck();
 void QuestReturnCheck();
 // Away companions' mail: CheckAwayMail (town/letters/AwayLetters.h).
-// The summoning prologue scene; sets the header's prologue flag.
+// The summoning prologue scene; sets the header's prologue flag (built in
+// event/story, TripScenes.h).
 void RunSummoningPrologue();
 int SummoningPrologueShown();
 // A story-quest scene waiting at this cell runs first (chests).
@@ -45,7 +47,6 @@ struct FieldLifeHookAnswers {
   int tidyDiscards = 0;
   // Counts.
   int occurrencePolls = 0;
-  int prologues = 0;
   int questRequests = 0;
   int tidyPrompts = 0;
   int townHooks = 0;

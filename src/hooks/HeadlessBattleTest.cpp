@@ -109,6 +109,9 @@ void PrintRequest(const BattleRequest& r) {
 
 void TestCaller(std::uintptr_t) {
   WaitFrames(FramesBeforeTest);
+  // The player may first act in the field (the camp, its settings, the keys).
+  const int startFrame = plat::HeadlessBattleFrame();
+  while (plat::PresentedFrames() < startFrame) WaitFrames(1);
   PutParty();
   const int group = MakeGroup();
   // As the field does around a battle: its steps and input held, the

@@ -19,7 +19,6 @@ void ServeNewScenarioRequest();
 void StartOpeningScene(std::int32_t* running);
 // The main menu (shell/title).
 void StartMainMenu(std::int32_t* running);
-void StartEndingScene(std::int32_t* running);
 
 // The new-game introduction (shell/intro): 1 when started (*done is
 // cleared at its end), 0 when there is nothing to wait for.

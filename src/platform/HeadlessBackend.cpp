@@ -125,6 +125,11 @@ bool HeadlessNoEncounters() {
   return ActiveBackend() == BackendKind::Headless && std::getenv("ORV_HEADLESS_NO_ENCOUNTERS") != nullptr;
 }
 
+bool HeadlessSkipsPrologue() {
+  return ActiveBackend() == BackendKind::Headless && std::getenv("ORV_HEADLESS_NEW_GAME") != nullptr &&
+         std::getenv("ORV_HEADLESS_PROLOGUE") == nullptr;
+}
+
 bool HeadlessNewGame(int code[5], int& difficulty) {
   if (ActiveBackend() != BackendKind::Headless) return false;
   const char* text = std::getenv("ORV_HEADLESS_NEW_GAME");
@@ -158,5 +163,14 @@ bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& it
   const char* i = std::getenv("ORV_HEADLESS_ITEMS");
   items = i != nullptr ? i : "";
   return true;
+}
+
+int HeadlessBattleFrame() {
+  if (ActiveBackend() != BackendKind::Headless) return 0;
+  const char* text = std::getenv("ORV_HEADLESS_BATTLE_FRAME");
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  const long frame = std::strtol(text, &end, 10);
+  return *end == '\0' && frame > 0 && frame <= 1000000 ? static_cast<int>(frame) : 0;
 }
 }  // namespace plat

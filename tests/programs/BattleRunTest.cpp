@@ -52,6 +52,16 @@ TEST_P(BattleRun, BadBattleOptionsAreRefused) {
   const ProgramResult noGame =
       RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--battle", "0,world"});
   EXPECT_EQ(noGame.exitCode, 2) << noGame.output;
+  for (const char* frame : {"0", "x", "-5"}) {
+    const ProgramResult r =
+        RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--new-game",
+                                    "1,2,3,4,5:1", "--battle", "0,world", "--battle-frame", frame});
+    EXPECT_EQ(r.exitCode, 2) << frame << "\n" << r.output;
+  }
+  const ProgramResult frameAlone = RunBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--new-game", "1,2,3,4,5:1",
+                  "--battle-frame", "300"});
+  EXPECT_EQ(frameAlone.exitCode, 2) << frameAlone.output;
 }
 
 TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
@@ -70,9 +80,11 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
 }
 
 // The player's battle: a script of key taps or clicks, one action every six
-// frames from frame 100, when the main menu has opened.
+// frames from frame 100, when the main menu has opened (or from a later
+// frame, after actions in the field).
 class BattleScript {
  public:
+  explicit BattleScript(int start = 100) : frame_(start) {}
   void Key(int vk) {
     text_ << frame_ << " key tap " << vk << "\n";
     frame_ += 6;
@@ -83,12 +95,14 @@ class BattleScript {
   }
   // A shot just before the next action.
   void Shot(const std::string& name) { shots_.push_back({frame_ - 1, name}); }
+  void Wait(int frames) { frame_ += frames; }
+  int Frame() const { return frame_; }
   std::string Text() const { return text_.str(); }
   const std::vector<std::pair<int, std::string>>& Shots() const { return shots_; }
 
  private:
   std::ostringstream text_;
-  int frame_ = 100;
+  int frame_;
   std::vector<std::pair<int, std::string>> shots_;
 };
 
@@ -105,7 +119,7 @@ std::string ReadBytes(const fs::path& path) {
 // the win, the companion who withdrew and the frames, and that a second run
 // gives the same frames.
 void PlayBattle(const char* edition, const fs::path& game, const TempFolder& folder, const BattleScript& script,
-                const std::string& name) {
+                const std::string& name, const std::vector<std::string>& extraArgs = {}) {
   const fs::path input = folder.Path() / (name + ".txt");
   std::ofstream(input) << script.Text();
   std::string outputs[2];
@@ -113,6 +127,7 @@ void PlayBattle(const char* edition, const fs::path& game, const TempFolder& fol
     std::vector<std::string> args = {"--edition", edition, "--game", game.string(), "--frames", "30000",
                                      "--new-game", "1,2,3,4,5:1", "--battle", "0,world,1", "--party", "300,301",
                                      "--input", input.string()};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     for (const auto& [frame, shot] : script.Shots())
       args.insert(args.end(), {"--shot", std::to_string(frame) + ":" +
                                              (folder.Path() / (name + std::to_string(run) + shot + ".png")).string()});
@@ -181,6 +196,52 @@ TEST_P(BattleRun, ThePlayerOrdersTheSameBattleByMouse) {
   mouse.Click(Row(1), RowY);  // act
   mouse.Shot("turns");
   PlayBattle(GetParam(), game, folder, mouse, "battle-mouse");
+}
+
+// The standard player switches to the mouse in the camp's settings, tries
+// F12 in the field (back to the keys: the camp opens by its key; again: the
+// mouse) and then fights the same battle by mouse.
+TEST_P(BattleRun, TheStandardPlayerChoosesTheMouseInTheSettingsAndFightsByMouse) {
+  if (std::string(GetParam()) != "standard") GTEST_SKIP() << "the deluxe F12 cycles three modes";
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  constexpr int F12 = 123;
+  BattleScript script(120);
+  script.Key(Keypad0 + 9);  // the camp
+  script.Wait(40);
+  script.Key(Keypad0 + 7);  // 設定
+  script.Wait(40);
+  for (int row = 0; row < 5; ++row) script.Key(Keypad0 + 2);  // down to 操作切り替え
+  script.Key(Keypad0 + 6);                                     // マウス
+  script.Shot("settings");
+  script.Key(Keypad0 + 9);  // leave the page: the mouse from now on
+  script.Wait(40);
+  script.Click(470, 418);  // キャンプ終了, by mouse
+  script.Wait(60);
+  script.Key(F12);  // the keys
+  script.Wait(10);
+  script.Key(Keypad0 + 9);  // the camp opens by its key
+  script.Wait(40);
+  script.Shot("camp-by-keys");
+  script.Key(Keypad0 + 9);
+  script.Wait(60);
+  script.Key(F12);  // the mouse again
+  script.Wait(10);
+  const int battleFrame = script.Frame();
+  script.Wait(100);  // the battle's main menu
+  script.Click(Row(2), RowY);  // all orders
+  script.Click(Row(1), RowY);  // attack
+  script.Click(54, 700);       // the hero's portrait
+  script.Shot("unit-menu");
+  script.Click(Row(5), RowY);  // move
+  script.Click(300, 450);      // a free cell
+  script.Click(254, 700);      // the second member's portrait
+  script.Click(Row(3), RowY);  // withdraw
+  script.Click(Row(2), RowY);  // west
+  script.Click(Row(1), RowY);  // act
+  script.Shot("turns");
+  PlayBattle(GetParam(), game, folder, script, "settings-mouse",
+             {"--battle-frame", std::to_string(battleFrame), "--no-encounters"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BattleRun, ::testing::Values("deluxe", "standard"));

@@ -94,6 +94,46 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   }
 }
 
+// The magic house of the castle town (door at (6, 19), standard (7, 28)):
+// with 1,000 Ｇ given, the first spell of the list is bought for the party's
+// belongings; the stock is made up again and the party leaves the house.
+TEST_P(FacilityRun, ASpellBoughtAtTheMagicHouse) {
+  const bool deluxe = std::string(GetParam()) == "deluxe";
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  std::ostringstream script;
+  const auto tap = [&](int frame, int vk) { script << frame << " key tap " << vk << "\n"; };
+  script << "50 test gold 1000\n100 test warp town 0 " << (deluxe ? "6 20" : "7 29") << "\n";
+  tap(130, '8');
+  tap(300, '1');  // buy
+  tap(400, '1');  // the first row
+  tap(500, '0');  // buy it
+  tap(600, '0');  // the party holds it
+  tap(700, 13);
+  tap(800, '9');  // back
+  tap(900, '9');  // leave
+  script << "1000 test dump " << (folder.Path() / "after.txt").string() << "\n";
+  const fs::path scriptFile = folder.Path() / "script.txt";
+  std::ofstream(scriptFile) << script.str();
+  const std::string list = (folder.Path() / "list.png").string();
+  const ProgramResult r =
+      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "1020", "--new-game",
+                                  "1,2,3,4,5:1", "--no-encounters", "--input", scriptFile.string(), "--shot",
+                                  "390:" + list});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string after = ReadAll(folder.Path() / "after.txt");
+  EXPECT_NE(LineOf(after, "scene ").find(deluxe ? "town 0 at 6,20" : "town 0 at 7,29"), std::string::npos) << after;
+  EXPECT_EQ(LineOf(after, "gold ").rfind("gold 970,", 0), 0u) << after;
+  EXPECT_NE(LineOf(after, "  bag (1):").find("\"治癒\""), std::string::npos) << after;
+  EXPECT_NE(LineOf(after, "  stock 2 (").find("\"治癒\""), std::string::npos) << after;  // made up again
+  std::string rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPngRgb(list, rgb, w, h));
+  ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-facility-magic-house-list", rgb);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, FacilityRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

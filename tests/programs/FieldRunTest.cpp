@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,6 +141,33 @@ TEST_P(FieldRun, BadNewGameOptionIsRefused) {
         "orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "10", "--new-game", bad});
     EXPECT_EQ(r.exitCode, 2) << bad << "\n" << r.output;
   }
+}
+
+// Wandering units move, meet and fight by the game's own generator: the same
+// new game and the same walk with encounters on give the same state twice.
+TEST_P(FieldRun, TheSameWalkTwiceGivesTheSameState) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  std::string dumps[2];
+  for (int run = 0; run < 2; ++run) {
+    WalkScript walk(120);
+    for (int i = 0; i < 3; ++i) walk.Steps("NNNNSSSS");
+    const fs::path dump = folder.Path() / ("state" + std::to_string(run) + ".txt");
+    const std::string text = walk.Text() + std::to_string(walk.End()) + " test dump " + dump.string() + "\n";
+    const fs::path script = folder.Path() / "walk.txt";
+    std::ofstream(script) << text;
+    const ProgramResult r =
+        RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames",
+                                    std::to_string(walk.End() + 20), "--new-game", "1,2,3,4,5:1", "--input",
+                                    script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(dump);
+    dumps[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(dumps[run].empty());
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FieldRun, ::testing::Values("deluxe", "standard"));

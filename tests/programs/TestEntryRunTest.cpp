@@ -103,6 +103,29 @@ TEST_P(TestEntryRun, WipeEndsTheGameWithoutSaving) {
   EXPECT_TRUE(fs::exists(saves));
 }
 
+// The frame loop serves the screen-mode toggle and the picture comes back
+// the same: a run switched twice shows what a run left alone shows.
+TEST_P(TestEntryRun, TheScreenModeToggleKeepsThePicture) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  std::string shots[2];
+  for (int run = 0; run < 2; ++run) {
+    const fs::path script = folder.Path() / ("script" + std::to_string(run) + ".txt");
+    std::ofstream(script) << (run == 1 ? "150 test screen-mode\n155 test screen-mode\n" : "") << "158 key tap 16\n";
+    const fs::path shot = folder.Path() / ("shot" + std::to_string(run) + ".png");
+    const ProgramResult r = RunBuiltProgram(
+        "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "170", "--new-game", "1,2,3,4,5:1",
+                    "--no-encounters", "--input", script.string(), "--shot", "160:" + shot.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
+    shots[run] = ReadAll(shot);
+  }
+  ASSERT_FALSE(shots[0].empty());
+  EXPECT_EQ(shots[0], shots[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, TestEntryRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -52,6 +52,19 @@ std::string PlaceHashes(const std::string& dump) {
   return kept;
 }
 
+// The deluxe edition's summoning prologue, answered from frame `from` on:
+// seven lines, the first gift, the prayer, the blessing, three lines.
+std::string PrologueKeys(const std::string& edition, int from) {
+  if (edition != "deluxe") return "";
+  std::string keys;
+  int f = from;
+  for (int i = 0; i < 7; ++i, f += 20) keys += std::to_string(f) + " key tap 13\n";
+  keys += std::to_string(f) + " key tap 49\n";
+  keys += std::to_string(f + 40) + " key tap 13\n";
+  for (int i = 0, g = f + 300; i < 3; ++i, g += 40) keys += std::to_string(g) + " key tap 13\n";
+  return keys;
+}
+
 // Places of the letterbox of the introduction: the top band and the band the
 // prologue scrolls in.
 constexpr int kBandX = 900, kTopBandY = 60, kMiddleBandY = 600;
@@ -70,12 +83,13 @@ TEST_P(TitleRun, MakesAScenarioWithTheWizardAndPlaysIt) {
                            "210 key tap 52\n220 key tap 53\n230 key tap 54\n240 key tap 56\n250 key tap 57\n"
                            "260 key tap 13\n"
                         << Utf8(u8"300 compose ゆうしゃ\n310 text 勇者\n")
-                        << "330 key tap 40\n350 key tap 13\n380 key tap 97\n700 key tap 97\n";
+                        << "330 key tap 40\n350 key tap 13\n380 key tap 97\n700 key tap 97\n"
+                        << PrologueKeys(GetParam(), 4000);
   const fs::path intro = folder.Path() / "intro.png";
   const fs::path play = folder.Path() / "play.png";
   const ProgramResult r =
       RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "5000", "--input",
-                                  script.string(), "--shot", "1000:" + intro.string(), "--shot", "4900:" + play.string()});
+                                  script.string(), "--shot", "1000:" + intro.string(), "--shot", "4990:" + play.string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   // The introduction's letterbox was up, and is gone: the field is drawn.
   EXPECT_NE(Pixel(intro, kBandX, kTopBandY), Pixel(play, kBandX, kTopBandY));
@@ -113,12 +127,13 @@ TEST_P(TitleRun, LoadsASavedScenarioAndSkipsTheIntroduction) {
   // Enter ends the opening; "1" scenario selection, slot "1"; keypad 0 the
   // introduction's "ゲーム開始" button.
   const fs::path script = folder.Path() / "load.txt";
-  std::ofstream(script) << "10 key tap 13\n40 key tap 97\n70 key tap 97\n150 key tap 96\n";
+  std::ofstream(script) << "10 key tap 13\n40 key tap 97\n70 key tap 97\n150 key tap 96\n"
+                        << PrologueKeys(GetParam(), 700);
   const fs::path intro = folder.Path() / "intro.png";
   const fs::path play = folder.Path() / "play.png";
   const ProgramResult r =
-      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "700", "--input",
-                                  script.string(), "--shot", "120:" + intro.string(), "--shot", "650:" + play.string()});
+      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "1300", "--input",
+                                  script.string(), "--shot", "120:" + intro.string(), "--shot", "1250:" + play.string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   // Without the button the prologue would still be waiting to scroll.
   EXPECT_NE(Pixel(intro, kBandX, kTopBandY), Pixel(play, kBandX, kTopBandY));

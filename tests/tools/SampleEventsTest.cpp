@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "event/common/script/ScriptParser.h"
 
 namespace {
 
@@ -14,9 +22,110 @@ TEST(SampleEvents, TheAuthoredQuestsPassTheGamesParser) {
     EXPECT_EQ(CheckSampleQuest(q), "") << q.File;
     (q.Number < 193 ? first : q.Number < 264 ? second : third) += 1;
   }
-  EXPECT_GT(first, 0);
-  EXPECT_GT(second, 0);
-  EXPECT_GT(third, 0);
+  // Enough quests in each slot's range that a game's draws find some.
+  EXPECT_GE(first, 16);
+  EXPECT_GE(second, 6);
+  EXPECT_GE(third, 6);
+}
+
+// What the quests use, by feature: the quest numbers that use it.
+using Features = std::map<std::string, std::set<int>>;
+
+Features FeaturesOf(const std::vector<SampleQuest>& quests) {
+  Features used;
+  for (const SampleQuest& q : quests) {
+    auto use = [&](const std::string& feature) { used[feature].insert(q.Number); };
+    use("start " + std::to_string(q.Head.StartConditionKind));
+    for (const SampleQuestPage& page : q.Pages) {
+      const EventPageHead& h = page.Head;
+      const int scene = h.SceneKind;
+      use("scene " + std::to_string(scene));
+      use("condition " + std::to_string(h.ConditionKind));
+      use("place " + std::to_string(h.PlaceKind));
+      use("role " + std::to_string(h.RoleKind));
+      use("deadline switch " + std::to_string(h.DeadlineSwitch));
+      const int level = h.LevelCode;
+      use(level >= 1 && level <= 10 ? "level direct" : level == 0 || (level >= 11 && level <= 13) ? "level drawn"
+                                                                                                 : "level relative");
+      for (const EventUnitEntry& e : h.Entries)
+        if (e.Kind != 0 && e.Kind != 255) use("unit " + std::to_string(e.Kind));
+      if (scene >= 1 && scene <= 3) use("trigger 101");
+      if (scene == 4) use("trigger 102");
+      if (scene >= 5 && scene <= 10) use("trigger 104");
+      if (scene >= 11 && scene <= 17) use("trigger 105");
+      if (h.ConditionKind == 11) use("trigger 106");
+      if ((scene == 5 || scene == 7) && h.ConditionKind == 15) use("trigger 108");
+      if (h.PlaceKind == 7 && scene == 18 && h.ConditionKind == 0) use("immediate page");
+      if (!page.Second.empty()) use("second script");
+      for (const std::string* script : {&page.First, &page.Second}) {
+        std::istringstream lines(*script);
+        for (std::string line; std::getline(lines, line);) {
+          if (!line.empty() && line.back() == '\r') line.pop_back();
+          if (line.empty()) continue;
+          use("command " + std::to_string(LineCommandCode(line)));
+          for (const char* v : {"$ar(", "$po(", "$c1(", "$c2(", "$c3(", "$c4(", "$c5(", "$nm("})
+            if (line.find(v) != std::string::npos) use(std::string("variable ") + std::string(v, 3));
+        }
+      }
+    }
+  }
+  return used;
+}
+
+// Every feature the game knows of.
+std::vector<std::string> AllFeatures() {
+  std::vector<std::string> all;
+  auto range = [&](const char* name, int first, int last) {
+    for (int i = first; i <= last; ++i) all.push_back(std::string(name) + " " + std::to_string(i));
+  };
+  range("command", 0, 15);
+  for (const char* v : {"$ar", "$po", "$c1", "$c2", "$c3", "$c4", "$c5", "$nm"}) all.push_back(std::string("variable ") + v);
+  for (int t : {101, 102, 104, 105, 106, 108}) all.push_back("trigger " + std::to_string(t));
+  range("scene", 0, 19);
+  range("condition", 0, 15);
+  range("start", 0, 11);
+  range("place", 1, 7);
+  for (int r : {0, 1, 2, 3, 4, 5, 7, 8}) all.push_back("role " + std::to_string(r));
+  range("unit", 1, 13);
+  for (const char* l : {"level direct", "level drawn", "level relative", "deadline switch 0", "deadline switch 1",
+                        "second script", "immediate page"})
+    all.push_back(l);
+  return all;
+}
+
+TEST(SampleEvents, TheCoverageTableSaysWhichQuestUsesWhat) {
+  const std::string dir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  const Features used = FeaturesOf(ReadSampleQuests(dir));
+  // The table: feature, the quests that use it (or "-" and why none does).
+  std::map<std::string, std::string> table;
+  std::ifstream in(dir + "/events/coverage.tsv");
+  ASSERT_TRUE(in) << "events/coverage.tsv";
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream cells(line);
+    std::string feature, quests, why;
+    std::getline(cells, feature, '\t');
+    std::getline(cells, quests, '\t');
+    std::getline(cells, why);
+    table[feature] = quests == "-" ? "- " + why : quests;
+  }
+  std::string expected;
+  for (const std::string& feature : AllFeatures()) {
+    std::string quests;
+    if (auto it = used.find(feature); it != used.end())
+      for (int n : it->second) quests += (quests.empty() ? "" : ",") + std::to_string(n);
+    const auto row = table.find(feature);
+    if (quests.empty()) {
+      EXPECT_TRUE(row != table.end() && row->second.size() > 2) << feature << ": used by no quest and no reason given";
+    } else {
+      EXPECT_TRUE(row != table.end() && row->second == quests) << feature << ": the table says "
+                                                               << (row == table.end() ? "nothing" : row->second);
+    }
+    expected += feature + "\t" + (quests.empty() ? "-\t" : quests) + "\n";
+    if (row != table.end()) table.erase(row);
+  }
+  EXPECT_TRUE(table.empty()) << "rows for no feature: " << table.begin()->first;
+  if (HasFailure()) std::cout << "What the quests use:\n" << expected;
 }
 
 TEST(SampleEvents, TheCheckNamesEventPageScriptAndLine) {

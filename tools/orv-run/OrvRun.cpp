@@ -2,14 +2,15 @@
 //
 //   orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT]
 //           [--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]
-//           [--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..]]
-//           [--no-encounters]
+//           [--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..] [--battle-frame N]]
+//           [--no-encounters] [--prologue]
 //
 // --new-game starts a new game at once, with no opening, menu or
 // introduction: the scenario of the five scenario-code numbers (0-255) and
 // the difficulty (1-3) is made in slot 1, saved and loaded, and play starts.
 // --no-encounters keeps wandering groups from appearing on the field, so
-// that a scripted walk meets nothing on its way.
+// that a scripted walk meets nothing on its way. A new game started so skips
+// the deluxe edition's summoning prologue unless --prologue is given.
 //
 // --battle (with --new-game) is a battle test start: once the game is made
 // the party is put at the world start (PLACE world), the first town's gate
@@ -18,6 +19,8 @@
 // made (of the monster TEMPLATE when given) and the field's fight protocol
 // runs a battle of kind KIND (0-16) on its own, or with "meet" the meeting
 // protocol; the request's outputs are printed and the program ends.
+// --battle-frame holds that start until frame N, so that a script can act in
+// the field first.
 //
 // The program's real start-up and frame loop run with DIR as the working
 // folder, on the headless backend: no window, a virtual clock so frames run
@@ -61,7 +64,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] "
                "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D] "
-               "[--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..]] [--no-encounters]\n");
+               "[--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..] [--battle-frame N]] "
+               "[--no-encounters] [--prologue]\n");
   return 2;
 }
 
@@ -135,8 +139,9 @@ struct Shot {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string edition, game, input, newGame, battle, party, items;
+  std::string edition, game, input, newGame, battle, party, items, battleFrame;
   bool noEncounters = false;
+  bool prologue = false;
   long frames = 0;
   std::vector<std::string> shotArgs;
   for (int i = 1; i < argc; ++i) {
@@ -154,7 +159,9 @@ int main(int argc, char** argv) {
     else if (a == "--battle" && (v = next())) battle = v;
     else if (a == "--party" && (v = next())) party = v;
     else if (a == "--items" && (v = next())) items = v;
+    else if (a == "--battle-frame" && (v = next())) battleFrame = v;
     else if (a == "--no-encounters") noEncounters = true;
+    else if (a == "--prologue") prologue = true;
     else return Usage();
   }
   if ((edition != "deluxe" && edition != "standard") || game.empty()) return Usage();
@@ -199,16 +206,24 @@ int main(int argc, char** argv) {
     setenv("ORV_HEADLESS_NO_ENCOUNTERS", "1", 1);
   else
     unsetenv("ORV_HEADLESS_NO_ENCOUNTERS");
-  if (!battle.empty() || !party.empty() || !items.empty()) {
-    if (battle.empty() || newGame.empty() || !BattleSpecOk(battle) || !NumberListOk(party) || !NumberListOk(items))
+  if (prologue)
+    setenv("ORV_HEADLESS_PROLOGUE", "1", 1);
+  else
+    unsetenv("ORV_HEADLESS_PROLOGUE");
+  if (!battle.empty() || !party.empty() || !items.empty() || !battleFrame.empty()) {
+    long frame = 0;
+    if (battle.empty() || newGame.empty() || !BattleSpecOk(battle) || !NumberListOk(party) || !NumberListOk(items) ||
+        (!battleFrame.empty() && !ParseNumber(battleFrame.c_str(), 1, 1000000, frame)))
       return Usage();
     setenv("ORV_HEADLESS_BATTLE", battle.c_str(), 1);
     setenv("ORV_HEADLESS_PARTY", party.c_str(), 1);
     setenv("ORV_HEADLESS_ITEMS", items.c_str(), 1);
+    setenv("ORV_HEADLESS_BATTLE_FRAME", battleFrame.c_str(), 1);
   } else {
     unsetenv("ORV_HEADLESS_BATTLE");
     unsetenv("ORV_HEADLESS_PARTY");
     unsetenv("ORV_HEADLESS_ITEMS");
+    unsetenv("ORV_HEADLESS_BATTLE_FRAME");
   }
   setenv("ORV_BACKEND", "headless", 1);
   setenv("ORV_HEADLESS_FRAMES", std::to_string(frames).c_str(), 1);

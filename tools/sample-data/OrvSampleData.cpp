@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool ok = WriteSampleGraphics(target) && WriteSampleSounds(target) && WriteSampleTables(target) &&
-                  WriteSampleStory(target) && WriteSampleBooks(target);
+                  WriteSampleStory(target) && WriteSampleBooks(target) && WriteSampleStaffRoll(target);
   return ok ? 0 : 1;
 }

@@ -21,6 +21,7 @@ bool WriteSampleSounds(const SampleTarget& target);    // SOUND\ and GRAPHIC\MOV
 bool WriteSampleTables(const SampleTarget& target);    // data folder tables and texts
 bool WriteSampleStory(const SampleTarget& target);     // the two story-text files
 bool WriteSampleBooks(const SampleTarget& target);     // the main menu books' data
+bool WriteSampleStaffRoll(const SampleTarget& target); // the ending's staff roll
 // An earlier game's save folder (DIR/save) for the companion import.
 bool WriteEarlierGame(const std::string& dir);
 

@@ -89,6 +89,7 @@ constexpr int PlaceAsBeforeKind = 7;
 constexpr int UniqueWeaponFrom = 465;
 constexpr int UniqueItemFrom = 290;
 constexpr int LentItemLimit = 50;
+constexpr int HintTextLimit = 400;
 
 // A page is met by a trigger (its scene kind, or the one of the page that
 // leads to it), run at once (an immediate page) or left by its deadline.
@@ -172,6 +173,22 @@ std::vector<SampleQuest> ReadSampleQuests(const std::string& sourceDir) {
       std::istringstream words(text);
       std::string key;
       words >> key;
+      if (key == "hint") {
+        // hint N text: the text is the rest of the line.
+        int n = -1;
+        words >> n;
+        std::string rest;
+        std::getline(words, rest);
+        const std::size_t from = rest.find_first_not_of(' ');
+        rest = from == std::string::npos ? std::string() : rest.substr(from);
+        if (std::find(std::begin(SampleHintTexts), std::end(SampleHintTexts), n) == std::end(SampleHintTexts))
+          Fail(where, "hint numbers are 0-7 and 9");
+        if (rest.empty()) Fail(where, "a hint without text");
+        const std::string cp932 = plat::Utf8ToCp932(rest);
+        if (cp932.size() > static_cast<std::size_t>(HintTextLimit)) Fail(where, "a hint over 400 bytes");
+        q.Hints[static_cast<std::size_t>(n)] = cp932;
+        continue;
+      }
       const std::vector<int> v = Numbers(words);
       auto need = [&](std::size_t n) {
         if (v.size() != n) Fail(where, key + " takes " + std::to_string(n) + " numbers");
@@ -235,6 +252,8 @@ std::vector<SampleQuest> ReadSampleQuests(const std::string& sourceDir) {
     if (script != nullptr) Fail(q.File, "script without \"end\"");
     if (q.Number < 0 || q.Number >= EventCount) Fail(q.File, "event number missing or out of range");
     if (q.Pages.empty() || q.Pages.size() > static_cast<std::size_t>(EventPageCount)) Fail(q.File, "1-16 pages");
+    for (int n : SampleHintTexts)
+      if (q.Hints[static_cast<std::size_t>(n)].empty()) Fail(q.File, "hint " + std::to_string(n) + " missing");
     q.Head.PageCount = static_cast<std::uint8_t>(q.Pages.size());
     q.Head.HintMessage = static_cast<std::uint16_t>(q.Number);
     const std::string fault = CheckSampleQuest(q);

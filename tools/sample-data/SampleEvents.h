@@ -17,10 +17,16 @@ struct SampleQuestPage {
   std::uint16_t Value = 0;
 };
 
+// The hint texts every authored quest gives its record of "RandMsg.dat":
+// 0-4 rumours, 5-7 the exact hints of stages 1-3, 9 an away companion's
+// letter (code page 932; text 8 stays unused).
+inline constexpr int SampleHintTexts[] = {0, 1, 2, 3, 4, 5, 6, 7, 9};
+
 struct SampleQuest {
   int Number = -1;
   EventHead Head{};
   std::vector<SampleQuestPage> Pages;
+  std::array<std::string, 10> Hints;
   std::string File;
 };
 

@@ -596,6 +596,15 @@ std::vector<RandomMessage> BuildRandomMessages(const SampleTarget& target) {
   }
   std::vector<RandomMessage> records(RandomMessageCount, common);
   for (int n = 0; n < RandomMessageCount; ++n) records[n].MessageId = std::uint8_t(n & 0xff);
+  // A designed quest's record carries its own hints.
+  for (const SampleQuest& q : ReadSampleQuests(target.sourceDir)) {
+    RandomMessage& r = records[static_cast<std::size_t>(q.Number)];
+    for (int t : SampleHintTexts) {
+      const std::string& text = q.Hints[static_cast<std::size_t>(t)];
+      std::memset(r.Texts[t], 0, RandomMessageTextSize);
+      std::memcpy(r.Texts[t], text.data(), std::min<std::size_t>(text.size(), RandomMessageTextSize - 1));
+    }
+  }
   return records;
 }
 

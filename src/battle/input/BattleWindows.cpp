@@ -10,6 +10,7 @@
 #include "camp/settings/SettingsScreen.h"
 #include "engine/input/InputDevice.h"
 #include "field/hud/FieldHud.h"
+#include "battle/windows/BattleWindowRequests.h"
 #include "hooks/BattleHooks.h"
 #include "hooks/CampServiceHooks.h"
 

@@ -17,6 +17,7 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "field/hud/FieldHud.h"
+#include "battle/windows/BattleWindowRequests.h"
 #include "hooks/BattleHooks.h"
 #include "ui/MenuInput.h"
 #include "ui/common/Cp932Text.h"

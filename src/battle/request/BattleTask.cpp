@@ -5,6 +5,7 @@
 #include "battle/backdrop/BattlefieldKind.h"
 #include "battle/grid/BattlePath.h"
 #include "battle/grid/Placement.h"
+#include "battle/meeting/MeetGroup.h"
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/messages/BattleMessages.h"
 #include "battle/setup/UnitSetUp.h"

@@ -19,6 +19,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlotTask.h"
 #include "field/hud/FieldHud.h"
 #include "hooks/CampHooks.h"

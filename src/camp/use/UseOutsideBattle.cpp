@@ -10,6 +10,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "event/runtime/EventTriggers.h"
 #include "field/life/MapUnitOps.h"
 #include "field/view/FieldView.h"
 #include "hooks/FieldHooks.h"
@@ -437,7 +438,7 @@ int PerformUse(int userSlot, int targetSlot, int slotIndex, UseRecord use) {
   if (user == nullptr || RowOf(&use) == nullptr) return 0;
   // A user who cannot pay is refused before any trigger, effect or cost.
   if (!UserCanPay(userSlot, use)) return 0;
-  if (PostTrigger106(use.row, userSlot)) CampEventPending = 1;
+  if (PostItemTrigger(use.row, userSlot)) CampEventPending = 1;
   UnitRecord* target = targetSlot >= 0 ? GetPartySlotUnit(targetSlot) : user;
   if (target == nullptr) target = user;
   const int ok = UseOutsideBattle(&use, user, target, slotIndex);

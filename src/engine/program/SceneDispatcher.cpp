@@ -12,6 +12,7 @@
 #include "hooks/FieldHooks.h"
 #include "hooks/ShellHooks.h"
 #include "shell/OptionValues.h"
+#include "shell/ending/EndingScene.h"
 #include "shell/gameover/GameOver.h"
 #include "ui/MouseCursor.h"
 #include "shell/GameHeader.h"

@@ -233,3 +233,16 @@ int PostItemTrigger(int item, int partySlot) {
   g_itemUser = -1;
   return taken;
 }
+
+int PostStepTrigger() { return PostEventTrigger(TriggerStep, 0); }
+int PostArrivalTrigger() { return PostEventTrigger(TriggerArrive, 0); }
+int PostStoreMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, PlaceCodeOfStore); }
+int PostInnMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, PlaceCodeOfInn); }
+int PostTavernMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, PlaceCodeOfTavern); }
+int PostMagicHouseMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, PlaceCodeOfMagicHouse); }
+int PostTempleMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, PlaceCodeOfTemple); }
+int PostAudienceHallMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, PlaceCodeOfAudienceHall); }
+int PostStoreEntryTrigger() { return PostEventTrigger(TriggerEnterBuilding, PlaceCodeOfStore); }
+int PostTavernEntryTrigger() { return PostEventTrigger(TriggerEnterBuilding, PlaceCodeOfTavern); }
+int PostTrigger105(int value) { return PostEventTrigger(TriggerAction, value); }
+int PostAudienceCourtTrigger() { return 0; }

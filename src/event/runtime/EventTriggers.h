@@ -33,10 +33,42 @@ enum PageConditionKind : int {
 inline constexpr int PageConditionCount = 16;
 inline constexpr int SceneKindCount = 20;
 
+// Trigger values: the facilities' place codes (104, 108) and the actions (105).
+enum TriggerValueCode : int {
+  PlaceCodeOfStore = 5,
+  PlaceCodeOfInn = 6,
+  PlaceCodeOfTavern = 7,
+  PlaceCodeOfMagicHouse = 8,
+  PlaceCodeOfTemple = 9,
+  PlaceCodeOfAudienceHall = 10,
+  ActionCampSleep = 11,
+  ActionInnNight = 12,
+  ActionTavernDrink = 13,
+  ActionTavernTalk = 14,
+  ActionInnFortune = 15,
+  ActionFortuneTold = 16,
+  ActionBirdLetters = 17,
+};
+
 // 1 when a slot took the trigger (the poster then waits in
 // EventCommandsIdle), else 0.
 int PostEventTrigger(int kind, int value);
 int PostItemTrigger(int item, int partySlot);
+// One poster's call each.
+int PostStepTrigger();
+int PostArrivalTrigger();
+int PostStoreMenuTrigger();
+int PostInnMenuTrigger();
+int PostTavernMenuTrigger();
+int PostMagicHouseMenuTrigger();
+int PostTempleMenuTrigger();
+int PostAudienceHallMenuTrigger();
+int PostStoreEntryTrigger();
+int PostTavernEntryTrigger();
+// An action (value 11-17).
+int PostTrigger105(int value);
+// The audience hall's court, which no page is met by: always 0.
+int PostAudienceCourtTrigger();
 // Whether page condition `kind` with value holds now; *memberSlot takes the
 // party slot that satisfied it (when the condition names one).
 int PageConditionHolds(int kind, int value, int* memberSlot);

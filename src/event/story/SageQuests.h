@@ -35,6 +35,10 @@ void SetUpSpecialQuests();
 // The sage's cell in the first town (a cell outside the town gives its
 // entry cell) and his unit.
 void SageCell(int* x, int* y, const UnitRecord** unit);
+// A walkable cell of the town with four walkable neighbours, drawn a bounded
+// number of times; then the first such cell in row order; with none the
+// town's entry cell.
+void DrawOpenTownCell(int town, int* x, int* y);
 // No quest active or done, the hero at most level 4, the party on the
 // sage's cell in the first town.
 int SpecialOfferDue();

@@ -43,11 +43,11 @@ int EnterFacility(const BuildingEntryBlock* entry, FacilityBlock* facility, int*
   const int code = FacilityCodeOf(kind, town != nullptr ? town->type : 0);
   if (code == 0) return 0;
   if ((kind == BuildingStore4 || kind == BuildingStore8) && StoreOpenState(kind) != 1 &&
-      PostEventTrigger(TriggerBuildingEntered, PlaceCodeStore)) {
+      PostStoreEntryTrigger()) {
     *result = 1;
     return 0;
   }
-  if (kind == BuildingTavern && TavernOpenState() != 1 && PostEventTrigger(TriggerBuildingEntered, PlaceCodeTavern)) {
+  if (kind == BuildingTavern && TavernOpenState() != 1 && PostTavernEntryTrigger()) {
     *result = 1;
     return 0;
   }

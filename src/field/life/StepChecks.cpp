@@ -3,6 +3,7 @@
 #include "field/life/StepChecks.h"
 
 #include "engine/program/SceneWords.h"
+#include "event/story/TripScenes.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepResult.h"
 #include "field/main/FieldAction.h"
@@ -105,7 +106,7 @@ int StepChecks(unsigned char* result) {
       r = ChestAndTargetCheck();
       if (r != StepNothing && !GameOverPending) {
         if (r == StepFinalTarget) NextScene = CurrentScene = SceneEnding;
-        if (r == StepOtherWorldGoal) ReturnFromOtherWorld();
+        if (r == StepOtherWorldGoal) OtherWorldGoalReached();
       }
     }
     if (r == StepNothing) {

@@ -12,7 +12,7 @@ void FieldEventStepHook() {
   if (CurrentWorldIndex != 0) return;
   if (EventRunPending == 0 && g_FieldAction.moved != 0) {
     if (RunEventStepHook()) WaitFrames(1);
-    EventRunPending = PostEventTrigger(TriggerStep, 0);
+    EventRunPending = PostStepTrigger();
   }
   if (EventRunPending == 0) return;
   HideFieldView();

@@ -203,7 +203,7 @@ void DoLocationChange() {
   const std::uint8_t code = g_FieldAction.code;
   if (code != ChangeToWorld) FieldAutoSave();
   CurrentScene = LocationKind = kind;
-  if (code != ChangeFloorCode) EventRunPending = PostEventTrigger(TriggerArrival, 0);
+  if (code != ChangeFloorCode) EventRunPending = PostArrivalTrigger();
   CommonTail();
   if (code == ChangeToWorld) FieldAutoSave();
   g_FieldAction.code = ActionNone;
@@ -223,7 +223,7 @@ void DoFieldSpecial() {
       BuildingEntryBlock block{g_FieldAction.location, g_FieldAction.actionClass, g_FieldAction.code,
                                g_FieldAction.targetX, g_FieldAction.targetY, 0, 0};
       RunBuildingEntry(&block);
-      EventRunPending = PostEventTrigger(TriggerArrival, 0);
+      EventRunPending = PostArrivalTrigger();
       break;
     }
     case SpecialEntryClosed:

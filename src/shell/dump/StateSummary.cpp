@@ -14,7 +14,9 @@
 #include "event/slots/EventSlot.h"
 #include "platform/TextCodec.h"
 #include "shell/GameHeader.h"
+#include "shell/EpilogueTables.h"
 #include "shell/PersistentData.h"
+#include "shell/ending/EpilogueRules.h"
 #include "shell/dump/CastDump.h"
 #include "shell/dump/DumpText.h"
 #include "shell/dump/EventDump.h"
@@ -151,6 +153,31 @@ void PrintEnding() {
   std::printf("%d bytes, story flags 16 %d 17 %d\n", bytes, TestScenarioFlag(16), TestScenarioFlag(17));
   PrintStoryLines(std::string_view(text.text, static_cast<std::size_t>(bytes)));
   FreeEndingText(&text);
+  PrintEpilogues();
+}
+
+// The character epilogues as the ending would tell them after its text:
+// the story states settled, the partners and the loved ones, then a page
+// per listed entry.
+void PrintEpilogues() {
+  std::printf("[epilogues]\n");
+  SettleStoryStates();
+  SettleEpilogueTables();
+  for (int c = 0; c < CharaCount; ++c) {
+    const int p = g_Epilogue.partnerOf[c], l = g_Epilogue.belovedOf[c];
+    if (p != EpilogueNone && c < p) std::printf("partners %d %d\n", c, p);
+    if (l != EpilogueNone) std::printf("loves %d %d\n", c, l);
+  }
+  for (const int entry : BuildEpilogueList()) {
+    if (entry == EpilogueListEnd) break;
+    const int movie = EpilogueMovieNumber(entry);
+    const int death = EpilogueIsDeath(entry);
+    const EpiloguePage page = ComposeEpiloguePage(entry);
+    std::printf("entry %d, movie %d%s: %s, %s, %s\n", entry, movie, death ? ", death" : "",
+                plat::Cp932ToUtf8(page.name).c_str(), plat::Cp932ToUtf8(page.kind).c_str(),
+                plat::Cp932ToUtf8(page.age).c_str());
+    PrintStoryLines(page.sentence);
+  }
 }
 
 

@@ -16,8 +16,10 @@ void PrintHashes();
 // The slot's prologue file as the prologue scene reads it.
 void PrintPrologue();
 // The ending as the scenario stands now. It draws and may set a story flag,
-// so it comes after everything else is printed.
+// so it comes after everything else is printed. The epilogues follow it.
 void PrintEnding();
+// The character epilogues; they draw and settle the story states.
+void PrintEpilogues();
 // Where the party stands: the scene and location words and the positions.
 void PrintLocation();
 // The summary of a game in play: everything above but the story texts, with

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/display/Display.h"
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldTestWarp.h"
 #include "platform/Files.h"
@@ -71,6 +72,12 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "expected: dump FILE");
     else if (!plat::WriteStandardOutputTo(file, PrintPlaySummary))
       Refuse(line, "the file cannot be written");
+  } else if (verb == "gold") {
+    std::vector<int> n;
+    if (!ReadNumbers(in, 1, n) || n[0] < 0)
+      Refuse(line, "expected: gold N with N 0-1000000");
+    else
+      g_PartyRecord.gold = n[0];
   } else if (verb == "wipe") {
     // Every member falls, as in a lost battle; the field then ends the game.
     for (int s = 0; s < PartySlotCount; ++s) {
@@ -78,6 +85,9 @@ void RunTestCommand(const std::string& line) {
       if (UnitRecord* u = id != NoPartySlot ? GetCharaUnit(id) : nullptr) u->working[ValHp] = 0;
     }
     GameOverPending = 1;
+  } else if (verb == "screen-mode") {
+    // The frame loop switches the screen mode at the start of the next frame.
+    ScreenModeToggle = 1;
   } else {
     Refuse(line, "unknown test command");
   }

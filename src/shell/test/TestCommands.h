@@ -7,6 +7,7 @@
 //   flag N             sets story flag N (0-159)
 //   dump FILE          writes the summary of the game in play to FILE
 //   wipe               every member falls and the game is over
+//   screen-mode        asks the frame loop for the other screen mode
 //
 // A command that cannot be carried out is said on the standard error and
 // changes nothing.

@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int kTellerCell = 3087;
-constexpr int kTriggerValueFortune = 16;
 // The standard edition's question also ends on a cancel in mouse mode.
 constexpr int kAskAllowsCancel = IsStandard ? 1 : 0;
 }  // namespace
@@ -30,7 +29,7 @@ void FortuneTellerService() {
     ClosePortraitMessage();
     return;
   }
-  if (PostEventTrigger(TriggerAction, kTriggerValueFortune)) {
+  if (PostTrigger105(ActionFortuneTold)) {
     g_InnVisit.fortune = 1;
     ClosePortraitMessage();
     return;

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int kHallMusic = 9;
 constexpr int kSceneTypeHall = 10;  // the tidy screen hides the hall
-constexpr int kPlaceCodeHall = 10;
 constexpr int kMessageKindPlain = 7;
 constexpr int kRulerX = 288;
 constexpr int kRulerY = 132;
@@ -159,7 +158,7 @@ void AudienceHallTask(std::uintptr_t) {
   g_hall = Hall{};
   Redraw();
   SubScreenState = StateMenu;
-  if (PostEventTrigger(TriggerFacilityMenu, kPlaceCodeHall) && CurrentFacilityCode == FacilityAudienceHallMonthTown) {
+  if (PostAudienceHallMenuTrigger() && CurrentFacilityCode == FacilityAudienceHallMonthTown) {
     ShowFacilityTitle(BackgroundOf(FacilityAudienceHallMonthTown), "謁見の間");
     g_hall.eventDriven = true;
   }

@@ -58,10 +58,6 @@ constexpr int kClerkCell = 3086;
 constexpr int kInnMusic = 12;
 constexpr int kSleepSound = 96;
 constexpr int kPlaceCodeInn = 6;
-constexpr int kTriggerValueSlept = 12;
-constexpr int kTriggerValueFortuneDone = 16;
-constexpr int kTriggerValueLetters = 17;
-constexpr int kTriggerValueFortune = 15;
 constexpr int kPersonalityByte = 42;
 constexpr int kGentleBit = 0x08;
 constexpr int kSexFemale = 3;
@@ -100,10 +96,10 @@ void InnkeeperAndKey(const char* text) {
 
 void InnMenu() {
   RedrawInn();
-  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeInn);
+  const int taken = PostInnMenuTrigger();
   if (taken) WaitEventCommandsIdle();
-  if (g_InnVisit.slept && PostEventTrigger(TriggerAction, kTriggerValueSlept)) WaitEventCommandsIdle();
-  if (g_InnVisit.fortune && PostEventTrigger(TriggerAction, kTriggerValueFortuneDone)) WaitEventCommandsIdle();
+  if (g_InnVisit.slept && PostTrigger105(ActionInnNight)) WaitEventCommandsIdle();
+  if (g_InnVisit.fortune && PostTrigger105(ActionFortuneTold)) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kInnMusic));
   g_InnVisit.slept = 0;
   g_InnVisit.fortune = 0;
@@ -115,8 +111,8 @@ void InnMenu() {
   const char* keys = CurrentFacilityCode == FacilityInn2 ? "12349" : "1239";
   for (;;) {
     const int pick = ReadFacilityMenu(keys, kMenuRows, kMenuTexts);
-    if ((pick == 3 && PostEventTrigger(TriggerAction, kTriggerValueLetters)) ||
-        (pick == 4 && PostEventTrigger(TriggerAction, kTriggerValueFortune))) {
+    if ((pick == 3 && PostTrigger105(ActionBirdLetters)) ||
+        (pick == 4 && PostTrigger105(ActionInnFortune))) {
       WaitEventCommandsIdle();
       StartSound(EditionSoundId(kInnMusic));
       continue;

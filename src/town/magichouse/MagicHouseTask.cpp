@@ -59,7 +59,7 @@ void TakeDown() {
 
 void Menu() {
   Redraw();
-  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeMagicHouse);
+  const int taken = PostMagicHouseMenuTrigger();
   if (taken)
     while (EventCommandsIdle() == 0) WaitFrames(1);
   StartSound(EditionSoundId(kMusic));

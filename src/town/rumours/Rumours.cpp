@@ -361,3 +361,33 @@ void TellRumour() {
   ShowMessage(&request);
   while (IsMessageWindowOpen()) WaitFrames(1);
 }
+
+int RumourStoryStage() {
+  if (IsCharaInSubState(kCharaPrincess, 1) || IsCharaInSubState(kCharaPrincess, 2) || IsCharaInSubState(kCharaPrincess, 6))
+    return 0;
+  if (IsCharaInState(kCharaPrincess, kStateAway) && !IsCharaInSubState(3, 7) && !IsCharaInSubState(6, 7) &&
+      !IsCharaInSubState(6, 8))
+    return 1;
+  return 255;
+}
+
+int PickFlaggedRumour() {
+  if (!Chance(kTreasureChance)) return 255;
+  for (int p = 0; p < 5; ++p)
+    if (IsHeldTreasureIndex(p)) return kTreasureLineOf[p];
+  return 255;
+}
+
+int FindRumourCharacter() {
+  for (int c = kTreasureFirstChara; c <= kTreasureLastChara; ++c)
+    if (IsCharaInState(c, kStateAway) && IsCharaInSubState(c, kSubStateIll)) return c;
+  return -1;
+}
+
+const char* RumourLine(int n) {
+  if (n == 4) return kCastleOverrun;
+  if (n == 5) return kCastleFallen;
+  if (n >= 6 && n <= 10) return kTreasureLines[n - 6];
+  if (n >= 11 && n <= 19) return kGeneralLines[n - 11];
+  return nullptr;
+}

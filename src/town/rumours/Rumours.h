@@ -40,3 +40,15 @@ Rumour ChooseRumour();
 // Information: the rumour in the patron's speech style in the message
 // window; returns when a key closed it.
 void TellRumour();
+
+// What the rumours of a met character draw on. The story stage of the
+// castle: 0 it is overrun, 1 it has fallen, 255 neither.
+int RumourStoryStage();
+// With a 10 % chance the line (0-4) of the first treasure that exists,
+// else 255.
+int PickFlaggedRumour();
+// The character the cure line names (away and ill), -1 none.
+int FindRumourCharacter();
+// The rumour lines by number: 4-5 the castle, 6-10 the treasures, 11-19 the
+// general lines (null for any other number).
+const char* RumourLine(int n);

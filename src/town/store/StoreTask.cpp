@@ -73,7 +73,7 @@ void TakeDownMenu() {
 
 void StoreMenu() {
   RedrawStore();
-  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeStore);
+  const int taken = PostStoreMenuTrigger();
   if (taken) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kStoreMusic));
   if (taken) {

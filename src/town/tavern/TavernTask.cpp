@@ -27,6 +27,7 @@
 #include "hooks/ScriptServiceHooks.h"
 #include "hooks/TownHooks.h"
 #include "shell/GameHeader.h"
+#include "shell/SeenBits.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
@@ -50,6 +51,7 @@
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 
@@ -61,9 +63,6 @@ constexpr int kTavernBackgroundMonthTown = 3081;
 constexpr int kOrderBackground = 2917;
 constexpr int kSpeechFrameCell = 2;
 constexpr int kTavernMusic = 10;
-constexpr int kPlaceCodeTavern = 7;
-constexpr int kActionDrink = 13;
-constexpr int kActionInformation = 14;
 constexpr int kMessageKindPlain = 7;
 constexpr int kDrunkStatus = 8;
 constexpr int kUndeadTemplate = 245;
@@ -338,7 +337,7 @@ void Serve(int grade) {
   TavernVisit& v = g_TavernVisit;
   RedrawTavern();
   Cheer();
-  const int taken = PostEventTrigger(TriggerAction, kActionDrink);
+  const int taken = PostTrigger105(ActionTavernDrink);
   int brawl = 0;
   if (taken) v.drinkFlag = 1;
   else brawl = BrawlCheck(grade);
@@ -423,6 +422,12 @@ void Join(int entry, int dismissed, int dismissedSlot) {
   const int slot = PartyCount();
   PartyAdd(slot, id);
   ClearCharaStamp(id);
+  if (const UnitRecord* joined = GetCharaUnit(id)) {
+    const int templ = UnitTemplateNumber(*joined);
+    SetEventBit(static_cast<std::uint16_t>(templ));
+    SetMetBit(templ, UnitPortrait(*joined));
+    MarkCharacterSeen(templ, UnitPortrait(*joined));
+  }
   const auto k = static_cast<std::size_t>(entry);
   WalkAndWait(0, WalkKindMember, id, fromCell, PartySlotCell(slot), slot, &PartyFigureSprites[static_cast<std::size_t>(slot)],
               &PartyBaseSprites[static_cast<std::size_t>(slot)], &joining);
@@ -435,9 +440,12 @@ void Join(int entry, int dismissed, int dismissedSlot) {
 }
 
 const char* OfferLine(int id) {
+  const OfferLineKind kind = RecruitOfferKind(id);
   const UnitRecord* u = GetCharaUnit(id);
-  if (u == nullptr || TplByte(*u, tpl::Speech) != 1) return "♪♪♪♪♪♪♪";
-  return ExpandSpeechFor(*u, "①も一緒に冒険したい②！");
+  if (kind == OfferLineKind::Silent || u == nullptr) return RecruitOfferText(OfferLineKind::Silent);
+  // Meeting the hero at last: it has met him from now on.
+  if (kind == OfferLineKind::FirstMeeting) SetMetBit(UnitTemplateNumber(*u), UnitPortrait(*u));
+  return ExpandSpeechFor(*u, RecruitOfferText(kind));
 }
 
 void Recruiting() {
@@ -489,7 +497,7 @@ void Dismissal() {
 
 void TavernMenu() {
   RedrawTavern();
-  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeTavern);
+  const int taken = PostTavernMenuTrigger();
   if (taken) WaitEventCommandsIdle();
   if (g_TavernVisit.drinkFlag) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kTavernMusic));
@@ -500,7 +508,7 @@ void TavernMenu() {
   }
   for (;;) {
     const int pick = ReadFacilityMenu("12349", kMenuRows, kMenuTexts);
-    if (pick == 3 && PostEventTrigger(TriggerAction, kActionInformation)) {
+    if (pick == 3 && PostTrigger105(ActionTavernTalk)) {
       WaitEventCommandsIdle();
       StartSound(EditionSoundId(kTavernMusic));
       continue;

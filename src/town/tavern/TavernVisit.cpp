@@ -8,7 +8,11 @@
 #include "hooks/EventHooks.h"
 #include "town/frame/RoomFigures.h"
 #include "world/common/GameRandom.h"
+#include "shell/GameHeader.h"
+#include "world/gen/roster/Roster.h"
+#include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 
@@ -120,4 +124,29 @@ bool IsRecruitable(int entry) {
   }
   if (n > 0 && sum / n < kRecruitAverageMin) return false;
   return GuestWillingness(id) >= JoinThreshold;
+}
+
+OfferLineKind RecruitOfferKind(int chara) {
+  const UnitRecord* u = GetCharaUnit(chara);
+  if (u == nullptr || TplByte(*u, tpl::Speech) != 1) return OfferLineKind::Silent;
+  const bool imported = chara >= RosterFirstImported && chara < RosterFirstImported + RosterImportedSlots;
+  if (imported && TestMetBit(UnitTemplateNumber(*u), UnitPortrait(*u)) == 0) return OfferLineKind::FirstMeeting;
+  const CharaRecord* record = GetCharaRecord(chara);
+  // A stamp of 0 was never set by a parting: nobody to have missed.
+  const std::uint64_t month = static_cast<std::uint64_t>(std::max<std::uint16_t>(g_GameHeader.daysPerMonth, 1)) *
+                              static_cast<std::uint64_t>(std::max<std::int32_t>(g_GameHeader.unitsPerDay, 1));
+  if (record != nullptr && record->timeStamp != 0 && g_GameHeader.clock > record->timeStamp &&
+      (g_GameHeader.clock - record->timeStamp) / month != 0)
+    return OfferLineKind::LongAway;
+  return OfferLineKind::Plain;
+}
+
+const char* RecruitOfferText(OfferLineKind kind) {
+  switch (kind) {
+    case OfferLineKind::FirstMeeting: return "⑫、⑳⑥⑩。行く先々で噂は聞いているけど、初めて会った気がしない②。";
+    case OfferLineKind::LongAway: return "⑳⑥、ひさしぶり⑩！";
+    case OfferLineKind::Plain: return "①も一緒に冒険したい②！";
+    case OfferLineKind::Silent: break;
+  }
+  return "♪♪♪♪♪♪♪";
 }

@@ -45,3 +45,11 @@ int GuestWillingness(int chara);
 // liking every member at least 10 and them all at least 50 on average, and
 // willing to join.
 bool IsRecruitable(int entry);
+
+// What a candidate says when offered: an imported companion meeting the
+// hero for the first time, one back after a month or more away, any other
+// speaker, or one who cannot speak.
+enum class OfferLineKind : int { FirstMeeting, LongAway, Plain, Silent };
+OfferLineKind RecruitOfferKind(int chara);
+// The line of that kind before the speech style is applied.
+const char* RecruitOfferText(OfferLineKind kind);

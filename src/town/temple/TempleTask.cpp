@@ -37,7 +37,6 @@ constexpr int kPriestY = 132;
 constexpr int kPriestPriority = 3999;
 constexpr int kMusic = 11;
 constexpr int kBlessingSound = 95;
-constexpr int kPlaceCodeTemple = 9;
 constexpr int kMessageKindPlain = 7;
 constexpr int kTripGoalReached = 5;
 
@@ -106,7 +105,7 @@ int Unsealing() {
 
 void Menu() {
   Redraw();
-  const int taken = PostEventTrigger(TriggerFacilityMenu, kPlaceCodeTemple);
+  const int taken = PostTempleMenuTrigger();
   if (taken) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kMusic));
   if (taken) {

@@ -16,6 +16,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "hooks/CampHooks.h"
 #include "field/life/MapUnitOps.h"
+#include "event/runtime/TakingQuest.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
@@ -131,7 +132,6 @@ TEST(CampScreen, AFullSleepRestoresOncePerDay) {
   EXPECT_EQ(g_GameHeader.clock - before, 320u);
   EXPECT_EQ(g_GameHeader.sleptToday, 1);
   EXPECT_EQ(g_ambushRolls, 2);  // at 80 and 160 only
-  EXPECT_EQ(g_CampServiceAnswers.lastTrigger105Value, SleepTriggerValue);
   EXPECT_EQ(SubScreenState, CampStateMenu);
   EXPECT_EQ(run.block.Running, 1);
   // Again the same day: refused with its message, back to the menu, no time passes.
@@ -140,7 +140,6 @@ TEST(CampScreen, AFullSleepRestoresOncePerDay) {
   run.PressAnyKey();
   run.Frames(3);
   EXPECT_EQ(g_GameHeader.clock - before, 320u);
-  EXPECT_EQ(g_CampServiceAnswers.trigger105Calls, 1);
   EXPECT_EQ(run.block.Running, 1);
   run.Choose(9);
   run.RunToEnd();
@@ -173,7 +172,7 @@ TEST(CampScreen, NoAmbushInATownAndAnAmbushBreaksTheSleep) {
 
 TEST(CampScreen, AClaimedNightIsShortNeverAmbushedAndWaitsForTheEvent) {
   CampRun run;
-  g_CampServiceAnswers.trigger105Taken = 1;
+  TakingQuest quest(ActionCampSleep);  // a quest page of the night at camp
   g_ambushAt = 0;
   const std::uint32_t before = g_GameHeader.clock;
   run.Choose(5);
@@ -183,6 +182,7 @@ TEST(CampScreen, AClaimedNightIsShortNeverAmbushedAndWaitsForTheEvent) {
   EXPECT_EQ(g_GameHeader.sleptToday, 0);
   EXPECT_EQ(g_ambushRolls, 0);
   EXPECT_EQ(CampEventPending, 0);
+  EXPECT_EQ(quest.taken, 1);
 }
 
 // The hand-over is the same whichever sub-screen left the effect: the

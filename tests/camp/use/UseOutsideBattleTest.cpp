@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../PartyItemsFixture.h"
+#include "event/runtime/TakingQuest.h"
 #include "camp/screen/CampWords.h"
 #include "camp/use/UseOutsideBattle.h"
 #include "engine/common/TaskScheduler.h"
@@ -355,12 +356,14 @@ TEST_F(UseOutsideBattleTest, HandOverCodesFollowTheItemAndItsSuccess) {
 }
 
 TEST_F(UseOutsideBattleTest, ATakenTriggerMarksTheEventAndNamesItemAndUser) {
-  g_UseEffectAnswers.trigger106Taken = 1;
+  // A quest page waits for this item; another item is not its.
+  TakingQuest quest(1, CondItemUsed, kHealRow);
   Member(kHero).working[ValHp] = 50;
+  Run(1, 0, -1, Item(kManaRow, TargetOneMember));
+  EXPECT_EQ(CampEventPending, 0);
   Run(1, 0, -1, Item(kHealRow, TargetOneMember));
   EXPECT_EQ(CampEventPending, 1);
-  EXPECT_EQ(g_UseEffectAnswers.lastTrigger106Item, kHealRow);
-  EXPECT_EQ(g_UseEffectAnswers.lastTrigger106Slot, 1);
+  EXPECT_EQ(SlotAt(TakingQuest::Slot).MemberSlot, 1);  // the user
 }
 
 TEST_F(UseOutsideBattleTest, SpellsAreNeverConsumedAndScrollsLeaveTheirSlot) {
@@ -377,7 +380,6 @@ TEST_F(UseOutsideBattleTest, SpellsAreNeverConsumedAndScrollsLeaveTheirSlot) {
   EXPECT_GT(hpAfter, 10);
   Run(0, -1, 0, spell);  // one short: refused before anything
   EXPECT_EQ(Member(kHero).working[ValHp], hpAfter);
-  EXPECT_EQ(g_UseEffectAnswers.trigger106Calls, 1);
 
   const std::int32_t scroll = CreateItemInstance(ItemKindScroll, kManaRow, ItemStateReady, 1);
   Items.Rows[kManaRow].TargetClass = TargetUser;
@@ -410,7 +412,7 @@ TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
   g_OtherWorldBlock.tripState = 4;
   Run(0, -1, 0, spell);
   EXPECT_EQ(result(), 1);
-  EXPECT_EQ(g_UseEffectAnswers.otherWorldReturns, 1);
+  EXPECT_EQ(g_OtherWorldBlock.tripState, 3);
   EXPECT_EQ(GameOverPending, 0);
   g_OtherWorldBlock.tripState = trip;
   Member(kHero).working[ValHp] = 40;
@@ -429,7 +431,6 @@ TEST_F(UseOutsideBattleTest, NothingHappensForAnEmptyUserSlotOrAnUnregisteredSer
   const UseRecord ghost{9999, static_cast<std::int16_t>(ItemKindItem), kHealRow};
   EXPECT_TRUE(Run(0, -1, -1, ghost).empty());
   EXPECT_EQ(Member(kHero).working[ValHp], 10);
-  EXPECT_EQ(g_UseEffectAnswers.trigger106Calls, 0);
 }
 
 }  // namespace

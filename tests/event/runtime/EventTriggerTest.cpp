@@ -97,6 +97,46 @@ TEST_F(EventTriggerTest, EnteringABuildingMeetsOnlyTimeOfDayPages) {
   EXPECT_EQ(PostEventTrigger(TriggerEnterBuilding, 7), 1);
 }
 
+TEST_F(EventTriggerTest, EachPostersTriggerMeetsItsOwnSceneOnly) {
+  struct Case {
+    int (*post)();
+    int scene;
+  };
+  const Case cases[] = {
+      {PostArrivalTrigger, 4},         {PostStoreMenuTrigger, 5},          {PostInnMenuTrigger, 6},
+      {PostTavernMenuTrigger, 7},      {PostMagicHouseMenuTrigger, 8},     {PostTempleMenuTrigger, 9},
+      {PostAudienceHallMenuTrigger, 10}, {[] { return PostTrigger105(ActionCampSleep); }, 11},
+      {[] { return PostTrigger105(ActionInnNight); }, 12},
+      {[] { return PostTrigger105(ActionTavernDrink); }, 13},
+      {[] { return PostTrigger105(ActionTavernTalk); }, 14},
+      {[] { return PostTrigger105(ActionInnFortune); }, 15},
+      {[] { return PostTrigger105(ActionFortuneTold); }, 16},
+      {[] { return PostTrigger105(ActionBirdLetters); }, 17},
+  };
+  for (const Case& page : cases) {
+    for (const Case& poster : cases) {
+      ClearEventSlotTable();
+      Quest(2, 270, page.scene);
+      EXPECT_EQ(poster.post(), poster.scene == page.scene ? 1 : 0) << poster.scene << " on " << page.scene;
+    }
+    ClearEventSlotTable();
+    Quest(2, 270, page.scene);
+    EXPECT_EQ(PostAudienceCourtTrigger(), 0);
+    EXPECT_EQ(SlotAt(2).EventCommand, EventCommandNone);
+  }
+  // The entry triggers meet the store and the tavern at a time of day.
+  for (const int scene : {5, 7}) {
+    ClearEventSlotTable();
+    Quest(2, 270, scene);
+    EventPageHead& h = Events.Records[270].Pages[0].Head;
+    h.ConditionKind = CondTimeOfDay;
+    h.ConditionValue = 1;
+    g_GameHeader.partOfDay = 0;
+    EXPECT_EQ(PostStoreEntryTrigger(), scene == 5 ? 1 : 0);
+    EXPECT_EQ(PostTavernEntryTrigger(), scene == 7 && SlotAt(2).EventCommand == EventCommandNone ? 1 : 0);
+  }
+}
+
 TEST_F(EventTriggerTest, ConditionsNameTheMemberWhoMetThem) {
   SetParty({0, 6, 7});
   const int templ = UnitTemplateNumber(*GetCharaUnit(7));

@@ -180,14 +180,12 @@ TEST_F(MapUnitsTest, HeroFallenOnTheTripReturnsOrEndsTheGame) {
   if (!IsDeluxe) GTEST_SKIP() << "the standard edition has no trip";
   for (int bringsBack : {1, 0}) {
     SetUp();
-    g_OtherWorldBlock.tripState = 4;
-    g_UseEffectAnswers = {};
-    g_UseEffectAnswers.otherWorldReturnWorks = bringsBack;
+    g_OtherWorldBlock.tripState = bringsBack ? 4 : 0;
     InDungeon(0, 0, 3, 3);
     const int i = PlaceGroup(3, 3, 1);
     g_BattleHookAnswers.onBattle = [](BattleRequest& r) { r.memberResults[0] = 255; };
     const int r = FightMapUnit(0, i, 0, 0, 1, 0);
-    EXPECT_EQ(g_UseEffectAnswers.otherWorldReturns, 1);
+    EXPECT_EQ(g_OtherWorldBlock.tripState, bringsBack ? 3 : 0);
     EXPECT_EQ(GameOverPending != 0, bringsBack == 0);
     EXPECT_EQ(r, bringsBack ? StepMovedAway : StepGameOver);
     TearDown();

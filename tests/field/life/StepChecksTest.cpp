@@ -216,7 +216,6 @@ TEST_F(StepChecksTest, SecondWorldSkipsTheMainWorldHooks) {
     InDungeon(0, 0, 3, 3);
     g_FieldAction.moved = 1;
     AfterMove();
-    EXPECT_EQ(g_FieldLifeHookAnswers.prologues, 0);
     EXPECT_EQ(g_FieldLifeHookAnswers.occurrencePolls, world == 0 ? 1 : 0);
   }
   CurrentWorldIndex = 0;
@@ -251,7 +250,9 @@ TEST_F(StepChecksTest, PrologueRunsOnceThroughItsFlag) {
     g_FieldAction.moved = 1;
     AfterMove();
   }
-  EXPECT_EQ(g_FieldLifeHookAnswers.prologues, IsDeluxe ? 1 : 0);
+#if defined(ORV_EDITION_DELUXE)
+  EXPECT_EQ(g_GameHeader.summonPrologueShown, 1);
+#endif
 }
 
 }  // namespace

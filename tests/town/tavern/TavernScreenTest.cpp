@@ -142,6 +142,11 @@ TEST_F(TavernScreenTest, ADismissedCompanionWalksToAGuestCellAndTheRowClosesUp) 
                 CandidateFigureBit(entry),
             0);
   EXPECT_EQ(block.running, 1);  // back at the menu
+  d.Pick(9, 40, 282);  // leave: the room's figures go with the tavern
+  for (int i = 0; i < 200 && block.running != 0; ++i) d.Frame();
+  EXPECT_EQ(block.running, 0);
+  EXPECT_EQ(PartyFigureSprites[0], nullptr);
+  EXPECT_EQ(CandidateFigureSprites[static_cast<std::size_t>(entry)], nullptr);
   g_ScriptServiceAnswers = {};
 }
 

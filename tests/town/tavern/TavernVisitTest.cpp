@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "camp/PartyItemsFixture.h"
+#include "shell/GameHeader.h"
 #include "town/frame/RoomFigures.h"
 #include "town/tavern/TavernVisit.h"
 #include "world/common/GameRandom.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/ScenarioFlags.h"
+#include "world/tables/CharaTable.h"
 
 namespace {
 
@@ -65,6 +70,43 @@ TEST_F(TavernVisitTest, ADislikedMemberBlocksTheOffer) {
   guest.relation[0] = guest.relation[6] = 100;
   g_PartyRecord.slots[2] = 20;  // already travelling with the party
   EXPECT_FALSE(IsRecruitable(entry));
+}
+
+TEST_F(TavernVisitTest, TheOfferLineByWhoTheCandidateIs) {
+  ASSERT_EQ(AllocMetBits(2), 1);
+  const GameHeader saved = g_GameHeader;
+  g_GameHeader.daysPerMonth = 20;
+  g_GameHeader.unitsPerDay = 800;
+  const std::uint32_t month = 20 * 800;
+  const struct {
+    int chara, speech;
+    std::uint32_t stamp, clock;
+    bool met;
+    OfferLineKind kind;
+  } cases[] = {
+      {20, 1, 0, 5 * month, false, OfferLineKind::FirstMeeting},  // imported, never met
+      {23, 1, 0, 5 * month, true, OfferLineKind::Plain},          // imported, met before
+      {24, 1, 0, 5 * month, false, OfferLineKind::Plain},         // never with the party
+      {24, 1, month, 2 * month, false, OfferLineKind::LongAway},  // a month away exactly
+      {24, 1, month, 2 * month - 1, false, OfferLineKind::Plain},
+      {21, 1, month, 3 * month, true, OfferLineKind::LongAway},
+      {21, 2, month, 3 * month, false, OfferLineKind::Silent},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chara * 1000 + c.speech);
+    BlankMember(c.chara);
+    UnitRecord& u = *GetCharaUnit(c.chara);
+    SetTplByte(u, tpl::Speech, static_cast<std::uint8_t>(c.speech));
+    std::memset(MetCharaBits.bytes, 0, static_cast<std::size_t>(MetCharaBits.byteCount));
+    if (c.met) SetMetBit(UnitTemplateNumber(u), UnitPortrait(u));
+    GetCharaRecord(c.chara)->timeStamp = c.stamp;
+    g_GameHeader.clock = c.clock;
+    EXPECT_EQ(RecruitOfferKind(c.chara), c.kind);
+  }
+  EXPECT_STREQ(RecruitOfferText(OfferLineKind::LongAway), "⑳⑥、ひさしぶり⑩！");
+  EXPECT_STREQ(RecruitOfferText(OfferLineKind::Silent), "♪♪♪♪♪♪♪");
+  g_GameHeader = saved;
+  FreeScenarioBits();
 }
 
 }  // namespace

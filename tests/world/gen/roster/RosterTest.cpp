@@ -347,13 +347,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x47050c0516ff328dull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0xdf2a6017e819d570ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x2f3deb6b7961781dull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0xf7869a597fd64ed4ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x5aa5613e9a99d595ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x808d7a8e9411ed4eull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x556ca6c3f8e027ecull, 1947},
-      {{0, 0, 0, 0, 0}, 1, 0xf6f2b5ee87b01490ull, 1633},
-      {{99, 99, 99, 99, 99}, 3, 0x847e247453134a7aull, 3239},
+      {{12, 34, 56, 78, 90}, 2, 0xfeda74b58afebc80ull, 1947},
+      {{0, 0, 0, 0, 0}, 1, 0x19295a1ffd084d72ull, 1633},
+      {{99, 99, 99, 99, 99}, 3, 0x52a74dc1b6d4c67eull, 3239},
 #endif
   };
   for (const Snapshot& s : snapshots) {

@@ -1,0 +1,86 @@
+// Sending a member away over the battle field so that a newcomer can join
+// a full party: the camp's dismissal screen runs with the field hidden.
+
+#include "battle/backdrop/Backdrop.h"
+#include "battle/meeting/MeetGroup.h"
+#include "battle/meeting/MeetRules.h"
+#include "battle/sprites/UnitSprites.h"
+#include "camp/dismiss/DismissTask.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "field/hud/FieldHud.h"
+#include "hooks/BattleHooks.h"
+#include "world/state/Party.h"
+
+namespace {
+constexpr int SexFemale = 3;
+constexpr int PlainSpokenTrait = 2;
+constexpr std::int32_t SlotUnwritten = -2;
+// The answer after "はい" stands in the message window over the party
+// panels of the status display's mode 3 (the battle's).
+constexpr int BattleMessageKind = 1;
+
+void HideField() {
+  HideAllUnitSprites();
+  HideBattlefield();
+  HideEffectSprites();
+  HideHudCaption();
+  SetHudModeA1();
+  SetHudModeB4();
+}
+
+void ShowField() {
+  RedrawBattlefield();
+  ShowAllUnitSprites();
+  RestoreEffectSprites();
+  SetHudModeA2();
+  SetHudModeB3();
+}
+
+// The protest of the member asked to go, null for none: in a town, and for
+// a member who does not speak (the screen answers with crosses).
+const char* ProtestOf(int partySlot) {
+  const UnitRecord* u = GetPartySlotUnit(partySlot);
+  if (u == nullptr || LocationKind == LocationTown || !MeetSpeaks(*u)) return nullptr;
+  if (LocationKind == LocationDungeon && UnitSex(*u) == SexFemale && (TplByte(*u, tpl::Personality) & PlainSpokenTrait) == 0)
+    return PartingLineInDungeon();
+  return PartingLineOnMap();
+}
+
+// Runs the screen to its end; 1 when a member left. withProtest: the
+// member says its protest when asked to go.
+int RunDismissalScreen(bool withProtest) {
+  std::int32_t state = camp::DismissEnded;
+  std::int32_t chara = -1;
+  std::int32_t slot = SlotUnwritten;
+  camp::DismissBlock block{&state, &chara, &slot, BattleMessageKind, 1, nullptr};
+  HideField();
+  WaitFrames(1);
+  if (!camp::StartDismissCompanion(&block)) {
+    ShowField();
+    return 0;
+  }
+  bool shown = false;
+  while (state != camp::DismissEnded && state != camp::DismissEndedRefused) {
+    if (state == camp::DismissTalking && !shown) {
+      // The member chosen answers; the field comes back behind the answer.
+      if (withProtest) block.refusal = ProtestOf(FindPartySlot(chara));
+      ShowField();
+      shown = true;
+    } else if (state != camp::DismissTalking && shown) {
+      // Refused: the choice starts again over the hidden field.
+      HideField();
+      shown = false;
+    }
+    WaitFrames(1);
+  }
+  while (slot == SlotUnwritten) WaitFrames(1);
+  if (!shown) ShowField();
+  WaitFrames(1);
+  return state == camp::DismissEnded && slot >= 0 ? 1 : 0;
+}
+}  // namespace
+
+int MakeRoomByDismissal() { return RunDismissalScreen(true); }
+
+int BattleFieldDismissal() { return RunDismissalScreen(false); }

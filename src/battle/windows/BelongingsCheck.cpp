@@ -1,0 +1,148 @@
+// The belongings check: a category menu, then the category's slots with a
+// side menu of the categories; nothing is changed. Another member's
+// portrait (picked through the command input) switches the member shown.
+
+#include "battle/windows/BattleWindowRequests.h"
+#include "battle/windows/SlotWindow.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
+#include "shell/OptionValues.h"
+#include "ui/common/KeyString.h"
+#include "ui/items/ItemUseTests.h"
+#include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
+#include "ui/menu/RowDrawers.h"
+
+namespace {
+constexpr int StateCategories = 0;
+constexpr int StateDone = -1;
+constexpr int SideX = 450;
+constexpr int SideTopY = 122;
+constexpr int RowStep = 32;
+constexpr int BackY = 410;
+constexpr int SideRowX = 56;
+constexpr int SideRowStep = 96;
+constexpr int TextOffset = 46;
+constexpr int KeyboardMode = 1;
+constexpr int LeftButtonKey = 1;
+
+const char* const kCategoryTexts[MenuRowCount] = {"", "武装", "魔法", "道具", "", "", "", "", "", "戻る"};
+
+// The category menu down the right; beside a slot list the categories
+// stand in one row under the slots.
+void CategoryRows(RowPos rows[MenuRowCount], bool menu) {
+  for (int n = 0; n < MenuRowCount; ++n) rows[n] = {-1, -1};
+  for (int n = CategoryEquipment; n <= CategoryItems; ++n)
+    rows[n] = menu ? RowPos{SideX, SideTopY + RowStep * (n - 1)} : RowPos{SideRowX + SideRowStep * (n - 1), BackY};
+  if (menu) rows[BackOption] = {SideX, BackY};
+}
+
+// The categories the member may have, as an option string of `all`, and the
+// struck ones.
+void CategoryKeys(const UnitRecord* member, const char* all, char* keys, char* struck) {
+  keys[0] = struck[0] = 0;
+  for (const char* c = all; *c != 0; ++c) {
+    const int n = *c - '0';
+    const bool has = n == BackOption || MatchesUseFlags(member, n, 0) != 0;
+    KeyStringAdd(has ? keys : struck, n, KeyStringCapacity);
+  }
+}
+
+bool TakeSwitch(BelongingsCheckRequest* r) {
+  if (r->switchRequest == 0) return false;
+  r->switchRequest = 0;
+  return true;
+}
+
+int CategoryMenu(BelongingsCheckRequest* r) {
+  RowPos rows[MenuRowCount];
+  CategoryRows(rows, true);
+  char keys[KeyStringCapacity], struck[KeyStringCapacity];
+  CategoryKeys(r->member, "1239", keys, struck);
+  DrawOptionMenu("1239", struck, rows, kCategoryTexts);
+  int next = StateCategories;
+  for (;;) {
+    if (TakeSwitch(r)) break;
+    const int hovered = ChooseOption(keys, rows, kCategoryTexts, nullptr);
+    const int pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= CategoryEquipment && pick <= CategoryItems && HasOption(keys, pick)) {
+      next = pick;
+      break;
+    }
+    if (pick == BackOption) {
+      next = StateDone;
+      break;
+    }
+    WaitFrames(1);
+  }
+  ClearOptionRows();
+  CloseMenuWindow();
+  WaitFrames(1);
+  return next;
+}
+
+int ItemList(BelongingsCheckRequest* r, int category) {
+  RowPos rows[MenuRowCount];
+  SlotMenuRows(category, rows);
+  rows[0] = {-1, -1};
+  const char* const* texts = SlotMenuTexts(category);
+  char keys[KeyStringCapacity] = "123456789";
+  PagedList list;
+  ShowSlotList(r->member, category, keys, &list);
+  DrawOptionMenu(keys, "", rows, texts);
+  // The side menu: the categories, the one shown marked.
+  RowPos side[MenuRowCount];
+  CategoryRows(side, false);
+  char sideKeys[KeyStringCapacity], sideStruck[KeyStringCapacity];
+  CategoryKeys(r->member, "123", sideKeys, sideStruck);
+  DrawSubMenuMarkedPtrs("123", sideStruck, side, kCategoryTexts, category);
+  int focused = 0;
+  int next = StateCategories;
+  for (;;) {
+    if (TakeSwitch(r)) break;
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    const int pick = MapKeyToOption(keys, hovered, 0);
+    if (pick >= 1 && pick <= ListPageRows && HasOption(keys, pick)) {
+      focused = pick;
+      FocusSlot(list, pick, rows, texts);
+    } else if (pick == BackOption) {
+      if (focused == 0) break;
+      focused = 0;
+      DropFocus();
+    } else if (pick == PickNone && OptionControlMode() != KeyboardMode) {
+      // With the mouse, a click on another category switches to it.
+      const int other = FindHoveredOptionPtrs(sideKeys, side, kCategoryTexts, TextOffset, 0, nullptr, nullptr, 1);
+      if (other >= CategoryEquipment && other <= CategoryItems && other != category && KeyTriggered(LeftButtonKey)) {
+        next = other;
+        break;
+      }
+    }
+    WaitFrames(1);
+  }
+  ClearSlotWindow();
+  WaitFrames(1);
+  return next;
+}
+
+void BelongingsCheckTask(std::uintptr_t argument) {
+  auto* r = reinterpret_cast<BelongingsCheckRequest*>(argument);
+  ShowSlotWindowTitle("持物確認");
+  int state = StateCategories;
+  while (state != StateDone) state = state == StateCategories ? CategoryMenu(r) : ItemList(r, state);
+}
+
+void BelongingsCheckEnd(std::uintptr_t argument) {
+  ClearSlotWindow();
+  DestroySlotWindowTitle();
+  reinterpret_cast<BelongingsCheckRequest*>(argument)->running = 0;
+}
+}  // namespace
+
+int StartBelongingsCheck(BelongingsCheckRequest* request) {
+  request->running = 1;
+  const auto a = reinterpret_cast<std::uintptr_t>(request);
+  if (StartTask(BelongingsCheckTask, a, BelongingsCheckEnd, a)) return 1;
+  request->running = 0;
+  return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The lines of the summoning prologue and of the sage of the trip to the
+// second world. ■ is the hero's name.
+
+#include "event/story/StoryLines.h"
+
+// The caller's greeting, the question before the gifts, the farewell.
+StoryLines SummoningGreetingLines();
+StoryLines SummoningQuestionLines();
+StoryLines SummoningFarewellLines();
+// The prayer of the chosen gift (1-4) or the decline (9, two lines).
+StoryLines SummoningPrayerLines(int option);
+// The gift menu's texts by row digit.
+extern const char* const SummoningGiftTexts[10];
+
+// The sage's first offer and short question by theme (SageTheme), his
+// answers to yes and no, the homecomings by theme and the wake-up.
+StoryLines SageFirstOfferLines(int theme);
+StoryLines SageQuestionLines(int theme);
+StoryLines SageYesLines();
+StoryLines SageNoLines();
+StoryLines SageHomecomingLines(int theme);
+StoryLines SageWakeUpLines();

@@ -1,0 +1,19 @@
+#pragma once
+// The scenes of the summoning and of the trip to the second world (deluxe
+// edition). Each runs inside the caller's task; called outside a task only
+// the records change (nothing can be shown or waited for there).
+
+// The summoning prologue on the first field step (RunSummoningPrologue, the
+// field's hook, runs it while it is pending; the field autosaves after it):
+// the caller's words, the gift menu, the prayer and the blessing; then the
+// flag is set.
+void SummoningPrologue();
+// The light that falls on the hero after a gift was chosen.
+void RunBlessingEffect();
+// The party on the sage's cell: his offer, and on yes the departure.
+void MeetSage();
+void RunSageOffer();
+// The party reached the trip's goal in the second world.
+void OtherWorldGoalReached();
+// The warp drawn over the party before it leaves a world.
+void RunDepartureEffect();

@@ -1,0 +1,386 @@
+#include "shell/ending/EpilogueRules.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "edition/Edition.h"
+#include "shell/EpilogueTables.h"
+#include "shell/GameHeader.h"
+#include "ui/EpilogueMarkers.h"
+#include "ui/common/Cp932Text.h"
+#include "world/common/GameRandom.h"
+#include "world/lists/ItemLists.h"
+#include "world/records/CharaRecord.h"
+#include "world/state/Calendar.h"
+#include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+constexpr int kRelationFloor = 180;
+constexpr int kStateGone = 5;
+constexpr int kBookEntry4 = 30;
+constexpr int kBookEntry5 = 315;
+constexpr int kVariantNone = 0, kVariantMan = 2, kVariantWoman = 3;
+constexpr std::uint8_t kFlagSword = 2, kFlagFighter = 4, kFlagDevoted = 0x10;
+constexpr int kLastListedCompanion = std::min(33, CharaCount - 1);
+constexpr int kTemplateNameSize = tpl::RandomNameFlag - tpl::Name;
+
+const CharaRecord* Rec(int c) { return c >= 0 && c < CharaCount ? GetCharaRecord(c) : nullptr; }
+int State(int c) { return Rec(c) != nullptr ? Rec(c)->state : -1; }
+int Sub(int c) { return Rec(c) != nullptr ? Rec(c)->subState : -1; }
+bool Is(int c, int state, int sub) { return State(c) == state && Sub(c) == sub; }
+int Variant(int c) { return Rec(c) != nullptr ? UnitSex(Rec(c)->unit) : kVariantNone; }
+int ClassOf(int c) { return Rec(c) != nullptr ? UnitClass(Rec(c)->unit) : -1; }
+int TemplateOf(int c) { return Rec(c) != nullptr ? UnitTemplateNumber(Rec(c)->unit) : -1; }
+int BookOf(int c) { return Rec(c) != nullptr ? UnitPortrait(Rec(c)->unit) : -1; }
+std::uint8_t FlagsOf(int c) { return Rec(c) != nullptr ? TplByte(Rec(c)->unit, tpl::Personality) : 0; }
+std::uint32_t StampOf(int c) { return Rec(c) != nullptr ? Rec(c)->timeStamp : 0; }
+bool Set(std::uint8_t v) { return v != EpilogueNone; }
+bool InParty(int c) {
+  for (int s = 1; s < PartyCount(); ++s)
+    if (PartyMember(s) == c) return true;
+  return false;
+}
+
+bool Eligible(int c) {
+  if (State(c) == kStateGone || Variant(c) == kVariantNone || (c >= 2 && c <= 6)) return false;
+  const int k = ClassOf(c);
+  return k == 0 || k == 1 || k == 13 || k == 14 || k == 15;
+}
+
+bool Chance(int percent) { return Random() % 100 < percent; }
+// One draw: the first on an even result, the second on an odd one.
+const char* Either(const char* even, const char* odd) { return Random() % 10 % 2 == 0 ? even : odd; }
+const char* HimOrHer(int g) { return g == kVariantWoman ? "その後、彼女を見たものはいない。" : "その後、彼を見たものはいない。"; }
+
+// Picks one of the highest by a draw; none when there is nobody.
+std::uint8_t PickTop(int j, const std::vector<int>& candidates) {
+  if (candidates.empty()) return EpilogueNone;
+  int best = -1;
+  std::vector<int> top;
+  for (int k : candidates) {
+    const int r = GetRelation(j, k);
+    if (r > best) {
+      best = r;
+      top.clear();
+    }
+    if (r == best) top.push_back(k);
+  }
+  return static_cast<std::uint8_t>(top[static_cast<std::size_t>(Random()) % top.size()]);
+}
+
+bool SomebodysPartner(int k) {
+  for (std::uint8_t p : g_Epilogue.partnerOf)
+    if (p == k) return true;
+  return false;
+}
+
+const char* StoryCharaSentence(int entry) {
+  if (Is(entry, 1, 1) ) return entry == 3 ? "④の襲撃をうけ、⑤にて死去。" : "④の襲撃をうけ、⑤にて戦死。";
+  if (Is(entry, 6, 10)) return "⑤にて、病に倒れ死去。";
+  if (Is(entry, 1, 2)) return "★⑨にて、死去。";
+  if (Is(entry, 2, 2)) return "未だ、消息は不明。";
+  return "⑤にて、健在。";
+}
+
+const char* HeroSentence() {
+  const std::uint8_t p = g_Epilogue.partnerOf[0];
+  if (Is(2, 4, 4)) {
+    if (p == 4) return "②と共に、国の再興の為、日夜奮闘している。";
+    if (p == 5) return "③と共に、国の再興の為、日夜奮闘している。";
+  } else {
+    if (Is(4, 4, 4) && (Sub(5) == 2 || Sub(5) == 3)) return "②と共に③の消息をたどる。";
+    if (Is(5, 4, 4) && (Sub(4) == 2 || Sub(4) == 3)) return "③と共に②の消息をたどる。";
+  }
+  if (Set(p) && State(p) == 4) return Either("★⑥にて、⑧と幸せに暮らす。", "⑧を妻とし、★⑥に暮らす。");
+  return "⑥にて、今日も剣術の鍛練に余念がない。";
+}
+
+const char* PrincessSentence(int c) {
+  const int other = c == 4 ? 5 : 4;
+  const int book = c == 4 ? kBookEntry4 : kBookEntry5;
+  const char* wander = c == 4 ? "③を捜して、今日も国中をさまよっている。" : "②を捜して、今日も国中をさまよっている。";
+  if (BookOf(c) != book) return Is(2, 4, 4) ? "後日、救出さる。" : "未だ、消息は不明。";
+  if (Is(c, 1, 12)) return "④との戦いで戦死。";
+  if (Is(c, 1, 11)) return "★⑦にて、死去。";
+  if (Is(2, 4, 4)) {
+    if (Is(c, 2, 2)) return "後日、救出さる。";
+    if (g_Epilogue.partnerOf[c] == 0)
+      return Either("①の妻となり、その良妻ぶりは国民の評判となった。", "①の妻となり、幸せな毎日をおくっている。");
+    return "⑤にて、健在。";
+  }
+  if (Is(c, 2, 2)) return "未だ、消息は不明。";
+  if (Sub(other) == 2 || Sub(other) == 3) return wander;
+  return "⑤にて、健在。";
+}
+
+struct TemplateRule {
+  std::vector<int> templates;
+  int chance;  // 100: always
+  int kind;
+};
+enum RuleKind { Tavern, Temple, Children, Forest, Lake, Mountain, Vanished, Training, Spirit, Gone };
+
+const TemplateRule kTemplateRules[] = {
+    {{255, 280}, 50, Tavern},
+    {{109, 275, 283}, 20, Temple},
+    {{54, 132, 206, 258, 266, 281}, 20, Children},
+    {{7, 25, 88, 123, 149, 250, 252, 263, 264, 271, 273, 274, 284, 286}, 70, Forest},
+    {{109, 125, 197, 255, 262, 269}, 70, Lake},
+    {{35, 164, 254, 259, 270, 282, 289}, 70, Mountain},
+    {{253, 260, 277, 279}, 20, Vanished},
+    {{243}, 50, Training},
+    {{244}, 100, Spirit},
+    {{245}, 100, Gone},
+};
+
+const char* TemplateSentence(const TemplateRule& rule, int g) {
+  switch (rule.kind) {
+    case Tavern: return Either("⑥の酒場にて、今日も働く。", "特技を活かし、⑥の酒場で華を咲かせている。");
+    case Temple: {
+      const int r = Random() % 90;
+      if (r < 30) return "亡くなった仲間を憂い、◎⑥の神殿にて神の子となる。";
+      if (r < 60) return "☆⑥の魔術の館にて、人々の為に尽くしている。";
+      return "☆⑥にて占い師の弟子となり、魔法の研究に余念がない。";
+    }
+    case Children:
+      return g == kVariantMan ? "⑥に暮らす彼は、子供達に囲まれ、冒険談に忙しい毎日。"
+                              : "⑥に暮らす彼女は、子供達に囲まれ、冒険談に忙しい毎日。";
+    case Forest: return Either("故郷の森に帰り、平穏な生活を営んでいる。", "故郷の森に帰り、静かに暮らす。");
+    case Lake: return Either("故郷の湖に帰り、平穏な生活を営んでいる。", "故郷の湖に帰り、静かに暮らす。");
+    case Mountain: return Either("故郷の山に帰り、平穏な生活を営んでいる。", "故郷の山に帰り、静かに暮らす。");
+    case Vanished: return "⑥を去った後、⑦にて消息を絶つ。";
+    case Training: return "さらなる高みを目指し、今日も自己の鍛錬を続ける。";
+    case Spirit: return "魔法の研究のために各地を渡り歩き、偉大な精霊使いとしてその名を広めた。";
+    default: return g == kVariantMan ? "その後、彼を見たものはいない。" : "その後、彼女を見たものはいない。";
+  }
+}
+
+// Two months of game time since the stamp, in 64 bits so that no calendar
+// overflows; a calendar of zeros makes any time enough.
+bool TwoMonthsSince(std::uint32_t stamp) {
+  const std::uint64_t elapsed = static_cast<std::uint32_t>(g_GameHeader.clock - stamp);
+  return elapsed >= 2ull * g_GameHeader.daysPerMonth * UnitsPerDay;
+}
+
+const char* CompanionSentence(int c) {
+  if (c < 0 || c >= CharaCount) return HimOrHer(kVariantNone);
+  const int g = Variant(c), t = TemplateOf(c);
+  const std::uint8_t f = FlagsOf(c);
+  const std::uint8_t p = g_Epilogue.partnerOf[c], l = g_Epilogue.belovedOf[c];
+  if (Is(c, 1, 12)) return "④との戦いで戦死。";
+  if (Is(c, 1, 11)) return "★⑦にて、戦死。";
+  const int slot = PartySlotOfChara(c);
+  const bool inParty = slot >= 0 && slot != NoPartySlot;
+  if (TwoMonthsSince(StampOf(c)) && !inParty && !Set(l) && !Set(p)) {
+    if (g == kVariantNone || g == kVariantMan) return "その後、彼を見たものはいない。";
+    if (g == kVariantWoman) return "その後、彼女を見たものはいない。";
+  }
+  const bool paired = Set(p) && State(c) == 4 && State(p) == 4;
+  if (g == kVariantMan) {
+    if (paired) return Either("★⑥にて、⑧と幸せに暮らす。", "⑧を妻とし、★⑥に暮らす。");
+    if (Set(l) && State(l) == 7) return "⑪を捜して、今日も各地をさまよっている。";
+  }
+  if (g == kVariantWoman) {
+    if (paired) return Either("★⑥にて、⑧と幸せに暮らす。", "⑧の妻となり、幸せな毎日をおくっている。");
+    if (Set(l)) {
+      if (State(c) == 4 && State(l) == 4) return "⑪を慕っていた彼女は、一人寂しく⑥に暮らす。";
+      if (!(f & kFlagSword) && State(l) == 7) return "⑪を慕っていた彼女は、⑥にて帰りを待つ。";
+      if ((f & kFlagSword) && State(l) == 7) return "⑪を捜して、今日も各地をさまよっている。";
+      if ((f & kFlagDevoted) && State(l) == 1) return "⑪に生涯の愛を誓った彼女は、後に、聖職についた。";
+      if (!(f & kFlagDevoted) && State(l) == 1) return "⑪を慕っていた彼女は、一人寂しく⑥に暮らす。";
+    }
+  }
+  for (const TemplateRule& rule : kTemplateRules) {
+    if (std::find(rule.templates.begin(), rule.templates.end(), t) == rule.templates.end()) continue;
+    if (rule.chance >= 100 || Chance(rule.chance)) return TemplateSentence(rule, g);
+  }
+  if (t != 54 && t != 256 && g == kVariantMan && Chance(20))
+    return Either("④の残党を撲滅すべく国中を渡り歩く。", "その後も、冒険を求めて旅をする。");
+  if (g == kVariantWoman && (f & kFlagSword) && (f & kFlagFighter) && Chance(10))
+    return "男まさりな彼女は、その後も剣の腕を磨き、有数の剣士としてその名を広めた。";
+  if (t != 54 && t != 83 && t != 132 && t != 206 && g == kVariantMan && Chance(30))
+    return "⑥に暮らす彼は、今日も剣術の鍛練に余念がない。";
+  if (Chance(20)) {
+    if (g == kVariantNone || g == kVariantMan) return "その後、彼を見たものはいない。";
+    if (g == kVariantWoman) return "その後、彼女を見たものはいない。";
+  }
+  const int k = ClassOf(c);
+  if (k == 0 || k == 1) {
+    const int r = Random() % 90;
+    if (r < 30) return "⑥にて、健在。";
+    if (r < 60) return "⑥に、身を落ち着ける。";
+    return "⑥にて、平穏に暮らす。";
+  }
+  return HimOrHer(g);
+}
+
+// Wraps on characters: a CR LF after every `width` bytes of a line.
+std::string Wrap(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 2, "\r\n") == 0) {
+      out += "\r\n";
+      line = 0;
+      i += 2;
+      continue;
+    }
+    const std::size_t n = Cp932CharLength(text, i);
+    if (line + n > width) {
+      out += "\r\n";
+      line = 0;
+    }
+    out.append(text, i, n);
+    line += n;
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+void SettleStoryStates() {
+  int n = -1;
+  for (int held : {2, 3, 4, 1, 0})
+    if (IsHeldTreasureIndex(held)) {
+      n = held;
+      break;
+    }
+  auto settle = [](int c, int from) {
+    if (CharaRecord* r = GetCharaRecord(c); r != nullptr && r->subState == from) r->subState = 4;
+  };
+  if (n == 0 || n == 1) {
+    settle(2, 6);
+    settle(2, 7);
+    settle(3, 7);
+    settle(6, 7);
+  } else if (n >= 2 && n <= 4) {
+    for (int c : {3, 4, 5}) settle(c, 5);
+  }
+}
+
+int HeroTiedToStory() {
+  if (Is(2, 4, 4)) return Is(4, 4, 4) || (Is(5, 4, 4) && Sub(4) == 5) ? 1 : 0;
+  return (Is(4, 4, 4) && (Sub(5) == 2 || Sub(5) == 3)) || (Is(5, 4, 4) && (Sub(4) == 2 || Sub(4) == 3)) ? 1 : 0;
+}
+
+void PairPartners() {
+  const bool tied = HeroTiedToStory() != 0;
+  for (int j = 0; j < CharaCount; ++j) {
+    if (Set(g_Epilogue.partnerOf[j]) || State(j) == kStateGone || !Eligible(j)) continue;
+    if (j == 0 && tied) continue;
+    std::vector<int> candidates;
+    for (int k = 0; k < CharaCount; ++k) {
+      if (k == j || !Eligible(k) || Variant(k) == Variant(j)) continue;
+      if (GetRelation(j, k) < kRelationFloor || GetRelation(k, j) < kRelationFloor) continue;
+      if (SomebodysPartner(k) || (k == 0 && tied)) continue;
+      candidates.push_back(k);
+    }
+    const std::uint8_t pick = PickTop(j, candidates);
+    if (!Set(pick)) continue;
+    g_Epilogue.partnerOf[j] = pick;
+    g_Epilogue.partnerOf[pick] = static_cast<std::uint8_t>(j);
+  }
+}
+
+void PickBeloved() {
+  for (int j = 0; j < CharaCount; ++j) {
+    if (!Eligible(j)) continue;
+    std::vector<int> candidates;
+    for (int k = 0; k < CharaCount; ++k)
+      if (k != j && Eligible(k) && Variant(k) != Variant(j) && GetRelation(j, k) >= kRelationFloor)
+        candidates.push_back(k);
+    g_Epilogue.belovedOf[j] = PickTop(j, candidates);
+  }
+}
+
+void SettleEpilogueTables() {
+  ResetEpilogueTables();
+  if (TestScenarioFlag(16) == 1) {
+    g_Epilogue.partnerOf[0] = 4;
+    g_Epilogue.partnerOf[4] = 0;
+  }
+  if (TestScenarioFlag(17) == 1) {
+    g_Epilogue.partnerOf[0] = 5;
+    g_Epilogue.partnerOf[5] = 0;
+  }
+  PairPartners();
+  PickBeloved();
+}
+
+std::vector<int> BuildEpilogueList() {
+  std::vector<int> list;
+  for (int i = 1; i <= 6; ++i) {
+    if (State(i) == kStateGone) continue;
+    if (i == 6 && Sub(6) == 8) continue;
+    if (i == 3 && State(6) != kStateGone && (State(3) == 1 || State(3) == 6)) continue;
+    list.push_back(i);
+  }
+  const struct {
+    int c, book, entry;
+  } princesses[] = {{4, kBookEntry4, EntryChara4AsCompanion}, {5, kBookEntry5, EntryChara5AsCompanion}};
+  for (const auto& p : princesses) {
+    if (State(p.c) == kStateGone || BookOf(p.c) == p.book) continue;
+    for (int s = 1; s < PartyCount(); ++s)
+      if (PartyMember(s) == p.c) list.push_back(p.entry);
+    if (StampOf(p.c) != 0) list.push_back(p.entry);
+  }
+  for (int k = 7; k <= kLastListedCompanion; ++k) {
+    if (State(k) == kStateGone) continue;
+    if (InParty(k) || StampOf(k) != 0) list.push_back(k);
+  }
+  list.push_back(0);
+  list.push_back(EpilogueListEnd);
+  return list;
+}
+
+const char* EpilogueSentence(int entry) {
+  switch (entry) {
+    case 0: return HeroSentence();
+    case 1: return "⑩にて、①の正義の刃に倒れる。";
+    case 2:
+    case 3:
+    case 6: return StoryCharaSentence(entry);
+    case 4:
+    case 5: return PrincessSentence(entry);
+    default: return CompanionSentence(std::abs(entry));
+  }
+}
+
+int EpilogueIsDeath(int entry) {
+  const int c = std::abs(entry);
+  if (Is(c, 1, 1) || Is(c, 6, 10) || Is(c, 1, 2)) return 1;
+  if (Is(c, 2, 2)) return 0;
+  const bool fallen = State(c) == 1 && (Sub(c) == 12 || Sub(c) == 11);
+  if (entry == 4) return BookOf(c) == kBookEntry4 && fallen ? 1 : 0;
+  if (entry == 5) return BookOf(c) == kBookEntry5 && fallen ? 1 : 0;
+  return fallen ? 1 : 0;
+}
+
+int EpilogueMovieNumber(int entry) {
+  if ((entry == 4 || entry == 5) && Sub(entry) == 3 && Rec(entry) != nullptr) return Rec(entry)->truePortrait;
+  return BookOf(std::abs(entry));
+}
+
+EpiloguePage ComposeEpiloguePage(int entry) {
+  EpiloguePage page;
+  const int c = std::abs(entry);
+  const CharaRecord* r = Rec(c);
+  if (r == nullptr) return page;
+  if (entry >= 2 && entry <= 6) {
+    if (const char* name = GetCharaDisplayName(entry); name != nullptr) page.name = std::string(FieldText(name, NameSize));
+  } else {
+    page.name = std::string(FieldText(r->unit.name, NameSize));
+  }
+  page.kind = std::string(
+      FieldText(reinterpret_cast<const char*>(r->unit.templ + tpl::Name), static_cast<std::size_t>(kTemplateNameSize)));
+  if (entry != 1) page.age = ToFullWidthNumber(r->unit.age, true) + "歳";
+  std::string sentence = EpilogueSentence(entry);
+  FillEpilogueMarkers(sentence, c);
+  page.sentence = Wrap(sentence, EpilogueLineBytes);
+  return page;
+}

@@ -1,0 +1,151 @@
+// A quest played through the real program: a code whose first quest slot
+// draws quest 1 (two towns: the request on arriving in the first, the
+// delivery on arriving in the second), the story flag that lets quests
+// begin, a step, then warps to each page's town; the request is accepted
+// and the delivery rewarded.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/RunProgram.h"
+#include "support/StateDump.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kQuest = 1;
+constexpr int kReward = 500;
+
+struct TownCell {
+  int town = -1;
+  int x = -1;
+  int y = -1;
+};
+
+// The first town of the level in orv-scenario's [towns] section, with a
+// street cell that has street to its east.
+TownCell FindTown(const std::string& summary, int level) {
+  std::istringstream in(summary);
+  std::string line;
+  bool inTowns = false;
+  TownCell found;
+  int row = -1;
+  while (std::getline(in, line)) {
+    if (line.rfind('[', 0) == 0) {
+      inTowns = line == "[towns]";
+      continue;
+    }
+    if (!inTowns) continue;
+    if (line.rfind("town ", 0) == 0) {
+      if (found.x >= 0) return found;
+      int n = -1, l = -1;
+      const std::size_t at = line.find(" level ");
+      if (std::sscanf(line.c_str(), "town %d", &n) == 1 && at != std::string::npos &&
+          std::sscanf(line.c_str() + at, " level %d", &l) == 1 && l == level) {
+        found.town = n;
+        row = 0;
+      } else {
+        found.town = -1;
+      }
+      continue;
+    }
+    if (found.town < 0 || found.x >= 0 || line.rfind("    ", 0) != 0) continue;
+    const std::string cells = line.substr(4);
+    const std::size_t x = cells.find("..");
+    if (x != std::string::npos) {
+      found.x = static_cast<int>(x);
+      found.y = row;
+    }
+    ++row;
+  }
+  return found.x >= 0 ? found : TownCell{};
+}
+
+int NumberAfter(const std::string& line, const std::string& key) {
+  const std::size_t at = line.find(key);
+  return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size());
+}
+
+class QuestRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+
+  // A code whose new game puts the quest into slot 0.
+  std::string code, summary;
+  for (int i = 1; i < 400 && code.empty(); ++i) {
+    const std::string c = std::to_string(i % 100) + "," + std::to_string(i / 100 + 1) + ",3,4,5";
+    const ProgramResult s = RunBuiltProgram(
+        "orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--code", c, "--difficulty", "1"});
+    ASSERT_EQ(s.exitCode, 0) << s.output;
+    if (LineOf(s.output, "slot 0 event ").rfind("slot 0 event " + std::to_string(kQuest) + " ", 0) == 0) {
+      code = c;
+      summary = s.output;
+    }
+  }
+  ASSERT_FALSE(code.empty()) << "no code draws the quest";
+  // Page 1 is met in a town of level 0, page 2 in one of level 1.
+  const TownCell ask = FindTown(summary, 0);
+  const TownCell deliver = FindTown(summary, 1);
+  ASSERT_GE(ask.town, 0);
+  ASSERT_GE(deliver.town, 0);
+
+  constexpr int kEnter = 13, kEast = '6', kYes = '1';
+  std::string dumps[2][3];
+  for (int run = 0; run < 2; ++run) {
+    const fs::path out = folder.Path() / ("run" + std::to_string(run));
+    fs::create_directories(out);
+    std::ostringstream script;
+    const auto warp = [&](int frame, const TownCell& t) {
+      script << frame << " test warp town " << t.town << " " << t.x << " " << t.y << "\n";
+    };
+    const auto tap = [&](int frame, int vk) { script << frame << " key tap " << vk << "\n"; };
+    script << "100 test dump " << (out / "start.txt").string() << "\n";
+    script << "101 test flag 0\n";
+    warp(110, ask);
+    tap(150, kEast);  // a step: the quest begins
+    warp(220, deliver);
+    warp(300, ask);  // arriving again: the request
+    tap(420, kYes);
+    script << "520 test dump " << (out / "accepted.txt").string() << "\n";
+    warp(540, deliver);  // the delivery
+    for (int f : {660, 700, 740, 780}) tap(f, kEnter);
+    script << "900 test dump " << (out / "done.txt").string() << "\n";
+    const fs::path scriptFile = folder.Path() / "script.txt";
+    std::ofstream(scriptFile) << script.str();
+    const ProgramResult r = RunBuiltProgram(
+        "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "920", "--new-game", code + ":1",
+                    "--no-encounters", "--input", scriptFile.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    dumps[run][0] = ReadAll(out / "start.txt");
+    dumps[run][1] = ReadAll(out / "accepted.txt");
+    dumps[run][2] = ReadAll(out / "done.txt");
+  }
+  const std::string& start = dumps[0][0];
+  const std::string& accepted = dumps[0][1];
+  const std::string& done = dumps[0][2];
+  EXPECT_EQ(LineOf(start, "slot 0 event ").rfind("slot 0 event 1 state 0", 0), 0u) << LineOf(start, "slot 0 ");
+  EXPECT_EQ(LineOf(accepted, "slot 0 event ").rfind("slot 0 event 1 state 2 page 2", 0), 0u)
+      << LineOf(accepted, "slot 0 ");
+  // The reward came and the slot drew its next quest.
+  const int before = NumberAfter(LineOf(start, "gold "), "gold ");
+  EXPECT_EQ(NumberAfter(LineOf(done, "gold "), "gold "), before + kReward) << LineOf(done, "gold ");
+  const std::string after = LineOf(done, "slot 0 event ");
+  EXPECT_EQ(after.rfind("slot 0 event 1 ", 0), std::string::npos) << after;
+  EXPECT_NE(after, "");
+  // The same script gives the same game.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dumps[0][i], dumps[1][i]) << "dump " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, QuestRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
