@@ -132,6 +132,10 @@ TEST_F(BattleWindowsTest, TheWardASecondTimeIsRefusedInACaptionAndTheWindowStays
   EXPECT_STREQ(SpellItemRefusal(SpellItemKindMagic, member_, WardRow, 0), "既に使用しています！");
   g_BattleState.wardUsed = 0;
   EXPECT_EQ(SpellItemRefusal(SpellItemKindMagic, member_, WardRow, 0), nullptr);
+  // The window is still open: end it while its request is alive, its
+  // completion writes into the request.
+  KillAllTasks();
+  EXPECT_EQ(r.running, 0);
 }
 
 TEST_F(BattleWindowsTest, TheRefusalsInTheirOrder) {
