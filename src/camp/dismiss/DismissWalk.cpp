@@ -34,22 +34,6 @@ bool ValidBlock(const DismissWalkBlock& b) {
 
 bool ValidCandidate(int entry) { return entry >= 0 && entry < CandidateSlotCount; }
 
-void Walk(int walkSlot, int kind, int chara, int start, int target, int bit, SpriteHandle** picture,
-          SpriteHandle** base, std::int32_t* running) {
-  WalkFigureRequest r;
-  r.slot = walkSlot;
-  r.kind = kind;
-  r.chara = chara;
-  r.startCell = start;
-  r.targetCell = target;
-  r.bitIndex = bit;
-  r.picture = picture;
-  r.base = base;
-  r.walkLayer = RoomWalkLayer(RoomKind::Tavern);
-  r.running = running;
-  StartWalkFigure(r);
-}
-
 bool AnyWalking() {
   if (g_walk.leavingRunning != 0) return true;
   for (const std::int32_t r : g_walk.behindRunning)
@@ -112,16 +96,16 @@ void DismissWalkTask(std::uintptr_t) {
   const DismissWalkBlock b = g_walk.block;
   if (ValidCandidate(b.candidate)) {
     const auto e = static_cast<std::size_t>(b.candidate);
-    Walk(LeavingWalkSlot, WalkKindCandidate, b.chara, PartySlotCell(b.slot), TavernCandidates[e].cell, b.candidate,
+    StartTavernWalk(LeavingWalkSlot, WalkKindCandidate, b.chara, PartySlotCell(b.slot), TavernCandidates[e].cell, b.candidate,
          &CandidateFigureSprites[e], &CandidateBaseSprites[e], &g_walk.leavingRunning);
   } else {
-    Walk(LeavingWalkSlot, WalkKindCandidate, b.chara, PartySlotCell(b.slot), RoomDoorCell, -1, &g_walk.outPicture,
+    StartTavernWalk(LeavingWalkSlot, WalkKindCandidate, b.chara, PartySlotCell(b.slot), RoomDoorCell, -1, &g_walk.outPicture,
          &g_walk.outBase, &g_walk.leavingRunning);
   }
   for (int k = b.slot + 1; k < b.partySize; ++k) {
     const int to = k - 1;
     const auto t = static_cast<std::size_t>(to);
-    Walk(LeavingWalkSlot + (k - b.slot), WalkKindMember, PartyMember(to), PartySlotCell(k), PartySlotCell(to), to,
+    StartTavernWalk(LeavingWalkSlot + (k - b.slot), WalkKindMember, PartyMember(to), PartySlotCell(k), PartySlotCell(to), to,
          &PartyFigureSprites[t], &PartyBaseSprites[t], &g_walk.behindRunning[static_cast<std::size_t>(k - b.slot - 1)]);
   }
   while (AnyWalking()) WaitFrames(1);

@@ -8,6 +8,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "town/frame/FigureLook.h"
 #include "town/frame/RoomFigures.h"
+#include "town/frame/RoomGrids.h"
 
 namespace {
 
@@ -104,4 +105,20 @@ void StartWalkFigure(const WalkFigureRequest& request) {
     else PlaceMemberFigure(r.chara);
     WalkCompletion(slot);
   }
+}
+
+void StartTavernWalk(int slot, int kind, int chara, int startCell, int targetCell, int bitIndex,
+                     SpriteHandle** picture, SpriteHandle** base, std::int32_t* running) {
+  WalkFigureRequest r;
+  r.slot = slot;
+  r.kind = kind;
+  r.chara = chara;
+  r.startCell = startCell;
+  r.targetCell = targetCell;
+  r.bitIndex = bitIndex;
+  r.picture = picture;
+  r.base = base;
+  r.walkLayer = RoomWalkLayer(RoomKind::Tavern);
+  r.running = running;
+  StartWalkFigure(r);
 }

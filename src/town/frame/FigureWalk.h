@@ -33,5 +33,9 @@ GridPath& WalkPathFinder(int slot);
 // figure is placed on its target at once and *running is 0 again). The
 // request is copied.
 void StartWalkFigure(const WalkFigureRequest& request);
+// StartWalkFigure in the tavern: the request built from its parts, on the
+// tavern's walk layer.
+void StartTavernWalk(int slot, int kind, int chara, int startCell, int targetCell, int bitIndex,
+                     SpriteHandle** picture, SpriteHandle** base, std::int32_t* running);
 // The walk itself (also run directly by tests inside a task).
 void WalkFigure(const WalkFigureRequest& request);

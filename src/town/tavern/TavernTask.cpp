@@ -389,22 +389,6 @@ int NextRecruitable(int from) {
   return -1;
 }
 
-void WalkAndWait(int slot, int kind, int chara, int start, int target, int bit, SpriteHandle** picture,
-                 SpriteHandle** base, std::int32_t* running) {
-  WalkFigureRequest r;
-  r.slot = slot;
-  r.kind = kind;
-  r.chara = chara;
-  r.startCell = start;
-  r.targetCell = target;
-  r.bitIndex = bit;
-  r.picture = picture;
-  r.base = base;
-  r.walkLayer = RoomWalkLayer(RoomKind::Tavern);
-  r.running = running;
-  StartWalkFigure(r);
-}
-
 // A dismissed companion stays in the tavern: a guest on a free cell (none
 // when the list is full: it leaves by the door), walking there while the
 // members behind it close up. The party has already let it go.
@@ -429,7 +413,7 @@ void Join(int entry, int dismissed, int dismissedSlot) {
     MarkCharacterSeen(templ, UnitPortrait(*joined));
   }
   const auto k = static_cast<std::size_t>(entry);
-  WalkAndWait(0, WalkKindMember, id, fromCell, PartySlotCell(slot), slot, &PartyFigureSprites[static_cast<std::size_t>(slot)],
+  StartTavernWalk(0, WalkKindMember, id, fromCell, PartySlotCell(slot), slot, &PartyFigureSprites[static_cast<std::size_t>(slot)],
               &PartyBaseSprites[static_cast<std::size_t>(slot)], &joining);
   DestroySprite(&CandidateFigureSprites[k]);
   DestroySprite(&CandidateBaseSprites[k]);
