@@ -9,8 +9,6 @@
 
 FieldLifeHookAnswers g_FieldLifeHookAnswers;
 
-int ScriptedGroupDone(const EncounterGroup&) { return 0; }
-void PollOccurrences(int) { ++g_FieldLifeHookAnswers.occurrencePolls; }
 void StartTidyPrompt(TidyBlock* block) {
   ++g_FieldLifeHookAnswers.tidyPrompts;
   if (block == nullptr) return;
@@ -32,8 +30,4 @@ void StartTidyPrompt(TidyBlock* block) {
   }
   block->phase = 0;
 }
-int DueBirdLetter() { return g_FieldLifeHookAnswers.dueLetter; }
-void ReceiveBirdLetter(int) {
-  ++g_FieldLifeHookAnswers.lettersReceived;
-  g_FieldLifeHookAnswers.dueLetter = -1;
-}
+

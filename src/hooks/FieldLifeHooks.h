@@ -9,14 +9,10 @@
 
 struct EncounterGroup;
 
-// A scripted event group (kind 3) whose event is over: ignored on contact.
-int ScriptedGroupDone(const EncounterGroup& group);
 // The special and fairy quests' look at a touched unit: 0 nothing, 1 the
 // contact is consumed (no battle), 2 the group was refilled (its id set).
 int QuestContact(EncounterGroup* group);
 // The return from the other world: ReturnFromOtherWorld (UseEffectHooks.h).
-// The main-world hooks of the after-move sequence.
-void PollOccurrences(int moved);
 // Built in event/story (TripScenes.h): the sage's offer on the return cell.
 void OtherWorldReturnCheck();
 void QuestReturnCheck();
@@ -35,21 +31,13 @@ void RunGuardedChestScene();
 // tidy screen). The caller sets the phase to 1 and waits until it is 0; a
 // prompt that cannot start reads as declined.
 void StartTidyPrompt(TidyBlock* block);
-// A bird letter due on the field: the letter, or -1.
-int DueBirdLetter();
-void ReceiveBirdLetter(int letter);
 
 struct FieldLifeHookAnswers {
-  int dueLetter = -1;
   // 1: the tidy prompt is scripted (tidyDiscards) instead of the camp's.
   int tidyScripted = 0;
   // What the scripted tidy prompt does: 0 declines, 1 throws away the newest item.
   int tidyDiscards = 0;
   // Counts.
-  int occurrencePolls = 0;
-  int questRequests = 0;
   int tidyPrompts = 0;
-  int townHooks = 0;
-  int lettersReceived = 0;
 };
 extern FieldLifeHookAnswers g_FieldLifeHookAnswers;

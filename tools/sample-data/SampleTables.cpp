@@ -194,6 +194,9 @@ void SetPack(CharaTemplate& t, int i, std::uint16_t type) {
   t.BattleValues[2 * i + 1] = std::uint8_t(type >> 8);
 }
 
+// Movement flags 1 and 2 together: the kind chases the party on the field.
+constexpr std::uint8_t kChaserMovement = 1 | 2;
+
 // The battle habits of monster-traits.tsv, on top of the kinds' presets.
 void ApplyMonsterTraits(const SampleTarget& target, std::vector<CharaTemplate>& records,
                         const std::map<std::string, int>& monsterByName) {
@@ -245,6 +248,10 @@ void ApplyMonsterTraits(const SampleTarget& target, std::vector<CharaTemplate>& 
         t.CastingRate = Byte(l, l.ParseInt(value, 1));
       } else if (key == "group") {
         t.Group = Byte(l, l.ParseInt(value, 1));
+      } else if (key == "chases") {
+        // Both movement flags make a chaser; a flying kind keeps its single flag.
+        if (t.Attribute == 1) l.Fail("a flying kind cannot chase");
+        if (l.ParseInt(value, 1) != 0) t.Attribute = std::uint8_t(t.Attribute | kChaserMovement);
       } else {
         l.Fail("unknown setting \"" + key + "\"");
       }

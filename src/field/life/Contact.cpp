@@ -22,6 +22,7 @@
 #include "world/records/WorldRecord.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
@@ -41,12 +42,9 @@ constexpr int kFlagNotTalking = 1;
 constexpr int kRecentDaysBase = 3;
 constexpr int kRecentDaysSpread = 5;
 
-struct PlaceKind {
-  int terrain;
-  int background;
-};
+}  // namespace
 
-PlaceKind WanderingPlace() {
+WanderingPlaceKind WanderingPlace() {
   if (LocationKind == LocationDungeon) return {7, 7};
   if (LocationKind == LocationTown) return {9, 0};
   const MapCell c = PartyCell();
@@ -56,8 +54,10 @@ PlaceKind WanderingPlace() {
   if (t == 33 || t == 53 || t == 63) return {1, 1};
   if (t == 36) return {5, 4};
   if (t == 34 || t == 54 || t == 64) return {0, 0};
+  // Other ground goes by the terrain kind of the block under it (a block's
+  // class no longer tells its terrain once the regions are named).
   const RegionBlock* b = BlockUnder(c.x, c.y);
-  switch (b != nullptr ? b->blockClass : 0) {
+  switch (b != nullptr ? b->kind : 0) {
     case 2: return {2, 6};
     case 3: return {3, 3};
     case 4: return {4, 5};
@@ -65,7 +65,8 @@ PlaceKind WanderingPlace() {
   }
 }
 
-bool Matches(int id, const PlaceKind& place) {
+namespace {
+bool Matches(int id, const WanderingPlaceKind& place) {
   const CharaRecord* r = GetCharaRecord(id);
   if (r == nullptr) return false;
   if (FindPartySlot(id) != NoPartySlot || IsAwayOnQuest(id)) return false;
@@ -79,6 +80,12 @@ bool Matches(int id, const PlaceKind& place) {
   const int home = r->siteKind2;
   if (home == place.terrain) return true;
   return home == kAnyWorldTerrain && LocationKind == LocationWorldMap && place.terrain != 0;
+}
+
+// A scripted event group (kind 3) has had its event once the event bit of
+// its first member's template is set: it is ignored on contact.
+bool ScriptedGroupDone(const EncounterGroup& g) {
+  return g.memberCount > 0 && TestEventBit(static_cast<std::uint16_t>(UnitTemplateNumber(g.members[0]))) != 0;
 }
 
 // The touched unit becomes character id: its own unit alone, raised to a
@@ -108,7 +115,7 @@ int Dispatch(int index, int touched) {
 int EncounterWard() { return g_PartyRecord.encounterWard; }
 
 int PickWanderingCharacter() {
-  const PlaceKind place = WanderingPlace();
+  const WanderingPlaceKind place = WanderingPlace();
   std::vector<int> matches;
   for (int id = kFirstWanderer; id <= kLastWanderer; ++id)
     if (Matches(id, place)) matches.push_back(id);

@@ -4,7 +4,9 @@
 #include "battle/groups/EncounterGroups.h"
 #include "battle/groups/GroupFillers.h"
 #include "battle/state/BattleState.h"
+#include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
+#include "event/screens/LetterView.h"
 #include "field/hud/FieldHud.h"
 #include "field/life/LifeLines.h"
 #include "field/life/MapPlace.h"
@@ -20,6 +22,7 @@
 #include "hooks/BattleStartHooks.h"
 #include "hooks/FieldLifeHooks.h"
 #include "world/common/GameRandom.h"
+#include "world/letters/Letters.h"
 #include "world/maps/DungeonCells.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/FloorRecord.h"
@@ -195,7 +198,9 @@ void FightAmbushGroup() {
 
 void BirdLetterDelivery(int letter) {
   lifelines::Meeting(PickSpeaker());
-  ReceiveBirdLetter(letter);
+  // The letter leaves the arrivals for the party's letter box.
+  RemoveArrival(letter);
+  QueueSentLetter(letter);
   SetHudModeA2();
   HideFieldView();
   ResetBattleState();
@@ -205,7 +210,10 @@ void BirdLetterDelivery(int letter) {
   CurrentScene = SceneBattleField;
   BirdSceneBlock block;
   StartBirdScene(&block);
-  WaitMessageSpeed(BirdLetterLine, 1);
+  // The line waits for a key, and the letter paper for its close option:
+  // only a task can wait for input (outside one the line shows its time).
+  WaitMessageSpeed(BirdLetterLine, InTask() ? 1 : 0);
+  if (InTask()) ShowReceivedLetter(letter);
   WaitWhile([&] { return block.done == 0; });
   if (i >= 0) RemoveEncounterGroup(i);
   RefreshPartyAfterScene();

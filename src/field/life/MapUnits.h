@@ -61,6 +61,13 @@ int MoveUnitsAndContact();
 int ResolveContact(int index);
 // A wandering character fitting the place (an id 7-33), or -1.
 int PickWanderingCharacter();
+// The terrain kind (matched with home-terrain bytes) and the background
+// index (matched by template lists) of the party's place.
+struct WanderingPlaceKind {
+  int terrain;
+  int background;
+};
+WanderingPlaceKind WanderingPlace();
 int SurpriseTest(const EncounterGroup& group);
 
 // --- battles and meetings -------------------------------------------------------

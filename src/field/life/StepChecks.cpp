@@ -12,21 +12,20 @@
 #include "field/main/FieldMain.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
+#include "field/occurrence/Occurrences.h"
 #include "field/view/FieldView.h"
 #include "hooks/EventHooks.h"
 #include "hooks/FieldLifeHooks.h"
 #include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
 #include "town/letters/AwayLetters.h"
+#include "world/letters/Letters.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/GameTables.h"
-#include "world/common/GameRandom.h"
 
 namespace {
-constexpr int kBirdLetterChance = 1;
-
 bool Stops(int r) { return r == StepFinalTarget || r == StepMovedAway || GameOverPending; }
 
 void NewFloorIfMoved(int r) {
@@ -70,11 +69,9 @@ void AfterMove() {
   if (CurrentWorldIndex == 0) {
     FieldEventStepHook();
     if (GameOverPending) return;
-    PollOccurrences(moved);
-    if (moved && LocationKind == LocationWorldMap) {
-      const int letter = DueBirdLetter();
-      if (letter >= 0 && Random() % 100 < kBirdLetterChance) BirdLetterDelivery(letter);
-    }
+    RunStepOccurrences(moved);
+    std::int32_t letter = -1;
+    if (moved && LocationKind == LocationWorldMap && TryReceiveLetter(&letter)) BirdLetterDelivery(letter);
     if (moved) {
       OtherWorldReturnCheck();
       QuestReturnCheck();

@@ -57,6 +57,11 @@ void PollBattleOccurrences() { Poll({OccurrenceReaper, OccurrenceDeparture}); }
 void PollSceneOccurrences() { Poll({OccurrenceSpirits}); }
 int IsOccurrencePending() { return OccurrencePending; }
 
+void RunStepOccurrences(int moved) {
+  if (moved) PollStepOccurrences();
+  if (IsOccurrencePending()) StartOccurrence(0, nullptr);
+}
+
 void StartOccurrence(int a, UnitRecord* unit) {
   switch (OccurrenceChoice) {
     case OccurrenceOffer:

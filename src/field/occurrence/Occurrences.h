@@ -28,6 +28,10 @@ void PollBattleOccurrences();
 // After every map scene: occurrence 2.
 void PollSceneOccurrences();
 int IsOccurrencePending();
+// The field's occurrence hook after a step: occurrences 0, 1 and 4 polled
+// when the party moved, then the scene of a pending occurrence (also one
+// polled after a map scene).
+void RunStepOccurrences(int moved);
 // Runs the chosen occurrence's scene to its end (the reaper's with the
 // battle's (a, unit) when a unit is given) and clears the pending word.
 void StartOccurrence(int a, UnitRecord* unit);

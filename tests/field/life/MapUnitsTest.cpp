@@ -6,6 +6,7 @@
 #include "field/life/WanderingLists.h"
 #include "field/main/FieldAction.h"
 #include "hooks/UseEffectHooks.h"
+#include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 
 namespace {
@@ -91,6 +92,28 @@ TEST_F(MapUnitsTest, WardStopsSurprises) {
   for (int n = 0; n < 1000; ++n) EXPECT_EQ(SurpriseTest(*Group(i)), 0);
 }
 
+// The ward lowers the chance of a new unit from 15 to 7 in a hundred: the
+// step's first draw decides, and only a draw under the chance goes on to
+// place a unit. The same draws decide with and without the ward.
+TEST_F(MapUnitsTest, TheWardLowersTheSpawnChanceFrom15To7) {
+  OnWorld(10, 10);
+  int onlyUnwarded = 0;
+  for (std::uint32_t seed = 0; seed < 300; ++seed) {
+    SeedRandom(seed);
+    const int roll = Random() % 100;
+    onlyUnwarded += roll >= SpawnChanceWarded && roll < SpawnChance ? 1 : 0;
+    for (const int ward : {0, 800}) {
+      ClearEncounterGroups();
+      g_PartyRecord.encounterWard = ward;
+      SeedRandom(seed);
+      ResetRandomDrawCount();
+      SpawnMapUnit(nullptr);
+      EXPECT_EQ(RandomDrawCount() > 1, roll < (ward > 0 ? 7 : 15)) << seed << " ward " << ward;
+    }
+  }
+  EXPECT_GT(onlyUnwarded, 0);
+}
+
 TEST_F(MapUnitsTest, ATalkingMonsterMeetsInsteadOfFighting) {
   InDungeon(0, 0, 3, 3);
   const int i = PlaceGroup(3, 3, 2);
@@ -100,6 +123,30 @@ TEST_F(MapUnitsTest, ATalkingMonsterMeetsInsteadOfFighting) {
   EXPECT_EQ(g_BattleHookAnswers.meetings, 1);
   EXPECT_EQ(g_BattleHookAnswers.battles, 0);
   EXPECT_EQ(CountEncounterGroups(), 0);  // a meeting removes the group
+}
+
+// A scripted event group (kind 3) fights until the event bit of its
+// leader's template is set; then touching it does nothing.
+TEST_F(MapUnitsTest, AScriptedGroupIsIgnoredOnceItsEventBitIsSet) {
+  const bool ownsBits = ScenarioEventBits.bytes == nullptr;
+  if (ownsBits) {
+    ASSERT_TRUE(AllocEventBits());
+  }
+  constexpr std::uint16_t kTemplate = 120;
+  for (int done = 0; done < 2; ++done) {
+    if (done) SetEventBit(kTemplate);
+    g_BattleHookAnswers.battles = 0;
+    ClearEncounterGroups();
+    InDungeon(0, 0, 3, 3);
+    const int i = PlaceGroup(3, 3, 1);
+    Group(i)->family = UnitKindScripted;
+    SetTplU16(Group(i)->members[0], tpl::Number, kTemplate);
+    g_BattleHookAnswers.battles = 0;
+    ContactCheck();
+    EXPECT_EQ(g_BattleHookAnswers.battles, done ? 0 : 1) << done;
+    EXPECT_EQ(CountEncounterGroups(), done ? 1 : 0) << done;
+  }
+  if (ownsBits) FreeScenarioBits();
 }
 
 TEST_F(MapUnitsTest, AFledGroupWithMembersStaysAndCountsTheBattle) {

@@ -6,6 +6,8 @@
 #include "field/life/Treasure.h"
 #include "field/main/FieldAction.h"
 #include "field/nav/Navigation.h"
+#include "field/occurrence/Occurrences.h"
+#include "world/letters/Letters.h"
 #include "hooks/EventHooks.h"
 #include "world/items/ItemInstance.h"
 #include "world/state/Unit.h"
@@ -88,6 +90,38 @@ TEST_F(StepChecksTest, WarpsAndTeleporters) {
     EXPECT_EQ(WarpCheck(), StepMovedAway);
     EXPECT_EQ(CellTypeAt(0, 0, 2, 4), CellTeleFound);
     EXPECT_EQ(DungeonCellAt(g_SceneBlock.dungeonX, g_SceneBlock.dungeonY), CellFloor);
+  }
+}
+
+// Warp entries from a damaged save: a target dungeon or floor that does not
+// exist leaves the party where it is; a target cell off the floor lands on
+// the target floor's stairs-back cell.
+TEST_F(StepChecksTest, BadWarpTargetsLeaveThePartyOrLandOnTheStairs) {
+  struct Case {
+    int dungeon, floor, x, y;
+    bool moves;
+  };
+  const int dungeons = static_cast<int>(g_ScenarioHeader.dungeons.size());
+  const Case cases[] = {
+      {-1, 0, 2, 2, false}, {dungeons, 0, 2, 2, false}, {255, 0, 2, 2, false},
+      {1, -1, 2, 2, false}, {1, 99, 2, 2, false},       {1, 2, 400, -7, true},
+  };
+  for (const Case& c : cases) {
+    g_ScenarioHeader.dungeons[0].objects = {WarpObject{1, 0, 0, 3, 3, c.dungeon, c.floor, c.x, c.y}};
+    SetCell(0, 0, 3, 3, CellWarp);
+    InDungeon(0, 0, 3, 3);
+    EXPECT_EQ(WarpCheck(), c.moves ? StepMovedAway : StepNothing) << c.dungeon << "/" << c.floor;
+    if (!c.moves) {
+      EXPECT_EQ(g_SceneBlock.dungeonIndex, 0);
+      EXPECT_EQ(g_SceneBlock.dungeonFloor, 0);
+      EXPECT_EQ(g_SceneBlock.dungeonX, 3);
+      continue;
+    }
+    const auto& head = g_ScenarioHeader.dungeons[1].floors[2].head;
+    EXPECT_EQ(g_SceneBlock.dungeonIndex, 1);
+    EXPECT_EQ(g_SceneBlock.dungeonFloor, 2);
+    EXPECT_EQ(g_SceneBlock.dungeonX, head.backX);
+    EXPECT_EQ(g_SceneBlock.dungeonY, head.backY);
   }
 }
 
@@ -211,12 +245,16 @@ TEST_F(StepChecksTest, ItemChestHandsEveryItemOver) {
 TEST_F(StepChecksTest, SecondWorldSkipsTheMainWorldHooks) {
   for (int world : {0, 1}) {
     CurrentWorldIndex = world;
-    g_FieldLifeHookAnswers = {};
-    g_FieldLifeHookAnswers.tidyScripted = 1;
+    // The occurrence hook's poll resets the choice, and a pending
+    // occurrence (one polled after a battle) has its turn.
+    OccurrenceChoice = OccurrenceReaper;
+    OccurrencePending = 1;
     InDungeon(0, 0, 3, 3);
     g_FieldAction.moved = 1;
     AfterMove();
-    EXPECT_EQ(g_FieldLifeHookAnswers.occurrencePolls, world == 0 ? 1 : 0);
+    EXPECT_EQ(OccurrenceChoice, world == 0 ? OccurrenceNone : OccurrenceReaper);
+    EXPECT_EQ(OccurrencePending, world == 0 ? 0 : 1);
+    OccurrencePending = 0;
   }
   CurrentWorldIndex = 0;
 }
@@ -253,6 +291,38 @@ TEST_F(StepChecksTest, PrologueRunsOnceThroughItsFlag) {
 #if defined(ORV_EDITION_DELUXE)
   EXPECT_EQ(g_GameHeader.summonPrologueShown, 1);
 #endif
+}
+
+// A letter waiting among the arrivals comes by bird on the world map, one
+// step in a hundred: it goes into the letter box, unread, and leaves the
+// arrivals; the bird's group is gone again. Never in a dungeon.
+TEST_F(StepChecksTest, ABirdBringsAnArrivedLetterOnTheWorldMap) {
+  ResetLetters();
+  const std::int32_t letter = CreateLetter(-1, "a", "b", "c", "body");
+  QueueArrival(letter);
+  InDungeon(0, 0, 3, 3);
+  for (int step = 0; step < 600; ++step) {
+    ClearEncounterGroups();
+    g_FieldAction.moved = 1;
+    AfterMove();
+  }
+  EXPECT_EQ(BeginSentLetters(), 0);
+  EXPECT_EQ(g_BattleHookAnswers.birds, 0);
+  int steps = 0;
+  while (BeginSentLetters() == 0 && steps < 3000) {
+    ClearEncounterGroups();
+    OnWorld(5, 5);
+    g_FieldAction.moved = 1;
+    AfterMove();
+    ++steps;
+  }
+  ASSERT_EQ(BeginSentLetters(), 1) << steps;
+  EXPECT_EQ(SentLetterAt(0), letter);
+  EXPECT_EQ(GetSentLetterField(letter), 0);
+  EXPECT_EQ(BeginArrivals(), 0);
+  EXPECT_EQ(g_BattleHookAnswers.birds, 1);
+  EXPECT_EQ(CountEncounterGroups(), 0);
+  ResetLetters();
 }
 
 }  // namespace

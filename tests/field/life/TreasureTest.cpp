@@ -6,6 +6,7 @@
 #include "field/life/LifeFixture.h"
 #include "field/life/Treasure.h"
 #include "shell/save/ScenarioSlots.h"
+#include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
 #include "world/keys/KeyTable.h"
 #include "world/maps/DungeonCells.h"
@@ -99,6 +100,32 @@ TEST_F(TreasureTest, TheCapturedItemIsGivenOnce) {
   again.takeItems = 1;
   EXPECT_EQ(StartLooseItemsTask(&again), 0);
   EXPECT_EQ(again.done, 1);
+}
+
+// Loose items on the world map lie in the level band of the block under
+// the party (its danger halved). A danger from a damaged save that names no
+// band finds nothing; a serial that names no item is passed over.
+TEST_F(TreasureTest, LooseItemsOfBadBandsAndSerialsAreNotFound) {
+  BuildItemContainers();
+  g_World.blocksPerRow = g_World.blocksPerColumn = 2;
+  g_World.blocks.assign(4, RegionBlock{});
+  const std::int32_t item = NewItem(10);
+  AddLevelBandItem(2, 987654);  // no such item
+  AddLevelBandItem(2, item);
+  OnWorld(3, 3);
+  for (const int danger : {-6, -1, 2 * LevelBandCount, 255, INT_MAX, 4, 5}) {
+    g_World.blocks[0].danger = danger;
+    const bool band2 = danger / 2 == 2;
+    EXPECT_EQ(HasTreasureHere(1, 1), band2 ? 1 : 0) << danger;
+    EXPECT_EQ(FirstLooseItem(1), band2 ? item : -1) << danger;
+    EXPECT_EQ(FirstLooseItem(2), -1) << danger;
+  }
+  LooseItemsBlock block;
+  block.takeItems = 1;
+  EXPECT_EQ(StartLooseItemsTask(&block), 1);
+  EXPECT_EQ(g_ItemContainers.partyItems.serials, std::vector<std::int32_t>{item});
+  EXPECT_EQ(LevelBandList(2)->serials, std::vector<std::int32_t>{987654});
+  FreeItemContainers();
 }
 
 TEST_F(TreasureTest, ASeriesKeepsItsWindowOpen) {
