@@ -120,29 +120,30 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The party a played battle starts with: the companions' templates, the rows
+// A played battle: the battle test start, the companions' templates, the rows
 // the first companion carries, and whether the script sends the companion in
 // slot 1 off the field.
-struct PlayedParty {
+struct PlayedBattle {
+  std::string battle = "0,world,1";
   std::string templates = "300,301";
   std::string carried;
   bool withdraws = true;
 };
 
-// Runs the battle against one monster of template 1 with the script; checks
+// Runs the battle (against one monster of template 1) with the script; checks
 // the win, the companion who withdrew and the frames, and that a second run
 // gives the same frames.
 void PlayBattle(const char* edition, const fs::path& game, const TempFolder& folder, const BattleScript& script,
                 const std::string& name, const std::vector<std::string>& extraArgs = {},
-                const PlayedParty& party = {}) {
+                const PlayedBattle& played = {}) {
   const fs::path input = folder.Path() / (name + ".txt");
   std::ofstream(input) << script.Text();
   std::string outputs[2];
   for (int run = 0; run < 2; ++run) {
     std::vector<std::string> args = {"--edition", edition, "--game", game.string(), "--frames", "30000",
-                                     "--new-game", "1,2,3,4,5:1", "--battle", "0,world,1", "--party", party.templates,
+                                     "--new-game", "1,2,3,4,5:1", "--battle", played.battle, "--party", played.templates,
                                      "--input", input.string()};
-    if (!party.carried.empty()) args.insert(args.end(), {"--carry", party.carried});
+    if (!played.carried.empty()) args.insert(args.end(), {"--carry", played.carried});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     for (const auto& [frame, shot] : script.Shots())
       args.insert(args.end(), {"--shot", std::to_string(frame) + ":" +
@@ -160,7 +161,7 @@ void PlayBattle(const char* edition, const fs::path& game, const TempFolder& fol
   int results[3] = {};
   in >> results[0] >> results[1] >> results[2];
   EXPECT_EQ(results[0], 1) << outputs[0];
-  if (party.withdraws)
+  if (played.withdraws)
     EXPECT_TRUE(results[1] == 3 || results[1] == 16 || results[1] == 32 || results[1] == 47) << outputs[0];
   else
     EXPECT_EQ(results[1], 1) << outputs[0];
@@ -263,6 +264,23 @@ TEST_P(BattleRun, TheStandardPlayerChoosesTheMouseInTheSettingsAndFightsByMouse)
              {"--battle-frame", std::to_string(battleFrame), "--no-encounters"});
 }
 
+// At dungeon 0's stairs the battle field's east and north edges are closed:
+// their withdrawal rows refuse the keys, the west takes the companion off.
+TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  BattleScript keys;
+  keys.Key(Keypad0 + 3);  // one unit
+  keys.Key(Keypad0 + 2);  // the second member
+  keys.Key(Keypad0 + 3);  // withdraw
+  keys.Key(Keypad0 + 6);  // east: closed
+  keys.Key(Keypad0 + 8);  // north: closed
+  keys.Shot("closed-edges");
+  keys.Key(Keypad0 + 4);  // west
+  keys.Key(Keypad0 + 1);  // act
+  PlayBattle(GetParam(), game, folder, keys, "battle-dungeon", {}, {"0,dungeon,1"});
+}
+
 // Magic and items by keys: the knight of template 321 carries scrolls (fire,
 // a drain, a heal, the ward, the teleport) and a potion. One order a round:
 // the potion on the hero, the ward on the knight's own cell, the teleport of
@@ -314,7 +332,7 @@ TEST_P(BattleRun, ThePlayerOrdersMagicAndItemsByKeysAndWins) {
   keys.Key(Keypad0 + 0);
   keys.Key(Keypad0 + 1);  // act
   PlayBattle(GetParam(), game, folder, keys, "battle-magic", {},
-             {"321", "0,32,181,180,55,224", false});
+             {"0,world,1", "321", "0,32,181,180,55,224", false});
 }
 
 // The meeting with a wandering character (record 12, its liking of everyone
