@@ -278,7 +278,7 @@ TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
   keys.Shot("closed-edges");
   keys.Key(Keypad0 + 4);  // west
   keys.Key(Keypad0 + 1);  // act
-  PlayBattle(GetParam(), game, folder, keys, "battle-dungeon", {}, {"0,dungeon,1"});
+  PlayBattle(GetParam(), game, folder, keys, "battle-dungeon", {}, {"0,dungeon,1", "300,301", "", true});
 }
 
 // Magic and items by keys: the knight of template 321 carries scrolls (fire,
