@@ -248,7 +248,7 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
   std::uint64_t chosenBefore[2][AiTableCount];
   for (int side = 0; side < 2; ++side)
     for (int t = 0; t < AiTableCount; ++t) chosenBefore[side][t] = AutoActionsChosen(t, side);
-  for (int n = 0; n < args.battles; ++n) {
+  for (int n = args.first; n < args.first + args.battles; ++n) {
     const DriverBattle b = driver.Run(n);
     PrintDriverBattle(b, out);
     if (b.unfinished) unfinished.push_back(b);

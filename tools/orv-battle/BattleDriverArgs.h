@@ -15,6 +15,7 @@ struct BattleDriverArgs {
   int place = 0;  // 0 world map, 1 town, 2 dungeon
   int kind = 0;
   int battles = 1;
+  int first = 0;  // the number of the first battle (a listed one fought again alone)
   std::uint64_t seed = 0;
   int partyLevel = 0;  // 0 keeps the scenario's party; else five members at that level
   bool fullGroups = false;  // groups filled up to five with copies of their leader
@@ -46,7 +47,7 @@ inline int Usage() {
   std::fprintf(stderr,
                "usage: orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
                "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1] "
-               "[--magic 0|1]\n");
+               "[--magic 0|1] [--first N]\n");
   return 2;
 }
 }  // namespace battle_args
@@ -71,6 +72,7 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else if (a == "--party-level" && battle_args::ParseInt(v, 1, 99, &n)) args.partyLevel = static_cast<int>(n);
     else if (a == "--full-groups" && (v == "0" || v == "1")) args.fullGroups = v == "1";
     else if (a == "--magic" && (v == "0" || v == "1")) args.magic = v == "1";
+    else if (a == "--first" && battle_args::ParseInt(v, 0, 10000000, &n)) args.first = static_cast<int>(n);
     else return battle_args::Usage();
   }
   if (args.edition.empty() || args.game.empty() || !code) return battle_args::Usage();

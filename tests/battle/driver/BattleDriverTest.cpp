@@ -82,6 +82,18 @@ TEST_F(BattleDriverTest, OneSeedTwiceGivesTheSameBytes) {
   EXPECT_NE(a.find("summary: 20 battles"), std::string::npos);
 }
 
+// --first begins with that battle: the battles before it are not fought.
+TEST_F(BattleDriverTest, TheFirstBattleCanBeChosen) {
+  BattleDriverArgs args = Args(0, 3, 5);
+  args.first = 5;
+  int status = -1;
+  const std::string text = Output(args, &status);
+  EXPECT_EQ(status, 0) << text;
+  for (int n : {5, 6, 7}) EXPECT_NE(text.find("\nbattle " + std::to_string(n) + " seed "), std::string::npos) << n;
+  for (int n : {4, 8}) EXPECT_EQ(text.find("\nbattle " + std::to_string(n) + " seed "), std::string::npos) << n;
+  EXPECT_NE(text.find("summary: 3 battles"), std::string::npos);
+}
+
 // A party of five: a lone hero can be led into a dance with a defender that
 // steps aside for ever, which only orders would end.
 TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
