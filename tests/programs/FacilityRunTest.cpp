@@ -1,7 +1,6 @@
-// The temple and the fortune teller in the whole program: a new game, a warp
-// before the castle town's temple door, talk and (deluxe) information, then a
-// warp before the inn's door and a fortune; golden frames of each screen and
-// state dumps after each building.
+// The town facilities in the whole program: a new game, a warp before a
+// building's door, its main business; golden frames of each screen and state
+// dumps after each building.
 
 #include <gtest/gtest.h>
 
@@ -246,6 +245,68 @@ TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
   const std::string sold = run.Read("after-sell.txt");
   EXPECT_EQ(LineOf(sold, "gold ").rfind(deluxe ? "gold 975," : "gold 955,", 0), 0u) << sold;
   EXPECT_EQ(LineOf(sold, "  bag ("), "") << sold;
+}
+
+// The castle town's tavern (door at (12, 28)) at night: a rumour, a willing
+// guest recruited, one serving that leaves the newcomer drunk and its bill
+// paid on leaving; then the magic house wakes the drunk member for 3 Ｇ.
+TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
+  const bool deluxe = std::string(GetParam()) == "deluxe";
+  ScriptedRun run(GetParam());
+  run.Command(50, "gold 1000");
+  run.Command(60, "time 400");  // part of day 2: the tavern is open
+  run.Command(100, "warp town 0 12 29");
+  run.Tap(130, kKeyNorth);
+  run.Tap(260, '3');  // information
+  run.Shot(350, "tavern-rumour");
+  run.Tap(400, kKeyEnter);
+  run.Tap(500, '2');  // recruiting: the hero calls
+  run.Tap(600, kKeyEnter);
+  run.Shot(700, "tavern-recruit");
+  run.Tap(710, '1');  // yes
+  run.Dump(990, "after-recruit.txt");
+  // The standard scenario offers a second willing guest: declined. Then
+  // servings of the first drink until one leaves the newcomer drunk (the
+  // standard's third brings a brawl, and the keeper sends the party out).
+  const int servings = deluxe ? 1 : 3;
+  int t = deluxe ? 1000 : 1100;
+  if (!deluxe) run.Tap(1000, '2');
+  for (int i = 0; i < servings; ++i, t += 400) {
+    run.Tap(t, '1');  // drinks
+    run.Tap(t + 100, '1');  // the first drink
+    run.Tap(t + 200, kKeyEnter);  // the cheer
+    run.Tap(t + 300, kKeyEnter);  // the room's mood
+  }
+  t -= 400;
+  run.Dump(t + 590, "after-drink.txt");
+  run.Tap(t + 600, deluxe ? '9' : kKeyEnter);  // leave, or the keeper sends the brawlers out
+  run.Tap(t + 700, kKeyEnter);  // the bill
+  run.Dump(t + 800, "after-tavern.txt");
+  run.Command(t + 850, std::string("warp town 0 ") + (deluxe ? "6 20" : "7 29"));
+  run.Tap(t + 880, kKeyNorth);
+  run.Tap(t + 1050, '3');  // waking
+  run.Tap(t + 1150, '2');  // the second member
+  run.Shot(t + 1200, "magic-house-verdict");
+  run.Tap(t + 1250, kKeyEnter);
+  run.Tap(t + 1350, '9');
+  run.Dump(t + 1450, "after-magic-house.txt");
+  run.Run(t + 1470);
+  // Deluxe recruits character 17, standard character 7; the bill is 10 Ｇ a
+  // serving and each serving takes 80 time units.
+  const std::string newcomer = deluxe ? "member 1: 17 " : "member 1: 7 ";
+  const std::string recruit = run.Read("after-recruit.txt");
+  EXPECT_EQ(LineOf(recruit, "gold ").rfind("gold 1000, members 2,", 0), 0u) << recruit;
+  EXPECT_EQ(LineOf(recruit, "member 1:").rfind(newcomer, 0), 0u) << recruit;
+  const std::string drink = run.Read("after-drink.txt");
+  EXPECT_NE(LineOf(drink, "member 1:").find(" status 8 "), std::string::npos) << drink;  // drunk
+  const std::string tavern = run.Read("after-tavern.txt");
+  EXPECT_EQ(LineOf(tavern, "gold ").rfind(deluxe ? "gold 990," : "gold 970,", 0), 0u) << tavern;
+  EXPECT_NE(tavern.find(deluxe ? ", clock 480, part of day 2\n" : ", clock 640, part of day 3\n"), std::string::npos)
+      << tavern;
+  const std::string magic = run.Read("after-magic-house.txt");
+  EXPECT_NE(LineOf(magic, "scene ").find(deluxe ? "town 0 at 6,20" : "town 0 at 7,29"), std::string::npos) << magic;
+  EXPECT_EQ(LineOf(magic, "gold ").rfind(deluxe ? "gold 987," : "gold 967,", 0), 0u) << magic;
+  EXPECT_NE(LineOf(magic, "member 1:").find(" status 0 "), std::string::npos) << magic;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FacilityRun, ::testing::Values("deluxe", "standard"));
