@@ -1,7 +1,6 @@
-// The temple and the fortune teller in the whole program: a new game, a warp
-// before the castle town's temple door, talk and (deluxe) information, then a
-// warp before the inn's door and a fortune; golden frames of each screen and
-// state dumps after each building.
+// The town facilities in the whole program: a new game, a warp before a
+// building's door, its main business; golden frames of each screen and state
+// dumps after each building.
 
 #include <gtest/gtest.h>
 
@@ -25,11 +24,12 @@ namespace fs = std::filesystem;
 
 class FacilityRun : public ::testing::TestWithParam<const char*> {};
 
-// One scripted run of the new game 1,2,3,4,5 at difficulty 1: key taps, test
-// commands, state dumps and golden shots at given frames.
+// One scripted run of a new game (1,2,3,4,5 at difficulty 1 unless named):
+// key taps, test commands, state dumps and golden shots at given frames.
 class ScriptedRun {
  public:
-  explicit ScriptedRun(const char* edition) : edition_(edition) {}
+  explicit ScriptedRun(const char* edition, const char* newGame = "1,2,3,4,5:1")
+      : edition_(edition), newGame_(newGame) {}
   void Tap(int frame, int vk) { script_ << frame << " key tap " << vk << "\n"; }
   void Command(int frame, const std::string& command) { script_ << frame << " test " << command << "\n"; }
   void Dump(int frame, const char* name) { Command(frame, "dump " + (folder_.Path() / name).string()); }
@@ -43,7 +43,7 @@ class ScriptedRun {
     const fs::path scriptFile = folder_.Path() / "script.txt";
     std::ofstream(scriptFile) << script_.str();
     std::vector<std::string> args = {"--edition", edition_, "--game", game.string(), "--frames",
-                                     std::to_string(frames), "--new-game", "1,2,3,4,5:1", "--no-encounters",
+                                     std::to_string(frames), "--new-game", newGame_, "--no-encounters",
                                      "--input", scriptFile.string()};
     for (const auto& [frame, name] : shots_)
       args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (folder_.Path() / (name + ".png")).string()});
@@ -60,6 +60,7 @@ class ScriptedRun {
 
  private:
   const char* edition_;
+  const char* newGame_;
   TempFolder folder_;
   std::ostringstream script_;
   std::vector<std::pair<int, std::string>> shots_;
@@ -246,6 +247,121 @@ TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
   const std::string sold = run.Read("after-sell.txt");
   EXPECT_EQ(LineOf(sold, "gold ").rfind(deluxe ? "gold 975," : "gold 955,", 0), 0u) << sold;
   EXPECT_EQ(LineOf(sold, "  bag ("), "") << sold;
+}
+
+// The castle town's tavern (door at (12, 28)) at night: a rumour, a willing
+// guest recruited, one serving that leaves the newcomer drunk and its bill
+// paid on leaving; then the magic house wakes the drunk member for 3 Ｇ.
+TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
+  const bool deluxe = std::string(GetParam()) == "deluxe";
+  ScriptedRun run(GetParam());
+  run.Command(50, "gold 1000");
+  run.Command(60, "time 400");  // part of day 2: the tavern is open
+  run.Command(100, "warp town 0 12 29");
+  run.Tap(130, kKeyNorth);
+  run.Tap(260, '3');  // information
+  run.Shot(350, "tavern-rumour");
+  run.Tap(400, kKeyEnter);
+  run.Tap(500, '2');  // recruiting: the hero calls
+  run.Tap(600, kKeyEnter);
+  run.Shot(700, "tavern-recruit");
+  run.Tap(710, '1');  // yes
+  run.Dump(990, "after-recruit.txt");
+  // The standard scenario offers a second willing guest: declined. Then
+  // servings of the first drink until one leaves the newcomer drunk (the
+  // standard's third brings a brawl, and the keeper sends the party out).
+  const int servings = deluxe ? 1 : 3;
+  int t = deluxe ? 1000 : 1100;
+  if (!deluxe) run.Tap(1000, '2');
+  for (int i = 0; i < servings; ++i, t += 400) {
+    run.Tap(t, '1');  // drinks
+    run.Tap(t + 100, '1');  // the first drink
+    run.Tap(t + 200, kKeyEnter);  // the cheer
+    run.Tap(t + 300, kKeyEnter);  // the room's mood
+  }
+  t -= 400;
+  run.Dump(t + 590, "after-drink.txt");
+  run.Tap(t + 600, deluxe ? '9' : kKeyEnter);  // leave, or the keeper sends the brawlers out
+  run.Tap(t + 700, kKeyEnter);  // the bill
+  run.Dump(t + 800, "after-tavern.txt");
+  run.Command(t + 850, std::string("warp town 0 ") + (deluxe ? "6 20" : "7 29"));
+  run.Tap(t + 880, kKeyNorth);
+  run.Tap(t + 1050, '3');  // waking
+  run.Tap(t + 1150, '2');  // the second member
+  run.Shot(t + 1200, "magic-house-verdict");
+  run.Tap(t + 1250, kKeyEnter);
+  run.Tap(t + 1350, '9');
+  run.Dump(t + 1450, "after-magic-house.txt");
+  run.Run(t + 1470);
+  // Deluxe recruits character 17, standard character 7; the bill is 10 Ｇ a
+  // serving and each serving takes 80 time units.
+  const std::string newcomer = deluxe ? "member 1: 17 " : "member 1: 7 ";
+  const std::string recruit = run.Read("after-recruit.txt");
+  EXPECT_EQ(LineOf(recruit, "gold ").rfind("gold 1000, members 2,", 0), 0u) << recruit;
+  EXPECT_EQ(LineOf(recruit, "member 1:").rfind(newcomer, 0), 0u) << recruit;
+  const std::string drink = run.Read("after-drink.txt");
+  EXPECT_NE(LineOf(drink, "member 1:").find(" status 8 "), std::string::npos) << drink;  // drunk
+  const std::string tavern = run.Read("after-tavern.txt");
+  EXPECT_EQ(LineOf(tavern, "gold ").rfind(deluxe ? "gold 990," : "gold 970,", 0), 0u) << tavern;
+  EXPECT_NE(tavern.find(deluxe ? ", clock 480, part of day 2\n" : ", clock 640, part of day 3\n"), std::string::npos)
+      << tavern;
+  const std::string magic = run.Read("after-magic-house.txt");
+  EXPECT_NE(LineOf(magic, "scene ").find(deluxe ? "town 0 at 6,20" : "town 0 at 7,29"), std::string::npos) << magic;
+  EXPECT_EQ(LineOf(magic, "gold ").rfind(deluxe ? "gold 987," : "gold 967,", 0), 0u) << magic;
+  EXPECT_NE(LineOf(magic, "member 1:").find(" status 0 "), std::string::npos) << magic;
+}
+
+// The first audience through the castle's hall door (at (15, 5)) in scenario
+// 1,1,1,1,1, where the king is at home: the ruler speaks, scenario flag 0 is
+// set and the kingdom's sword, shield and armour and 100 Ｇ are given once; the
+// party stands below the castle gate afterwards.
+TEST_P(FacilityRun, TheFirstAudienceInTheHall) {
+  ScriptedRun run(GetParam(), "1,1,1,1,1:1");
+  run.Command(100, "warp town 0 15 6");
+  run.Tap(130, kKeyNorth);
+  run.Tap(300, '1');  // talk
+  run.Shot(350, "hall-audience");
+  for (int f = 400; f <= 900; f += 100) run.Tap(f, kKeyEnter);  // the speech and the rewards
+  run.Dump(1000, "after-hall.txt");
+  run.Run(1020);
+  const std::string after = run.Read("after-hall.txt");
+  EXPECT_NE(LineOf(after, "scene ").find("town 0 at 15,10"), std::string::npos) << after;
+  EXPECT_EQ(LineOf(after, "story flags set").rfind("story flags set 0 ", 0), 0u) << after;
+  EXPECT_EQ(LineOf(after, "gold ").rfind("gold 100,", 0), 0u) << after;
+  const std::string bag = LineOf(after, "  bag (3):");
+  for (const char* row : {" #452 ", " #453 ", " #454 "}) EXPECT_NE(bag.find(row), std::string::npos) << after;
+}
+
+// Town 7's hidden chest (deluxe at (9, 7), standard (18, 19)) holds sealed
+// scrolls: found from two cells below and taken; then the castle town's
+// priest, talked to, unseals every sealed scroll among the belongings.
+TEST_P(FacilityRun, SealedScrollsFromAChestUnsealedAtTheTemple) {
+  const bool deluxe = std::string(GetParam()) == "deluxe";
+  ScriptedRun run(GetParam());
+  run.Command(100, std::string("warp town 7 ") + (deluxe ? "9 9" : "18 21"));
+  run.Tap(130, kKeyNorth);  // the chest is found
+  run.Tap(300, kKeyEnter);
+  run.Tap(400, kKeyNorth);  // onto it: everything is taken
+  for (int f = 550; f <= 850; f += 100) run.Tap(f, kKeyEnter);
+  run.Dump(950, "after-chest.txt");
+  run.Command(1000, std::string("warp town 0 ") + (deluxe ? "5 29" : "13 20"));
+  run.Tap(1030, kKeyNorth);
+  run.Tap(1200, '1');  // talk
+  run.Shot(1290, "temple-unsealed");
+  for (int f = 1300; f <= 1500; f += 100) run.Tap(f, kKeyEnter);
+  run.Tap(1600, '9');
+  run.Dump(1700, "after-temple.txt");
+  run.Run(1720);
+  const std::string chest = run.Read("after-chest.txt");
+  const std::string temple = run.Read("after-temple.txt");
+  // The four scrolls of the chest, sealed (state 17), then unsealed (16).
+  const std::string sealed = LineOf(chest, "  bag (4):");
+  EXPECT_NE(sealed.find(" s17 "), std::string::npos) << chest;
+  EXPECT_EQ(sealed.find(" s16 "), std::string::npos) << chest;
+  EXPECT_NE(LineOf(temple, "scene ").find(deluxe ? "town 0 at 5,29" : "town 0 at 13,20"), std::string::npos) << temple;
+  const std::string unsealed = LineOf(temple, "  bag (4):");
+  EXPECT_NE(unsealed.find(" s16 "), std::string::npos) << temple;
+  EXPECT_EQ(unsealed.find(" s17 "), std::string::npos) << temple;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FacilityRun, ::testing::Values("deluxe", "standard"));

@@ -95,6 +95,13 @@ void PrintParty() {
   std::printf("slots");
   for (int s = 0; s < PartySlotCount; ++s) std::printf(" %d", PartyMember(s));
   std::printf("\ngold %d, members %d, followers %d\n", g_PartyRecord.gold, PartyCount(), FollowerCount());
+  for (int s = 0; s < PartySlotCount; ++s) {
+    const int id = PartyMember(s);
+    const UnitRecord* u = id != NoPartySlot ? GetCharaUnit(id) : nullptr;
+    if (u == nullptr) continue;
+    std::printf("member %d: %d hp %d/%d mp %d/%d status %d morale %d\n", s, id, u->working[ValHp],
+                u->working[ValMaxHp], u->working[ValMp], u->working[ValMaxMp], u->status, u->morale);
+  }
 }
 
 // One hash per part of a save of the running records: equal after a save

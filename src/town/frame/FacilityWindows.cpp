@@ -5,9 +5,14 @@
 
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/common/TaskScheduler.h"
 #include "engine/text/TextStore.h"
+#include "ui/message/MessageWindow.h"
 
 namespace {
+
+constexpr int kMessageKindPlain = 7;   // at (264, 120), the keeper's window
+constexpr int kPictureMessageSize = 4;  // the left 96 pixels left to the picture
 
 SpriteHandle* g_portraitFrame = nullptr;
 SpriteHandle* g_portraitPicture = nullptr;
@@ -54,6 +59,14 @@ void ClosePortraitMessage() {
 int IsPortraitMessageOpen() { return g_portraitFrame != nullptr ? 1 : 0; }
 
 const char* PortraitMessageText() { return g_portraitText.c_str(); }
+
+void SayBesidePicture(const char* text) {
+  int result = 0;
+  MessageRequest request;
+  if (!ShowMessage(InitMessageRequest(&request, kMessageKindPlain, 0, kPictureMessageSize, text, 2, 0, 0, &result)))
+    return;
+  while (result != 0 && IsMessageWindowOpen()) WaitFrames(1);
+}
 
 void ShowFacilityTitle(int backgroundCell, const char* name) {
   if (g_title == nullptr) CreateSprite(&g_title);

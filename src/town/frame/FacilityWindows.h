@@ -33,6 +33,12 @@ int IsPortraitMessageOpen();
 // The text on show, as wrapped (empty when none).
 const char* PortraitMessageText();
 
+// Shows the text in the plain message window at the keeper's place, sized so
+// that the text stands clear of the picture the caller shows at
+// (PortraitPictureX, PortraitPictureY); waits for a key and for the window
+// to close.
+void SayBesidePicture(const char* text);
+
 // The facility's background (deluxe id) with its name centred over it.
 void ShowFacilityTitle(int backgroundCell, const char* name);
 void RemoveFacilityTitle();

@@ -447,6 +447,7 @@ void Recruiting() {
     CloseCaptionWindow();
     DestroySprite(&label);
     HideProfilePanel();
+    WaitFrames(1);  // the tavern menu that may follow does not read the answer's key again
     if (answer != 1) {
       entry = NextRecruitable(entry + 1);
       continue;

@@ -78,7 +78,8 @@ void HidePriest() { DestroySprite(&g_priest); }
 void Say(const std::string& text, bool priest) {
   if (priest) ShowPriest();
   else HidePriest();
-  ShowMessageWait(kMessageKindPlain, 0, text.c_str());
+  if (priest) SayBesidePicture(text.c_str());
+  else ShowMessageWait(kMessageKindPlain, 0, text.c_str());
 }
 
 void PlayAndWait(int sound) {

@@ -124,4 +124,35 @@ TEST_F(StoreScreenTest, BuyIntoTheBelongingsThenLeave) {
   EXPECT_EQ(block.running, 0);
 }
 
+// A hand weapon bought for a member asks which hand takes it; the second
+// weapon slot takes it at once and the belongings stay as they were.
+TEST_F(StoreScreenTest, AHandWeaponForAMemberAsksWhichSlot) {
+  ScreenDriver d(1);
+  Part(0);
+  g_PartyRecord.gold = 1000;
+  AddTownStock(0, CreateItemInstance(ItemKindWeapon, kSword, ItemStateEquipment, 0));
+  const int held = g_ItemContainers.partyItems.Count();
+  FacilityBlock block{FacilityStore4, 1};
+  StartFacility(&block);
+  d.Frames(5);
+  d.Pick(1, 40, 122);  // buy
+  d.Frames(5);
+  d.Pick(1, 402, 122);
+  d.Pick(1, 402, 122);
+  d.Frames(5);
+  d.Pick(1, 450, 122);  // the hero
+  d.Frames(5);
+  ExpectGolden("tests/town/store/golden", Golden("slot"), d.rig().LastFrameRgb());
+  d.Pick(2, 402, 154);  // the second weapon slot
+  d.Frames(5);
+  EXPECT_EQ(g_PartyRecord.gold, 850);
+  EXPECT_EQ(g_ItemContainers.partyItems.Count(), held);
+  EXPECT_STREQ(ServiceRoomLine(), "どれにするんだい？");  // back at the goods list
+  d.Pick(9, 450, 410);
+  d.Frames(5);
+  d.Pick(9, 40, 282);
+  for (int i = 0; i < 100 && block.running != 0; ++i) d.Frame();
+  EXPECT_EQ(block.running, 0);
+}
+
 }  // namespace

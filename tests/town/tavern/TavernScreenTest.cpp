@@ -104,6 +104,9 @@ TEST_F(TavernScreenTest, TheClosedDoorByPartOfDay) {
     d.Frames(3);
     if (c.keeper != nullptr) EXPECT_STREQ(PortraitMessageText(), c.keeper);
     else EXPECT_EQ(IsPortraitMessageOpen(), 0);
+    if (c.keeper != nullptr)
+      ExpectGolden("tests/town/tavern/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-closed",
+                   d.rig().LastFrameRgb());
     EXPECT_EQ(block.running, 1);
     d.PressEnter();
     for (int i = 0; i < 20 && block.running != 0; ++i) d.Frame();
