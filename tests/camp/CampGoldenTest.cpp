@@ -55,7 +55,7 @@ class CampGolden : public CampScreenFixture {
 };
 
 TEST_F(CampGolden, CampMenuStatusAndSleep) {
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartCampScreen(&block), 1);
   d.Frames(3);
@@ -73,7 +73,7 @@ TEST_F(CampGolden, EquipmentSlotsAndTheItemChoiceWithMarks) {
   HoldWeapon(3, 2);
   HoldWeapon(5, 4);
   Weapons.Rows[5].AttackBase = 1;
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartEquipScreen(&block), 1);
   d.Frames(2);
@@ -90,7 +90,7 @@ TEST_F(CampGolden, BelongingsListsAndActions) {
   HoldWeapon(3, 2);
   HoldItem(224);
   std::memcpy(Items.Rows[224].Name, "Herb", 4);
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartBelongingsScreen(&block), 1);
   d.Frames(2);
@@ -106,7 +106,7 @@ TEST_F(CampGolden, BelongingsListsAndActions) {
 
 TEST_F(CampGolden, UseScreenLists) {
   HoldItem(224);
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartUseScreen(&block), 1);
   d.Frames(2);
@@ -120,7 +120,7 @@ TEST_F(CampGolden, KeysListCalendarAndKeysView) {
   SetUpKeys(3);
   HoldKeys({1, 2});
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     ScreenTaskBlock block = ClearedScreenBlock();
     ASSERT_EQ(StartKeysList(&block), 1);
     Shot(d, "keys-list");
@@ -128,7 +128,7 @@ TEST_F(CampGolden, KeysListCalendarAndKeysView) {
     DestroySprite(&CampTitleSprite);
   }
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     g_GameHeader.monthsPerYear = 13;
     g_GameHeader.daysPerMonth = 24;
     g_GameHeader.unitsPerDay = 800;
@@ -141,7 +141,7 @@ TEST_F(CampGolden, KeysListCalendarAndKeysView) {
     KillAllTasks();
     DestroySprite(&CampTitleSprite);
   }
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartBelongingsScreen(&block), 1);
   d.Frames(2);
@@ -152,7 +152,7 @@ TEST_F(CampGolden, KeysListCalendarAndKeysView) {
 TEST_F(CampGolden, LettersListAndAnOpenLetter) {
   ResetLetters();
   for (int i = 0; i < 3; ++i) QueueSentLetter(CreateLetter(0, "Hero", "Mia", "様", "Dear Hero, we are well."));
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartBelongingsScreen(&block), 1);
   d.Frames(2);
@@ -164,7 +164,7 @@ TEST_F(CampGolden, LettersListAndAnOpenLetter) {
 
 TEST_F(CampGolden, TidyQuestionAndDismissalConfirmation) {
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     TidyBlock tidy{};
     ASSERT_NE(InventoryTidy(&tidy), 0);
     tidy.phase = TidyPhaseAsking;
@@ -174,7 +174,7 @@ TEST_F(CampGolden, TidyQuestionAndDismissalConfirmation) {
     KillAllTasks();
     CloseCaptionWindow();
   }
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   std::int32_t state = 1, chara = -1, slot = -1;
   camp::DismissBlock block{&state, &chara, &slot, 0, 0, nullptr};
   ASSERT_EQ(camp::StartDismissCompanion(&block), 1);

@@ -159,7 +159,7 @@ TEST_F(TravelRecordTest, QuittingToTheTitleAutosavesOnlyWhenItShould) {
 #endif
     GameOverPending = c.gameOver;
     const int before = Saves();
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     LendGameFolder(game);
     ScreenTaskBlock block = ClearedScreenBlock();
     ASSERT_EQ(StartTravelRecord(&block), 1);
@@ -198,7 +198,7 @@ TEST_F(TravelRecordTest, GoldenFramesOfTheMenuTheBlinkTheQuestionsTheRenameAndAF
   g_GameHeader.autoSave = 1;
 #endif
   const std::filesystem::path game = std::filesystem::current_path();
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   LendGameFolder(game);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartTravelRecord(&block), 1);
