@@ -1,5 +1,6 @@
 // Golden frames of the camp's screens in their main states, one set per
-// edition, over the sample bitmaps (keyboard mode).
+// edition, over the sample bitmaps: keyboard mode, and mouse mode (and
+// deluxe's both-inputs mode) for the main menus.
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,43 @@ TEST_F(CampGolden, TidyQuestionAndDismissalConfirmation) {
   Shot(d, "dismiss-choose");
   d.Pick(2, 402, 154);
   Shot(d, "dismiss-confirm");
+}
+
+// In mouse mode the rows show their plain frames and the row under the
+// pointer its hover look; the screens are opened by clicks.
+TEST_F(CampGolden, MouseModeCampMenuStatusEquipmentAndBelongings) {
+  HoldWeapon(3, 2);
+  HoldItem(224);
+  ScreenDriver d(0, true);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartCampScreen(&block), 1);
+  d.Frames(3);
+  d.rig().Frame({menutest::MoveTo(464, 200)});  // over 所持品
+  Shot(d, "mouse-camp-menu");
+  d.Pick(1, 450, 122);
+  Shot(d, "mouse-status");
+  d.Pick(9, 504, 520);
+  d.Pick(2, 450, 154);
+  d.Pick(1, 450, 122);
+  Shot(d, "mouse-equip-slots");
+  for (int i = 0; i < 3; ++i) {  // the group, the members, the equipment screen
+    d.Pick(9, 450, 410);
+    d.Frames(30);  // two clicks on one place in quick succession would be a double click
+  }
+  d.Pick(3, 450, 186);
+  d.Frames(30);
+  d.Pick(3, 450, 186);
+  Shot(d, "mouse-belongings-items");
+}
+
+// Deluxe's third control mode: keys and the mouse both, the key hints shown.
+TEST_F(CampGolden, BothInputsModeCampMenu) {
+  if (!IsDeluxe) GTEST_SKIP() << "two control modes";
+  ScreenDriver d(2, true);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartCampScreen(&block), 1);
+  d.Frames(3);
+  Shot(d, "both-camp-menu");
 }
 
 }  // namespace
