@@ -1,9 +1,10 @@
 // The camp's settings and travel record in a whole program through orv-run:
 // a new game, the settings changed (messages fastest, music off, the
-// keyboard alone) and left, the hero's stance changed,
-// the game saved, the hero renamed and saved, the slot loaded again and the
-// game quit to the title; state dumps after each step, and orv-scenario
-// reading the slot back. The same script twice gives the same frames.
+// keyboard alone) and left, the hero's stance changed, the game saved, the
+// hero renamed and saved, the slot loaded again, a look at the field's map,
+// and the game quit to the title; state dumps after each step, and
+// orv-scenario reading the slot back. The same script twice gives the same
+// frames.
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,14 @@ TEST_P(CampRecordRun, SettingsSaveRenameLoadAndQuit) {
     s.Tap(Pad(1), 120);  // ロードする
     s.Line("test dump " + (out / "loaded.txt").string(), 10);
     s.Shot("after-load");
+    s.Tap(Pad(9), 20);  // the camp menu
+    s.Tap(Pad(9), 60);  // the field
+    s.Tap(Pad(5), 60);  // the field's map
+    s.Shot("map");
+    s.Tap(Pad(9), 60);  // back on the field
+    s.Shot("field");
+    s.Tap(Pad(9), 40);  // the camp again
+    s.Tap(Pad(8), 30);  // 旅の記録
     s.Tap(Pad(4), 20);  // ゲーム終了
     s.Tap(Pad(1), 120);  // 終了: to the title
     s.Shot("title");
