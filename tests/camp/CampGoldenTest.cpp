@@ -1,5 +1,6 @@
 // Golden frames of the camp's screens in their main states, one set per
-// edition, over the sample bitmaps (keyboard mode).
+// edition, over the sample bitmaps: keyboard mode, and mouse mode (and
+// deluxe's both-inputs mode) for the main menus.
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ class CampGolden : public CampScreenFixture {
 };
 
 TEST_F(CampGolden, CampMenuStatusAndSleep) {
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartCampScreen(&block), 1);
   d.Frames(3);
@@ -73,7 +74,7 @@ TEST_F(CampGolden, EquipmentSlotsAndTheItemChoiceWithMarks) {
   HoldWeapon(3, 2);
   HoldWeapon(5, 4);
   Weapons.Rows[5].AttackBase = 1;
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartEquipScreen(&block), 1);
   d.Frames(2);
@@ -90,7 +91,7 @@ TEST_F(CampGolden, BelongingsListsAndActions) {
   HoldWeapon(3, 2);
   HoldItem(224);
   std::memcpy(Items.Rows[224].Name, "Herb", 4);
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartBelongingsScreen(&block), 1);
   d.Frames(2);
@@ -106,7 +107,7 @@ TEST_F(CampGolden, BelongingsListsAndActions) {
 
 TEST_F(CampGolden, UseScreenLists) {
   HoldItem(224);
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartUseScreen(&block), 1);
   d.Frames(2);
@@ -120,7 +121,7 @@ TEST_F(CampGolden, KeysListCalendarAndKeysView) {
   SetUpKeys(3);
   HoldKeys({1, 2});
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     ScreenTaskBlock block = ClearedScreenBlock();
     ASSERT_EQ(StartKeysList(&block), 1);
     Shot(d, "keys-list");
@@ -128,7 +129,7 @@ TEST_F(CampGolden, KeysListCalendarAndKeysView) {
     DestroySprite(&CampTitleSprite);
   }
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     g_GameHeader.monthsPerYear = 13;
     g_GameHeader.daysPerMonth = 24;
     g_GameHeader.unitsPerDay = 800;
@@ -141,7 +142,7 @@ TEST_F(CampGolden, KeysListCalendarAndKeysView) {
     KillAllTasks();
     DestroySprite(&CampTitleSprite);
   }
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartBelongingsScreen(&block), 1);
   d.Frames(2);
@@ -152,7 +153,7 @@ TEST_F(CampGolden, KeysListCalendarAndKeysView) {
 TEST_F(CampGolden, LettersListAndAnOpenLetter) {
   ResetLetters();
   for (int i = 0; i < 3; ++i) QueueSentLetter(CreateLetter(0, "Hero", "Mia", "様", "Dear Hero, we are well."));
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartBelongingsScreen(&block), 1);
   d.Frames(2);
@@ -164,7 +165,7 @@ TEST_F(CampGolden, LettersListAndAnOpenLetter) {
 
 TEST_F(CampGolden, TidyQuestionAndDismissalConfirmation) {
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     TidyBlock tidy{};
     ASSERT_NE(InventoryTidy(&tidy), 0);
     tidy.phase = TidyPhaseAsking;
@@ -174,7 +175,7 @@ TEST_F(CampGolden, TidyQuestionAndDismissalConfirmation) {
     KillAllTasks();
     CloseCaptionWindow();
   }
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   std::int32_t state = 1, chara = -1, slot = -1;
   camp::DismissBlock block{&state, &chara, &slot, 0, 0, nullptr};
   ASSERT_EQ(camp::StartDismissCompanion(&block), 1);
@@ -182,6 +183,43 @@ TEST_F(CampGolden, TidyQuestionAndDismissalConfirmation) {
   Shot(d, "dismiss-choose");
   d.Pick(2, 402, 154);
   Shot(d, "dismiss-confirm");
+}
+
+// In mouse mode the rows show their plain frames and the row under the
+// pointer its hover look; the screens are opened by clicks.
+TEST_F(CampGolden, MouseModeCampMenuStatusEquipmentAndBelongings) {
+  HoldWeapon(3, 2);
+  HoldItem(224);
+  ScreenDriver d(0, true);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartCampScreen(&block), 1);
+  d.Frames(3);
+  d.rig().Frame({menutest::MoveTo(464, 200)});  // over 所持品
+  Shot(d, "mouse-camp-menu");
+  d.Pick(1, 450, 122);
+  Shot(d, "mouse-status");
+  d.Pick(9, 504, 520);
+  d.Pick(2, 450, 154);
+  d.Pick(1, 450, 122);
+  Shot(d, "mouse-equip-slots");
+  for (int i = 0; i < 3; ++i) {  // the group, the members, the equipment screen
+    d.Pick(9, 450, 410);
+    d.Frames(30);  // two clicks on one place in quick succession would be a double click
+  }
+  d.Pick(3, 450, 186);
+  d.Frames(30);
+  d.Pick(3, 450, 186);
+  Shot(d, "mouse-belongings-items");
+}
+
+// Deluxe's third control mode: keys and the mouse both, the key hints shown.
+TEST_F(CampGolden, BothInputsModeCampMenu) {
+  if (!IsDeluxe) GTEST_SKIP() << "two control modes";
+  ScreenDriver d(2, true);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartCampScreen(&block), 1);
+  d.Frames(3);
+  Shot(d, "both-camp-menu");
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 #include "SampleData.h"
 #include "ScreenDriver.h"
+#include "battle/notes/MapNotes.h"
+#include "camp/map/MapScreen.h"
 #include "camp/screen/CampScreen.h"
+#include "camp/tactics/TacticsScreen.h"
 #include "camp/screen/CampWords.h"
 #include "camp/use/UseOutsideBattle.h"
 #include "edition/Edition.h"
@@ -26,6 +29,7 @@
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/letters/Letters.h"
+#include "world/records/ScenarioHeader.h"
 #include "world/lists/ItemLists.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -89,6 +93,30 @@ class CampTestScreen : public ::testing::Test {
     }
     return bell;
   }
+  // Map notes: none, one, or five of which the last holds 400 bytes.
+  static void FillNotes(int count) {
+    ClearMapNotes();
+    for (int i = 0; i < count; ++i) {
+      MapNote note;
+      note.year = 1000;
+      note.month = 1;
+      note.day = static_cast<std::int16_t>(i + 1);
+      const std::string text = i == 4 ? std::string(400, 'x') : "A note of the journey " + std::to_string(i);
+      note.text.assign(text.begin(), text.end());
+      note.text.push_back('\0');
+      AddMapNote(note);
+    }
+  }
+  // The companions' liking for each other and the hero, and their morale.
+  static void SetCompanionMoods() {
+    for (int s = 1; s < PartyCount(); ++s) {
+      UnitRecord* u = GetPartyUnit(s);
+      if (u == nullptr) continue;
+      u->morale = static_cast<std::uint8_t>(s == 1 ? 180 : 40);
+      for (int t = 0; t < PartyCount(); ++t)
+        if (t != s) u->relation[PartyMember(t)] = static_cast<std::uint8_t>(s == 1 ? 190 : 20);
+    }
+  }
   TempFolder tables_;
 };
 
@@ -128,6 +156,75 @@ TEST_F(CampTestScreen, TheKeyHintBellGoesFromTheBelongingsThroughTheKeysListToTh
   EXPECT_EQ(block.KeysChoice, 1000 + lock);
   EXPECT_EQ(ItemState(bell), ItemStateItem);  // the bell is never used up
   ResetLetters();
+}
+
+// The tactics screen's pages over the generated scenario: the conversation
+// and the map notes (deluxe), each opened from the camp and left again, for
+// no note, one note and five notes with a long one; the map lists only the
+// places the party visited.
+TEST_F(CampTestScreen, TacticsPagesAndTheMapOverTheGeneratedScenario) {
+  FillParty();
+  ASSERT_GE(PartyCount(), 3);
+  SetCompanionMoods();
+  const MapNoteList savedNotes = g_MapNotes;
+  for (int notes : {0, 1, 5}) {
+    SCOPED_TRACE(notes);
+    FillNotes(notes);
+    ScreenDriver d(1);
+    ScreenTaskBlock block{};
+    block.Running = 1;
+    block.ResultCode = -1;
+    ASSERT_EQ(StartCampScreen(&block), 1);
+    d.Frames(3);
+    d.Pick(6, 450, 282);  // 作戦
+    if constexpr (IsDeluxe) {
+      char keys[16];
+      TacticsMenuKeys(keys);
+      EXPECT_EQ(std::string(keys).find('4') != std::string::npos, notes > 0) << keys;  // 情報確認 with notes only
+      d.Pick(TacticsConversation, 0, 0);
+      EXPECT_EQ(SubScreenState, TacticsConversation);
+      d.Pick(1, 0, 0);  // the first topic: a member speaks
+      d.Frames(200);
+      d.Pick(9, 0, 0);
+      d.Frames(5);
+      ASSERT_EQ(SubScreenState, TacticsMenu);
+      if (notes > 0) {
+        d.Pick(TacticsInformation, 0, 0);
+        d.Frames(5);
+        EXPECT_EQ(SubScreenState, TacticsInformation);
+        if (notes == 5) {
+          g_MapNotes.current = 0;
+          for (int i = 0; i < 4; ++i) {  // "+" up to the long note
+            d.rig().Frame({menutest::KeyDown(107)});
+            d.rig().Frame({menutest::KeyUp(107)});
+            d.Frames(2);
+          }
+          EXPECT_EQ(g_MapNotes.current, 4);
+        }
+        d.Pick(9, 0, 0);
+        d.Frames(5);
+        EXPECT_EQ(SubScreenState, TacticsMenu);
+      }
+      EXPECT_EQ(static_cast<int>(g_MapNotes.notes.size()), notes);
+    }
+    d.Pick(9, 0, 0);  // the camp menu
+    d.Pick(9, 0, 0);  // キャンプ終了
+    d.RunWhile(block, 300);
+    EXPECT_EQ(block.Running, 0);
+  }
+  g_MapNotes = savedNotes;
+
+  // Visited and unvisited places.
+  ASSERT_GE(g_ScenarioHeader.towns.size(), 2u);
+  for (TownRecord& t : g_ScenarioHeader.towns) t.visited = 0;
+  g_ScenarioHeader.towns[1].visited = 1;
+  const std::vector<MapPlace> places = MapPlaces(MapModeLook);
+  ASSERT_FALSE(places.empty());
+  for (const MapPlace& p : places) {
+    if (p.kind == MapPlaceTown) {
+      EXPECT_EQ(p.index, 1);
+    }
+  }
 }
 
 }  // namespace

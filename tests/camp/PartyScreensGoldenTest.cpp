@@ -64,7 +64,7 @@ class PartyScreensGolden : public CampScreenFixture {
 
 TEST_F(PartyScreensGolden, SettingsPagesInEachModeAndFromTheBattle) {
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     ScreenTaskBlock block = ClearedScreenBlock();
     ASSERT_EQ(StartSettingsScreen(&block), 1);
     d.Frames(2);
@@ -77,14 +77,14 @@ TEST_F(PartyScreensGolden, SettingsPagesInEachModeAndFromTheBattle) {
     Shot(d, "settings-keys-menu");
   }
   {
-    ScreenDriver d(0);
+    ScreenDriver d(0, true);
     ScreenTaskBlock block = ClearedScreenBlock();
     ASSERT_EQ(StartSettingsScreen(&block), 1);
     d.Frames(2);
     Shot(d, "settings-main-mouse");
   }
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     ScreenTaskBlock block = ClearedScreenBlock();
     block.Mode = 1;  // from the battle: no control row
     ASSERT_EQ(StartSettingsScreen(&block), 1);
@@ -95,7 +95,7 @@ TEST_F(PartyScreensGolden, SettingsPagesInEachModeAndFromTheBattle) {
 
 TEST_F(PartyScreensGolden, TacticsMenuFormationAndPartyOrder) {
   AddMember(2, 7, "Kai");
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartTacticsScreen(&block), 1);
   d.Frames(2);
@@ -111,7 +111,7 @@ TEST_F(PartyScreensGolden, TacticsMenuFormationAndPartyOrder) {
 
 TEST_F(PartyScreensGolden, ConversationTopicsAndASpokenLine) {
   if (!IsDeluxe) GTEST_SKIP() << "no conversation";
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
   ASSERT_EQ(StartTacticsScreen(&block), 1);
   d.Frames(2);
@@ -137,13 +137,13 @@ TEST_F(PartyScreensGolden, InformationCheckNoneANoteAndTheDeleteQuestion) {
     d.Frames(3);
   };
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     start(d);
     Shot(d, "info-none");
   }
   AddNote("The bridge to the east is out.");
   AddNote("A locked door on the third floor of the tower; the key lies with the smith.");
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   start(d);
   Shot(d, "info-note");
   Key(d, 1);

@@ -17,7 +17,9 @@
 
 class ScreenDriver {
  public:
-  explicit ScreenDriver(int mode) : rig_(mode), mode_(mode) {}
+  // `campArt`: over the bitmaps of the cells only the camp's screens show
+  // (their golden frames).
+  explicit ScreenDriver(int mode, bool campArt = false) : rig_(mode, campArt), mode_(mode) {}
   // The screens' own sprites go with the display they were made on.
   ~ScreenDriver() {
     KillAllTasks();

@@ -85,6 +85,42 @@ TEST(CellManifestTest, EditionCounts) {
   EXPECT_EQ(deluxeOnly, 7423);
 }
 
+// The placeholders of the camp's screens have the sizes their layouts place
+// (the standard rows share the deluxe rows' rectangles): each lies whole on
+// the 1024 x 768 screen where the screen puts it.
+TEST(CellManifestTest, CampScreenCellsHaveTheirLayoutsSizes) {
+  const EditionCellTables deluxe = DeriveEditionTables(Manifest(), true);
+  struct Case {
+    int first, last, w, h, x, y;
+    const char* what;
+  } cases[] = {
+      {2916, 2916, 1024, 424, 0, 32, "status title"},
+      {2917, 2917, 1024, 424, 0, 32, "camp title"},
+      {2919, 2919, 1024, 736, 0, 32, "map title"},
+      {2920, 2920, 448, 512, 288, 104, "letter paper"},
+      {2930, 2930, 576, 248, 288, 104, "note frame"},
+      {2931, 2931, 592, 352, 216, 191, "formation frame"},
+      {2867, 2899, 28, 28, 778, 362, "menu frames and the settings' value buttons"},
+      {2900, 2901, 28, 28, 920, 700, "page buttons"},
+      {2932, 2951, 32, 32, 912, 480, "weapon class icons of the status page"},
+      {3006, 3006, 16, 16, 1004, 700, "party marker"},
+      {3012, 3012, 16, 16, 1004, 700, "place marker"},
+      {3049, 3051, 32, 32, 432, 352, "compare marks"},
+      {3058, 3065, 48, 24, 912, 360, "chart markers"},
+      {53, 61, 8, 8, 696, 712, "map colours"},
+      {3594, 3594, 80, 88, 48, 104, "portrait"},
+  };
+  for (const Case& c : cases)
+    for (int cell = c.first; cell <= c.last; ++cell) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(cell));
+      const EditionCellRow& r = deluxe.cells[static_cast<std::size_t>(cell)];
+      EXPECT_EQ(r.right - r.left, c.w);
+      EXPECT_EQ(r.bottom - r.top, c.h);
+      EXPECT_LE(c.x + c.w, 1024);
+      EXPECT_LE(c.y + c.h, 768);
+    }
+}
+
 // A standard id is the deluxe id less the deluxe-only rows below it; the
 // figure rows that the standard table lists in place of deluxe rows 6532-7701
 // count as moved there.

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
   PrintCast();
   if (args.loadSlot < 0) PrintRosterRun();
   PrintParty();
+  if (args.loadSlot >= 0) PrintSlotSummary(args.loadSlot);
   PrintCampState();
   PrintStory();
   PrintWorlds();

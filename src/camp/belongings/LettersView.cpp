@@ -50,7 +50,9 @@ constexpr int LetterFont = 7;
 constexpr int AddresseeX = 336, AddresseeY = 168;
 constexpr int BodyX = 352, BodyY = 200;
 constexpr int SenderX = 512, SenderY = 376;
-constexpr int TextPriority = 1001;
+// The letter's texts and its two options lie on the paper: they cover it.
+constexpr int TextPriority = 999;
+constexpr int OptionPriority = 998;
 constexpr int KeysRowX = 378;
 
 // The page and the letter chosen (both -1 none), kept while a letter is read.
@@ -192,7 +194,7 @@ int ReadLetter() {
   const RowPos rows[MenuRowCount] = {{-1, -1}, {376, 410}, {-1, -1}, {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {536, 410}};
   const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "閉じる"};
-  DrawOptionMenu("19", "", rows, texts);
+  DrawOptionMenuTexts("19", rows, texts, OptionPriority);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption("19", rows, texts, nullptr);

@@ -5,6 +5,8 @@
 
 #include "battle/notes/MapNotes.h"
 #include "shell/GameHeader.h"
+#include "shell/dump/DumpText.h"
+#include "shell/save/ScenarioSlots.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 
@@ -37,4 +39,16 @@ void PrintCampState() {
   std::printf("[notes]\n");
   std::printf("notes %zu, counter %d, current %d\n", g_MapNotes.notes.size(), g_MapNotes.count,
               g_MapNotes.current);
+}
+
+void PrintSlotSummary(int slot) {
+  std::printf("[slot]\n");
+  const ScenarioSlot* summary = slot >= 0 && slot < ScenarioSlotCount ? &g_ScenarioSlots[slot] : nullptr;
+  if (summary == nullptr) {
+    std::printf("slot %d has no summary\n", slot);
+    return;
+  }
+  std::printf("slot %d hero %s, level %d, saves %d\n", slot,
+              DumpText(summary->heroName, sizeof summary->heroName).c_str(), summary->heroLevel,
+              summary->saveCount);
 }

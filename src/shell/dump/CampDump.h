@@ -3,3 +3,6 @@
 // party order, the options, and the map notes' count and current index.
 
 void PrintCampState();
+// The summary of a save slot as the system file holds it: the hero's name
+// and level, and how many times the slot was saved.
+void PrintSlotSummary(int slot);

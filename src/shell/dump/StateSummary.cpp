@@ -17,6 +17,7 @@
 #include "shell/EpilogueTables.h"
 #include "shell/PersistentData.h"
 #include "shell/ending/EpilogueRules.h"
+#include "shell/dump/CampDump.h"
 #include "shell/dump/CastDump.h"
 #include "shell/dump/DumpText.h"
 #include "shell/dump/EventDump.h"
@@ -203,6 +204,7 @@ void PrintPlaySummary() {
   PrintLocation();
   PrintCast();
   PrintParty();
+  PrintCampState();
   PrintWorlds();
   PrintDungeons();
   PrintTowns();

@@ -150,7 +150,7 @@ TEST_F(MapScreenRun, KeysPagesAndTheWarpToTheSelectedPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     LocationKind = LocationTown;
     Open(d, MapModeWarp);
     std::vector<int> keys = c.keys;
@@ -170,7 +170,7 @@ TEST_F(MapScreenRun, KeysPagesAndTheWarpToTheSelectedPlace) {
 TEST_F(MapScreenRun, LeavingOrOnlyLookingMovesNobody) {
   for (int mode : {MapModeLook, MapModeWarp}) {
     SCOPED_TRACE(mode);
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     Open(d, mode);
     Key(d, Keypad(2));
     Key(d, Keypad(0));
@@ -188,7 +188,7 @@ TEST_F(MapScreenRun, LeavingOrOnlyLookingMovesNobody) {
 // With the mouse nothing is selected at first, so "決定" is not offered
 // until a row is clicked.
 TEST_F(MapScreenRun, TheMouseSelectsARowBeforeDecideIsOffered) {
-  ScreenDriver d(0);
+  ScreenDriver d(0, true);
   Open(d, MapModeWarp);
   Click(d, 920 + 14, 700 + 14);  // where 決定 would stand
   EXPECT_EQ(block_.Running, 1);
@@ -203,7 +203,7 @@ TEST_F(MapScreenRun, TheMouseSelectsARowBeforeDecideIsOffered) {
 TEST_F(MapScreenRun, TheSecondWorldIsNotOnTheMap) {
   if (!HasSecondWorld) GTEST_SKIP() << "one world only";
   CurrentWorldIndex = 1;
-  ScreenDriver d(1);
+  ScreenDriver d(1, true);
   Open(d, MapModeLook);
   EXPECT_TRUE(IsMessageWindowOpen());
   Key(d, 13);
@@ -214,14 +214,14 @@ TEST_F(MapScreenRun, TheSecondWorldIsNotOnTheMap) {
 
 TEST_F(MapScreenRun, GoldenFrames) {
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     Open(d, MapModeLook);  // the visited towns and dungeon, four regions
     for (int i = 0; i < 3; ++i) Key(d, Keypad(2));
     Shot(d, "map-look-region");
     KillAllTasks();
   }
   {
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     Open(d, MapModeWarp);
     Key(d, Keypad(2));
     Shot(d, "map-warp-town");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,8 +16,10 @@
 #include "edition/Edition.h"
 #include "engine/common/AtomicFile.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/GoldenFrame.h"
 #include "engine/program/SceneWords.h"
 #include "shell/GameHeader.h"
+#include "shell/making/TextEntry.h"
 #include "shell/save/SaveFixture.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
@@ -156,7 +159,7 @@ TEST_F(TravelRecordTest, QuittingToTheTitleAutosavesOnlyWhenItShould) {
 #endif
     GameOverPending = c.gameOver;
     const int before = Saves();
-    ScreenDriver d(1);
+    ScreenDriver d(1, true);
     LendGameFolder(game);
     ScreenTaskBlock block = ClearedScreenBlock();
     ASSERT_EQ(StartTravelRecord(&block), 1);
@@ -184,6 +187,46 @@ TEST_F(TravelRecordTest, QuittingToTheTitleAutosavesOnlyWhenItShould) {
     GameOverPending = 0;
     KillAllTasks();
   }
+}
+
+TEST_F(TravelRecordTest, GoldenFramesOfTheMenuTheBlinkTheQuestionsTheRenameAndAFailure) {
+  const std::string edition = IsDeluxe ? "deluxe" : "standard";
+  const auto shot = [&edition](ScreenDriver& d, const char* name) {
+    ExpectGolden("tests/camp/golden", edition + "-record-" + name, d.rig().LastFrameRgb());
+  };
+#if defined(ORV_EDITION_DELUXE)
+  g_GameHeader.autoSave = 1;
+#endif
+  const std::filesystem::path game = std::filesystem::current_path();
+  ScreenDriver d(1, true);
+  LendGameFolder(game);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartTravelRecord(&block), 1);
+  d.Frames(2);
+  shot(d, "menu");
+  d.Pick(1, 450, 122);
+  shot(d, "save-question");
+  d.Pick(1, 450, 122);  // the row blinks before the save
+  shot(d, "blink");
+  d.Frames(40);
+  ASSERT_EQ(SubScreenState, RecordMenu);
+  FailWrites();
+  d.Pick(1, 450, 122);
+  d.Pick(1, 450, 122);
+  d.Frames(40);
+  ASSERT_TRUE(IsCaptionWindowOpen());
+  shot(d, "save-failed");
+  SetFileFaultHook(nullptr);
+  d.Frames(400);
+  ASSERT_EQ(SubScreenState, RecordMenu);
+  std::strcpy(GetPartyUnit(0)->name, "アルン");  // the entry takes full-width names
+  d.Pick(3, 450, 186);
+  shot(d, "rename-list");
+  d.Pick(1, 450, 122);
+  d.Frames(3);
+  shot(d, "rename-entry");
+  KillAllTasks();
+  ClearTextEntrySprites();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/PageButtons.h"
 #include "ui/menu/SampleGraphicsFolder.h"
+#include "ui/pictures/PictureIds.h"
 #include "ui/message/ToolkitTestKit.h"
 
 namespace menutest {
@@ -56,6 +57,26 @@ const SampleGraphicsFolder& SampleGraphics() {
   return folder;
 }
 
+// The camp's screens also show their titles and panels, the letter paper,
+// the note and formation frames, the status icons, compare marks and chart
+// markers, the map's title and the figure sets the formation stands.
+const SampleGraphicsFolder& CampGraphics() {
+  static const SampleGraphicsFolder folder("camp-graphics", [] {
+    std::vector<int> cells = MenuScreenCells();
+    for (int cell : {2916, 2917, 2919, 2920, 2930, 2931, 3594}) cells.push_back(EditionCell(cell));
+    for (int cell = 3024; cell <= 3065; ++cell) cells.push_back(EditionCell(cell));
+    // The picture kind of a blank unit: its portrait and its first figure set
+    // (39 cells) over the shadows.
+    const PictureEntry& blank = CharacterPictureIds[0];
+    if (blank.portraits != nullptr) cells.push_back(EditionCell(blank.portraits[0]));
+    if (blank.figures != nullptr)
+      for (int cell = blank.figures[0]; cell < blank.figures[0] + 39; ++cell) cells.push_back(EditionCell(cell));
+    for (int cell = ShadowCells[0]; cell < ShadowCells[0] + 117; ++cell) cells.push_back(EditionCell(cell));
+    return cells;
+  }());
+  return folder;
+}
+
 }  // namespace
 
 MenuInputRig::MenuInputRig(int controlMode) : savedMode_(g_GameHeader.options.controlMode) {
@@ -90,9 +111,10 @@ int MenuInputRig::TakeChoiceSounds() {
   return count;
 }
 
-MenuScreenRig::MenuScreenRig(int controlMode) : MenuInputRig(controlMode) {
-  EXPECT_TRUE(SampleGraphics().Written());
-  std::filesystem::create_directory_symlink(SampleGraphics().Graphic(), folder_.Path() / "GRAPHIC");
+MenuScreenRig::MenuScreenRig(int controlMode, bool campArt) : MenuInputRig(controlMode) {
+  const SampleGraphicsFolder& graphics = campArt ? CampGraphics() : SampleGraphics();
+  EXPECT_TRUE(graphics.Written());
+  std::filesystem::create_directory_symlink(graphics.Graphic(), folder_.Path() / "GRAPHIC");
   setenv("ORV_BACKEND", "headless", 1);
   EXPECT_TRUE(plat::OpenWindow("menu", plat::ScreenWidth, plat::ScreenHeight));
   plat::SetFrameHook([this](int, const std::uint16_t* pixels, int pitch) { lastFrame_ = RgbOf(pixels, pitch); });

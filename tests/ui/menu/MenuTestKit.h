@@ -57,7 +57,8 @@ class MenuInputRig {
 // folder, the fonts, a headless window whose presented frames are kept.
 class MenuScreenRig : public MenuInputRig {
  public:
-  explicit MenuScreenRig(int controlMode);
+  // `campArt`: the bitmaps also hold the cells only the camp's screens show.
+  explicit MenuScreenRig(int controlMode, bool campArt = false);
   ~MenuScreenRig() override;
 
   // One frame of the program: messages, poll, tasks, render and present.
