@@ -4,7 +4,6 @@
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/common/GameRandom.h"
-#include "world/state/Party.h"
 
 namespace {
 constexpr int NumberDropsOrderChance = 20;
@@ -23,8 +22,4 @@ void ShowBattleNumber(int k, int) {
 
 void PartyRemark(int, int, int) {}
 
-void AddJoiningCharacter(int id) {
-  const int count = PartyCount();
-  if (count < PartySlotCount) PartyAdd(count, id);
-}
 void ResetFieldDisplay() {}

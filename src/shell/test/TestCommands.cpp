@@ -7,6 +7,7 @@
 #include "engine/display/Display.h"
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldTestWarp.h"
+#include "hooks/UseEffectHooks.h"
 #include "platform/Files.h"
 #include "shell/dump/StateSummary.h"
 #include "world/records/CharaRecord.h"
@@ -79,12 +80,13 @@ void RunTestCommand(const std::string& line) {
     else
       g_PartyRecord.gold = n[0];
   } else if (verb == "wipe") {
-    // Every member falls, as in a lost battle; the field then ends the game.
+    // Every member falls, as in a lost battle; the field then ends the game
+    // (on the trip to the second world it takes the party home).
     for (int s = 0; s < PartySlotCount; ++s) {
       const int id = PartyMember(s);
       if (UnitRecord* u = id != NoPartySlot ? GetCharaUnit(id) : nullptr) u->working[ValHp] = 0;
     }
-    GameOverPending = 1;
+    if (!ReturnFromOtherWorld()) GameOverPending = 1;
   } else if (verb == "screen-mode") {
     // The frame loop switches the screen mode at the start of the next frame.
     ScreenModeToggle = 1;
