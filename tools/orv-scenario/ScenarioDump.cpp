@@ -23,6 +23,7 @@
 #include "shell/dump/SiteDump.h"
 #include "shell/dump/WorldDump.h"
 #include "shell/dump/StateSummary.h"
+#include "shell/dump/TripDump.h"
 #include "hooks/ShellHooks.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveGame.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   PrintParty();
   PrintCampState();
   PrintStory();
+  PrintTrip();
   PrintWorlds();
   PrintDungeons();
   PrintTowns();

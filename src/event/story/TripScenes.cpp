@@ -193,6 +193,9 @@ void RunSageOffer() {
   DepartForOtherWorld();
   RefreshQuestMarkers();
   EndStoryScene(stage);
+  // The scene gave back the town's scene word: the party is on the second
+  // world's map now.
+  CurrentScene = LocationKind;
   CenterFieldView();
 }
 

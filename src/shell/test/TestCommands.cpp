@@ -10,7 +10,9 @@
 #include "hooks/UseEffectHooks.h"
 #include "platform/Files.h"
 #include "shell/dump/StateSummary.h"
+#include "edition/Edition.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/OtherWorldBlock.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
@@ -79,6 +81,18 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "expected: gold N with N 0-1000000");
     else
       g_PartyRecord.gold = n[0];
+  } else if (verb == "trip") {
+    // The trip to the second world's state word, as the temple's mission (1)
+    // and the sage's offer leave it.
+#if defined(ORV_EDITION_DELUXE)
+    std::vector<int> n;
+    if (!ReadNumbers(in, 1, n) || n[0] < 0 || n[0] > 5)
+      Refuse(line, "expected: trip N with N 0-5");
+    else
+      g_OtherWorldBlock.tripState = n[0];
+#else
+    Refuse(line, "this edition has no trip");
+#endif
   } else if (verb == "wipe") {
     // Every member falls, as in a lost battle; the field then ends the game
     // (on the trip to the second world it takes the party home).

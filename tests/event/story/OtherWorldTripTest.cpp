@@ -217,6 +217,7 @@ TEST_F(TripTest, RefusingKeepsTheOfferAndYesLeavesWithACheckpoint) {
   EXPECT_EQ(B().tripState, TripUnderWay);
   EXPECT_EQ(CurrentWorldIndex, 1);
   EXPECT_EQ(LocationKind, LocationWorldMap);
+  EXPECT_EQ(CurrentScene, LocationWorldMap);  // not the town the scene began in
   EXPECT_EQ(g_SceneBlock.worldX, B().arrivalX);
   EXPECT_EQ(g_SceneBlock.worldY, B().arrivalY);
   EXPECT_EQ(B().returnFacing, facing);
