@@ -1,4 +1,5 @@
 #include "event/story/SageQuests.h"
+#include "event/story/QuestRefit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,11 @@ int HeroLevel() {
 bool QuestFinished() { return Q().done != 0 || g_GameHeader.specialQuestFinished != 0; }
 bool Runs(int type) { return Q().type == type && Q().active != QuestIdle && !QuestFinished(); }
 bool InParty(std::int32_t id) { return id >= 0 && id < 0xffff && FindPartySlot(id) != NoPartySlot; }
+// What a transformed member can no longer use comes off.
+void Refit(std::int32_t id, int cause) {
+  const int slot = id >= 0 && id < 0xffff ? FindPartySlot(id) : NoPartySlot;
+  if (slot != NoPartySlot) RefitAfterChange(slot, cause);
+}
 
 bool IsWeaponNumber(std::int32_t serial, int number) {
   return serial >= 0 && IsEquipmentKind(ItemSlotKind(serial)) && ItemTableNumber(serial) == number;
@@ -404,6 +410,7 @@ void SwordReunion(int joins) {
     if (sword < 0) sword = NewInstanceOf(InstanceKindOf(MasterSword, 1), MasterSword);
     u->equip[0] = sword;
     RecomputeUnit(u);
+    Refit(id, RefitSwordReunion);
   } else if (u != nullptr) {
     u->equip[0] = -1;
     SetCharaGone(id, 1);
@@ -454,6 +461,7 @@ void SpiritTransform() {
       u->slot16[j] = kSpiritGifts[Q().spiritsWon[j] - kSpiritTemplates[0]];
     }
     RecomputeUnit(u);
+    Refit(Q().spiritBearer, RefitSpirits);
   }
   Q().done = 1;
   Q().active = QuestIdle;
@@ -487,6 +495,7 @@ void ReaperTransform() {
     const std::uint8_t sex = reinterpret_cast<std::uint8_t*>(u)[28];
     CreateUnit(ReaperTemplate, 0, u, UnitLevel(*u), 1);
     reinterpret_cast<std::uint8_t*>(u)[28] = sex;
+    Refit(Q().scytheBearer, RefitReaper);
     for (int s = 0; s < 3; ++s) u->slot16[s] = -1;
     RecomputeUnit(u);
     MarkCharacterSeen(ReaperTemplate, UnitPortrait(*u));
@@ -564,6 +573,7 @@ void DragonTransform() {
     u->equip[4] = -1;
     RecomputeUnit(u);
     MarkCharacterSeen(DragonKingTemplate, UnitPortrait(*u));
+    Refit(Q().dragonBearer, RefitDragon);
   }
   auto& items = g_ItemContainers.partyItems.serials;
   for (std::size_t i = items.size(); i-- > 0;) {
@@ -654,6 +664,7 @@ void FairyReturnEnd(int joins) {
       CompactPartySlots();
       const int slot = PartyCount();
       if (slot < PartySlotCount) PartyAdd(slot, id);
+      Refit(id, RefitFairyReturn);
       MarkCharacterSeen(FairyHeroTemplate, UnitPortrait(*u));
     } else {
       u->equip[2] = -1;

@@ -27,6 +27,7 @@
 #include "ui/caption/CaptionWindow.h"
 #include "world/items/ItemInstance.h"
 #include "world/tables/CharaTable.h"
+#include "world/tables/CharaTemplate.h"
 
 namespace {
 
@@ -170,6 +171,11 @@ TEST_F(TavernScreenTest, TheSwordCompanionWaitingHereIsAskedToJoin) {
     Night(2);
     ClearTavernCandidates();
     constexpr int kSwordsman = 7;
+    // He comes back as the sword master (template 243), whose main weapon is
+    // his for good.
+    AllocCharaTemplates(&CharaTemplates, CharaTemplateCount);
+    CharaTemplates.Records[SwordMasterTemplate].TemplateNumber = SwordMasterTemplate;
+    CharaTemplates.Records[SwordMasterTemplate].Speech = 1;
     AddMember(4, kSwordsman, "Ren");
     g_PartyRecord.slots[4] = 0xffff;  // away on his training
     SpecialQuestState& q = g_SpecialQuestState;
@@ -217,6 +223,7 @@ TEST_F(TavernScreenTest, TheSwordCompanionWaitingHereIsAskedToJoin) {
     for (int i = 0; i < 200 && block.running != 0; ++i) d.Frame();
     EXPECT_EQ(block.running, 0);
     q = SpecialQuestState{};
+    FreeCharaTemplates(&CharaTemplates);
   }
 }
 
