@@ -1,5 +1,6 @@
 #include "event/story/SageQuests.h"
 #include "event/story/QuestRefit.h"
+#include "hooks/EventHooks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -643,16 +644,39 @@ void FairyDeparture() {
   }
 }
 
-int AtQuestReturnPoint() {
-  if (!FairyRuns() || Q().fairyStage != 2 || !BearerAway() || LocationKind != Q().returnKind) return 0;
-  if (LocationKind == LocationTown && g_SceneBlock.worldPlaceIndex != Q().returnPlace) return 0;
+namespace {
+// The party in the recorded location kind and place (any place of the world
+// map); its cell there.
+bool InReturnPlace(int* x, int* y) {
+  if (LocationKind != Q().returnKind) return false;
+  if (LocationKind == LocationTown && g_SceneBlock.worldPlaceIndex != Q().returnPlace) return false;
   if (LocationKind == LocationDungeon &&
       (g_SceneBlock.dungeonIndex != Q().returnPlace || g_SceneBlock.dungeonFloor != Q().returnFloor))
-    return 0;
-  int x = g_SceneBlock.worldX, y = g_SceneBlock.worldY;
-  if (LocationKind == LocationTown) x = g_SceneBlock.townX, y = g_SceneBlock.townY;
-  if (LocationKind == LocationDungeon) x = g_SceneBlock.dungeonX, y = g_SceneBlock.dungeonY;
+    return false;
+  *x = g_SceneBlock.worldX, *y = g_SceneBlock.worldY;
+  if (LocationKind == LocationTown) *x = g_SceneBlock.townX, *y = g_SceneBlock.townY;
+  if (LocationKind == LocationDungeon) *x = g_SceneBlock.dungeonX, *y = g_SceneBlock.dungeonY;
+  return true;
+}
+}  // namespace
+
+int AtQuestReturnPoint() {
+  int x = 0, y = 0;
+  if (!FairyRuns() || Q().fairyStage != 2 || !BearerAway() || !InReturnPlace(&x, &y)) return 0;
   return x == Q().returnX && y == Q().returnY && DaysPassed(kFairyReturnDays) ? 1 : 0;
+}
+
+int QuestReturnPointShown(int* x, int* y, const UnitRecord** figure) {
+  int here = 0, hereY = 0;
+  if (!FairyRuns() || Q().fairyStage != 2 || CurrentWorldIndex != 0 || !InReturnPlace(&here, &hereY)) return 0;
+  // The figure is the fairies' hero, made once.
+  static UnitRecord hero{};
+  static bool made = false;
+  if (!made) made = CreateUnit(FairyHeroTemplate, 0, &hero, 1, 0) != 0;
+  if (x != nullptr) *x = Q().returnX;
+  if (y != nullptr) *y = Q().returnY;
+  if (figure != nullptr) *figure = &hero;
+  return 1;
 }
 
 void FairyReturnEnd(int joins) {
@@ -680,6 +704,7 @@ int FairyFor(int) { return 0; }
 int FairyCourtDue() { return 0; }
 void FairyDeparture() {}
 int AtQuestReturnPoint() { return 0; }
+int QuestReturnPointShown(int*, int*, const UnitRecord**) { return 0; }
 void FairyReturnEnd(int) {}
 #endif
 
