@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "hooks/CampServiceHooks.h"
+#include "world/state/MemberReactions.h"
 #include "shell/SeenBits.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
