@@ -1,6 +1,6 @@
-// Golden frames of the fixed story scenes on a made scenario: the guard's
-// line at the castle gate, the riddle statue's first question and a royal
-// child's accusation before the final battle.
+// Golden frames of the story scenes on a made scenario: the guard's line at
+// the castle gate, the riddle statue's first question, a royal child's
+// accusation before the final battle and (deluxe) the fairy court.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "engine/program/SceneWords.h"
 #include "event/screens/ScriptScreens.h"
 #include "event/story/FixedEventLines.h"
+#include "event/story/SageQuestScenes.h"
+#include "event/story/SageQuestState.h"
 #include "event/story/StoryEvents.h"
 #include "event/story/StoryRules.h"
 #include "hooks/BattleHooks.h"
@@ -144,5 +146,19 @@ TEST_F(StoryFramesTest, ARoyalChildAccusesTheAdversary) {
   ASSERT_FALSE(frame.empty()) << "the accusation never showed";
   ExpectGolden("tests/event/story/golden", Edition() + "-child-accusation", frame);
 }
+
+#if defined(ORV_EDITION_DELUXE)
+TEST_F(StoryFramesTest, TheFairyCourtTellsWhereTheirHeroServes) {
+  // The fairies' hero was beaten in the first town and went with them.
+  SpecialQuestState& q = g_SpecialQuestState;
+  q.returnKind = LocationTown;
+  q.returnPlace = 0;
+  q.fairyStage = 1;
+  const std::string frame = FrameShowing([] { RunFairyCourt(); }, "わたし達の国で女王様");
+  ASSERT_FALSE(frame.empty()) << "the court never spoke";
+  EXPECT_EQ(q.fairyStage, 2);
+  ExpectGolden("tests/event/story/golden", "deluxe-fairy-court", frame);
+}
+#endif
 
 }  // namespace
