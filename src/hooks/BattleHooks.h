@@ -11,13 +11,14 @@
 // The special quests' battle services (revived member, battle counter,
 // return point, occurrence polling) are the field's.
 #include "field/occurrence/Occurrences.h"
+#include "field/life/CompanionJoin.h"
 
 struct UnitRecord;
 
 // --- story and quests of the field -------------------------------------------------------------
 // The story scene before the battles of kinds 10 (which 1) and 16 (which 2).
 void RunBattleStoryScene(int which);
-void AddJoiningCharacter(int id);
+// A met character joins: AddJoiningCharacter (field/life/CompanionJoin.h).
 // The trip to the other world (built in event/story, TripScenes.cpp).
 int OtherWorldTripState();
 inline constexpr int OnOtherWorldTrip = 4;

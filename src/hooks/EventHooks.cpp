@@ -5,4 +5,3 @@
 
 EventHookAnswers g_EventHookAnswers;
 
-int QuestReturnPointShown(int*, int*, const UnitRecord**) { return 0; }

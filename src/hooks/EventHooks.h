@@ -60,7 +60,7 @@ extern EventHookAnswers g_EventHookAnswers;
 // in the return town (built in event/story, TripScenes.cpp).
 int OtherWorldReturnDue(int* x, int* y, const UnitRecord** figure);
 // The quest return point: the recorded return point while the special quest
-// wants it shown.
+// wants it shown (built in event/story, SageQuests.cpp).
 int QuestReturnPointShown(int* x, int* y, const UnitRecord** figure);
 // The special quest's town marker: the sage's cell in the first town while
 // his offer may come (built in event/story).

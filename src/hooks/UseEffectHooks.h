@@ -13,8 +13,9 @@
 // (event/runtime/EventTriggers.h).
 // A summoned group appears beside the party: SummonMapUnit
 // (field/life/MapUnitOps.h).
-// Brings the party back from the trip to the other world; 1 when it did
-// (built in event/story, TripScenes.cpp).
+// Brings the party back from the trip to the other world in place of the
+// game's end; 1 when the party is on the trip. The return is carried out by
+// the field once the caller has wound down (event/story, TripScenes.h).
 int ReturnFromOtherWorld();
 
 struct UseEffectAnswers {

@@ -23,6 +23,7 @@
 #include "shell/dump/SiteDump.h"
 #include "shell/dump/WorldDump.h"
 #include "shell/dump/StateSummary.h"
+#include "shell/dump/TripDump.h"
 #include "hooks/ShellHooks.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveGame.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   if (args.loadSlot >= 0) PrintSlotSummary(args.loadSlot);
   PrintCampState();
   PrintStory();
+  PrintTrip();
   PrintWorlds();
   PrintDungeons();
   PrintTowns();

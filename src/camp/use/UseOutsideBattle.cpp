@@ -409,7 +409,9 @@ int PostUseCheck(int partySlot) {
   if (chara == HeroChara) {
 #if defined(ORV_EDITION_DELUXE)
     if (g_OtherWorldBlock.tripState == TripOnTheWay) {
+      // The camp closes; the field then takes the party home.
       ReturnFromOtherWorld();
+      CampLeaveRequest = 1;
       return AfterUseUserLeft;
     }
 #endif

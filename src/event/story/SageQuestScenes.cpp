@@ -8,7 +8,10 @@
 #include "battle/groups/GroupFillers.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
+#include "event/screens/ProfilePanel.h"
+#include "event/screens/RecruitPrompt.h"
 #include "event/screens/ScriptScreens.h"
+#include "event/script/SceneRequest.h"
 #include "event/story/SageQuests.h"
 #include "event/story/StoryLines.h"
 #include "event/story/StoryStage.h"
@@ -31,6 +34,9 @@ namespace {
 constexpr int kSceneMusic = 13;
 constexpr int kTalkingUnit = 64;
 constexpr int kSpiritFirstTemplate = 230;
+// The tavern's scene type and a facility scene member's message kind.
+constexpr int kTavernSceneType = 7;
+constexpr int kFacilityMemberMessage = 5;
 
 SpecialQuestState& Q() { return g_SpecialQuestState; }
 
@@ -86,22 +92,41 @@ void RunSwordDeparture() {
   SwordDeparture();
 }
 
-int RunSwordReunion(int town) {
+int RunSwordReunion(int town, int* dismissed, int* dismissedSlot) {
+  if (dismissed != nullptr) *dismissed = -1;
+  if (dismissedSlot != nullptr) *dismissedSlot = -1;
   if (!SwordReunionDue(town)) return 0;
   const int id = Q().companion;
   UnitRecord* u = GetCharaUnit(id);
   if (u == nullptr) return 0;
   const UnitRecord* hero = GetPartySlotUnit(0);
   CreateUnit(SwordMasterTemplate, 0, u, hero != nullptr ? UnitLevel(*hero) : 1, 1);
-  StoryStage stage;
-  StageOne(stage, 0, u);
   const char* place = town >= 0 && town < static_cast<int>(g_ScenarioHeader.towns.size())
-                          ? g_ScenarioHeader.towns[town].name
+                          ? g_ScenarioHeader.towns[static_cast<std::size_t>(town)].name
                           : "";
-  SayAll(stage, SwordReunionLines(), -1, nullptr, place);
-  const int joins = AskTwoOptions(0, 0) == 1 && PartyCount() < PartySlotCount;
-  if (!joins) SayAll(stage, SwordRefusalLines(), -1);
-  SwordReunion(joins ? 1 : 0);
+  // He speaks as a facility scene's member: his profile panel beside the line.
+  ScriptMessageBlock panel{};
+  panel.Unit = *u;
+  panel.Speaker = 1;
+  const StoryLines lines = SwordReunionLines();
+  for (std::size_t i = 0; i < lines.count; ++i) {
+    ShowProfilePanel(u, 0, 0);
+    ShowStoryLine(kFacilityMemberMessage, 1, FillStoryMarkers(lines.lines[i].text, nullptr, place), u);
+    if (i + 1 < lines.count) WaitScriptKey();
+  }
+  int word0 = -1, word1 = -1;
+  const int joins = RecruitPrompt(kTavernSceneType, 0, 0, &panel, &word0, &word1);
+  CloseScriptMessage();
+  if (!joins) {
+    ShowProfilePanel(u, 0, 0);
+    SayStory(kFacilityMemberMessage, 1, FillStoryMarkers(SwordRefusalLines().lines[0].text), u);
+  } else {
+    if (dismissed != nullptr) *dismissed = word0;
+    if (dismissedSlot != nullptr) *dismissedSlot = word1;
+  }
+  HideProfilePanel();
+  SwordReunion(joins);
+  if (joins) MarkSeen(*u);
   return 1;
 }
 

@@ -5,8 +5,10 @@
 
 void RunSpecialOffer();
 void RunSwordDeparture();
-// In the meeting town's tavern; 1 when he waited there.
-int RunSwordReunion(int town);
+// In the meeting town's tavern (its menu's "2"); 1 when he waited there.
+// A member dismissed to make room for him: its character and former party
+// slot (else -1 both), for the tavern's figures.
+int RunSwordReunion(int town, int* dismissed = nullptr, int* dismissedSlot = nullptr);
 void RunSpiritScene();
 void RunReaperScene();
 void RunDragonScene();

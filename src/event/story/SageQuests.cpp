@@ -1,4 +1,6 @@
 #include "event/story/SageQuests.h"
+#include "event/story/QuestRefit.h"
+#include "hooks/EventHooks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,6 +64,11 @@ int HeroLevel() {
 bool QuestFinished() { return Q().done != 0 || g_GameHeader.specialQuestFinished != 0; }
 bool Runs(int type) { return Q().type == type && Q().active != QuestIdle && !QuestFinished(); }
 bool InParty(std::int32_t id) { return id >= 0 && id < 0xffff && FindPartySlot(id) != NoPartySlot; }
+// What a transformed member can no longer use comes off.
+void Refit(std::int32_t id, int cause) {
+  const int slot = id >= 0 && id < 0xffff ? FindPartySlot(id) : NoPartySlot;
+  if (slot != NoPartySlot) RefitAfterChange(slot, cause);
+}
 
 bool IsWeaponNumber(std::int32_t serial, int number) {
   return serial >= 0 && IsEquipmentKind(ItemSlotKind(serial)) && ItemTableNumber(serial) == number;
@@ -404,6 +411,7 @@ void SwordReunion(int joins) {
     if (sword < 0) sword = NewInstanceOf(InstanceKindOf(MasterSword, 1), MasterSword);
     u->equip[0] = sword;
     RecomputeUnit(u);
+    Refit(id, RefitSwordReunion);
   } else if (u != nullptr) {
     u->equip[0] = -1;
     SetCharaGone(id, 1);
@@ -454,6 +462,7 @@ void SpiritTransform() {
       u->slot16[j] = kSpiritGifts[Q().spiritsWon[j] - kSpiritTemplates[0]];
     }
     RecomputeUnit(u);
+    Refit(Q().spiritBearer, RefitSpirits);
   }
   Q().done = 1;
   Q().active = QuestIdle;
@@ -487,6 +496,7 @@ void ReaperTransform() {
     const std::uint8_t sex = reinterpret_cast<std::uint8_t*>(u)[28];
     CreateUnit(ReaperTemplate, 0, u, UnitLevel(*u), 1);
     reinterpret_cast<std::uint8_t*>(u)[28] = sex;
+    Refit(Q().scytheBearer, RefitReaper);
     for (int s = 0; s < 3; ++s) u->slot16[s] = -1;
     RecomputeUnit(u);
     MarkCharacterSeen(ReaperTemplate, UnitPortrait(*u));
@@ -564,6 +574,7 @@ void DragonTransform() {
     u->equip[4] = -1;
     RecomputeUnit(u);
     MarkCharacterSeen(DragonKingTemplate, UnitPortrait(*u));
+    Refit(Q().dragonBearer, RefitDragon);
   }
   auto& items = g_ItemContainers.partyItems.serials;
   for (std::size_t i = items.size(); i-- > 0;) {
@@ -633,16 +644,39 @@ void FairyDeparture() {
   }
 }
 
-int AtQuestReturnPoint() {
-  if (!FairyRuns() || Q().fairyStage != 2 || !BearerAway() || LocationKind != Q().returnKind) return 0;
-  if (LocationKind == LocationTown && g_SceneBlock.worldPlaceIndex != Q().returnPlace) return 0;
+namespace {
+// The party in the recorded location kind and place (any place of the world
+// map); its cell there.
+bool InReturnPlace(int* x, int* y) {
+  if (LocationKind != Q().returnKind) return false;
+  if (LocationKind == LocationTown && g_SceneBlock.worldPlaceIndex != Q().returnPlace) return false;
   if (LocationKind == LocationDungeon &&
       (g_SceneBlock.dungeonIndex != Q().returnPlace || g_SceneBlock.dungeonFloor != Q().returnFloor))
-    return 0;
-  int x = g_SceneBlock.worldX, y = g_SceneBlock.worldY;
-  if (LocationKind == LocationTown) x = g_SceneBlock.townX, y = g_SceneBlock.townY;
-  if (LocationKind == LocationDungeon) x = g_SceneBlock.dungeonX, y = g_SceneBlock.dungeonY;
+    return false;
+  *x = g_SceneBlock.worldX, *y = g_SceneBlock.worldY;
+  if (LocationKind == LocationTown) *x = g_SceneBlock.townX, *y = g_SceneBlock.townY;
+  if (LocationKind == LocationDungeon) *x = g_SceneBlock.dungeonX, *y = g_SceneBlock.dungeonY;
+  return true;
+}
+}  // namespace
+
+int AtQuestReturnPoint() {
+  int x = 0, y = 0;
+  if (!FairyRuns() || Q().fairyStage != 2 || !BearerAway() || !InReturnPlace(&x, &y)) return 0;
   return x == Q().returnX && y == Q().returnY && DaysPassed(kFairyReturnDays) ? 1 : 0;
+}
+
+int QuestReturnPointShown(int* x, int* y, const UnitRecord** figure) {
+  int here = 0, hereY = 0;
+  if (!FairyRuns() || Q().fairyStage != 2 || CurrentWorldIndex != 0 || !InReturnPlace(&here, &hereY)) return 0;
+  // The figure is the fairies' hero, made once.
+  static UnitRecord hero{};
+  static bool made = false;
+  if (!made) made = CreateUnit(FairyHeroTemplate, 0, &hero, 1, 0) != 0;
+  if (x != nullptr) *x = Q().returnX;
+  if (y != nullptr) *y = Q().returnY;
+  if (figure != nullptr) *figure = &hero;
+  return 1;
 }
 
 void FairyReturnEnd(int joins) {
@@ -654,6 +688,7 @@ void FairyReturnEnd(int joins) {
       CompactPartySlots();
       const int slot = PartyCount();
       if (slot < PartySlotCount) PartyAdd(slot, id);
+      Refit(id, RefitFairyReturn);
       MarkCharacterSeen(FairyHeroTemplate, UnitPortrait(*u));
     } else {
       u->equip[2] = -1;
@@ -669,6 +704,7 @@ int FairyFor(int) { return 0; }
 int FairyCourtDue() { return 0; }
 void FairyDeparture() {}
 int AtQuestReturnPoint() { return 0; }
+int QuestReturnPointShown(int*, int*, const UnitRecord**) { return 0; }
 void FairyReturnEnd(int) {}
 #endif
 

@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kEntryPerson = 1;
 constexpr int kModeScene = 6;
+// A story menu stands right of the centred question it answers.
+constexpr int kStoryMenuX = 640;
+constexpr int kStoryMenuY = 280;
 
 void Replace(std::string& text, const char* marker, const char* with) {
   if (with == nullptr) return;
@@ -101,11 +104,11 @@ void MarkSeen(const UnitRecord& unit) { MarkCharacterSeen(UnitTemplateNumber(uni
 int AskStoryMenu(const char* keys, const char* const* texts) {
   RowPos rows[MenuRowCount];
   for (int r = 0; r < MenuRowCount; ++r) rows[r] = {-1, -1};
-  int y = 300;
+  int y = kStoryMenuY;
   for (const char* k = keys; *k != 0; ++k) {
     const int r = *k - '0';
     if (r < 0 || r >= MenuRowCount) continue;
-    rows[r] = {420, y};
+    rows[r] = {kStoryMenuX, y};
     y += 40;
   }
   DrawOptionMenu(keys, "", rows, texts);

@@ -193,6 +193,9 @@ void RunSageOffer() {
   DepartForOtherWorld();
   RefreshQuestMarkers();
   EndStoryScene(stage);
+  // The scene gave back the town's scene word: the party is on the second
+  // world's map now.
+  CurrentScene = LocationKind;
   CenterFieldView();
 }
 
@@ -224,8 +227,25 @@ void OtherWorldGoalReached() {
   FieldAutoSave();
 }
 
+namespace {
+// Set by ReturnFromOtherWorld, carried out by the field between two steps.
+bool g_tripReturnDue = false;
+}  // namespace
+
 int ReturnFromOtherWorld() {
   if (TripState() != TripUnderWay) return 0;
+  g_tripReturnDue = true;
+  return 1;
+}
+
+int TripReturnDue() { return g_tripReturnDue && TripState() == TripUnderWay ? 1 : 0; }
+
+void DropTripReturn() { g_tripReturnDue = false; }
+
+int CarryOutTripReturn() {
+  const int due = TripReturnDue();
+  g_tripReturnDue = false;
+  if (!due) return 0;
   ReturnAfterWipeOut();
   RefreshQuestMarkers();
   if (InTask()) {

@@ -17,3 +17,16 @@ void RunSageOffer();
 void OtherWorldGoalReached();
 // The warp drawn over the party before it leaves a world.
 void RunDepartureEffect();
+
+// The return after a wipe-out on the trip. ReturnFromOtherWorld (the hook
+// the battle, the camp and the field call where the game would end) only
+// marks it due: the checkpoint's load replaces the character table, the
+// scenario and the events, which a battle, a map scene or the camp still
+// holds while it winds down. The field carries it out between two steps,
+// when none of them runs: the checkpoint loaded again (or the departure
+// party stood up), the party in the return town, the wake-up, the
+// autosave. 1 when it was due.
+int TripReturnDue();
+int CarryOutTripReturn();
+// A new field forgets a return left due by a game that ended.
+void DropTripReturn();

@@ -244,7 +244,8 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
   FieldStartBattle(&request);
   CurrentScene = SceneBattleField;
   WaitWhile([&] { return request.done == 0; });
-  if (GameOverPending || request.outcome == OutcomeLost) {
+  // On the trip to the second world a wipe-out takes the party home instead.
+  if (GameOverPending || (request.outcome == OutcomeLost && !OnTrip())) {
     GameOverPending = 1;
     CurrentScene = LocationKind;
     return StepGameOver;
@@ -259,7 +260,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
     result = StepMovedAway;
     g_FieldAction.moved = 0;
   }
-  if (ApplyMemberResults(request, kind)) {
+  if (ApplyMemberResults(request, kind) || (request.outcome == OutcomeLost && ReturnFromOtherWorld())) {
     CurrentScene = LocationKind;
     if (GameOverPending) return StepGameOver;
     RemoveEncounterGroup(index);
@@ -293,7 +294,8 @@ int MeetMapUnit(int index) {
   StartMeetingScene(&block);
   CurrentScene = SceneBattleField;
   WaitWhile([&] { return block.taskDone == 0; });
-  if (GameOverPending || (block.meetResult == MeetFight && block.fightRequest.outcome == OutcomeLost)) {
+  const bool lost = block.meetResult == MeetFight && block.fightRequest.outcome == OutcomeLost;
+  if (GameOverPending || (lost && !OnTrip())) {
     GameOverPending = 1;
     CurrentScene = LocationKind;
     return StepGameOver;
@@ -309,7 +311,7 @@ int MeetMapUnit(int index) {
   SetHudModeA1();
   const int met = block.leaderChara;
   if (fought) {
-    if (ApplyMemberResults(block.fightRequest, BattleKindMeetingFight)) {
+    if (ApplyMemberResults(block.fightRequest, BattleKindMeetingFight) || (lost && ReturnFromOtherWorld())) {
       CurrentScene = LocationKind;
       RemoveEncounterGroup(index);
       return GameOverPending ? StepGameOver : StepMovedAway;

@@ -14,6 +14,7 @@
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "camp/map/MapScreen.h"
+#include "event/story/TripScenes.h"
 #include "hooks/CampHooks.h"
 #include "hooks/EventHooks.h"
 #include "field/hud/FieldHud.h"
@@ -65,6 +66,7 @@ void FieldMainTask(std::uintptr_t) {
   g_FieldAction = {};
   EventRunPending = 0;
   PendingCommandCode = NothingPending;
+  DropTripReturn();
   KeepPartyOnMap();
 
   FieldTaskWords words;
@@ -83,6 +85,9 @@ void FieldMainTask(std::uintptr_t) {
     words.input.accept = 0;
     FieldStep(&words.input, &words.routeMarkers[0]);
     if (FieldLeaveTest()) break;
+    // A wipe-out on the trip to the second world: nothing of the step that
+    // ended in it runs any more.
+    CarryOutTripReturn();
     words.input.accept = 1;
     WaitFrames(1);
   }

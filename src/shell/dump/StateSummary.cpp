@@ -4,6 +4,7 @@
 // run's test dump writes it in the middle of play.
 
 #include "shell/dump/StateSummary.h"
+#include "shell/dump/TripDump.h"
 
 #include <cstdio>
 #include <cstring>
@@ -215,4 +216,5 @@ void PrintPlaySummary() {
   PrintPartHashes();
   PrintSiteHashes();
   PrintItemHashes();
+  PrintTrip();
 }

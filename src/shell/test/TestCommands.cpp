@@ -7,9 +7,12 @@
 #include "engine/display/Display.h"
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldTestWarp.h"
+#include "hooks/UseEffectHooks.h"
 #include "platform/Files.h"
 #include "shell/dump/StateSummary.h"
+#include "edition/Edition.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/OtherWorldBlock.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
@@ -87,13 +90,26 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "expected: time N with N 0-1000000");
     else
       AdvanceTime(static_cast<std::uint32_t>(n[0]), 0);
+  } else if (verb == "trip") {
+    // The trip to the second world's state word, as the temple's mission (1)
+    // and the sage's offer leave it.
+#if defined(ORV_EDITION_DELUXE)
+    std::vector<int> n;
+    if (!ReadNumbers(in, 1, n) || n[0] < 0 || n[0] > 5)
+      Refuse(line, "expected: trip N with N 0-5");
+    else
+      g_OtherWorldBlock.tripState = n[0];
+#else
+    Refuse(line, "this edition has no trip");
+#endif
   } else if (verb == "wipe") {
-    // Every member falls, as in a lost battle; the field then ends the game.
+    // Every member falls, as in a lost battle; the field then ends the game
+    // (on the trip to the second world it takes the party home).
     for (int s = 0; s < PartySlotCount; ++s) {
       const int id = PartyMember(s);
       if (UnitRecord* u = id != NoPartySlot ? GetCharaUnit(id) : nullptr) u->working[ValHp] = 0;
     }
-    GameOverPending = 1;
+    if (!ReturnFromOtherWorld()) GameOverPending = 1;
   } else if (verb == "screen-mode") {
     // The frame loop switches the screen mode at the start of the next frame.
     ScreenModeToggle = 1;

@@ -14,11 +14,13 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/screens/ProfilePanel.h"
 #include "event/slots/EventSlotTask.h"
+#include "event/story/SageQuestScenes.h"
 #include "field/nav/Navigation.h"
 #include "camp/dismiss/DismissRules.h"
 #include "camp/dismiss/DismissWalk.h"
@@ -481,6 +483,21 @@ void Dismissal() {
 
 // --- Menu -----------------------------------------------------------------------------
 
+// The special quest's companion waiting here (menu "2"): his scene, then the
+// room as it stands after it. 1 when he was here.
+bool SwordReunionHere() {
+  int dismissed = -1, dismissedSlot = -1;
+  if (!RunSwordReunion(CurrentTownIndex(), &dismissed, &dismissedSlot)) return false;
+  if (dismissed >= 0) {
+    std::int32_t leaving = 0;
+    WalkDismissedOut(dismissed, dismissedSlot, &leaving);
+    while (leaving != 0) WaitFrames(1);
+  }
+  ResetRoomGrid();
+  PlacePartyFigures(PartyCount());
+  return true;
+}
+
 void TavernMenu() {
   RedrawTavern();
   const int taken = PostTavernMenuTrigger();
@@ -494,6 +511,10 @@ void TavernMenu() {
   }
   for (;;) {
     const int pick = ReadFacilityMenu("12349", kMenuRows, kMenuTexts);
+    if (pick == 2 && SwordReunionHere()) {
+      StartSound(EditionSoundId(kTavernMusic));
+      continue;
+    }
     if (pick == 3 && PostTrigger105(ActionTavernTalk)) {
       WaitEventCommandsIdle();
       StartSound(EditionSoundId(kTavernMusic));

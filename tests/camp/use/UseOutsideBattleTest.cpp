@@ -10,6 +10,7 @@
 
 #include "../PartyItemsFixture.h"
 #include "event/runtime/TakingQuest.h"
+#include "event/story/TripScenes.h"
 #include "camp/screen/CampWords.h"
 #include "camp/use/UseOutsideBattle.h"
 #include "engine/common/TaskScheduler.h"
@@ -23,6 +24,7 @@
 #include "field/view/FieldView.h"
 #include "world/records/TerrainCodes.h"
 #include "world/records/WorldRecord.h"
+#include "world/common/GameRandom.h"
 #include "ui/menu/MenuTestKit.h"
 
 namespace {
@@ -43,6 +45,7 @@ constexpr int kPathsRow = 271;     // 0xfc
 constexpr int kUnsealRow = 254;    // 0xf7
 constexpr int kDetectRow = 217;    // 0xf4
 constexpr int kFrameLimit = 3000;
+constexpr std::uint32_t kSeed = 7;
 
 // A 20 x 20 plain world with the party at (5, 5) facing east over the water
 // at (6, 5). With `works` every story item acts there: the sea area at
@@ -90,6 +93,10 @@ class UseOutsideBattleTest : public PartyItemsFixture {
  protected:
   void SetUp() override {
     PartyItemsFixture::SetUp();
+    // A cure works nine times in ten (the game's generator): start the
+    // generator at a seed under which every cure here works, whatever ran
+    // before in this process.
+    SeedRandom(kSeed);
     for (int i = 0; i < ItemCount; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
     savedSpeed_ = g_GameHeader.options.messageSpeed;
     g_GameHeader.options.messageSpeed = 4;
@@ -259,6 +266,8 @@ TEST_F(UseOutsideBattleTest, LastingEffectsRefuseWhatTheyCannotDo) {
   EXPECT_FALSE(Contains(Run(0, -1, -1, Item(kUnsealRow)), NoEffectText));
   EXPECT_EQ(ItemState(sealed), ItemStateReady);
 
+  // A plain world: no mountain beside the party to open a path through.
+  StoryWorld plain(false);
   EXPECT_TRUE(Contains(Run(0, -1, -1, Item(kPathsRow)), NoEffectText));
   EXPECT_TRUE(Contains(Run(0, -1, -1, Item(kLeaveRow)), NoEffectText));  // not in a dungeon
 }
@@ -412,8 +421,12 @@ TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
   g_OtherWorldBlock.tripState = 4;
   Run(0, -1, 0, spell);
   EXPECT_EQ(result(), 1);
-  EXPECT_EQ(g_OtherWorldBlock.tripState, 3);
+  // The camp closes and the field takes the party home afterwards.
+  EXPECT_EQ(TripReturnDue(), 1);
+  EXPECT_EQ(CampLeaveRequest, 1);
   EXPECT_EQ(GameOverPending, 0);
+  DropTripReturn();
+  CampLeaveRequest = 0;
   g_OtherWorldBlock.tripState = trip;
   Member(kHero).working[ValHp] = 40;
 #endif

@@ -81,6 +81,17 @@ class TripTest : public SaveFixture {
     ASSERT_EQ(B().tripState, TripUnderWay);
   }
   static int Hp(int id) { return GetCharaUnit(id)->working[ValHp]; }
+  // A wipe-out on the trip: the hook only marks the return due (the battle
+  // or the camp that called it still runs); the field then carries it out.
+  static int WipeOutAndReturn() {
+    const int marked = ReturnFromOtherWorld();
+    EXPECT_EQ(B().tripState, TripUnderWay);
+    EXPECT_EQ(TripReturnDue(), 1);
+    int result = 0;
+    EXPECT_TRUE(storytest::RunInTask([&] { result = CarryOutTripReturn(); }));
+    EXPECT_EQ(TripReturnDue(), 0);
+    return marked && result ? 1 : 0;
+  }
 };
 
 TEST_F(TripTest, NewGameMakesTheSageAndAFittingReturnCell) {
@@ -206,6 +217,7 @@ TEST_F(TripTest, RefusingKeepsTheOfferAndYesLeavesWithACheckpoint) {
   EXPECT_EQ(B().tripState, TripUnderWay);
   EXPECT_EQ(CurrentWorldIndex, 1);
   EXPECT_EQ(LocationKind, LocationWorldMap);
+  EXPECT_EQ(CurrentScene, LocationWorldMap);  // not the town the scene began in
   EXPECT_EQ(g_SceneBlock.worldX, B().arrivalX);
   EXPECT_EQ(g_SceneBlock.worldY, B().arrivalY);
   EXPECT_EQ(B().returnFacing, facing);
@@ -251,8 +263,7 @@ TEST_F(TripTest, AWipeOutWithoutACheckpointStandsTheDeparturePartyUpInTown) {
   UnitRecord* hero = GetCharaUnit(0);
   hero->working[ValHp] = 0;
   hero->status = 1;
-  int result = 0;
-  ASSERT_TRUE(storytest::RunInTask([&] { result = ReturnFromOtherWorld(); }));
+  int result = WipeOutAndReturn();
   EXPECT_EQ(result, 1);
   EXPECT_EQ(B().tripState, TripFailedBack);
   EXPECT_EQ(CurrentWorldIndex, 0);
@@ -278,8 +289,7 @@ TEST_F(TripTest, AWipeOutReloadsTheCheckpointKeepingOptionsAndTheSagesSerial) {
   B().sage.serial = 4321;
   g_PartyRecord.gold = gold + 500;
   GetCharaUnit(0)->working[ValHp] = 0;
-  int result = 0;
-  ASSERT_TRUE(storytest::RunInTask([&] { result = ReturnFromOtherWorld(); }));
+  int result = WipeOutAndReturn();
   EXPECT_EQ(result, 1);
   EXPECT_EQ(g_GameHeader.slotNumber, kSlot);
   EXPECT_EQ(g_PartyRecord.gold, gold);  // what was gained there is lost
@@ -302,7 +312,7 @@ TEST_F(TripTest, AWipeOutReloadsTheCheckpointKeepingOptionsAndTheSagesSerial) {
   std::ofstream(part, std::ios::binary | std::ios::trunc) << "short";
   ASSERT_EQ(SlotExists(kSlot + CheckpointSlotOffset), 1);
   GetCharaUnit(0)->working[ValHp] = 0;
-  ASSERT_TRUE(storytest::RunInTask([&] { result = ReturnFromOtherWorld(); }));
+  result = WipeOutAndReturn();
   EXPECT_EQ(result, 1);
   EXPECT_EQ(g_PartyRecord.gold, gold + 900);
   EXPECT_EQ(B().tripState, TripFailedBack);
@@ -314,6 +324,8 @@ TEST_F(TripTest, OutsideTheTripNothingComesBack) {
   for (int state : {0, 1, 2, 3, 5}) {
     B().tripState = state;
     EXPECT_EQ(ReturnFromOtherWorld(), 0) << state;
+    EXPECT_EQ(TripReturnDue(), 0) << state;
+    EXPECT_EQ(CarryOutTripReturn(), 0) << state;
     EXPECT_EQ(B().tripState, state);
   }
 }

@@ -10,6 +10,7 @@
 #include "engine/program/SceneWords.h"
 #include "event/story/StoryTestKit.h"
 #include "event/story/SageQuests.h"
+#include "hooks/EventHooks.h"
 #include "shell/GameHeader.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/gen/town/TownMaps.h"
@@ -259,6 +260,39 @@ TEST_F(SpecialQuestTest, FairyBearerBeatenBelowTheRequirementGivesTheWeaponBack)
   FairyDeparture();
   EXPECT_EQ(Q().fairyStage, 1);
   EXPECT_EQ(Member().equip[2], -1);
+}
+
+TEST_F(SpecialQuestTest, TheReturnPointShowsWhereTheFairiesAwaitTheParty) {
+  Start(QuestFairies);
+  Q().fairyStage = 2;
+  Q().returnKind = LocationTown;
+  Q().returnPlace = 1;
+  Q().returnX = 4;
+  Q().returnY = 6;
+  LocationKind = LocationTown;
+  struct Case {
+    int stage, town, world;
+    bool shown;
+  } cases[] = {
+      {2, 1, 0, true},
+      {2, 0, 0, false},  // another town
+      {1, 1, 0, false},  // the fairies have not met the party yet
+      {2, 1, 1, false},  // in the second world
+  };
+  for (const Case& c : cases) {
+    Q().fairyStage = c.stage;
+    g_SceneBlock.worldPlaceIndex = c.town;
+    CurrentWorldIndex = c.world;
+    int x = -1, y = -1;
+    const UnitRecord* figure = nullptr;
+    EXPECT_EQ(QuestReturnPointShown(&x, &y, &figure) != 0, c.shown) << c.stage << c.town << c.world;
+    if (!c.shown) continue;
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 6);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(UnitTemplateNumber(*figure), FairyHeroTemplate);
+  }
+  CurrentWorldIndex = 0;
 }
 #endif
 

@@ -4,14 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 #include <set>
 
 #include "engine/common/TaskScheduler.h"
 #include "event/story/StoryEvents.h"
 #include "event/story/StoryRules.h"
 #include "event/story/StoryTestKit.h"
+#include "event/screens/ScriptScreens.h"
 #include "hooks/EventHooks.h"
+#include "hooks/ScriptServiceHooks.h"
+#include "engine/program/SceneWords.h"
+#include "town/hall/AudienceRules.h"
 #include "shell/GameHeader.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/items/ItemContainers.h"
@@ -191,6 +199,84 @@ TEST_F(StoryEventTest, GrailWorksOnlyInTheDoubleMonthAndTheFerryIsSeenOnce) {
   EXPECT_EQ(TestScenarioFlag(62), 1);
   ASSERT_TRUE(Run(StartSealedStone, block));
   EXPECT_EQ(TestScenarioFlag(61), 1);
+}
+
+TEST_F(StoryEventTest, TheStatueGreetsOnceThenWithOneOfItsLaterLines) {
+  // What the statue says, line by line, while its scene runs.
+  auto visit = [&](std::vector<std::string>* said) {
+    StoryTaskBlock block{};
+    std::deque<int> answers;
+    for (int i = 0; i < 60; ++i) answers.push_back(i % 2 ? storytest::Enter : storytest::Key2);
+    return storytest::RunInTask(
+        [&] {
+          StartRiddleStatue(&block);
+          while (block.state != 0) {
+            const ScriptMessageShown m = LastScriptMessage();
+            if (m.Text != nullptr && (said->empty() || said->back() != m.Text)) said->push_back(m.Text);
+            WaitFrames(1);
+          }
+        },
+        std::move(answers));
+  };
+  auto shown = [](const std::vector<std::string>& said, const char* line) {
+    return std::find(said.begin(), said.end(), std::string(line)) != said.end();
+  };
+  const char* const later[] = {"懲りずに、またのこのこと。", "今度こそ、まともな返事をもって来たのだろうねぇ？",
+                               "おや、またおでましかい？"};
+  AddPartyItem(NewInstanceOf(InstanceKindOf(293, 0), 293));
+  std::vector<std::string> first;
+  ASSERT_TRUE(visit(&first));
+  EXPECT_TRUE(shown(first, "この先へ進みたくば、わらわの問いに答えてみせよ。"));
+  for (const char* line : later) EXPECT_FALSE(shown(first, line)) << line;
+  // Later visits need no bell: the statue knows the party and asks again.
+  g_ItemContainers.partyItems.serials.clear();
+  std::set<std::string> greetings;
+  for (int visitNumber = 0; visitNumber < 6; ++visitNumber) {
+    std::vector<std::string> again;
+    ASSERT_TRUE(visit(&again));
+    EXPECT_FALSE(shown(again, "この先へ進みたくば、わらわの問いに答えてみせよ。"));
+    int greeted = 0;
+    for (const char* line : later)
+      if (shown(again, line)) {
+        ++greeted;
+        greetings.insert(line);
+      }
+    EXPECT_EQ(greeted, 1);
+    bool asked = false;
+    for (const std::string& line : again) asked = asked || line.find("それでは、") != std::string::npos;
+    EXPECT_TRUE(asked);
+  }
+  EXPECT_GT(greetings.size(), 1u);  // drawn, not fixed
+}
+
+TEST_F(StoryEventTest, ARefusedTidyAtTheGateStopsTheFirstAudiencesRewards) {
+  // The king away (sub-state 7), the rest of the family at home: the gate
+  // audience of the second kind, with the first audience's rewards.
+  for (int id : {3, 4, 5, 6}) {
+    GetCharaRecord(id)->state = 4;
+    GetCharaRecord(id)->subState = 4;
+  }
+  GetCharaRecord(2)->state = 4;
+  GetCharaRecord(2)->subState = 7;
+  ClearScenarioFlag(0);
+  ASSERT_EQ(AudienceSituation(), 2);
+  ASSERT_EQ(AudienceCase(2), 1);
+  LocationKind = LocationTown;
+  g_SceneBlock.worldPlaceIndex = 0;
+  while (g_ItemContainers.partyItems.Count() < PartyItemCapacity)
+    AddPartyItem(NewInstanceOf(InstanceKindOf(293, 0), 293));
+  const std::int32_t gold = g_PartyRecord.gold;
+  g_ScriptServiceAnswers = {};
+  g_ScriptServiceAnswers.scripted = 1;
+  g_ScriptServiceAnswers.tidyAccepted = 0;
+  StoryTaskBlock block{};
+  ASSERT_TRUE(Run(StartCastleAudience, block));
+  EXPECT_EQ(g_ScriptServiceAnswers.tidyScreens, 0);  // refused: the tidy screen never opened
+  EXPECT_EQ(g_ItemContainers.partyItems.Count(), PartyItemCapacity);  // no weapon came
+  EXPECT_EQ(g_PartyRecord.gold, gold);                                // nor the gold after it
+  EXPECT_EQ(TestScenarioFlag(0), 1);                                  // the audience is over all the same
+  EXPECT_EQ(block.value, 0);                                          // and the way stays closed
+  g_ScriptServiceAnswers = {};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "field/life/MapPlace.h"
 #include "field/life/WanderingLists.h"
 #include "field/main/FieldAction.h"
+#include "event/story/TripScenes.h"
 #include "hooks/UseEffectHooks.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
@@ -225,17 +226,25 @@ TEST_F(MapUnitsTest, CapturedAndFallenMembersAreSentAway) {
 
 TEST_F(MapUnitsTest, HeroFallenOnTheTripReturnsOrEndsTheGame) {
   if (!IsDeluxe) GTEST_SKIP() << "the standard edition has no trip";
-  for (int bringsBack : {1, 0}) {
-    SetUp();
-    g_OtherWorldBlock.tripState = bringsBack ? 4 : 0;
-    InDungeon(0, 0, 3, 3);
-    const int i = PlaceGroup(3, 3, 1);
-    g_BattleHookAnswers.onBattle = [](BattleRequest& r) { r.memberResults[0] = 255; };
-    const int r = FightMapUnit(0, i, 0, 0, 1, 0);
-    EXPECT_EQ(g_OtherWorldBlock.tripState, bringsBack ? 3 : 0);
-    EXPECT_EQ(GameOverPending != 0, bringsBack == 0);
-    EXPECT_EQ(r, bringsBack ? StepMovedAway : StepGameOver);
-    TearDown();
+  // The hero falling in a battle the others win, and the whole party lost:
+  // on the trip neither ends the game; the return is left to the field.
+  for (std::uint8_t outcome : {OutcomeWon, OutcomeLost}) {
+    for (int bringsBack : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << "outcome " << int(outcome) << " trip " << bringsBack);
+      SetUp();
+      g_OtherWorldBlock.tripState = bringsBack ? 4 : 0;
+      InDungeon(0, 0, 3, 3);
+      const int i = PlaceGroup(3, 3, 1);
+      g_BattleHookAnswers.outcome = outcome;
+      g_BattleHookAnswers.onBattle = [](BattleRequest& r) { r.memberResults[0] = 255; };
+      const int r = FightMapUnit(0, i, 0, 0, 1, 0);
+      EXPECT_EQ(g_OtherWorldBlock.tripState, bringsBack ? 4 : 0);
+      EXPECT_EQ(TripReturnDue(), bringsBack);
+      EXPECT_EQ(GameOverPending != 0, bringsBack == 0);
+      EXPECT_EQ(r, bringsBack ? StepMovedAway : StepGameOver);
+      DropTripReturn();
+      TearDown();
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
 #include "world/gen/NewGame.h"
+#include "world/gen/ScenarioServices.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
 
@@ -30,6 +31,10 @@ void SaveFixture::SetUp() {
 void SaveFixture::TearDown() {
   ReleasePartyState();
   FreeGameTables();
+  // The made world and site records outlive the game tables in the program
+  // (a new game or a load replaces them): tests after this one start
+  // without them.
+  ClearWorldAndScenarioHeaderHook();
   StopPersistentData();
 }
 

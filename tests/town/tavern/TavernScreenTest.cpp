@@ -10,6 +10,9 @@
 #include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/program/SceneWords.h"
+#include "event/screens/ProfilePanel.h"
+#include "event/story/SageQuestState.h"
+#include "event/story/SageQuests.h"
 #include "hooks/ScriptServiceHooks.h"
 #include "hooks/TownHooks.h"
 #include "support/QuestRoleSeam.h"
@@ -21,6 +24,10 @@
 #include "town/tavern/TavernTask.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"
+#include "ui/caption/CaptionWindow.h"
+#include "world/items/ItemInstance.h"
+#include "world/tables/CharaTable.h"
+#include "world/tables/CharaTemplate.h"
 
 namespace {
 
@@ -151,6 +158,76 @@ TEST_F(TavernScreenTest, ADismissedCompanionWalksToAGuestCellAndTheRowClosesUp) 
   EXPECT_EQ(PartyFigureSprites[0], nullptr);
   EXPECT_EQ(CandidateFigureSprites[static_cast<std::size_t>(entry)], nullptr);
   g_ScriptServiceAnswers = {};
+}
+
+TEST_F(TavernScreenTest, TheSwordCompanionWaitingHereIsAskedToJoin) {
+  // The special quest's companion came back to this town: the menu's "2"
+  // gives his scene before any recruiting. Yes: he joins with the master
+  // sword; no: he leaves for good. Either way the quest is over.
+  for (int answer : {1, 2}) {
+    SCOPED_TRACE(answer);
+    if (answer != 1) {
+      TearDown();
+      SetUp();
+    }
+    ScreenDriver d(1);
+    Night(2);
+    ClearTavernCandidates();
+    constexpr int kSwordsman = 7;
+    // He comes back as the sword master (template 243), whose main weapon is
+    // his for good.
+    AllocCharaTemplates(&CharaTemplates, CharaTemplateCount);
+    CharaTemplates.Records[SwordMasterTemplate].TemplateNumber = SwordMasterTemplate;
+    CharaTemplates.Records[SwordMasterTemplate].Speech = 1;
+    AddMember(4, kSwordsman, "Ren");
+    g_PartyRecord.slots[4] = 0xffff;  // away on his training
+    SpecialQuestState& q = g_SpecialQuestState;
+    q = SpecialQuestState{};
+    q.type = QuestSword;
+    q.active = QuestCompanionAway;
+    q.companion = kSwordsman;
+    q.stage = 10;
+    q.meetingTown = 0;
+    q.deadline = 0x7fffffff;
+    g_GameHeader.specialQuestKind = QuestSword;
+    g_GameHeader.specialQuestFinished = 0;
+    FacilityBlock block{FacilityTavern, 1};
+    StartFacility(&block);
+    d.Frames(5);
+    d.Pick(2, 40, 154);
+    d.Frames(5);
+    EXPECT_EQ(IsProfilePanelShown(), 1);
+    for (int line = 0; line < 2; ++line) {
+      d.PressEnter();
+      d.Frames(5);
+    }
+    EXPECT_TRUE(IsCaptionWindowOpen());  // "仲間に加えますか？"
+    d.Pick(answer, 378, 463);
+    d.Frames(5);
+    if (answer == 2) {
+      d.PressEnter();  // his farewell
+      d.Frames(5);
+    }
+    EXPECT_EQ(IsProfilePanelShown(), 0);
+    EXPECT_EQ(block.running, 1);  // back at the menu
+    EXPECT_EQ(q.done, 1);
+    EXPECT_EQ(g_GameHeader.specialQuestFinished, 1);
+    if (answer == 1) {
+      EXPECT_EQ(PartyMember(1), kSwordsman);
+      EXPECT_NE(PartyFigureSprites[1], nullptr);
+      EXPECT_EQ(ItemTableNumber(Unit(kSwordsman).equip[0]), MasterSword);
+    } else {
+      EXPECT_EQ(FindPartySlot(kSwordsman), NoPartySlot);
+      EXPECT_EQ(GetCharaRecord(kSwordsman)->state, 7);
+    }
+    // Nothing more waits here: "2" is the recruiting again.
+    EXPECT_EQ(SwordReunionDue(0), 0);
+    d.Pick(9, 40, 282);
+    for (int i = 0; i < 200 && block.running != 0; ++i) d.Frame();
+    EXPECT_EQ(block.running, 0);
+    q = SpecialQuestState{};
+    FreeCharaTemplates(&CharaTemplates);
+  }
 }
 
 }  // namespace

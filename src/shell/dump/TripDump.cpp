@@ -1,0 +1,30 @@
+#include "shell/dump/TripDump.h"
+
+#include <cstdio>
+
+#include "edition/Edition.h"
+#include "event/story/OtherWorldTrip.h"
+#include "shell/GameHeader.h"
+#include "shell/save/SaveGame.h"
+#include "shell/save/ScenarioSlots.h"
+#include "world/records/OtherWorldBlock.h"
+
+void PrintTrip() {
+  std::printf("[trip]\n");
+#if defined(ORV_EDITION_DELUXE)
+  const OtherWorldBlock& b = g_OtherWorldBlock;
+  int town = -1, x = -1, y = -1, facing = -1;
+  ReturnPlace(&town, &x, &y, &facing);
+  std::printf("summoning pending %d\n", SummoningPending());
+  std::printf("trip state %d, return town %d at %d,%d facing %d, sage here %d, party at sage %d\n", TripState(), town,
+              x, y, facing, SageIsHere(), PartyAtSage());
+  std::printf("departure party");
+  for (int s = 0; s < TripPartySize; ++s) std::printf(" %d", b.departureParty[s]);
+  std::printf("\n");
+  const int slot = g_GameHeader.slotNumber;
+  const int checkpoint = IsSummarySlot(slot) ? slot + CheckpointSlotOffset : -1;
+  std::printf("checkpoint slot %d present %d\n", checkpoint, checkpoint >= 0 ? SlotExists(checkpoint) : 0);
+#else
+  std::printf("no summoning, no trip\n");
+#endif
+}
