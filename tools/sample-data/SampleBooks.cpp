@@ -2,12 +2,16 @@
 // "Zukan.dat" (the character encyclopedia) and "EvFtMk.dat" (the event
 // footprints), compiled from tables/book-entries.tsv and tables/footprints.tsv,
 // and their seen-bitsets as a fresh installation has them (nothing seen).
-// Rows not listed stay zero: empty entries the books do not count.
+// Rows not listed, or listed for the other edition, stay zero: empty entries
+// the books do not count.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -73,24 +77,59 @@ void Put16(std::uint8_t* at, int v) {
   at[1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
 }
 
+// The seen bit an entry of (template, book number) reads.
+int SeenBit(int templateNumber, int number) {
+  if (templateNumber == SpecialSeenTemplateA) return SpecialSeenBitA;
+  if (templateNumber == SpecialSeenTemplateB) return SpecialSeenBitB;
+  return number;
+}
+
+// Every row names a template of "Chara.dat"; no two rows of one edition's
+// file read the same seen bit; and every template's own portrait has a row
+// in one edition's file at least, but for the templates whose portraits
+// pictures.tsv says the game's rules give (those are the game's to check).
 std::string BuildBookEntries(const SampleTarget& target) {
   const std::string file = "book-entries.tsv";
+  std::map<int, int> ownPortrait;
+  for (const SampleTemplatePortrait& t : SampleTemplatePortraits(target)) ownPortrait[t.templateNumber] = t.portrait;
   std::string out(BookEntrySize * BookEntryCount, '\0');
   std::vector<bool> used(BookEntryCount, false);
-  for (const Row& row : ReadRows(target, file, 6 + BookLineCount)) {
+  std::set<int> bitsAnyEdition;
+  std::map<int, int> bitRow;
+  for (const Row& row : ReadRows(target, file, 7 + BookLineCount)) {
     const int index = Number(row, file, row.cells[0], 0, BookEntryCount - 1);
     if (used[static_cast<std::size_t>(index)]) row.Fail(file, "row given twice");
     used[static_cast<std::size_t>(index)] = true;
+    const int templ = Number(row, file, row.cells[2], 0, 399);
+    const int number = Number(row, file, row.cells[3], 0, 999);
+    if (!ownPortrait.count(templ)) row.Fail(file, "template " + row.cells[2] + " has no row in Chara.dat");
+    const std::string& edition = row.cells[6 + BookLineCount];
+    if (edition != "-" && edition != "deluxe" && edition != "standard")
+      row.Fail(file, "edition \"" + edition + "\" is not -, deluxe or standard");
+    const int bit = SeenBit(templ, number);
+    bitsAnyEdition.insert(bit);
+    if (edition != "-" && (edition == "deluxe") != target.deluxe) continue;
+    if (!bitRow.emplace(bit, row.number).second)
+      row.Fail(file, "reads seen bit " + std::to_string(bit) + " as line " + std::to_string(bitRow[bit]) + " does");
     auto* r = reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(index) * BookEntrySize;
     PutText(row, file, r + BookNameAt, BookNameSize, row.cells[1]);
-    Put16(r + BookTemplateAt, Number(row, file, row.cells[2], 0, 399));
-    Put16(r + BookNumberAt, Number(row, file, row.cells[3], 0, 999));
+    Put16(r + BookTemplateAt, templ);
+    Put16(r + BookNumberAt, number);
     PutText(row, file, r + BookFoundAt, BookPlaceSize, row.cells[4]);
     PutText(row, file, r + BookHabitsAt, BookPlaceSize, row.cells[5]);
     for (int k = 0; k < BookLineCount; ++k)
       PutText(row, file, r + BookLinesAt + static_cast<std::size_t>(k) * BookLineSize, BookLineSize,
               row.cells[6 + static_cast<std::size_t>(k)]);
   }
+  std::set<int> byRule;
+  for (const Row& row : ReadRows(target, "pictures.tsv", 2)) {
+    const std::string given = row.cells[1];
+    if (given.rfind("template ", 0) == 0) byRule.insert(std::atoi(given.c_str() + 9));
+  }
+  for (const auto& [templ, portrait] : ownPortrait)
+    if (!byRule.count(templ) && !bitsAnyEdition.count(SeenBit(templ, portrait)))
+      throw std::runtime_error(file + ": no row for template " + std::to_string(templ) + " with its portrait " +
+                               std::to_string(portrait));
   return out;
 }
 
