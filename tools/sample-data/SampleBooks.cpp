@@ -1,7 +1,8 @@
 // The data of the main menu's two books in the sample game folder:
 // "Zukan.dat" (the character encyclopedia) and "EvFtMk.dat" (the event
-// footprints), compiled from tables/book-entries.tsv and tables/footprints.tsv,
-// and their seen-bitsets as a fresh installation has them (nothing seen).
+// footprints), compiled from tables/book-entries.tsv and the footprint lines
+// of the quest files (events/quests/), and their seen-bitsets as a fresh
+// installation has them (nothing seen).
 // Rows not listed, or listed for the other edition, stay zero: empty entries
 // the books do not count.
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "SampleData.h"
+#include "SampleEvents.h"
 #include "platform/TextCodec.h"
 #include "shell/SeenBits.h"
 #include "shell/books/BookData.h"
@@ -133,29 +135,32 @@ std::string BuildBookEntries(const SampleTarget& target) {
   return out;
 }
 
+// One entry per authored quest, from the footprint lines of its file; every
+// kind must name a template of "Chara.dat".
 std::string BuildFootprints(const SampleTarget& target) {
-  const std::string file = "footprints.tsv";
+  std::set<int> named;
+  for (const SampleTemplatePortrait& t : SampleTemplatePortraits(target)) named.insert(t.templateNumber);
   std::string out(FootprintEntrySize * FootprintEntryCount, '\0');
-  std::vector<bool> used(FootprintEntryCount, false);
-  for (const Row& row : ReadRows(target, file, 3 + FootprintLineCount)) {
-    const int event = Number(row, file, row.cells[0], 0, FootprintEntryCount - 1);
-    if (used[static_cast<std::size_t>(event)]) row.Fail(file, "event given twice");
-    used[static_cast<std::size_t>(event)] = true;
-    auto* r = reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(event) * FootprintEntrySize;
-    PutText(row, file, r + FootprintTitleAt, FootprintTitleSize, row.cells[1]);
-    for (int k = 0; k < FootprintKindCount; ++k) Put16(r + FootprintKindsAt + static_cast<std::size_t>(k) * 2, -1);
-    if (row.cells[2] != "-") {
-      std::istringstream kinds(row.cells[2]);
-      std::string kind;
-      int k = 0;
-      while (std::getline(kinds, kind, ',')) {
-        if (k == FootprintKindCount) row.Fail(file, "more than five kinds");
-        Put16(r + FootprintKindsAt + static_cast<std::size_t>(k++) * 2, Number(row, file, kind, 0, 399));
-      }
+  for (const SampleQuest& q : ReadSampleQuests(target.sourceDir)) {
+    if (q.Number < 0 || q.Number >= FootprintEntryCount) throw std::runtime_error(q.File + ": no footprint entry");
+    auto* r = reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(q.Number) * FootprintEntrySize;
+    if (q.FootprintTitle.size() >= FootprintTitleSize ||
+        q.FootprintLines.size() > static_cast<std::size_t>(FootprintLineCount) ||
+        q.FootprintKinds.size() > static_cast<std::size_t>(FootprintKindCount))
+      throw std::runtime_error(q.File + ": the footprint does not fit its record");
+    std::memcpy(r + FootprintTitleAt, q.FootprintTitle.data(), q.FootprintTitle.size());
+    for (int k = 0; k < FootprintKindCount; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k);
+      const int kind = i < q.FootprintKinds.size() ? q.FootprintKinds[i] : -1;
+      if (kind != -1 && !named.count(kind))
+        throw std::runtime_error(q.File + ": footprint kind " + std::to_string(kind) + " has no row in Chara.dat");
+      Put16(r + FootprintKindsAt + i * 2, kind);
     }
-    for (int k = 0; k < FootprintLineCount; ++k)
-      PutText(row, file, r + FootprintLinesAt + static_cast<std::size_t>(k) * FootprintLineSize, FootprintLineSize,
-              row.cells[3 + static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < q.FootprintLines.size(); ++k) {
+      if (q.FootprintLines[k].size() >= FootprintLineSize)
+        throw std::runtime_error(q.File + ": a footprint line does not fit its record");
+      std::memcpy(r + FootprintLinesAt + k * FootprintLineSize, q.FootprintLines[k].data(), q.FootprintLines[k].size());
+    }
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SampleData.h"
+#include "SampleEvents.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
@@ -129,7 +130,9 @@ TEST(Books, FootprintsCountTitledEventsAndARightClickCloses) {
   run.frames.Frames(3);
   const BookPager& p = EventFootprintsPager();
   ASSERT_EQ(p.state, 1);
-  EXPECT_EQ(p.total, 6);
+  // One footprint for every authored quest.
+  EXPECT_EQ(p.total,
+            static_cast<int>(ReadSampleQuests(std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data").size()));
   EXPECT_EQ(p.seen, 1);
   EXPECT_EQ(CurrentBookEntry(p), 77);
   // Opened by a digit key, the book is in keyboard mode: the first click only
@@ -187,6 +190,7 @@ TEST(BooksGolden, BothBooks) {
   ExpectGolden("tests/shell/books/golden", edition + "-character-book", run.display.RenderRgb());
   run.frames.Tap(kKey9);
   run.frames.Frames(4);
+  MarkEventSeen(12);
   MarkEventSeen(270);
   run.frames.Tap(kKey4);
   run.frames.Frames(3);
