@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "event/common/script/ScriptParser.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -126,6 +127,51 @@ TEST(SampleEvents, TheCoverageTableSaysWhichQuestUsesWhat) {
   }
   EXPECT_TRUE(table.empty()) << "rows for no feature: " << table.begin()->first;
   if (HasFailure()) std::cout << "What the quests use:\n" << expected;
+}
+
+// Every quest carries its footprint; the reader takes it within its record's
+// limits and names the file and line of what does not fit.
+TEST(SampleEvents, FootprintsAreReadBesideTheirQuestsWithinTheirLimits) {
+  const std::string source = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  for (const SampleQuest& q : ReadSampleQuests(source)) {
+    EXPECT_FALSE(q.FootprintTitle.empty()) << q.File;
+    EXPECT_FALSE(q.FootprintLines.empty()) << q.File;
+  }
+  std::ifstream in(source + "/events/quests/012-lost-ring.quest");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string quest = text.str();
+  const std::string title = "footprint title 落とした指輪\n";
+  ASSERT_NE(quest.find(title), std::string::npos);
+  const struct {
+    std::string replacement;  // for the title line
+    std::string fault;        // "" reads
+  } cases[] = {
+      {title + "footprint line 六\nfootprint line 七\nfootprint line 八\nfootprint line 九\n", ""},
+      {"", "a footprint title and line missing"},
+      {"footprint title " + std::string(17, 'x') + "一二三四五六七八\n", "a footprint title over 32 bytes"},
+      {title + "footprint kinds 7,x\n", "footprint kind \"x\" is no template number"},
+      {title + "footprint kinds 1,2,3,4,5,6\n", "more than five footprint kinds"},
+      {title + "footprint line " + std::string(77, 'y') + "\n", "a footprint line over 76 bytes"},
+      {title + "footprint line a\nfootprint line b\nfootprint line c\nfootprint line d\nfootprint line e\n",
+       "more than six footprint lines"},
+      {title + "footprint colour red\n", "footprint takes title, kinds or line"},
+      {title + title, "a second footprint title"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    std::string bad = quest;
+    bad.replace(bad.find(title), title.size(), c.replacement);
+    folder.Write("events/quests/012-lost-ring.quest", bad);
+    std::string fault;
+    try {
+      ReadSampleQuests(folder.Path().string());
+    } catch (const std::exception& e) {
+      fault = e.what();
+    }
+    if (c.fault.empty()) EXPECT_EQ(fault, "") << c.replacement;
+    else EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
 }
 
 TEST(SampleEvents, TheCheckNamesEventPageScriptAndLine) {

@@ -1,19 +1,25 @@
 // The data of the main menu's two books in the sample game folder:
 // "Zukan.dat" (the character encyclopedia) and "EvFtMk.dat" (the event
-// footprints), compiled from tables/book-entries.tsv and tables/footprints.tsv,
-// and their seen-bitsets as a fresh installation has them (nothing seen).
-// Rows not listed stay zero: empty entries the books do not count.
+// footprints), compiled from tables/book-entries.tsv and the footprint lines
+// of the quest files (events/quests/), and their seen-bitsets as a fresh
+// installation has them (nothing seen).
+// Rows not listed, or listed for the other edition, stay zero: empty entries
+// the books do not count.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "SampleData.h"
+#include "SampleEvents.h"
 #include "platform/TextCodec.h"
 #include "shell/SeenBits.h"
 #include "shell/books/BookData.h"
@@ -73,50 +79,88 @@ void Put16(std::uint8_t* at, int v) {
   at[1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
 }
 
+// The seen bit an entry of (template, book number) reads.
+int SeenBit(int templateNumber, int number) {
+  if (templateNumber == SpecialSeenTemplateA) return SpecialSeenBitA;
+  if (templateNumber == SpecialSeenTemplateB) return SpecialSeenBitB;
+  return number;
+}
+
+// Every row names a template of "Chara.dat"; no two rows of one edition's
+// file read the same seen bit; and every template's own portrait has a row
+// in one edition's file at least, but for the templates whose portraits
+// pictures.tsv says the game's rules give (those are the game's to check).
 std::string BuildBookEntries(const SampleTarget& target) {
   const std::string file = "book-entries.tsv";
+  std::map<int, int> ownPortrait;
+  for (const SampleTemplatePortrait& t : SampleTemplatePortraits(target)) ownPortrait[t.templateNumber] = t.portrait;
   std::string out(BookEntrySize * BookEntryCount, '\0');
   std::vector<bool> used(BookEntryCount, false);
-  for (const Row& row : ReadRows(target, file, 6 + BookLineCount)) {
+  std::set<int> bitsAnyEdition;
+  std::map<int, int> bitRow;
+  for (const Row& row : ReadRows(target, file, 7 + BookLineCount)) {
     const int index = Number(row, file, row.cells[0], 0, BookEntryCount - 1);
     if (used[static_cast<std::size_t>(index)]) row.Fail(file, "row given twice");
     used[static_cast<std::size_t>(index)] = true;
+    const int templ = Number(row, file, row.cells[2], 0, 399);
+    const int number = Number(row, file, row.cells[3], 0, 999);
+    if (!ownPortrait.count(templ)) row.Fail(file, "template " + row.cells[2] + " has no row in Chara.dat");
+    const std::string& edition = row.cells[6 + BookLineCount];
+    if (edition != "-" && edition != "deluxe" && edition != "standard")
+      row.Fail(file, "edition \"" + edition + "\" is not -, deluxe or standard");
+    const int bit = SeenBit(templ, number);
+    bitsAnyEdition.insert(bit);
+    if (edition != "-" && (edition == "deluxe") != target.deluxe) continue;
+    if (!bitRow.emplace(bit, row.number).second)
+      row.Fail(file, "reads seen bit " + std::to_string(bit) + " as line " + std::to_string(bitRow[bit]) + " does");
     auto* r = reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(index) * BookEntrySize;
     PutText(row, file, r + BookNameAt, BookNameSize, row.cells[1]);
-    Put16(r + BookTemplateAt, Number(row, file, row.cells[2], 0, 399));
-    Put16(r + BookNumberAt, Number(row, file, row.cells[3], 0, 999));
+    Put16(r + BookTemplateAt, templ);
+    Put16(r + BookNumberAt, number);
     PutText(row, file, r + BookFoundAt, BookPlaceSize, row.cells[4]);
     PutText(row, file, r + BookHabitsAt, BookPlaceSize, row.cells[5]);
     for (int k = 0; k < BookLineCount; ++k)
       PutText(row, file, r + BookLinesAt + static_cast<std::size_t>(k) * BookLineSize, BookLineSize,
               row.cells[6 + static_cast<std::size_t>(k)]);
   }
+  std::set<int> byRule;
+  for (const Row& row : ReadRows(target, "pictures.tsv", 2)) {
+    const std::string given = row.cells[1];
+    if (given.rfind("template ", 0) == 0) byRule.insert(std::atoi(given.c_str() + 9));
+  }
+  for (const auto& [templ, portrait] : ownPortrait)
+    if (!byRule.count(templ) && !bitsAnyEdition.count(SeenBit(templ, portrait)))
+      throw std::runtime_error(file + ": no row for template " + std::to_string(templ) + " with its portrait " +
+                               std::to_string(portrait));
   return out;
 }
 
+// One entry per authored quest, from the footprint lines of its file; every
+// kind must name a template of "Chara.dat".
 std::string BuildFootprints(const SampleTarget& target) {
-  const std::string file = "footprints.tsv";
+  std::set<int> named;
+  for (const SampleTemplatePortrait& t : SampleTemplatePortraits(target)) named.insert(t.templateNumber);
   std::string out(FootprintEntrySize * FootprintEntryCount, '\0');
-  std::vector<bool> used(FootprintEntryCount, false);
-  for (const Row& row : ReadRows(target, file, 3 + FootprintLineCount)) {
-    const int event = Number(row, file, row.cells[0], 0, FootprintEntryCount - 1);
-    if (used[static_cast<std::size_t>(event)]) row.Fail(file, "event given twice");
-    used[static_cast<std::size_t>(event)] = true;
-    auto* r = reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(event) * FootprintEntrySize;
-    PutText(row, file, r + FootprintTitleAt, FootprintTitleSize, row.cells[1]);
-    for (int k = 0; k < FootprintKindCount; ++k) Put16(r + FootprintKindsAt + static_cast<std::size_t>(k) * 2, -1);
-    if (row.cells[2] != "-") {
-      std::istringstream kinds(row.cells[2]);
-      std::string kind;
-      int k = 0;
-      while (std::getline(kinds, kind, ',')) {
-        if (k == FootprintKindCount) row.Fail(file, "more than five kinds");
-        Put16(r + FootprintKindsAt + static_cast<std::size_t>(k++) * 2, Number(row, file, kind, 0, 399));
-      }
+  for (const SampleQuest& q : ReadSampleQuests(target.sourceDir)) {
+    if (q.Number < 0 || q.Number >= FootprintEntryCount) throw std::runtime_error(q.File + ": no footprint entry");
+    auto* r = reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(q.Number) * FootprintEntrySize;
+    if (q.FootprintTitle.size() >= FootprintTitleSize ||
+        q.FootprintLines.size() > static_cast<std::size_t>(FootprintLineCount) ||
+        q.FootprintKinds.size() > static_cast<std::size_t>(FootprintKindCount))
+      throw std::runtime_error(q.File + ": the footprint does not fit its record");
+    std::memcpy(r + FootprintTitleAt, q.FootprintTitle.data(), q.FootprintTitle.size());
+    for (int k = 0; k < FootprintKindCount; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k);
+      const int kind = i < q.FootprintKinds.size() ? q.FootprintKinds[i] : -1;
+      if (kind != -1 && !named.count(kind))
+        throw std::runtime_error(q.File + ": footprint kind " + std::to_string(kind) + " has no row in Chara.dat");
+      Put16(r + FootprintKindsAt + i * 2, kind);
     }
-    for (int k = 0; k < FootprintLineCount; ++k)
-      PutText(row, file, r + FootprintLinesAt + static_cast<std::size_t>(k) * FootprintLineSize, FootprintLineSize,
-              row.cells[3 + static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < q.FootprintLines.size(); ++k) {
+      if (q.FootprintLines[k].size() >= FootprintLineSize)
+        throw std::runtime_error(q.File + ": a footprint line does not fit its record");
+      std::memcpy(r + FootprintLinesAt + k * FootprintLineSize, q.FootprintLines[k].data(), q.FootprintLines[k].size());
+    }
   }
   return out;
 }

@@ -22,6 +22,13 @@ bool WriteSampleTables(const SampleTarget& target);    // data folder tables and
 bool WriteSampleStory(const SampleTarget& target);     // the two story-text files
 bool WriteSampleBooks(const SampleTarget& target);     // the main menu books' data
 bool WriteSampleStaffRoll(const SampleTarget& target); // the ending's staff roll
+// The named templates of the sample "Chara.dat" with the portrait each one
+// carries of its own; throws std::runtime_error where the table writer fails.
+struct SampleTemplatePortrait {
+  int templateNumber;
+  int portrait;
+};
+std::vector<SampleTemplatePortrait> SampleTemplatePortraits(const SampleTarget& target);
 // An earlier game's save folder (DIR/save) for the companion import.
 bool WriteEarlierGame(const std::string& dir);
 

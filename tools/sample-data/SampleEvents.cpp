@@ -1,6 +1,7 @@
 #include "SampleEvents.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,8 @@ constexpr int UniqueWeaponFrom = 465;
 constexpr int UniqueItemFrom = 290;
 constexpr int LentItemLimit = 50;
 constexpr int HintTextLimit = 400;
+// Template numbers of "Chara.dat" (the writer checks the kinds name one).
+constexpr long CharaTemplateCountLimit = 400;
 
 // A page is met by a trigger (its scene kind, or the one of the page that
 // leads to it), run at once (an immediate page) or left by its deadline.
@@ -189,6 +192,40 @@ std::vector<SampleQuest> ReadSampleQuests(const std::string& sourceDir) {
         q.Hints[static_cast<std::size_t>(n)] = cp932;
         continue;
       }
+      if (key == "footprint") {
+        // footprint title|kinds|line text: the text is the rest of the line.
+        std::string part, rest;
+        words >> part;
+        std::getline(words, rest);
+        const std::size_t from = rest.find_first_not_of(' ');
+        rest = from == std::string::npos ? std::string() : rest.substr(from);
+        if (rest.empty()) Fail(where, "a footprint " + part + " without text");
+        const std::string cp932 = plat::Utf8ToCp932(rest);
+        if (part == "title") {
+          if (!q.FootprintTitle.empty()) Fail(where, "a second footprint title");
+          if (cp932.size() > SampleFootprintTitleLimit) Fail(where, "a footprint title over 32 bytes");
+          q.FootprintTitle = cp932;
+        } else if (part == "kinds") {
+          if (rest == "-") continue;
+          std::istringstream kinds(rest);
+          std::string kind;
+          while (std::getline(kinds, kind, ',')) {
+            char* end = nullptr;
+            const long n = std::strtol(kind.c_str(), &end, 10);
+            if (kind.empty() || *end != 0 || n < 0 || n >= CharaTemplateCountLimit)
+              Fail(where, "footprint kind \"" + kind + "\" is no template number");
+            q.FootprintKinds.push_back(static_cast<int>(n));
+          }
+          if (q.FootprintKinds.size() > SampleFootprintKindLimit) Fail(where, "more than five footprint kinds");
+        } else if (part == "line") {
+          if (cp932.size() > SampleFootprintLineLimit) Fail(where, "a footprint line over 76 bytes");
+          q.FootprintLines.push_back(cp932);
+          if (q.FootprintLines.size() > SampleFootprintLineCount) Fail(where, "more than six footprint lines");
+        } else {
+          Fail(where, "footprint takes title, kinds or line");
+        }
+        continue;
+      }
       const std::vector<int> v = Numbers(words);
       auto need = [&](std::size_t n) {
         if (v.size() != n) Fail(where, key + " takes " + std::to_string(n) + " numbers");
@@ -252,6 +289,7 @@ std::vector<SampleQuest> ReadSampleQuests(const std::string& sourceDir) {
     if (script != nullptr) Fail(q.File, "script without \"end\"");
     if (q.Number < 0 || q.Number >= EventCount) Fail(q.File, "event number missing or out of range");
     if (q.Pages.empty() || q.Pages.size() > static_cast<std::size_t>(EventPageCount)) Fail(q.File, "1-16 pages");
+    if (q.FootprintTitle.empty() || q.FootprintLines.empty()) Fail(q.File, "a footprint title and line missing");
     for (int n : SampleHintTexts)
       if (q.Hints[static_cast<std::size_t>(n)].empty()) Fail(q.File, "hint " + std::to_string(n) + " missing");
     q.Head.PageCount = static_cast<std::uint8_t>(q.Pages.size());

@@ -5,6 +5,7 @@
 // and line and fails the whole set.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,22 @@ struct SampleQuestPage {
 // letter (code page 932; text 8 stays unused).
 inline constexpr int SampleHintTexts[] = {0, 1, 2, 3, 4, 5, 6, 7, 9};
 
+// The quest's entry of the event footprints book ("EvFtMk.dat"): a title of
+// at most 32 bytes, up to five template numbers whose small pictures are
+// shown, and one to six lines of at most 76 bytes (code page 932).
+inline constexpr std::size_t SampleFootprintTitleLimit = 32;
+inline constexpr std::size_t SampleFootprintLineLimit = 76;
+inline constexpr std::size_t SampleFootprintKindLimit = 5;
+inline constexpr std::size_t SampleFootprintLineCount = 6;
+
 struct SampleQuest {
   int Number = -1;
   EventHead Head{};
   std::vector<SampleQuestPage> Pages;
   std::array<std::string, 10> Hints;
+  std::string FootprintTitle;
+  std::vector<int> FootprintKinds;
+  std::vector<std::string> FootprintLines;
   std::string File;
 };
 

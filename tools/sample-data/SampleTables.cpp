@@ -703,6 +703,13 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 }  // namespace
 
+std::vector<SampleTemplatePortrait> SampleTemplatePortraits(const SampleTarget& target) {
+  std::vector<SampleTemplatePortrait> out;
+  for (const CharaTemplate& t : BuildTemplates(target).records)
+    if (t.Name[0] != 0) out.push_back({t.TemplateNumber, t.PortraitId});
+  return out;
+}
+
 bool WriteSampleTables(const SampleTarget& target) {
   try {
     const std::filesystem::path folder = std::filesystem::path(target.out) / (target.deluxe ? "Data_p" : "Data");

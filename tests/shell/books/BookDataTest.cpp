@@ -8,6 +8,7 @@
 #include "edition/Edition.h"
 #include "shell/SeenBits.h"
 #include "SampleData.h"
+#include "SampleEvents.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -100,6 +101,12 @@ TEST(BookData, SampleBooksHoldTheirListedEntries) {
   EXPECT_EQ(ring.title, "落とした指輪");
   EXPECT_EQ(ring.kinds[2], -1);
   EXPECT_EQ(FootprintEntryAt(footprints, 13).title, "");
+  // Every authored quest has its footprint, titled and with a line.
+  for (const SampleQuest& q : ReadSampleQuests(target.sourceDir)) {
+    const FootprintEntry e = FootprintEntryAt(footprints, q.Number);
+    EXPECT_EQ(e.title, q.FootprintTitle) << q.File;
+    EXPECT_NE(e.lines[0], "") << q.File;
+  }
 }
 
 }  // namespace

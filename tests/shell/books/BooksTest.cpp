@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SampleData.h"
+#include "SampleEvents.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
@@ -37,7 +38,7 @@ std::vector<int> BookCells() {
   for (int c = 2867; c <= 2931; ++c) cells.push_back(c);
   for (int c = 38498; c <= 38500; ++c) cells.push_back(c);
   cells.push_back(3594);
-  for (int kind : {7, 27, 32, 120, 54, 83, 109, 206}) {
+  for (int kind : {237, 7, 27, 32, 120, 54, 83, 109, 206}) {
     int cell = 0;
     if (GetKindPortraitId(kind, &cell)) cells.push_back(cell);
     if (GetKindPictureId(kind, &cell)) cells.push_back(cell);
@@ -81,32 +82,38 @@ struct BookRun {
 
 TEST(Books, CharacterBookListsMetEntriesAndMovesByRows) {
   BookRun run;
-  MarkCharacterSeen(7, 7);      // row 0
-  MarkCharacterSeen(27, 27);    // row 2
-  MarkCharacterSeen(120, 5);    // row 8: the shared bit 401, whatever the entry
+  // File rows 0, 5 and 14 stand on the first page in both editions, row 32
+  // on the second.
+  MarkCharacterSeen(237, 237);  // row 0, the hero
+  MarkCharacterSeen(27, 27);    // row 5
+  MarkCharacterSeen(54, 54);    // row 14
+  MarkCharacterSeen(120, 5);    // row 32: the shared bit 401, whatever the entry
   run.frames.Tap(kKey3);
   run.frames.Frames(3);
   const BookPager& p = CharacterBookPager();
   ASSERT_EQ(p.state, 1);
-  EXPECT_EQ(p.total, 12);
-  EXPECT_EQ(p.seen, 3);
+  EXPECT_GT(p.total, BookRowsPerPage);
+  EXPECT_EQ(p.seen, 4);
   EXPECT_EQ(CurrentBookEntry(p), 0);  // the page opens on its first seen entry
   EXPECT_EQ(p.names[1], UnseenBookRow);
   EXPECT_FALSE(p.selectable[1]);
 
   run.frames.Tap(kKey2);
   run.frames.Frames(2);
-  EXPECT_EQ(CurrentBookEntry(p), 2);
+  EXPECT_EQ(CurrentBookEntry(p), 5);
   run.frames.Tap(kKey2);
   run.frames.Frames(2);
-  EXPECT_EQ(CurrentBookEntry(p), 8);
-  // The last seen row of the only page: "下" has no page to go to.
+  EXPECT_EQ(CurrentBookEntry(p), 14);
+  // From the page's last seen row "下" turns to the next page and its first
+  // seen row; "上" from there comes back to the last seen row of the first.
   run.frames.Tap(kKey2);
-  run.frames.Frames(2);
-  EXPECT_EQ(CurrentBookEntry(p), 8);
+  run.frames.Frames(3);
+  EXPECT_EQ(p.page, 1);
+  EXPECT_EQ(CurrentBookEntry(p), 32);
   run.frames.Tap(kKey8);
-  run.frames.Frames(2);
-  EXPECT_EQ(CurrentBookEntry(p), 2);
+  run.frames.Frames(3);
+  EXPECT_EQ(p.page, 0);
+  EXPECT_EQ(CurrentBookEntry(p), 14);
 
   run.frames.Tap(kKey9);
   run.frames.Frames(4);
@@ -123,7 +130,9 @@ TEST(Books, FootprintsCountTitledEventsAndARightClickCloses) {
   run.frames.Frames(3);
   const BookPager& p = EventFootprintsPager();
   ASSERT_EQ(p.state, 1);
-  EXPECT_EQ(p.total, 6);
+  // One footprint for every authored quest.
+  EXPECT_EQ(p.total,
+            static_cast<int>(ReadSampleQuests(std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data").size()));
   EXPECT_EQ(p.seen, 1);
   EXPECT_EQ(CurrentBookEntry(p), 77);
   // Opened by a digit key, the book is in keyboard mode: the first click only
@@ -174,13 +183,14 @@ TEST(Books, PagesAndUnseenPages) {
 TEST(BooksGolden, BothBooks) {
   const std::string edition = IsDeluxe ? "deluxe" : "standard";
   BookRun run;
-  MarkCharacterSeen(7, 7);
+  MarkCharacterSeen(237, 237);
   MarkCharacterSeen(32, 32);
   run.frames.Tap(kKey3);
   run.frames.Frames(3);
   ExpectGolden("tests/shell/books/golden", edition + "-character-book", run.display.RenderRgb());
   run.frames.Tap(kKey9);
   run.frames.Frames(4);
+  MarkEventSeen(12);
   MarkEventSeen(270);
   run.frames.Tap(kKey4);
   run.frames.Frames(3);

@@ -1,0 +1,258 @@
+// The end of a scenario through orv-run: a scenario made at the title is
+// finished on the final chest and saved as cleared, after which the title
+// offers the books and the encyclopedia shows the hero; answering "いいえ"
+// leaves every file as it was; a scenario made with the earlier game's
+// companions holds them as characters 20-23.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
+#include "support/RunProgram.h"
+#include "support/StateDump.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCode = "7,12,34,56,89";
+constexpr int kEnter = 13, kYes = 'J', kNo = 'K';
+constexpr int kFinalDungeon = 9;
+// The hero's template, whose portrait is his book entry.
+constexpr int kHeroEntry = 237;
+
+class EndingRun : public ::testing::TestWithParam<const char*> {
+ protected:
+  bool Deluxe() const { return std::string(GetParam()) == "deluxe"; }
+  fs::path MakeGame(const TempFolder& folder) const {
+    const fs::path game = folder.Path() / "game";
+    const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+    EXPECT_EQ(data.exitCode, 0) << data.output;
+    return game;
+  }
+  fs::path SaveFolder(const fs::path& game) const { return game / (Deluxe() ? "save_p" : "save"); }
+  // The byte of slot 0's summary in the system file at `offset`.
+  int SummaryByte(const fs::path& game, int offset) const {
+    const std::string system = ReadAll(SaveFolder(game) / "orv10000c");
+    const std::size_t at = static_cast<std::size_t>((Deluxe() ? 2 : 0) + offset);
+    return at < system.size() ? static_cast<unsigned char>(system[at]) : -1;
+  }
+  // "X Y" of the final chest: the start of floor 0's corridor to the surface
+  // exit in the final dungeon, drawn 'C' in the scenario dump's floor grid.
+  std::string FinalChest(const fs::path& game) const {
+    const ProgramResult dump = RunBuiltProgram(
+        "orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--code", kCode, "--difficulty", "2"});
+    EXPECT_EQ(dump.exitCode, 0) << dump.output;
+    std::istringstream in(dump.output);
+    std::string line;
+    const std::string head = "dungeon " + std::to_string(kFinalDungeon) + " id ";
+    while (std::getline(in, line) && line.rfind(head, 0) != 0) {
+    }
+    if (!std::getline(in, line) || line.rfind("  floor 0 ", 0) != 0) return "";
+    std::string found;
+    for (int y = 0; std::getline(in, line) && line.rfind("    ", 0) == 0; ++y) {
+      const std::size_t x = line.find('C', 4);
+      if (x != std::string::npos) found += std::to_string(x - 4) + " " + std::to_string(y);
+    }
+    return found.find(' ') == found.rfind(' ') ? found : "";  // exactly one
+  }
+};
+
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Main menu, "2" scenario making, slot "1", with `import` the earlier game's
+// first slot, "NORMAL", the code typed on the top row, a name through the
+// input method, "メイキング". Ends by frame 440 + shift.
+std::string MakingKeys(bool import) {
+  std::ostringstream s;
+  int f = 10;
+  const auto tap = [&](int vk, int step = 30) {
+    s << f << " key tap " << vk << "\n";
+    f += step;
+  };
+  tap(kEnter);
+  tap(98);  // scenario making
+  tap(97);  // slot 1
+  if (import) {
+    tap(97);  // take companions over: yes
+    tap(97);  // the earlier game's slot 1
+  }
+  tap(98);  // NORMAL
+  tap(97);  // the code is typed
+  for (int digit : {'0', '7', '1', '2', '3', '4', '5', '6', '8', '9'}) tap(digit, 10);
+  tap(kEnter, 40);
+  s << f << Utf8(u8" compose ゆうしゃ\n") << f + 10 << Utf8(u8" text 勇者\n");
+  f += 30;
+  tap(40, 20);  // down to the button
+  tap(kEnter);
+  tap(97);  // メイキング
+  return s.str();
+}
+
+// The ending's timing for scenario 07-12-34-56-89 made at the title and
+// warped onto the final chest at once: the ending starts near frame 4,200
+// and asks whether to save near frame 14,800 in both editions. `answer` is
+// tapped a few times from frame 15,000 (the question, then its
+// confirmation), Enter from 15,400 ends the closing movie, and the main menu
+// stands by frame 16,500. The answer keys are digits to the main menu, so
+// they stop before the closing movie could end; Enter means nothing there.
+constexpr int kAnswerFrom = 15000, kEnterFrom = 15400, kOnTheMainMenu = 16500;
+
+std::string EndingKeys(int answer, int answers) {
+  std::ostringstream s;
+  for (int i = 0; i < answers; ++i) s << kAnswerFrom + 100 * i << " key tap " << answer << "\n";
+  for (int f = 4500; f < kOnTheMainMenu - 100; f += 100)
+    if (f < kAnswerFrom - 100 || f >= kEnterFrom) s << f << " key tap " << kEnter << "\n";
+  return s.str();
+}
+
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = ReadAll(e.path());
+  return files;
+}
+
+void ExpectGoldenShot(const fs::path& png, const std::string& name) {
+  std::string rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPngRgb(png.string(), rgb, w, h)) << name;
+  ExpectGolden("tests/programs/golden", name, rgb);
+}
+
+// (a) Made at the title, the scenario ends when the party is put on the
+// final chest: both questions answered "はい", the closing movie ended by
+// Enter; the slot is saved as cleared, NORMAL's clear flag is written, the
+// main menu offers the books and the encyclopedia shows the hero.
+TEST_P(EndingRun, AScenarioMadeAtTheTitleIsFinishedAndSaved) {
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  const std::string chest = FinalChest(game);
+  ASSERT_NE(chest, "");
+  const fs::path ending = folder.Path() / "ending.txt";
+  const fs::path after = folder.Path() / "after.txt";
+  const fs::path book = folder.Path() / "book.png";
+  std::ostringstream script;
+  // After the slot's flash, slot "1" is chosen and played.
+  script << MakingKeys(false) << "700 key tap 97\n1000 test warp dungeon " << kFinalDungeon << " 0 " << chest << "\n"
+         << "6000 test dump " << ending.string() << "\n"
+         << EndingKeys(kYes, 3) << kOnTheMainMenu << " test dump " << after.string() << "\n"
+         << kOnTheMainMenu + 100 << " key tap 51\n"   // "3": the encyclopedia
+         << kOnTheMainMenu + 300 << " key tap 57\n";  // "9": closed again
+  const fs::path scriptFile = folder.Path() / "script.txt";
+  std::ofstream(scriptFile) << script.str();
+  const ProgramResult r =
+      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames",
+                                  std::to_string(kOnTheMainMenu + 400), "--input", scriptFile.string(), "--shot",
+                                  std::to_string(kOnTheMainMenu + 200) + ":" + book.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
+  EXPECT_NE(LineOf(ReadAll(ending), "scene 2000,"), "") << LineOf(ReadAll(ending), "scene ");
+  EXPECT_NE(LineOf(ReadAll(after), "scene 3000,"), "") << LineOf(ReadAll(after), "scene ");
+
+  EXPECT_EQ(SummaryByte(game, 5), 1);  // cleared
+  const std::string flags = ReadAll(game / "save" / "orv10000e");
+  ASSERT_EQ(flags.size(), 4u);
+  EXPECT_EQ(flags, std::string("\0\1\0\0", 4));
+  const std::string seen = ReadAll(game / "Data" / "ZukanDsb.dat");
+  ASSERT_GT(seen.size(), static_cast<std::size_t>(kHeroEntry / 8));
+  EXPECT_NE(static_cast<unsigned char>(seen[kHeroEntry / 8]) & (1 << (kHeroEntry % 8)), 0);
+  // The cleared slot still loads whole.
+  const ProgramResult load =
+      RunBuiltProgram("orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--load-slot", "0"});
+  EXPECT_EQ(load.exitCode, 0) << load.output;
+  EXPECT_NE(load.output.find("code 07-12-34-56-89"), std::string::npos);
+  ExpectGoldenShot(book, std::string(GetParam()) + "-ending-hero-entry");
+}
+
+// (b) "いいえ" to the first question: the closing movie follows and nothing
+// is written; the save folder is byte for byte the one the making left.
+TEST_P(EndingRun, AnsweringNoWritesNothing) {
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  const std::string chest = FinalChest(game);
+  ASSERT_NE(chest, "");
+  const fs::path makeScript = folder.Path() / "make.txt";
+  std::ofstream(makeScript) << MakingKeys(false);
+  const ProgramResult made = RunBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "650", "--input", makeScript.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const auto before = FilesOf(SaveFolder(game));
+  ASSERT_FALSE(before.empty());
+  fs::remove_all(SaveFolder(game));
+
+  const fs::path after = folder.Path() / "after.txt";
+  const fs::path ending = folder.Path() / "ending.txt";
+  std::ostringstream script;
+  script << MakingKeys(false) << "700 key tap 97\n1000 test warp dungeon " << kFinalDungeon << " 0 " << chest << "\n"
+         << "6000 test dump " << ending.string() << "\n"
+         << EndingKeys(kNo, 1) << kOnTheMainMenu << " test dump " << after.string() << "\n";
+  const fs::path scriptFile = folder.Path() / "script.txt";
+  std::ofstream(scriptFile) << script.str();
+  const ProgramResult r = RunBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(kOnTheMainMenu + 100),
+                  "--input", scriptFile.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(LineOf(ReadAll(ending), "scene 2000,"), "") << LineOf(ReadAll(ending), "scene ");
+  EXPECT_NE(LineOf(ReadAll(after), "scene 3000,"), "") << LineOf(ReadAll(after), "scene ");
+  EXPECT_EQ(SummaryByte(game, 5), 0);
+  EXPECT_FALSE(fs::exists(game / "save" / "orv10000e"));
+  const auto now = FilesOf(SaveFolder(game));
+  EXPECT_EQ(now.size(), before.size());
+  for (const auto& [name, bytes] : before) {
+    const auto it = now.find(name);
+    EXPECT_TRUE(it != now.end() && it->second == bytes) << name;
+  }
+}
+
+// (d) With the earlier game's folder given, the wizard asks whether to take
+// its companions over and lists its finished slots; the scenario made from
+// its first slot holds four of them as characters 20-23 (the member of kind
+// 28 and the unnamed one left out, the 20-byte name cut to whole
+// characters), and the earlier game's files are untouched.
+TEST_P(EndingRun, MakingImportsTheEarlierGamesCompanions) {
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  const fs::path earlier = folder.Path() / "earlier";
+  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--earlier-game", earlier.string()});
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  const auto earlierFiles = FilesOf(earlier / "save");
+
+  const fs::path scriptFile = folder.Path() / "script.txt";
+  std::ofstream(scriptFile) << MakingKeys(true);
+  const fs::path list = folder.Path() / "list.png";
+  const ProgramResult r = RunBuiltProgram(
+      "orv-run",
+      {"--edition", GetParam(), "--game", game.string(), "--frames", "800", "--input", scriptFile.string(), "--shot",
+       "125:" + list.string()},
+      {"ORV_LEGACY_DIR=" + earlier.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectGoldenShot(list, std::string(GetParam()) + "-making-import-list");
+
+  const ProgramResult load =
+      RunBuiltProgram("orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--load-slot", "0"});
+  ASSERT_EQ(load.exitCode, 0) << load.output;
+  const struct {
+    const char* id;
+    const char8_t* line;
+  } companions[] = {
+      {"20", u8"20 cast template 7 \"森の弓手\""},
+      {"21", u8"21 cast template 25 \"森の賢者\""},
+      {"22", u8"22 cast template 27 \"流れの傭兵\""},
+      {"23", u8"23 cast template 32 \"アルスランベルクの\""},
+  };
+  for (const auto& c : companions) EXPECT_NE(LineOf(load.output, Utf8(c.line)), "") << "character " << c.id;
+  EXPECT_EQ(FilesOf(earlier / "save"), earlierFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EndingRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
