@@ -67,7 +67,7 @@ void AfterMove() {
 
   int mail = 0;
   const bool moved = g_FieldAction.moved != 0;
-  if (CurrentWorldIndex == 0) {
+  if (WorkingWorldIndex() == 0) {
     FieldEventStepHook();
     if (GameOverPending) return;
     PollOccurrences(moved);
@@ -116,7 +116,7 @@ int StepChecks(unsigned char* result) {
     }
     *result = static_cast<unsigned char>(r);
   }
-  if (CurrentWorldIndex == 0) SeaPassageLook();
+  if (WorkingWorldIndex() == 0) SeaPassageLook();
   return *result;
 }
 

@@ -1,12 +1,14 @@
 // The step checks of a dungeon cell, the order of the after-move sequence
 // and the look around.
 
+#include "edition/Edition.h"
 #include "field/life/LifeFixture.h"
 #include "field/life/StepChecks.h"
 #include "field/life/Treasure.h"
 #include "field/main/FieldAction.h"
 #include "field/nav/Navigation.h"
 #include "hooks/EventHooks.h"
+#include "support/CurrentWorld.h"
 #include "world/items/ItemInstance.h"
 #include "world/state/Unit.h"
 #include "world/tables/GameTables.h"
@@ -210,15 +212,15 @@ TEST_F(StepChecksTest, ItemChestHandsEveryItemOver) {
 
 TEST_F(StepChecksTest, SecondWorldSkipsTheMainWorldHooks) {
   for (int world : {0, 1}) {
-    CurrentWorldIndex = world;
+    SetCurrentWorld(world);
     g_FieldLifeHookAnswers = {};
     g_FieldLifeHookAnswers.tidyScripted = 1;
     InDungeon(0, 0, 3, 3);
     g_FieldAction.moved = 1;
     AfterMove();
-    EXPECT_EQ(g_FieldLifeHookAnswers.occurrencePolls, world == 0 ? 1 : 0);
+    EXPECT_EQ(g_FieldLifeHookAnswers.occurrencePolls, world == 0 || !HasSecondWorld ? 1 : 0);
   }
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
 }
 
 TEST_F(StepChecksTest, DetectionWithInsight500AlwaysSucceeds) {
