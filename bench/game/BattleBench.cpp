@@ -1,63 +1,92 @@
 // Generated battles of five against five at party level 10 with nothing
-// shown: battles a second, and the unit turns a battle takes.
+// shown: battles a second and the unit turns a battle takes; and a soak of
+// 100,000 battles in a row: every one ends, and the memory in use stays
+// flat from the 10,000th battle to the last.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cstdint>
+#include <fstream>
 #include <vector>
 
-#include "BattleDriver.h"
-#include "SampleData.h"
-#include "edition/Edition.h"
-#include "shell/GameHeader.h"
-#include "world/gen/NewGame.h"
-#include "world/state/Party.h"
-#include "world/tables/GameTables.h"
+#include "GeneratedBattles.h"
 
 namespace {
 
+constexpr int PartyLevel = 10;
+constexpr int SoakBattles = 100000;
+constexpr int SoakSettled = 10000;  // the first battles fill the caches and pools
+
+double MedianOf(std::vector<int>& values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// Bytes the allocator has handed out and not had back.
+std::int64_t HeapInUse() { return static_cast<std::int64_t>(mallinfo2().uordblks); }
+
+// The resident set in KiB.
+std::int64_t ResidentKib() {
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4;
+}
+
 void BM_GeneratedBattle(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / "orv-battle-bench";
-  std::filesystem::create_directories(folder);
-  const auto previous = std::filesystem::current_path();
-  SampleTarget target;
-  target.deluxe = IsDeluxe;
-  target.out = folder.string();
-  target.sourceDir = std::string(ORV_SOURCE_DIR) + "/tools/sample-data";
-  WriteSampleTables(target);
-  BattleDriverArgs args;
-  args.edition = IsDeluxe ? "deluxe" : "standard";
-  args.game = folder.string();
-  const int code[5] = {12, 34, 56, 78, 90};
-  std::copy(code, code + 5, args.code);
-  args.difficulty = 2;
-  args.partyLevel = 10;
-  args.fullGroups = true;
-  args.seed = 1;
-  BattleDriver driver;
-  std::string error;
-  if (!driver.Start(args, &error)) {
-    state.SkipWithError(error.c_str());
+  GeneratedBattles battles("orv-battle-bench", PartyLevel);
+  if (!battles.Started()) {
+    state.SkipWithError(battles.Error().c_str());
     return;
   }
   std::vector<int> turns;
   int n = 0, unfinished = 0;
   for (auto _ : state) {
-    const DriverBattle b = driver.Run(n++);
+    const DriverBattle b = battles.Run(n++);
     turns.push_back(b.unitTurns);
     unfinished += b.unfinished;
   }
-  std::sort(turns.begin(), turns.end());
-  state.counters["median_unit_turns"] = turns.empty() ? 0 : turns[turns.size() / 2];
+  state.counters["median_unit_turns"] = MedianOf(turns);
   state.counters["unfinished"] = unfinished;
   state.counters["battles_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
-  FreeScenario();
-  ReleasePartyState();
-  FreeGameTables();
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_GeneratedBattle)->Unit(benchmark::kMicrosecond);
+
+void BM_HundredThousandBattles(benchmark::State& state) {
+  GeneratedBattles battles("orv-battle-soak", PartyLevel);
+  if (!battles.Started()) {
+    state.SkipWithError(battles.Error().c_str());
+    return;
+  }
+  std::vector<int> turns;
+  turns.reserve(SoakBattles);
+  int unfinished = 0;
+  std::int64_t heapSettled = 0, residentSettled = 0;
+  for (auto _ : state) {
+    turns.clear();
+    unfinished = 0;
+    for (int n = 0; n < SoakBattles; ++n) {
+      const DriverBattle b = battles.Run(n);
+      turns.push_back(b.unitTurns);
+      unfinished += b.unfinished;
+      if (n + 1 == SoakSettled) {
+        heapSettled = HeapInUse();
+        residentSettled = ResidentKib();
+      }
+    }
+  }
+  state.counters["battles_per_s"] =
+      benchmark::Counter(static_cast<double>(SoakBattles) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+  state.counters["unfinished"] = unfinished;
+  state.counters["median_unit_turns"] = MedianOf(turns);
+  state.counters["heap_growth_bytes"] = static_cast<double>(HeapInUse() - heapSettled);
+  state.counters["resident_growth_kib"] = static_cast<double>(ResidentKib() - residentSettled);
+}
+BENCHMARK(BM_HundredThousandBattles)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -13,18 +13,25 @@
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
 
+// Writes the sample tables into the folder `name` under the temporary
+// folder; its path.
+inline std::filesystem::path WriteSampleFolder(const char* name) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(folder);
+  SampleTarget target;
+  target.deluxe = IsDeluxe;
+  target.out = folder.string();
+  target.sourceDir = std::string(ORV_SOURCE_DIR) + "/tools/sample-data";
+  WriteSampleTables(target);
+  return folder;
+}
+
 class SampleGameFolder {
  public:
   explicit SampleGameFolder(const char* name) {
-    folder_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(folder_);
+    folder_ = WriteSampleFolder(name);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = folder_.string();
-    target.sourceDir = std::string(ORV_SOURCE_DIR) + "/tools/sample-data";
-    WriteSampleTables(target);
     ResetGameHeader();
     LoadGameTables();
     InitPartyState();

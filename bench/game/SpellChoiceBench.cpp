@@ -5,10 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
+#include <cstdint>
 
-#include "BattleDriver.h"
+#include "GeneratedBattles.h"
 #include "SampleGameFolder.h"
 #include "battle/ai/AutoAction.h"
 #include "battle/state/BattleState.h"
@@ -81,43 +80,18 @@ BENCHMARK(BM_ChooseAutoAction)
 // Generated battles, five against five at party level 12, with (1) and
 // without (0) magic: the time of one unit turn.
 void BM_BattleUnitTurn(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / "orv-spell-choice-bench";
-  std::filesystem::create_directories(folder);
-  const auto previous = std::filesystem::current_path();
-  SampleTarget target;
-  target.deluxe = IsDeluxe;
-  target.out = folder.string();
-  target.sourceDir = std::string(ORV_SOURCE_DIR) + "/tools/sample-data";
-  WriteSampleTables(target);
-  BattleDriverArgs args;
-  args.edition = IsDeluxe ? "deluxe" : "standard";
-  args.game = folder.string();
-  const int code[5] = {12, 34, 56, 78, 90};
-  std::copy(code, code + 5, args.code);
-  args.difficulty = 2;
-  args.partyLevel = 12;
-  args.fullGroups = true;
-  args.place = 2;
-  args.seed = 1;
-  args.magic = state.range(0) != 0;
-  BattleDriver driver;
-  std::string error;
-  if (!driver.Start(args, &error)) {
-    state.SkipWithError(error.c_str());
+  GeneratedBattles battles("orv-spell-choice-bench", 12, 2, state.range(0) != 0);
+  if (!battles.Started()) {
+    state.SkipWithError(battles.Error().c_str());
     return;
   }
   std::int64_t turns = 0;
   int n = 0;
-  for (auto _ : state) turns += driver.Run(n++).unitTurns;
+  for (auto _ : state) turns += battles.Run(n++).unitTurns;
   // Seconds per unit turn (shown with a unit prefix, u = microseconds).
   state.counters["per_unit_turn"] =
       benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["unit_turns_per_battle"] = n > 0 ? static_cast<double>(turns) / n : 0;
-  FreeScenario();
-  ReleasePartyState();
-  FreeGameTables();
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_BattleUnitTurn)->Arg(0)->Arg(1)->ArgName("magic")->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
 #include "support/RunProgram.h"
 #include "support/StateDump.h"
 #include "support/TempFolder.h"
@@ -21,6 +24,11 @@ namespace fs = std::filesystem;
 
 constexpr int kQuest = 1;
 constexpr int kReward = 500;
+struct Shot {
+  int frame;
+  const char* name;
+};
+constexpr Shot kShots[] = {{400, "quest-request"}, {650, "quest-delivery"}};
 
 struct TownCell {
   int town = -1;
@@ -122,9 +130,14 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
     script << "900 test dump " << (out / "done.txt").string() << "\n";
     const fs::path scriptFile = folder.Path() / "script.txt";
     std::ofstream(scriptFile) << script.str();
-    const ProgramResult r = RunBuiltProgram(
-        "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "920", "--new-game", code + ":1",
-                    "--no-encounters", "--input", scriptFile.string()});
+    std::vector<std::string> args = {"--edition", GetParam(),    "--game", game.string(), "--frames",
+                                     "920",       "--new-game", code + ":1", "--no-encounters", "--input",
+                                     scriptFile.string()};
+    // The scenes on the battle field: the request asked, the delivery said.
+    if (run == 0)
+      for (const auto& [frame, name] : kShots)
+        args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (out / (std::string(name) + ".png")).string()});
+    const ProgramResult r = RunBuiltProgram("orv-run", args);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     dumps[run][0] = ReadAll(out / "start.txt");
     dumps[run][1] = ReadAll(out / "accepted.txt");
@@ -144,6 +157,12 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
   EXPECT_NE(after, "");
   // The same script gives the same game.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(dumps[0][i], dumps[1][i]) << "dump " << i;
+  for (const auto& [frame, name] : kShots) {
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb((folder.Path() / "run0" / (std::string(name) + ".png")).string(), rgb, w, h)) << name;
+    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-" + name, rgb);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, QuestRun, ::testing::Values("deluxe", "standard"));

@@ -336,7 +336,6 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
     }
   }
 
-  ApplyMonsterTraits(target, set.records, monsterByName);
 
   for (const SourceLine& l : roles) {
     const int n = l.Int(0);
@@ -374,6 +373,11 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
       }
     }
   }
+  // The habits come on top of the presets; a single monster of the role rows
+  // may have them too.
+  std::map<std::string, int> byName = monsterByName;
+  for (const SourceLine& l : roles) byName.emplace(l[1], l.Int(0));
+  ApplyMonsterTraits(target, set.records, byName);
   return set;
 }
 

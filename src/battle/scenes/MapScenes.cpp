@@ -358,7 +358,13 @@ void ApplySceneActors(SceneRequest& request) {
       u->active = 0;
     }
     u->eventMode = static_cast<std::uint8_t>(a.Mode);
-    if (a.Cell >= 0 && a.Cell < GridCells) u->cell = a.Cell;
+    if (a.Cell >= 0 && a.Cell < GridCells && a.Cell != u->cell) {
+      // The grid follows the move, so that the cell left is free again and
+      // nobody else is put on the cell taken.
+      if (IsGridCell(u->cell) && g_BattleGrid.occupancy[u->cell] == b) SetOccupant(CellUnoccupied, u->cell);
+      u->cell = a.Cell;
+      if (g_BattleGrid.occupancy[a.Cell] == CellUnoccupied) SetOccupant(b, a.Cell);
+    }
     if (a.Mode == ActorModeStill) {
       RemarkDefend(b);
       u->command = u->commandInForce = CommandDefend;

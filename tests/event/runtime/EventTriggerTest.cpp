@@ -5,11 +5,13 @@
 
 #include "event/runtime/RoleQueries.h"
 #include "event/runtime/EventMarkers.h"
+#include "event/slots/EventDraw.h"
 #include "field/view/FieldView.h"
 #include "event/script/ScriptTestFixture.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 
 namespace {
 
@@ -224,6 +226,88 @@ TEST_F(EventTriggerTest, AMarkedPageShowsItsPersonAndMeetsTheStepOntoIt) {
   EXPECT_EQ(MarkerCell(MarkerListA, 10001, x, y), 0);
   KillAllTasks();
   ClearMarkers(MarkerListA);
+}
+
+// A quest of the moving town: it is drawn only for the town types its
+// pages name; while it runs, its block follows the town after every step
+// (a hidden town leaves it where it was), and a step near the town meets
+// the page wherever the town went.
+TEST_F(EventTriggerTest, AMovingTownQuestFollowsTheTownAndIsMetNearIt) {
+  constexpr int MovingTown = 8;
+  constexpr int Event = 10;
+  ASSERT_GT(g_ScenarioHeader.towns.size(), static_cast<std::size_t>(MovingTown));
+  TownRecord& town = g_ScenarioHeader.towns[MovingTown];
+  EventRecord& r = Events.Records[Event];
+  r.Head.PageCount = 2;
+  for (int p = 0; p < 2; ++p) {
+    EventPageHead& h = r.Pages[p].Head;
+    h.LevelCode = static_cast<std::uint16_t>(townLevel);
+    h.PlaceKind = PlaceTown;
+    h.SceneKind = 2;  // a step in the place's block
+    h.DeadlineSwitch = 1;
+    SetText(r.Pages[p].FirstScript, "\\ev(2)");
+  }
+  struct Case {
+    int placeKind, townType;
+    bool drawn;
+  };
+  const Case cases[] = {{PlaceMovingTown5, 5, true},  {PlaceMovingTown5, 3, false}, {PlaceMovingTown5, 6, false},
+                        {PlaceMovingTown6, 3, true},  {PlaceMovingTown6, 4, true},  {PlaceMovingTown6, 6, true},
+                        {PlaceMovingTown6, 5, false}, {PlaceMovingTown6, 2, false}, {PlaceTown, 0, true}};
+  for (const Case& c : cases) {
+    r.Pages[1].Head.PlaceKind = static_cast<std::uint8_t>(c.placeKind);
+    town.type = c.townType;
+    EXPECT_EQ(MovingTownQualifies(Event), c.drawn ? 1 : 0) << c.placeKind << " " << c.townType;
+  }
+
+  // Page 1 met near the fairy town (type 5).
+  r.Pages[0].Head.PlaceKind = PlaceMovingTown5;
+  r.Pages[1].Head.PlaceKind = PlaceTown;
+  town.type = 5;
+  EventSlot& s = SlotAt(0);
+  s.EventIndex = Event;
+  g_EventSlotRecords[0] = GetEvent(Event);
+  SetUpEvent(0);
+  BeginEvent(0);
+  EXPECT_EQ(s.MovingTownEvent, 1);
+
+  LocationKind = LocationWorldMap;
+  CurrentWorldIndex = 0;
+  const int ax = WorldBlockEdge + 1, ay = WorldBlockEdge + 1;
+  const int bx = 3 * WorldBlockEdge + 1, by = 2 * WorldBlockEdge + 1;
+  ASSERT_TRUE(g_World.OnMap(bx, by));
+  ASSERT_NE(BlockIndexAt(ax, ay), BlockIndexAt(bx, by));
+  const auto stepsTaken = [&](int x, int y) {
+    g_SceneBlock.worldX = x;
+    g_SceneBlock.worldY = y;
+    int taken = 0;
+    for (int i = 0; i < 200; ++i) {
+      taken += PostEventTrigger(TriggerStep, 0);
+      s.EventCommand = EventCommandNone;
+      s.CommandHold = 0;
+    }
+    return taken;
+  };
+  SeedRandom(5);
+  town.x = ax;
+  town.y = ay;
+  RunEventStepHook();
+  EXPECT_EQ(s.MovingTownBlock, BlockIndexAt(ax, ay));
+  EXPECT_GT(stepsTaken(ax + 1, ay), 0);
+  EXPECT_EQ(stepsTaken(bx, by), 0);
+
+  // The town moves: the quest goes with it.
+  town.x = bx;
+  town.y = by;
+  RunEventStepHook();
+  EXPECT_EQ(s.MovingTownBlock, BlockIndexAt(bx, by));
+  EXPECT_GT(stepsTaken(bx, by + 1), 0);
+  EXPECT_EQ(stepsTaken(ax, ay), 0);
+
+  // Hidden again (off the map): the last block stays.
+  town.x = town.y = 255;
+  RunEventStepHook();
+  EXPECT_EQ(s.MovingTownBlock, BlockIndexAt(bx, by));
 }
 
 }  // namespace

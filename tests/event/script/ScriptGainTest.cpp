@@ -2,8 +2,11 @@
 
 #include <climits>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "ScriptTestFixture.h"
+#include "battle/field/BattleGrid.h"
 #include "event/runtime/ScenePages.h"
 #include "event/script/ScriptValues.h"
 #include "world/common/GameRandom.h"
@@ -126,6 +129,53 @@ TEST_F(ScriptGainTest, StatusChangesAndTheTemplateThatNeverChanges) {
   EXPECT_EQ(second.working[ValHp], 150);
   EXPECT_EQ(other.EventCommand, EventCommandFinish);
   other.EventIndex = -1;
+}
+
+// A scene member whose HP a map scene lowers is spawned again: the unit
+// standing on the field is the changed one (the change is made to the
+// page's member, not to the unit shown), it stands where it stood and holds
+// its cell on the grid, and a second lowering starts from the first.
+TEST_F(ScriptGainTest, ASceneMemberLoweredInAMapSceneStandsOnTheFieldWithItsNewHp) {
+  SetParty({0});
+  constexpr int InPlace = 4;
+  EventPage& page = SetPage(1, InPlace,
+                            "\\ms(6,まだまだ)\r\n\\wk\r\n\\st(6,11)\r\n\\ms(6,うっ)\r\n\\wk\r\n"
+                            "\\st(6,11)\r\n\\ms(6,まいった)\r\n\\wk\r\n\\ev(2)");
+  SetEntry(page, 1, EntryTemplate, 20);
+  BeginQuest();
+  // The HP of the scene member's unit on the field, each time it changes.
+  std::vector<int> shown;
+  std::set<int> cells;
+  box_ = ScriptBox{};
+  StartTask(
+      [](std::uintptr_t a) {
+        auto* box = reinterpret_cast<ScriptBox*>(a);
+        box->result = RunEventPageScript(Slot, ScriptWhichFirst, 0);
+        box->done = true;
+      },
+      reinterpret_cast<std::uintptr_t>(&box_));
+  int maxHp = 0;
+  ASSERT_TRUE(Drive(
+      [&] {
+        const BattleUnit* u = Unit(FirstGroupSlot);
+        if (SceneTaskRunning() != 0 && u != nullptr && u->present != 0 && u->fighter != nullptr) {
+          const int hp = u->fighter->working[ValHp];
+          maxHp = u->fighter->working[ValMaxHp];
+          if (shown.empty() || shown.back() != hp) shown.push_back(hp);
+          cells.insert(u->cell);
+          if (u->cell >= 0 && u->cell < GridCells) {
+            EXPECT_EQ(g_BattleGrid.occupancy[u->cell], FirstGroupSlot);
+          }
+        }
+        return box_.done;
+      },
+      {}));
+  EXPECT_EQ(box_.result, 2);
+  ASSERT_GT(maxHp, 2);
+  const auto lowered = [](int hp) { return hp - (hp / 10 > 0 ? hp / 10 : 1); };
+  EXPECT_EQ(shown, (std::vector<int>{maxHp, lowered(maxHp), lowered(lowered(maxHp))}));
+  EXPECT_EQ(cells.size(), 1u);
+  EXPECT_EQ(SceneTaskRunning(), 0);
 }
 
 TEST_F(ScriptGainTest, RelationsAreClampedAndAnEmptySlotDoesNothing) {

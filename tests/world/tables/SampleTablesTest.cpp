@@ -307,8 +307,9 @@ TEST_F(SampleTables, EncounterRowsNameExistingMonsters) {
     }
   }
   // The single monsters wander the main world, each met until it leaves play.
-  const int single[] = {34,  40,  72,  77,  87,  107, 142, 144, 151, 153, 156, 160, 185, 190, 228, 250, 251, 252, 253,
-                        254, 259, 260, 262, 263, 264, 267, 269, 270, 271, 273, 274, 277, 279, 280, 282, 284, 286, 289};
+  const int single[] = {34,  40,  44,  72,  77,  87,  107, 142, 144, 151, 153, 156, 160, 185, 190, 228, 250, 251, 252,
+                        253, 254, 259, 260, 262, 263, 264, 267, 269, 270, 271, 273, 274, 277, 279, 280, 282, 284, 286,
+                        289};
   std::set<int> metOnce;
   for (int row = 0; row < EncounterRowCount; ++row) {
     for (const EncounterColumn& col : GetEncounterRow(&MainEncounterTable, row)->Columns) {
@@ -317,6 +318,71 @@ TEST_F(SampleTables, EncounterRowsNameExistingMonsters) {
   }
   for (int n : single) EXPECT_TRUE(metOnce.count(n)) << n;
   EXPECT_EQ(metOnce.size(), std::size(single));
+}
+
+// The monsters met on the map (and the packs that come with them) reach
+// every path of the battle's rules: groups with and without companions,
+// each template flag bit (a summoner's next kind exists), every ability
+// byte, on-hit property, resistance and weakness code, hated kinds that are
+// met, the trait bits the choices read, the special and bonus flags. The
+// carrier of the captured story item is met with its bonus flag; the party
+// types the battle names exist.
+TEST_F(SampleTables, MetMonstersReachEveryBattlePath) {
+  std::set<int> met;
+  std::vector<const EncounterTableRef*> tables = {&MainEncounterTable};
+  if (HasSecondWorld) tables.push_back(&SecondEncounterTable);
+  for (const EncounterTableRef* table : tables)
+    for (int row = 0; row < EncounterRowCount; ++row)
+      for (const EncounterColumn& col : GetEncounterRow(table, row)->Columns) met.insert(col.Template);
+  const auto pack = [](const CharaTemplate& t, int i) { return t.BattleValues[2 * i] | t.BattleValues[2 * i + 1] << 8; };
+  for (std::size_t before = 0; before != met.size();) {
+    before = met.size();
+    for (int n : std::set<int>(met))
+      for (int i = 0; i < 2; ++i)
+        if (pack(T(n), i) != 0xffff) met.insert(pack(T(n), i));
+  }
+  bool withPack = false, withoutPack = false, hatedMet = false, special = false, bonus = false;
+  std::set<int> flags, abilities, onHit, codes, traits46, traits47;
+  for (int n : met) {
+    const CharaTemplate& t = T(n);
+    SCOPED_TRACE(n);
+    (pack(t, 0) != 0xffff || pack(t, 1) != 0xffff ? withPack : withoutPack) = true;
+    const int flagWord = t.AbilityBits | t.Reserved32 << 8;
+    for (int bit = 1; bit <= 256; bit <<= 1)
+      if (flagWord & bit) flags.insert(bit);
+    if (flagWord & 256) {
+      ASSERT_LT(n + 1, CharaTemplateCount);
+      EXPECT_TRUE(Named(T(n + 1).Name)) << "a summoner's next kind";
+    }
+    abilities.insert(t.AbilityByte);
+    onHit.insert(t.OnHitProperty);
+    codes.insert(t.Affinity1);
+    codes.insert(t.Affinity2);
+    hatedMet |= t.HatedType != 0xffff && met.count(t.HatedType) != 0;
+    for (int bit = 1; bit <= 0x80; bit <<= 1) {
+      if (t.Personality & bit) traits46.insert(bit);
+      if (t.Personality2 & bit) traits47.insert(bit);
+    }
+    special |= t.SpecialFlag == 1;
+    bonus |= t.BonusFlag == 1;
+  }
+  EXPECT_TRUE(withPack);
+  EXPECT_TRUE(withoutPack);
+  for (int bit = 1; bit <= 256; bit <<= 1) EXPECT_TRUE(flags.count(bit)) << "flag " << bit;
+  for (int a = 1; a <= 7; ++a) EXPECT_TRUE(abilities.count(a)) << "ability " << a;
+  for (int h = 1; h <= 3; ++h) EXPECT_TRUE(onHit.count(h)) << "on-hit " << h;
+  for (int c = 1; c <= 12; ++c) EXPECT_TRUE(codes.count(c)) << "resistance or weakness code " << c;
+  for (int bit : {2, 8, 16, 0x20, 0x40}) EXPECT_TRUE(traits46.count(bit)) << "trait byte 46 bit " << bit;
+  for (int bit : {1, 2, 4, 8}) EXPECT_TRUE(traits47.count(bit)) << "trait byte 47 bit " << bit;
+  EXPECT_TRUE(hatedMet);
+  EXPECT_TRUE(special);
+  EXPECT_TRUE(bonus);
+  // The captured item's carrier and the party types with rules of their own.
+  EXPECT_TRUE(met.count(44));
+  EXPECT_EQ(T(44).BonusFlag, 1);
+  EXPECT_TRUE(Named(I(262).Name));
+  EXPECT_TRUE(met.count(190));
+  for (int n : {190, 245, 246, 249, 332}) EXPECT_TRUE(Named(T(n).Name)) << n;
 }
 
 TEST_F(SampleTables, EventsAndTheirMessages) {
