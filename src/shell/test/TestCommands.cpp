@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "shell/dump/StateSummary.h"
 #include "world/records/CharaRecord.h"
+#include "world/state/Calendar.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
@@ -78,6 +79,14 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "expected: gold N with N 0-1000000");
     else
       g_PartyRecord.gold = n[0];
+  } else if (verb == "time") {
+    // Time passes as a night at the tavern makes it pass: the time hooks
+    // run, nobody regenerates.
+    std::vector<int> n;
+    if (!ReadNumbers(in, 1, n) || n[0] < 0)
+      Refuse(line, "expected: time N with N 0-1000000");
+    else
+      AdvanceTime(static_cast<std::uint32_t>(n[0]), 0);
   } else if (verb == "wipe") {
     // Every member falls, as in a lost battle; the field then ends the game.
     for (int s = 0; s < PartySlotCount; ++s) {

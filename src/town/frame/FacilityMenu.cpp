@@ -1,10 +1,12 @@
 #include "town/frame/FacilityMenu.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/TextStore.h"
 #include "event/slots/EventSlotTask.h"
 #include "town/frame/FacilityWindows.h"
 #include "ui/menu/ChooseFamily.h"
@@ -23,9 +25,13 @@ constexpr int kSpeechFramePriority = 3998;
 constexpr int kKeeperX = 144;
 constexpr int kKeeperY = 136;
 constexpr int kKeeperPriority = 3999;
+constexpr int kSpeechTextX = 104;
+constexpr int kSpeechTextY = 272;
+constexpr int kSpeechLineBytes = 20;
 
 SpriteHandle* g_speechFrame = nullptr;
 SpriteHandle* g_keeper = nullptr;
+std::string g_speechLine;
 }  // namespace
 
 int ReadFacilityMenu(const char* keys, const RowPos* rows, const char* const* texts) {
@@ -55,7 +61,25 @@ void OpenServiceRoom(const char* title, int keeperPicture) {
   PlaceSprite(g_keeper, EditionCell(keeperPicture), kKeeperX, kKeeperY, kKeeperPriority);
 }
 
+void ServiceRoomSay(const char* text, int wrap) {
+  const std::size_t n = text != nullptr ? std::strlen(text) : 0;
+  char* copy = new char[n + 1];
+  if (n != 0) std::memcpy(copy, text, n);
+  copy[n] = '\0';
+  if (wrap != 0) WrapText(&copy, kSpeechLineBytes);
+  g_speechLine = copy != nullptr ? copy : "";
+  delete[] copy;
+  if (g_speechFrame == nullptr) return;
+  ClearSpriteText(g_speechFrame);
+  if (!g_speechLine.empty())
+    SetSpriteTextAt(g_speechFrame, 0, g_speechLine.data(), static_cast<int>(g_speechLine.size()), kSpeechTextX,
+                    kSpeechTextY);
+}
+
+const char* ServiceRoomLine() { return g_speechLine.c_str(); }
+
 void CloseServiceRoom() {
+  g_speechLine.clear();
   ClosePortraitMessage();
   DestroySprite(&g_keeper);
   DestroySprite(&g_speechFrame);

@@ -23,6 +23,12 @@ inline constexpr int ServiceSpeechFrameCell = 2;
 void OpenServiceRoom(const char* title, int keeperPicture);
 void CloseServiceRoom();
 
+// The keeper's line in the service room's speech frame, beside the picture
+// and clear of the lists on the right (wrapped every 20 bytes); `wrap` 0
+// shows it as it stands. Replaces the line on show.
+void ServiceRoomSay(const char* text, int wrap = 1);
+const char* ServiceRoomLine();
+
 // A companion (party slots 1-4) of morale 50 or less, drawn at random, who
 // speaks up on entering or leaving; -1 when there is none.
 int PickLowMoraleCompanion();

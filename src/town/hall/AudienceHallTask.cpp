@@ -34,6 +34,7 @@ namespace {
 constexpr int kHallMusic = 9;
 constexpr int kSceneTypeHall = 10;  // the tidy screen hides the hall
 constexpr int kMessageKindPlain = 7;
+constexpr int kPictureMessageSize = 4;
 constexpr int kRulerX = 288;
 constexpr int kRulerY = 132;
 constexpr int kRulerPriority = 3999;
@@ -94,6 +95,16 @@ void ShowRuler(int cell) {
 
 void Say(const char* text) { ShowMessageWait(kMessageKindPlain, 0, text); }
 
+// Beside the ruler's picture: the window's picture size keeps the text clear
+// of it; waits for a key and for the window to close.
+void SayBesideRuler(const char* text) {
+  int result = 0;
+  MessageRequest request;
+  if (!ShowMessage(InitMessageRequest(&request, kMessageKindPlain, 0, kPictureMessageSize, text, 2, 0, 0, &result)))
+    return;
+  while (result != 0 && IsMessageWindowOpen()) WaitFrames(1);
+}
+
 // The composed text in the speaker's voice.
 void Speak(int (*compose)(char*, std::size_t), int templateNumber) {
   std::vector<char> buffer(kSpeechBufferSize, '\0');
@@ -103,7 +114,7 @@ void Speak(int (*compose)(char*, std::size_t), int templateNumber) {
   UnitRecord speaker{};
   CreateUnit(templateNumber, 0, &speaker, 0, 0);
   const char* spoken = ExpandSpeechFor(speaker, text.c_str());
-  Say(spoken != nullptr ? spoken : text.c_str());
+  SayBesideRuler(spoken != nullptr ? spoken : text.c_str());
 }
 
 void Audience() {
@@ -116,7 +127,7 @@ void Audience() {
   if (s == 3 && c == 1) {
     int kind = 0;
     ReadPrologueKind(&kind);
-    Say(kind == 2 ? "ここには、もう誰もおりません。" : "大変な事になってしまった！");
+    SayBesideRuler(kind == 2 ? "ここには、もう誰もおりません。" : "大変な事になってしまった！");
     ClearSpriteImage(g_hall.ruler);
     WaitFrames(1);
     ShowRuler(RulerOf(code));

@@ -230,7 +230,7 @@ const char* StoragePrompt(int i) {
 
 void Deposit() {
   for (;;) {
-    PortraitMessage(kStorageKeeperCell, StoragePrompt(2), 0);
+    ServiceRoomSay(StoragePrompt(2));
     ShowHoldingCounts(HoldingDeposited);
     ItemListStep step;
     const int n = CountBelongings(0, 0);
@@ -242,7 +242,7 @@ void Deposit() {
     const int r = RunItemListStep(step, &position);
     if (r != ItemListConfirm || position < 0 || position >= static_cast<int>(step.entries.size())) break;
     if (g_ItemContainers.storedItems.Count() >= InnStorageCapacity) {
-      PortraitMessage(kStorageKeeperCell, StoragePrompt(5), 0);
+      ServiceRoomSay(StoragePrompt(5));
       WaitForKey(0, 0, 0, nullptr);
       continue;
     }
@@ -256,11 +256,11 @@ void Deposit() {
 void Storage() {
   OpenServiceRoom("預かり所", kStorageKeeperCell);
   for (;;) {
-    PortraitMessage(kStorageKeeperCell, StoragePrompt(1), 0);
+    ServiceRoomSay(StoragePrompt(1));
     const char* const texts[MenuRowCount] = {"", "預ける", "引き出す", "", "", "", "", "", "", "戻る"};
     const int pick = ReadFacilityMenu("129", kServiceRows, texts);
     if (pick == 1) Deposit();
-    else if (pick == 2) RunGoodsScreens(GoodsStorage, kStorageKeeperCell, kPlaceCodeInn);
+    else if (pick == 2) RunGoodsScreens(GoodsStorage, kPlaceCodeInn);
     else break;
   }
   CloseServiceRoom();
@@ -270,7 +270,7 @@ void Storage() {
 
 // --- Letter desk --------------------------------------------------------------------
 
-void Clerk(const char* text) { PortraitMessage(kClerkCell, text, 0); }
+void Clerk(const char* text) { ServiceRoomSay(text); }
 
 void ReceiveLetters() {
   const int n = BeginArrivals();

@@ -76,7 +76,7 @@ void Menu() {
 
 void Buy() {
   OpenServiceRoom("買う", kKeeperCell);
-  RunGoodsScreens(GoodsMagicHouse, kKeeperCell, kPlaceCodeMagicHouse);
+  RunGoodsScreens(GoodsMagicHouse, kPlaceCodeMagicHouse);
   CloseServiceRoom();
   SubScreenState = StateMenu;
 }

@@ -15,6 +15,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "event/screens/ItemOverflow.h"
+#include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/store/StoreRules.h"
 #include "ui/caption/CaptionWindow.h"
@@ -53,7 +54,8 @@ std::vector<ListEntry> GoodsRows(int mode) {
   return rows;
 }
 
-void Say(int picture, int prompt) { PortraitMessage(picture, GoodsPrompt(prompt), 0); }
+// The list prompt "どれにするんだい？" stands unwrapped; the others wrap.
+void Say(int prompt) { ServiceRoomSay(GoodsPrompt(prompt), prompt != 1 ? 1 : 0); }
 
 int ListPromptOf(int mode) {
   switch (mode) {
@@ -74,8 +76,8 @@ const char* WhoLineOf(int mode) {
 
 const char* VerbOf(int mode) { return mode == GoodsStorage ? "引き出す" : "買う"; }
 
-int GoodsList(int mode, int picture) {
-  Say(picture, ListPromptOf(mode));
+int GoodsList(int mode) {
+  Say(ListPromptOf(mode));
   ShowHoldingCounts(HoldingItems);
   ItemListStep step;
   step.entries = GoodsRows(mode);
@@ -120,8 +122,8 @@ void Report(PurchaseResult r) {
   if (r == PurchaseResult::BelongingsFull) ShowCaptionAndWait(BelongingsFullText);
 }
 
-int WhoTakesIt(int mode, int picture) {
-  PortraitMessage(picture, WhoLineOf(mode), 0);
+int WhoTakesIt(int mode) {
+  ServiceRoomSay(WhoLineOf(mode));
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
   const int equipKind = g_SelectedGoods.rowKind == RowKindEquipment ? 1 : g_SelectedGoods.rowKind == RowKindScroll ? 2 : 3;
@@ -194,14 +196,14 @@ const char* GoodsPrompt(int index) {
   return index >= 1 && index <= 6 ? kPrompts[index] : "";
 }
 
-void RunGoodsScreens(int mode, int keeperPicture, int sceneType) {
+void RunGoodsScreens(int mode, int sceneType) {
   g_SelectedGoods = SelectedGoods{};
   int inner = GoodsInnerList;
   while (inner != GoodsInnerDone) {
     SubScreenInnerState = inner;
     switch (inner) {
-      case GoodsInnerList: inner = GoodsList(mode, keeperPicture); break;
-      case GoodsInnerWho: inner = WhoTakesIt(mode, keeperPicture); break;
+      case GoodsInnerList: inner = GoodsList(mode); break;
+      case GoodsInnerWho: inner = WhoTakesIt(mode); break;
       case GoodsInnerSlotArmament: inner = WhichSlot(mode, GroupArmament); break;
       case GoodsInnerSlotMagic: inner = WhichSlot(mode, GroupMagic); break;
       case GoodsInnerSlotItems: inner = WhichSlot(mode, GroupItems); break;

@@ -28,7 +28,8 @@ extern SelectedGoods g_SelectedGoods;
 const char* GoodsPrompt(int index);
 
 // Runs the goods screens of the mode from the list until the list is left
-// (or a purchase ends the service); the keeper's picture speaks the prompts.
+// (or a purchase ends the service); the prompts go to the service room's
+// speech frame.
 // On leaving, a party holding more than 98 belongings is asked to tidy
 // them (scene type of the facility).
-void RunGoodsScreens(int mode, int keeperPicture, int sceneType);
+void RunGoodsScreens(int mode, int sceneType);

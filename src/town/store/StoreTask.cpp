@@ -95,7 +95,7 @@ void StoreMenu() {
 
 void Buying(const char* title, int picture, int mode) {
   OpenServiceRoom(title, picture);
-  RunGoodsScreens(mode, picture, kPlaceCodeStore);
+  RunGoodsScreens(mode, kPlaceCodeStore);
   CloseServiceRoom();
   SubScreenState = StateMenu;
 }
@@ -114,7 +114,7 @@ void ClearSellPrices() {
 void Selling() {
   OpenServiceRoom("売る", kRareKeeperCell);
   for (;;) {
-    PortraitMessage(kRareKeeperCell, GoodsPrompt(kSellPrompt), 0);
+    ServiceRoomSay(GoodsPrompt(kSellPrompt));
     ShowHoldingCounts(HoldingItems);
     ItemListStep step;
     step.entries = SellRows();

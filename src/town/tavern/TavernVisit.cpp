@@ -23,10 +23,13 @@ namespace {
 constexpr int kStandsWhenWilling = 30;  // rand % 100 at least this
 constexpr int kRecruitRelationMin = 10;
 constexpr int kRecruitAverageMin = 50;
+constexpr int kNotTravelling = 0;  // party status
 
-void AddGuests(int town, int partyStatus, int state) {
+// The characters staying in the town who do not travel with the party, in
+// the state (and sub-state, 0 any) given.
+void AddGuests(int town, int state, int subState) {
   TavernVisit& v = g_TavernVisit;
-  if (CountCharasAt(town, partyStatus, state, 0) == 0) return;
+  if (CountCharasAt(town, kNotTravelling, state, subState) == 0) return;
   int id = 0;
   // The cursor walks the table once: the loop is bounded by its size.
   while (v.guestCount < TavernGuestMax && NextCharaAt(&id) != 0)
@@ -95,8 +98,10 @@ int GuestWillingness(int chara) { return JoinWillingness(chara, AverageLikingToP
 void GatherTavernGuests() {
   const int town = CurrentTownIndex();
   if (town < 0) return;
-  AddGuests(town, 4, 0);
-  AddGuests(town, 3, 3);
+  // Those free to go first, then those living under another name (state and
+  // sub-state 3).
+  AddGuests(town, CharaPresent, 0);
+  AddGuests(town, CharaAlias, CharaAlias);
   TavernVisit& v = g_TavernVisit;
   for (int i = 0; i < v.guestCount; ++i) {
     const int id = v.guests[static_cast<std::size_t>(i)];

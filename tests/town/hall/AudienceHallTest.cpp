@@ -119,6 +119,48 @@ TEST_F(AudienceHallTest, TheEmptyCastleOffersOnlyTheWayOut) {
   EXPECT_EQ(TestScenarioFlag(FlagLaterAudience), 0);
 }
 
+// The ruler's, the court's and the type-5 court's audiences as shown, each
+// from the hall's menu; the first audience gives its rewards on leaving, a
+// later one sets only its flag, the type-5 court returns to the menu.
+TEST_F(AudienceHallTest, TheThreeAudiencesAsShown) {
+  const struct {
+    int code, king, kingSub, townType;
+    bool firstAudience, backAtMenu;
+  } cases[] = {
+      {4200, 4, 4, 0, true, false},   // the king at home receives the party
+      {4201, 1, 6, 0, true, false},   // the court after the disaster
+      {4203, 4, 4, 5, false, true},   // the type-5 court speaks whatever the stage
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    ScreenDriver d(1);
+    ClearScenarioFlag(FlagFirstAudience);
+    ClearScenarioFlag(FlagLaterAudience);
+    Family(2, c.king, c.kingSub);
+    g_ScenarioHeader.towns[0].type = c.townType;
+    FacilityBlock block{c.townType == 5 ? FacilityAudienceHallMonthTown : FacilityAudienceHall, 1};
+    StartFacility(&block);
+    d.Frames(3);
+    EXPECT_EQ(CurrentFacilityCode, c.code);
+    d.Pick(1, 40, 122);
+    d.Frames(3);
+    ExpectGolden("tests/town/hall/golden", std::string(IsDeluxe ? "deluxe-" : "standard-") + std::to_string(c.code),
+                 d.rig().LastFrameRgb());
+    for (int i = 0; i < 8 && block.running != 0 && SubScreenState != 0; ++i) {
+      d.PressEnter();
+      d.Frames(3);
+    }
+    if (c.backAtMenu) {
+      EXPECT_EQ(block.running, 1);
+      d.Pick(9, 40, 186);
+    }
+    for (int i = 0; i < 60 && block.running != 0; ++i) d.Frame();
+    EXPECT_EQ(block.running, 0);
+    EXPECT_EQ(TestScenarioFlag(FlagFirstAudience), c.firstAudience ? 1 : 0);
+    EXPECT_EQ(TestScenarioFlag(FlagLaterAudience), 0);
+  }
+}
+
 TEST_F(AudienceHallTest, FirstAudienceRewardsComeOnce) {
   ScreenDriver d(1);
   g_PartyRecord.gold = 5;

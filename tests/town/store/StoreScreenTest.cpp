@@ -12,6 +12,7 @@
 #include "engine/display/GoldenFrame.h"
 #include "engine/program/SceneWords.h"
 #include "support/QuestRoleSeam.h"
+#include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/store/StoreRules.h"
@@ -103,12 +104,12 @@ TEST_F(StoreScreenTest, BuyIntoTheBelongingsThenLeave) {
   ExpectGolden("tests/town/store/golden", Golden("menu"), d.rig().LastFrameRgb());
   d.Pick(1, 40, 122);  // buy
   d.Frames(5);
-  EXPECT_STREQ(PortraitMessageText(), "どれにするんだい？");
+  EXPECT_STREQ(ServiceRoomLine(), "どれにするんだい？");
   ExpectGolden("tests/town/store/golden", Golden("goods"), d.rig().LastFrameRgb());
   d.Pick(1, 402, 122);  // the sword: selected
   d.Pick(1, 402, 122);  // and confirmed
   d.Frames(5);
-  EXPECT_STREQ(PortraitMessageText(), "誰が持つかい？");
+  EXPECT_STREQ(ServiceRoomLine(), "誰が持つかい？");
   ExpectGolden("tests/town/store/golden", Golden("who"), d.rig().LastFrameRgb());
   d.Pick(0, 450, 378);  // the belongings
   d.Frames(5);

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "camp/PartyItemsFixture.h"
 #include "shell/GameHeader.h"
+#include "engine/program/SceneWords.h"
 #include "town/frame/RoomFigures.h"
 #include "town/tavern/TavernVisit.h"
 #include "world/common/GameRandom.h"
+#include "world/gen/roster/Roster.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
@@ -48,6 +52,49 @@ TEST_F(TavernVisitTest, CandidatesTakeDistinctCellsAndStopAtEight) {
   EXPECT_EQ(TavernCandidateCount, 7);
   RemoveTavernCandidate(-1);
   RemoveTavernCandidate(8);
+}
+
+// The guests are the characters staying in the town who do not travel with
+// the party: those free to go (any sub-state) first, then those living under
+// another name (state and sub-state 3).
+TEST_F(TavernVisitTest, GuestsAreThoseStayingInTheTownWhoDoNotTravel) {
+  const std::vector<CharaRecord> saved(g_CharaTable.records, g_CharaTable.records + CharaCount);
+  const std::int32_t savedLocation = LocationKind;
+  const int savedPlace = g_SceneBlock.worldPlaceIndex;
+  for (int c = 0; c < CharaCount; ++c) GetCharaRecord(c)->placeKind = 0;
+  BlankMember(0);
+  g_PartyRecord.slots[0] = 0;
+  LocationKind = LocationTown;
+  g_SceneBlock.worldPlaceIndex = 2;
+  const struct {
+    int chara, party, state, sub, placeKind, town;
+  } rows[] = {
+      {11, 0, 3, 3, PlaceTown, 2},  // under another name: after the free ones
+      {10, 0, 4, 4, PlaceTown, 2},
+      {12, 0, 4, 7, PlaceTown, 2},
+      {13, 1, 4, 4, PlaceTown, 2},  // travels with the party
+      {14, 0, 3, 2, PlaceTown, 2},
+      {15, 0, 4, 4, PlaceTown, 1},  // another town
+      {16, 0, 4, 4, 2, 2},          // a dungeon of that number
+  };
+  for (const auto& r : rows) {
+    BlankMember(r.chara);
+    CharaRecord& c = *GetCharaRecord(r.chara);
+    c.partyStatus = static_cast<std::uint8_t>(r.party);
+    c.state = static_cast<std::uint8_t>(r.state);
+    c.subState = static_cast<std::uint8_t>(r.sub);
+    c.placeKind = static_cast<std::uint8_t>(r.placeKind);
+    c.placeIndex = static_cast<std::uint8_t>(r.town);
+  }
+  GatherTavernGuests();
+  const TavernVisit& v = g_TavernVisit;
+  ASSERT_EQ(v.guestCount, 3);
+  EXPECT_EQ(v.guests[0], 10);
+  EXPECT_EQ(v.guests[1], 12);
+  EXPECT_EQ(v.guests[2], 11);
+  std::copy(saved.begin(), saved.end(), g_CharaTable.records);
+  LocationKind = savedLocation;
+  g_SceneBlock.worldPlaceIndex = savedPlace;
 }
 
 TEST_F(TavernVisitTest, ADislikedMemberBlocksTheOffer) {
