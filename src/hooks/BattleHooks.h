@@ -1,11 +1,8 @@
 #pragma once
-// What the battle uses of its presentation and of the services around it
-// that are not built yet: sprites, poses, effects and sound cues, party
-// remarks and advice, the magic of units acting on their own, and the story
-// and quest services of the field. Each stand-in does the least that keeps a
-// battle correct and takes no frames, so a whole battle runs headless with
-// every unit acting on its own. The layers that build them take the names
-// over.
+// What the battle uses of the story and quest services of the field: the
+// story scenes, the trip, the special quests and a joining character, with
+// the field's display state after a scene. The layers that build them take
+// the names over.
 
 #include <cstdint>
 
@@ -16,19 +13,6 @@
 #include "field/occurrence/Occurrences.h"
 
 struct UnitRecord;
-
-// --- the field's pictures and effects ------------------------------------------------------
-void StopEffectAnimations();
-void RestoreEffectSprites();
-void HideEffectSprites();
-// Shows a damage or recovery number on unit k; the number's task drops the
-// unit's order one time in five (rand % 100 < 20) when it is done.
-void ShowBattleNumber(int k, int value);
-
-// --- remarks and advice --------------------------------------------------------------------
-// A member standing in front of the leader remarks on it.
-inline constexpr int RemarkKindStandsInFront = 8;
-void PartyRemark(int kind, int speaker, int about);
 
 // --- story and quests of the field -------------------------------------------------------------
 // The story scene before the battles of kinds 10 (which 1) and 16 (which 2).

@@ -39,4 +39,3 @@ void AfterLetterRead(std::int32_t serial) {
   QuestLetterRead(serial);
 }
 
-void ReactToMemberChange(int, int) {}

@@ -40,5 +40,4 @@ void QuestItemUnequipHook(int partySlot, std::int32_t serial);
 // for it moves on.
 void AfterLetterRead(std::int32_t serial);
 
-// The other members react to a member joining (1) or leaving (0).
-void ReactToMemberChange(int chara, int joining);
+// The members' reactions to a member joining or leaving: world/state/MemberReactions.h.

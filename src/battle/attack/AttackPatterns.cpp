@@ -3,6 +3,7 @@
 
 #include "battle/actions/ActionEffects.h"
 #include "battle/attack/AttackChoice.h"
+#include "battle/effects/BattleEffects.h"
 #include "battle/move/Defeat.h"
 #include "battle/move/Poses.h"
 #include "battle/rules/CombatRules.h"
@@ -57,8 +58,8 @@ int StrikeCount(int k, bool extraForBig) {
 bool PayAndShowCosts(int k, int hit) {
   int hp = 0, mp = 0;
   const int fell = PayAttackCosts(k, hit, &hp, &mp);
-  if (hp != 0) ShowBattleNumber(k, hp);
-  if (mp != 0) ShowBattleNumber(k, mp);
+  if (hp != 0) ShowDamageNumberAndWait(k, hp);
+  if (mp != 0) ShowDamageNumberAndWait(k, mp);
   if (fell) DefeatUnit(k, 0);
   return fell != 0;
 }
@@ -266,7 +267,7 @@ void WeaponHitCommon(int attacker, int target, int damage, int hit, int critical
   ApplyHpDamage(target, damage, &applied);
   if (critical) PostCriticalMessage(target, 0);
   PostDamageMessage(target, damage);
-  if (damage != 0) ShowBattleNumber(target, damage);
+  if (damage != 0) ShowDamageNumberAndWait(target, damage);
   if (allowStatus) InflictStatusOnHit(attacker, target);
   const bool stands = FighterHp(*F(target)) > 0;
   if (stands) {

@@ -28,6 +28,11 @@ inline constexpr int RecoveryBlinkCell = 2088;
 int StartDamageNumber(EffectRequest* request);
 int StartRecoveryNumber(EffectRequest* request);
 int NumberFrames();
+// A damage (or recovery) number over unit k, waited for. In the main
+// context (no frames pass there) nothing is shown; the unit's stand-by roll
+// is still made, so a battle draws the same numbers with or without pictures.
+void ShowDamageNumberAndWait(int k, int value);
+void ShowRecoveryNumberAndWait(int k, int value);
 // The digit cells a number shows (hundreds, tens, units; -1 not shown),
 // the value capped at 999.
 void NumberDigits(int value, int digitCell, int out[3]);
@@ -65,6 +70,11 @@ void ShowFieldShade();
 void HideFieldShade();
 void EndFieldShade();
 int IsFieldShadeUp();
+// The field-wide shade is the one effect that outlives its caller's wait:
+// the battle hides and restores it with the field and stops it at the end.
+void HideEffectSprites();
+void RestoreEffectSprites();
+void StopEffectAnimations();
 int StartSpark(EffectRequest* request);
 int StartSparkShower(EffectRequest* request);
 // The cue a spark shower plays for its cell (0 none).

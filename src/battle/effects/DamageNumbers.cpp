@@ -3,6 +3,7 @@
 #include "battle/effects/UnitEffects.h"
 #include "battle/sprites/UnitSprites.h"
 #include "battle/state/BattleState.h"
+#include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/common/GameRandom.h"
@@ -13,6 +14,17 @@ constexpr int Rise = 40;
 constexpr int NumberFramesBySpeed[5] = {16, 16, 10, 8, 4};
 constexpr int StandByChance = 20;
 
+
+// A unit that has just taken damage or been healed drops its order one
+// time in five.
+void RollStandBy(int unit) {
+  if (Random() % 100 < StandByChance) {
+    if (BattleUnit* u = Unit(unit)) {
+      u->command = CommandStandBy;
+      u->commandInForce = CommandStandBy;
+    }
+  }
+}
 
 void SetDigits(SpriteHandle* const sprites[3], const int digits[3], int base) {
   for (int i = 0; i < 3; ++i)
@@ -53,12 +65,7 @@ void ShowDamageNumber(EffectRequest* r, int a, int b) {
     SetDigits(sprites, digits, a);
     WaitFrames(wait);
   }
-  if (Random() % 100 < StandByChance) {
-    if (BattleUnit* u = Unit(unit)) {
-      u->command = CommandStandBy;
-      u->commandInForce = CommandStandBy;
-    }
-  }
+  RollStandBy(unit);
   for (SpriteHandle*& s : sprites) DestroySprite(&s);
   r->done = 1;
 }
@@ -68,6 +75,23 @@ void DamageNumberTask(std::uintptr_t arg) {
 }
 void RecoveryNumberTask(std::uintptr_t arg) {
   ShowDamageNumber(reinterpret_cast<EffectRequest*>(arg), RecoveryDigitCell, RecoveryBlinkCell);
+}
+
+void ShowNumberAndWait(int (*start)(EffectRequest*), int k, int value) {
+  if (!InTask()) {
+    RollStandBy(k);
+    return;
+  }
+  EffectRequest request;
+  request.cell = value;
+  request.target = k;
+  request.source = k;
+  if (!start(&request)) {
+    RollStandBy(k);
+    return;
+  }
+  // The task reads the request until it is done.
+  while (request.done == 0) WaitFrames(1);
 }
 }  // namespace
 
@@ -94,3 +118,6 @@ int StartRecoveryNumber(EffectRequest* request) {
   effects::Start(RecoveryNumberTask, request);
   return NumberFrames();
 }
+
+void ShowDamageNumberAndWait(int k, int value) { ShowNumberAndWait(StartDamageNumber, k, value); }
+void ShowRecoveryNumberAndWait(int k, int value) { ShowNumberAndWait(StartRecoveryNumber, k, value); }

@@ -168,6 +168,14 @@ void EndFieldShade() {
 }
 int IsFieldShadeUp() { return g_Shade.running; }
 
+void HideEffectSprites() {
+  if (g_Shade.running) HideFieldShade();
+}
+void RestoreEffectSprites() {
+  if (g_Shade.running) ShowFieldShade();
+}
+void StopEffectAnimations() { EndFieldShade(); }
+
 int StartSpark(EffectRequest* r) { return effects::Start(SparkTask, r); }
 int StartSparkShower(EffectRequest* r) { return effects::Start(SparkShowerTask, r); }
 

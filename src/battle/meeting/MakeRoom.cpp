@@ -2,6 +2,7 @@
 // a full party: the camp's dismissal screen runs with the field hidden.
 
 #include "battle/backdrop/Backdrop.h"
+#include "battle/effects/BattleEffects.h"
 #include "battle/meeting/MeetGroup.h"
 #include "battle/meeting/MeetRules.h"
 #include "battle/sprites/UnitSprites.h"

@@ -1,3 +1,4 @@
+#include "battle/effects/BattleEffects.h"
 #include "battle/scenes/MapScenes.h"
 
 #include <vector>

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "battle/effects/BattleEffects.h"
 #include "battle/move/Defeat.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/spelltasks/SpellEffectTasks.h"
@@ -28,7 +29,7 @@ void DealSpellDamage(int target, int amount) {
   if (f == nullptr) return;
   int applied = 0;
   ApplyHpDamage(target, amount, &applied);
-  if (applied > 0) ShowBattleNumber(target, applied);
+  if (applied > 0) ShowDamageNumberAndWait(target, applied);
   AddHitRecord(target, 0, 1, amount);
   if (FighterHp(*f) == 0) DefeatUnit(target, 0);
   else UpdateCriticalCondition(target);
@@ -57,7 +58,7 @@ void ApplyMpLoss(int target, int amount) {
   ApplyMpDamage(target, amount, &lost);
   if (lost <= 0) return;
   PostSpellMessage(spellmsg::MpLoss, target, lost);
-  ShowBattleNumber(target, lost);
+  ShowDamageNumberAndWait(target, lost);
 }
 
 void DestroyUnit(int target) {
@@ -73,7 +74,7 @@ void Restore(int target, int which, int amount) {
   RestoreHpOrMp(target, which, amount, &gained);
   if (gained <= 0) return;
   PostSpellMessage(which == 0 ? spellmsg::HpGain : spellmsg::MpGain, target, gained);
-  ShowBattleNumber(target, gained);
+  ShowRecoveryNumberAndWait(target, gained);
   if (which == 0) UpdateCriticalCondition(target);
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "battle/actions/ActionEffects.h"
 #include "battle/advice/PartyAdvice.h"
 #include "battle/backdrop/Backdrop.h"
+#include "battle/effects/BattleEffects.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/input/CommandInput.h"
 #include "battle/request/BattleRequest.h"

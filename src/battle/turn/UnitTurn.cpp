@@ -255,14 +255,14 @@ void TurnRegeneration(int k) {
   if (leech) {
     ++amount;
     leader->working[ValHp] = static_cast<std::uint16_t>(FighterHp(*leader) - 1);
-    ShowBattleNumber(0, 1);
+    ShowDamageNumberAndWait(0, 1);
   }
   int gained = 0;
   RestoreHpOrMp(k, 0, amount, &gained);
-  if (gained > 0) ShowBattleNumber(k, gained);
+  if (gained > 0) ShowRecoveryNumberAndWait(k, gained);
   UpdateCriticalCondition(k);
   RestoreHpOrMp(k, 1, BattleMpRegen(f), &gained);
-  if (gained > 0) ShowBattleNumber(k, gained);
+  if (gained > 0) ShowRecoveryNumberAndWait(k, gained);
 }
 
 void PoisonTick(int k) {
@@ -271,7 +271,7 @@ void PoisonTick(int k) {
   if (Random() % 100 > PoisonChance) return;
   int lost = 0;
   ApplyHpDamage(k, 1, &lost);
-  ShowBattleNumber(k, 1);
+  ShowDamageNumberAndWait(k, 1);
   if (FighterHp(*f) == 0) {
     DefeatUnit(k, 0);
     // The fall is booked as any other: its cell is freed and a foe counts.

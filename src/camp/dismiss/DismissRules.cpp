@@ -4,6 +4,7 @@
 #include "hooks/CampServiceHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/state/MemberReactions.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 

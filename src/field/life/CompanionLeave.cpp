@@ -12,6 +12,7 @@
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/WorldRecord.h"
+#include "world/state/MemberReactions.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"

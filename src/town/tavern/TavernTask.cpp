@@ -51,6 +51,7 @@
 #include "world/lists/ListPages.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Calendar.h"
+#include "world/state/MemberReactions.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"

@@ -1,12 +1,14 @@
 #include "battle/effects/BattleEffects.h"
 
 #include <cmath>
+#include <vector>
 
 #include "battle/BattleFixture.h"
 #include "battle/effects/UnitEffects.h"
 #include "battle/sprites/UnitSprites.h"
 #include "engine/common/TaskScheduler.h"
 #include "shell/GameHeader.h"
+#include "world/common/GameRandom.h"
 
 namespace {
 
@@ -87,6 +89,48 @@ TEST_F(BattleEffectsTest, ANumberMakesItsUnitStandByOneTimeInFive) {
     standBy += Unit(0)->command == CommandStandBy;
   }
   EXPECT_NEAR(standBy / 500.0, 0.2, 0.06);
+}
+
+// The battle's callers wait for their numbers inside the battle task; a
+// battle run without frames (the main context) makes the same draws.
+TEST_F(BattleEffectsTest, AWaitedNumberDrawsAsWithoutPictures) {
+  Put(0, 5, 5);
+  g_GameHeader.options.animationSpeed = 1;
+  constexpr int Numbers = 40;
+  SeedRandom(77);
+  ResetRandomDrawCount();
+  std::vector<int> plain;
+  for (int i = 0; i < Numbers; ++i) {
+    Unit(0)->command = CommandAttack;
+    if (i % 2 == 0) ShowDamageNumberAndWait(0, 100 + i);
+    else ShowRecoveryNumberAndWait(0, i);
+    plain.push_back(Unit(0)->command == CommandStandBy);
+  }
+  const std::uint64_t draws = RandomDrawCount();
+
+  SeedRandom(77);
+  ResetRandomDrawCount();
+  static std::vector<int> shown;
+  shown.clear();
+  ASSERT_TRUE(StartTask(
+      [](std::uintptr_t) {
+        for (int i = 0; i < Numbers; ++i) {
+          Unit(0)->command = CommandAttack;
+          if (i % 2 == 0) ShowDamageNumberAndWait(0, 100 + i);
+          else ShowRecoveryNumberAndWait(0, i);
+          shown.push_back(Unit(0)->command == CommandStandBy);
+        }
+      },
+      0));
+  int frames = 0;
+  while (TaskCount() > 0 && frames < 100000) {
+    RunTasks();
+    ++frames;
+  }
+  EXPECT_EQ(shown, plain);
+  EXPECT_EQ(RandomDrawCount(), draws);
+  // Each number was on screen for its whole rise and blink.
+  EXPECT_GE(frames, Numbers * 16);
 }
 
 TEST_F(BattleEffectsTest, AMissileWithoutPictureOnlyWaitsItsFlight) {

@@ -1,0 +1,27 @@
+#include "world/state/MemberReactions.h"
+
+#include "world/records/CharaRecord.h"
+#include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+constexpr int Hero = 0;
+constexpr int LeaderSlot = 0;
+}  // namespace
+
+void ReactToMemberChange(int chara, int joining) {
+  const UnitRecord* newcomer = GetCharaUnit(chara);
+  if (newcomer == nullptr) return;
+  const int sign = joining ? 1 : -1;
+  const int group = UnitGroup(*newcomer);
+  const int kind = UnitTemplateNumber(*newcomer);
+  for (int slot = LeaderSlot + 1; slot < PartySlotCount; ++slot) {
+    if (!IsPartySlotUsed(slot)) continue;
+    const int member = PartyMember(slot);
+    if (member == chara) continue;
+    const UnitRecord* u = GetCharaUnit(member);
+    if (u == nullptr) continue;
+    if (UnitGroup(*u) == group) AddRelation(member, Hero, sign * MemberChangeReaction);
+    if (UnitRival(*u) == kind) AddRelation(member, Hero, -sign * MemberChangeReaction);
+  }
+}
