@@ -16,29 +16,41 @@
 #include "engine/program/SceneWords.h"
 #include "field/hud/FieldHud.h"
 #include "field/input/FieldInput.h"
+#include "field/life/MapUnits.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "platform/Platform.h"
 #include "world/items/ItemContainers.h"
+#include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
+#include "world/lists/ItemLists.h"
 #include "world/state/Party.h"
 #include "world/state/ScenePosition.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+#include "world/tables/ItemTable.h"
 
 namespace {
 constexpr int FramesBeforeTest = 2;
 constexpr int CompanionMode = 1;
 constexpr int ItemKindRow = 5;
 constexpr int ItemStateHeld = 16;
+constexpr int ScrollRow = 1;           // item.dat byte +39 of a scroll
+constexpr int FirstScrollSlot = 19;    // scroll slots 19-23
+constexpr int FirstItemSlot = 32;      // item slots 32-39
+constexpr int CarriedSlots[2][2] = {{FirstScrollSlot, 23}, {FirstItemSlot, 39}};
 
 struct TestStart {
   bool meet = false;
   int kind = 0;
   std::string place = "world";
   int templateNumber = -1;
+  int chara = -1;   // a character met ("cN"), else -1
+  int liking = -1;  // its liking of every other character ("cN:V"), else -1
   std::vector<int> party;
   std::vector<int> items;
+  std::vector<int> carried;
 };
 TestStart g_Test;
 
@@ -58,6 +70,27 @@ std::vector<int> Numbers(const std::string& text) {
   std::vector<int> out;
   for (const std::string& s : Split(text)) out.push_back(std::atoi(s.c_str()));
   return out;
+}
+
+// The first companion (the hero when none joined) carries the rows of
+// --carry as a bought scroll or item would be carried: a scroll in the first
+// free scroll slot, another row in the first free item slot; a row that fits
+// nowhere is left out.
+void Carry() {
+  const int carrier = PartyCount() > 1 ? 1 : 0;
+  UnitRecord* unit = GetPartySlotUnit(carrier);
+  if (unit == nullptr) return;
+  for (int row : g_Test.carried) {
+    const ItemRecord* record = nullptr;
+    if (!GetItem(&record, row) || record == nullptr) continue;
+    const bool scroll = record->ScrollFlag == ScrollRow;
+    const auto [first, last] = CarriedSlots[scroll ? 0 : 1];
+    for (int slot = first; slot <= last; ++slot) {
+      if (GetMemberSlot(carrier, slot) != NoItem) continue;
+      SetMemberSlot(carrier, slot, NewInstanceOf(scroll ? ItemKindScroll : ItemKindItem, row));
+      break;
+    }
+  }
 }
 
 void PutParty() {
@@ -81,6 +114,7 @@ void PutParty() {
     PartyAdd(PartyCount(), id);
   }
   for (int row : g_Test.items) AddPartyItem(CreateItemInstance(ItemKindRow, row, ItemStateHeld, 0));
+  Carry();
 }
 
 int MakeGroup() {
@@ -91,8 +125,29 @@ int MakeGroup() {
   group->encounterClass = EncounterClass();
   group->level = EncounterLevel();
   group->side = GroupSideOfParty(at.x, at.y);
-  if (g_Test.templateNumber >= 0) MakeSingleMonsterGroup(group, g_Test.templateNumber);
-  else StartRandomEncounter(group);
+  if (g_Test.chara >= 0) {
+    // Met as a wandering character is: its own unit alone.
+    const CharaRecord* record = GetCharaRecord(g_Test.chara);
+    UnitRecord* unit = GetCharaUnit(g_Test.chara);
+    const bool free = record != nullptr && unit != nullptr && FindPartySlot(g_Test.chara) == NoPartySlot &&
+                      record->state != CharaEmpty && record->state != CharaGone && record->state != CharaCleared;
+    if (!free) {
+      RemoveEncounterGroup(index);
+      return -1;
+    }
+    if (g_Test.liking >= 0)
+      for (int id = 0; id < CharaCount; ++id)
+        if (id != g_Test.chara) unit->relation[id] = static_cast<std::uint8_t>(g_Test.liking);
+    ClearGroupMembers(group);
+    AddGroupMember(group, unit);
+    group->mapUnitKind = UnitIdCharacter;
+    group->leaderChara = g_Test.chara;
+    group->level = UnitLevel(*unit);
+  } else if (g_Test.templateNumber >= 0) {
+    MakeSingleMonsterGroup(group, g_Test.templateNumber);
+  } else {
+    StartRandomEncounter(group);
+  }
   g_EncounterGroups.current = index;
   return index;
 }
@@ -131,7 +186,14 @@ void TestCaller(std::uintptr_t) {
     ResetBattleState();
     CurrentScene = SceneBattleField;
     const int result = RunMeeting(block);
-    std::printf("battle test: meeting result %d\n", result);
+    // What the met character now thinks of each member (-1: no character met).
+    const UnitRecord* met = g_Test.chara >= 0 ? GetCharaUnit(g_Test.chara) : nullptr;
+    std::printf("battle test: meeting result %d, members %d, liking", result, PartyCount());
+    for (int slot = 0; slot < PartyCount(); ++slot) {
+      const int id = PartyMember(slot);
+      std::printf(" %d", met != nullptr && id >= 0 && id < CharaCount ? met->relation[id] : -1);
+    }
+    std::printf("\n");
     if (result == MeetFight) PrintRequest(block.fightRequest);
   } else {
     BattleRequest request{};
@@ -158,9 +220,14 @@ int StartHeadlessBattleTest() {
   g_Test.meet = parts[0] == "meet";
   g_Test.kind = g_Test.meet ? BattleKindMeetingFight : std::atoi(parts[0].c_str());
   g_Test.place = parts[1];
-  g_Test.templateNumber = parts.size() > 2 ? std::atoi(parts[2].c_str()) : -1;
+  const std::string who = parts.size() > 2 ? parts[2] : std::string();
+  g_Test.chara = !who.empty() && who[0] == 'c' ? std::atoi(who.c_str() + 1) : -1;
+  const std::size_t colon = who.find(':');
+  g_Test.liking = g_Test.chara >= 0 && colon != std::string::npos ? std::atoi(who.c_str() + colon + 1) : -1;
+  g_Test.templateNumber = !who.empty() && who[0] != 'c' ? std::atoi(who.c_str()) : -1;
   g_Test.party = Numbers(party);
   g_Test.items = Numbers(items);
+  g_Test.carried = Numbers(plat::HeadlessBattleCarry());
   // Without an input script nobody gives orders: the units act on their own.
   SetCommandInputAutopilot(plat::HeadlessScripted() ? 0 : 1);
   return StartTask(TestCaller, 0, NoCompletion, 0);

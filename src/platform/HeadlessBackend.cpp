@@ -165,6 +165,12 @@ bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& it
   return true;
 }
 
+std::string HeadlessBattleCarry() {
+  if (ActiveBackend() != BackendKind::Headless) return {};
+  const char* text = std::getenv("ORV_HEADLESS_CARRY");
+  return text != nullptr ? text : "";
+}
+
 int HeadlessBattleFrame() {
   if (ActiveBackend() != BackendKind::Headless) return 0;
   const char* text = std::getenv("ORV_HEADLESS_BATTLE_FRAME");

@@ -153,6 +153,9 @@ bool HeadlessSkipsPrologue();
 // ORV_HEADLESS_BATTLE with ORV_HEADLESS_PARTY and ORV_HEADLESS_ITEMS, each
 // as orv-run was given it). False on another backend or without a request.
 bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& items);
+// The item rows the first companion of a battle test start carries
+// (orv-run --carry, ORV_HEADLESS_CARRY); empty when none or not headless.
+std::string HeadlessBattleCarry();
 // Headless only: the frame before which a battle test start waits, so that
 // the player can first act in the field (orv-run --battle-frame,
 // ORV_HEADLESS_BATTLE_FRAME); 0 when not given.

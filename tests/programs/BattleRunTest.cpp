@@ -44,7 +44,8 @@ TEST_P(BattleRun, TheFieldsFightAndMeetingProtocolsRunABattleToItsEnd) {
 
 TEST_P(BattleRun, BadBattleOptionsAreRefused) {
   TempFolder folder;
-  for (const char* bad : {"7,world", "0,sea", "17,world", "meet", "0,town,9999"}) {
+  for (const char* bad : {"7,world", "0,sea", "17,world", "meet", "0,town,9999", "0,world,c12", "meet,world,c",
+                          "meet,world,c12:201", "meet,world,c12:", "meet,world,c256"}) {
     const ProgramResult r = RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(),
                                                         "--new-game", "1,2,3,4,5:1", "--battle", bad});
     EXPECT_EQ(r.exitCode, 2) << bad << "\n" << r.output;
@@ -58,6 +59,10 @@ TEST_P(BattleRun, BadBattleOptionsAreRefused) {
                                     "1,2,3,4,5:1", "--battle", "0,world", "--battle-frame", frame});
     EXPECT_EQ(r.exitCode, 2) << frame << "\n" << r.output;
   }
+  const ProgramResult badCarry =
+      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--new-game",
+                                  "1,2,3,4,5:1", "--battle", "0,world", "--carry", "55,x"});
+  EXPECT_EQ(badCarry.exitCode, 2) << badCarry.output;
   const ProgramResult frameAlone = RunBuiltProgram(
       "orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--new-game", "1,2,3,4,5:1",
                   "--battle-frame", "300"});
@@ -115,18 +120,30 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the battle against one monster of template 1 with the script; checks
+// A played battle: the battle test start, the companions' templates, the rows
+// the first companion carries, and whether the script sends the companion in
+// slot 1 off the field.
+struct PlayedBattle {
+  std::string battle = "0,world,1";
+  std::string templates = "300,301";
+  std::string carried;
+  bool withdraws = true;
+};
+
+// Runs the battle (against one monster of template 1) with the script; checks
 // the win, the companion who withdrew and the frames, and that a second run
 // gives the same frames.
 void PlayBattle(const char* edition, const fs::path& game, const TempFolder& folder, const BattleScript& script,
-                const std::string& name, const std::vector<std::string>& extraArgs = {}) {
+                const std::string& name, const std::vector<std::string>& extraArgs = {},
+                const PlayedBattle& played = {}) {
   const fs::path input = folder.Path() / (name + ".txt");
   std::ofstream(input) << script.Text();
   std::string outputs[2];
   for (int run = 0; run < 2; ++run) {
     std::vector<std::string> args = {"--edition", edition, "--game", game.string(), "--frames", "30000",
-                                     "--new-game", "1,2,3,4,5:1", "--battle", "0,world,1", "--party", "300,301",
+                                     "--new-game", "1,2,3,4,5:1", "--battle", played.battle, "--party", played.templates,
                                      "--input", input.string()};
+    if (!played.carried.empty()) args.insert(args.end(), {"--carry", played.carried});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     for (const auto& [frame, shot] : script.Shots())
       args.insert(args.end(), {"--shot", std::to_string(frame) + ":" +
@@ -144,7 +161,10 @@ void PlayBattle(const char* edition, const fs::path& game, const TempFolder& fol
   int results[3] = {};
   in >> results[0] >> results[1] >> results[2];
   EXPECT_EQ(results[0], 1) << outputs[0];
-  EXPECT_TRUE(results[1] == 3 || results[1] == 16 || results[1] == 32 || results[1] == 47) << outputs[0];
+  if (played.withdraws)
+    EXPECT_TRUE(results[1] == 3 || results[1] == 16 || results[1] == 32 || results[1] == 47) << outputs[0];
+  else
+    EXPECT_EQ(results[1], 1) << outputs[0];
   for (const auto& [frame, shot] : script.Shots()) {
     const fs::path first = folder.Path() / (name + "0" + shot + ".png");
     EXPECT_EQ(ReadBytes(first), ReadBytes(folder.Path() / (name + "1" + shot + ".png"))) << shot;
@@ -242,6 +262,150 @@ TEST_P(BattleRun, TheStandardPlayerChoosesTheMouseInTheSettingsAndFightsByMouse)
   script.Shot("turns");
   PlayBattle(GetParam(), game, folder, script, "settings-mouse",
              {"--battle-frame", std::to_string(battleFrame), "--no-encounters"});
+}
+
+// At dungeon 0's stairs the battle field's east and north edges are closed:
+// their withdrawal rows refuse the keys, the west takes the companion off.
+TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  BattleScript keys;
+  keys.Key(Keypad0 + 3);  // one unit
+  keys.Key(Keypad0 + 2);  // the second member
+  keys.Key(Keypad0 + 3);  // withdraw
+  keys.Key(Keypad0 + 6);  // east: closed
+  keys.Key(Keypad0 + 8);  // north: closed
+  keys.Shot("closed-edges");
+  keys.Key(Keypad0 + 4);  // west
+  keys.Key(Keypad0 + 1);  // act
+  PlayBattle(GetParam(), game, folder, keys, "battle-dungeon", {}, {"0,dungeon,1", "300,301", "", true});
+}
+
+// Magic and items by keys: the knight of template 321 carries scrolls (fire,
+// a drain, a heal, the ward, the teleport) and a potion. One order a round:
+// the potion on the hero, the ward on the knight's own cell, the teleport of
+// the knight two cells east, the drain from the only foe; after each "行動"
+// the player asks for the menu again ("再指令"). The hero stands on guard.
+TEST_P(BattleRun, ThePlayerOrdersMagicAndItemsByKeysAndWins) {
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  constexpr int RoundFrames = 60;  // turns run before "再指令"
+  BattleScript keys;
+  auto act = [&keys] {
+    keys.Key(Keypad0 + 1);  // act
+    keys.Wait(RoundFrames);
+    keys.Key(Keypad0 + 0);  // the menu again at the next turn
+    keys.Wait(150);
+  };
+  auto knight = [&keys](int order) {
+    keys.Key(Keypad0 + 3);  // one unit
+    keys.Key(Keypad0 + 2);  // the knight
+    keys.Key(Keypad0 + order);
+  };
+  keys.Key(Keypad0 + 3);  // one unit
+  keys.Key(Keypad0 + 1);  // the hero
+  keys.Key(Keypad0 + 2);  // defend
+  knight(8);              // an item
+  keys.Key(Keypad0 + 1);  // the potion
+  keys.Key(Keypad0 + 0);  // use it
+  keys.Shot("item-whom");
+  keys.Key(Keypad0 + 1);  // on the hero
+  act();
+  knight(4);              // magic
+  keys.Key(Keypad0 + 7);  // the ward (scroll 4)
+  keys.Key(Keypad0 + 0);
+  keys.Shot("ward-cell");
+  keys.Key(Keypad0 + 0);  // its own cell
+  act();
+  knight(4);
+  keys.Key(Keypad0 + 8);  // the teleport (scroll 5)
+  keys.Key(Keypad0 + 0);
+  keys.Key(Keypad0 + 2);  // the knight itself
+  keys.Key(Keypad0 + 6);
+  keys.Key(Keypad0 + 6);  // two cells east
+  keys.Shot("teleport-cell");
+  keys.Key(Keypad0 + 0);
+  act();
+  keys.Shot("teleported");
+  knight(4);
+  keys.Key(Keypad0 + 5);  // the drain (scroll 2): from the only foe, to the knight
+  keys.Key(Keypad0 + 0);
+  keys.Key(Keypad0 + 1);  // act
+  PlayBattle(GetParam(), game, folder, keys, "battle-magic", {},
+             {"0,world,1", "321", "0,32,181,180,55,224", false});
+}
+
+// The meeting with a wandering character (record 12, its liking of everyone
+// set first), played by keys through the whole program: the meeting's own
+// outputs say how it ended, how big the party is and what the character now
+// thinks of each member.
+TEST_P(BattleRun, TheMeetingsCasesPlayedByKeys) {
+  TempFolder folder;
+  const fs::path game = MakeGame(folder);
+  constexpr int Enter = 13;
+  struct Step {
+    int frame, vk;
+  };
+  struct Case {
+    const char* name;
+    const char* battle;
+    std::vector<std::string> extra;
+    std::vector<Step> steps;
+    std::vector<const char*> expected;
+  } const cases[] = {
+      // Liking 200: it joins on its own (its line closed by Enter).
+      {"joins", "meet,world,c12:200", {}, {{100, Enter}}, {"meeting result 1, members 2, liking 200 "}},
+      // Liking 10: it dislikes the party, refuses to join; nobody can cast
+      // an insight; the party leaves.
+      {"dislike",
+       "meet,world,c12:10",
+       {},
+       {{100, Keypad0 + 1}, {130, Enter}, {160, Keypad0 + 4}, {190, Enter}, {220, Keypad0 + 9}},
+       {"meeting result 6, members 1, liking 10\n"}},
+      // Liking 60: the fight lowers it by 50; the player acts and wins.
+      {"fight",
+       "meet,world,c12:60",
+       {},
+       {{100, Keypad0 + 3}, {200, Keypad0 + 1}},
+       {"meeting result 3, members 1, liking 10\n", "battle test: outcome 0, "}},
+      // Liking 150 and a full party: the greeting, then 加える opens the
+      // dismissal screen, which is cancelled; the party leaves as it was.
+      {"full party",
+       "meet,world,c12:150",
+       {"--party", "300,301,302,303"},
+       {{100, Enter}, {130, Keypad0 + 1}, {200, Keypad0 + 9}, {260, Keypad0 + 9}},
+       {"meeting result 6, members 5, liking 150 150 150 150 150\n"}},
+      // Liking 70: it refuses to join; the knight of template 321 reads the
+      // insight and the charm scrolls he carries (both take hold, both rows
+      // are struck), and now it joins.
+      {"charmed",
+       "meet,world,c12:70",
+       {"--party", "321", "--carry", "156,77"},
+       {{100, Keypad0 + 1}, {130, Enter}, {160, Keypad0 + 4}, {360, Enter}, {460, Keypad0 + 5}, {660, Enter},
+        {880, Keypad0 + 1}, {940, Enter}},
+       {"meeting result 1, members 3, "}},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream text;
+    for (const Step& step : c.steps) text << step.frame << " key tap " << step.vk << "\n";
+    const fs::path input = folder.Path() / "meet.txt";
+    std::ofstream(input) << text.str();
+    const bool charmed = std::string(c.name) == "charmed";
+    std::vector<std::string> args = {"--edition", GetParam(), "--game", game.string(), "--frames", "30000",
+                                     "--new-game", "1,2,3,4,5:1", "--battle", c.battle, "--input", input.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const fs::path shot = folder.Path() / "meet.png";
+    // Both rows struck, just before the last choice.
+    if (charmed) args.insert(args.end(), {"--shot", "870:" + shot.string()});
+    const ProgramResult r = RunBuiltProgram("orv-run", args);
+    ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.output;
+    for (const char* line : c.expected) EXPECT_NE(r.output.find(line), std::string::npos) << c.name << "\n" << r.output;
+    if (!charmed) continue;
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
+    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-meet-charmed", rgb);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BattleRun, ::testing::Values("deluxe", "standard"));

@@ -2,7 +2,8 @@
 //
 //   orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT]
 //           [--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D]
-//           [--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..] [--battle-frame N]]
+//           [--battle KIND|meet,PLACE[,TEMPLATE|cN[:V]] [--party T,..] [--items R,..] [--carry R,..]
+//            [--battle-frame N]]
 //           [--no-encounters] [--prologue]
 //
 // --new-game starts a new game at once, with no opening, menu or
@@ -15,8 +16,11 @@
 // --battle (with --new-game) is a battle test start: once the game is made
 // the party is put at the world start (PLACE world), the first town's gate
 // (town) or dungeon 0's stairs (dungeon), the companions of the templates
-// of --party join and the item rows of --items are added; then a group is
-// made (of the monster TEMPLATE when given) and the field's fight protocol
+// of --party join and the item rows of --items are added (those of --carry
+// are carried by the first companion: scrolls in its scroll slots, other
+// rows in its item slots); then a group is made (of the monster TEMPLATE
+// when given, or character N alone with cN, its liking of every other
+// character made V first with cN:V) and the field's fight protocol
 // runs a battle of kind KIND (0-16) on its own, or with "meet" the meeting
 // protocol; the request's outputs are printed and the program ends.
 // --battle-frame holds that start until frame N, so that a script can act in
@@ -64,7 +68,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] "
                "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D] "
-               "[--battle KIND|meet,PLACE[,TEMPLATE] [--party T,..] [--items R,..] [--battle-frame N]] "
+               "[--battle KIND|meet,PLACE[,TEMPLATE|cN[:V]] [--party T,..] [--items R,..] [--carry R,..] [--battle-frame N]] "
                "[--no-encounters] [--prologue]\n");
   return 2;
 }
@@ -128,7 +132,16 @@ bool BattleSpecOk(const std::string& text) {
   long n = 0;
   if (kind != "meet" && (!ParseNumber(kind.c_str(), 0, 16, n) || n == 7)) return false;
   if (place != "world" && place != "town" && place != "dungeon") return false;
-  return c2 == std::string::npos || ParseNumber(text.substr(c2 + 1).c_str(), 0, 399, n);
+  if (c2 == std::string::npos) return true;
+  // A character met: only with the meeting.
+  const std::string who = text.substr(c2 + 1);
+  if (!who.empty() && who[0] == 'c') {
+    const std::size_t colon = who.find(':');
+    const std::string id = who.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+    return kind == "meet" && ParseNumber(id.c_str(), 0, 255, n) &&
+           (colon == std::string::npos || ParseNumber(who.c_str() + colon + 1, 0, 200, n));
+  }
+  return ParseNumber(who.c_str(), 0, 399, n);
 }
 
 struct Shot {
@@ -139,7 +152,7 @@ struct Shot {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string edition, game, input, newGame, battle, party, items, battleFrame;
+  std::string edition, game, input, newGame, battle, party, items, carry, battleFrame;
   bool noEncounters = false;
   bool prologue = false;
   long frames = 0;
@@ -159,6 +172,7 @@ int main(int argc, char** argv) {
     else if (a == "--battle" && (v = next())) battle = v;
     else if (a == "--party" && (v = next())) party = v;
     else if (a == "--items" && (v = next())) items = v;
+    else if (a == "--carry" && (v = next())) carry = v;
     else if (a == "--battle-frame" && (v = next())) battleFrame = v;
     else if (a == "--no-encounters") noEncounters = true;
     else if (a == "--prologue") prologue = true;
@@ -210,19 +224,22 @@ int main(int argc, char** argv) {
     setenv("ORV_HEADLESS_PROLOGUE", "1", 1);
   else
     unsetenv("ORV_HEADLESS_PROLOGUE");
-  if (!battle.empty() || !party.empty() || !items.empty() || !battleFrame.empty()) {
+  if (!battle.empty() || !party.empty() || !items.empty() || !carry.empty() || !battleFrame.empty()) {
     long frame = 0;
     if (battle.empty() || newGame.empty() || !BattleSpecOk(battle) || !NumberListOk(party) || !NumberListOk(items) ||
+        !NumberListOk(carry) ||
         (!battleFrame.empty() && !ParseNumber(battleFrame.c_str(), 1, 1000000, frame)))
       return Usage();
     setenv("ORV_HEADLESS_BATTLE", battle.c_str(), 1);
     setenv("ORV_HEADLESS_PARTY", party.c_str(), 1);
     setenv("ORV_HEADLESS_ITEMS", items.c_str(), 1);
+    setenv("ORV_HEADLESS_CARRY", carry.c_str(), 1);
     setenv("ORV_HEADLESS_BATTLE_FRAME", battleFrame.c_str(), 1);
   } else {
     unsetenv("ORV_HEADLESS_BATTLE");
     unsetenv("ORV_HEADLESS_PARTY");
     unsetenv("ORV_HEADLESS_ITEMS");
+    unsetenv("ORV_HEADLESS_CARRY");
     unsetenv("ORV_HEADLESS_BATTLE_FRAME");
   }
   setenv("ORV_BACKEND", "headless", 1);

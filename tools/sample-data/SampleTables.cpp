@@ -362,7 +362,12 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
                                                       : std::uint16_t(l.ParseInt(packs[i], 8)));
     }
     t.HatedType = NumberOrNone(l, l[9], 9);
-    if (l[10] != "-") t.Personality = Byte(l, int(std::stoul(l[10], nullptr, 16)));
+    if (l[10] != "-") {
+      const auto bytes = Split(l[10], '/');
+      if (bytes.size() > 2) l.Fail("pers: a or a/b expected");
+      t.Personality = Byte(l, int(std::stoul(bytes[0], nullptr, 16)));
+      if (bytes.size() == 2) t.Personality2 = Byte(l, int(std::stoul(bytes[1], nullptr, 16)));
+    }
     if (l[11] != "-") {
       for (const std::string& place : Split(l[11], ',')) {
         const auto parts = Split(place, ':');

@@ -1,6 +1,7 @@
 // The meeting menu played through the keys: joining on its own, greeting,
-// dislike, refusal, fight, the "nobody" line, talk, and recruiting into a
-// full party through the dismissal screen (cancelled and done).
+// dislike, refusal, fight, the "nobody" line, insight and charm cast by a
+// member who knows them, talk, and recruiting into a full party through the
+// dismissal screen (cancelled and done).
 
 #include <algorithm>
 #include <string>
@@ -10,13 +11,18 @@
 #include "battle/meeting/MeetGroup.h"
 #include "battle/meeting/MeetRules.h"
 #include "battle/request/BattleRequest.h"
+#include "battle/spells/SpellRules.h"
 #include "battle/groups/EncounterGroup.h"
 #include "town/rumours/Rumours.h"
 #include "ui/SpeechStyle.h"
 #include "ui/menu/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"
 #include "world/state/Party.h"
+#include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
+#include "world/tables/GameTables.h"
+#include "world/tables/ItemTable.h"
+#include "world/tables/TableRowQueries.h"
 
 namespace {
 
@@ -77,6 +83,10 @@ class MeetGroupTest : public InputRig {
     std::string text = LookOf(MessageTailSprite()).text;
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
     if (said_.empty() || said_.back() != text) said_.push_back(text);
+  }
+  // The frames of a cast: its messages and effect, until the menu is back.
+  void WatchUntilMenu() {
+    for (int i = 0; i < 600 && !MenuOpen(); ++i) Watch(1);
   }
   // Closes the message on screen with Enter.
   void Close() { Give(Tap(VkEnter)); }
@@ -194,6 +204,69 @@ TEST_F(MeetGroupTest, WithNobodyAbleToCastInsightAndCharmBringOnlyTheNobodyLine)
     EXPECT_EQ(block_.menuDone, 0);
     EXPECT_EQ(block_.provoked, 0);
   }
+}
+
+TEST_F(MeetGroupTest, AMemberWhoKnowsInsightAndCharmCastsThemOnTheMetCharacter) {
+  constexpr int InsightRow = 156;
+  constexpr int CharmRow = 77;
+  constexpr int MindFlag = 48;  // template byte: the mind can be swayed
+  AllocItemTable(&Items, 200);
+  for (int i = 0; i < 200; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
+  struct Spell {
+    int row, kind, target;
+  } const spells[] = {{InsightRow, InsightEffectKind, 5}, {CharmRow, CharmEffectKind, 4}};
+  for (const Spell& sp : spells) {
+    ItemRecord& r = Items.Rows[sp.row];
+    r.EffectKind = static_cast<std::uint8_t>(sp.kind);
+    r.TargetClass = static_cast<std::uint8_t>(sp.target);
+    r.ScrollFlag = 1;
+    r.EffectPower = 30;  // above the met character's level: the insight always sees
+    r.CostKind = 1;
+    r.CostAmount = 5;
+  }
+  ASSERT_TRUE(AllocMetBits(2));
+  SetPlaceContext(4);  // in battle, outdoors
+
+  // Score 60: no greeting. The second member knows both spells; the met
+  // character's mind is open and empty (intelligence 0): the charm holds.
+  UnitRecord* met = Stage(2, 40, 30, 30);
+  met->templ[MindFlag] = 1;
+  met->working[ValIntelligence] = 0;
+  UnitRecord* caster = Unit(1)->fighter;
+  for (std::int32_t& slot : caster->slot16) slot = -1;
+  for (std::int32_t& slot : caster->slot32) slot = -1;
+  caster->slot16[0] = InsightRow;
+  caster->slot16[1] = CharmRow;
+  caster->working[ValMp] = 50;
+  caster->working[ValCharm] = 10;
+  Start();
+  ASSERT_TRUE(MenuOpen());
+
+  Give(Tap(Keypad(4)));  // 眼識: the only able member casts at once
+  EXPECT_EQ(Last(), Styled(1, CastingLine));
+  Close();
+  WatchUntilMenu();
+  ASSERT_TRUE(MenuOpen());
+  EXPECT_EQ(TestMetBit(UnitTemplateNumber(*met), UnitPortrait(*met)), 1);
+  EXPECT_EQ(caster->working[ValMp], 45);
+  EXPECT_EQ(g_InputWidgets.buttons[3].disabled, 1);
+
+  Give(Tap(Keypad(5)));  // 魅了
+  Close();
+  WatchUntilMenu();
+  ASSERT_TRUE(MenuOpen());
+  EXPECT_NE(met->status & unitstatus::Charmed, 0);
+  // Its liking of the caster rises by (10 + 2) / 3; of the other member not.
+  EXPECT_EQ(met->relation[1], 44);
+  EXPECT_EQ(met->relation[0], 40);
+  EXPECT_EQ(block_.provoked, 0);
+  EXPECT_EQ(g_InputWidgets.buttons[4].disabled, 1);
+  EXPECT_EQ(block_.menuDone, 0);
+
+  KillAllTasks();
+  SetPlaceContext(0);
+  FreeScenarioBits();
+  FreeItemTable(&Items);
 }
 
 TEST_F(MeetGroupTest, RecruitingIntoAFullPartyOpensTheDismissalScreen) {

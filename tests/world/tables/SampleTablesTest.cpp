@@ -444,4 +444,45 @@ TEST_F(SampleTables, CampPathsHaveRows) {
   EXPECT_TRUE(silent);
 }
 
+// The battle's order menus and remarks reach every path with the sample
+// rows: a companion whose spells aim at a foe, at a member and drain a foe
+// for the caster; the ward and the teleport as scrolls; an item a member
+// uses on another in battle; companions who speak with each trait bit the
+// remarks test (proud, shy, keen on magic; loyal).
+TEST_F(SampleTables, BattleOrderPathsHaveRows) {
+  bool orders = false;
+  std::set<int> firstBits, secondBits;
+  for (int n = 0; n < CharaTemplateCount; ++n) {
+    const CharaTemplate& t = T(n);
+    if (!Named(t.Name) || t.Speech != 1) continue;
+    std::set<int> targets;
+    bool drain = false;
+    for (const std::uint16_t row : t.StartingItems) {
+      if (row >= ItemCount) continue;
+      targets.insert(I(row).TargetClass);
+      drain = drain || (I(row).TargetClass == 1 && I(row).TargetValue == 4);
+    }
+    orders = orders || (drain && targets.count(2) && targets.count(4));
+    for (int bit : {0x02, 0x08, 0x10})
+      if (t.Personality & bit) firstBits.insert(bit);
+    if (t.Personality2 & 0x01) secondBits.insert(0x01);
+  }
+  EXPECT_TRUE(orders);
+  EXPECT_EQ(firstBits, (std::set<int>{0x02, 0x08, 0x10}));
+  EXPECT_EQ(secondBits, (std::set<int>{0x01}));
+  struct Scroll {
+    int row, code;
+  } const scrolls[] = {{180, 0xD2}, {55, 0xF2}};
+  for (const Scroll& s : scrolls) {
+    EXPECT_EQ(I(s.row).ScrollFlag, 1) << s.row;
+    EXPECT_EQ(ItemCategoryCodeOfRow(s.row), s.code) << s.row;
+  }
+  bool item = false;
+  for (int n = 0; n < ItemCount; ++n) {
+    const ItemRecord& r = I(n);
+    item = item || (Named(r.Name) && r.ScrollFlag == 0 && (r.PlaceOfUse == 0 || r.PlaceOfUse == 2) && r.TargetClass == 2);
+  }
+  EXPECT_TRUE(item);
+}
+
 }  // namespace

@@ -348,7 +348,7 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
       {{12, 34, 56, 78, 90}, 2, 0xf7869a597fd64ed4ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x5aa5613e9a99d595ull, 1318},
+      {{0, 0, 0, 0, 0}, 1, 0x97ffb29609b4695dull, 1318},
       {{99, 99, 99, 99, 99}, 3, 0x808d7a8e9411ed4eull, 3490},
 #else
       {{12, 34, 56, 78, 90}, 2, 0xfeda74b58afebc80ull, 1947},
