@@ -11,6 +11,7 @@
 #include "shell/save/SaveParts.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
 

@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "field/FieldTestScenario.h"
+#include "support/CurrentWorld.h"
 #include "world/state/Party.h"
 
 namespace {
@@ -34,9 +36,9 @@ TEST_F(FieldHudTest, PlaceLinePerLocation) {
   g_SceneBlock.worldPlaceKind = 1;
   OnWorld(12, 12);
   EXPECT_EQ(HudPlaceText(), "港町");
-  CurrentWorldIndex = 1;
-  EXPECT_EQ(HudPlaceText(), SecondWorldPlace);
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(1);
+  EXPECT_EQ(HudPlaceText(), HasSecondWorld ? SecondWorldPlace : "港町");
+  SetCurrentWorld(0);
   // A saved position beyond its records shows nothing instead of reading past them.
   InDungeon(40, 0, 2, 2);
   EXPECT_EQ(HudPlaceText(), "");

@@ -10,6 +10,7 @@
 #include "field/occurrence/Occurrences.h"
 #include "event/story/SageQuestState.h"
 #include "shell/GameHeader.h"
+#include "support/CurrentWorld.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -35,10 +36,10 @@ TEST_F(FieldMusicTest, MusicByPlace) {
     if (c.place == LocationTown) InTown(0, 3, 3);
     g_ScenarioHeader.dungeons[0].type = c.dungeonType;
     g_GameHeader.options.worldMapMusic = static_cast<std::uint8_t>(c.secondTune);
-    CurrentWorldIndex = c.world;
+    SetCurrentWorld(c.world);
     EXPECT_EQ(FieldMusicNumber(), c.music) << c.place << " " << c.world << " " << c.dungeonType;
   }
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
   LocationKind = 0;
   EXPECT_EQ(FieldMusicNumber(), -1);
   // Every piece the field plays exists in the edition's sound table.

@@ -12,6 +12,7 @@
 #include "hooks/EventHooks.h"
 #include "hooks/FieldHooks.h"
 #include "hooks/TownHooks.h"
+#include "support/CurrentWorld.h"
 #include "town/frame/FacilityStart.h"
 #include "support/QuestRoleSeam.h"
 #include "shell/GameHeader.h"
@@ -42,7 +43,7 @@ class FieldScenario : public ::testing::Test {
     g_TownHookAnswers = {};
     g_FacilitySeam = {};
     g_FacilitySeam.scripted = 1;
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     MakeWorld();
     g_ScenarioHeader = ScenarioHeader{};
     g_ScenarioHeader.dungeons = {MakeDungeon(0, 0, 255, 5, 5), MakeDungeon(1, 0, 1, 4, 4)};

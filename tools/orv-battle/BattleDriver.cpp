@@ -133,7 +133,9 @@ int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
     *error = DescribeTableProblems();
     return 0;
   }
+#if defined(ORV_EDITION_DELUXE)
   ResetCurrentWorldIndex();
+#endif
   InitPartyState();
   ResetScenarioSlot(0);
   for (int i = 0; i < 5; ++i) {

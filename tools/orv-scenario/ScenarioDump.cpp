@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
                  DescribeTableProblems().c_str());
     return 1;
   }
+#if defined(ORV_EDITION_DELUXE)
   ResetCurrentWorldIndex();
+#endif
   InitPartyState();
 
   int made = 1;

@@ -160,7 +160,7 @@ void ShowObstacle(ObstacleSprite& o, int gridCell) {
 
 int WorldBackdropSet() {
   const int night = g_BattleGrid.night != 0 ? 1 : 0;
-  return HasSecondWorld && CurrentWorldIndex == 1 ? night + 2 : night;
+  return HasSecondWorld && WorkingWorldIndex() == 1 ? night + 2 : night;
 }
 
 BackdropChoice SelectWorldBackdrop(int x, int y, int set) {

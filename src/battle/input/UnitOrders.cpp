@@ -21,6 +21,7 @@
 #include "hooks/BattleHooks.h"
 #include "ui/MenuInput.h"
 #include "ui/common/Cp932Text.h"
+#include "world/records/WorldRecord.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
@@ -313,7 +314,7 @@ void PromptMagicOrItem(int items) {
     WaitFrames(1);
     return;
   }
-  if (HasSecondWorld && CurrentWorldIndex == SecondWorld) {
+  if (HasSecondWorld && WorkingWorldIndex() == SecondWorld) {
     ShowHudCaption(items ? "この世界では、道具が使えない！" : "この世界では、魔法が使えない！", 0);
     do WaitFrames(1);
     while (!AnyOptionKey(1) && !InputStopped());

@@ -7,6 +7,7 @@
 #include "hooks/EventHooks.h"
 #include "hooks/WorldHooks.h"
 #include "world/common/GameRandom.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/PartyExp.h"
 #include "world/tables/GameTables.h"
 
@@ -29,7 +30,7 @@ void SumBattleRewards(BattleRequest& request) {
     if (request.specialFlag == 0 && foe.specialFlag == 1) request.specialFlag = 1;
     if (g_BattleRunFlags.battleKind == BattleKindStory48) request.specialFlag = request.outcome == OutcomeSpecialWin32;
     if (g_BattleRunFlags.battleKind == BattleKindStory49) request.specialFlag = request.outcome == OutcomeSpecialWin33;
-    if (request.bonusFlag == 0 && !(HasSecondWorld && CurrentWorldIndex == SecondWorldIndex) && foe.bonusFlag == 1) {
+    if (request.bonusFlag == 0 && !(HasSecondWorld && WorkingWorldIndex() == SecondWorldIndex) && foe.bonusFlag == 1) {
       const int special = CaptureItemOnKill(foe.type);
       const int quest = NoteQuestBattleItem(foe.type);
       if (special != 0 || quest != 0) {

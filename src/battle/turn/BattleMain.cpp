@@ -27,6 +27,7 @@
 #include "hooks/BattleHooks.h"
 #include "ui/MouseCursor.h"
 #include "world/common/GameRandom.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -113,7 +114,7 @@ void Type249Opening() {
   for (int k = 0; k < FirstGroupSlot; ++k) {
     const UnitRecord* f = F(k);
     if (IsSlotEmpty(k) || f == nullptr || FighterType(*f) != TurnItemType) continue;
-    if (k == 0 || HasStatus(*f, blocks::Speaking) || CurrentWorldIndex == SecondWorld) return;
+    if (k == 0 || HasStatus(*f, blocks::Speaking) || WorkingWorldIndex() == SecondWorld) return;
     if (Random() % TurnItemChance == 0) {
       SayChant(k);
       UseTurnItem(k);

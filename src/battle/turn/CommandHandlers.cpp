@@ -21,6 +21,7 @@
 #include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Unit.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
@@ -36,7 +37,7 @@ bool Roll(int chance) { return Random() % 100 < chance; }
 void SetCommands(int k, int command) {
   Unit(k)->command = Unit(k)->commandInForce = static_cast<std::uint8_t>(command);
 }
-bool InSecondWorld() { return HasSecondWorld && CurrentWorldIndex == SecondWorld; }
+bool InSecondWorld() { return HasSecondWorld && WorkingWorldIndex() == SecondWorld; }
 
 void AttackHandler(int k) {
   BattleUnit* u = Unit(k);

@@ -29,6 +29,7 @@
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/lists/ItemLists.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
@@ -248,7 +249,7 @@ int DiscardConfirm() {
 
 int WhoUses(int kind) {
 #if defined(ORV_EDITION_DELUXE)
-  if (CurrentWorldIndex == SecondWorld) {
+  if (WorkingWorldIndex() == SecondWorld) {
     ShowMessageWait(MessageKindNarration, 0,
                     kind == BelongingsScrolls ? "この世界では、魔法は使えない！" : "この世界では、道具は使えない！");
     return InnerActions;

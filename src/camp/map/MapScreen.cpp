@@ -79,7 +79,7 @@ constexpr int MessageKindNarration = 4;
 constexpr int LocationByteTown = 1;
 constexpr int LocationByteDungeon = 2;
 
-bool InSecondWorld() { return HasSecondWorld && CurrentWorldIndex != 0; }
+bool InSecondWorld() { return HasSecondWorld && WorkingWorldIndex() != 0; }
 
 const std::vector<TownRecord>& Towns() { return g_ScenarioHeader.towns; }
 const std::vector<DungeonRecord>& Dungeons() { return g_ScenarioHeader.dungeons; }

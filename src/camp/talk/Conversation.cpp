@@ -27,6 +27,7 @@
 #include "world/records/CharaRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/CharaTemplate.h"
@@ -290,7 +291,7 @@ TalkLine QuestHintLine() {
     if ((word & 0xffff) == slot.EventIndex) candidates.push_back(k);
     else word = -1;
   }
-  if (CurrentWorldIndex != 0) return Nothing();
+  if (WorkingWorldIndex() != 0) return Nothing();
   const int k = OneOf(candidates);
   if (k < 0) return Nothing();
   const int page = static_cast<int>(static_cast<std::uint32_t>(g_GameHeader.questHintTold[k]) >> 16);

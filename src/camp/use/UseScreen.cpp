@@ -23,6 +23,7 @@
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/lists/ItemLists.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
@@ -229,7 +230,7 @@ int MemberItemTarget() {
 
 void UseKindMenu() {
 #if defined(ORV_EDITION_DELUXE)
-  if (CurrentWorldIndex == SecondWorld) {
+  if (WorkingWorldIndex() == SecondWorld) {
     ShowMessageWait(NoWorldMessageKind, 0, NoMagicHereText);
     SubScreenState = -1;
     return;

@@ -14,6 +14,7 @@
 #include "hooks/ShellHooks.h"
 #include "shell/PersistentData.h"
 #include "ui/MouseCursor.h"
+#include "world/records/WorldRecord.h"
 #include "world/tables/GameTables.h"
 #include "world/state/Party.h"
 #include "shell/GameHeader.h"
@@ -67,7 +68,9 @@ int RunProgram() {
   if (const std::string problem = DescribeTableProblems(); !problem.empty()) plat::ReportProblem(problem);
   NextScene = SceneBoot;
   g_SceneBlock.firstWord = 0;
+#if defined(ORV_EDITION_DELUXE)
   ResetCurrentWorldIndex();
+#endif
   InitPartyState();
   FrameClock clock(60);
 

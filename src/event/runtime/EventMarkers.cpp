@@ -9,6 +9,7 @@
 #include "event/slots/EventSlot.h"
 #include "field/view/FieldView.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Unit.h"
 #include "world/tables/EventTable.h"
 #include "world/tables/GameTables.h"
@@ -31,7 +32,7 @@ bool FollowsParty(const EventSlot& s, const EventUnitEntry& entry) {
 
 bool PartyInMarkerPlace(const EventSlot& s, int page, int level, int placeKind) {
   const EventPageMarker& m = s.PageMarker[page - 1];
-  if (CurrentWorldIndex != 0 || m.Id == -1 || m.LocationKind != LocationKind) return false;
+  if (WorkingWorldIndex() != 0 || m.Id == -1 || m.LocationKind != LocationKind) return false;
   if (LocationKind == LocationWorldMap) return placeKind == PlaceWorld;
   if (LocationKind == LocationDungeon) {
     ResolvedPage r;

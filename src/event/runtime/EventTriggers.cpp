@@ -104,7 +104,7 @@ bool PartyMissing(int chara) { return chara != -1 && FindPartySlot(chara) == NoP
 }  // namespace
 
 int PagePlaceMatches(int level, int placeKind, int scene, int dungeon, int block) {
-  if (CurrentWorldIndex != 0) return 0;
+  if (WorkingWorldIndex() != 0) return 0;
   if (LocationKind == LocationWorldMap && placeKind == PlaceWorld && scene != SceneNearby)
     return BlockLevelAt(PartyBlock()) == level ? 1 : 0;
   if (LocationKind == LocationDungeon && placeKind == PlaceDungeon && scene != SceneNearby) {

@@ -86,7 +86,7 @@ std::string UnitNameOf(const UnitRecord& unit) {
 }
 
 std::string EventTargetPlaceName(int page, int slot) {
-  if (CurrentWorldIndex != 0) return NoPlaceWord;
+  if (WorkingWorldIndex() != 0) return NoPlaceWord;
   ResolvedPage p;
   if (!ResolvePage(slot, page, &p)) return NoPlaceWord;
   switch (p.PlaceKind) {

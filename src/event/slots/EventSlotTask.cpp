@@ -259,7 +259,7 @@ int RunEventStepHook() {
     if (s.EventIndex == -1 || s.MovingTownEvent != 1) continue;
     if (g_ScenarioHeader.towns.size() <= static_cast<std::size_t>(MovingTownIndex)) continue;
     const TownRecord& town = g_ScenarioHeader.towns[MovingTownIndex];
-    if (CurrentWorldIndex == 0 && g_World.OnMap(town.x, town.y)) s.MovingTownBlock = BlockIndexAt(town.x, town.y);
+    if (WorkingWorldIndex() == 0 && g_World.OnMap(town.x, town.y)) s.MovingTownBlock = BlockIndexAt(town.x, town.y);
   }
   RefillEventsAtLevel();
   return RollEventStarts();

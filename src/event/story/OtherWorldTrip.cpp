@@ -125,7 +125,7 @@ int ReturnPlace(int* town, int* x, int* y, int* facing) {
 int SageIsHere() {
   const int state = TripState();
   if (state < TripToldOfSage || state > TripUnderWay) return 0;
-  if (CurrentWorldIndex != kWorldMain || LocationKind != LocationTown) return 0;
+  if (WorkingWorldIndex() != kWorldMain || LocationKind != LocationTown) return 0;
   int town = 0;
   return ReturnPlace(&town, nullptr, nullptr, nullptr) && g_SceneBlock.worldPlaceIndex == town ? 1 : 0;
 }

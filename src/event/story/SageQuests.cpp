@@ -625,7 +625,7 @@ void FairyDeparture() {
   UnitRecord* u = GetCharaUnit(Q().fairyBearer);
   if (u == nullptr) return;
   const std::int32_t weapon = u->equip[2];
-  if (CurrentWorldIndex != 0) {
+  if (WorkingWorldIndex() != 0) {
     if (weapon >= 0) AddPartyItem(weapon);
     u->equip[2] = -1;
     Q().fairyBearer = NoFairyBearer;

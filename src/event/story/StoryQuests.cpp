@@ -13,6 +13,7 @@
 #include "hooks/FieldLifeHooks.h"
 #include "world/maps/DungeonCells.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
@@ -204,7 +205,7 @@ void UpdateStoryFigures() {
   }
   AdversaryFigure();
   const CharaRecord* lord = Rec(kFarLord);
-  if (IsDeluxe && LocationKind == LocationDungeon && CurrentWorldIndex != 0 && lord != nullptr && lord->state == 4 &&
+  if (IsDeluxe && LocationKind == LocationDungeon && WorkingWorldIndex() != 0 && lord != nullptr && lord->state == 4 &&
       lord->placeIndex == g_SceneBlock.dungeonIndex && lord->floor == g_SceneBlock.dungeonFloor)
     ShowStoryFigure(kFarLord, FacingToOpen(lord->placeValue1, lord->placeValue2), 0);
   else

@@ -60,14 +60,14 @@ void DetectOnWorld(int power, int speaker) {
       for (int t = 0; t < static_cast<int>(g_ScenarioHeader.towns.size()); ++t) {
         const TownRecord& r = g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
         // The hidden towns (types 3-6) show themselves by their own means.
-        if (r.id == 0 || r.x != x || r.y != y || r.secondWorld != CurrentWorldIndex || r.lookFlag == 0 || r.type > 2) continue;
+        if (r.id == 0 || r.x != x || r.y != y || r.secondWorld != WorkingWorldIndex() || r.lookFlag == 0 || r.type > 2) continue;
         if (Random() % kWorldChance >= power) continue;
         DiscoverTown(t);
         lifelines::PlaceFound(speaker, 0);
       }
       for (int d = 0; d < static_cast<int>(g_ScenarioHeader.dungeons.size()); ++d) {
         const DungeonRecord& r = g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
-        if (r.id == 0 || r.x != x || r.y != y || r.secondWorld != CurrentWorldIndex || r.town != 255 || r.lookFlag == 0)
+        if (r.id == 0 || r.x != x || r.y != y || r.secondWorld != WorkingWorldIndex() || r.town != 255 || r.lookFlag == 0)
           continue;
         if (Random() % kWorldChance >= power) continue;
         DiscoverDungeon(d);

@@ -203,7 +203,7 @@ int SetHudItemFocus(const ItemInstance* item) {
 void ClearHudItemFocus() { HudItemFocus.flag = 0; }
 
 std::string HudPlaceText() {
-  if (CurrentWorldIndex != 0) return SecondWorldPlace;
+  if (WorkingWorldIndex() != 0) return SecondWorldPlace;
   char line[64] = {};
   switch (LocationKind) {
     case LocationWorldMap:
@@ -231,7 +231,7 @@ std::string HudDateText() {
   const GameHeader& h = g_GameHeader;
   const std::string era = Fixed(h.eraName, sizeof h.eraName);
   char line[64] = {};
-  if (CurrentWorldIndex != 0) {
+  if (WorkingWorldIndex() != 0) {
     // The second world keeps the date of the crossing into it.
     const std::int32_t* date = g_OtherWorldBlock.departureDate;
     char month[12] = {};

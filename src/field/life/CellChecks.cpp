@@ -85,7 +85,7 @@ bool FitsTownTerrain(const TownRecord& t, int terrain) {
     case 3:
     case 4: return terrain == TerrainHills;
     case 5: return terrain == TerrainForest || terrain == 53 || terrain == 63;
-    case 6: return t.secondWorld == CurrentWorldIndex && (terrain == TerrainPatches || terrain == 54 || terrain == 64);
+    case 6: return t.secondWorld == WorkingWorldIndex() && (terrain == TerrainPatches || terrain == 54 || terrain == 64);
     default: return false;
   }
 }
@@ -115,9 +115,9 @@ void WanderingTown() {
     lifelines::PlaceFound(PickSpeaker(), 0);
     return;
   }
-  if (t.secondWorld != CurrentWorldIndex || std::abs(t.x - px) > kTownNear ||
+  if (t.secondWorld != WorkingWorldIndex() || std::abs(t.x - px) > kTownNear ||
       std::abs(t.y - py) > kTownNear) {
-    if (t.secondWorld == CurrentWorldIndex) RestoreCellLook(t.x, t.y);
+    if (t.secondWorld == WorkingWorldIndex()) RestoreCellLook(t.x, t.y);
     t.x = t.y = kHiddenTown;
   }
 }
@@ -167,7 +167,7 @@ bool AlarmForbidden() {
 
 void WorldCellCheck() {
   if (LocationKind == LocationWorldMap) {
-    if (CurrentWorldIndex != 0) return;
+    if (WorkingWorldIndex() != 0) return;
     RevertSquare(g_SceneBlock.worldX, g_SceneBlock.worldY, true);
     WanderingTown();
     return;

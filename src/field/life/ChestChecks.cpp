@@ -21,6 +21,7 @@
 #include "world/records/FloorRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -150,7 +151,7 @@ int GuardianContactCheck() {
 }
 
 int SecondWorldGuardianCheck() {
-  if (LocationKind != LocationDungeon || CurrentWorldIndex == 0) return StepNothing;
+  if (LocationKind != LocationDungeon || WorkingWorldIndex() == 0) return StepNothing;
   const CharaRecord* r = GetCharaRecord(34);
   if (r == nullptr || r->state != kGuardian34State) return StepNothing;
   if (g_SceneBlock.dungeonIndex != r->placeIndex || g_SceneBlock.dungeonFloor != r->floor) return StepNothing;

@@ -11,6 +11,7 @@
 #include "hooks/CampServiceHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/MemberReactions.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -36,7 +37,7 @@ void GoHome(int id) {
   const int slot = FindPartySlot(id);
   if (slot != NoPartySlot) PartyRemove(slot);
   ReactToMemberChange(id, 0);
-  if (HasSecondWorld && CurrentWorldIndex != 0) {
+  if (HasSecondWorld && WorkingWorldIndex() != 0) {
     if (CharaRecord* r = GetCharaRecord(id)) {
       r->state = CharaAway;
       r->subState = 11;

@@ -150,7 +150,7 @@ int ResolveContact(int index) {
   if (g->mapUnitKind == UnitIdGuardian48) return 1;
   // The deluxe edition also lets the second guardian and every unit of the
   // second world pass, and its special quests may take the unit over.
-  if (IsDeluxe && (g->mapUnitKind == UnitIdGuardian49 || CurrentWorldIndex != 0)) return 1;
+  if (IsDeluxe && (g->mapUnitKind == UnitIdGuardian49 || WorkingWorldIndex() != 0)) return 1;
   if (g->mapUnitKind != UnitIdMonster) return 1;
   if constexpr (IsDeluxe) {
     const int quest = QuestContact(g);

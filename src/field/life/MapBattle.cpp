@@ -85,7 +85,7 @@ void RemoveMember(int id) {
 // A member leaving for home: in the second world it only waits there.
 void LeaveForHome(int id) {
   RemoveMember(id);
-  if (HasSecondWorld && CurrentWorldIndex != 0) {
+  if (HasSecondWorld && WorkingWorldIndex() != 0) {
     if (CharaRecord* r = GetCharaRecord(id)) {
       r->state = CharaAway;
       r->subState = 11;
@@ -121,7 +121,7 @@ void SendMemberHome(int id) { LeaveForHome(id); }
 
 void LeaveMemberHere(int id) {
   RemoveMember(id);
-  if (HasSecondWorld && CurrentWorldIndex != 0) {
+  if (HasSecondWorld && WorkingWorldIndex() != 0) {
     if (CharaRecord* r = GetCharaRecord(id)) {
       r->state = CharaAway;
       r->subState = 11;

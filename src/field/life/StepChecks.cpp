@@ -66,7 +66,7 @@ void AfterMove() {
 
   int mail = 0;
   const bool moved = g_FieldAction.moved != 0;
-  if (CurrentWorldIndex == 0) {
+  if (WorkingWorldIndex() == 0) {
     FieldEventStepHook();
     if (GameOverPending) return;
     RunStepOccurrences(moved);
@@ -113,7 +113,7 @@ int StepChecks(unsigned char* result) {
     }
     *result = static_cast<unsigned char>(r);
   }
-  if (CurrentWorldIndex == 0) SeaPassageLook();
+  if (WorkingWorldIndex() == 0) SeaPassageLook();
   return *result;
 }
 

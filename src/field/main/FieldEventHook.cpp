@@ -6,10 +6,11 @@
 #include "field/main/FieldAction.h"
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"
+#include "world/records/WorldRecord.h"
 #include "world/tables/GameTables.h"
 
 void FieldEventStepHook() {
-  if (CurrentWorldIndex != 0) return;
+  if (WorkingWorldIndex() != 0) return;
   if (EventRunPending == 0 && g_FieldAction.moved != 0) {
     if (RunEventStepHook()) WaitFrames(1);
     EventRunPending = PostStepTrigger();

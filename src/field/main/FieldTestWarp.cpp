@@ -67,7 +67,7 @@ bool TakeTestWarp() {
     case TestWarpPlace::Town: {
       if (warp.index >= static_cast<int>(s.towns.size())) return false;
       const TownRecord& t = s.towns[static_cast<std::size_t>(warp.index)];
-      if (t.extra == 255 && t.secondWorld == CurrentWorldIndex) {
+      if (t.extra == 255 && t.secondWorld == WorkingWorldIndex()) {
         StandOnWorldCell(t.x, t.y);
         DiscoverTown(warp.index);
       }
@@ -81,7 +81,7 @@ bool TakeTestWarp() {
     case TestWarpPlace::Dungeon: {
       if (warp.index >= static_cast<int>(s.dungeons.size())) return false;
       const DungeonRecord& d = s.dungeons[static_cast<std::size_t>(warp.index)];
-      if (d.town == 255 && d.secondWorld == CurrentWorldIndex) {
+      if (d.town == 255 && d.secondWorld == WorkingWorldIndex()) {
         StandOnWorldCell(d.x, d.y);
         DiscoverDungeon(warp.index);
       }

@@ -159,7 +159,7 @@ int MiniMapHover() {
 
 void MiniMapFrame() {
   const bool onFirstWorld =
-      LocationKind == LocationWorldMap && CurrentScene == LocationWorldMap && CurrentWorldIndex == 0;
+      LocationKind == LocationWorldMap && CurrentScene == LocationWorldMap && WorkingWorldIndex() == 0;
   if (!onFirstWorld) {
     // Hidden while elsewhere; the wish stays for the way back.
     if (g_MiniMap.shown) Hide();

@@ -7,13 +7,14 @@
 #include "shell/GameHeader.h"
 #include "shell/OptionValues.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/tables/GameTables.h"
 
 namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kDungeonTypeLabyrinth = 1;
 
-bool InSecondWorld() { return HasSecondWorld && CurrentWorldIndex != 0; }
+bool InSecondWorld() { return HasSecondWorld && WorkingWorldIndex() != 0; }
 
 void Cue(int deluxeSound) {
   const int n = EditionSoundId(deluxeSound);

@@ -42,7 +42,7 @@ int TownAtCell(int x, int y, int* index) {
   for (std::size_t t = 0; t < towns.size(); ++t) {
     const TownRecord& r = towns[t];
     if (r.id == 0 || r.extra != 255 || r.x != x || r.y != y) continue;
-    if (r.secondWorld != CurrentWorldIndex) continue;
+    if (r.secondWorld != WorkingWorldIndex()) continue;
     if (index != nullptr) *index = static_cast<int>(t);
     return 1;
   }
@@ -54,7 +54,7 @@ int DungeonAtCell(int x, int y, int* index) {
   for (std::size_t d = 0; d < dungeons.size(); ++d) {
     const DungeonRecord& r = dungeons[d];
     if (r.id == 0 || r.town != 255 || r.x != x || r.y != y) continue;
-    if (r.secondWorld != CurrentWorldIndex) continue;
+    if (r.secondWorld != WorkingWorldIndex()) continue;
     if (index != nullptr) *index = static_cast<int>(d);
     return 1;
   }

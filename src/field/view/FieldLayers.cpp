@@ -104,7 +104,7 @@ void ShowPartyFigure(int x, int y, int facing) {
 // --- World -----------------------------------------------------------------
 
 bool PlaceShowsLook34(int x, int y) {
-  const int world = HasSecondWorld && CurrentWorldIndex == 1 ? 1 : 0;
+  const int world = HasSecondWorld && WorkingWorldIndex() == 1 ? 1 : 0;
   constexpr int kLook = 34;
   for (const TownRecord& t : g_ScenarioHeader.towns)
     if (t.id != 0 && t.x == x && t.y == y && t.secondWorld == world) return t.lookFlag == 1 && t.look == kLook;
@@ -147,7 +147,7 @@ void DrawWorldCell(CellSprites& s, int x, int y, int sx, int sy, int world, int 
 void RefreshWorldLayer(const FieldGlide& g) {
   Layers& l = *g_layers;
   const ViewOrigin o = FieldViewOrigin();
-  const int world = HasSecondWorld && CurrentWorldIndex == 1 ? 1 : 0;
+  const int world = HasSecondWorld && WorkingWorldIndex() == 1 ? 1 : 0;
   const int part = std::clamp<int>(g_GameHeader.partOfDay, 0, 3);
   const int offX = g.layerX * g.left, offY = g.layerY * g.left;
   const int firstColumn = offX > 0 ? -1 : 0, firstRow = offY > 0 ? -1 : 0;

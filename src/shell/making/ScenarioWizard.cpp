@@ -169,6 +169,9 @@ int CurrentWizardStep() { return g_step; }
 const CodeEntryState& CurrentCodeEntry() { return g_code; }
 
 int ScenarioMakingWizard() {
+  // Only the options question sets options, and it is asked only once a
+  // difficulty was cleared: a new scenario never takes an earlier one's.
+  WizardOptions = 0;
   int step = WizardDestinationSlot;
   while (step != WizardEnd) {
     g_step = step;

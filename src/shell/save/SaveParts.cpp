@@ -591,8 +591,8 @@ void CommitLoadStage(LoadStage& stage) noexcept {
 #endif
 #if defined(ORV_EDITION_DELUXE)
   for (int i = 0; i < WorldCount; ++i) std::swap(g_WorldSlots[i], stage.worlds[i]);
-#endif
   CurrentWorldIndex = 0;
+#endif
   std::swap(g_World, stage.liveWorld);
   std::swap(g_ScenarioHeader, stage.scenario);
 

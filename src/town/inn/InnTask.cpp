@@ -9,6 +9,7 @@
 
 #include "camp/belongings/HoldingCounts.h"
 #include "camp/pages/ItemListStep.h"
+#include "edition/FacilityLooks.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
@@ -75,7 +76,7 @@ const RowPos kServiceRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {-1
 void RedrawInn() {
   const TownRecord* town = CurrentTown();
   int background = kInnBackground + (CurrentFacilityCode != FacilityInn1 ? 1 : 0);
-  if (town != nullptr && town->type == TownTypeMonthAtNight) background += kMonthTownStep;
+  if (HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight) background += kMonthTownStep;
   ShowFacilityTitle(background, "宿屋");
   ResetRoomGrid();
   PlacePartyFigures(1);

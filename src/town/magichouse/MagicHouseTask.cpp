@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "camp/pages/MemberMenu.h"
+#include "edition/FacilityLooks.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
@@ -46,7 +47,7 @@ const char* const kMenuTexts[MenuRowCount] = {"", "買う", "解毒", "覚醒", 
 
 void Redraw() {
   const TownRecord* town = CurrentTown();
-  const bool monthTown = town != nullptr && town->type == TownTypeMonthAtNight;
+  const bool monthTown = HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight;
   ShowFacilityTitle(monthTown ? kBackgroundMonthTown : kBackground, "魔術の館");
   ResetRoomGrid();
   PlacePartyFigures(1);

@@ -9,6 +9,7 @@
 
 #include "camp/belongings/HoldingCounts.h"
 #include "camp/pages/ItemListStep.h"
+#include "edition/FacilityLooks.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
@@ -60,7 +61,8 @@ std::array<SpriteHandle*, ListPageRows> g_sellPrices{};
 void RedrawStore() {
   const TownRecord* town = CurrentTown();
   int background = kStoreBackground + (CurrentFacilityCode != FacilityStore4 ? 1 : 0);
-  if (town != nullptr && town->type == TownTypeMonthAtNight) background += kStoreBackgroundMonthTownStep;
+  if (HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight)
+    background += kStoreBackgroundMonthTownStep;
   ShowFacilityTitle(background, StoreName);
   ResetRoomGrid();
   PlacePartyFigures(1);

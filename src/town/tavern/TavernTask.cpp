@@ -10,6 +10,7 @@
 #include <string>
 
 #include "edition/Edition.h"
+#include "edition/FacilityLooks.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
@@ -92,8 +93,8 @@ void KeeperAndKey(const char* text) {
 
 void RedrawTavern() {
   const TownRecord* town = CurrentTown();
-  const bool monthTown = town != nullptr && town->type == TownTypeMonthAtNight;
-  ShowFacilityTitle(monthTown && HasSecondWorld ? kTavernBackgroundMonthTown : kTavernBackground, "酒場");
+  const bool monthTown = HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight;
+  ShowFacilityTitle(monthTown ? kTavernBackgroundMonthTown : kTavernBackground, "酒場");
   ResetRoomGrid();
   PlacePartyFigures(PartyCount());
   PlaceCandidateFigures(TavernCandidateCount);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
+#include "edition/FacilityLooks.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
@@ -53,7 +54,7 @@ SpriteHandle* g_priest = nullptr;
 
 void Redraw() {
   const TownRecord* town = CurrentTown();
-  const bool monthTown = HasSecondWorld && town != nullptr && town->type == TownTypeMonthAtNight;
+  const bool monthTown = HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight;
   ShowFacilityTitle(monthTown ? kBackgroundMonthTown : kBackground, "神殿");
   ResetRoomGrid();
   PlacePartyFigures(1);

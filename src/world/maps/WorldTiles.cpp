@@ -61,7 +61,7 @@ int SiteLookAt(int x, int y, bool shown) {
   const WorldCell& c = W().At(x, y);
   const int code = shown ? c.shown : c.terrain;
   const ScenarioHeader& s = g_ScenarioHeader;
-  const int world = HasSecondWorld && CurrentWorldIndex == 1 ? 1 : 0;
+  const int world = HasSecondWorld && WorkingWorldIndex() == 1 ? 1 : 0;
   switch (code) {
     case TerrainSeaArea: case TerrainMountainArea: case TerrainLakeArea: return W().specialAreaLook[code - TerrainSeaArea];
     case TerrainCastle: case TerrainTown:

@@ -11,6 +11,8 @@
 WorldRecord g_World;
 #if defined(ORV_EDITION_DELUXE)
 WorldRecord g_WorldSlots[WorldCount];
+int CurrentWorldIndex = 0;
+void ResetCurrentWorldIndex() { CurrentWorldIndex = 0; }
 
 WorldRecord& MainWorldRecord() { return CurrentWorldIndex == 0 ? g_World : g_WorldSlots[0]; }
 #else
@@ -19,8 +21,8 @@ WorldRecord& MainWorldRecord() { return g_World; }
 
 int WorldWidthOf(int worldIndex) { return worldIndex == 1 && HasSecondWorld ? 40 : 80; }
 int WorldBlocksPerRowOf(int worldIndex) { return WorldWidthOf(worldIndex) / WorldBlockEdge; }
-int WorldWidth() { return WorldWidthOf(CurrentWorldIndex); }
-int WorldBlocksPerRow() { return WorldBlocksPerRowOf(CurrentWorldIndex); }
+int WorldWidth() { return WorldWidthOf(WorkingWorldIndex()); }
+int WorldBlocksPerRow() { return WorldBlocksPerRowOf(WorkingWorldIndex()); }
 int WorldBlockCount() { return WorldBlocksPerRow() * WorldBlocksPerRow(); }
 int WorldCellCount() { return WorldWidth() * WorldWidth(); }
 int BlockIndexAt(int x, int y) { return CellToBlock(x) + CellToBlock(y) * WorldBlocksPerRow(); }

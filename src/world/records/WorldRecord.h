@@ -93,13 +93,23 @@ extern WorldRecord g_World;
 #if defined(ORV_EDITION_DELUXE)
 extern WorldRecord g_WorldSlots[WorldCount];
 #endif
+#if defined(ORV_EDITION_DELUXE)
+// The world the working world was copied from: 0 the main world, 1 the
+// second world.
+extern int CurrentWorldIndex;
+void ResetCurrentWorldIndex();
+inline int WorkingWorldIndex() { return CurrentWorldIndex; }
+#else
+// One world: the working world is the main world.
+constexpr int WorkingWorldIndex() { return 0; }
+#endif
 // The main world: the working world unless the second world is current.
 WorldRecord& MainWorldRecord();
 
 // Sizes for a world index (0 main world, 1 second world).
 int WorldWidthOf(int worldIndex);
 int WorldBlocksPerRowOf(int worldIndex);
-// Sizes of the world CurrentWorldIndex names.
+// Sizes of the working world.
 int WorldWidth();
 int WorldBlocksPerRow();
 int WorldBlockCount();
@@ -118,7 +128,7 @@ void ReadWorldRecordImage(WorldRecord& world, const std::uint8_t* in);
 // Deep copy: the target gets its own cell and block arrays.
 void CopyWorld(const WorldRecord& source, WorldRecord& target);
 #if defined(ORV_EDITION_DELUXE)
-// Copies the working world back into the slot of CurrentWorldIndex.
+// Copies the working world back into the slot it came from.
 void SaveCurrentWorld();
 // Makes world n current: saves the working world into its slot, copies slot
 // n in and takes that world's encounter table; going to world 1 records the

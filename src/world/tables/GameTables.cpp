@@ -6,8 +6,6 @@
 #include "world/gen/NewGame.h"
 #include "world/tables/DataTableFile.h"
 
-int CurrentWorldIndex = 0;
-
 namespace {
 // The sizes of the tables the loader makes.
 constexpr int kTemplateRecords = 400;
@@ -69,8 +67,6 @@ std::string DescribeTableProblems() {
     line += std::string(g_problems.missing.empty() ? "" : ";") + " short or damaged " + List(g_problems.damaged);
   return line + sample;
 }
-
-void ResetCurrentWorldIndex() { CurrentWorldIndex = 0; }
 
 const std::uint8_t* GetCharaTemplateBytes(int n) {
   return reinterpret_cast<const std::uint8_t*>(GetCharaTemplate(n));

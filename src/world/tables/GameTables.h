@@ -28,6 +28,3 @@ void FreeGameTables();
 // The 72 bytes of template record n, or null when there is no such record.
 const std::uint8_t* GetCharaTemplateBytes(int n);
 
-// The world the working world was copied from (deluxe edition: 0 or 1).
-extern int CurrentWorldIndex;
-void ResetCurrentWorldIndex();

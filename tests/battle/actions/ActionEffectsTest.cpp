@@ -21,6 +21,7 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "hooks/SageQuestHooks.h"
+#include "support/CurrentWorld.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
@@ -64,7 +65,7 @@ class ActionEffectsTest : public BattleFixture {
     FreeCharaTemplates(&CharaTemplates);
     ClearItemRegistry();
     SetPlaceContext(0);
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     BattleFixture::TearDown();
   }
 
@@ -588,7 +589,7 @@ TEST_F(ActionEffectsTest, AMagicOrderInTheSecondWorldStandsByAndTimePasses) {
   Stand(0, 5, 10);
   Stand(5, 5, 3);
   InitTimeline();
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   Spell(0, 0xB5, 4, 5, 7);
   Unit(0)->command = Unit(0)->commandInForce = CommandMagic;
   const std::int32_t before = g_BattleState.timeline[0].counter;

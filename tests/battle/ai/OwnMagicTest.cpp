@@ -8,6 +8,7 @@
 #include "AiFixture.h"
 #include "battle/turn/BattleTurn.h"
 #include "edition/Edition.h"
+#include "support/CurrentWorld.h"
 #include "world/tables/GameTables.h"
 
 namespace {
@@ -25,7 +26,7 @@ class OwnMagicTest : public AiFixture {
     SetTraits(5, 0x00, 1);  // table 2: a plain fire arrow scores 70
   }
   void TearDown() override {
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     AiFixture::TearDown();
   }
 };
@@ -49,14 +50,14 @@ TEST_F(OwnMagicTest, ACasterOfRateOneHundredTriesEveryTurn) {
 
 TEST_F(OwnMagicTest, NobodyCastsInTheSecondWorldOrUnderTheSealOrAsAFollower) {
   if constexpr (HasSecondWorld) {
-    CurrentWorldIndex = 1;
+    SetCurrentWorld(1);
     SeedRandom(3);
     const std::uint32_t before = RandomState();
     int out = -1;
     EXPECT_EQ(TryOwnMagic(5, &out), 0);
     EXPECT_EQ(out, 0);
     EXPECT_EQ(RandomState(), before);  // not even the casting roll
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
   }
   g_BattleState.magicSealed = 1;
   EXPECT_EQ(WillCastOnItsOwn(5), 0);
@@ -72,7 +73,7 @@ TEST_F(OwnMagicTest, TheMagicOrderInTheSecondWorldStandsByAndTimePasses) {
   // The standard edition has no second world (its magic order acts there,
   // see the action tests).
   if constexpr (!HasSecondWorld) return;
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   Unit(5)->command = Unit(5)->commandInForce = CommandMagic;
   g_BattleState.timeline[5].base = 12;
   g_BattleState.timeline[5].counter = 0;

@@ -6,6 +6,7 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "field/FieldTestScenario.h"
+#include "support/CurrentWorld.h"
 #include "world/tables/TableRowQueries.h"
 
 namespace {
@@ -20,7 +21,7 @@ class BackdropTest : public FieldScenario {
   void TearDown() override {
     DestroyBattlefieldSprites();
     ResetBattleState();
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     FieldScenario::TearDown();
   }
   static void Tile(int x, int y, int tile) { g_World.At(x, y).tile = tile; }
@@ -85,10 +86,10 @@ TEST_F(BackdropTest, WorldPiecesFollowTheTilesAround) {
   EXPECT_EQ(c.obstacles[0], 2419 + 48 + 6 + 36);
   // The sets: main world by day 0, second world by night 3 (deluxe only).
   g_BattleGrid.night = 1;
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   EXPECT_EQ(WorldBackdropSet(), IsDeluxe ? 3 : 1);
   g_BattleGrid.night = 0;
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
   EXPECT_EQ(WorldBackdropSet(), 0);
 }
 

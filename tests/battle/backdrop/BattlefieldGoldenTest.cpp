@@ -20,6 +20,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
 #include "field/FieldTestScenario.h"
+#include "support/CurrentWorld.h"
 #include "ui/message/ToolkitTestKit.h"
 #include "world/state/Unit.h"
 
@@ -51,7 +52,7 @@ class BattlefieldGoldenTest : public FieldScenario {
     DestroyBattlefieldSprites();
     DestroyUnitSprites();
     ResetBattleState();
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     FieldScenario::TearDown();
   }
 
@@ -93,13 +94,13 @@ TEST_F(BattlefieldGoldenTest, Fields) {
   Expect(display, "world-day");
 
   if (HasSecondWorld) {
-    CurrentWorldIndex = 1;
+    SetCurrentWorld(1);
     g_GameHeader.partOfDay = 3;
     g_SceneBlock.worldX = 3;
     Stage(LocationWorldMap);
     frames.Frames(1);
     Expect(display, "second-world-night");
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
   }
 
   g_GameHeader.partOfDay = 0;

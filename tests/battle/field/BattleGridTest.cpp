@@ -2,19 +2,35 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "battle/field/BattleGrid.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
+#include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 
 namespace {
 
 class BattleGridTest : public ::testing::Test {
  protected:
+  // No map around the party: an empty world and scenario in place of
+  // whatever an earlier test left, given back afterwards.
   void SetUp() override {
     ClearBattleGrid();
+    savedSkip_ = g_GameHeader.battlefieldSkip;
     g_GameHeader.battlefieldSkip = 0;
+    std::swap(savedWorld_, g_World);
+    std::swap(savedScenario_, g_ScenarioHeader);
   }
+  void TearDown() override {
+    std::swap(savedWorld_, g_World);
+    std::swap(savedScenario_, g_ScenarioHeader);
+    g_GameHeader.battlefieldSkip = savedSkip_;
+  }
+  WorldRecord savedWorld_;
+  ScenarioHeader savedScenario_;
+  std::uint8_t savedSkip_ = 0;
   static int Count(std::uint8_t code) {
     int n = 0;
     for (std::uint8_t t : g_BattleGrid.terrain) n += t == code;

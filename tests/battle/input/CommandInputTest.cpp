@@ -13,6 +13,7 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/state/FighterValues.h"
 #include "field/hud/FieldHud.h"
+#include "support/CurrentWorld.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
 
@@ -322,10 +323,10 @@ TEST_F(CommandInputTest, MagicInTheSecondWorldEndsInTheMessage) {
   OneFoe(*this);
   SetControlMode(1);
   g_CommandInput.unitPos = 0;
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   EXPECT_EQ(Drive(ModeMagic, {}), NoMode);
   EXPECT_EQ(Drive(ModeItem, Tap(13)), ModeUnitOrder);
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
   EXPECT_EQ(Unit(0)->command, 0);
 }
 

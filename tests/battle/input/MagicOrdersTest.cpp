@@ -8,6 +8,7 @@
 #include "battle/input/InputRig.h"
 #include "battle/input/OrderWrites.h"
 #include "edition/Edition.h"
+#include "support/CurrentWorld.h"
 #include "world/items/ItemRegistry.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
@@ -121,12 +122,12 @@ TEST_F(MagicOrdersTest, TargetsComeFromTheRecordsBytes) {
 
 TEST_F(MagicOrdersTest, TheSecondWorldRefusesMagicInTheDeluxeEditionOnly) {
   Knows(FireRow);
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   Unit(0)->command = 0;
   // The deluxe edition's message closes on a key; the standard edition's
   // window takes the spell and its verb.
   const int next = Drive(ModeMagic, HasSecondWorld ? Tap(Keypad(0)) : Cast(1));
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
   if (HasSecondWorld) {
     EXPECT_EQ(next, ModeUnitOrder);
     EXPECT_EQ(Unit(0)->command, 0);

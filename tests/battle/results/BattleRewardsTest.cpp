@@ -4,6 +4,7 @@
 #include "battle/results/BattleRewards.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
+#include "support/CurrentWorld.h"
 #include "world/common/GameRandom.h"
 #include "world/state/PartyExp.h"
 #include "world/tables/GameTables.h"
@@ -14,11 +15,11 @@ class BattleRewardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetBattleState();
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
   }
   void TearDown() override {
     ResetBattleState();
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
   }
   static void Foes(int n, DefeatedFoe foe) {
     for (int i = 0; i < n; ++i) g_BattleState.defeatedFoes.push_back(foe);
@@ -78,7 +79,7 @@ TEST_F(BattleRewardsTest, SumsDrawInListOrderAndStoryKindsDecideTheSpecialFlag) 
 }
 
 TEST_F(BattleRewardsTest, NoBonusInTheSecondWorld) {
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   Foes(5, DefeatedFoe{10, 3, 0, 0, 0, 1});
   SeedRandom(3);
   BattleRequest request{};

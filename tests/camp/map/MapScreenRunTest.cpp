@@ -15,6 +15,7 @@
 #include "engine/display/GoldenFrame.h"
 #include "engine/program/SceneWords.h"
 #include "shell/GameHeader.h"
+#include "support/CurrentWorld.h"
 #include "ui/message/MessageWindow.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TerrainCodes.h"
@@ -40,7 +41,7 @@ class MapScreenRun : public ::testing::Test {
     savedScenario_ = g_ScenarioHeader;
     savedScene_ = g_SceneBlock;
     savedLocation_ = LocationKind;
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     MakeWorld();
     LocationKind = LocationTown;
     g_SceneBlock.worldX = 40;
@@ -53,7 +54,7 @@ class MapScreenRun : public ::testing::Test {
     g_ScenarioHeader = savedScenario_;
     g_SceneBlock = savedScene_;
     LocationKind = savedLocation_;
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
   }
   // An 80 x 80 world in bands of every terrain, 64 blocks of eight regions
   // (the right half of the map not explored), ten towns and seven dungeons.
@@ -202,7 +203,7 @@ TEST_F(MapScreenRun, TheMouseSelectsARowBeforeDecideIsOffered) {
 
 TEST_F(MapScreenRun, TheSecondWorldIsNotOnTheMap) {
   if (!HasSecondWorld) GTEST_SKIP() << "one world only";
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   ScreenDriver d(1, true);
   Open(d, MapModeLook);
   EXPECT_TRUE(IsMessageWindowOpen());

@@ -8,6 +8,7 @@
 #include "camp/map/MapScreen.h"
 #include "engine/program/SceneWords.h"
 #include "shell/GameHeader.h"
+#include "support/CurrentWorld.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TerrainCodes.h"
 #include "world/records/WorldRecord.h"
@@ -47,7 +48,7 @@ class MapScreenTest : public ::testing::Test {
     g_ScenarioHeader.dungeons[0].x = 3;
     g_ScenarioHeader.dungeons[1].visited = 1;
     g_ScenarioHeader.dungeons[2].visited = 1;  // the last dungeon: never listed
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
   }
   void TearDown() override {
     g_World = savedWorld_;

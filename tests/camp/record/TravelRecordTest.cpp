@@ -140,6 +140,30 @@ TEST_F(TravelRecordTest, TheAutoSaveSwitch) {
 #endif
 }
 
+// The standard travel record has no autosave row: its key does nothing.
+TEST_F(TravelRecordTest, TheAutoSaveKeyOnlyWhereThereIsAutoSave) {
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartTravelRecord(&block), 1);
+  d.Frames(2);
+#if defined(ORV_EDITION_DELUXE)
+  g_GameHeader.autoSave = 0;
+#endif
+  const int saves = Saves();
+  d.Pick(5, 450, 250);
+  d.Frames(3);
+  EXPECT_EQ(SubScreenState, RecordMenu);
+  EXPECT_EQ(block.Running, 1);
+  EXPECT_EQ(Saves(), saves);
+#if defined(ORV_EDITION_DELUXE)
+  EXPECT_EQ(g_GameHeader.autoSave, 1);
+#endif
+  d.Pick(9, 450, 410);
+  d.RunWhile(block, 50);
+  EXPECT_EQ(block.Running, 0);
+  EXPECT_EQ(block.Mode, 0);
+}
+
 TEST_F(TravelRecordTest, QuittingToTheTitleAutosavesOnlyWhenItShould) {
   struct Case {
     int autoSave, gameOver, fail;

@@ -94,6 +94,25 @@ TEST_F(TacticsTest, ValidateFormationSeparatesMembersAndNeverMovesTheHero) {
   EXPECT_EQ(Block(4).row, 0);
 }
 
+// The standard formation screen has no conversation (3) and no information
+// check (4): their keys leave the menu as it is.
+TEST_F(TacticsTest, TheStandardMenuHasNoConversationAndNoInformation) {
+  if (IsDeluxe) GTEST_SKIP() << "the deluxe tactics screen has both";
+  AddMember(2, 7, "Kai");
+  AddMember(3, 8, "Lou");
+  AddMember(4, 9, "Ren");
+  ScreenDriver d(1);
+  StartScreen(d);
+  for (const int digit : {3, 4}) {
+    Key(d, digit);
+    EXPECT_EQ(SubScreenState, 0) << digit;
+    EXPECT_EQ(block_.Running, 1) << digit;
+  }
+  Key(d, 2);  // the party order still answers
+  EXPECT_EQ(SubScreenState, 2);
+  Leave(d);
+}
+
 TEST_F(TacticsTest, KeysMoveAMemberUpToTheEdgesAndAnOccupiedCellCannotBeChosen) {
   Place(0, 0, 7);
   Place(1, 1, 6);

@@ -10,6 +10,7 @@
 #include "camp/talk/TalkLines.h"
 #include "edition/Edition.h"
 #include "event/slots/EventSlot.h"
+#include "support/CurrentWorld.h"
 #include "world/common/GameRandom.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
@@ -155,9 +156,9 @@ TEST_F(ConversationTest, TheStoryAndTheFortuneTellersHint) {
   g_EventSlots.Slots[1].State = 1;
   g_EventSlots.Slots[1].Page = 2;
   g_GameHeader.questHintTold[1] = 40 | (3 << 16);
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   EXPECT_EQ(QuestHintLine().group, -1);  // never in the second world
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
   EXPECT_EQ(QuestHintLine().group, TalkFortuneHint);
   // The quest was replaced: the word is cleared when the topic looks at it.
   g_EventSlots.Slots[1].EventIndex = 41;

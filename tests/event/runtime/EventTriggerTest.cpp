@@ -9,6 +9,7 @@
 #include "field/view/FieldView.h"
 #include "event/script/ScriptTestFixture.h"
 #include "shell/GameHeader.h"
+#include "support/CurrentWorld.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
@@ -272,7 +273,7 @@ TEST_F(EventTriggerTest, AMovingTownQuestFollowsTheTownAndIsMetNearIt) {
   EXPECT_EQ(s.MovingTownEvent, 1);
 
   LocationKind = LocationWorldMap;
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
   const int ax = WorldBlockEdge + 1, ay = WorldBlockEdge + 1;
   const int bx = 3 * WorldBlockEdge + 1, by = 2 * WorldBlockEdge + 1;
   ASSERT_TRUE(g_World.OnMap(bx, by));

@@ -12,6 +12,7 @@
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
+#include "support/CurrentWorld.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/tables/EventTable.h"
 #include "world/tables/GameTables.h"
@@ -23,11 +24,11 @@ class TakingQuest {
   // `conditionKind` 11 with the item number makes a page of the item trigger.
   explicit TakingQuest(int scene, int conditionKind = 0, int conditionValue = 0) {
     towns_ = g_ScenarioHeader.towns;
-    world_ = CurrentWorldIndex;
+    world_ = WorkingWorldIndex();
     if (g_ScenarioHeader.towns.empty()) g_ScenarioHeader.towns.resize(1);
     LocationKind = LocationTown;
     g_SceneBlock.worldPlaceIndex = 0;
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     const int level = g_ScenarioHeader.towns[0].level + 1;
     record_ = EventRecord{};
     record_.Head.PageCount = 1;
@@ -54,7 +55,7 @@ class TakingQuest {
     g_EventSlotRecords[Slot] = nullptr;
     ClearEventSlotTable();
     g_ScenarioHeader.towns = towns_;
-    CurrentWorldIndex = world_;
+    SetCurrentWorld(world_);
   }
   TakingQuest(const TakingQuest&) = delete;
   TakingQuest& operator=(const TakingQuest&) = delete;

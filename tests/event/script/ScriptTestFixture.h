@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -94,8 +95,11 @@ class ScriptTest : public SampleScenarioFixture {
   void Frame(const menutest::Messages& messages = {}) {
     rig_->Poll(messages);
     RunTasks();
+    if (onFrame_) onFrame_();
     SteerScene();
   }
+  // Looks at the state between frames, before the scene battle is steered.
+  std::function<void()> onFrame_;
 
   // How the scene battles end; the scene states seen.
   int sceneBattleEnd_ = SceneStatusWon;

@@ -26,6 +26,7 @@
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "support/CurrentWorld.h"
 #include "town/temple/SealedRoutes.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/records/OtherWorldBlock.h"
@@ -61,14 +62,14 @@ class TripTest : public SaveFixture {
   }
   void TearDown() override {
     KillAllTasks();
-    ResetCurrentWorldIndex();
+    SetCurrentWorld(0);
     g_OtherWorldBlock = {};
     SaveFixture::TearDown();
   }
   static OtherWorldBlock& B() { return g_OtherWorldBlock; }
   // The party in the return town on the sage's cell.
   static void AtSage() {
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     PlaceAtReturnCell();
   }
   static bool Run(void (*body)(), std::deque<int> keys = {}) {
@@ -206,7 +207,7 @@ TEST_F(TripTest, RefusingKeepsTheOfferAndYesLeavesWithACheckpoint) {
   AtSage();
   ASSERT_TRUE(Run(MeetSage, Answer(storytest::Key2)));
   EXPECT_EQ(B().tripState, TripOffered);
-  EXPECT_EQ(CurrentWorldIndex, 0);
+  EXPECT_EQ(WorkingWorldIndex(), 0);
   EXPECT_EQ(LocationKind, LocationTown);
   ASSERT_TRUE(Run(MeetSage, Answer(storytest::Key2)));
   EXPECT_EQ(B().tripState, TripOffered);  // the short question, the same state
@@ -215,7 +216,7 @@ TEST_F(TripTest, RefusingKeepsTheOfferAndYesLeavesWithACheckpoint) {
   const int facing = g_SceneBlock.townFacing;
   ASSERT_TRUE(Run(MeetSage, Answer(storytest::Key1)));
   EXPECT_EQ(B().tripState, TripUnderWay);
-  EXPECT_EQ(CurrentWorldIndex, 1);
+  EXPECT_EQ(WorkingWorldIndex(), 1);
   EXPECT_EQ(LocationKind, LocationWorldMap);
   EXPECT_EQ(CurrentScene, LocationWorldMap);  // not the town the scene began in
   EXPECT_EQ(g_SceneBlock.worldX, B().arrivalX);
@@ -238,7 +239,7 @@ TEST_F(TripTest, TheGoalBringsTheFallenHomeAndEndsTheTrip) {
   GetCharaUnit(0)->working[ValHp] = 3;
   ASSERT_TRUE(Run(OtherWorldGoalReached));
   EXPECT_EQ(B().tripState, TripGoalDone);
-  EXPECT_EQ(CurrentWorldIndex, 0);
+  EXPECT_EQ(WorkingWorldIndex(), 0);
   EXPECT_EQ(LocationKind, LocationTown);
   int town = 0, x = 0, y = 0;
   ASSERT_EQ(ReturnPlace(&town, &x, &y, nullptr), 1);
@@ -266,7 +267,7 @@ TEST_F(TripTest, AWipeOutWithoutACheckpointStandsTheDeparturePartyUpInTown) {
   int result = WipeOutAndReturn();
   EXPECT_EQ(result, 1);
   EXPECT_EQ(B().tripState, TripFailedBack);
-  EXPECT_EQ(CurrentWorldIndex, 0);
+  EXPECT_EQ(WorkingWorldIndex(), 0);
   EXPECT_EQ(LocationKind, LocationTown);
   EXPECT_EQ(g_SceneBlock.worldPlaceIndex, B().returnTown);
   EXPECT_EQ(PartyMember(0), 0);
@@ -298,7 +299,7 @@ TEST_F(TripTest, AWipeOutReloadsTheCheckpointKeepingOptionsAndTheSagesSerial) {
   EXPECT_EQ(g_GameHeader.autoSave, 0);
   EXPECT_EQ(B().sage.serial, 4321);
   EXPECT_EQ(B().tripState, TripFailedBack);
-  EXPECT_EQ(CurrentWorldIndex, 0);
+  EXPECT_EQ(WorkingWorldIndex(), 0);
   EXPECT_EQ(LocationKind, LocationTown);
   EXPECT_GT(Hp(0), 0);
   EXPECT_EQ(PartyMember(1), kMember);

@@ -1,6 +1,7 @@
 // The step checks of a dungeon cell, the order of the after-move sequence
 // and the look around.
 
+#include "edition/Edition.h"
 #include "field/life/LifeFixture.h"
 #include "field/life/StepChecks.h"
 #include "field/life/Treasure.h"
@@ -9,6 +10,7 @@
 #include "field/occurrence/Occurrences.h"
 #include "world/letters/Letters.h"
 #include "hooks/EventHooks.h"
+#include "support/CurrentWorld.h"
 #include "world/items/ItemInstance.h"
 #include "world/state/Unit.h"
 #include "world/tables/GameTables.h"
@@ -244,7 +246,7 @@ TEST_F(StepChecksTest, ItemChestHandsEveryItemOver) {
 
 TEST_F(StepChecksTest, SecondWorldSkipsTheMainWorldHooks) {
   for (int world : {0, 1}) {
-    CurrentWorldIndex = world;
+    SetCurrentWorld(world);
     // The occurrence hook's poll resets the choice, and a pending
     // occurrence (one polled after a battle) has its turn.
     OccurrenceChoice = OccurrenceReaper;
@@ -252,11 +254,11 @@ TEST_F(StepChecksTest, SecondWorldSkipsTheMainWorldHooks) {
     InDungeon(0, 0, 3, 3);
     g_FieldAction.moved = 1;
     AfterMove();
-    EXPECT_EQ(OccurrenceChoice, world == 0 ? OccurrenceNone : OccurrenceReaper);
-    EXPECT_EQ(OccurrencePending, world == 0 ? 0 : 1);
+    EXPECT_EQ(OccurrenceChoice, world == 0 || !HasSecondWorld ? OccurrenceNone : OccurrenceReaper);
+    EXPECT_EQ(OccurrencePending, world == 0 || !HasSecondWorld ? 0 : 1);
     OccurrencePending = 0;
   }
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
 }
 
 TEST_F(StepChecksTest, DetectionWithInsight500AlwaysSucceeds) {

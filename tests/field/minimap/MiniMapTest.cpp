@@ -16,6 +16,7 @@
 #include "field/route/RouteMarkers.h"
 #include "field/view/FieldPictures.h"
 #include "field/view/FieldView.h"
+#include "support/CurrentWorld.h"
 #include "ui/message/ToolkitTestKit.h"
 #include "ui/pictures/PictureIds.h"
 #include "world/maps/WorldTiles.h"
@@ -56,7 +57,7 @@ class MiniMapTest : public FieldScenario {
     KillAllTasks();
     ResetRouteMarkers();
     FieldViewState = ViewStop;
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     FreeCharaTable();
     FieldScenario::TearDown();
   }
@@ -194,13 +195,13 @@ TEST_F(MiniMapTest, TheMouseStripTogglesInTheMouseModes) {
 
 TEST_F(MiniMapTest, NeverOnTheSecondWorld) {
   if (!HasSecondWorld) GTEST_SKIP() << "the standard edition has one world";
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   Start();
   frames.Tap(kKeypad3);
   frames.Frames(2);
   EXPECT_FALSE(Shown());
   EXPECT_EQ(g_MiniMap.wanted, 0);  // the key is not even read there
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
   frames.Tap(kKeypad3);
   frames.Frame();
   EXPECT_TRUE(Shown());

@@ -11,6 +11,7 @@
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "support/CurrentWorld.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/ScenarioServices.h"
 #include "world/state/Party.h"
@@ -24,7 +25,7 @@ void SaveFixture::SetUp() {
   ASSERT_TRUE(WriteSampleTables(target));
   StartPersistentData();
   LoadGameTables();
-  ResetCurrentWorldIndex();
+  SetCurrentWorld(0);
   InitPartyState();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/program/SceneWords.h"
 #include "hooks/ShellHooks.h"
+#include "support/CurrentWorld.h"
 #include "world/state/ScenarioFlags.h"
 #include "engine/common/AtomicFile.h"
 #include "shell/GameHeader.h"
@@ -221,7 +222,7 @@ TEST_F(SaveGameTest, ASlotSavedOnTheTripLoadsIntoTheSecondWorld) {
   const auto saved = SlotFiles(1);
   FullReset();
   ASSERT_EQ(LoadGame(1), 1);
-  EXPECT_EQ(CurrentWorldIndex, 1);
+  EXPECT_EQ(WorkingWorldIndex(), 1);
   EXPECT_EQ(g_World.width, g_WorldSlots[1].width);
   EXPECT_EQ(g_OtherWorldBlock.departureDate[0], 1201);
   ASSERT_EQ(SaveGame(1, 0), 1);

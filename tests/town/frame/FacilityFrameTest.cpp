@@ -202,6 +202,48 @@ TEST_F(RoomScreenTest, TitleKeeperAndFiguresGolden) {
   EXPECT_EQ(IsPortraitMessageOpen(), 0);
 }
 
+// A town of type 5 has facility backgrounds of its own in the deluxe
+// edition; the standard facilities look the same in every town.
+TEST_F(RoomScreenTest, FacilityBackgroundsInATownOfType5) {
+  Member(0, 0);
+  TownRecord& town = g_ScenarioHeader.towns[1];
+  town.width = town.height = 1;
+  town.cells.resize(1);
+  struct Case {
+    int code;
+    const char* name;
+    int plain, type5;  // deluxe cell ids
+  };
+  const Case cases[] = {
+      {FacilityTavern, "tavern", 3070, 3081},     {FacilityInn1, "inn", 3066, 3077},
+      {FacilityInn2, "inn-2", 3067, 3078},        {FacilityStore4, "store", 3068, 3079},
+      {FacilityStore8, "store-2", 3069, 3080},    {FacilityMagicHouse, "magic-house", 3071, 3082},
+      {FacilityTemple, "temple", 3072, 3083},
+  };
+  for (const Case& c : cases) {
+    for (const int type : {0, 5}) {
+      SCOPED_TRACE(std::string(c.name) + " in a town of type " + std::to_string(type));
+      town.type = type;
+      // The tavern opens in the evening, the others in the morning.
+      g_GameHeader.clock = c.code == FacilityTavern ? 400 : 0;
+      FacilityBlock block{c.code, 1};
+      StartFacility(&block);
+      for (int i = 0; i < 300 && (FacilityTitleSprite() == nullptr || i < 5); ++i) rig_->Frame();
+      ASSERT_NE(FacilityTitleSprite(), nullptr);
+      const int cell = EditionCell(type == 5 && IsDeluxe ? c.type5 : c.plain);
+      EXPECT_NE(cell, -1);
+      EXPECT_EQ(menutest::LookOf(FacilityTitleSprite()).cell, cell);
+      if (type == 5 && !IsDeluxe)
+        ExpectGolden("tests/town/frame/golden", std::string("standard-type5-") + c.name, rig_->LastFrameRgb());
+      KillAllTasks();
+      ClosePortraitMessage();
+      RemovePartyFigures();
+      RemoveCandidateFigures();
+      RemoveFacilityTitle();
+    }
+  }
+}
+
 TEST_F(RoomScreenTest, WalksEndStandingOnTheTarget) {
   Member(0, 0);
   Member(1, 6);

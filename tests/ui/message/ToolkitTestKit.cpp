@@ -6,6 +6,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/Display.h"
 #include "engine/display/GoldenFrame.h"
+#include "ui/menu/MenuTestKit.h"
 
 namespace toolkit {
 
@@ -22,7 +23,12 @@ ToolkitDisplay::ToolkitDisplay(const std::vector<int>& deluxeCells) {
   StartUpDisplay(screen);
 }
 
-ToolkitDisplay::~ToolkitDisplay() { ShutDownDisplay(); }
+// The menus' row sprites live on this display: they go with it, so that
+// the next display's menus make their own instead of drawing on these.
+ToolkitDisplay::~ToolkitDisplay() {
+  menutest::DestroyMenuSprites();
+  ShutDownDisplay();
+}
 
 std::string ToolkitDisplay::RenderRgb() {
   RenderScene(screen);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/GameHeader.h"
+#include "support/CurrentWorld.h"
 #include "world/records/DungeonRecord.h"
 #include "world/tables/GameTables.h"
 #include "world/records/OtherWorldBlock.h"
@@ -127,7 +128,7 @@ TEST(WorldRecords, ScenarioHeaderImage) {
 
 #if defined(ORV_EDITION_DELUXE)
 TEST(WorldRecords, SwitchingWorldsKeepsEachWorldAndRecordsTheDeparture) {
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
   ClearWorld(g_World);
   g_World.width = 80;
   g_World.cells.assign(6400, WorldCell{32, 32, 0, 0});

@@ -9,6 +9,7 @@
 
 #include "StoryCast.h"
 #include "shell/GameHeader.h"
+#include "support/CurrentWorld.h"
 #include "support/TempFolder.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
@@ -37,7 +38,7 @@ class PrologueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameHeader();
-    ResetCurrentWorldIndex();
+    SetCurrentWorld(0);
     ASSERT_TRUE(AllocCharaTable());
     MakeWorld(g_World);
     std::strcpy(g_ScenarioHeader.castleName, "白銀城");

@@ -1,4 +1,5 @@
 #include "engine/program/SceneWords.h"
+#include "support/CurrentWorld.h"
 #include "world/story/StoryComposers.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class StoryComposersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameHeader();
-    ResetCurrentWorldIndex();
+    SetCurrentWorld(0);
     ASSERT_TRUE(AllocCharaTable());
     InitPartyState();
     WriteStoryFiles(folder_);

@@ -8,6 +8,7 @@
 
 #include "StoryCast.h"
 #include "shell/GameHeader.h"
+#include "support/CurrentWorld.h"
 #include "world/records/WorldRecord.h"
 #include "world/story/StoryFiles.h"
 #include "world/tables/GameTables.h"
@@ -118,17 +119,17 @@ TEST_F(StoryInserts, PrincessFaceChoosesTheName) {
 }
 
 TEST(StoryWorld, BlockIndexAndCounts) {
-  ResetCurrentWorldIndex();
+  SetCurrentWorld(0);
   EXPECT_EQ(BlockIndexAt(79, 79), 63);
   EXPECT_EQ(WorldCellCount(), 6400);
   EXPECT_EQ(CellToBlock(39), 3);
   EXPECT_EQ(TownCount(), 10);
 #if defined(ORV_EDITION_DELUXE)
-  CurrentWorldIndex = 1;
+  SetCurrentWorld(1);
   EXPECT_EQ(BlockIndexAt(39, 39), 15);
   EXPECT_EQ(WorldCellCount(), 1600);
   EXPECT_EQ(WorldBlockCount(), 16);
-  ResetCurrentWorldIndex();
+  SetCurrentWorld(0);
 #endif
 }
 

@@ -13,7 +13,7 @@ inline constexpr int WorldGenRefused = -1;
 
 // Generates every world of the edition for the difficulty (1-3) from the
 // scenario code in the game header. Leaves world 0 in the working world
-// (deluxe: also in slot 0, world 1 in slot 1) and CurrentWorldIndex at 0.
+// (deluxe: also in slot 0, world 1 in slot 1) and the main world current.
 int GenerateWorlds(int difficulty);
 
 // Frees and reallocates the dungeon and town arrays of the scenario header

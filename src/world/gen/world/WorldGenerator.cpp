@@ -62,7 +62,9 @@ void RaiseTerrain(int world, int difficulty, int basinRule) {
 }
 
 void GenerateWorld(int world, int difficulty) {
+#if defined(ORV_EDITION_DELUXE)
   CurrentWorldIndex = world;
+#endif
   ResetWorldCells();
   ResetWorldBlocks();
   SkipRandom(19);
@@ -104,8 +106,8 @@ int GenerateWorlds(int difficulty) {
   } catch (const WorldGenGiveUp&) {
     result = WorldGenRetry;
   }
-  CurrentWorldIndex = 0;
 #if defined(ORV_EDITION_DELUXE)
+  CurrentWorldIndex = 0;
   CopyWorld(g_WorldSlots[0], g_World);
 #endif
   return result;

@@ -8,6 +8,7 @@
 
 #include "shell/GameHeader.h"
 #include "engine/common/Fnv1a.h"
+#include "support/CurrentWorld.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"
 #include "world/records/OtherWorldBlock.h"
@@ -303,7 +304,7 @@ TEST(WorldTiles, EdgeIndexFollowsTheFourNeighbours) {
 class TileWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    CurrentWorldIndex = 0;
+    SetCurrentWorld(0);
     ClearScenarioHeader();
     ClearWorld(g_World);
     g_World.width = g_World.height = 80;
