@@ -12,6 +12,7 @@
 #include "event/story/SageQuests.h"
 #include "hooks/EventHooks.h"
 #include "shell/GameHeader.h"
+#include "support/CurrentWorld.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/items/ItemContainers.h"
@@ -282,7 +283,7 @@ TEST_F(SpecialQuestTest, TheReturnPointShowsWhereTheFairiesAwaitTheParty) {
   for (const Case& c : cases) {
     Q().fairyStage = c.stage;
     g_SceneBlock.worldPlaceIndex = c.town;
-    CurrentWorldIndex = c.world;
+    SetCurrentWorld(c.world);
     int x = -1, y = -1;
     const UnitRecord* figure = nullptr;
     EXPECT_EQ(QuestReturnPointShown(&x, &y, &figure) != 0, c.shown) << c.stage << c.town << c.world;
@@ -292,7 +293,7 @@ TEST_F(SpecialQuestTest, TheReturnPointShowsWhereTheFairiesAwaitTheParty) {
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(UnitTemplateNumber(*figure), FairyHeroTemplate);
   }
-  CurrentWorldIndex = 0;
+  SetCurrentWorld(0);
 }
 #endif
 
