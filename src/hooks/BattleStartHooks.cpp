@@ -64,11 +64,6 @@ void MeetingBody(std::uintptr_t arg) {
   b->taskDone = 1;
 }
 
-void BirdBody(std::uintptr_t arg) {
-  WaitFrames(1);
-  reinterpret_cast<BirdSceneBlock*>(arg)->done = 1;
-}
-
 // Outside a task (a test), or when no task is free, the body runs in the
 // caller's context.
 void Run(TaskBody body, void* block) {
@@ -103,10 +98,5 @@ void StartMeetingScene(MeetingBlock* block) {
     block->meetResult = MeetPart;
     block->taskDone = 1;
   }
-}
-
-void StartBirdScene(BirdSceneBlock* block) {
-  ++g_BattleHookAnswers.birds;
-  Run(BirdBody, block);
 }
 

@@ -1,20 +1,14 @@
 #pragma once
-// How the field starts the battle, the meeting scene and the bird scene,
-// each run as a task on the battle field that sets its done word. The battle
-// and the meeting are the battle's own tasks; with standIn set (the field's
-// tests) they run one frame instead and answer what the test chose (by
-// default the party wins and the meeting ends as talk only). The bird scene
-// is a stand-in until the story's scenes are built.
+// How the field starts the battle and the meeting scene, each run as a task
+// on the battle field that sets its done word. Both are the battle's own
+// tasks; with standIn set (the field's tests) they run one frame instead and
+// answer what the test chose (by default the party wins and the meeting ends
+// as talk only).
 
 #include <cstdint>
 #include <functional>
 
 #include "battle/request/BattleRequest.h"
-
-// The bird scene's block: the field waits on done.
-struct BirdSceneBlock {
-  std::int32_t done = 0;
-};
 
 // Starts the battle against the current group of the encounter-group list;
 // the request's done word becomes 1 when it ends (at once, as not fought,
@@ -22,8 +16,6 @@ struct BirdSceneBlock {
 void FieldStartBattle(BattleRequest* request);
 // Starts the meeting with the current group; taskDone becomes 1 at its end.
 void StartMeetingScene(MeetingBlock* block);
-// The letter bird comes and goes.
-void StartBirdScene(BirdSceneBlock* block);
 
 struct BattleHookAnswers {
   // The stand-in battle and meeting in place of the battle's tasks.
@@ -40,7 +32,6 @@ struct BattleHookAnswers {
   // Counts.
   int battles = 0;
   int meetings = 0;
-  int birds = 0;
   std::uint8_t lastKind = 0;
 };
 extern BattleHookAnswers g_BattleHookAnswers;

@@ -15,6 +15,7 @@
 #include "platform/PngWriter.h"
 
 #include "support/RunProgram.h"
+#include "support/StateDump.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -168,6 +169,51 @@ TEST_P(FieldRun, TheSameWalkTwiceGivesTheSameState) {
     ASSERT_FALSE(dumps[run].empty());
   }
   EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+// A wandering group put beside the party (test group): the party steps west
+// onto it, the battle opens on its main menu, the player orders everyone to
+// attack and act until the group has fallen, and the party stands on the
+// group's cell with the gold won.
+TEST_P(FieldRun, StepsOntoAPlacedGroupAndWinsTheBattleByKeys) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  constexpr int kKeypad1 = 97, kKeypad2 = 98, kMenuFrame = 398, kEnd = 3300;
+  const fs::path before = folder.Path() / "before.txt";
+  const fs::path after = folder.Path() / "after.txt";
+  std::string text = "100 test dump " + before.string() + "\n" +
+                     "105 test group 9999\n"
+                     "106 test group\n"
+                     "115 test group 1\n"  // a poison slime, west of the party
+                     "120 key tap 85\n" +  // west, onto it
+                     std::to_string(kMenuFrame + 2) + " key tap " + std::to_string(kKeypad2) + "\n" +  // all orders
+                     std::to_string(kMenuFrame + 8) + " key tap " + std::to_string(kKeypad1) + "\n" +  // attack
+                     std::to_string(kMenuFrame + 14) + " key tap " + std::to_string(kKeypad1) + "\n";  // act
+  for (int frame = 700; frame <= 3100; frame += 300) text += std::to_string(frame) + " key tap 97\n";  // act again
+  text += std::to_string(kEnd) + " test dump " + after.string() + "\n";
+  const fs::path script = folder.Path() / "fight.txt";
+  std::ofstream(script) << text;
+  const fs::path shot = folder.Path() / "encounter.png";
+  const ProgramResult r = RunBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(kEnd + 20),
+                  "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
+                  std::to_string(kMenuFrame) + ":" + shot.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("\"group 9999\" ignored: no such template"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\"group\" ignored: expected"), std::string::npos) << r.output;
+  const std::string start = ReadAll(before), end = ReadAll(after);
+  EXPECT_NE(LineOf(start, "scene 6000, location 6000, world 8,55"), "") << LineOf(start, "scene ");
+  EXPECT_NE(LineOf(start, "gold 0,"), "") << LineOf(start, "gold ");
+  EXPECT_NE(LineOf(end, "scene 6000, location 6000, world 7,55"), "") << LineOf(end, "scene ");
+  const std::string gold = LineOf(end, "gold ");
+  ASSERT_NE(gold, "");
+  EXPECT_GT(std::stoi(gold.substr(5)), 0) << gold;
+  std::string rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
+  ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-group-encounter", rgb);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FieldRun, ::testing::Values("deluxe", "standard"));

@@ -3,6 +3,7 @@
 
 #include "battle/groups/EncounterGroups.h"
 #include "battle/groups/GroupFillers.h"
+#include "battle/request/BattleTask.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
@@ -19,7 +20,6 @@
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "battle/scenes/MapScenes.h"
-#include "hooks/BattleStartHooks.h"
 #include "hooks/FieldLifeHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/letters/Letters.h"
@@ -73,6 +73,16 @@ bool LockedDoorBeside(int x, int y) {
   for (int dir = 0; dir < 4; ++dir) {
     const MapCell n = Neighbour(c, dir);
     if (DungeonCellAt(n.x, n.y) == CellExitDoor) return true;
+  }
+  return false;
+}
+
+// Starts the bird scene, trying again for a while when every task slot is
+// taken (from a task only); true when it runs.
+bool StartBirdLetterScene(std::int32_t* running) {
+  for (int tries = 0; tries < StartRetryFrames; ++tries) {
+    if (StartLetterBirdScene(running)) return true;
+    WaitFrames(1);
   }
   return false;
 }
@@ -208,13 +218,20 @@ void BirdLetterDelivery(int letter) {
   if (EncounterGroup* g = GroupAt(i)) MakeSingleMonsterGroup(g, kBirdTemplate);
   g_EncounterGroups.current = i;
   CurrentScene = SceneBattleField;
-  BirdSceneBlock block;
-  StartBirdScene(&block);
-  // The line waits for a key, and the letter paper for its close option:
-  // only a task can wait for input (outside one the line shows its time).
+  // The bird flies in on the battle field and sets the running word when it
+  // has landed; the letter is shown then, and clearing the word lets the
+  // scene end: its completion releases the field and sets the word again.
+  // Only a task can wait for the scene (and for input); a scene that never
+  // started is not waited for.
+  std::int32_t running = 0;
+  const bool scene = InTask() && StartBirdLetterScene(&running);
+  if (scene) WaitWhile([&] { return running == 0; });
   WaitMessageSpeed(BirdLetterLine, InTask() ? 1 : 0);
   if (InTask()) ShowReceivedLetter(letter);
-  WaitWhile([&] { return block.done == 0; });
+  if (scene) {
+    running = 0;
+    WaitWhile([&] { return running == 0; });
+  }
   if (i >= 0) RemoveEncounterGroup(i);
   RefreshPartyAfterScene();
   CurrentScene = LocationKind;

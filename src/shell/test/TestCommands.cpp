@@ -6,6 +6,7 @@
 
 #include "engine/display/Display.h"
 #include "engine/program/SceneWords.h"
+#include "field/main/FieldTestGroup.h"
 #include "field/main/FieldTestWarp.h"
 #include "hooks/UseEffectHooks.h"
 #include "platform/Files.h"
@@ -110,6 +111,13 @@ void RunTestCommand(const std::string& line) {
       if (UnitRecord* u = id != NoPartySlot ? GetCharaUnit(id) : nullptr) u->working[ValHp] = 0;
     }
     if (!ReturnFromOtherWorld()) GameOverPending = 1;
+  } else if (verb == "group") {
+    std::vector<int> n;
+    const char* why = nullptr;
+    if (!ReadNumbers(in, 1, n))
+      Refuse(line, "expected: group T with T a template number");
+    else if (!PlaceTestGroup(n[0], &why))
+      Refuse(line, why);
   } else if (verb == "screen-mode") {
     // The frame loop switches the screen mode at the start of the next frame.
     ScreenModeToggle = 1;

@@ -297,7 +297,8 @@ TEST_F(StepChecksTest, PrologueRunsOnceThroughItsFlag) {
 
 // A letter waiting among the arrivals comes by bird on the world map, one
 // step in a hundred: it goes into the letter box, unread, and leaves the
-// arrivals; the bird's group is gone again. Never in a dungeon.
+// arrivals; the bird's group is gone again. Never in a dungeon. (Outside a
+// task the bird scene is not staged.)
 TEST_F(StepChecksTest, ABirdBringsAnArrivedLetterOnTheWorldMap) {
   ResetLetters();
   const std::int32_t letter = CreateLetter(-1, "a", "b", "c", "body");
@@ -309,7 +310,6 @@ TEST_F(StepChecksTest, ABirdBringsAnArrivedLetterOnTheWorldMap) {
     AfterMove();
   }
   EXPECT_EQ(BeginSentLetters(), 0);
-  EXPECT_EQ(g_BattleHookAnswers.birds, 0);
   int steps = 0;
   while (BeginSentLetters() == 0 && steps < 3000) {
     ClearEncounterGroups();
@@ -322,7 +322,6 @@ TEST_F(StepChecksTest, ABirdBringsAnArrivedLetterOnTheWorldMap) {
   EXPECT_EQ(SentLetterAt(0), letter);
   EXPECT_EQ(GetSentLetterField(letter), 0);
   EXPECT_EQ(BeginArrivals(), 0);
-  EXPECT_EQ(g_BattleHookAnswers.birds, 1);
   EXPECT_EQ(CountEncounterGroups(), 0);
   ResetLetters();
 }

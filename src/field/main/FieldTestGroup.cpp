@@ -1,0 +1,35 @@
+#include "field/main/FieldTestGroup.h"
+
+#include "battle/groups/EncounterGroups.h"
+#include "battle/groups/EncounterRules.h"
+#include "battle/groups/GroupFillers.h"
+#include "engine/program/SceneWords.h"
+#include "field/life/MapPlace.h"
+#include "field/life/MapUnits.h"
+#include "world/tables/CharaTemplate.h"
+
+namespace {
+constexpr int kDirections = 4;
+}  // namespace
+
+bool PlaceTestGroup(int templateNumber, const char** why) {
+  const char* unused = nullptr;
+  if (why == nullptr) why = &unused;
+  if (GetCharaTemplate(templateNumber) == nullptr) return *why = "no such template", false;
+  if (CurrentScene != LocationKind || (LocationKind != LocationWorldMap && LocationKind != LocationDungeon))
+    return *why = "the party is not on the world map or in a dungeon", false;
+  for (int dir = 0; dir < kDirections; ++dir) {
+    const MapCell n = Neighbour(PartyCell(), dir);
+    if (!IsFreeUnitCell(n.x, n.y) || !IsWalkableForParty(n.x, n.y)) continue;
+    const int i = CreateEncounterGroup({UnitIdMonster, n.x, n.y});
+    EncounterGroup* g = nullptr;
+    if (!GetEncounterGroup(i, &g) || g == nullptr) return *why = "the group list is full", false;
+    g->leaderChara = NoLeaderChara;
+    g->encounterClass = EncounterClass();
+    g->level = EncounterLevel();
+    MakeSingleMonsterGroup(g, templateNumber);
+    UnitMovement(*g) = UnitStill;
+    return true;
+  }
+  return *why = "no free cell beside the party", false;
+}

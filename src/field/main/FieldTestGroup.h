@@ -1,0 +1,10 @@
+#pragma once
+// A test instrument: a wandering group of one unit of a chosen template
+// standing still on a free cell beside the party, met when the party steps
+// onto it. Only headless test scripts ask for it.
+
+// Places the group on the first free cell west, north, east or south of the
+// party, on the world map or in a dungeon. False, with the reason in `why`,
+// when the template does not exist, the party is not on those maps or no
+// cell beside it is free; nothing is placed then.
+bool PlaceTestGroup(int templateNumber, const char** why);
