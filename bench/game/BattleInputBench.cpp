@@ -8,16 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "SampleData.h"
+#include "ScreenBenchKit.h"
 #include "battle/BattleStage.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/backdrop/BattlefieldKind.h"
@@ -45,22 +40,9 @@
 
 namespace {
 
-constexpr std::size_t FrameBytes = 1024 * 768 * 2;
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
-void CopyThreeFrames(std::vector<std::uint8_t>& a, std::vector<std::uint8_t>& b) {
-  std::memcpy(b.data(), a.data(), FrameBytes);
-  benchmark::ClobberMemory();
-  std::memcpy(a.data(), b.data(), FrameBytes);
-  benchmark::ClobberMemory();
-  std::memcpy(b.data(), a.data(), FrameBytes);
-  benchmark::ClobberMemory();
-}
+using screen_bench::CopyThreeFrames;
+using screen_bench::FrameBytes;
+using screen_bench::Now;
 
 void AddRun(std::vector<int>& cells, int first, int count) {
   for (int i = 0; i < count; ++i)
@@ -87,21 +69,7 @@ std::vector<int> SceneCells() {
 // The paused battle on the world map, every widget showing.
 class PausedBattle {
  public:
-  PausedBattle() {
-    previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() / ("orv-bench-input-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-    SampleTarget target;
-    target.deluxe = true;
-    target.out = folder_.string();
-    target.sourceDir = std::string(ORV_SOURCE_DIR) + "/tools/sample-data";
-    target.onlyCells = SceneCells();
-    WriteSampleGraphics(target);
-    StartUpDisplay(screen_);
-    SetInputDevice(&device_);
-    RegisterGameKeys();
-    ResetGameHeader();
+  PausedBattle() : folder_("orv-bench-input", SceneCells()) {
     AllocCharaTable();
     ResetTaskScheduler();
     ResetBattleState();
@@ -117,18 +85,12 @@ class PausedBattle {
     DestroyUnitSprites();
     ResetBattleState();
     FreeCharaTable();
-    ClearKeys();
-    ClearInputDevice();
-    ShutDownDisplay();
     g_World = WorldRecord{};
-    std::error_code ec;
-    std::filesystem::current_path(previous_, ec);
-    std::filesystem::remove_all(folder_, ec);
   }
   PausedBattle(const PausedBattle&) = delete;
   PausedBattle& operator=(const PausedBattle&) = delete;
 
-  Screen& screen() { return screen_; }
+  Screen& screen() { return folder_.screen(); }
 
  private:
   void StageField() {
@@ -172,9 +134,7 @@ class PausedBattle {
     for (int i = 0; i < 4; ++i) RunTasks();
   }
 
-  std::filesystem::path folder_, previous_;
-  Screen screen_;
-  InputDevice device_;
+  screen_bench::ScreenFolder folder_;
   UnitRecord records_[10]{};
   UnitRecord speaker_{};
 };

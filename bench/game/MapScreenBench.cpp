@@ -7,22 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "SampleData.h"
+#include "ScreenBenchKit.h"
 #include "camp/map/MapScreen.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/Display.h"
-#include "engine/display/Screen.h"
-#include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/RowDrawers.h"
@@ -34,23 +27,10 @@
 
 namespace {
 
-constexpr std::size_t FrameBytes = 1024 * 768 * 2;
-constexpr double FrameNanoseconds = 1e9 / 60;
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
-void CopyThreeFrames(std::vector<std::uint8_t>& a, std::vector<std::uint8_t>& b) {
-  std::memcpy(b.data(), a.data(), FrameBytes);
-  benchmark::ClobberMemory();
-  std::memcpy(a.data(), b.data(), FrameBytes);
-  benchmark::ClobberMemory();
-  std::memcpy(b.data(), a.data(), FrameBytes);
-  benchmark::ClobberMemory();
-}
+using screen_bench::CopyThreeFrames;
+using screen_bench::FrameBytes;
+using screen_bench::FrameNanoseconds;
+using screen_bench::Now;
 
 std::vector<int> MapCells() {
   std::vector<int> cells;
@@ -105,35 +85,15 @@ void StageWorld() {
 
 class MapScreenStage {
  public:
-  MapScreenStage() {
-    previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() / ("orv-bench-map-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-    SampleTarget target;
-    target.deluxe = true;
-    target.out = folder_.string();
-    target.sourceDir = std::string(ORV_SOURCE_DIR) + "/tools/sample-data";
-    target.onlyCells = MapCells();
-    WriteSampleGraphics(target);
-    StartUpDisplay(screen_);
-    SetInputDevice(&device_);
-    RegisterGameKeys();
-    ResetGameHeader();
+  MapScreenStage() : folder_("orv-bench-map", MapCells()) {
     g_GameHeader.options.controlMode = 1;  // keyboard: the first place is selected at once
     ResetTaskScheduler();
     StageWorld();
   }
   ~MapScreenStage() {
     Close();
-    ClearKeys();
-    ClearInputDevice();
-    ShutDownDisplay();
     g_World = WorldRecord{};
     g_ScenarioHeader = ScenarioHeader{};
-    std::error_code ec;
-    std::filesystem::current_path(previous_, ec);
-    std::filesystem::remove_all(folder_, ec);
   }
   MapScreenStage(const MapScreenStage&) = delete;
   MapScreenStage& operator=(const MapScreenStage&) = delete;
@@ -158,9 +118,7 @@ class MapScreenStage {
   }
 
  private:
-  std::filesystem::path folder_, previous_;
-  Screen screen_;
-  InputDevice device_;
+  screen_bench::ScreenFolder folder_;
   ScreenTaskBlock block_{};
 };
 

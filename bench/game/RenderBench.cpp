@@ -3,7 +3,8 @@
 // animate, 20 texts and 10 polygons.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
+#include "ScreenBenchKit.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -91,36 +92,23 @@ struct BusyScene {
   }
 };
 
-constexpr std::size_t kFrameBytes = 1024 * 768 * 2;
-
-void CopyThreeFrames(std::vector<std::uint8_t>& a, std::vector<std::uint8_t>& b) {
-  std::memcpy(b.data(), a.data(), kFrameBytes);
-  benchmark::ClobberMemory();
-  std::memcpy(a.data(), b.data(), kFrameBytes);
-  benchmark::ClobberMemory();
-  std::memcpy(b.data(), a.data(), kFrameBytes);
-  benchmark::ClobberMemory();
-}
+using screen_bench::CopyThreeFrames;
+using screen_bench::FrameBytes;
+using screen_bench::Now;
 
 void BM_RenderPresentBusyFrame(benchmark::State& state) {
   BusyScene scene;
-  std::vector<std::uint8_t> a(kFrameBytes, 1), b(kFrameBytes, 2);
-  // <chrono> cannot be built with the game's execution character set.
-  auto now = [] {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-  };
+  std::vector<std::uint8_t> a(FrameBytes, 1), b(FrameBytes, 2);
   double frameTime = 0, copyTime = 0;
   for (auto _ : state) {
-    const double t0 = now();
+    const double t0 = Now();
     RenderScene(scene.screen);
     PresentScene(scene.screen);
     benchmark::ClobberMemory();
-    const double t1 = now();
+    const double t1 = Now();
     state.PauseTiming();
     CopyThreeFrames(a, b);
-    copyTime += now() - t1;
+    copyTime += Now() - t1;
     state.ResumeTiming();
     frameTime += t1 - t0;
   }
@@ -130,7 +118,7 @@ void BM_RenderPresentBusyFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderPresentBusyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_CopyFrameThreeTimes(benchmark::State& state) {
-  std::vector<std::uint8_t> a(kFrameBytes, 1), b(kFrameBytes, 2);
+  std::vector<std::uint8_t> a(FrameBytes, 1), b(FrameBytes, 2);
   for (auto _ : state) CopyThreeFrames(a, b);
 }
 BENCHMARK(BM_CopyFrameThreeTimes)->Unit(benchmark::kMicrosecond);
