@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
+
 #include "support/RunProgram.h"
+#include "support/StateDump.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -109,6 +114,129 @@ TEST_P(DungeonCellsRun, ListsTheSpecialCellsOfAFloorWhereTheGridShowsThem) {
   EXPECT_NE(none.output.find("dungeon 99 has no floor 0"), std::string::npos) << none.output;
   missing.back() = "0,99";
   EXPECT_EQ(RunBuiltProgram("orv-scenario", missing).exitCode, 1);
+}
+
+struct ListedCell {
+  int x = 0, y = 0, type = 0;
+  std::string kind;
+};
+
+// The listed cells of floor f of dungeon n of the sample scenario 1,2,3,4,5
+// at difficulty 1, and the floor's grid.
+void ListCells(const fs::path& game, const char* edition, int n, int f, std::vector<ListedCell>& cells,
+               std::vector<std::string>& grid) {
+  const std::string nf = std::to_string(n) + "," + std::to_string(f);
+  const ProgramResult r = RunBuiltProgram("orv-scenario", {"--edition", edition, "--game", game.string(), "--code",
+                                                           "1,2,3,4,5", "--difficulty", "1", "--cells", nf});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::size_t at = r.output.find("[cells dungeon ");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream lines(r.output.substr(r.output.find('\n', at) + 1));
+  ListedCell c;
+  while (lines >> c.x >> c.y >> c.kind >> c.type) cells.push_back(c);
+  grid = FloorGrid(r.output, n, f);
+}
+
+// A floor cell beside (x, y) from which one step reaches it, and the key of
+// that step (K south, U west, O east, 8 north).
+bool CellBeside(const std::vector<std::string>& grid, int x, int y, int& bx, int& by, int& key) {
+  const struct {
+    int dx, dy, key;
+  } sides[] = {{-1, 0, 'O'}, {0, -1, 'K'}, {1, 0, 'U'}, {0, 1, '8'}};
+  for (const auto& s : sides) {
+    bx = x + s.dx;
+    by = y + s.dy;
+    if (by >= 0 && by < static_cast<int>(grid.size()) && bx >= 0 && bx < static_cast<int>(grid[by].size()) &&
+        grid[by][bx] == '.') {
+      key = s.key;
+      return true;
+    }
+  }
+  return false;
+}
+
+int HeldKeys(const std::string& dump) {
+  const std::string line = LineOf(dump, "53 locks");
+  const std::size_t at = line.find("keys, ");
+  return at == std::string::npos ? -1 : std::stoi(line.substr(at + 6));
+}
+
+// The party is put beside a chest and beside a pit found through the cell
+// listing (the deluxe edition on the third floor of dungeon 0, the standard
+// edition on the first floor of dungeon 1) and steps onto each: the chest's
+// contents reach the party (its key into the keys held, or its gold), the
+// pit drops the party onto the floor below.
+TEST_P(DungeonCellsRun, StepsOntoAListedChestAndIntoAListedPit) {
+  const bool deluxe = std::string(GetParam()) == "deluxe";
+  const int n = deluxe ? 0 : 1, f = deluxe ? 2 : 0;
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  std::vector<ListedCell> cells;
+  std::vector<std::string> grid;
+  ListCells(game, GetParam(), n, f, cells, grid);
+  ASSERT_FALSE(grid.empty());
+  // An exit chest (never monsters) and a pit.
+  const ListedCell* chest = nullptr;
+  const ListedCell* pit = nullptr;
+  for (const ListedCell& c : cells) {
+    if (c.kind == "chest" && c.type == 80 && chest == nullptr) chest = &c;
+    if (c.kind == "pit" && pit == nullptr) pit = &c;
+  }
+  ASSERT_NE(chest, nullptr);
+  ASSERT_NE(pit, nullptr);
+
+  constexpr int kEnter = 13, kShotFrame = 250, kEnd = 600;
+  for (const bool toChest : {true, false}) {
+    const ListedCell& target = toChest ? *chest : *pit;
+    int bx = 0, by = 0, key = 0;
+    ASSERT_TRUE(CellBeside(grid, target.x, target.y, bx, by, key)) << target.x << "," << target.y;
+    const fs::path before = folder.Path() / "before.txt", after = folder.Path() / "after.txt";
+    const std::string text = "100 test warp dungeon " + std::to_string(n) + " " + std::to_string(f) + " " +
+                             std::to_string(bx) + " " + std::to_string(by) + "\n130 test dump " + before.string() +
+                             "\n140 key tap " + std::to_string(key) + "\n300 key tap " + std::to_string(kEnter) +
+                             "\n360 key tap " + std::to_string(kEnter) + "\n420 key tap " + std::to_string(kEnter) +
+                             "\n" + std::to_string(kEnd) + " test dump " + after.string() + "\n";
+    const fs::path script = folder.Path() / "step.txt";
+    std::ofstream(script) << text;
+    const fs::path shot = folder.Path() / "moment.png";
+    const ProgramResult r = RunBuiltProgram(
+        "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(kEnd + 20),
+                    "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
+                    std::to_string(kShotFrame) + ":" + shot.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string start = ReadAll(before), end = ReadAll(after);
+    const std::string at = "dungeon " + std::to_string(n) + " floor ";
+    ASSERT_NE(LineOf(start, "scene 7000, location 7000").find(at + std::to_string(f) + " at " + std::to_string(bx) +
+                                                              "," + std::to_string(by)),
+              std::string::npos)
+        << LineOf(start, "scene ");
+    const std::string place = LineOf(end, "scene 7000, location 7000");
+    if (toChest) {
+      EXPECT_NE(place.find(at + std::to_string(f) + " at " + std::to_string(target.x) + "," +
+                           std::to_string(target.y)),
+                std::string::npos)
+          << place;
+      const int goldBefore = std::stoi(LineOf(start, "gold ").substr(5));
+      const int goldAfter = std::stoi(LineOf(end, "gold ").substr(5));
+      if (deluxe) {
+        // The floor's treasure is a key: it is held, and the gold stays.
+        EXPECT_EQ(HeldKeys(end), HeldKeys(start) + 1);
+        EXPECT_EQ(goldAfter, goldBefore);
+      } else {
+        // No treasure list on this floor: the chest holds gold.
+        EXPECT_GT(goldAfter, goldBefore);
+        EXPECT_EQ(HeldKeys(end), HeldKeys(start));
+      }
+    } else {
+      EXPECT_NE(place.find(at + std::to_string(f + 1) + " at "), std::string::npos) << place;
+    }
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
+    ExpectGolden("tests/programs/golden", std::string(GetParam()) + (toChest ? "-chest-opened" : "-pit-fall"), rgb);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DungeonCellsRun, ::testing::Values("deluxe", "standard"));
