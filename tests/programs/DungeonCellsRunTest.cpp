@@ -31,7 +31,8 @@ std::vector<std::string> FloorGrid(const std::string& dump, int n, int f) {
   std::vector<std::string> rows;
   while (std::getline(in, line)) {
     if (line.rfind("dungeon ", 0) == 0) inDungeon = line.rfind("dungeon " + std::to_string(n) + " id ", 0) == 0;
-    else if (line.rfind("  floor ", 0) == 0) inFloor = inDungeon && line.rfind("  floor " + std::to_string(f) + " ", 0) == 0;
+    else if (line.rfind("  floor ", 0) == 0)
+      inFloor = inDungeon && line.rfind("  floor " + std::to_string(f) + " ", 0) == 0;
     else if (line.rfind("    ", 0) == 0 && inFloor) rows.push_back(line.substr(4));
     else if (line.rfind("[", 0) == 0) inDungeon = inFloor = false;
   }
@@ -155,10 +156,17 @@ bool CellBeside(const std::vector<std::string>& grid, int x, int y, int& bx, int
   return false;
 }
 
+// The keys the party holds, from the dump's "N locks, N keys, N held" line.
 int HeldKeys(const std::string& dump) {
-  const std::string line = LineOf(dump, "53 locks");
-  const std::size_t at = line.find("keys, ");
-  return at == std::string::npos ? -1 : std::stoi(line.substr(at + 6));
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find(" keys, ");
+    if (line.find(" locks, ") != std::string::npos && at != std::string::npos &&
+        line.find(" held") != std::string::npos)
+      return std::stoi(line.substr(at + 7));
+  }
+  return -1;
 }
 
 // The party is put beside a chest and beside a pit found through the cell
@@ -222,6 +230,7 @@ TEST_P(DungeonCellsRun, StepsOntoAListedChestAndIntoAListedPit) {
       const int goldAfter = std::stoi(LineOf(end, "gold ").substr(5));
       if (deluxe) {
         // The floor's treasure is a key: it is held, and the gold stays.
+        ASSERT_GE(HeldKeys(start), 0);
         EXPECT_EQ(HeldKeys(end), HeldKeys(start) + 1);
         EXPECT_EQ(goldAfter, goldBefore);
       } else {
