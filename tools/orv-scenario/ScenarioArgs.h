@@ -18,12 +18,14 @@ struct ScenarioArgs {
   int loadSlot = -1;  // loads this slot instead of making a scenario
   bool ending = false;  // also print the ending, composed after everything else
   bool allowMissing = false;  // dump even when data tables are missing
+  int cellsDungeon = -1;  // --cells D,F: list the special cells of floor F of dungeon D
+  int cellsFloor = -1;
 };
 
 inline int ScenarioUsage() {
   std::fprintf(stderr,
                "usage: orv-scenario --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
-               "[--maps DIR] [--options N] [--hero NAME] [--save-slot N] [--ending] [--allow-missing]\n"
+               "[--maps DIR] [--options N] [--hero NAME] [--save-slot N] [--cells D,F] [--ending] [--allow-missing]\n"
                "       orv-scenario --edition deluxe|standard --game DIR --load-slot N [--maps DIR] [--ending] "
                "[--allow-missing]\n");
   return 2;
@@ -52,7 +54,7 @@ inline int ParseSlotNumber(const std::string& text) {
 
 // 0 when the arguments are good; otherwise the exit code after a message.
 inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
-  std::string code, difficulty, options = "0", saveSlot, loadSlot;
+  std::string code, difficulty, options = "0", saveSlot, loadSlot, cells;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--ending") {
@@ -74,8 +76,23 @@ inline int ParseScenarioArgs(int argc, char** argv, ScenarioArgs& args) {
     else if (a == "--options") options = v;
     else if (a == "--save-slot") saveSlot = v;
     else if (a == "--load-slot") loadSlot = v;
+    else if (a == "--cells") cells = v;
     else return ScenarioUsage();
     ++i;
+  }
+  if (!cells.empty()) {
+    const std::size_t comma = cells.find(',');
+    const std::string d = cells.substr(0, comma);
+    const std::string f = comma == std::string::npos ? "" : cells.substr(comma + 1);
+    const auto number = [](const std::string& t) {
+      return !t.empty() && t.size() <= 3 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!number(d) || !number(f)) {
+      std::fprintf(stderr, "orv-scenario: --cells takes a dungeon and a floor as D,F, not \"%s\"\n", cells.c_str());
+      return 2;
+    }
+    args.cellsDungeon = std::atoi(d.c_str());
+    args.cellsFloor = std::atoi(f.c_str());
   }
   if (!saveSlot.empty() && (args.saveSlot = ParseSlotNumber(saveSlot)) < 0) {
     std::fprintf(stderr, "orv-scenario: the slot must be 0-7 or 50-57, not \"%s\"\n", saveSlot.c_str());

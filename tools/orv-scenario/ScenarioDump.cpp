@@ -128,6 +128,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (args.cellsDungeon >= 0 && !DungeonFloorExists(args.cellsDungeon, args.cellsFloor)) {
+    std::fprintf(stderr, "orv-scenario: dungeon %d has no floor %d\n", args.cellsDungeon, args.cellsFloor);
+    return 1;
+  }
   std::printf("orv-scenario %s, difficulty %d, tables %s\n", mine.c_str(), difficulty,
               tables && !TableFilesNotRead().Any() ? "read" : "incomplete");
   PrintHeader();
@@ -141,6 +145,7 @@ int main(int argc, char** argv) {
   PrintTrip();
   PrintWorlds();
   PrintDungeons();
+  if (args.cellsDungeon >= 0) PrintFloorCells(args.cellsDungeon, args.cellsFloor);
   PrintTowns();
   PrintKeys();
   PrintItems();

@@ -147,6 +147,42 @@ void PrintDungeons() {
   }
 }
 
+namespace {
+
+// The kind word of a cell the listing names; nullptr for the others.
+const char* SpecialCellKind(int t) {
+  if ((t >= CellChestDoor && t <= CellChestDoor + 1) || (t >= CellChestExit && t <= CellChestExit + 1) ||
+      (t >= CellChest96 && t <= CellChest96 + 1))
+    return "chest";
+  if (t == CellPitHidden || t == CellPitFound) return "pit";
+  if (t >= CellTrapHidden && t <= CellTrapFound + 4) return "trap";
+  if (t == CellWarp) return "warp";
+  if (t == CellTeleHidden || t == CellTeleFound) return "teleporter";
+  if (t == CellStairsBack || t == CellStairsOnward || t == CellStairsBoth) return "stairs";
+  return nullptr;
+}
+
+}  // namespace
+
+bool DungeonFloorExists(int n, int f) {
+  const ScenarioHeader& s = g_ScenarioHeader;
+  return n >= 0 && n < s.dungeonCount && f >= 0 &&
+         f < static_cast<int>(s.dungeons[static_cast<std::size_t>(n)].floors.size());
+}
+
+bool PrintFloorCells(int n, int f) {
+  if (!DungeonFloorExists(n, f)) return false;
+  const DungeonRecord& d = g_ScenarioHeader.dungeons[static_cast<std::size_t>(n)];
+  const FloorRecordImage& h = d.floors[static_cast<std::size_t>(f)].head;
+  std::printf("[cells dungeon %d floor %d]\n", n, f);
+  for (int y = 0; y < h.height; ++y)
+    for (int x = 0; x < h.width; ++x) {
+      const int t = CellTypeAt(n, f, x, y);
+      if (const char* kind = SpecialCellKind(t)) std::printf("%d %d %s %d\n", x, y, kind, t);
+    }
+  return true;
+}
+
 void PrintTowns() {
   const ScenarioHeader& s = g_ScenarioHeader;
   std::printf("[towns]\n");

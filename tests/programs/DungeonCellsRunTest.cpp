@@ -1,0 +1,253 @@
+// orv-scenario --cells D,F: the chests, pits, traps, warps and stairs of one
+// dungeon floor as "x y kind type" lines, checked against the floor's text
+// grid in the same dump, and the refusals of a bad or missing floor.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
+
+#include "support/RunProgram.h"
+#include "support/StateDump.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DungeonCellsRun : public ::testing::TestWithParam<const char*> {};
+
+// The grid rows of floor f of dungeon n in the dump.
+std::vector<std::string> FloorGrid(const std::string& dump, int n, int f) {
+  std::istringstream in(dump);
+  std::string line;
+  bool inDungeon = false, inFloor = false;
+  std::vector<std::string> rows;
+  while (std::getline(in, line)) {
+    if (line.rfind("dungeon ", 0) == 0) inDungeon = line.rfind("dungeon " + std::to_string(n) + " id ", 0) == 0;
+    else if (line.rfind("  floor ", 0) == 0)
+      inFloor = inDungeon && line.rfind("  floor " + std::to_string(f) + " ", 0) == 0;
+    else if (line.rfind("    ", 0) == 0 && inFloor) rows.push_back(line.substr(4));
+    else if (line.rfind("[", 0) == 0) inDungeon = inFloor = false;
+  }
+  return rows;
+}
+
+TEST_P(DungeonCellsRun, ListsTheSpecialCellsOfAFloorWhereTheGridShowsThem) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  const std::vector<std::string> base = {"--edition", GetParam(), "--game", game.string(), "--code", "1,2,3,4,5",
+                                         "--difficulty", "1"};
+  const ProgramResult plain = RunBuiltProgram("orv-scenario", base);
+  ASSERT_EQ(plain.exitCode, 0);
+  int chests = 0, pits = 0, stairs = 0;
+  for (const auto& [n, f] : std::vector<std::pair<int, int>>{{0, 0}, {0, 2}, {1, 0}, {1, 1}}) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), {"--cells", std::to_string(n) + "," + std::to_string(f)});
+    const ProgramResult r = RunBuiltProgram("orv-scenario", args);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string head = "[cells dungeon " + std::to_string(n) + " floor " + std::to_string(f) + "]\n";
+    const std::size_t at = r.output.find(head);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    // The listing is only added: without it the dump is the plain one.
+    const std::size_t end = r.output.find("[towns]", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(r.output.substr(0, at) + r.output.substr(end), plain.output);
+    const std::vector<std::string> grid = FloorGrid(r.output, n, f);
+    ASSERT_FALSE(grid.empty()) << n << "/" << f;
+    std::istringstream lines(r.output.substr(at + head.size(), end - at - head.size()));
+    int x = 0, y = 0, type = 0;
+    std::string kind;
+    while (lines >> x >> y >> kind >> type) {
+      ASSERT_LT(y, static_cast<int>(grid.size()));
+      ASSERT_LT(x, static_cast<int>(grid[y].size()));
+      const char glyph = grid[y][x];
+      const std::string where = std::to_string(n) + "/" + std::to_string(f) + " " + std::to_string(x) + "," +
+                                std::to_string(y) + " " + kind;
+      if (kind == "chest") {
+        EXPECT_NE(std::string("c$C").find(glyph), std::string::npos) << where;
+        ++chests;
+      } else if (kind == "pit") {
+        EXPECT_EQ(glyph, 'o') << where;
+        ++pits;
+      } else if (kind == "trap") {
+        EXPECT_EQ(glyph, '^') << where;
+      } else if (kind == "warp" || kind == "teleporter") {
+        EXPECT_NE(std::string("WT").find(glyph), std::string::npos) << where;
+      } else if (kind == "stairs") {
+        EXPECT_NE(std::string("<>X").find(glyph), std::string::npos) << where;
+        ++stairs;
+      } else {
+        ADD_FAILURE() << "unknown kind " << where;
+      }
+    }
+    EXPECT_TRUE(lines.eof()) << "a line that is not x y kind type after " << x << "," << y;
+    // Every chest, pit and stairs glyph of the grid is listed.
+    int listed = 0;
+    for (const std::string& row : grid)
+      for (const char c : row) listed += std::string("c$Co<>X").find(c) != std::string::npos;
+    std::istringstream again(r.output.substr(at + head.size(), end - at - head.size()));
+    int named = 0;
+    while (again >> x >> y >> kind >> type) named += kind == "chest" || kind == "pit" || kind == "stairs";
+    EXPECT_EQ(named, listed) << n << "/" << f;
+  }
+  EXPECT_GT(chests, 0);
+  EXPECT_GT(pits, 0);
+  EXPECT_GT(stairs, 0);
+
+  for (const char* bad : {"1x", "1", ",2", "1,2,3", "-1,0"}) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), {"--cells", bad});
+    EXPECT_EQ(RunBuiltProgram("orv-scenario", args).exitCode, 2) << bad;
+  }
+  std::vector<std::string> missing = base;
+  missing.insert(missing.end(), {"--cells", "99,0"});
+  const ProgramResult none = RunBuiltProgram("orv-scenario", missing);
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.output.find("dungeon 99 has no floor 0"), std::string::npos) << none.output;
+  missing.back() = "0,99";
+  EXPECT_EQ(RunBuiltProgram("orv-scenario", missing).exitCode, 1);
+}
+
+struct ListedCell {
+  int x = 0, y = 0, type = 0;
+  std::string kind;
+};
+
+// The listed cells of floor f of dungeon n of the sample scenario 1,2,3,4,5
+// at difficulty 1, and the floor's grid.
+void ListCells(const fs::path& game, const char* edition, int n, int f, std::vector<ListedCell>& cells,
+               std::vector<std::string>& grid) {
+  const std::string nf = std::to_string(n) + "," + std::to_string(f);
+  const ProgramResult r = RunBuiltProgram("orv-scenario", {"--edition", edition, "--game", game.string(), "--code",
+                                                           "1,2,3,4,5", "--difficulty", "1", "--cells", nf});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::size_t at = r.output.find("[cells dungeon ");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream lines(r.output.substr(r.output.find('\n', at) + 1));
+  ListedCell c;
+  while (lines >> c.x >> c.y >> c.kind >> c.type) cells.push_back(c);
+  grid = FloorGrid(r.output, n, f);
+}
+
+// A floor cell beside (x, y) from which one step reaches it, and the key of
+// that step (K south, U west, O east, 8 north).
+bool CellBeside(const std::vector<std::string>& grid, int x, int y, int& bx, int& by, int& key) {
+  const struct {
+    int dx, dy, key;
+  } sides[] = {{-1, 0, 'O'}, {0, -1, 'K'}, {1, 0, 'U'}, {0, 1, '8'}};
+  for (const auto& s : sides) {
+    bx = x + s.dx;
+    by = y + s.dy;
+    if (by >= 0 && by < static_cast<int>(grid.size()) && bx >= 0 && bx < static_cast<int>(grid[by].size()) &&
+        grid[by][bx] == '.') {
+      key = s.key;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The keys the party holds, from the dump's "N locks, N keys, N held" line.
+int HeldKeys(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find(" keys, ");
+    if (line.find(" locks, ") != std::string::npos && at != std::string::npos &&
+        line.find(" held") != std::string::npos)
+      return std::stoi(line.substr(at + 7));
+  }
+  return -1;
+}
+
+// The party is put beside a chest and beside a pit found through the cell
+// listing (the deluxe edition on the third floor of dungeon 0, the standard
+// edition on the first floor of dungeon 1) and steps onto each: the chest's
+// contents reach the party (its key into the keys held, or its gold), the
+// pit drops the party onto the floor below.
+TEST_P(DungeonCellsRun, StepsOntoAListedChestAndIntoAListedPit) {
+  const bool deluxe = std::string(GetParam()) == "deluxe";
+  const int n = deluxe ? 0 : 1, f = deluxe ? 2 : 0;
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  std::vector<ListedCell> cells;
+  std::vector<std::string> grid;
+  ListCells(game, GetParam(), n, f, cells, grid);
+  ASSERT_FALSE(grid.empty());
+  // An exit chest (never monsters) and a pit.
+  const ListedCell* chest = nullptr;
+  const ListedCell* pit = nullptr;
+  for (const ListedCell& c : cells) {
+    if (c.kind == "chest" && c.type == 80 && chest == nullptr) chest = &c;
+    if (c.kind == "pit" && pit == nullptr) pit = &c;
+  }
+  ASSERT_NE(chest, nullptr);
+  ASSERT_NE(pit, nullptr);
+
+  constexpr int kEnter = 13, kShotFrame = 250, kEnd = 600;
+  for (const bool toChest : {true, false}) {
+    const ListedCell& target = toChest ? *chest : *pit;
+    int bx = 0, by = 0, key = 0;
+    ASSERT_TRUE(CellBeside(grid, target.x, target.y, bx, by, key)) << target.x << "," << target.y;
+    const fs::path before = folder.Path() / "before.txt", after = folder.Path() / "after.txt";
+    const std::string text = "100 test warp dungeon " + std::to_string(n) + " " + std::to_string(f) + " " +
+                             std::to_string(bx) + " " + std::to_string(by) + "\n130 test dump " + before.string() +
+                             "\n140 key tap " + std::to_string(key) + "\n300 key tap " + std::to_string(kEnter) +
+                             "\n360 key tap " + std::to_string(kEnter) + "\n420 key tap " + std::to_string(kEnter) +
+                             "\n" + std::to_string(kEnd) + " test dump " + after.string() + "\n";
+    const fs::path script = folder.Path() / "step.txt";
+    std::ofstream(script) << text;
+    const fs::path shot = folder.Path() / "moment.png";
+    const ProgramResult r = RunBuiltProgram(
+        "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(kEnd + 20),
+                    "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
+                    std::to_string(kShotFrame) + ":" + shot.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string start = ReadAll(before), end = ReadAll(after);
+    const std::string at = "dungeon " + std::to_string(n) + " floor ";
+    ASSERT_NE(LineOf(start, "scene 7000, location 7000").find(at + std::to_string(f) + " at " + std::to_string(bx) +
+                                                              "," + std::to_string(by)),
+              std::string::npos)
+        << LineOf(start, "scene ");
+    const std::string place = LineOf(end, "scene 7000, location 7000");
+    if (toChest) {
+      EXPECT_NE(place.find(at + std::to_string(f) + " at " + std::to_string(target.x) + "," +
+                           std::to_string(target.y)),
+                std::string::npos)
+          << place;
+      const int goldBefore = std::stoi(LineOf(start, "gold ").substr(5));
+      const int goldAfter = std::stoi(LineOf(end, "gold ").substr(5));
+      if (deluxe) {
+        // The floor's treasure is a key: it is held, and the gold stays.
+        ASSERT_GE(HeldKeys(start), 0);
+        EXPECT_EQ(HeldKeys(end), HeldKeys(start) + 1);
+        EXPECT_EQ(goldAfter, goldBefore);
+      } else {
+        // No treasure list on this floor: the chest holds gold.
+        EXPECT_GT(goldAfter, goldBefore);
+        EXPECT_EQ(HeldKeys(end), HeldKeys(start));
+      }
+    } else {
+      EXPECT_NE(place.find(at + std::to_string(f + 1) + " at "), std::string::npos) << place;
+    }
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
+    ExpectGolden("tests/programs/golden", std::string(GetParam()) + (toChest ? "-chest-opened" : "-pit-fall"), rgb);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, DungeonCellsRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
