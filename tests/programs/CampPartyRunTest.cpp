@@ -2,7 +2,8 @@
 // companions brought in by "test join" and an item by "test item": the
 // tactics screen moves a companion on the formation grid, sets another to
 // guard the hero and reorders the party; the refusals of both commands are
-// said on the standard error.
+// said on the standard error. The warp scroll (item 273) used from the
+// belongings opens the map screen in its warp mode, which moves the party.
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,47 @@ TEST_P(CampPartyRun, CompanionsMovedGuardingAndReordered) {
   int w = 0, h = 0;
   ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
   ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-camp-party-formation", rgb);
+}
+
+TEST_P(CampPartyRun, TheWarpScrollFromTheCampMovesTheParty) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  const fs::path start = folder.Path() / "start.txt", end = folder.Path() / "end.txt";
+  const fs::path shot = folder.Path() / "warp-map.png";
+  Script s;
+  s.Line("test item 273", 1);
+  s.Line("test dump " + start.string(), 79);
+  s.Tap(Pad(9), 40);   // the camp
+  s.Tap(Pad(3), 40);   // 所持品
+  s.Tap(Pad(9), 40);   // back to the kinds
+  s.Tap(Pad(2), 40);   // 巻物
+  s.Tap(Pad(1), 40);   // the scroll
+  s.Tap(Pad(1), 40);   // chosen
+  s.Tap(Pad(2), 40);   // 使う
+  s.Tap(Pad(1), 320);  // the hero reads it; the camp closes on the map screen
+  const int shotFrame = s.frame - 10;
+  s.Tap(Pad(2), 20);   // the next place down the list
+  s.Tap(Pad(0), 100);  // there
+  s.Line("test dump " + end.string(), 10);
+  const fs::path script = folder.Path() / "warp.txt";
+  std::ofstream(script) << s.text;
+  const ProgramResult r = RunBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(s.frame + 10),
+                  "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
+                  std::to_string(shotFrame) + ":" + shot.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string before = ReadAll(start), after = ReadAll(end);
+  EXPECT_NE(LineOf(before, "  bag (1): ").find("#273"), std::string::npos) << LineOf(before, "  bag (");
+  EXPECT_NE(LineOf(before, "scene 6000, location 6000, world 8,55 "), "") << LineOf(before, "scene ");
+  // The second place of the list is the second town: the party stands at
+  // its gate on the world map.
+  EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 25,69 facing 3, town 1 "), "") << LineOf(after, "scene ");
+  std::string rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
+  ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-camp-warp-map", rgb);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, CampPartyRun, ::testing::Values("deluxe", "standard"));
