@@ -144,6 +144,32 @@ TEST_P(CampPartyRun, TheWarpScrollFromTheCampMovesTheParty) {
   ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-camp-warp-map", rgb);
 }
 
+// A full party takes nobody more, full belongings no more items.
+TEST_P(CampPartyRun, JoinAndItemAreRefusedWhenFull) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  const fs::path end = folder.Path() / "end.txt";
+  Script s;
+  for (int c = 1; c <= 5; ++c) s.Line("test join " + std::to_string(c), 1);
+  for (int i = 0; i < 100; ++i) s.Line("test item 1", 0);
+  s.frame += 1;
+  s.Line("test dump " + end.string(), 10);
+  const fs::path script = folder.Path() / "full.txt";
+  std::ofstream(script) << s.text;
+  const ProgramResult r = RunBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(s.frame + 10),
+                  "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", script.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("\"join 5\" ignored: the character is unknown, already in the party, or the party is full"),
+            std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\"item 1\" ignored: the belongings are full"), std::string::npos) << r.output;
+  const std::string after = ReadAll(end);
+  EXPECT_EQ(LineOf(after, "slots "), "slots 0 1 2 3 4");
+  EXPECT_NE(LineOf(after, "  bag (99): "), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, CampPartyRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace
