@@ -6,12 +6,16 @@
 
 #include "engine/display/Display.h"
 #include "engine/program/SceneWords.h"
+#include "field/life/CompanionJoin.h"
 #include "field/main/FieldTestGroup.h"
 #include "field/main/FieldTestWarp.h"
 #include "hooks/UseEffectHooks.h"
 #include "platform/Files.h"
 #include "shell/dump/StateSummary.h"
 #include "edition/Edition.h"
+#include "world/items/ItemContainers.h"
+#include "world/items/ItemInstance.h"
+#include "world/lists/ItemLists.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/state/Calendar.h"
@@ -118,6 +122,26 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "expected: group T with T a template number");
     else if (!PlaceTestGroup(n[0], &why))
       Refuse(line, why);
+  } else if (verb == "join") {
+    // The character joins as an agreed meeting makes it join.
+    std::vector<int> n;
+    if (!ReadNumbers(in, 1, n))
+      Refuse(line, "expected: join C with C a character number");
+    else if (!AddJoiningCharacter(n[0]))
+      Refuse(line, "the character is unknown, already in the party, or the party is full");
+  } else if (verb == "item") {
+    // A new instance of an item row goes into the belongings.
+    std::vector<int> n;
+    const bool read = ReadNumbers(in, 1, n);
+    const int kind = read ? InstanceKindOf(n[0], 0) : ItemKindNone;
+    if (!read)
+      Refuse(line, "expected: item R with R an item row");
+    else if (kind == ItemKindNone)
+      Refuse(line, "no item has that row");
+    else if (g_ItemContainers.partyItems.Count() >= PartyItemCapacity)
+      Refuse(line, "the belongings are full");
+    else
+      AddPartyItem(NewInstanceOf(kind, n[0]));
   } else if (verb == "screen-mode") {
     // The frame loop switches the screen mode at the start of the next frame.
     ScreenModeToggle = 1;
