@@ -225,11 +225,11 @@ TEST(StandardPlayRun, CastleTownFacilityAGroupByKeysAndTheFormation) {
   s.At(end, "test dump " + (out / "end.txt").string());
   const fs::path script = out / "play.txt";
   std::ofstream(script) << s.Text();
-  const fs::path houseShot = out / "house.png", formationShot = out / "formation.png";
+  const fs::path houseShot = out / "house.png", streetShot = out / "street.png", formationShot = out / "formation.png";
   const ProgramResult r = RunBuiltProgram(
       "orv-run", {"--edition", "standard", "--game", game.string(), "--frames", std::to_string(end + 20), "--new-game",
                   "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
-                  "300:" + houseShot.string(), "--shot",
+                  "300:" + houseShot.string(), "--shot", "420:" + streetShot.string(), "--shot",
                   std::to_string(formation) + ":" + formationShot.string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
@@ -242,6 +242,12 @@ TEST(StandardPlayRun, CastleTownFacilityAGroupByKeysAndTheFormation) {
   const std::string gold = LineOf(won, "gold ");
   ASSERT_NE(gold, "");
   EXPECT_GT(std::stoi(gold.substr(5)), 0) << gold;
+  // Out of the house the street is drawn again: the house's menu is gone.
+  std::string houseRgb, streetRgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPngRgb(houseShot.string(), houseRgb, w, h));
+  ASSERT_TRUE(plat::ReadPngRgb(streetShot.string(), streetRgb, w, h));
+  EXPECT_NE(streetRgb, houseRgb);
   // Looking at the formation changes nothing.
   EXPECT_EQ(ReadAll(out / "end.txt"), won);
   for (const auto& [shot, name] : {std::pair{houseShot, "standard-run-magic-house"},
