@@ -12,7 +12,10 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
 #include "support/RunProgram.h"
 #include "support/StateDump.h"
 #include "support/TempFolder.h"
@@ -177,6 +180,83 @@ TEST(StandardPlayRun, TitleNewGameSaveLoadAndQuit) {
   }
   EXPECT_EQ(dumps[1], dumps[0]);
   EXPECT_TRUE(saves[1] == saves[0]);
+}
+
+// The rest of a standard play from a new game: the castle town, its magic
+// house entered and left, a group put beside the party on the world map and
+// beaten by keys, and the camp's formation screen; golden frames of the
+// magic house's menu and of the formation screen after the battle.
+TEST(StandardPlayRun, CastleTownFacilityAGroupByKeysAndTheFormation) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", "standard", "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  const fs::path out = folder.Path();
+  ScriptWriter s;
+  // The castle town, below the magic house's door at (7, 28): in ("8"),
+  // out again ("9").
+  s.At(100, "test warp town 0 7 29");
+  s.At(110, "test dump " + (out / "town.txt").string());
+  s.Tap(130, '8');
+  s.Tap(320, Pad(9));
+  s.At(420, "test dump " + (out / "left.txt").string());
+  // Back on the world map where the game began; a poison slime west of the
+  // party; step onto it; all orders, attack, act, act again until it falls.
+  s.At(500, "test warp world 8 55");
+  s.At(510, "test dump " + (out / "world.txt").string());
+  s.At(515, "test group 1");
+  s.Tap(520, 85);
+  constexpr int kMenuFrame = 798;
+  s.Tap(kMenuFrame + 2, Pad(2));
+  s.Tap(kMenuFrame + 8, Pad(1));
+  s.Tap(kMenuFrame + 14, Pad(1));
+  for (int frame = 1100; frame <= 3500; frame += 300) s.Tap(frame, Pad(1));
+  const int wonFrame = 3700;
+  s.At(wonFrame, "test dump " + (out / "won.txt").string());
+  // The camp ("9"), its formation ("6" then "1"), back out.
+  s.Tap(wonFrame + 20, Pad(9));
+  s.Tap(wonFrame + 60, Pad(6));
+  s.Tap(wonFrame + 100, Pad(1));
+  const int formation = wonFrame + 140;
+  s.Tap(formation + 20, Pad(9));
+  s.Tap(formation + 50, Pad(9));
+  s.Tap(formation + 80, Pad(9));
+  const int end = formation + 140;
+  s.At(end, "test dump " + (out / "end.txt").string());
+  const fs::path script = out / "play.txt";
+  std::ofstream(script) << s.Text();
+  const fs::path houseShot = out / "house.png", streetShot = out / "street.png", formationShot = out / "formation.png";
+  const ProgramResult r = RunBuiltProgram(
+      "orv-run", {"--edition", "standard", "--game", game.string(), "--frames", std::to_string(end + 20), "--new-game",
+                  "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
+                  "300:" + houseShot.string(), "--shot", "420:" + streetShot.string(), "--shot",
+                  std::to_string(formation) + ":" + formationShot.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
+  const std::string town = ReadAll(out / "town.txt"), left = ReadAll(out / "left.txt");
+  EXPECT_NE(LineOf(town, "scene 8000, location 8000,").find("town 0 at 7,29"), std::string::npos) << town;
+  EXPECT_EQ(LineOf(left, "scene "), LineOf(town, "scene ")) << left;
+  EXPECT_NE(LineOf(ReadAll(out / "world.txt"), "scene 6000, location 6000, world 8,55"), "");
+  const std::string won = ReadAll(out / "won.txt");
+  EXPECT_NE(LineOf(won, "scene 6000, location 6000, world 7,55"), "") << LineOf(won, "scene ");
+  const std::string gold = LineOf(won, "gold ");
+  ASSERT_NE(gold, "");
+  EXPECT_GT(std::stoi(gold.substr(5)), 0) << gold;
+  // Out of the house the street is drawn again: the house's menu is gone.
+  std::string houseRgb, streetRgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPngRgb(houseShot.string(), houseRgb, w, h));
+  ASSERT_TRUE(plat::ReadPngRgb(streetShot.string(), streetRgb, w, h));
+  EXPECT_NE(streetRgb, houseRgb);
+  // Looking at the formation changes nothing.
+  EXPECT_EQ(ReadAll(out / "end.txt"), won);
+  for (const auto& [shot, name] : {std::pair{houseShot, "standard-run-magic-house"},
+                                   std::pair{formationShot, "standard-run-formation"}}) {
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h)) << name;
+    ExpectGolden("tests/programs/golden", name, rgb);
+  }
 }
 
 }  // namespace
