@@ -45,6 +45,14 @@ constexpr int kFadeLowest = 50;
 constexpr int kFailureWaitMs = 5000;
 // A scroll moves 0.2 pixel a frame: positions are kept in fifths.
 constexpr int kScrollSteps = 5;
+// While a text scrolls, the picture area between the top band and the middle
+// band is backed in opaque black just in front of the text: a line leaving
+// the band upwards slides under it (and under the movie's picture, drawn in
+// front of the backing) as lines below the band slide under the lower band.
+constexpr int kPictureAreaTop = 112;
+constexpr int kScreenWidth = 1024;
+constexpr int kBackingStyle = 6;  // pen and fill black, opaque
+constexpr std::uint32_t kBackingPriority = kScrollPriority - 1;
 
 int g_musicId = -1;
 // Bumped by RestoreMusicVolume: a fade that sees it change stops.
@@ -90,6 +98,16 @@ void WaitMillis(int ms, int state) {
 // `state`, until it is above the band's bottom by its line count; 1 when
 // it got there.
 int Scroll(OwnedSprite& s, int x, int lines, int state) {
+  OwnedSprite backing;
+  // A polygon's picture reaches past its far corner by its pen's width and
+  // half of it: the backing ends where the middle band begins.
+  constexpr int reach = 3;
+  const plat::Point area[4] = {{0, kPictureAreaTop},
+                               {kScreenWidth - reach, kPictureAreaTop},
+                               {kScreenWidth - reach, EndingRollBandBottom - reach},
+                               {0, EndingRollBandBottom - reach}};
+  SetSpritePolygon(backing.sprite, kBackingStyle, area, 4);
+  SetSpritePriority(backing.sprite, kBackingPriority);
   int fifths = kScrollSteps * EndingRollStartY;
   const int end = EndingRollBandBottom - EndingLineHeight * lines;
   while (EndingState == state) {

@@ -313,6 +313,36 @@ TEST_F(EndingRun, ClearFlagsThatCannotBeWrittenAreTold) {
 }
 #endif
 
+// Lines scroll up from under the lower band and leave the middle band under
+// the picture area: neither band nor the area above the middle band shows
+// any of them, and the bands themselves are left whole.
+TEST_F(EndingRun, ScrollingLinesShowOnlyInTheMiddleBand) {
+  ToolkitDisplay display(EndingCells());
+  ToolkitFrames frames;
+  Start(display);
+  ASSERT_TRUE(Until(frames, display, EndingScrollingText));
+  // 1,603 frames: the text's top has risen 320 pixels, above the middle band,
+  // with lines crossing both of its edges.
+  for (int i = 0; i < 1603; ++i) Frame(frames, display);
+  ASSERT_EQ(EndingState, EndingScrollingText);
+  const std::string rgb = display.RenderRgb();
+  ASSERT_EQ(rgb.size(), 1024u * 768u * 3u);
+  const auto pixel = [&](int x, int y) { return rgb.substr((static_cast<std::size_t>(y) * 1024 + x) * 3, 3); };
+  // The text spans x 320-704; x 900 of each row shows what its band alone draws.
+  const auto rowIsBand = [&](int y) {
+    for (int x = 320; x < 710; ++x)
+      if (pixel(x, y) != pixel(900, y)) return false;
+    return true;
+  };
+  int textInBand = 0;
+  for (int y = 112; y < 448; ++y) EXPECT_TRUE(rowIsBand(y)) << "above the band, row " << y;
+  for (int y = 448; y < 704; ++y) textInBand += rowIsBand(y) ? 0 : 1;
+  for (int y = 704; y < 768; ++y) EXPECT_TRUE(rowIsBand(y)) << "lower band, row " << y;
+  EXPECT_TRUE(rowIsBand(448));  // the middle band's top edge is not covered
+  EXPECT_GT(textInBand, 100);
+  ExpectGolden("tests/shell/ending/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-text-leaving", rgb);
+}
+
 TEST_F(EndingRun, GoldenFramesOfTheStates) {
   const std::string edition = IsDeluxe ? "deluxe" : "standard";
   ToolkitDisplay display(EndingCells());
