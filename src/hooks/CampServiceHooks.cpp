@@ -1,7 +1,5 @@
 #include "hooks/CampServiceHooks.h"
 
-#include "event/story/SageQuests.h"
-
 #include "camp/screen/ScreenTaskBlock.h"
 
 CampServiceAnswers g_CampServiceAnswers;
@@ -32,10 +30,4 @@ int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block) {
   }
 }
 
-
-// The special quest's step is built; an event tied to the letter is not yet.
-void AfterLetterRead(std::int32_t serial) {
-  ++g_CampServiceAnswers.lettersRead;
-  QuestLetterRead(serial);
-}
 

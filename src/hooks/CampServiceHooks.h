@@ -22,7 +22,6 @@ int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block);
 
 struct CampServiceAnswers {
   // Counts of the calls.
-  int lettersRead = 0;
   int standIns = 0;
   // Runs inside each stand-in screen's task before it ends.
   std::function<void(CampStandIn, ScreenTaskBlock*)> onScreen;
@@ -36,8 +35,5 @@ extern CampServiceAnswers g_CampServiceAnswers;
 void QuestItemHook(int partySlot, std::int32_t serial);
 void QuestItemUnequipHook(int partySlot, std::int32_t serial);
 
-// A letter was read (or thrown away): an event or a special quest waiting
-// for it moves on.
-void AfterLetterRead(std::int32_t serial);
-
+// A letter was read: LetterReadHooks (event/runtime/LetterReadHooks.h).
 // The members' reactions to a member joining or leaving: world/state/MemberReactions.h.

@@ -11,7 +11,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "hooks/CampServiceHooks.h"
+#include "event/runtime/LetterReadHooks.h"
 #include "town/letters/AwayLetters.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/common/KeyString.h"
@@ -31,6 +31,7 @@ namespace {
 
 constexpr int InnerList = 0;
 constexpr int InnerReading = 1;
+constexpr int InnerDone = 2;  // an event took the letter: the view ends
 constexpr int LetterRowX = 274;
 constexpr int LetterRowTopY = 122;
 constexpr int LetterTextTopY = 128;
@@ -205,11 +206,17 @@ int ReadLetter() {
   if (GetSentLetterField(serial) == 0) SetSentLetterField(serial, 1);
   MarkLetterRead(serial);
   if (pick == 1) RemoveSentLetter(serial);
-  AfterLetterRead(serial);
+  const int eventTook = LetterReadHooks(serial);
   RemoveLetterEntries(sprites);
   ClearOptionRows();
   CloseMenuWindow();
   WaitFrames(1);
+  if (eventTook) {
+    // The camp closes and waits while the event's page runs.
+    CampEventPending = 1;
+    SubScreenState = 0;
+    return InnerDone;
+  }
   return InnerList;
 }
 

@@ -29,6 +29,10 @@ constexpr int SpeechAble = 1;
 
 int g_itemUser = -1;
 
+// Reading a letter the event waits for: met by a letter page wherever the
+// party is (the letter reaches it anywhere).
+constexpr int TriggerLetterRead = -1;
+
 int BlockLevelAt(int block) {
   const WorldRecord& world = g_World;
   if (block < 0 || static_cast<std::size_t>(block) >= world.blocks.size()) return -1;
@@ -86,6 +90,9 @@ bool PageTakes(int slot, const PageWords& w, int kind, int value, int* member) {
   ResolvePage(slot, w.page, &r);
   const EventSlot& s = SlotAt(slot);
   const int block = w.placeKind == PlaceMovingTown5 || w.placeKind == PlaceMovingTown6 ? s.MovingTownBlock : r.Block;
+  if (kind == TriggerLetterRead) {
+    return w.scene == ActionBirdLetters && PageConditionHolds(head.ConditionKind, head.ConditionValue, member);
+  }
   if (!PagePlaceMatches(w.level, w.placeKind, w.scene, r.Dungeon, block)) return false;
   if (kind == TriggerItemUse) {
     if (head.ConditionKind != CondItemUsed || head.ConditionValue != value) return false;
@@ -185,6 +192,40 @@ int PageConditionHolds(int kind, int v, int* memberSlot) {
   }
 }
 
+namespace {
+
+// The command a slot under way takes for the trigger (none when no page
+// meets it): 1 when the poster must wait, 0 when it goes on.
+int OfferToSlot(int slot, int kind, int value, bool* taken) {
+  *taken = false;
+  EventSlot& s = SlotAt(slot);
+  const EventRecord* record = g_EventSlotRecords[slot];
+  int member = -1;
+  int command = EventCommandNone;
+  int scriptPage = 0;
+  if (s.PrevPageHasSecond != 0 &&
+      PageTakes(slot, {s.PrevPage, s.PrevPageLevel, s.PrevPagePlaceKind, s.PrevPageScene}, kind, value, &member)) {
+    command = EventCommandSecondScript;
+    scriptPage = s.PrevPage;
+  } else if (PageTakes(slot, {s.Page, s.PageLevel, s.PagePlaceKind, s.PageScene}, kind, value, &member)) {
+    command = EventCommandFirstScript;
+    scriptPage = s.Page;
+  }
+  if (command == EventCommandNone) return 0;
+  *taken = true;
+  s.EventCommand = command;
+  s.MemberSlot = member;
+  const bool endOnly = ScriptIsEndOnly(record->Pages[scriptPage - 1].FirstScript) != 0;
+  if (endOnly && kind != TriggerItemUse) {
+    s.CommandHold = 0;
+    return 0;
+  }
+  s.CommandHold = 1;
+  return 1;
+}
+
+}  // namespace
+
 int PostEventTrigger(int kind, int value) {
   for (int slot = EventSlotCount - 1; slot >= 0; --slot) {
     if (!IsEventSlotActive(slot)) continue;
@@ -202,27 +243,31 @@ int PostEventTrigger(int kind, int value) {
       return 0;
     }
 
-    int member = -1;
-    int command = EventCommandNone;
-    int scriptPage = 0;
-    if (s.PrevPageHasSecond != 0 &&
-        PageTakes(slot, {s.PrevPage, s.PrevPageLevel, s.PrevPagePlaceKind, s.PrevPageScene}, kind, value, &member)) {
-      command = EventCommandSecondScript;
-      scriptPage = s.PrevPage;
-    } else if (PageTakes(slot, {s.Page, s.PageLevel, s.PagePlaceKind, s.PageScene}, kind, value, &member)) {
-      command = EventCommandFirstScript;
-      scriptPage = s.Page;
-    }
-    if (command == EventCommandNone) continue;
-    s.EventCommand = command;
-    s.MemberSlot = member;
-    const bool endOnly = ScriptIsEndOnly(record->Pages[scriptPage - 1].FirstScript) != 0;
-    if (endOnly && kind != TriggerItemUse) {
-      s.CommandHold = 0;
-      return 0;
-    }
-    s.CommandHold = 1;
-    return 1;
+    bool taken = false;
+    const int wait = OfferToSlot(slot, kind, value, &taken);
+    if (taken) return wait;
+  }
+  return 0;
+}
+
+void TieLetterToEvent(int slot, std::int32_t serial) {
+  if (slot < 0 || slot >= EventSlotCount || serial < 0 || !IsEventSlotActive(slot)) return;
+  SlotAt(slot).AwaitedLetter = serial + 1;
+}
+
+int PostLetterReadTrigger(std::int32_t serial) {
+  if (serial < 0) return 0;
+  for (int slot = EventSlotCount - 1; slot >= 0; --slot) {
+    if (!IsEventSlotActive(slot)) continue;
+    EventSlot& s = SlotAt(slot);
+    if (s.AwaitedLetter != serial + 1) continue;
+    if (s.State != SlotUnderWay || s.EventCommand != EventCommandNone || g_EventSlotRecords[slot] == nullptr) return 0;
+    bool taken = false;
+    const int wait = OfferToSlot(slot, TriggerLetterRead, 0, &taken);
+    // The letter has done its work once a page took it; until then it may
+    // be read again.
+    if (taken) s.AwaitedLetter = 0;
+    return wait;
   }
   return 0;
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // How the field, the facilities and the camp offer a trigger to the running
 // quests: the give-up test, the page that takes the trigger, and the
 // command posted to its slot.
@@ -54,6 +56,13 @@ enum TriggerValueCode : int {
 // EventCommandsIdle), else 0.
 int PostEventTrigger(int kind, int value);
 int PostItemTrigger(int item, int partySlot);
+// A letter written about the running event of `slot` (a companion's news of
+// its town): the event waits for it to be read.
+void TieLetterToEvent(int slot, std::int32_t serial);
+// The letter was read: the event waiting for it is offered the letter, which
+// its letter page (scene 17) meets wherever the party is, when the page's
+// condition holds. 1 when the poster must wait in EventCommandsIdle.
+int PostLetterReadTrigger(std::int32_t serial);
 // One poster's call each.
 int PostStepTrigger();
 int PostArrivalTrigger();

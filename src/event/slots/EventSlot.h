@@ -118,7 +118,9 @@ struct EventSlot {
   EventLentItem EventItemList[EventItemListCount];
   std::int32_t EventCommand;
   std::int32_t CommandHold;
-  std::int32_t Reserved20961;
+  // The letter the event waits for: its serial + 1, 0 none (a letter
+  // written about the event; reading it offers the letter trigger).
+  std::int32_t AwaitedLetter;
   std::int32_t MemberSlot;
 };
 
@@ -180,7 +182,7 @@ static_assert(offsetof(EventSlot, EventListC) == 20787 - SlotShift(53));
 static_assert(offsetof(EventSlot, EventItemList) == 20803 - SlotShift(53));
 static_assert(offsetof(EventSlot, EventCommand) == 20953 - SlotShift(53));
 static_assert(offsetof(EventSlot, CommandHold) == 20957 - SlotShift(53));
-static_assert(offsetof(EventSlot, Reserved20961) == 20961 - SlotShift(53));
+static_assert(offsetof(EventSlot, AwaitedLetter) == 20961 - SlotShift(53));
 static_assert(offsetof(EventSlot, MemberSlot) == 20965 - SlotShift(53));
 static_assert(sizeof(EventSlot) == EventSlotSize);
 static_assert(sizeof(EventSlot) == (IsDeluxe ? 20969 : 20810));

@@ -238,7 +238,7 @@ void StartEventSlotTasks() {
     EventSlot& s = SlotAt(slot);
     s.EventCommand = EventCommandNone;
     s.CommandHold = 0;
-    s.Reserved20961 = 0;
+    s.AwaitedLetter = 0;
     s.MemberSlot = -1;
     StartTask(EventSlotTask, static_cast<std::uintptr_t>(slot));
   }

@@ -8,6 +8,7 @@
 #include "event/common/script/ScriptParser.h"
 #include "event/script/PageChain.h"
 #include "event/script/ScriptValues.h"
+#include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlot.h"
 #include "shell/GameHeader.h"
 #include "town/frame/TextMarkers.h"
@@ -186,7 +187,10 @@ int QuestLetterCheck() {
   const UnitRecord* unit = GetCharaUnit(id);
   const std::string body = FillMarkers(QuestNewsText(UnitSex(*unit), k),
                                        {{"●", TownNameAt(TownOfLevel(SlotAt(slot).PageLevel))}, {"■", FacilityWord(k)}});
-  return PostLetter(id, body, 1) >= 0 ? 1 : 0;
+  const std::int32_t serial = PostLetter(id, body, 1);
+  if (serial < 0) return 0;
+  TieLetterToEvent(slot, serial);
+  return 1;
 }
 
 // The second part: once a day, a companion fond of the hero may write.

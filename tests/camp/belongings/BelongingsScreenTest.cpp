@@ -11,8 +11,13 @@
 #include "camp/belongings/LettersView.h"
 #include "camp/equip/EquipOps.h"
 #include "edition/Edition.h"
+#include "camp/screen/CampWords.h"
+#include "event/runtime/EventTriggers.h"
+#include "event/slots/EventSetUp.h"
+#include "event/slots/EventSlot.h"
 #include "hooks/CampServiceHooks.h"
 #include "world/letters/Letters.h"
+#include "world/tables/EventTable.h"
 
 namespace {
 
@@ -117,7 +122,6 @@ TEST_F(BelongingsScreenTest, LettersAreMarkedReadAndThrowingTheLastPagesOnlyLett
   EXPECT_EQ(GetSentLetterField(serials[0]), 0);
   d.Pick(9, 536, 410);   // 閉じる
   EXPECT_EQ(GetSentLetterField(serials[0]), 1);
-  EXPECT_EQ(g_CampServiceAnswers.lettersRead, 1);
   // The second page holds the ninth letter alone.
   d.rig().Frame({menutest::KeyDown(menutest::kDownKey)});
   d.rig().Frame({menutest::KeyUp(menutest::kDownKey)});
@@ -154,6 +158,48 @@ TEST(LetterText, LinesBreakEvery40BytesBetweenCharacters) {
   // A field without a terminator is read to its end only.
   char field[4] = {'a', 'b', 'c', 'd'};
   EXPECT_EQ(WrapLetterText(field, sizeof field, 40), "abcd");
+}
+
+// A quest waiting for the letter: once it is read the belongings screen ends
+// so that the camp closes and waits while the quest's page runs.
+TEST_F(BelongingsScreenTest, ReadingTheLetterAQuestWaitsForEndsTheScreen) {
+  ResetLetters();
+  const std::int32_t plain = CreateLetter(0, "Hero", "Mia", "様", "Hello");
+  const std::int32_t awaited = CreateLetter(0, "Hero", "Mia", "様", "Come");
+  QueueSentLetter(plain);
+  QueueSentLetter(awaited);
+  ClearEventSlotTable();
+  EventRecord record{};
+  record.Head.PageCount = 2;
+  record.Pages[0].Head.PlaceKind = PlaceTown;
+  record.Pages[0].Head.SceneKind = ActionBirdLetters;
+  EventSlot& s = SlotAt(0);
+  s.EventIndex = 7;
+  s.State = SlotUnderWay;
+  s.Page = 1;
+  s.PagePlaceKind = PlaceTown;
+  s.PageScene = ActionBirdLetters;
+  s.PageLevel = 1;
+  g_EventSlotRecords[0] = &record;
+  TieLetterToEvent(0, awaited);
+
+  ScreenDriver d(1);
+  Open(d);
+  d.Pick(4, 450, 218);  // 手紙
+  d.Pick(1, 274, 122);  // the plain letter
+  d.Pick(9, 536, 410);  // 閉じる
+  d.Frames(3);
+  EXPECT_EQ(block_.Running, 1);
+  EXPECT_EQ(s.EventCommand, EventCommandNone);
+  d.Pick(2, 274, 154);  // the awaited one
+  d.Pick(9, 536, 410);
+  d.RunWhile(block_, 100);
+  EXPECT_EQ(block_.Running, 0);
+  EXPECT_EQ(CampEventPending, 1);
+  EXPECT_EQ(s.EventCommand, EventCommandFirstScript);
+  EXPECT_EQ(GetSentLetterField(awaited), 1);
+  CampEventPending = 0;
+  ClearEventSlotTable();
 }
 
 }  // namespace

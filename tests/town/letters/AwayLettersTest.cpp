@@ -125,6 +125,8 @@ TEST_F(AwayLettersTest, ANewQuestInHerTownBringsHerLetter) {
   EXPECT_STREQ(GetLetterAddressee(g_LetterLists.nextSerial - 1), "Hero");
   ASSERT_EQ(BeginDeliveries(), 1);
   EXPECT_EQ(GetDeliveryDelay(0), 0);
+  // The quest waits for her letter to be read.
+  EXPECT_EQ(SlotAt(0).AwaitedLetter, g_LetterLists.nextSerial);
   // A quest on the world map, or one with no scene, brings none.
   ResetLetters();
   ResetAwayMailDay();
