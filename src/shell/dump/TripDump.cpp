@@ -8,6 +8,7 @@
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/records/OtherWorldBlock.h"
+#include "world/records/ScenarioHeader.h"
 
 void PrintTrip() {
   std::printf("[trip]\n");
@@ -24,6 +25,16 @@ void PrintTrip() {
   const int slot = g_GameHeader.slotNumber;
   const int checkpoint = IsSummarySlot(slot) ? slot + CheckpointSlotOffset : -1;
   std::printf("checkpoint slot %d present %d\n", checkpoint, checkpoint >= 0 ? SlotExists(checkpoint) : 0);
+  // The goal: the chest at the start of the far dungeon floor's exit corridor.
+  const int d = b.farDungeon, f = b.farDungeonFloor;
+  const auto& dungeons = g_ScenarioHeader.dungeons;
+  if (f != 0 && d >= 0 && static_cast<std::size_t>(d) < dungeons.size() && f > 0 &&
+      static_cast<std::size_t>(f) < dungeons[static_cast<std::size_t>(d)].floors.size()) {
+    const auto& head = dungeons[static_cast<std::size_t>(d)].floors[static_cast<std::size_t>(f)].head;
+    std::printf("goal dungeon %d floor %d at %d,%d\n", d, f, head.exitStartX, head.exitStartY);
+  } else {
+    std::printf("goal none\n");
+  }
 #else
   std::printf("no summoning, no trip\n");
 #endif

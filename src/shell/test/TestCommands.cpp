@@ -7,6 +7,7 @@
 #include "engine/display/Display.h"
 #include "engine/program/SceneWords.h"
 #include "field/life/CompanionJoin.h"
+#include "field/life/MapUnitOps.h"
 #include "field/main/FieldTestGroup.h"
 #include "field/main/FieldTestWarp.h"
 #include "hooks/UseEffectHooks.h"
@@ -129,6 +130,21 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "expected: join C with C a character number");
     else if (!AddJoiningCharacter(n[0]))
       Refuse(line, "the character is unknown, already in the party, or the party is full");
+  } else if (verb == "fall") {
+    // A companion falls and is left where the party stands, as a member lost
+    // in a battle is (in the second world it waits there, away).
+    std::vector<int> n;
+    const bool read = ReadNumbers(in, 1, n);
+    const int slot = read ? FindPartySlot(n[0]) : NoPartySlot;
+    UnitRecord* u = slot != NoPartySlot && slot != 0 ? GetCharaUnit(n[0]) : nullptr;
+    if (!read)
+      Refuse(line, "expected: fall C with C a character number");
+    else if (u == nullptr || n[0] == 0)
+      Refuse(line, "the character is not a companion in the party");
+    else {
+      u->working[ValHp] = 0;
+      LeaveMemberHere(n[0]);
+    }
   } else if (verb == "item") {
     // A new instance of an item row goes into the belongings.
     std::vector<int> n;
