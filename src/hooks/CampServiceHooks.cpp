@@ -29,5 +29,3 @@ int StartStandInScreen(CampStandIn which, ScreenTaskBlock* block) {
     default: return StartScreenTask(StandInBody<CampStandIn::TravelRecord>, block);
   }
 }
-
-

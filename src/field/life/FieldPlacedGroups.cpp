@@ -7,6 +7,7 @@
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
+#include "event/runtime/EventTriggers.h"
 #include "event/screens/LetterView.h"
 #include "field/hud/FieldHud.h"
 #include "field/life/LifeLines.h"
@@ -14,6 +15,7 @@
 #include "field/life/MapUnits.h"
 #include "field/life/StepResult.h"
 #include "field/life/WanderingLists.h"
+#include "field/main/FieldAction.h"
 #include "field/main/FieldAutoSave.h"
 #include "field/main/FieldWait.h"
 #include "field/messages/FieldMessages.h"
@@ -227,7 +229,12 @@ void BirdLetterDelivery(int letter) {
   const bool scene = InTask() && StartBirdLetterScene(&running);
   if (scene) WaitWhile([&] { return running == 0; });
   WaitMessageSpeed(BirdLetterLine, InTask() ? 1 : 0);
-  if (InTask()) ShowReceivedLetter(letter);
+  // A quest waiting for this letter takes it once it is read; the field
+  // waits for the quest's page at its next event step.
+  if (InTask()) {
+    ShowReceivedLetter(letter);
+    if (PostLetterReadTrigger(letter)) EventRunPending = 1;
+  }
   if (scene) {
     running = 0;
     WaitWhile([&] { return running == 0; });

@@ -5,9 +5,13 @@
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "field/life/LifeFixture.h"
+#include "event/runtime/EventTriggers.h"
+#include "event/slots/EventSlot.h"
 #include "field/life/MapUnitOps.h"
+#include "field/main/FieldAction.h"
 #include "ui/menu/MenuTestKit.h"
 #include "world/letters/Letters.h"
+#include "world/tables/EventTable.h"
 
 namespace {
 
@@ -17,6 +21,7 @@ constexpr int kFrameLimit = 3000;
 constexpr int kEnter = 13;
 constexpr int kBirdSlot = 5;
 constexpr int kBirdLandingCell = 136;
+constexpr int kTownPage = 3;  // a quest page in a town
 
 class BirdLetterTest : public LifeScenario {
  protected:
@@ -93,6 +98,33 @@ TEST_F(BirdLetterTest, WithNoFreeTaskTheLetterStillComesAndTheFieldGoesOn) {
   EXPECT_EQ(GetSentLetterField(letter_), 1);
   EXPECT_EQ(CountEncounterGroups(), 0);
   EXPECT_EQ(CurrentScene, LocationKind);
+}
+
+// A quest waiting for the letter the bird brings takes it once it is read:
+// the field runs the quest's page at its next event step.
+TEST_F(BirdLetterTest, AQuestWaitingForTheLetterTakesItWhenTheBirdBringsIt) {
+  ClearEventSlotTable();
+  EventRecord record{};
+  record.Head.PageCount = 2;
+  record.Pages[0].Head.PlaceKind = kTownPage;
+  record.Pages[0].Head.SceneKind = ActionBirdLetters;
+  EventSlot& s = SlotAt(0);
+  s.EventIndex = 7;
+  s.State = SlotUnderWay;
+  s.Page = 1;
+  s.PagePlaceKind = kTownPage;
+  s.PageScene = ActionBirdLetters;
+  s.PageLevel = 1;
+  g_EventSlotRecords[0] = &record;
+  TieLetterToEvent(0, letter_);
+  EventRunPending = 0;
+  const Run run = Deliver(false);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(GetSentLetterField(letter_), 1);
+  EXPECT_EQ(s.EventCommand, EventCommandFirstScript);
+  EXPECT_EQ(EventRunPending, 1);
+  EventRunPending = 0;
+  ClearEventSlotTable();
 }
 
 }  // namespace
