@@ -1,9 +1,9 @@
 #pragma once
-
-#include <cstdint>
 // How the field, the facilities and the camp offer a trigger to the running
 // quests: the give-up test, the page that takes the trigger, and the
 // command posted to its slot.
+
+#include <cstdint>
 
 enum TriggerKindCode : int {
   TriggerStep = 101,        // a step in the main world
