@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,15 @@ inline int Pad(int digit) { return 96 + digit; }
 
 // Scripts are UTF-8 whatever the execution character set.
 inline std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Every file under `root` with its bytes, by its path relative to `root`.
+inline std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  if (!std::filesystem::exists(root)) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files[std::filesystem::relative(entry.path(), root).string()] = ReadAll(entry.path());
+  return files;
+}
 
 // A frame to shoot and the shot's name.
 struct FrameShot {
