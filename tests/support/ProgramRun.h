@@ -79,6 +79,7 @@ class InputScript {
 
 // What orv-run did, and the file of each shot it was asked for.
 struct OrvRun : ProgramResult {
+  std::filesystem::path input;  // the script's file; empty when there was none
   std::vector<std::pair<std::string, std::filesystem::path>> shots;  // name, file; in the script's order
 
   std::filesystem::path Shot(const std::string& name) const {
@@ -100,6 +101,29 @@ inline void ExpectShotMatchesGolden(const std::string& name, const std::filesyst
 // Every shot of a run against the goldens "<prefix><shot name>".
 inline void ExpectShotsMatchGoldens(const OrvRun& run, const std::string& prefix) {
   for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden(prefix + name, file);
+}
+
+// orv-run over a game folder: the edition and the folder, then `args`; the
+// script's text as its input (none when empty) and a --shot for each of its
+// shots, the script and the shots written into `dir`.
+inline OrvRun RunOrv(const std::string& edition, const std::filesystem::path& game, const std::filesystem::path& dir,
+                     const std::vector<std::string>& args, const InputScript& script = InputScript(),
+                     const std::vector<std::string>& env = {}) {
+  std::vector<std::string> all = {"--edition", edition, "--game", game.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  OrvRun run;
+  if (!script.Text().empty()) {
+    run.input = dir / "script.txt";
+    std::ofstream(run.input) << script.Text();
+    all.insert(all.end(), {"--input", run.input.string()});
+  }
+  for (const FrameShot& shot : script.Shots()) {
+    const std::filesystem::path png = dir / (shot.name + ".png");
+    all.insert(all.end(), {"--shot", std::to_string(shot.frame) + ":" + png.string()});
+    run.shots.push_back({shot.name, png});
+  }
+  static_cast<ProgramResult&>(run) = RunBuiltProgram("orv-run", all, env);
+  return run;
 }
 
 // A temporary folder (the working folder while it lives) holding an
@@ -130,27 +154,12 @@ class SampleGame {
   std::string Read(const std::string& name) const { return ReadAll(File(name)); }
   std::filesystem::path SaveFolder() const { return Game() / (Deluxe() ? "save_p" : "save"); }
 
-  // orv-run over the game: the edition and the folder, then `args`; the
-  // script's text as its input (none when empty) and a --shot for each of its
-  // shots, the script and the shots written into a fresh folder per run.
+  // orv-run over the game (RunOrv), the script and the shots written into a
+  // fresh folder per run.
   OrvRun Run(const std::vector<std::string>& args, const InputScript& script = InputScript(),
              const std::vector<std::string>& env = {}) {
     const std::filesystem::path dir = File("orv-run-" + std::to_string(++runs_) + "/script.txt").parent_path();
-    std::vector<std::string> all = {"--edition", edition_, "--game", Game().string()};
-    all.insert(all.end(), args.begin(), args.end());
-    if (!script.Text().empty()) {
-      const std::filesystem::path input = dir / "script.txt";
-      std::ofstream(input) << script.Text();
-      all.insert(all.end(), {"--input", input.string()});
-    }
-    OrvRun run;
-    for (const FrameShot& shot : script.Shots()) {
-      const std::filesystem::path png = dir / (shot.name + ".png");
-      all.insert(all.end(), {"--shot", std::to_string(shot.frame) + ":" + png.string()});
-      run.shots.push_back({shot.name, png});
-    }
-    static_cast<ProgramResult&>(run) = RunBuiltProgram("orv-run", all, env);
-    return run;
+    return RunOrv(edition_, Game(), dir, args, script, env);
   }
 
   // orv-scenario over the game: the edition and the folder, then `args`.
