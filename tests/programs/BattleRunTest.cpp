@@ -49,7 +49,8 @@ TEST_P(BattleRun, BadBattleOptionsAreRefused) {
 }
 
 TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
-  const std::vector<std::string> args = {"--edition", GetParam(), "--game", game.Game().string(), "--code", "3,1,4,1,5",
+  const std::string folder = game.Game().string();
+  const std::vector<std::string> args = {"--edition", GetParam(), "--game", folder, "--code", "3,1,4,1,5",
                                          "--difficulty", "1", "--place", "dungeon", "--kind", "3", "--battles", "30",
                                          "--seed", "77"};
   const ProgramResult a = RunBuiltProgram("orv-battle", args);
@@ -57,8 +58,7 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
   EXPECT_EQ(a.exitCode, 0) << a.output;
   EXPECT_EQ(a.output, b.output);
   EXPECT_NE(a.output.find("summary: 30 battles"), std::string::npos) << a.output;
-  EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", game.Game().string(), "--kind", "7"}).exitCode,
-            2);
+  EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", folder, "--kind", "7"}).exitCode, 2);
 }
 
 // The player's battle: a script of key taps or clicks, one action every six

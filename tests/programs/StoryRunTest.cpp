@@ -52,7 +52,8 @@ TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
   s.Raw(kPrologue);
   s.At(700, game.DumpLine("out/summoned.txt"));
   s.At(701, "test trip 1");
-  s.At(702, "test warp town " + std::to_string(sage.town) + " " + std::to_string(sage.x) + " " + std::to_string(sage.y));
+  s.At(702, "test warp town " + std::to_string(sage.town) + " " + std::to_string(sage.x) + " " +
+                std::to_string(sage.y));
   s.Raw("760 key tap 13\n790 key tap 13\n820 key tap 13\n850 key tap 13\n880 key tap 13\n"
         "920 key tap 49\n960 key tap 13\n990 key tap 13\n1020 key tap 13\n");
   s.At(1100, game.DumpLine("out/away.txt"));
