@@ -4,7 +4,8 @@
 // shoot, and each shot compared with its golden frame under
 // tests/programs/golden (ORV_UPDATE_GOLDEN=1 rewrites them).
 //
-// Header only: the whole-program tests are the only ones that run programs.
+// Header only: every test program links the sources of tests/support, and
+// only the whole-program tests link the golden-frame comparison.
 
 #include <gtest/gtest.h>
 
