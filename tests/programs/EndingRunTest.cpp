@@ -51,35 +51,6 @@ class EndingRun : public SampleGameTest {
   }
 };
 
-// Main menu, "2" scenario making, slot "1", with `import` the earlier game's
-// first slot, "NORMAL", the code typed on the top row, a name through the
-// input method, "メイキング". Ends by frame 440 + shift.
-std::string MakingKeys(bool import) {
-  std::ostringstream s;
-  int f = 10;
-  const auto tap = [&](int vk, int step = 30) {
-    s << f << " key tap " << vk << "\n";
-    f += step;
-  };
-  tap(kEnter);
-  tap(98);  // scenario making
-  tap(97);  // slot 1
-  if (import) {
-    tap(97);  // take companions over: yes
-    tap(97);  // the earlier game's slot 1
-  }
-  tap(98);  // NORMAL
-  tap(97);  // the code is typed
-  for (int digit : {'0', '7', '1', '2', '3', '4', '5', '6', '8', '9'}) tap(digit, 10);
-  tap(kEnter, 40);
-  s << f << Utf8(u8" compose ゆうしゃ\n") << f + 10 << Utf8(u8" text 勇者\n");
-  f += 30;
-  tap(40, 20);  // down to the button
-  tap(kEnter);
-  tap(97);  // メイキング
-  return s.str();
-}
-
 // The ending's timing for scenario 07-12-34-56-89 made at the title and
 // warped onto the final chest at once: the ending starts near frame 4,200
 // and asks whether to save near frame 14,800 in both editions. `answer` is
@@ -104,9 +75,8 @@ std::string EndingKeys(int answer, int answers) {
 TEST_P(EndingRun, AScenarioMadeAtTheTitleIsFinishedAndSaved) {
   const std::string chest = FinalChest();
   ASSERT_NE(chest, "");
-  InputScript s;
   // After the slot's flash, slot "1" is chosen and played.
-  s.Raw(MakingKeys(false));
+  InputScript s = TitleMakingScript();
   s.TapAt(700, 97);
   s.At(1000, "test warp dungeon " + std::to_string(kFinalDungeon) + " 0 " + chest);
   s.At(6000, game.DumpLine("ending.txt"));
@@ -140,16 +110,13 @@ TEST_P(EndingRun, AScenarioMadeAtTheTitleIsFinishedAndSaved) {
 TEST_P(EndingRun, AnsweringNoWritesNothing) {
   const std::string chest = FinalChest();
   ASSERT_NE(chest, "");
-  InputScript make;
-  make.Raw(MakingKeys(false));
-  const OrvRun made = game.Run({"--frames", "650"}, make);
+  const OrvRun made = game.Run({"--frames", "650"}, TitleMakingScript());
   ASSERT_EQ(made.exitCode, 0) << made.output;
   const auto before = FilesUnder(game.SaveFolder());
   ASSERT_FALSE(before.empty());
   fs::remove_all(game.SaveFolder());
 
-  InputScript s;
-  s.Raw(MakingKeys(false));
+  InputScript s = TitleMakingScript();
   s.TapAt(700, 97);
   s.At(1000, "test warp dungeon " + std::to_string(kFinalDungeon) + " 0 " + chest);
   s.At(6000, game.DumpLine("ending.txt"));
@@ -180,8 +147,7 @@ TEST_P(EndingRun, MakingImportsTheEarlierGamesCompanions) {
   ASSERT_EQ(written.exitCode, 0) << written.output;
   const auto earlierFiles = FilesUnder(earlier / "save");
 
-  InputScript s;
-  s.Raw(MakingKeys(true));
+  InputScript s = TitleMakingScript(true);
   s.ShotAt(125, "making-import-list");
   const OrvRun r = game.Run({"--frames", "800"}, s, {"ORV_LEGACY_DIR=" + earlier.string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;

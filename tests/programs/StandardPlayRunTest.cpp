@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kEnter = 13;
-constexpr int kDown = 40;
 // When play on the field has begun after the introduction.
 constexpr int kFieldFrame = 4700;
 // The frame limit: the play quits well before it.
@@ -40,27 +38,9 @@ void QuitToTitle(InputScript& s, int from) {
 // after the travel record's load, again.txt after the slot was loaded from
 // the title.
 InputScript PlayScript(const SampleGame& game) {
-  InputScript s;
-  // Enter ends the opening; "2" scenario making: slot "1", "NORMAL", a code
-  // typed on the top row, a name through the input method, Down to the
-  // button, Enter; "メイキング"; after the flash slot "1"; the introduction
-  // plays to its end.
-  s.TapAt(10, kEnter);
-  s.TapAt(40, Pad(2));
-  s.TapAt(70, Pad(1));
-  s.TapAt(100, Pad(2));
-  s.TapAt(130, Pad(1));
-  int f = 160;
-  for (const char c : std::string("0712345689")) {
-    s.TapAt(f, c);
-    f += 10;
-  }
-  s.TapAt(260, kEnter);
-  s.At(300, Utf8(u8"compose ゆうしゃ"));
-  s.At(310, Utf8(u8"text 勇者"));
-  s.TapAt(330, kDown);
-  s.TapAt(350, kEnter);
-  s.TapAt(380, Pad(1));
+  // The scenario made with the wizard; after the flash slot "1"; the
+  // introduction plays to its end.
+  InputScript s = TitleMakingScript();
   s.TapAt(700, Pad(1));
   // On the field: the camp ("9"), its travel record ("8"): save ("1",
   // "セーブする"); the gold changes; load ("2", "ロードする"); back out.

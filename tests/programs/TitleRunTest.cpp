@@ -57,16 +57,10 @@ constexpr int kBandX = 900, kTopBandY = 60, kMiddleBandY = 600;
 constexpr int kFieldX = 300, kFieldY = 300;
 
 TEST_P(TitleRun, MakesAScenarioWithTheWizardAndPlaysIt) {
-  // Enter ends the opening; "2" scenario making: slot "1", "NORMAL", a code
-  // "07-12-34-56-89" typed on the top row, a name through the input method,
-  // Down to the button, Enter; "メイキング"; after the flash slot "1".
-  InputScript s;
-  s.Raw("10 key tap 13\n40 key tap 98\n70 key tap 97\n100 key tap 98\n130 key tap 97\n"
-        "160 key tap 48\n170 key tap 55\n180 key tap 49\n190 key tap 50\n200 key tap 51\n"
-        "210 key tap 52\n220 key tap 53\n230 key tap 54\n240 key tap 56\n250 key tap 57\n"
-        "260 key tap 13\n");
-  s.Raw(Utf8(u8"300 compose ゆうしゃ\n310 text 勇者\n"));
-  s.Raw("330 key tap 40\n350 key tap 13\n380 key tap 97\n700 key tap 97\n");
+  // The scenario 07-12-34-56-89 made with the wizard; after the flash slot
+  // "1".
+  InputScript s = TitleMakingScript();
+  s.TapAt(700, Pad(1));
   s.Raw(PrologueKeys(GetParam(), 4000));
   s.ShotAt(1000, "intro");
   s.ShotAt(4990, "play");

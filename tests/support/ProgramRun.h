@@ -78,6 +78,35 @@ class InputScript {
   std::vector<FrameShot> shots_;
 };
 
+// Scenario making from the title, as a player types it: Enter ends the
+// opening; "2" scenario making, slot "1" (with `import`, yes to taking the
+// earlier game's companions over, and its slot "1"), "NORMAL", the code
+// 07-12-34-56-89 typed on the top row, the name 勇者 through the input
+// method, Down to the button, Enter, "メイキング". From frame 10, the last
+// key at 380 (440 with `import`); the slot flashes after it.
+inline InputScript TitleMakingScript(bool import = false) {
+  constexpr int kEnter = 13, kDown = 40;
+  InputScript s(10);
+  s.Tap(kEnter, 30);
+  s.Tap(Pad(2), 30);  // scenario making
+  s.Tap(Pad(1), 30);  // slot 1
+  if (import) {
+    s.Tap(Pad(1), 30);  // take companions over: yes
+    s.Tap(Pad(1), 30);  // the earlier game's slot 1
+  }
+  s.Tap(Pad(2), 30);  // NORMAL
+  s.Tap(Pad(1), 30);  // the code is typed
+  for (const char digit : std::string("0712345689")) s.Tap(digit, 10);
+  s.Tap(kEnter, 40);
+  s.At(s.Frame(), Utf8(u8"compose ゆうしゃ"));
+  s.At(s.Frame() + 10, Utf8(u8"text 勇者"));
+  s.Wait(30);
+  s.Tap(kDown, 20);  // down to the button
+  s.Tap(kEnter, 30);
+  s.Tap(Pad(1), 30);  // メイキング
+  return s;
+}
+
 // What orv-run did, and the file of each shot it was asked for.
 struct OrvRun : ProgramResult {
   std::filesystem::path input;  // the script's file; empty when there was none
