@@ -17,11 +17,8 @@ namespace {
 
 constexpr const char* kCode = "1,2,3,4,5";
 
-// The keys of the summoning from frame 100: five greeting lines and the
-// question (Enter each), gift "1", the prayer, the blessing, three farewells.
-constexpr const char* kPrologue =
-    "100 key tap 13\n120 key tap 13\n140 key tap 13\n160 key tap 13\n180 key tap 13\n200 key tap 13\n"
-    "220 key tap 13\n240 key tap 49\n280 key tap 13\n540 key tap 13\n580 key tap 13\n620 key tap 13\n";
+// The summoning is answered from frame 100, gift "1".
+constexpr int kSummoningFrom = 100;
 constexpr int kGiftMenuFrame = 230;
 constexpr int kOfferFrame = 900;
 
@@ -49,7 +46,7 @@ TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
   // The offer: five lines, "はい" under the sixth, three lines of his answer.
   // The wake-up: a key after coming home, then five lines.
   InputScript s;
-  s.Raw(kPrologue);
+  AnswerSummoning(s, kSummoningFrom);
   s.At(700, game.DumpLine("out/summoned.txt"));
   s.At(701, "test trip 1");
   s.At(702, "test warp town " + std::to_string(sage.town) + " " + std::to_string(sage.x) + " " +

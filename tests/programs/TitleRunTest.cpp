@@ -37,19 +37,6 @@ std::string PlaceHashes(const std::string& dump) {
   return kept;
 }
 
-// The deluxe edition's summoning prologue, answered from frame `from` on:
-// seven lines, the first gift, the prayer, the blessing, three lines.
-std::string PrologueKeys(const std::string& edition, int from) {
-  if (edition != "deluxe") return "";
-  std::string keys;
-  int f = from;
-  for (int i = 0; i < 7; ++i, f += 20) keys += std::to_string(f) + " key tap 13\n";
-  keys += std::to_string(f) + " key tap 49\n";
-  keys += std::to_string(f + 40) + " key tap 13\n";
-  for (int i = 0, g = f + 300; i < 3; ++i, g += 40) keys += std::to_string(g) + " key tap 13\n";
-  return keys;
-}
-
 // Places of the letterbox of the introduction: the top band and the band the
 // prologue scrolls in.
 constexpr int kBandX = 900, kTopBandY = 60, kMiddleBandY = 600;
@@ -61,7 +48,7 @@ TEST_P(TitleRun, MakesAScenarioWithTheWizardAndPlaysIt) {
   // "1".
   InputScript s = TitleMakingScript();
   s.TapAt(700, Pad(1));
-  s.Raw(PrologueKeys(GetParam(), 4000));
+  if (Deluxe()) AnswerSummoning(s, 4000);
   s.ShotAt(1000, "intro");
   s.ShotAt(4990, "play");
   const OrvRun r = game.Run({"--frames", "5000"}, s);
@@ -99,7 +86,7 @@ TEST_P(TitleRun, LoadsASavedScenarioAndSkipsTheIntroduction) {
   // introduction's "ゲーム開始" button.
   InputScript s;
   s.Raw("10 key tap 13\n40 key tap 97\n70 key tap 97\n150 key tap 96\n");
-  s.Raw(PrologueKeys(GetParam(), 700));
+  if (Deluxe()) AnswerSummoning(s, 700);
   s.ShotAt(120, "intro");
   s.ShotAt(1250, "play");
   const OrvRun r = game.Run({"--frames", "1300"}, s);

@@ -107,6 +107,18 @@ inline InputScript TitleMakingScript(bool import = false) {
   return s;
 }
 
+// The deluxe edition's summoning prologue answered from frame `from` on:
+// seven lines (Enter each), the first gift ("1"), the prayer, and three
+// lines after the blessing; the last key 520 frames after `from`.
+inline void AnswerSummoning(InputScript& s, int from) {
+  constexpr int kEnter = 13;
+  int f = from;
+  for (int i = 0; i < 7; ++i, f += 20) s.TapAt(f, kEnter);
+  s.TapAt(f, '1');
+  s.TapAt(f + 40, kEnter);
+  for (int i = 0, g = f + 300; i < 3; ++i, g += 40) s.TapAt(g, kEnter);
+}
+
 // What orv-run did, and the file of each shot it was asked for.
 struct OrvRun : ProgramResult {
   std::filesystem::path input;  // the script's file; empty when there was none
