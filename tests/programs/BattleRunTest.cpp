@@ -4,75 +4,53 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/display/GoldenFrame.h"
-#include "platform/PngWriter.h"
-#include "support/RunProgram.h"
-#include "support/TempFolder.h"
+#include "support/ProgramRun.h"
+#include "support/StateDump.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class BattleRun : public ::testing::TestWithParam<const char*> {
- protected:
-  fs::path MakeGame(const TempFolder& folder) {
-    const fs::path game = folder.Path() / "game";
-    const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-    EXPECT_EQ(data.exitCode, 0) << data.output;
-    return game;
-  }
-};
+class BattleRun : public SampleGameTest {};
 
 TEST_P(BattleRun, TheFieldsFightAndMeetingProtocolsRunABattleToItsEnd) {
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
   for (const char* battle : {"0,world", "4,town", "1,dungeon", "meet,world"}) {
-    const ProgramResult r =
-        RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "100000",
-                                    "--new-game", "1,2,3,4,5:1", "--battle", battle, "--party", "300,301"});
+    const OrvRun r = game.Run({"--frames", "100000", "--new-game", kSampleNewGame, "--battle", battle, "--party",
+                               "300,301"});
     EXPECT_EQ(r.exitCode, 0) << battle << "\n" << r.output;
     EXPECT_NE(r.output.find("battle test: outcome "), std::string::npos) << battle << "\n" << r.output;
   }
 }
 
+// Refused before anything runs: over an empty folder.
 TEST_P(BattleRun, BadBattleOptionsAreRefused) {
-  TempFolder folder;
+  TempFolder empty;
+  std::vector<std::vector<std::string>> refused;
   for (const char* bad : {"7,world", "0,sea", "17,world", "meet", "0,town,9999", "0,world,c12", "meet,world,c",
-                          "meet,world,c12:201", "meet,world,c12:", "meet,world,c256"}) {
-    const ProgramResult r = RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(),
-                                                        "--new-game", "1,2,3,4,5:1", "--battle", bad});
-    EXPECT_EQ(r.exitCode, 2) << bad << "\n" << r.output;
+                          "meet,world,c12:201", "meet,world,c12:", "meet,world,c256"})
+    refused.push_back({"--new-game", kSampleNewGame, "--battle", bad});
+  refused.push_back({"--battle", "0,world"});  // no game
+  for (const char* frame : {"0", "x", "-5"})
+    refused.push_back({"--new-game", kSampleNewGame, "--battle", "0,world", "--battle-frame", frame});
+  refused.push_back({"--new-game", kSampleNewGame, "--battle", "0,world", "--carry", "55,x"});
+  refused.push_back({"--new-game", kSampleNewGame, "--battle-frame", "300"});  // no battle
+  for (const std::vector<std::string>& args : refused) {
+    std::vector<std::string> all = {"--edition", GetParam(), "--game", empty.Path().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const ProgramResult r = RunBuiltProgram("orv-run", all);
+    std::string said;
+    for (const std::string& a : args) said += a + " ";
+    EXPECT_EQ(r.exitCode, 2) << said << "\n" << r.output;
   }
-  const ProgramResult noGame =
-      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--battle", "0,world"});
-  EXPECT_EQ(noGame.exitCode, 2) << noGame.output;
-  for (const char* frame : {"0", "x", "-5"}) {
-    const ProgramResult r =
-        RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--new-game",
-                                    "1,2,3,4,5:1", "--battle", "0,world", "--battle-frame", frame});
-    EXPECT_EQ(r.exitCode, 2) << frame << "\n" << r.output;
-  }
-  const ProgramResult badCarry =
-      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--new-game",
-                                  "1,2,3,4,5:1", "--battle", "0,world", "--carry", "55,x"});
-  EXPECT_EQ(badCarry.exitCode, 2) << badCarry.output;
-  const ProgramResult frameAlone = RunBuiltProgram(
-      "orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--new-game", "1,2,3,4,5:1",
-                  "--battle-frame", "300"});
-  EXPECT_EQ(frameAlone.exitCode, 2) << frameAlone.output;
 }
 
 TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
-  const std::vector<std::string> args = {"--edition", GetParam(), "--game", game.string(), "--code", "3,1,4,1,5",
+  const std::string folder = game.Game().string();
+  const std::vector<std::string> args = {"--edition", GetParam(), "--game", folder, "--code", "3,1,4,1,5",
                                          "--difficulty", "1", "--place", "dungeon", "--kind", "3", "--battles", "30",
                                          "--seed", "77"};
   const ProgramResult a = RunBuiltProgram("orv-battle", args);
@@ -80,45 +58,28 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
   EXPECT_EQ(a.exitCode, 0) << a.output;
   EXPECT_EQ(a.output, b.output);
   EXPECT_NE(a.output.find("summary: 30 battles"), std::string::npos) << a.output;
-  EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", game.string(), "--kind", "7"}).exitCode,
-            2);
+  EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", folder, "--kind", "7"}).exitCode, 2);
 }
 
 // The player's battle: a script of key taps or clicks, one action every six
 // frames from frame 100, when the main menu has opened (or from a later
 // frame, after actions in the field).
-class BattleScript {
+class BattleScript : public InputScript {
  public:
-  explicit BattleScript(int start = 100) : frame_(start) {}
-  void Key(int vk) {
-    text_ << frame_ << " key tap " << vk << "\n";
-    frame_ += 6;
-  }
+  explicit BattleScript(int start = 100) : InputScript(start) {}
+  void Key(int vk) { Tap(vk, 6); }
   void Click(int x, int y) {
-    text_ << frame_ << " move " << x << " " << y << "\n" << frame_ + 1 << " mouse click left " << x << " " << y << "\n";
-    frame_ += 6;
+    At(Frame(), "move " + std::to_string(x) + " " + std::to_string(y));
+    At(Frame() + 1, "mouse click left " + std::to_string(x) + " " + std::to_string(y));
+    Wait(6);
   }
   // A shot just before the next action.
-  void Shot(const std::string& name) { shots_.push_back({frame_ - 1, name}); }
-  void Wait(int frames) { frame_ += frames; }
-  int Frame() const { return frame_; }
-  std::string Text() const { return text_.str(); }
-  const std::vector<std::pair<int, std::string>>& Shots() const { return shots_; }
-
- private:
-  std::ostringstream text_;
-  int frame_;
-  std::vector<std::pair<int, std::string>> shots_;
+  void Shot(const std::string& name) { ShotAt(Frame() - 1, name); }
 };
 
 constexpr int Keypad0 = 96;
 int Row(int row) { return 32 + 96 * row + 12; }
 constexpr int RowY = 628;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A played battle: the battle test start, the companions' templates, the rows
 // the first companion carries, and whether the script sends the companion in
@@ -133,51 +94,38 @@ struct PlayedBattle {
 // Runs the battle (against one monster of template 1) with the script; checks
 // the win, the companion who withdrew and the frames, and that a second run
 // gives the same frames.
-void PlayBattle(const char* edition, const fs::path& game, const TempFolder& folder, const BattleScript& script,
-                const std::string& name, const std::vector<std::string>& extraArgs = {},
-                const PlayedBattle& played = {}) {
-  const fs::path input = folder.Path() / (name + ".txt");
-  std::ofstream(input) << script.Text();
-  std::string outputs[2];
-  for (int run = 0; run < 2; ++run) {
-    std::vector<std::string> args = {"--edition", edition, "--game", game.string(), "--frames", "30000",
-                                     "--new-game", "1,2,3,4,5:1", "--battle", played.battle, "--party", played.templates,
-                                     "--input", input.string()};
+void PlayBattle(SampleGame& game, const BattleScript& script, const std::string& name,
+                const std::vector<std::string>& extraArgs = {}, const PlayedBattle& played = {}) {
+  OrvRun runs[2];
+  for (OrvRun& run : runs) {
+    std::vector<std::string> args = {"--frames", "30000", "--new-game", kSampleNewGame, "--battle", played.battle,
+                                     "--party", played.templates};
     if (!played.carried.empty()) args.insert(args.end(), {"--carry", played.carried});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    for (const auto& [frame, shot] : script.Shots())
-      args.insert(args.end(), {"--shot", std::to_string(frame) + ":" +
-                                             (folder.Path() / (name + std::to_string(run) + shot + ".png")).string()});
-    const ProgramResult r = RunBuiltProgram("orv-run", args);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    outputs[run] = r.output;
+    run = game.Run(args, script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
   }
-  EXPECT_EQ(outputs[0], outputs[1]);
+  const std::string& output = runs[0].output;
+  EXPECT_EQ(output, runs[1].output);
   // Won; the companion in slot 1 walked off or parted, the others stand.
-  EXPECT_NE(outputs[0].find("battle test: outcome 0, "), std::string::npos) << outputs[0];
-  const std::size_t members = outputs[0].find("members ");
-  ASSERT_NE(members, std::string::npos) << outputs[0];
-  std::istringstream in(outputs[0].substr(members + 8));
+  EXPECT_NE(output.find("battle test: outcome 0, "), std::string::npos) << output;
+  const std::size_t members = output.find("members ");
+  ASSERT_NE(members, std::string::npos) << output;
+  std::istringstream in(output.substr(members + 8));
   int results[3] = {};
   in >> results[0] >> results[1] >> results[2];
-  EXPECT_EQ(results[0], 1) << outputs[0];
+  EXPECT_EQ(results[0], 1) << output;
   if (played.withdraws)
-    EXPECT_TRUE(results[1] == 3 || results[1] == 16 || results[1] == 32 || results[1] == 47) << outputs[0];
+    EXPECT_TRUE(results[1] == 3 || results[1] == 16 || results[1] == 32 || results[1] == 47) << output;
   else
-    EXPECT_EQ(results[1], 1) << outputs[0];
-  for (const auto& [frame, shot] : script.Shots()) {
-    const fs::path first = folder.Path() / (name + "0" + shot + ".png");
-    EXPECT_EQ(ReadBytes(first), ReadBytes(folder.Path() / (name + "1" + shot + ".png"))) << shot;
-    std::string rgb;
-    int w = 0, h = 0;
-    ASSERT_TRUE(plat::ReadPngRgb(first.string(), rgb, w, h)) << shot;
-    ExpectGolden("tests/programs/golden", std::string(edition) + "-" + name + "-" + shot, rgb);
+    EXPECT_EQ(results[1], 1) << output;
+  for (const auto& [shot, first] : runs[0].shots) {
+    EXPECT_EQ(ReadAll(first), ReadAll(runs[1].Shot(shot))) << shot;
+    ExpectShotMatchesGolden(game.Edition() + "-" + name + "-" + shot, first);
   }
 }
 
 TEST_P(BattleRun, ThePlayerOrdersAttackMoveAndWithdrawalByKeysAndWins) {
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
   BattleScript keys;
   keys.Shot("main-menu");
   keys.Key(Keypad0 + 2);  // all orders
@@ -196,13 +144,11 @@ TEST_P(BattleRun, ThePlayerOrdersAttackMoveAndWithdrawalByKeysAndWins) {
   keys.Key(Keypad0 + 1);  // act
   keys.Key(Keypad0 + 9);  // (nothing: the turns run)
   keys.Shot("turns");
-  PlayBattle(GetParam(), game, folder, keys, "battle-keys");
+  PlayBattle(game, keys, "battle-keys");
 }
 
 TEST_P(BattleRun, ThePlayerOrdersTheSameBattleByMouse) {
   if (std::string(GetParam()) != "deluxe") GTEST_SKIP() << "the standard edition's default control mode is the keys";
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
   BattleScript mouse;
   mouse.Click(Row(2), RowY);  // all orders
   mouse.Click(Row(1), RowY);  // attack
@@ -215,7 +161,7 @@ TEST_P(BattleRun, ThePlayerOrdersTheSameBattleByMouse) {
   mouse.Click(Row(2), RowY);  // west
   mouse.Click(Row(1), RowY);  // act
   mouse.Shot("turns");
-  PlayBattle(GetParam(), game, folder, mouse, "battle-mouse");
+  PlayBattle(game, mouse, "battle-mouse");
 }
 
 // The standard player switches to the mouse in the camp's settings, tries
@@ -223,8 +169,6 @@ TEST_P(BattleRun, ThePlayerOrdersTheSameBattleByMouse) {
 // mouse) and then fights the same battle by mouse.
 TEST_P(BattleRun, TheStandardPlayerChoosesTheMouseInTheSettingsAndFightsByMouse) {
   if (std::string(GetParam()) != "standard") GTEST_SKIP() << "the deluxe F12 cycles three modes";
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
   constexpr int F12 = 123;
   BattleScript script(120);
   script.Key(Keypad0 + 9);  // the camp
@@ -260,15 +204,13 @@ TEST_P(BattleRun, TheStandardPlayerChoosesTheMouseInTheSettingsAndFightsByMouse)
   script.Click(Row(2), RowY);  // west
   script.Click(Row(1), RowY);  // act
   script.Shot("turns");
-  PlayBattle(GetParam(), game, folder, script, "settings-mouse",
+  PlayBattle(game, script, "settings-mouse",
              {"--battle-frame", std::to_string(battleFrame), "--no-encounters"});
 }
 
 // At dungeon 0's stairs the battle field's east and north edges are closed:
 // their withdrawal rows refuse the keys, the west takes the companion off.
 TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
   BattleScript keys;
   keys.Key(Keypad0 + 3);  // one unit
   keys.Key(Keypad0 + 2);  // the second member
@@ -278,7 +220,7 @@ TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
   keys.Shot("closed-edges");
   keys.Key(Keypad0 + 4);  // west
   keys.Key(Keypad0 + 1);  // act
-  PlayBattle(GetParam(), game, folder, keys, "battle-dungeon", {}, {"0,dungeon,1", "300,301", "", true});
+  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,1", "300,301", "", true});
 }
 
 // Magic and items by keys: the knight of template 321 carries scrolls (fire,
@@ -287,8 +229,6 @@ TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
 // the knight two cells east, the drain from the only foe; after each "行動"
 // the player asks for the menu again ("再指令"). The hero stands on guard.
 TEST_P(BattleRun, ThePlayerOrdersMagicAndItemsByKeysAndWins) {
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
   constexpr int RoundFrames = 60;  // turns run before "再指令"
   BattleScript keys;
   auto act = [&keys] {
@@ -331,7 +271,7 @@ TEST_P(BattleRun, ThePlayerOrdersMagicAndItemsByKeysAndWins) {
   keys.Key(Keypad0 + 5);  // the drain (scroll 2): from the only foe, to the knight
   keys.Key(Keypad0 + 0);
   keys.Key(Keypad0 + 1);  // act
-  PlayBattle(GetParam(), game, folder, keys, "battle-magic", {},
+  PlayBattle(game, keys, "battle-magic", {},
              {"0,world,1", "321", "0,32,181,180,55,224", false});
 }
 
@@ -340,8 +280,6 @@ TEST_P(BattleRun, ThePlayerOrdersMagicAndItemsByKeysAndWins) {
 // outputs say how it ended, how big the party is and what the character now
 // thinks of each member.
 TEST_P(BattleRun, TheMeetingsCasesPlayedByKeys) {
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
   constexpr int Enter = 13;
   struct Step {
     int frame, vk;
@@ -386,25 +324,16 @@ TEST_P(BattleRun, TheMeetingsCasesPlayedByKeys) {
        {"meeting result 1, members 3, "}},
   };
   for (const Case& c : cases) {
-    std::ostringstream text;
-    for (const Step& step : c.steps) text << step.frame << " key tap " << step.vk << "\n";
-    const fs::path input = folder.Path() / "meet.txt";
-    std::ofstream(input) << text.str();
-    const bool charmed = std::string(c.name) == "charmed";
-    std::vector<std::string> args = {"--edition", GetParam(), "--game", game.string(), "--frames", "30000",
-                                     "--new-game", "1,2,3,4,5:1", "--battle", c.battle, "--input", input.string()};
-    args.insert(args.end(), c.extra.begin(), c.extra.end());
-    const fs::path shot = folder.Path() / "meet.png";
+    InputScript s;
+    for (const Step& step : c.steps) s.TapAt(step.frame, step.vk);
     // Both rows struck, just before the last choice.
-    if (charmed) args.insert(args.end(), {"--shot", "870:" + shot.string()});
-    const ProgramResult r = RunBuiltProgram("orv-run", args);
+    if (std::string(c.name) == "charmed") s.ShotAt(870, "meet-charmed");
+    std::vector<std::string> args = {"--frames", "30000", "--new-game", kSampleNewGame, "--battle", c.battle};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const OrvRun r = game.Run(args, s);
     ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.output;
     for (const char* line : c.expected) EXPECT_NE(r.output.find(line), std::string::npos) << c.name << "\n" << r.output;
-    if (!charmed) continue;
-    std::string rgb;
-    int w = 0, h = 0;
-    ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
-    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-meet-charmed", rgb);
+    ExpectShotsMatchGoldens(r, Edition() + "-");
   }
 }
 

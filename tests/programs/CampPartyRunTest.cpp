@@ -7,47 +7,23 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "engine/display/GoldenFrame.h"
-#include "platform/PngWriter.h"
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-int Pad(int digit) { return 96 + digit; }
-
-class CampPartyRun : public ::testing::TestWithParam<const char*> {};
-
-struct Script {
-  std::string text;
-  int frame = 120;
-  void Tap(int vk, int wait) {
-    text += std::to_string(frame) + " key tap " + std::to_string(vk) + "\n";
-    frame += wait;
-  }
-  void Line(const std::string& command, int wait) {
-    text += std::to_string(frame) + " " + command + "\n";
-    frame += wait;
+class CampPartyRun : public SampleGameTest {
+ protected:
+  // The script played on a new game, with no encounters, to its end.
+  OrvRun Play(const InputScript& s) {
+    return game.Run({"--frames", std::to_string(s.Frame() + 10), "--new-game", kSampleNewGame, "--no-encounters"}, s);
   }
 };
 
 TEST_P(CampPartyRun, CompanionsMovedGuardingAndReordered) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-  const fs::path start = folder.Path() / "start.txt", end = folder.Path() / "end.txt";
-  const fs::path shot = folder.Path() / "formation.png";
-  Script s;
+  InputScript s(120);
   s.Line("test join 1", 1);
   s.Line("test join 2", 1);
   s.Line("test join 1", 1);   // already in the party
@@ -56,7 +32,7 @@ TEST_P(CampPartyRun, CompanionsMovedGuardingAndReordered) {
   s.Line("test item 273", 1);
   s.Line("test item 99999", 1);
   s.Line("test item", 1);
-  s.Line("test dump " + start.string(), 10);
+  s.Line(game.DumpLine("start.txt"), 10);
   s.Tap(Pad(9), 40);  // the camp
   s.Tap(Pad(6), 30);  // the tactics screen
   s.Tap(Pad(1), 30);  // the formation
@@ -68,25 +44,20 @@ TEST_P(CampPartyRun, CompanionsMovedGuardingAndReordered) {
   s.Tap(Pad(3), 30);  // the second companion
   s.Tap(Pad(4), 30);  // guard
   s.Tap(Pad(1), 30);  // the hero
-  int shotFrame = s.frame;
+  s.Shot("formation");
   s.Tap(Pad(9), 30);  // back to the tactics menu
   s.Tap(Pad(2), 30);  // the party order
   s.Tap(Pad(3), 20);  // the second companion first
   s.Tap(Pad(2), 30);  // then the first
   s.Tap(Pad(9), 30);  // the camp menu
-  s.Line("test dump " + end.string(), 10);
-  const fs::path script = folder.Path() / "party.txt";
-  std::ofstream(script) << s.text;
-  const ProgramResult r = RunBuiltProgram(
-      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(s.frame + 10),
-                  "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
-                  std::to_string(shotFrame) + ":" + shot.string()});
+  s.Line(game.DumpLine("end.txt"), 10);
+  const OrvRun r = Play(s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (const char* refused : {"\"join 1\" ignored: the character is unknown, already in the party",
                               "\"join 99999\" ignored: the character is unknown", "\"join\" ignored: expected",
                               "\"item 99999\" ignored: no item has that row", "\"item\" ignored: expected"})
     EXPECT_NE(r.output.find(refused), std::string::npos) << refused << "\n" << r.output;
-  const std::string before = ReadAll(start), after = ReadAll(end);
+  const std::string before = game.Read("start.txt"), after = game.Read("end.txt");
   EXPECT_EQ(LineOf(before, "slots "), "slots 0 1 2 65535 65535");
   EXPECT_EQ(LineOf(before, "order 1 "), "order 1 chara 1 stance 2 protects 1 at 4 4");
   EXPECT_NE(LineOf(before, "  bag (1): ").find("#273"), std::string::npos) << LineOf(before, "  bag (");
@@ -97,22 +68,13 @@ TEST_P(CampPartyRun, CompanionsMovedGuardingAndReordered) {
   EXPECT_EQ(LineOf(after, "order 0 "), "order 0 chara 0 stance 2 protects 0 at 4 4");
   EXPECT_EQ(LineOf(after, "order 1 "), "order 1 chara 2 stance 4 protects 0 at 3 4");
   EXPECT_EQ(LineOf(after, "order 2 "), "order 2 chara 1 stance 2 protects 1 at 6 3");
-  std::string rgb;
-  int w = 0, h = 0;
-  ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
-  ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-camp-party-formation", rgb);
+  ExpectShotsMatchGoldens(r, Edition() + "-camp-party-");
 }
 
 TEST_P(CampPartyRun, TheWarpScrollFromTheCampMovesTheParty) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-  const fs::path start = folder.Path() / "start.txt", end = folder.Path() / "end.txt";
-  const fs::path shot = folder.Path() / "warp-map.png";
-  Script s;
+  InputScript s(120);
   s.Line("test item 273", 1);
-  s.Line("test dump " + start.string(), 79);
+  s.Line(game.DumpLine("start.txt"), 79);
   s.Tap(Pad(9), 40);   // the camp
   s.Tap(Pad(3), 40);   // 所持品
   s.Tap(Pad(9), 40);   // back to the kinds
@@ -121,51 +83,34 @@ TEST_P(CampPartyRun, TheWarpScrollFromTheCampMovesTheParty) {
   s.Tap(Pad(1), 40);   // chosen
   s.Tap(Pad(2), 40);   // 使う
   s.Tap(Pad(1), 320);  // the hero reads it; the camp closes on the map screen
-  const int shotFrame = s.frame - 10;
+  s.ShotAt(s.Frame() - 10, "warp-map");
   s.Tap(Pad(2), 20);   // the next place down the list
   s.Tap(Pad(0), 100);  // there
-  s.Line("test dump " + end.string(), 10);
-  const fs::path script = folder.Path() / "warp.txt";
-  std::ofstream(script) << s.text;
-  const ProgramResult r = RunBuiltProgram(
-      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(s.frame + 10),
-                  "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
-                  std::to_string(shotFrame) + ":" + shot.string()});
+  s.Line(game.DumpLine("end.txt"), 10);
+  const OrvRun r = Play(s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string before = ReadAll(start), after = ReadAll(end);
+  const std::string before = game.Read("start.txt"), after = game.Read("end.txt");
   EXPECT_NE(LineOf(before, "  bag (1): ").find("#273"), std::string::npos) << LineOf(before, "  bag (");
   EXPECT_NE(LineOf(before, "scene 6000, location 6000, world 8,55 "), "") << LineOf(before, "scene ");
   // The second place of the list is the second town: the party stands at
   // its gate on the world map.
   EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 25,69 facing 3, town 1 "), "") << LineOf(after, "scene ");
-  std::string rgb;
-  int w = 0, h = 0;
-  ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
-  ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-camp-warp-map", rgb);
+  ExpectShotsMatchGoldens(r, Edition() + "-camp-");
 }
 
 // A full party takes nobody more, full belongings no more items.
 TEST_P(CampPartyRun, JoinAndItemAreRefusedWhenFull) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-  const fs::path end = folder.Path() / "end.txt";
-  Script s;
+  InputScript s(120);
   for (int c = 1; c <= 5; ++c) s.Line("test join " + std::to_string(c), 1);
-  for (int i = 0; i < 100; ++i) s.Line("test item 1", 0);
-  s.frame += 1;
-  s.Line("test dump " + end.string(), 10);
-  const fs::path script = folder.Path() / "full.txt";
-  std::ofstream(script) << s.text;
-  const ProgramResult r = RunBuiltProgram(
-      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(s.frame + 10),
-                  "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", script.string()});
+  for (int i = 0; i < 100; ++i) s.Line("test item 1");
+  s.Wait(1);
+  s.Line(game.DumpLine("end.txt"), 10);
+  const OrvRun r = Play(s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("\"join 5\" ignored: the character is unknown, already in the party, or the party is full"),
             std::string::npos) << r.output;
   EXPECT_NE(r.output.find("\"item 1\" ignored: the belongings are full"), std::string::npos) << r.output;
-  const std::string after = ReadAll(end);
+  const std::string after = game.Read("end.txt");
   EXPECT_EQ(LineOf(after, "slots "), "slots 0 1 2 3 4");
   EXPECT_NE(LineOf(after, "  bag (99): "), "");
 }

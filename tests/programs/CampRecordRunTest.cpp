@@ -8,57 +8,27 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-int Pad(int digit) { return 96 + digit; }
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 constexpr int kDown = 40, kEnter = 13;
 
-class CampRecordRun : public ::testing::TestWithParam<const char*> {};
-
-struct Script {
-  std::string text;
-  int frame = 120;
-  std::vector<std::pair<int, std::string>> shots;
-  void Tap(int vk, int wait) {
-    text += std::to_string(frame) + " key tap " + std::to_string(vk) + "\n";
-    frame += wait;
-  }
-  void Line(const std::string& command, int wait) {
-    text += std::to_string(frame) + " " + command + "\n";
-    frame += wait;
-  }
-  void Shot(const std::string& name) { shots.push_back({frame, name}); }
-};
+class CampRecordRun : public SampleGameTest {};
 
 TEST_P(CampRecordRun, SettingsSaveRenameLoadAndQuit) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-
+  // Each run plays on a fresh game folder.
+  SampleGame second;
+  ASSERT_TRUE(second.Write(GetParam()));
   std::string frames[2];
   std::string dumps[2][3];
   for (int run = 0; run < 2; ++run) {
-    const fs::path out = folder.Path() / ("run" + std::to_string(run));
-    fs::create_directories(out);
-    // Each run plays on a fresh copy of the game folder.
-    const fs::path copy = folder.Path() / ("game" + std::to_string(run));
-    fs::copy(game, copy, fs::copy_options::recursive);
-    Script s;
-    s.Line("test dump " + (out / "start.txt").string(), 10);
+    SampleGame& g = run == 0 ? game : second;
+    InputScript s(120);
+    s.Line(g.DumpLine("start.txt"), 10);
     s.Tap(Pad(9), 40);  // the camp
     s.Tap(Pad(7), 30);  // 設定
     s.Tap(Pad(2), 10);  // 通常メッセージ速度
@@ -84,7 +54,7 @@ TEST_P(CampRecordRun, SettingsSaveRenameLoadAndQuit) {
     s.Shot("record-menu");
     s.Tap(Pad(1), 20);  // セーブ
     s.Tap(Pad(1), 90);  // セーブする: the blink, then the save
-    s.Line("test dump " + (out / "saved.txt").string(), 10);
+    s.Line(g.DumpLine("saved.txt"), 10);
     s.Tap(Pad(3), 30);  // 名前の変更
     s.Tap(Pad(1), 30);  // the hero
     s.Line(Utf8(u8"text ＡＢ"), 10);
@@ -95,7 +65,7 @@ TEST_P(CampRecordRun, SettingsSaveRenameLoadAndQuit) {
     s.Tap(Pad(1), 90);  // セーブする
     s.Tap(Pad(2), 20);  // ロード
     s.Tap(Pad(1), 120);  // ロードする
-    s.Line("test dump " + (out / "loaded.txt").string(), 10);
+    s.Line(g.DumpLine("loaded.txt"), 10);
     s.Shot("after-load");
     s.Tap(Pad(9), 20);  // the camp menu
     s.Tap(Pad(9), 60);  // the field
@@ -108,22 +78,15 @@ TEST_P(CampRecordRun, SettingsSaveRenameLoadAndQuit) {
     s.Tap(Pad(4), 20);  // ゲーム終了
     s.Tap(Pad(1), 120);  // 終了: to the title
     s.Shot("title");
-    s.frame += 10;
+    s.Wait(10);
 
-    const fs::path scriptFile = folder.Path() / "record.txt";
-    std::ofstream(scriptFile) << s.text;
-    std::vector<std::string> args = {"--edition", GetParam(), "--game", copy.string(), "--frames",
-                                     std::to_string(s.frame), "--new-game", "1,2,3,4,5:1", "--no-encounters",
-                                     "--input", scriptFile.string()};
-    for (const auto& [at, name] : s.shots)
-      args.insert(args.end(), {"--shot", std::to_string(at) + ":" + (out / (name + ".png")).string()});
-    const ProgramResult r = RunBuiltProgram("orv-run", args);
+    const OrvRun r =
+        g.Run({"--frames", std::to_string(s.Frame()), "--new-game", kSampleNewGame, "--no-encounters"}, s);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    for (const auto& [at, name] : s.shots) frames[run] += ReadAll(out / (name + ".png"));
-    dumps[run][0] = ReadAll(out / "saved.txt");
-    dumps[run][1] = ReadAll(out / "loaded.txt");
-    const ProgramResult back = RunBuiltProgram(
-        "orv-scenario", {"--edition", GetParam(), "--game", copy.string(), "--load-slot", "0"});
+    for (const auto& [name, file] : r.shots) frames[run] += ReadAll(file);
+    dumps[run][0] = g.Read("saved.txt");
+    dumps[run][1] = g.Read("loaded.txt");
+    const ProgramResult back = g.Scenario({"--load-slot", "0"});
     ASSERT_EQ(back.exitCode, 0) << back.output;
     dumps[run][2] = back.output;
   }

@@ -4,24 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/display/GoldenFrame.h"
-#include "platform/PngWriter.h"
-
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class DungeonCellsRun : public ::testing::TestWithParam<const char*> {};
+class DungeonCellsRun : public SampleGameTest {};
 
 // The grid rows of floor f of dungeon n in the dump.
 std::vector<std::string> FloorGrid(const std::string& dump, int n, int f) {
@@ -40,19 +33,14 @@ std::vector<std::string> FloorGrid(const std::string& dump, int n, int f) {
 }
 
 TEST_P(DungeonCellsRun, ListsTheSpecialCellsOfAFloorWhereTheGridShowsThem) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-  const std::vector<std::string> base = {"--edition", GetParam(), "--game", game.string(), "--code", "1,2,3,4,5",
-                                         "--difficulty", "1"};
-  const ProgramResult plain = RunBuiltProgram("orv-scenario", base);
+  const std::vector<std::string> base = {"--code", "1,2,3,4,5", "--difficulty", "1"};
+  const ProgramResult plain = game.Scenario(base);
   ASSERT_EQ(plain.exitCode, 0);
   int chests = 0, pits = 0, stairs = 0;
   for (const auto& [n, f] : std::vector<std::pair<int, int>>{{0, 0}, {0, 2}, {1, 0}, {1, 1}}) {
     std::vector<std::string> args = base;
     args.insert(args.end(), {"--cells", std::to_string(n) + "," + std::to_string(f)});
-    const ProgramResult r = RunBuiltProgram("orv-scenario", args);
+    const ProgramResult r = game.Scenario(args);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string head = "[cells dungeon " + std::to_string(n) + " floor " + std::to_string(f) + "]\n";
     const std::size_t at = r.output.find(head);
@@ -106,15 +94,15 @@ TEST_P(DungeonCellsRun, ListsTheSpecialCellsOfAFloorWhereTheGridShowsThem) {
   for (const char* bad : {"1x", "1", ",2", "1,2,3", "-1,0"}) {
     std::vector<std::string> args = base;
     args.insert(args.end(), {"--cells", bad});
-    EXPECT_EQ(RunBuiltProgram("orv-scenario", args).exitCode, 2) << bad;
+    EXPECT_EQ(game.Scenario(args).exitCode, 2) << bad;
   }
   std::vector<std::string> missing = base;
   missing.insert(missing.end(), {"--cells", "99,0"});
-  const ProgramResult none = RunBuiltProgram("orv-scenario", missing);
+  const ProgramResult none = game.Scenario(missing);
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.output.find("dungeon 99 has no floor 0"), std::string::npos) << none.output;
   missing.back() = "0,99";
-  EXPECT_EQ(RunBuiltProgram("orv-scenario", missing).exitCode, 1);
+  EXPECT_EQ(game.Scenario(missing).exitCode, 1);
 }
 
 struct ListedCell {
@@ -124,11 +112,9 @@ struct ListedCell {
 
 // The listed cells of floor f of dungeon n of the sample scenario 1,2,3,4,5
 // at difficulty 1, and the floor's grid.
-void ListCells(const fs::path& game, const char* edition, int n, int f, std::vector<ListedCell>& cells,
-               std::vector<std::string>& grid) {
+void ListCells(const SampleGame& game, int n, int f, std::vector<ListedCell>& cells, std::vector<std::string>& grid) {
   const std::string nf = std::to_string(n) + "," + std::to_string(f);
-  const ProgramResult r = RunBuiltProgram("orv-scenario", {"--edition", edition, "--game", game.string(), "--code",
-                                                           "1,2,3,4,5", "--difficulty", "1", "--cells", nf});
+  const ProgramResult r = game.Scenario({"--code", "1,2,3,4,5", "--difficulty", "1", "--cells", nf});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::size_t at = r.output.find("[cells dungeon ");
   ASSERT_NE(at, std::string::npos);
@@ -175,15 +161,11 @@ int HeldKeys(const std::string& dump) {
 // contents reach the party (its key into the keys held, or its gold), the
 // pit drops the party onto the floor below.
 TEST_P(DungeonCellsRun, StepsOntoAListedChestAndIntoAListedPit) {
-  const bool deluxe = std::string(GetParam()) == "deluxe";
+  const bool deluxe = Deluxe();
   const int n = deluxe ? 0 : 1, f = deluxe ? 2 : 0;
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
   std::vector<ListedCell> cells;
   std::vector<std::string> grid;
-  ListCells(game, GetParam(), n, f, cells, grid);
+  ListCells(game, n, f, cells, grid);
   ASSERT_FALSE(grid.empty());
   // An exit chest (never monsters) and a pit.
   const ListedCell* chest = nullptr;
@@ -200,21 +182,18 @@ TEST_P(DungeonCellsRun, StepsOntoAListedChestAndIntoAListedPit) {
     const ListedCell& target = toChest ? *chest : *pit;
     int bx = 0, by = 0, key = 0;
     ASSERT_TRUE(CellBeside(grid, target.x, target.y, bx, by, key)) << target.x << "," << target.y;
-    const fs::path before = folder.Path() / "before.txt", after = folder.Path() / "after.txt";
-    const std::string text = "100 test warp dungeon " + std::to_string(n) + " " + std::to_string(f) + " " +
-                             std::to_string(bx) + " " + std::to_string(by) + "\n130 test dump " + before.string() +
-                             "\n140 key tap " + std::to_string(key) + "\n300 key tap " + std::to_string(kEnter) +
-                             "\n360 key tap " + std::to_string(kEnter) + "\n420 key tap " + std::to_string(kEnter) +
-                             "\n" + std::to_string(kEnd) + " test dump " + after.string() + "\n";
-    const fs::path script = folder.Path() / "step.txt";
-    std::ofstream(script) << text;
-    const fs::path shot = folder.Path() / "moment.png";
-    const ProgramResult r = RunBuiltProgram(
-        "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(kEnd + 20),
-                    "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
-                    std::to_string(kShotFrame) + ":" + shot.string()});
+    InputScript s;
+    s.At(100, "test warp dungeon " + std::to_string(n) + " " + std::to_string(f) + " " + std::to_string(bx) + " " +
+                  std::to_string(by));
+    s.At(130, game.DumpLine("before.txt"));
+    s.TapAt(140, key);
+    for (const int frame : {300, 360, 420}) s.TapAt(frame, kEnter);
+    s.At(kEnd, game.DumpLine("after.txt"));
+    s.ShotAt(kShotFrame, toChest ? "chest-opened" : "pit-fall");
+    const OrvRun r =
+        game.Run({"--frames", std::to_string(kEnd + 20), "--new-game", kSampleNewGame, "--no-encounters"}, s);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::string start = ReadAll(before), end = ReadAll(after);
+    const std::string start = game.Read("before.txt"), end = game.Read("after.txt");
     const std::string at = "dungeon " + std::to_string(n) + " floor ";
     ASSERT_NE(LineOf(start, "scene 7000, location 7000").find(at + std::to_string(f) + " at " + std::to_string(bx) +
                                                               "," + std::to_string(by)),
@@ -241,10 +220,7 @@ TEST_P(DungeonCellsRun, StepsOntoAListedChestAndIntoAListedPit) {
     } else {
       EXPECT_NE(place.find(at + std::to_string(f + 1) + " at "), std::string::npos) << place;
     }
-    std::string rgb;
-    int w = 0, h = 0;
-    ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
-    ExpectGolden("tests/programs/golden", std::string(GetParam()) + (toChest ? "-chest-opened" : "-pit-fall"), rgb);
+    ExpectShotsMatchGoldens(r, Edition() + "-");
   }
 }
 

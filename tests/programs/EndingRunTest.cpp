@@ -6,18 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 
-#include "engine/display/GoldenFrame.h"
-#include "platform/PngWriter.h"
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -29,27 +23,18 @@ constexpr int kFinalDungeon = 9;
 // The hero's template, whose portrait is his book entry.
 constexpr int kHeroEntry = 237;
 
-class EndingRun : public ::testing::TestWithParam<const char*> {
+class EndingRun : public SampleGameTest {
  protected:
-  bool Deluxe() const { return std::string(GetParam()) == "deluxe"; }
-  fs::path MakeGame(const TempFolder& folder) const {
-    const fs::path game = folder.Path() / "game";
-    const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-    EXPECT_EQ(data.exitCode, 0) << data.output;
-    return game;
-  }
-  fs::path SaveFolder(const fs::path& game) const { return game / (Deluxe() ? "save_p" : "save"); }
   // The byte of slot 0's summary in the system file at `offset`.
-  int SummaryByte(const fs::path& game, int offset) const {
-    const std::string system = ReadAll(SaveFolder(game) / "orv10000c");
+  int SummaryByte(int offset) const {
+    const std::string system = ReadAll(game.SaveFolder() / "orv10000c");
     const std::size_t at = static_cast<std::size_t>((Deluxe() ? 2 : 0) + offset);
     return at < system.size() ? static_cast<unsigned char>(system[at]) : -1;
   }
   // "X Y" of the final chest: the start of floor 0's corridor to the surface
   // exit in the final dungeon, drawn 'C' in the scenario dump's floor grid.
-  std::string FinalChest(const fs::path& game) const {
-    const ProgramResult dump = RunBuiltProgram(
-        "orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--code", kCode, "--difficulty", "2"});
+  std::string FinalChest() const {
+    const ProgramResult dump = game.Scenario({"--code", kCode, "--difficulty", "2"});
     EXPECT_EQ(dump.exitCode, 0) << dump.output;
     std::istringstream in(dump.output);
     std::string line;
@@ -65,37 +50,6 @@ class EndingRun : public ::testing::TestWithParam<const char*> {
     return found.find(' ') == found.rfind(' ') ? found : "";  // exactly one
   }
 };
-
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-// Main menu, "2" scenario making, slot "1", with `import` the earlier game's
-// first slot, "NORMAL", the code typed on the top row, a name through the
-// input method, "メイキング". Ends by frame 440 + shift.
-std::string MakingKeys(bool import) {
-  std::ostringstream s;
-  int f = 10;
-  const auto tap = [&](int vk, int step = 30) {
-    s << f << " key tap " << vk << "\n";
-    f += step;
-  };
-  tap(kEnter);
-  tap(98);  // scenario making
-  tap(97);  // slot 1
-  if (import) {
-    tap(97);  // take companions over: yes
-    tap(97);  // the earlier game's slot 1
-  }
-  tap(98);  // NORMAL
-  tap(97);  // the code is typed
-  for (int digit : {'0', '7', '1', '2', '3', '4', '5', '6', '8', '9'}) tap(digit, 10);
-  tap(kEnter, 40);
-  s << f << Utf8(u8" compose ゆうしゃ\n") << f + 10 << Utf8(u8" text 勇者\n");
-  f += 30;
-  tap(40, 20);  // down to the button
-  tap(kEnter);
-  tap(97);  // メイキング
-  return s.str();
-}
 
 // The ending's timing for scenario 07-12-34-56-89 made at the title and
 // warped onto the final chest at once: the ending starts near frame 4,200
@@ -114,98 +68,67 @@ std::string EndingKeys(int answer, int answers) {
   return s.str();
 }
 
-std::map<std::string, std::string> FilesOf(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(folder)) return files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = ReadAll(e.path());
-  return files;
-}
-
-void ExpectGoldenShot(const fs::path& png, const std::string& name) {
-  std::string rgb;
-  int w = 0, h = 0;
-  ASSERT_TRUE(plat::ReadPngRgb(png.string(), rgb, w, h)) << name;
-  ExpectGolden("tests/programs/golden", name, rgb);
-}
-
 // (a) Made at the title, the scenario ends when the party is put on the
 // final chest: both questions answered "はい", the closing movie ended by
 // Enter; the slot is saved as cleared, NORMAL's clear flag is written, the
 // main menu offers the books and the encyclopedia shows the hero.
 TEST_P(EndingRun, AScenarioMadeAtTheTitleIsFinishedAndSaved) {
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
-  const std::string chest = FinalChest(game);
+  const std::string chest = FinalChest();
   ASSERT_NE(chest, "");
-  const fs::path ending = folder.Path() / "ending.txt";
-  const fs::path after = folder.Path() / "after.txt";
-  const fs::path book = folder.Path() / "book.png";
-  std::ostringstream script;
   // After the slot's flash, slot "1" is chosen and played.
-  script << MakingKeys(false) << "700 key tap 97\n1000 test warp dungeon " << kFinalDungeon << " 0 " << chest << "\n"
-         << "6000 test dump " << ending.string() << "\n"
-         << EndingKeys(kYes, 3) << kOnTheMainMenu << " test dump " << after.string() << "\n"
-         << kOnTheMainMenu + 100 << " key tap 51\n"   // "3": the encyclopedia
-         << kOnTheMainMenu + 300 << " key tap 57\n";  // "9": closed again
-  const fs::path scriptFile = folder.Path() / "script.txt";
-  std::ofstream(scriptFile) << script.str();
-  const ProgramResult r =
-      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames",
-                                  std::to_string(kOnTheMainMenu + 400), "--input", scriptFile.string(), "--shot",
-                                  std::to_string(kOnTheMainMenu + 200) + ":" + book.string()});
+  InputScript s = TitleMakingScript();
+  s.TapAt(700, 97);
+  s.At(1000, "test warp dungeon " + std::to_string(kFinalDungeon) + " 0 " + chest);
+  s.At(6000, game.DumpLine("ending.txt"));
+  s.Raw(EndingKeys(kYes, 3));
+  s.At(kOnTheMainMenu, game.DumpLine("after.txt"));
+  s.TapAt(kOnTheMainMenu + 100, 51);  // "3": the encyclopedia
+  s.TapAt(kOnTheMainMenu + 300, 57);  // "9": closed again
+  s.ShotAt(kOnTheMainMenu + 200, "ending-hero-entry");
+  const OrvRun r = game.Run({"--frames", std::to_string(kOnTheMainMenu + 400)}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
-  EXPECT_NE(LineOf(ReadAll(ending), "scene 2000,"), "") << LineOf(ReadAll(ending), "scene ");
-  EXPECT_NE(LineOf(ReadAll(after), "scene 3000,"), "") << LineOf(ReadAll(after), "scene ");
+  EXPECT_NE(LineOf(game.Read("ending.txt"), "scene 2000,"), "") << LineOf(game.Read("ending.txt"), "scene ");
+  EXPECT_NE(LineOf(game.Read("after.txt"), "scene 3000,"), "") << LineOf(game.Read("after.txt"), "scene ");
 
-  EXPECT_EQ(SummaryByte(game, 5), 1);  // cleared
-  const std::string flags = ReadAll(game / "save" / "orv10000e");
+  EXPECT_EQ(SummaryByte(5), 1);  // cleared
+  const std::string flags = ReadAll(game.Game() / "save" / "orv10000e");
   ASSERT_EQ(flags.size(), 4u);
   EXPECT_EQ(flags, std::string("\0\1\0\0", 4));
-  const std::string seen = ReadAll(game / "Data" / "ZukanDsb.dat");
+  const std::string seen = ReadAll(game.Game() / "Data" / "ZukanDsb.dat");
   ASSERT_GT(seen.size(), static_cast<std::size_t>(kHeroEntry / 8));
   EXPECT_NE(static_cast<unsigned char>(seen[kHeroEntry / 8]) & (1 << (kHeroEntry % 8)), 0);
   // The cleared slot still loads whole.
-  const ProgramResult load =
-      RunBuiltProgram("orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--load-slot", "0"});
+  const ProgramResult load = game.Scenario({"--load-slot", "0"});
   EXPECT_EQ(load.exitCode, 0) << load.output;
   EXPECT_NE(load.output.find("code 07-12-34-56-89"), std::string::npos);
-  ExpectGoldenShot(book, std::string(GetParam()) + "-ending-hero-entry");
+  ExpectShotsMatchGoldens(r, Edition() + "-");
 }
 
 // (b) "いいえ" to the first question: the closing movie follows and nothing
 // is written; the save folder is byte for byte the one the making left.
 TEST_P(EndingRun, AnsweringNoWritesNothing) {
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
-  const std::string chest = FinalChest(game);
+  const std::string chest = FinalChest();
   ASSERT_NE(chest, "");
-  const fs::path makeScript = folder.Path() / "make.txt";
-  std::ofstream(makeScript) << MakingKeys(false);
-  const ProgramResult made = RunBuiltProgram(
-      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "650", "--input", makeScript.string()});
+  const OrvRun made = game.Run({"--frames", "650"}, TitleMakingScript());
   ASSERT_EQ(made.exitCode, 0) << made.output;
-  const auto before = FilesOf(SaveFolder(game));
+  const auto before = FilesUnder(game.SaveFolder());
   ASSERT_FALSE(before.empty());
-  fs::remove_all(SaveFolder(game));
+  fs::remove_all(game.SaveFolder());
 
-  const fs::path after = folder.Path() / "after.txt";
-  const fs::path ending = folder.Path() / "ending.txt";
-  std::ostringstream script;
-  script << MakingKeys(false) << "700 key tap 97\n1000 test warp dungeon " << kFinalDungeon << " 0 " << chest << "\n"
-         << "6000 test dump " << ending.string() << "\n"
-         << EndingKeys(kNo, 1) << kOnTheMainMenu << " test dump " << after.string() << "\n";
-  const fs::path scriptFile = folder.Path() / "script.txt";
-  std::ofstream(scriptFile) << script.str();
-  const ProgramResult r = RunBuiltProgram(
-      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", std::to_string(kOnTheMainMenu + 100),
-                  "--input", scriptFile.string()});
+  InputScript s = TitleMakingScript();
+  s.TapAt(700, 97);
+  s.At(1000, "test warp dungeon " + std::to_string(kFinalDungeon) + " 0 " + chest);
+  s.At(6000, game.DumpLine("ending.txt"));
+  s.Raw(EndingKeys(kNo, 1));
+  s.At(kOnTheMainMenu, game.DumpLine("after.txt"));
+  const OrvRun r = game.Run({"--frames", std::to_string(kOnTheMainMenu + 100)}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(LineOf(ReadAll(ending), "scene 2000,"), "") << LineOf(ReadAll(ending), "scene ");
-  EXPECT_NE(LineOf(ReadAll(after), "scene 3000,"), "") << LineOf(ReadAll(after), "scene ");
-  EXPECT_EQ(SummaryByte(game, 5), 0);
-  EXPECT_FALSE(fs::exists(game / "save" / "orv10000e"));
-  const auto now = FilesOf(SaveFolder(game));
+  EXPECT_NE(LineOf(game.Read("ending.txt"), "scene 2000,"), "") << LineOf(game.Read("ending.txt"), "scene ");
+  EXPECT_NE(LineOf(game.Read("after.txt"), "scene 3000,"), "") << LineOf(game.Read("after.txt"), "scene ");
+  EXPECT_EQ(SummaryByte(5), 0);
+  EXPECT_FALSE(fs::exists(game.Game() / "save" / "orv10000e"));
+  const auto now = FilesUnder(game.SaveFolder());
   EXPECT_EQ(now.size(), before.size());
   for (const auto& [name, bytes] : before) {
     const auto it = now.find(name);
@@ -219,26 +142,18 @@ TEST_P(EndingRun, AnsweringNoWritesNothing) {
 // 28 and the unnamed one left out, the 20-byte name cut to whole
 // characters), and the earlier game's files are untouched.
 TEST_P(EndingRun, MakingImportsTheEarlierGamesCompanions) {
-  TempFolder folder;
-  const fs::path game = MakeGame(folder);
-  const fs::path earlier = folder.Path() / "earlier";
+  const fs::path earlier = game.Folder() / "earlier";
   const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--earlier-game", earlier.string()});
   ASSERT_EQ(written.exitCode, 0) << written.output;
-  const auto earlierFiles = FilesOf(earlier / "save");
+  const auto earlierFiles = FilesUnder(earlier / "save");
 
-  const fs::path scriptFile = folder.Path() / "script.txt";
-  std::ofstream(scriptFile) << MakingKeys(true);
-  const fs::path list = folder.Path() / "list.png";
-  const ProgramResult r = RunBuiltProgram(
-      "orv-run",
-      {"--edition", GetParam(), "--game", game.string(), "--frames", "800", "--input", scriptFile.string(), "--shot",
-       "125:" + list.string()},
-      {"ORV_LEGACY_DIR=" + earlier.string()});
+  InputScript s = TitleMakingScript(true);
+  s.ShotAt(125, "making-import-list");
+  const OrvRun r = game.Run({"--frames", "800"}, s, {"ORV_LEGACY_DIR=" + earlier.string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  ExpectGoldenShot(list, std::string(GetParam()) + "-making-import-list");
+  ExpectShotsMatchGoldens(r, Edition() + "-");
 
-  const ProgramResult load =
-      RunBuiltProgram("orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--load-slot", "0"});
+  const ProgramResult load = game.Scenario({"--load-slot", "0"});
   ASSERT_EQ(load.exitCode, 0) << load.output;
   const struct {
     const char* id;
@@ -250,7 +165,7 @@ TEST_P(EndingRun, MakingImportsTheEarlierGamesCompanions) {
       {"23", u8"23 cast template 32 \"アルスランベルクの\""},
   };
   for (const auto& c : companions) EXPECT_NE(LineOf(load.output, Utf8(c.line)), "") << "character " << c.id;
-  EXPECT_EQ(FilesOf(earlier / "save"), earlierFiles);
+  EXPECT_EQ(FilesUnder(earlier / "save"), earlierFiles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EndingRun, ::testing::Values("deluxe", "standard"));

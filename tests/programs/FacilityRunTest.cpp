@@ -4,66 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "engine/display/GoldenFrame.h"
-#include "platform/PngWriter.h"
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-
-class FacilityRun : public ::testing::TestWithParam<const char*> {};
-
-// One scripted run of a new game (1,2,3,4,5 at difficulty 1 unless named):
-// key taps, test commands, state dumps and golden shots at given frames.
-class ScriptedRun {
- public:
-  explicit ScriptedRun(const char* edition, const char* newGame = "1,2,3,4,5:1")
-      : edition_(edition), newGame_(newGame) {}
-  void Tap(int frame, int vk) { script_ << frame << " key tap " << vk << "\n"; }
-  void Command(int frame, const std::string& command) { script_ << frame << " test " << command << "\n"; }
-  void Dump(int frame, const char* name) { Command(frame, "dump " + (folder_.Path() / name).string()); }
-  void Shot(int frame, const std::string& name) { shots_.push_back({frame, name}); }
-  // Writes the game folder, runs the script until `frames` and compares the
-  // shots with the goldens "<edition>-facility-<name>".
-  void Run(int frames) {
-    const fs::path game = folder_.Path() / "game";
-    const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", edition_, "--out", game.string()});
-    ASSERT_EQ(data.exitCode, 0) << data.output;
-    const fs::path scriptFile = folder_.Path() / "script.txt";
-    std::ofstream(scriptFile) << script_.str();
-    std::vector<std::string> args = {"--edition", edition_, "--game", game.string(), "--frames",
-                                     std::to_string(frames), "--new-game", newGame_, "--no-encounters",
-                                     "--input", scriptFile.string()};
-    for (const auto& [frame, name] : shots_)
-      args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (folder_.Path() / (name + ".png")).string()});
-    const ProgramResult r = RunBuiltProgram("orv-run", args);
+class FacilityRun : public SampleGameTest {
+ protected:
+  // Plays the script on a new game (1,2,3,4,5 at difficulty 1 unless named)
+  // with no encounters until `frames`; compares the shots with the goldens
+  // "<edition>-facility-<name>".
+  void Play(const InputScript& s, int frames, const char* newGame = kSampleNewGame) {
+    const OrvRun r = game.Run({"--frames", std::to_string(frames), "--new-game", newGame, "--no-encounters"}, s);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    for (const auto& [frame, name] : shots_) {
-      std::string rgb;
-      int w = 0, h = 0;
-      ASSERT_TRUE(plat::ReadPngRgb((folder_.Path() / (name + ".png")).string(), rgb, w, h)) << name;
-      ExpectGolden("tests/programs/golden", std::string(edition_) + "-facility-" + name, rgb);
-    }
+    ExpectShotsMatchGoldens(r, Edition() + "-facility-");
   }
-  std::string Read(const char* name) const { return ReadAll(folder_.Path() / name); }
-
- private:
-  const char* edition_;
-  const char* newGame_;
-  TempFolder folder_;
-  std::ostringstream script_;
-  std::vector<std::pair<int, std::string>> shots_;
 };
 
 constexpr int kKeyEnter = 13, kKeyNorth = '8';
@@ -73,139 +30,100 @@ constexpr int kKeyEnter = 13, kKeyNorth = '8';
 // fortune teller at (5, 10) in both editions; the party is warped onto the
 // cell below a door and steps north into it.
 TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
-  const bool deluxe = std::string(GetParam()) == "deluxe";
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-
-  constexpr int kEnter = 13, kNorth = '8';
-  std::ostringstream script;
-  std::vector<std::pair<int, std::string>> shots;
-  const auto tap = [&](int frame, int vk) { script << frame << " key tap " << vk << "\n"; };
-  const auto dump = [&](int frame, const char* name) {
-    script << frame << " test dump " << (folder.Path() / name).string() << "\n";
-  };
+  const bool deluxe = Deluxe();
   const std::string templeCell = deluxe ? "5 29" : "13 20";
   const std::string templeAt = deluxe ? "town 0 at 5,29" : "town 0 at 13,20";
-  script << "100 test warp town 0 " << templeCell << "\n";
-  tap(130, kNorth);
-  shots.push_back({250, "temple-menu"});
-  tap(260, '1');
-  shots.push_back({290, "temple-welcome"});
-  tap(300, kEnter);
+  InputScript s;
+  s.At(100, "test warp town 0 " + templeCell);
+  s.TapAt(130, kKeyNorth);
+  s.ShotAt(250, "temple-menu");
+  s.TapAt(260, '1');
+  s.ShotAt(290, "temple-welcome");
+  s.TapAt(300, kKeyEnter);
   if (deluxe) {
-    tap(340, '2');
-    shots.push_back({370, "temple-guidance"});
-    for (int f : {380, 410, 440, 470}) tap(f, kEnter);
+    s.TapAt(340, '2');
+    s.ShotAt(370, "temple-guidance");
+    for (int f : {380, 410, 440, 470}) s.TapAt(f, kKeyEnter);
   }
-  tap(520, '9');
-  dump(580, "after-temple.txt");
-  script << "600 test warp town 0 5 11\n";
-  tap(630, kNorth);
-  tap(760, '4');
-  shots.push_back({790, "fortune-offer"});
-  tap(800, '1');
-  shots.push_back({830, "fortune"});
-  tap(840, kEnter);
-  tap(880, kEnter);
-  tap(920, '9');
-  dump(1000, "after-inn.txt");
+  s.TapAt(520, '9');
+  s.At(580, game.DumpLine("after-temple.txt"));
+  s.At(600, "test warp town 0 5 11");
+  s.TapAt(630, kKeyNorth);
+  s.TapAt(760, '4');
+  s.ShotAt(790, "fortune-offer");
+  s.TapAt(800, '1');
+  s.ShotAt(830, "fortune");
+  s.TapAt(840, kKeyEnter);
+  s.TapAt(880, kKeyEnter);
+  s.TapAt(920, '9');
+  s.At(1000, game.DumpLine("after-inn.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 1020));
 
-  const fs::path scriptFile = folder.Path() / "script.txt";
-  std::ofstream(scriptFile) << script.str();
-  std::vector<std::string> args = {"--edition", GetParam(), "--game", game.string(), "--frames", "1020",
-                                   "--new-game", "1,2,3,4,5:1", "--no-encounters", "--input", scriptFile.string()};
-  for (const auto& [frame, name] : shots)
-    args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (folder.Path() / (name + ".png")).string()});
-  const ProgramResult r = RunBuiltProgram("orv-run", args);
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-
-  const std::string temple = ReadAll(folder.Path() / "after-temple.txt");
+  const std::string temple = game.Read("after-temple.txt");
   EXPECT_NE(LineOf(temple, "scene 8000, location 8000").find(templeAt), std::string::npos) << temple;
   if (deluxe) {
     EXPECT_EQ(LineOf(temple, "temple words:").rfind("temple words: mission 1 (first visit 1)", 0), 0u) << temple;
   }
-  const std::string inn = ReadAll(folder.Path() / "after-inn.txt");
+  const std::string inn = game.Read("after-inn.txt");
   EXPECT_NE(LineOf(inn, "scene 8000, location 8000").find("town 0 at 5,11"), std::string::npos) << inn;
   EXPECT_EQ(LineOf(inn, "gold 0,").rfind("gold 0,", 0), 0u) << inn;  // the fortune was free
-  for (const auto& [frame, name] : shots) {
-    std::string rgb;
-    int w = 0, h = 0;
-    ASSERT_TRUE(plat::ReadPngRgb((folder.Path() / (name + ".png")).string(), rgb, w, h)) << name;
-    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-facility-" + name, rgb);
-  }
 }
 
 // The magic house of the castle town (door at (6, 19), standard (7, 28)):
 // with 1,000 Ｇ given, the first spell of the list is bought for the party's
 // belongings; the stock is made up again and the party leaves the house.
 TEST_P(FacilityRun, ASpellBoughtAtTheMagicHouse) {
-  const bool deluxe = std::string(GetParam()) == "deluxe";
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-  std::ostringstream script;
-  const auto tap = [&](int frame, int vk) { script << frame << " key tap " << vk << "\n"; };
-  script << "50 test gold 1000\n100 test warp town 0 " << (deluxe ? "6 20" : "7 29") << "\n";
-  tap(130, '8');
-  tap(300, '1');  // buy
-  tap(400, '1');  // the first row
-  tap(500, '0');  // buy it
-  tap(600, '0');  // the party holds it
-  tap(700, 13);
-  tap(800, '9');  // back
-  tap(900, '9');  // leave
-  script << "1000 test dump " << (folder.Path() / "after.txt").string() << "\n";
-  const fs::path scriptFile = folder.Path() / "script.txt";
-  std::ofstream(scriptFile) << script.str();
-  const std::string list = (folder.Path() / "list.png").string();
-  const ProgramResult r =
-      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "1020", "--new-game",
-                                  "1,2,3,4,5:1", "--no-encounters", "--input", scriptFile.string(), "--shot",
-                                  "390:" + list});
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string after = ReadAll(folder.Path() / "after.txt");
+  const bool deluxe = Deluxe();
+  InputScript s;
+  s.At(50, "test gold 1000");
+  s.At(100, std::string("test warp town 0 ") + (deluxe ? "6 20" : "7 29"));
+  s.TapAt(130, kKeyNorth);
+  s.TapAt(300, '1');  // buy
+  s.ShotAt(390, "magic-house-list");
+  s.TapAt(400, '1');  // the first row
+  s.TapAt(500, '0');  // buy it
+  s.TapAt(600, '0');  // the party holds it
+  s.TapAt(700, kKeyEnter);
+  s.TapAt(800, '9');  // back
+  s.TapAt(900, '9');  // leave
+  s.At(1000, game.DumpLine("after.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 1020));
+  const std::string after = game.Read("after.txt");
   EXPECT_NE(LineOf(after, "scene ").find(deluxe ? "town 0 at 6,20" : "town 0 at 7,29"), std::string::npos) << after;
   EXPECT_EQ(LineOf(after, "gold ").rfind("gold 970,", 0), 0u) << after;
   EXPECT_NE(LineOf(after, "  bag (1):").find("\"治癒\""), std::string::npos) << after;
   EXPECT_NE(LineOf(after, "  stock 2 (").find("\"治癒\""), std::string::npos) << after;  // made up again
-  std::string rgb;
-  int w = 0, h = 0;
-  ASSERT_TRUE(plat::ReadPngRgb(list, rgb, w, h));
-  ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-facility-magic-house-list", rgb);
 }
 
 // The inn of town 1 (door at (7, 19), standard (16, 19)): a night's rest for
 // 10 Ｇ moves the clock on by 320, then the storage and the letter desk
 // are looked into and left.
 TEST_P(FacilityRun, ARestAtTheInnThenItsCounters) {
-  const bool deluxe = std::string(GetParam()) == "deluxe";
-  ScriptedRun run(GetParam());
-  run.Command(50, "gold 100");
-  run.Command(100, std::string("warp town 1 ") + (deluxe ? "7 20" : "16 20"));
-  run.Tap(130, kKeyNorth);
-  run.Shot(250, "inn-menu");
-  run.Tap(260, '1');  // stay
-  run.Shot(300, "inn-stay");
-  run.Tap(310, '1');  // yes
-  run.Dump(700, "after-rest.txt");
-  run.Tap(710, '2');  // storage
-  run.Shot(800, "inn-storage");
-  run.Tap(810, '9');
-  run.Tap(900, '3');  // letter desk
-  run.Shot(990, "inn-letters");
-  run.Tap(1000, '1');  // receive: nothing waits
-  run.Tap(1100, kKeyEnter);
-  run.Tap(1200, '9');
-  run.Tap(1300, '9');  // leave
-  run.Dump(1400, "after-inn.txt");
-  run.Run(1420);
-  const std::string rest = run.Read("after-rest.txt");
+  const bool deluxe = Deluxe();
+  InputScript s;
+  s.At(50, "test gold 100");
+  s.At(100, std::string("test warp town 1 ") + (deluxe ? "7 20" : "16 20"));
+  s.TapAt(130, kKeyNorth);
+  s.ShotAt(250, "inn-menu");
+  s.TapAt(260, '1');  // stay
+  s.ShotAt(300, "inn-stay");
+  s.TapAt(310, '1');  // yes
+  s.At(700, game.DumpLine("after-rest.txt"));
+  s.TapAt(710, '2');  // storage
+  s.ShotAt(800, "inn-storage");
+  s.TapAt(810, '9');
+  s.TapAt(900, '3');  // letter desk
+  s.ShotAt(990, "inn-letters");
+  s.TapAt(1000, '1');  // receive: nothing waits
+  s.TapAt(1100, kKeyEnter);
+  s.TapAt(1200, '9');
+  s.TapAt(1300, '9');  // leave
+  s.At(1400, game.DumpLine("after-inn.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 1420));
+  const std::string rest = game.Read("after-rest.txt");
   EXPECT_EQ(LineOf(rest, "gold ").rfind("gold 90,", 0), 0u) << rest;
   EXPECT_NE(rest.find(", clock 320, part of day 1\n"), std::string::npos) << rest;
-  const std::string after = run.Read("after-inn.txt");
+  const std::string after = game.Read("after-inn.txt");
   EXPECT_NE(LineOf(after, "scene ").find(deluxe ? "town 1 at 7,20" : "town 1 at 16,20"), std::string::npos) << after;
   EXPECT_EQ(LineOf(after, "gold ").rfind("gold 90,", 0), 0u) << after;
 }
@@ -213,38 +131,38 @@ TEST_P(FacilityRun, ARestAtTheInnThenItsCounters) {
 // The general store of town 1 (door at (5, 10), standard (6, 28)): the first
 // goods bought into the belongings, then sold back for half the price.
 TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
-  const bool deluxe = std::string(GetParam()) == "deluxe";
-  ScriptedRun run(GetParam());
-  run.Command(50, "gold 1000");
-  run.Command(100, std::string("warp town 1 ") + (deluxe ? "5 11" : "6 29"));
-  run.Tap(130, kKeyNorth);
-  run.Tap(300, '1');  // buy
-  run.Shot(390, "store-goods");
-  run.Tap(400, '1');  // the first row
-  run.Tap(500, '0');  // buy it
-  run.Shot(590, "store-who");
-  run.Tap(600, '0');  // the party holds it
-  run.Tap(700, kKeyEnter);
-  run.Tap(800, '9');  // back
-  run.Dump(880, "after-buy.txt");
-  run.Tap(900, '3');  // sell
-  run.Shot(990, "store-sell");
-  run.Tap(1000, '1');
-  run.Tap(1100, '0');  // sell it
-  run.Tap(1200, '9');
-  run.Tap(1300, '9');  // leave
-  run.Dump(1400, "after-sell.txt");
-  run.Run(1420);
+  const bool deluxe = Deluxe();
+  InputScript s;
+  s.At(50, "test gold 1000");
+  s.At(100, std::string("test warp town 1 ") + (deluxe ? "5 11" : "6 29"));
+  s.TapAt(130, kKeyNorth);
+  s.TapAt(300, '1');  // buy
+  s.ShotAt(390, "store-goods");
+  s.TapAt(400, '1');  // the first row
+  s.TapAt(500, '0');  // buy it
+  s.ShotAt(590, "store-who");
+  s.TapAt(600, '0');  // the party holds it
+  s.TapAt(700, kKeyEnter);
+  s.TapAt(800, '9');  // back
+  s.At(880, game.DumpLine("after-buy.txt"));
+  s.TapAt(900, '3');  // sell
+  s.ShotAt(990, "store-sell");
+  s.TapAt(1000, '1');
+  s.TapAt(1100, '0');  // sell it
+  s.TapAt(1200, '9');
+  s.TapAt(1300, '9');  // leave
+  s.At(1400, game.DumpLine("after-sell.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 1420));
   // The first normal goods: deluxe a hand axe for 50 Ｇ, standard a shield for
   // 90 Ｇ; normal goods are made up again in the stock.
   const std::string item = deluxe ? "\"見習いの鉄斧\"" : "\"見習いの大盾\"";
-  const std::string bought = run.Read("after-buy.txt");
+  const std::string bought = game.Read("after-buy.txt");
   EXPECT_EQ(LineOf(bought, "gold ").rfind(deluxe ? "gold 950," : "gold 910,", 0), 0u) << bought;
   EXPECT_NE(LineOf(bought, "  bag (1):").find(item), std::string::npos) << bought;
   const std::size_t town1 = bought.find("\ntown 1 spot");
   ASSERT_NE(town1, std::string::npos) << bought;
   EXPECT_NE(LineOf(bought.substr(town1), "  stock (").find(item), std::string::npos) << bought;
-  const std::string sold = run.Read("after-sell.txt");
+  const std::string sold = game.Read("after-sell.txt");
   EXPECT_EQ(LineOf(sold, "gold ").rfind(deluxe ? "gold 975," : "gold 955,", 0), 0u) << sold;
   EXPECT_EQ(LineOf(sold, "  bag ("), "") << sold;
 }
@@ -253,59 +171,59 @@ TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
 // guest recruited, one serving that leaves the newcomer drunk and its bill
 // paid on leaving; then the magic house wakes the drunk member for 3 Ｇ.
 TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
-  const bool deluxe = std::string(GetParam()) == "deluxe";
-  ScriptedRun run(GetParam());
-  run.Command(50, "gold 1000");
-  run.Command(60, "time 400");  // part of day 2: the tavern is open
-  run.Command(100, "warp town 0 12 29");
-  run.Tap(130, kKeyNorth);
-  run.Tap(260, '3');  // information
-  run.Shot(350, "tavern-rumour");
-  run.Tap(400, kKeyEnter);
-  run.Tap(500, '2');  // recruiting: the hero calls
-  run.Tap(600, kKeyEnter);
-  run.Shot(700, "tavern-recruit");
-  run.Tap(710, '1');  // yes
-  run.Dump(990, "after-recruit.txt");
+  const bool deluxe = Deluxe();
+  InputScript s;
+  s.At(50, "test gold 1000");
+  s.At(60, "test time 400");  // part of day 2: the tavern is open
+  s.At(100, "test warp town 0 12 29");
+  s.TapAt(130, kKeyNorth);
+  s.TapAt(260, '3');  // information
+  s.ShotAt(350, "tavern-rumour");
+  s.TapAt(400, kKeyEnter);
+  s.TapAt(500, '2');  // recruiting: the hero calls
+  s.TapAt(600, kKeyEnter);
+  s.ShotAt(700, "tavern-recruit");
+  s.TapAt(710, '1');  // yes
+  s.At(990, game.DumpLine("after-recruit.txt"));
   // The standard scenario offers a second willing guest: declined. Then
   // servings of the first drink until one leaves the newcomer drunk (the
   // standard's third brings a brawl, and the keeper sends the party out).
   const int servings = deluxe ? 1 : 3;
   int t = deluxe ? 1000 : 1100;
-  if (!deluxe) run.Tap(1000, '2');
+  if (!deluxe) s.TapAt(1000, '2');
   for (int i = 0; i < servings; ++i, t += 400) {
-    run.Tap(t, '1');  // drinks
-    run.Tap(t + 100, '1');  // the first drink
-    run.Tap(t + 200, kKeyEnter);  // the cheer
-    run.Tap(t + 300, kKeyEnter);  // the room's mood
+    s.TapAt(t, '1');  // drinks
+    s.TapAt(t + 100, '1');  // the first drink
+    s.TapAt(t + 200, kKeyEnter);  // the cheer
+    s.TapAt(t + 300, kKeyEnter);  // the room's mood
   }
   t -= 400;
-  run.Dump(t + 590, "after-drink.txt");
-  run.Tap(t + 600, deluxe ? '9' : kKeyEnter);  // leave, or the keeper sends the brawlers out
-  run.Tap(t + 700, kKeyEnter);  // the bill
-  run.Dump(t + 800, "after-tavern.txt");
-  run.Command(t + 850, std::string("warp town 0 ") + (deluxe ? "6 20" : "7 29"));
-  run.Tap(t + 880, kKeyNorth);
-  run.Tap(t + 1050, '3');  // waking
-  run.Tap(t + 1150, '2');  // the second member
-  run.Shot(t + 1200, "magic-house-verdict");
-  run.Tap(t + 1250, kKeyEnter);
-  run.Tap(t + 1350, '9');
-  run.Dump(t + 1450, "after-magic-house.txt");
-  run.Run(t + 1470);
+  s.At(t + 590, game.DumpLine("after-drink.txt"));
+  s.TapAt(t + 600, deluxe ? '9' : kKeyEnter);  // leave, or the keeper sends the brawlers out
+  s.TapAt(t + 700, kKeyEnter);  // the bill
+  s.At(t + 800, game.DumpLine("after-tavern.txt"));
+  s.At(t + 850, std::string("test warp town 0 ") + (deluxe ? "6 20" : "7 29"));
+  s.TapAt(t + 880, kKeyNorth);
+  s.TapAt(t + 1050, '3');  // waking
+  s.TapAt(t + 1150, '2');  // the second member
+  s.ShotAt(t + 1200, "magic-house-verdict");
+  s.TapAt(t + 1250, kKeyEnter);
+  s.TapAt(t + 1350, '9');
+  s.At(t + 1450, game.DumpLine("after-magic-house.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, t + 1470));
   // Deluxe recruits character 17, standard character 7; the bill is 10 Ｇ a
   // serving and each serving takes 80 time units.
   const std::string newcomer = deluxe ? "member 1: 17 " : "member 1: 7 ";
-  const std::string recruit = run.Read("after-recruit.txt");
+  const std::string recruit = game.Read("after-recruit.txt");
   EXPECT_EQ(LineOf(recruit, "gold ").rfind("gold 1000, members 2,", 0), 0u) << recruit;
   EXPECT_EQ(LineOf(recruit, "member 1:").rfind(newcomer, 0), 0u) << recruit;
-  const std::string drink = run.Read("after-drink.txt");
+  const std::string drink = game.Read("after-drink.txt");
   EXPECT_NE(LineOf(drink, "member 1:").find(" status 8 "), std::string::npos) << drink;  // drunk
-  const std::string tavern = run.Read("after-tavern.txt");
+  const std::string tavern = game.Read("after-tavern.txt");
   EXPECT_EQ(LineOf(tavern, "gold ").rfind(deluxe ? "gold 990," : "gold 970,", 0), 0u) << tavern;
   EXPECT_NE(tavern.find(deluxe ? ", clock 480, part of day 2\n" : ", clock 640, part of day 3\n"), std::string::npos)
       << tavern;
-  const std::string magic = run.Read("after-magic-house.txt");
+  const std::string magic = game.Read("after-magic-house.txt");
   EXPECT_NE(LineOf(magic, "scene ").find(deluxe ? "town 0 at 6,20" : "town 0 at 7,29"), std::string::npos) << magic;
   EXPECT_EQ(LineOf(magic, "gold ").rfind(deluxe ? "gold 987," : "gold 967,", 0), 0u) << magic;
   EXPECT_NE(LineOf(magic, "member 1:").find(" status 0 "), std::string::npos) << magic;
@@ -316,15 +234,15 @@ TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
 // set and the kingdom's sword, shield and armour and 100 Ｇ are given once; the
 // party stands below the castle gate afterwards.
 TEST_P(FacilityRun, TheFirstAudienceInTheHall) {
-  ScriptedRun run(GetParam(), "1,1,1,1,1:1");
-  run.Command(100, "warp town 0 15 6");
-  run.Tap(130, kKeyNorth);
-  run.Tap(300, '1');  // talk
-  run.Shot(350, "hall-audience");
-  for (int f = 400; f <= 900; f += 100) run.Tap(f, kKeyEnter);  // the speech and the rewards
-  run.Dump(1000, "after-hall.txt");
-  run.Run(1020);
-  const std::string after = run.Read("after-hall.txt");
+  InputScript s;
+  s.At(100, "test warp town 0 15 6");
+  s.TapAt(130, kKeyNorth);
+  s.TapAt(300, '1');  // talk
+  s.ShotAt(350, "hall-audience");
+  for (int f = 400; f <= 900; f += 100) s.TapAt(f, kKeyEnter);  // the speech and the rewards
+  s.At(1000, game.DumpLine("after-hall.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 1020, "1,1,1,1,1:1"));
+  const std::string after = game.Read("after-hall.txt");
   EXPECT_NE(LineOf(after, "scene ").find("town 0 at 15,10"), std::string::npos) << after;
   EXPECT_EQ(LineOf(after, "story flags set").rfind("story flags set 0 ", 0), 0u) << after;
   EXPECT_EQ(LineOf(after, "gold ").rfind("gold 100,", 0), 0u) << after;
@@ -336,24 +254,24 @@ TEST_P(FacilityRun, TheFirstAudienceInTheHall) {
 // scrolls: found from two cells below and taken; then the castle town's
 // priest, talked to, unseals every sealed scroll among the belongings.
 TEST_P(FacilityRun, SealedScrollsFromAChestUnsealedAtTheTemple) {
-  const bool deluxe = std::string(GetParam()) == "deluxe";
-  ScriptedRun run(GetParam());
-  run.Command(100, std::string("warp town 7 ") + (deluxe ? "9 9" : "18 21"));
-  run.Tap(130, kKeyNorth);  // the chest is found
-  run.Tap(300, kKeyEnter);
-  run.Tap(400, kKeyNorth);  // onto it: everything is taken
-  for (int f = 550; f <= 850; f += 100) run.Tap(f, kKeyEnter);
-  run.Dump(950, "after-chest.txt");
-  run.Command(1000, std::string("warp town 0 ") + (deluxe ? "5 29" : "13 20"));
-  run.Tap(1030, kKeyNorth);
-  run.Tap(1200, '1');  // talk
-  run.Shot(1290, "temple-unsealed");
-  for (int f = 1300; f <= 1500; f += 100) run.Tap(f, kKeyEnter);
-  run.Tap(1600, '9');
-  run.Dump(1700, "after-temple.txt");
-  run.Run(1720);
-  const std::string chest = run.Read("after-chest.txt");
-  const std::string temple = run.Read("after-temple.txt");
+  const bool deluxe = Deluxe();
+  InputScript s;
+  s.At(100, std::string("test warp town 7 ") + (deluxe ? "9 9" : "18 21"));
+  s.TapAt(130, kKeyNorth);  // the chest is found
+  s.TapAt(300, kKeyEnter);
+  s.TapAt(400, kKeyNorth);  // onto it: everything is taken
+  for (int f = 550; f <= 850; f += 100) s.TapAt(f, kKeyEnter);
+  s.At(950, game.DumpLine("after-chest.txt"));
+  s.At(1000, std::string("test warp town 0 ") + (deluxe ? "5 29" : "13 20"));
+  s.TapAt(1030, kKeyNorth);
+  s.TapAt(1200, '1');  // talk
+  s.ShotAt(1290, "temple-unsealed");
+  for (int f = 1300; f <= 1500; f += 100) s.TapAt(f, kKeyEnter);
+  s.TapAt(1600, '9');
+  s.At(1700, game.DumpLine("after-temple.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 1720));
+  const std::string chest = game.Read("after-chest.txt");
+  const std::string temple = game.Read("after-temple.txt");
   // The four scrolls of the chest, sealed (state 17), then unsealed (16).
   const std::string sealed = LineOf(chest, "  bag (4):");
   EXPECT_NE(sealed.find(" s17 "), std::string::npos) << chest;

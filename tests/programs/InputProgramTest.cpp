@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "support/RunProgram.h"
-#include "support/TempFolder.h"
+#include "support/ProgramRun.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct ProgramRun {
   int exitCode = -1;
@@ -19,12 +21,11 @@ struct ProgramRun {
 
 ProgramRun RunWithInput(const char* edition, const std::string& script) {
   TempFolder folder;
-  folder.Write("input.txt", script);
-  const std::string shot = "100:" + (folder.Path() / "frame100.png").string();
-  const ProgramResult r =
-      RunBuiltProgram("orv-run", {"--edition", edition, "--game", folder.Path().string(), "--frames", "200",
-                                  "--input", (folder.Path() / "input.txt").string(), "--shot", shot});
-  return ProgramRun{r.exitCode, folder.Exists("frame100.png"), r.output};
+  InputScript s;
+  s.Raw(script);
+  s.ShotAt(100, "frame100");
+  const OrvRun r = RunOrv(edition, folder.Path(), folder.Path(), {"--frames", "200"}, s);
+  return ProgramRun{r.exitCode, fs::exists(r.Shot("frame100")), r.output};
 }
 
 // Keypad 1 answers the quit question "はい".
@@ -75,14 +76,13 @@ TEST(InputProgram, RunRefusesAMalformedScriptBeforeItStarts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     TempFolder folder;
-    folder.Write("input.txt", c.script);
-    const std::string shot = "1:" + (folder.Path() / "frame1.png").string();
-    const std::string input = (folder.Path() / "input.txt").string();
-    const ProgramResult r = RunBuiltProgram(
-        "orv-run", {"--edition", "deluxe", "--game", folder.Path().string(), "--input", input, "--shot", shot});
+    InputScript s;
+    s.Raw(c.script);
+    s.ShotAt(1, "frame1");
+    const OrvRun r = RunOrv("deluxe", folder.Path(), folder.Path(), {}, s);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find(input + ": " + c.says), std::string::npos) << r.output;
-    EXPECT_FALSE(folder.Exists("frame1.png"));  // the program never ran
+    EXPECT_NE(r.output.find(r.input.string() + ": " + c.says), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(r.Shot("frame1")));  // the program never ran
   }
 }
 

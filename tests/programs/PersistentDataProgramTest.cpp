@@ -7,14 +7,20 @@
 #include <fstream>
 #include <string>
 
-#include "support/RunProgram.h"
-#include "support/TempFolder.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 class PersistentDataProgram : public ::testing::TestWithParam<const char*> {};
+
+// Esc at frame 100 quits.
+InputScript QuitByEscape() {
+  InputScript s;
+  s.TapAt(100, 27);
+  return s;
+}
 
 TEST_P(PersistentDataProgram, TheExitWritesTheBitsetsAndTheSummaries) {
   const bool deluxe = std::string(GetParam()) == "deluxe";
@@ -25,10 +31,7 @@ TEST_P(PersistentDataProgram, TheExitWritesTheBitsetsAndTheSummaries) {
   events[37] = '\x0f';
   folder.Write("Data/EvFtMkDsb.dat", events);
   fs::create_directories(folder.Path() / (deluxe ? "save_p" : "save"));
-  std::ofstream(folder.Path() / "quit.txt") << "100 key tap 27\n";
-  const ProgramResult r =
-      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "100000",
-                                  "--input", (folder.Path() / "quit.txt").string()});
+  const OrvRun r = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "100000"}, QuitByEscape());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(folder.Read("Data/ZukanDsb.dat").size(), 51u);
   EXPECT_EQ(folder.Read("Data/EvFtMkDsb.dat"), events);
@@ -41,10 +44,7 @@ TEST_P(PersistentDataProgram, TheExitWritesTheBitsetsAndTheSummaries) {
 
 TEST_P(PersistentDataProgram, NoSystemFileWithoutASaveFolder) {
   TempFolder folder;
-  std::ofstream(folder.Path() / "quit.txt") << "100 key tap 27\n";
-  const ProgramResult r =
-      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "100000",
-                                  "--input", (folder.Path() / "quit.txt").string()});
+  const OrvRun r = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "100000"}, QuitByEscape());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_FALSE(fs::exists(folder.Path() / "save_p"));
   EXPECT_FALSE(fs::exists(folder.Path() / "save" / "orv10000c"));

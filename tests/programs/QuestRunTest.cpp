@@ -6,21 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "engine/display/GoldenFrame.h"
-#include "platform/PngWriter.h"
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kQuest = 1;
 constexpr int kReward = 500;
@@ -80,20 +74,14 @@ int NumberAfter(const std::string& line, const std::string& key) {
   return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size());
 }
 
-class QuestRun : public ::testing::TestWithParam<const char*> {};
+class QuestRun : public SampleGameTest {};
 
 TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-
   // A code whose new game puts the quest into slot 0.
   std::string code, summary;
   for (int i = 1; i < 400 && code.empty(); ++i) {
     const std::string c = std::to_string(i % 100) + "," + std::to_string(i / 100 + 1) + ",3,4,5";
-    const ProgramResult s = RunBuiltProgram(
-        "orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--code", c, "--difficulty", "1"});
+    const ProgramResult s = game.Scenario({"--code", c, "--difficulty", "1"});
     ASSERT_EQ(s.exitCode, 0) << s.output;
     if (LineOf(s.output, "slot 0 event ").rfind("slot 0 event " + std::to_string(kQuest) + " ", 0) == 0) {
       code = c;
@@ -109,39 +97,33 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
 
   constexpr int kEnter = 13, kEast = '6', kYes = '1';
   std::string dumps[2][3];
+  OrvRun first;
   for (int run = 0; run < 2; ++run) {
-    const fs::path out = folder.Path() / ("run" + std::to_string(run));
-    fs::create_directories(out);
-    std::ostringstream script;
+    const std::string out = "run" + std::to_string(run) + "/";
+    InputScript s;
     const auto warp = [&](int frame, const TownCell& t) {
-      script << frame << " test warp town " << t.town << " " << t.x << " " << t.y << "\n";
+      s.At(frame, "test warp town " + std::to_string(t.town) + " " + std::to_string(t.x) + " " + std::to_string(t.y));
     };
-    const auto tap = [&](int frame, int vk) { script << frame << " key tap " << vk << "\n"; };
-    script << "100 test dump " << (out / "start.txt").string() << "\n";
-    script << "101 test flag 0\n";
+    s.At(100, game.DumpLine(out + "start.txt"));
+    s.At(101, "test flag 0");
     warp(110, ask);
-    tap(150, kEast);  // a step: the quest begins
+    s.TapAt(150, kEast);  // a step: the quest begins
     warp(220, deliver);
     warp(300, ask);  // arriving again: the request
-    tap(420, kYes);
-    script << "520 test dump " << (out / "accepted.txt").string() << "\n";
+    s.TapAt(420, kYes);
+    s.At(520, game.DumpLine(out + "accepted.txt"));
     warp(540, deliver);  // the delivery
-    for (int f : {660, 700, 740, 780}) tap(f, kEnter);
-    script << "900 test dump " << (out / "done.txt").string() << "\n";
-    const fs::path scriptFile = folder.Path() / "script.txt";
-    std::ofstream(scriptFile) << script.str();
-    std::vector<std::string> args = {"--edition", GetParam(),    "--game", game.string(), "--frames",
-                                     "920",       "--new-game", code + ":1", "--no-encounters", "--input",
-                                     scriptFile.string()};
+    for (int f : {660, 700, 740, 780}) s.TapAt(f, kEnter);
+    s.At(900, game.DumpLine(out + "done.txt"));
     // The scenes on the battle field: the request asked, the delivery said.
     if (run == 0)
-      for (const auto& [frame, name] : kShots)
-        args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (out / (std::string(name) + ".png")).string()});
-    const ProgramResult r = RunBuiltProgram("orv-run", args);
+      for (const auto& [frame, name] : kShots) s.ShotAt(frame, name);
+    const OrvRun r = game.Run({"--frames", "920", "--new-game", code + ":1", "--no-encounters"}, s);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    dumps[run][0] = ReadAll(out / "start.txt");
-    dumps[run][1] = ReadAll(out / "accepted.txt");
-    dumps[run][2] = ReadAll(out / "done.txt");
+    if (run == 0) first = r;
+    dumps[run][0] = game.Read(out + "start.txt");
+    dumps[run][1] = game.Read(out + "accepted.txt");
+    dumps[run][2] = game.Read(out + "done.txt");
   }
   const std::string& start = dumps[0][0];
   const std::string& accepted = dumps[0][1];
@@ -157,12 +139,7 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
   EXPECT_NE(after, "");
   // The same script gives the same game.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(dumps[0][i], dumps[1][i]) << "dump " << i;
-  for (const auto& [frame, name] : kShots) {
-    std::string rgb;
-    int w = 0, h = 0;
-    ASSERT_TRUE(plat::ReadPngRgb((folder.Path() / "run0" / (std::string(name) + ".png")).string(), rgb, w, h)) << name;
-    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-" + name, rgb);
-  }
+  ExpectShotsMatchGoldens(first, Edition() + "-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, QuestRun, ::testing::Values("deluxe", "standard"));

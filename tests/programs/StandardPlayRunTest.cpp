@@ -14,105 +14,64 @@
 #include <string>
 #include <utility>
 
-#include "engine/display/GoldenFrame.h"
-#include "platform/PngWriter.h"
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Scripts are UTF-8 whatever the execution character set.
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-// Every file under `root` with its bytes, by its path relative to `root`.
-std::map<std::string, std::string> FilesUnder(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(root)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = ReadAll(entry.path());
-  return files;
-}
-
-class ScriptWriter {
- public:
-  void At(int frame, const std::string& event) { text_ += std::to_string(frame) + " " + event + "\n"; }
-  void Tap(int frame, int vk) { At(frame, "key tap " + std::to_string(vk)); }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-constexpr int kEnter = 13;
-constexpr int kDown = 40;
-int Pad(int digit) { return 96 + digit; }
 // When play on the field has begun after the introduction.
 constexpr int kFieldFrame = 4700;
 // The frame limit: the play quits well before it.
 constexpr int kFrameLimit = 7000;
 
-// The keys of one play. Dumps go to `out`: before.txt on the field,
-// changed.txt after the save and a change of the gold, after.txt after the
-// travel record's load, again.txt after the slot was loaded from the title.
-std::string PlayScript(const fs::path& out) {
-  ScriptWriter s;
-  // Enter ends the opening; "2" scenario making: slot "1", "NORMAL", a code
-  // typed on the top row, a name through the input method, Down to the
-  // button, Enter; "メイキング"; after the flash slot "1"; the introduction
-  // plays to its end.
-  s.Tap(10, kEnter);
-  s.Tap(40, Pad(2));
-  s.Tap(70, Pad(1));
-  s.Tap(100, Pad(2));
-  s.Tap(130, Pad(1));
-  int f = 160;
-  for (const char c : std::string("0712345689")) {
-    s.Tap(f, c);
-    f += 10;
-  }
-  s.Tap(260, kEnter);
-  s.At(300, Utf8(u8"compose ゆうしゃ"));
-  s.At(310, Utf8(u8"text 勇者"));
-  s.Tap(330, kDown);
-  s.Tap(350, kEnter);
-  s.Tap(380, Pad(1));
-  s.Tap(700, Pad(1));
+// From the field to the title: the camp ("9"), its travel record ("8"),
+// "ゲーム終了" ("4") and "終了" ("1").
+void QuitToTitle(InputScript& s, int from) {
+  for (const auto& [after, vk] : {std::pair{0, Pad(9)}, {40, Pad(8)}, {80, Pad(4)}, {110, Pad(1)}})
+    s.TapAt(from + after, vk);
+}
+
+// The keys of one play. Dumps go to `game`'s folder: before.txt on the
+// field, changed.txt after the save and a change of the gold, after.txt
+// after the travel record's load, again.txt after the slot was loaded from
+// the title.
+InputScript PlayScript(const SampleGame& game) {
+  // The scenario made with the wizard; after the flash slot "1"; the
+  // introduction plays to its end.
+  InputScript s = TitleMakingScript();
+  s.TapAt(700, Pad(1));
   // On the field: the camp ("9"), its travel record ("8"): save ("1",
   // "セーブする"); the gold changes; load ("2", "ロードする"); back out.
   const int F = kFieldFrame;
-  s.At(F, "test dump " + (out / "before.txt").string());
-  s.Tap(F + 20, Pad(9));
-  s.Tap(F + 60, Pad(8));
-  s.Tap(F + 100, Pad(1));
-  s.Tap(F + 130, Pad(1));
+  s.At(F, game.DumpLine("before.txt"));
+  s.TapAt(F + 20, Pad(9));
+  s.TapAt(F + 60, Pad(8));
+  s.TapAt(F + 100, Pad(1));
+  s.TapAt(F + 130, Pad(1));
   s.At(F + 200, "test gold 777");
-  s.At(F + 210, "test dump " + (out / "changed.txt").string());
-  s.Tap(F + 230, Pad(2));
-  s.Tap(F + 260, Pad(1));
-  s.Tap(F + 380, Pad(9));
-  s.Tap(F + 420, Pad(9));
-  s.At(F + 480, "test dump " + (out / "after.txt").string());
-  // Quit to the title ("4", "終了"); the slot again: "1" scenario
-  // selection, slot "1", keypad 0 the introduction's "ゲーム開始".
-  s.Tap(F + 500, Pad(9));
-  s.Tap(F + 540, Pad(8));
-  s.Tap(F + 580, Pad(4));
-  s.Tap(F + 610, Pad(1));
-  s.Tap(F + 700, Pad(1));
-  s.Tap(F + 730, Pad(1));
-  s.Tap(F + 810, Pad(0));
-  s.At(F + 1200, "test dump " + (out / "again.txt").string());
+  s.At(F + 210, game.DumpLine("changed.txt"));
+  s.TapAt(F + 230, Pad(2));
+  s.TapAt(F + 260, Pad(1));
+  s.TapAt(F + 380, Pad(9));
+  s.TapAt(F + 420, Pad(9));
+  s.At(F + 480, game.DumpLine("after.txt"));
+  // Quit to the title; the slot again: "1" scenario selection, slot "1",
+  // keypad 0 the introduction's "ゲーム開始".
+  QuitToTitle(s, F + 500);
+  s.TapAt(F + 700, Pad(1));
+  s.TapAt(F + 730, Pad(1));
+  s.TapAt(F + 810, Pad(0));
+  s.At(F + 1200, game.DumpLine("again.txt"));
   // Quit to the title once more, then "9" and "はい" at the main menu.
-  s.Tap(F + 1220, Pad(9));
-  s.Tap(F + 1260, Pad(8));
-  s.Tap(F + 1300, Pad(4));
-  s.Tap(F + 1330, Pad(1));
-  s.Tap(F + 1420, Pad(9));
-  s.Tap(F + 1450, Pad(1));
-  return s.Text();
+  QuitToTitle(s, F + 1220);
+  s.TapAt(F + 1420, Pad(9));
+  s.TapAt(F + 1450, Pad(1));
+  // The play ends on the main menu's quit, before the frame limit: a shot
+  // of the limit's last frame is never written.
+  s.ShotAt(kFrameLimit - 1, "late");
+  return s;
 }
 
 TEST(StandardPlayRun, TitleNewGameSaveLoadAndQuit) {
@@ -120,44 +79,32 @@ TEST(StandardPlayRun, TitleNewGameSaveLoadAndQuit) {
   std::string dumps[2];
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    TempFolder folder;
-    const fs::path game = folder.Path() / "game";
-    const fs::path deluxe = folder.Path() / "deluxe";
-    ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", "standard", "--out", game.string()});
-    ASSERT_EQ(data.exitCode, 0) << data.output;
-    data = RunBuiltProgram("orv-sample-data", {"--edition", "deluxe", "--out", deluxe.string()});
-    ASSERT_EQ(data.exitCode, 0) << data.output;
+    SampleGame game, deluxe;
+    ASSERT_TRUE(game.Write("standard"));
+    ASSERT_TRUE(deluxe.Write("deluxe"));
     // The deluxe edition's folders beside the standard ones.
-    fs::copy(deluxe / "Data_p", game / "Data_p", fs::copy_options::recursive);
-    fs::create_directories(game / "save_p");
-    std::ofstream(game / "save_p" / "orv10000c", std::ios::binary) << std::string(514, '\x07');
-    const auto deluxeBefore = FilesUnder(game / "Data_p");
-    const auto deluxeSavesBefore = FilesUnder(game / "save_p");
+    fs::copy(deluxe.Game() / "Data_p", game.Game() / "Data_p", fs::copy_options::recursive);
+    fs::create_directories(game.Game() / "save_p");
+    std::ofstream(game.Game() / "save_p" / "orv10000c", std::ios::binary) << std::string(514, '\x07');
+    const auto deluxeBefore = FilesUnder(game.Game() / "Data_p");
+    const auto deluxeSavesBefore = FilesUnder(game.Game() / "save_p");
 
-    const fs::path script = folder.Path() / "play.txt";
-    std::ofstream(script) << PlayScript(folder.Path());
-    // The play ends on the main menu's quit, before the frame limit: a shot
-    // of the limit's last frame is never written.
-    const fs::path late = folder.Path() / "late.png";
-    const ProgramResult r =
-        RunBuiltProgram("orv-run", {"--edition", "standard", "--game", game.string(), "--frames",
-                                    std::to_string(kFrameLimit), "--input", script.string(), "--shot",
-                                    std::to_string(kFrameLimit - 1) + ":" + late.string()});
+    const OrvRun r = game.Run({"--frames", std::to_string(kFrameLimit)}, PlayScript(game));
     EXPECT_EQ(r.exitCode, 3) << r.output;
-    EXPECT_FALSE(fs::exists(late));
+    EXPECT_FALSE(fs::exists(r.Shot("late")));
 
-    const std::string before = ReadAll(folder.Path() / "before.txt");
+    const std::string before = game.Read("before.txt");
     ASSERT_NE(before.find("[location]"), std::string::npos) << before;
-    EXPECT_NE(LineOf(before, "gold "), LineOf(ReadAll(folder.Path() / "changed.txt"), "gold "));
-    EXPECT_EQ(ReadAll(folder.Path() / "after.txt"), before);
-    EXPECT_EQ(ReadAll(folder.Path() / "again.txt"), before);
+    EXPECT_NE(LineOf(before, "gold "), LineOf(game.Read("changed.txt"), "gold "));
+    EXPECT_EQ(game.Read("after.txt"), before);
+    EXPECT_EQ(game.Read("again.txt"), before);
 
-    EXPECT_TRUE(FilesUnder(game / "Data_p") == deluxeBefore);
-    EXPECT_TRUE(FilesUnder(game / "save_p") == deluxeSavesBefore);
+    EXPECT_TRUE(FilesUnder(game.Game() / "Data_p") == deluxeBefore);
+    EXPECT_TRUE(FilesUnder(game.Game() / "save_p") == deluxeSavesBefore);
 
     // The save folder: the system file of eight 64-byte summaries and slot
     // 1's parts 01c-19c (slot 1 is number 00), the fixed ones at their sizes.
-    saves[run] = FilesUnder(game / "save");
+    saves[run] = FilesUnder(game.SaveFolder());
     std::map<std::string, std::size_t> sizes;
     for (const auto& [name, bytes] : saves[run]) sizes[name] = bytes.size();
     int parts = 0;
@@ -187,57 +134,51 @@ TEST(StandardPlayRun, TitleNewGameSaveLoadAndQuit) {
 // beaten by keys, and the camp's formation screen; golden frames of the
 // magic house's menu and of the formation screen after the battle.
 TEST(StandardPlayRun, CastleTownFacilityAGroupByKeysAndTheFormation) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", "standard", "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-  const fs::path out = folder.Path();
-  ScriptWriter s;
+  SampleGame game;
+  ASSERT_TRUE(game.Write("standard"));
+  InputScript s;
   // The castle town, below the magic house's door at (7, 28): in ("8"),
   // out again ("9").
   s.At(100, "test warp town 0 7 29");
-  s.At(110, "test dump " + (out / "town.txt").string());
-  s.Tap(130, '8');
-  s.Tap(320, Pad(9));
-  s.At(420, "test dump " + (out / "left.txt").string());
+  s.At(110, game.DumpLine("town.txt"));
+  s.TapAt(130, '8');
+  s.ShotAt(300, "house");
+  s.TapAt(320, Pad(9));
+  s.At(420, game.DumpLine("left.txt"));
+  s.ShotAt(420, "street");
   // Back on the world map where the game began; a poison slime west of the
   // party; step onto it; all orders, attack, act, act again until it falls.
   s.At(500, "test warp world 8 55");
-  s.At(510, "test dump " + (out / "world.txt").string());
+  s.At(510, game.DumpLine("world.txt"));
   s.At(515, "test group 1");
-  s.Tap(520, 85);
+  s.TapAt(520, 85);
   constexpr int kMenuFrame = 798;
-  s.Tap(kMenuFrame + 2, Pad(2));
-  s.Tap(kMenuFrame + 8, Pad(1));
-  s.Tap(kMenuFrame + 14, Pad(1));
-  for (int frame = 1100; frame <= 3500; frame += 300) s.Tap(frame, Pad(1));
+  s.TapAt(kMenuFrame + 2, Pad(2));
+  s.TapAt(kMenuFrame + 8, Pad(1));
+  s.TapAt(kMenuFrame + 14, Pad(1));
+  for (int frame = 1100; frame <= 3500; frame += 300) s.TapAt(frame, Pad(1));
   const int wonFrame = 3700;
-  s.At(wonFrame, "test dump " + (out / "won.txt").string());
+  s.At(wonFrame, game.DumpLine("won.txt"));
   // The camp ("9"), its formation ("6" then "1"), back out.
-  s.Tap(wonFrame + 20, Pad(9));
-  s.Tap(wonFrame + 60, Pad(6));
-  s.Tap(wonFrame + 100, Pad(1));
+  s.TapAt(wonFrame + 20, Pad(9));
+  s.TapAt(wonFrame + 60, Pad(6));
+  s.TapAt(wonFrame + 100, Pad(1));
   const int formation = wonFrame + 140;
-  s.Tap(formation + 20, Pad(9));
-  s.Tap(formation + 50, Pad(9));
-  s.Tap(formation + 80, Pad(9));
+  s.ShotAt(formation, "formation");
+  s.TapAt(formation + 20, Pad(9));
+  s.TapAt(formation + 50, Pad(9));
+  s.TapAt(formation + 80, Pad(9));
   const int end = formation + 140;
-  s.At(end, "test dump " + (out / "end.txt").string());
-  const fs::path script = out / "play.txt";
-  std::ofstream(script) << s.Text();
-  const fs::path houseShot = out / "house.png", streetShot = out / "street.png", formationShot = out / "formation.png";
-  const ProgramResult r = RunBuiltProgram(
-      "orv-run", {"--edition", "standard", "--game", game.string(), "--frames", std::to_string(end + 20), "--new-game",
-                  "1,2,3,4,5:1", "--no-encounters", "--input", script.string(), "--shot",
-                  "300:" + houseShot.string(), "--shot", "420:" + streetShot.string(), "--shot",
-                  std::to_string(formation) + ":" + formationShot.string()});
+  s.At(end, game.DumpLine("end.txt"));
+  const OrvRun r =
+      game.Run({"--frames", std::to_string(end + 20), "--new-game", kSampleNewGame, "--no-encounters"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
-  const std::string town = ReadAll(out / "town.txt"), left = ReadAll(out / "left.txt");
+  const std::string town = game.Read("town.txt"), left = game.Read("left.txt");
   EXPECT_NE(LineOf(town, "scene 8000, location 8000,").find("town 0 at 7,29"), std::string::npos) << town;
   EXPECT_EQ(LineOf(left, "scene "), LineOf(town, "scene ")) << left;
-  EXPECT_NE(LineOf(ReadAll(out / "world.txt"), "scene 6000, location 6000, world 8,55"), "");
-  const std::string won = ReadAll(out / "won.txt");
+  EXPECT_NE(LineOf(game.Read("world.txt"), "scene 6000, location 6000, world 8,55"), "");
+  const std::string won = game.Read("won.txt");
   EXPECT_NE(LineOf(won, "scene 6000, location 6000, world 7,55"), "") << LineOf(won, "scene ");
   const std::string gold = LineOf(won, "gold ");
   ASSERT_NE(gold, "");
@@ -245,18 +186,13 @@ TEST(StandardPlayRun, CastleTownFacilityAGroupByKeysAndTheFormation) {
   // Out of the house the street is drawn again: the house's menu is gone.
   std::string houseRgb, streetRgb;
   int w = 0, h = 0;
-  ASSERT_TRUE(plat::ReadPngRgb(houseShot.string(), houseRgb, w, h));
-  ASSERT_TRUE(plat::ReadPngRgb(streetShot.string(), streetRgb, w, h));
+  ASSERT_TRUE(plat::ReadPngRgb(r.Shot("house").string(), houseRgb, w, h));
+  ASSERT_TRUE(plat::ReadPngRgb(r.Shot("street").string(), streetRgb, w, h));
   EXPECT_NE(streetRgb, houseRgb);
   // Looking at the formation changes nothing.
-  EXPECT_EQ(ReadAll(out / "end.txt"), won);
-  for (const auto& [shot, name] : {std::pair{houseShot, "standard-run-magic-house"},
-                                   std::pair{formationShot, "standard-run-formation"}}) {
-    std::string rgb;
-    int w = 0, h = 0;
-    ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h)) << name;
-    ExpectGolden("tests/programs/golden", name, rgb);
-  }
+  EXPECT_EQ(game.Read("end.txt"), won);
+  ExpectShotMatchesGolden("standard-run-magic-house", r.Shot("house"));
+  ExpectShotMatchesGolden("standard-run-formation", r.Shot("formation"));
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RunProgram.h"
-#include "support/TempFolder.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -36,8 +35,7 @@ TEST(StartupMessages, MissingOrForeignDataIsNamed) {
     SCOPED_TRACE(std::string(c.what) + ", " + c.edition);
     TempFolder folder;
     for (const auto& [path, bytes] : c.files) folder.Write(path, bytes);
-    const ProgramResult r =
-        RunBuiltProgram("orv-run", {"--edition", c.edition, "--game", folder.Path().string(), "--frames", "3"});
+    const OrvRun r = RunOrv(c.edition, folder.Path(), folder.Path(), {"--frames", "3"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     for (const std::string& part : c.says) EXPECT_NE(r.output.find(part), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(folder.Path().string()), std::string::npos) << r.output;

@@ -11,8 +11,7 @@
 #include <fstream>
 #include <thread>
 
-#include "support/RunProgram.h"
-#include "support/TempFolder.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -22,14 +21,14 @@ class WholeProgram : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WholeProgram, RunsFramesAndQuitsThroughTheQuitScene) {
   TempFolder folder;  // an empty game folder: the program must still run
-  const fs::path script = folder.Path() / "quit.txt";
+  InputScript s;
   // Keypad 9 (quit) in the main menu, then keypad 1 ("はい") in the quit question.
-  std::ofstream(script) << "100 key tap 105\n130 key tap 97\n";
-  const fs::path early = folder.Path() / "early.png";
-  const fs::path late = folder.Path() / "late.png";
-  const ProgramResult r = RunBuiltProgram(
-      "orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "100000", "--input",
-                  script.string(), "--shot", "50:" + early.string(), "--shot", "150:" + late.string()});
+  s.TapAt(100, Pad(9));
+  s.TapAt(130, Pad(1));
+  s.ShotAt(50, "early");
+  s.ShotAt(150, "late");
+  const OrvRun r = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "100000"}, s);
+  const fs::path early = r.Shot("early"), late = r.Shot("late");
   // The program ended on the quit scene, long before the limit: the late
   // frame was never reached, which orv-run reports as its own failure.
   EXPECT_EQ(r.exitCode, 3) << r.output;
@@ -40,8 +39,7 @@ TEST_P(WholeProgram, RunsFramesAndQuitsThroughTheQuitScene) {
 
 TEST_P(WholeProgram, FrameLimitEndsARunCleanly) {
   TempFolder folder;
-  const ProgramResult r =
-      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "120"});
+  const OrvRun r = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "120"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
@@ -68,8 +66,7 @@ TEST_P(WholeProgram, SecondInstanceExitsWithMinusOne) {
 
   // Both editions share the lock name: a second program of either kind is refused.
   for (const char* edition : {"deluxe", "standard"}) {
-    const ProgramResult second =
-        RunBuiltProgram("orv-run", {"--edition", edition, "--game", folder.Path().string(), "--frames", "10"}, {env});
+    const OrvRun second = RunOrv(edition, folder.Path(), folder.Path(), {"--frames", "10"}, InputScript(), {env});
     EXPECT_EQ(second.exitCode, 255) << edition << ": " << second.output;
     EXPECT_NE(second.output.find("another copy of the game is already running"), std::string::npos)
         << second.output;
@@ -77,14 +74,12 @@ TEST_P(WholeProgram, SecondInstanceExitsWithMinusOne) {
   kill(first, SIGTERM);
   WaitBuiltProgram(first);
   // The lock went with the process: the next start runs.
-  const ProgramResult again =
-      RunBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "5"}, {env});
+  const OrvRun again = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "5"}, InputScript(), {env});
   EXPECT_EQ(again.exitCode, 0) << again.output;
 }
 
 TEST(WholeProgramTool, MissingGameFolderIsReported) {
-  const ProgramResult r =
-      RunBuiltProgram("orv-run", {"--edition", "deluxe", "--game", "/nonexistent/orv-game", "--frames", "5"});
+  const OrvRun r = RunOrv("deluxe", "/nonexistent/orv-game", "/nonexistent", {"--frames", "5"});
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.output.find("cannot enter"), std::string::npos) << r.output;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleCells.h"
+#include "battle/BattleGoldenDisplay.h"
 #include "battle/actions/ActionEffects.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/effects/BattleEffects.h"
@@ -65,15 +65,13 @@ void CastBody(std::uintptr_t arg) {
   c->done = 1;
 }
 
-class ActionEffectsGoldenTest : public FieldScenario {
+class ActionEffectsGoldenTest : public BattleGoldenTest {
  protected:
+  ActionEffectsGoldenTest() : BattleGoldenTest("tests/battle/actions/golden", false) {}
   UnitRecord records[BattleSlotCount]{};
 
   void SetUp() override {
-    FieldScenario::SetUp();
-    ResetBattleState();
-    g_GameHeader.battlefieldSkip = 0;
-    g_GameHeader.options.animationSpeed = 1;
+    BattleGoldenTest::SetUp();
     AllocItemTable(&Items, 300);
     for (int i = 0; i < 300; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
     AllocCharaTemplates(&CharaTemplates, 400);
@@ -83,13 +81,9 @@ class ActionEffectsGoldenTest : public FieldScenario {
     }
   }
   void TearDown() override {
-    KillAllTasks();
-    DestroyBattlefieldSprites();
-    DestroyUnitSprites();
-    ResetBattleState();
     FreeItemTable(&Items);
     FreeCharaTemplates(&CharaTemplates);
-    FieldScenario::TearDown();
+    BattleGoldenTest::TearDown();
   }
 
   void PutUnit(int slot, int looks, int column, int row, int facing) {
@@ -111,10 +105,7 @@ class ActionEffectsGoldenTest : public FieldScenario {
   }
 
   void Stage() {
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 20; ++x) g_World.At(x, y).tile = 20;
-    g_SceneBlock.worldX = 10;
-    g_SceneBlock.worldY = 9;
+    ForestWorld();
     g_GameHeader.partOfDay = 0;
     SelectBattlefieldKind(LocationWorldMap);
     g_BattleState.obstacleCount = BuildBattlefield(g_BattleGrid.kind);
@@ -133,11 +124,6 @@ class ActionEffectsGoldenTest : public FieldScenario {
     records[0].slot16[0] = kRow;
     Unit(0)->magic.category = static_cast<std::uint8_t>(code);
     Unit(0)->magic.number = 0;
-  }
-
-  static void Expect(ToolkitDisplay& display, const std::string& name) {
-    ExpectGolden("tests/battle/actions/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-" + name,
-                 display.RenderRgb());
   }
 };
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleCells.h"
-#include "battle/BattleStage.h"
+#include "battle/BattleGoldenDisplay.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/backdrop/BattlefieldKind.h"
 #include "battle/effects/BattleEffects.h"
@@ -31,44 +30,24 @@ using toolkit::ToolkitFrames;
 
 using battle_stage::Kinds;
 
-std::vector<int> GoldenCells() {
-  std::vector<int> cells = battle_cells::BattleCells();
-  battle_stage::AddKindFigures(cells);
-  return cells;
-}
-
-class BattlefieldGoldenTest : public FieldScenario {
+class BattlefieldGoldenTest : public BattleGoldenTest {
  protected:
+  BattlefieldGoldenTest() : BattleGoldenTest("tests/battle/backdrop/golden", false) {}
   UnitRecord records[4]{};
 
-  void SetUp() override {
-    FieldScenario::SetUp();
-    ResetBattleState();
-    g_GameHeader.battlefieldSkip = 0;
-    g_GameHeader.options.animationSpeed = 1;
-  }
   void TearDown() override {
-    KillAllTasks();
-    DestroyBattlefieldSprites();
-    DestroyUnitSprites();
-    ResetBattleState();
     SetCurrentWorld(0);
-    FieldScenario::TearDown();
+    BattleGoldenTest::TearDown();
   }
 
   void PutUnit(int slot, int record, int kind, int column, int row, int facing) {
     battle_stage::PutUnit(records[record], slot, kind, column, row, facing);
   }
   static void Stage(int location) { battle_stage::StageField(location); }
-
-  static void Expect(ToolkitDisplay& display, const std::string& name) {
-    ExpectGolden("tests/battle/backdrop/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-" + name,
-                 display.RenderRgb());
-  }
 };
 
 TEST_F(BattlefieldGoldenTest, Fields) {
-  ToolkitDisplay display(GoldenCells());
+  ToolkitDisplay display(BattleFieldCells());
   ToolkitFrames frames;
   PutUnit(0, 0, Kinds[0], 7, 9, 1);
   PutUnit(1, 1, Kinds[1], 9, 10, 1);
@@ -81,13 +60,10 @@ TEST_F(BattlefieldGoldenTest, Fields) {
   g_BattleState.wardCell = 8 * 16 + 5;
 
   // The world map by day among forest (tile 20), hills to the north-east.
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) g_World.At(x, y).tile = 20;
+  ForestWorld();
   g_World.At(11, 9).tile = 70;
   g_World.At(11, 8).tile = 70;
   g_World.At(10, 8).tile = 55;
-  g_SceneBlock.worldX = 10;
-  g_SceneBlock.worldY = 9;
   g_GameHeader.partOfDay = 0;
   Stage(LocationWorldMap);
   frames.Frames(1);

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleCells.h"
-#include "battle/BattleStage.h"
+#include "battle/BattleGoldenDisplay.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/backdrop/BattlefieldKind.h"
 #include "battle/field/BattleGrid.h"
@@ -34,8 +33,7 @@ using toolkit::ToolkitFrames;
 using battle_stage::Kinds;
 
 std::vector<int> GoldenCells() {
-  std::vector<int> cells = battle_cells::BattleCells();
-  battle_stage::AddKindFigures(cells);
+  std::vector<int> cells = BattleFieldCells();
   battle_cells::AddRun(cells, 1426, 640);  // the grid's cell pictures, five sets
   battle_cells::AddRun(cells, 2867, 37);   // buttons
   battle_cells::AddRun(cells, 2925, 3);    // the caption bar
@@ -43,54 +41,20 @@ std::vector<int> GoldenCells() {
   return cells;
 }
 
-class InputGoldenTest : public FieldScenario {
+class InputGoldenTest : public BattleGoldenTest {
  protected:
+  InputGoldenTest() : BattleGoldenTest("tests/battle/input/golden", true) {}
   UnitRecord records[4]{};
 
-  void SetUp() override {
-    FieldScenario::SetUp();
-    ResetBattleState();
-    g_GameHeader.battlefieldSkip = 0;
-    g_GameHeader.options.animationSpeed = 1;
-    SetCommandInputAutopilot(0);
-    // The panels of a battle: the group on top, the party below.
-    SetHudModeA2();
-    SetHudModeB3();
-  }
-  void TearDown() override {
-    ResetBattleState();
-    SetHudModeA1();
-    SetHudModeB3();
-    FieldScenario::TearDown();
-  }
-  // Every sprite goes while the display is still there.
-  static void Clear() {
-    KillAllTasks();
-    ReleaseInputWidgets();
-    HideHudCaption();
-    HideMemberMarker();
-    HidePickMarker();
-    DestroyBattlefieldSprites();
-    DestroyUnitSprites();
-  }
-
-  void PutUnit(int slot, int record, int kind, int column, int row, int facing, const char* name) {
-    UnitRecord& r = records[record];
-    std::snprintf(r.name, sizeof r.name, "%s", name);
-    r.working[ValMaxHp] = r.working[ValHp] = 50;
-    battle_stage::PutUnit(r, slot, kind, column, row, facing)->target = NoSlot;
-  }
+  static void Clear() { ClearField(); }
 
   void Stage() {
-    PutUnit(0, 0, Kinds[0], 7, 9, 1, "アレン");
-    PutUnit(1, 1, Kinds[1], 9, 10, 1, "ベル");
-    PutUnit(5, 2, Kinds[2], 7, 3, 3, "オーガ");
-    PutUnit(6, 3, Kinds[1], 11, 4, 3, "ゴブリン");
+    PutNamedUnit(records[0], 0, Kinds[0], 7, 9, 1, "アレン");
+    PutNamedUnit(records[1], 1, Kinds[1], 9, 10, 1, "ベル");
+    PutNamedUnit(records[2], 5, Kinds[2], 7, 3, 3, "オーガ");
+    PutNamedUnit(records[3], 6, Kinds[1], 11, 4, 3, "ゴブリン");
     BuildPresentSlotLists();
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 20; ++x) g_World.At(x, y).tile = 20;
-    g_SceneBlock.worldX = 10;
-    g_SceneBlock.worldY = 9;
+    ForestWorld();
     g_GameHeader.partOfDay = 0;
     battle_stage::StageField(LocationWorldMap);
   }
@@ -110,10 +74,6 @@ class InputGoldenTest : public FieldScenario {
     frames.Frame();
   }
 
-  static void Expect(ToolkitDisplay& display, const std::string& name) {
-    ExpectGolden("tests/battle/input/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-" + name,
-                 display.RenderRgb());
-  }
 };
 
 TEST_F(InputGoldenTest, Menus) {

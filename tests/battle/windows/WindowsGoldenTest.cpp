@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleCells.h"
-#include "battle/BattleStage.h"
+#include "battle/BattleGoldenDisplay.h"
 #include "battle/input/CommandInput.h"
 #include "battle/input/InputWidgets.h"
 #include "battle/meeting/MeetGroup.h"
@@ -31,8 +30,7 @@ using toolkit::ToolkitFrames;
 using battle_stage::Kinds;
 
 std::vector<int> GoldenCells() {
-  std::vector<int> cells = battle_cells::BattleCells();
-  battle_stage::AddKindFigures(cells);
+  std::vector<int> cells = BattleFieldCells();
   battle_cells::AddRun(cells, 2867, 37);  // buttons and menu rows
   battle_cells::AddRun(cells, 2925, 3);   // the caption bar
   battle_cells::AddRun(cells, 2916, 2);   // the title
@@ -40,19 +38,14 @@ std::vector<int> GoldenCells() {
   return cells;
 }
 
-class WindowsGoldenTest : public FieldScenario {
+class WindowsGoldenTest : public BattleGoldenTest {
  protected:
+  WindowsGoldenTest() : BattleGoldenTest("tests/battle/windows/golden", true) {}
   UnitRecord records[3]{};
 
   void SetUp() override {
-    FieldScenario::SetUp();
-    ResetBattleState();
-    g_GameHeader.battlefieldSkip = 0;
-    g_GameHeader.options.animationSpeed = 1;
+    BattleGoldenTest::SetUp();
     g_GameHeader.options.controlMode = static_cast<std::uint8_t>(DefaultControlMode);
-    SetCommandInputAutopilot(0);
-    SetHudModeA2();
-    SetHudModeB3();
     AllocItemTable(&Items, 200);
     for (int i = 0; i < 200; ++i) {
       ItemRecord& r = Items.Rows[i];
@@ -68,18 +61,9 @@ class WindowsGoldenTest : public FieldScenario {
     FreeItemTable(&Items);
     ClearItemRegistry();
     SetPlaceContext(0);
-    ResetBattleState();
-    SetHudModeA1();
-    SetHudModeB3();
-    FieldScenario::TearDown();
+    BattleGoldenTest::TearDown();
   }
-  static void Clear() {
-    KillAllTasks();
-    ReleaseInputWidgets();
-    HideHudCaption();
-    DestroyBattlefieldSprites();
-    DestroyUnitSprites();
-  }
+  static void Clear() { ClearField(); }
   // The windows stand over the hidden field, as the command input opens them.
   static void HideField() {
     HideAllUnitSprites();
@@ -91,22 +75,11 @@ class WindowsGoldenTest : public FieldScenario {
     const char* names[3] = {"アレン", "ベル", "エルフ"};
     const int slots[3] = {0, 1, 5};
     const int cells[3][2] = {{7, 9}, {9, 10}, {7, 3}};
-    for (int i = 0; i < 3; ++i) {
-      UnitRecord& r = records[i];
-      std::snprintf(r.name, sizeof r.name, "%s", names[i]);
-      r.working[ValMaxHp] = r.working[ValHp] = 50;
-      battle_stage::PutUnit(r, slots[i], Kinds[i], cells[i][0], cells[i][1], i == 2 ? 3 : 1)->target = NoSlot;
-    }
+    for (int i = 0; i < 3; ++i)
+      PutNamedUnit(records[i], slots[i], Kinds[i], cells[i][0], cells[i][1], i == 2 ? 3 : 1, names[i]);
     BuildPresentSlotLists();
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 20; ++x) g_World.At(x, y).tile = 20;
-    g_SceneBlock.worldX = 10;
-    g_SceneBlock.worldY = 9;
+    ForestWorld();
     battle_stage::StageField(LocationWorldMap);
-  }
-  static void Expect(ToolkitDisplay& display, const std::string& name) {
-    ExpectGolden("tests/battle/windows/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-" + name,
-                 display.RenderRgb());
   }
   static void Keys(ToolkitFrames& frames, std::initializer_list<int> digits) {
     for (int d : digits) {
