@@ -128,8 +128,3 @@ void StartDismissCompanion(DismissBlock* block) {
   // A screen that cannot start ends at once (state 0, slot -1): cancelled.
   camp::StartDismissCompanion(&g_dismiss.block);
 }
-
-int FacilityScreenOpen(int) { return g_ScriptServiceAnswers.facilityOpen; }
-
-void HideFacilityScreen(int) { ++g_ScriptServiceAnswers.facilityHides; }
-void ShowFacilityScreen(int) { ++g_ScriptServiceAnswers.facilityShows; }

@@ -1,8 +1,8 @@
 #pragma once
-// What quest scripts use of the camp's tidy and dismissal screens and the
-// facilities' hide and show. The tidy and dismissal screens are the camp's
-// own (tests may script them instead); the facilities' hide and show stand
-// in until built. Map scenes are the battle field's (battle/scenes).
+// What quest scripts use of the camp's tidy and dismissal screens. They are
+// the camp's own (tests may script them instead). Map scenes are the battle
+// field's (battle/scenes); the facilities' own hide and show around these
+// screens are the town's (town/frame/FacilityCover.h).
 
 #include <cstdint>
 
@@ -25,25 +25,13 @@ struct DismissBlock {
 };
 void StartDismissCompanion(DismissBlock* block);
 
-// 1 while the screen of facility page kind 5 (general store) or 7 (tavern)
-// is open; a page met on entering the building is shown over the field.
-int FacilityScreenOpen(int sceneKind);
-
-// A facility screen's hide and show around a tidy or dismissal screen
-// (scene types 5-10, 12-17, 19, 20).
-void HideFacilityScreen(int sceneType);
-void ShowFacilityScreen(int sceneType);
-
 struct ScriptServiceAnswers {
   int scripted = 0;          // 1: the tidy and dismissal answers below stand in for the camp's screens
   int tidyAccepted = 0;      // the tidy prompt's answer
-  int facilityOpen = 0;      // FacilityScreenOpen's answer
   int dismissSlot = -1;      // the party slot the dismissal screen sends away (-1 cancel)
   int dismissCancels = 0;    // cancel this many times before dismissSlot is honoured
   // Counts of the calls.
   int tidyScreens = 0;
   int dismissScreens = 0;
-  int facilityHides = 0;
-  int facilityShows = 0;
 };
 extern ScriptServiceAnswers g_ScriptServiceAnswers;

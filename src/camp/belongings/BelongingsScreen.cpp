@@ -20,6 +20,7 @@
 #include "ui/items/ItemUseTests.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuWaits.h"
@@ -231,7 +232,7 @@ int DiscardConfirm() {
                                      {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {538, 463}};
   const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "取消"};
   CaptionWindow("捨てますか？", 0, 0);
-  DrawOptionMenu("19", "", rows, texts);
+  DrawOptionMenuTexts("19", rows, texts, AnswerRowPriority);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption("19", rows, texts, nullptr);

@@ -15,6 +15,7 @@
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/RowDrawers.h"
@@ -59,7 +60,7 @@ bool ConfirmDismissal(int slot) {
   const int mode = OptionControlMode();
   const char* keys = mode == 1 ? "12" : "129";
   CaptionWindow(DismissConfirmText, CaptionStyleLow, 0);
-  DrawOptionMenu("12", "", rows, texts);
+  DrawOptionMenuTexts("12", rows, texts, AnswerRowPriority);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);

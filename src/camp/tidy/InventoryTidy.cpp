@@ -8,6 +8,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuWaits.h"
@@ -33,7 +34,7 @@ int AskTidy(int placement) {
                                      {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1}, {-1, -1}};
   const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
   CaptionWindow(TidyQuestionText, placement, 0);
-  DrawOptionMenu("12", "", rows, texts);
+  DrawOptionMenuTexts("12", rows, texts, AnswerRowPriority);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption("12", rows, texts, nullptr);

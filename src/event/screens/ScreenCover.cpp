@@ -4,7 +4,7 @@
 #include "battle/scenes/MapScenes.h"
 #include "field/hud/FieldHud.h"
 #include "field/view/FieldView.h"
-#include "hooks/ScriptServiceHooks.h"
+#include "town/frame/FacilityCover.h"
 
 namespace {
 

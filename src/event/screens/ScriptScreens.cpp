@@ -9,6 +9,7 @@
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuTypes.h"
@@ -74,7 +75,7 @@ int AskTwoOptions(int low, int allowCancel) {
   static const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
   const int mode = OptionControlMode();
   const char* keys = allowCancel != 0 && (mode == 0 || mode == 2) ? CancelKeys : TwoOptionKeys;
-  DrawOptionMenu(TwoOptionKeys, "", rows, texts);
+  DrawOptionMenuTexts(TwoOptionKeys, rows, texts, AnswerRowPriority);
   int choice = PickNone;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);

@@ -27,7 +27,7 @@
 #include "field/hud/FieldHud.h"
 #include "battle/request/BattleTask.h"
 #include "battle/scenes/MapScenes.h"
-#include "hooks/ScriptServiceHooks.h"
+#include "town/frame/FacilityCover.h"
 #include "shell/GameHeader.h"
 #include "shell/SeenBits.h"
 #include "ui/SpeechStyle.h"

@@ -32,6 +32,24 @@ constexpr int kSpeechLineBytes = 20;
 SpriteHandle* g_speechFrame = nullptr;
 SpriteHandle* g_keeper = nullptr;
 std::string g_speechLine;
+int g_keeperCell = 0;
+bool g_roomAside = false;
+
+void MakeServiceRoomSprites(int keeperPicture) {
+  CreateSprite(&g_speechFrame);
+  PlaceSprite(g_speechFrame, EditionCell(ServiceSpeechFrameCell), kSpeechFrameX, kSpeechFrameY, kSpeechFramePriority);
+  CreateSprite(&g_keeper);
+  PlaceSprite(g_keeper, EditionCell(keeperPicture), kKeeperX, kKeeperY, kKeeperPriority);
+  g_keeperCell = keeperPicture;
+}
+
+void ShowSpeechLine() {
+  if (g_speechFrame == nullptr) return;
+  ClearSpriteText(g_speechFrame);
+  if (!g_speechLine.empty())
+    SetSpriteTextAt(g_speechFrame, 0, g_speechLine.data(), static_cast<int>(g_speechLine.size()), kSpeechTextX,
+                    kSpeechTextY);
+}
 }  // namespace
 
 int ReadFacilityMenu(const char* keys, const RowPos* rows, const char* const* texts) {
@@ -55,10 +73,8 @@ void WaitEventCommandsIdle() {
 
 void OpenServiceRoom(const char* title, int keeperPicture) {
   ShowFacilityTitle(ServiceRoomBackground, title);
-  CreateSprite(&g_speechFrame);
-  PlaceSprite(g_speechFrame, EditionCell(ServiceSpeechFrameCell), kSpeechFrameX, kSpeechFrameY, kSpeechFramePriority);
-  CreateSprite(&g_keeper);
-  PlaceSprite(g_keeper, EditionCell(keeperPicture), kKeeperX, kKeeperY, kKeeperPriority);
+  g_roomAside = false;
+  MakeServiceRoomSprites(keeperPicture);
 }
 
 void ServiceRoomSay(const char* text, int wrap) {
@@ -69,21 +85,32 @@ void ServiceRoomSay(const char* text, int wrap) {
   if (wrap != 0) WrapText(&copy, kSpeechLineBytes);
   g_speechLine = copy != nullptr ? copy : "";
   delete[] copy;
-  if (g_speechFrame == nullptr) return;
-  ClearSpriteText(g_speechFrame);
-  if (!g_speechLine.empty())
-    SetSpriteTextAt(g_speechFrame, 0, g_speechLine.data(), static_cast<int>(g_speechLine.size()), kSpeechTextX,
-                    kSpeechTextY);
+  ShowSpeechLine();
 }
 
 const char* ServiceRoomLine() { return g_speechLine.c_str(); }
 
 void CloseServiceRoom() {
+  g_roomAside = false;
   g_speechLine.clear();
   ClosePortraitMessage();
   DestroySprite(&g_keeper);
   DestroySprite(&g_speechFrame);
   RemoveFacilityTitle();
+}
+
+void SetServiceRoomAside() {
+  if (g_speechFrame == nullptr || g_roomAside) return;
+  g_roomAside = true;
+  DestroySprite(&g_keeper);
+  DestroySprite(&g_speechFrame);
+}
+
+void BringServiceRoomBack() {
+  if (!g_roomAside) return;
+  g_roomAside = false;
+  MakeServiceRoomSprites(g_keeperCell);
+  ShowSpeechLine();
 }
 
 int PickLowMoraleCompanion() {

@@ -28,6 +28,11 @@ void CloseServiceRoom();
 // shows it as it stands. Replaces the line on show.
 void ServiceRoomSay(const char* text, int wrap = 1);
 const char* ServiceRoomLine();
+// While another screen stands over the facility: the open service room's
+// keeper and speech frame taken down, and put back with the same line (its
+// title is the facility windows').
+void SetServiceRoomAside();
+void BringServiceRoomBack();
 
 // A companion (party slots 1-4) of morale 50 or less, drawn at random, who
 // speaks up on entering or leaving; -1 when there is none.

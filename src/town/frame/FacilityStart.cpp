@@ -16,6 +16,10 @@ FacilityStartSeam g_FacilitySeam;
 
 namespace {
 
+// The code of the facility whose own screen is up (0 none): set when its task
+// starts, cleared by its completion. A closed store or tavern shows no screen.
+std::int32_t g_screenFacility = 0;
+
 FacilityBlock* BlockOf(std::uintptr_t a) { return reinterpret_cast<FacilityBlock*>(a); }
 
 // The notice runs in its own task; its completion clears the caller's flag
@@ -52,11 +56,15 @@ int ClosedByQuest(FacilityBlock* block, int facilityNumber) {
   return 1;
 }
 
-void Launch(FacilityBlock* block, TaskBody body, TaskCompletion completion) {
+void Launch(FacilityBlock* block, TaskBody body, TaskCompletion completion, bool screen = true) {
   const auto a = reinterpret_cast<std::uintptr_t>(block);
   // No task slot: the facility cannot open; the building entry must not wait
   // for ever.
-  if (StartTask(body, a, completion, a) == 0) block->running = 0;
+  g_screenFacility = screen ? block->code : 0;
+  if (StartTask(body, a, completion, a) == 0) {
+    g_screenFacility = 0;
+    block->running = 0;
+  }
 }
 
 int StoreKindOf(int code) { return code == FacilityStore8 ? 8 : 4; }
@@ -64,17 +72,20 @@ int StoreKindOf(int code) { return code == FacilityStore8 ? 8 : 4; }
 }  // namespace
 
 void FacilityCompletion(std::uintptr_t a) {
+  g_screenFacility = 0;
   FieldAutoSave();
   BlockOf(a)->running = 0;
 }
 
 void TavernCompletion(std::uintptr_t a) {
+  g_screenFacility = 0;
   FieldAutoSave();
   ClosePortraitMessage();
   BlockOf(a)->running = 0;
 }
 
 void RoomCompletion(std::uintptr_t a) {
+  g_screenFacility = 0;
   FieldAutoSave();
   RemoveFacilityTitle();
   RemovePartyFigures();
@@ -83,7 +94,8 @@ void RoomCompletion(std::uintptr_t a) {
 
 void StartTavern(FacilityBlock* block) {
   if (ClosedByQuest(block, FacilityNumberTavern)) return;
-  Launch(block, TavernOpenState() == 1 ? TavernTask : ClosedTavernTask, TavernCompletion);
+  const bool open = TavernOpenState() == 1;
+  Launch(block, open ? TavernTask : ClosedTavernTask, TavernCompletion, open);
 }
 
 void StartAudienceHall(FacilityBlock* block) {
@@ -98,8 +110,8 @@ void StartInn(FacilityBlock* block) {
 
 void StartGeneralStore(FacilityBlock* block) {
   if (ClosedByQuest(block, FacilityNumberStore)) return;
-  Launch(block, StoreOpenState(StoreKindOf(block->code)) == 1 ? GeneralStoreTask : ClosedStoreTask,
-         FacilityCompletion);
+  const bool open = StoreOpenState(StoreKindOf(block->code)) == 1;
+  Launch(block, open ? GeneralStoreTask : ClosedStoreTask, FacilityCompletion, open);
 }
 
 void StartMagicHouse(FacilityBlock* block) {
@@ -135,3 +147,5 @@ void StartFacility(FacilityBlock* block) {
     default: block->running = 0; return;
   }
 }
+
+int FacilityScreenCode() { return g_screenFacility; }

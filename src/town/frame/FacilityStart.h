@@ -49,6 +49,10 @@ inline constexpr int ClosedDoorNoticeText = 3;
 // general store change it while they run.
 extern std::int32_t CurrentFacilityCode;
 
+// The code of the facility whose own screen is up, 0 when none (a closed
+// store or tavern and the closed-door notice show none).
+int FacilityScreenCode();
+
 // Starts the facility the block's code names (nothing for an unknown code:
 // running is cleared at once).
 void StartFacility(FacilityBlock* block);

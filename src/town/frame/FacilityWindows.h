@@ -43,3 +43,10 @@ void SayBesidePicture(const char* text);
 void ShowFacilityTitle(int backgroundCell, const char* name);
 void RemoveFacilityTitle();
 SpriteHandle* FacilityTitleSprite();
+
+// While another screen (a quest's tidy or dismissal screen) stands over the
+// facility: takes the keeper's window and the title down, and puts back what
+// it took down, as it was. Setting aside twice takes nothing more; bringing
+// back without a setting aside does nothing.
+void SetFacilityWindowsAside();
+void BringFacilityWindowsBack();

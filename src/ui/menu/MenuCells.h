@@ -42,6 +42,9 @@ inline constexpr int MenuSmallRowPriority = 1000;
 inline constexpr int KeyHintPriority = 1000;
 inline constexpr int HoverFramePriority = 999;
 inline constexpr int FigurePriority = 5001;
+// The yes/no answers stand in the caption strip of the status display's
+// bottom panel (priority 3000): they are drawn in front of it.
+inline constexpr int AnswerRowPriority = 1000;
 
 // Fonts.
 inline constexpr int RowFont = 0;

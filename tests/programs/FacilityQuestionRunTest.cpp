@@ -1,0 +1,86 @@
+// A facility's yes/no question in the whole program: the facility runs under
+// the status display's tall bottom panel, and the two answers, which stand in
+// the panel's top strip, are seen in front of it; the keys answer them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/PngWriter.h"
+#include "support/RunProgram.h"
+#include "support/StateDump.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FacilityQuestionRun : public ::testing::TestWithParam<const char*> {};
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+Rgb PixelAt(const std::string& rgb, int width, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+  return {static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
+          static_cast<unsigned char>(rgb[at + 2])};
+}
+
+// Pixels of the rectangle that differ from the colour given.
+int PixelsApart(const std::string& rgb, int width, int left, int top, int right, int bottom, Rgb colour) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += PixelAt(rgb, width, x, y) == colour ? 0 : 1;
+  return n;
+}
+
+// The inn of town 1 (door at (7, 19), standard (16, 19)): "泊まる" asks
+// whether the party stays; the frame shows the question, then "いいえ" by
+// key leaves gold and clock as they were.
+TEST_P(FacilityQuestionRun, TheInnsStayQuestionShowsItsAnswersOverTheStatusPanel) {
+  const bool deluxe = std::string(GetParam()) == "deluxe";
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+  std::ostringstream script;
+  script << "50 test gold 100\n"
+         << "100 test warp town 1 " << (deluxe ? "7 20" : "16 20") << "\n"
+         << "130 key tap " << static_cast<int>('8') << "\n"
+         << "260 key tap " << static_cast<int>('1') << "\n"   // stay
+         << "310 key tap " << static_cast<int>('2') << "\n"   // no
+         << "400 test dump " << (folder.Path() / "after.txt").string() << "\n";
+  const fs::path scriptFile = folder.Path() / "script.txt";
+  std::ofstream(scriptFile) << script.str();
+  const std::string shot = (folder.Path() / "question.png").string();
+  const ProgramResult r = RunBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "420", "--new-game", "1,2,3,4,5:1",
+                  "--no-encounters", "--input", scriptFile.string(), "--shot", "300:" + shot});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  std::string rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPngRgb(shot, rgb, w, h));
+  ASSERT_EQ(w, 1024);
+  ASSERT_EQ(h, 768);
+  // The panel's own colour in its top strip, right of the answers.
+  const Rgb panel = PixelAt(rgb, w, 900, 470);
+  EXPECT_EQ(PixelsApart(rgb, w, 700, 463, 1000, 491, panel), 0) << "the strip beside the answers is the panel's";
+  for (const int x : {378, 538}) {
+    EXPECT_GT(PixelsApart(rgb, w, x, 463, x + 28, 491, panel), 50) << "the answer's frame at x " << x;
+    EXPECT_GT(PixelsApart(rgb, w, x + 46, 469, x + 110, 485, panel), 20) << "the answer's text at x " << x;
+  }
+
+  const std::string after = ReadAll(folder.Path() / "after.txt");
+  EXPECT_EQ(LineOf(after, "gold ").rfind("gold 100,", 0), 0u) << after;
+  EXPECT_NE(after.find(", clock 0, part of day 0\n"), std::string::npos) << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, FacilityQuestionRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
