@@ -129,15 +129,10 @@ bool PlanFrom(const std::string& dump, StoryPlan& plan) {
   const std::vector<std::string> town = GridUnder(dump, "town 0 id ");
   plan.gate = FindMark(town, '4');
   plan.hallDoor = FindMark(town, '8');
-  // Floor 0's grid follows the dungeon line and its "  floor 0" line.
-  std::istringstream in(dump);
-  std::string line;
-  const std::string head = "dungeon " + std::to_string(plan.lastDungeon) + " id ";
-  while (std::getline(in, line) && line.rfind(head, 0) != 0) {
-  }
-  std::vector<std::string> rows;
-  if (std::getline(in, line) && line.rfind("  floor 0 ", 0) == 0)
-    while (std::getline(in, line) && line.rfind("    ", 0) == 0) rows.push_back(line.substr(4));
+  // Floor 0's grid: the first floor 0 after the last dungeon's line.
+  const std::size_t dungeon = dump.find("\ndungeon " + std::to_string(plan.lastDungeon) + " id ");
+  const std::vector<std::string> rows =
+      dungeon == std::string::npos ? std::vector<std::string>{} : GridUnder(dump.substr(dungeon + 1), "  floor 0 ");
   const auto plain = [&](int x, int y) {
     return y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < static_cast<int>(rows[y].size()) &&
            rows[y][x] == '.';

@@ -144,8 +144,9 @@ void RunTestCommand(const std::string& line) {
     else
       AddPartyItem(NewInstanceOf(kind, n[0]));
   } else if (verb == "level") {
-    // Every party member is set to the level as a level-up leaves it, at
-    // full HP and MP (a level-1 party can then fight a late battle by keys).
+    // Every party member below the level is raised to it as a level-up
+    // raises it; all at full HP and MP (a new party can then fight a late
+    // battle by keys).
     std::vector<int> n;
     if (!ReadNumbers(in, 1, n) || n[0] < 1 || n[0] > 99) {
       Refuse(line, "expected: level L with L 1-99");
