@@ -22,6 +22,7 @@
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
+#include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 
 namespace {
@@ -158,6 +159,20 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "the belongings are full");
     else
       AddPartyItem(NewInstanceOf(kind, n[0]));
+  } else if (verb == "level") {
+    // Every party member below the level is raised to it as a level-up
+    // raises it; all at full HP and MP (a new party can then fight a late
+    // battle by keys).
+    std::vector<int> n;
+    if (!ReadNumbers(in, 1, n) || n[0] < 1 || n[0] > 99) {
+      Refuse(line, "expected: level L with L 1-99");
+    } else {
+      for (int s = 0; s < PartySlotCount; ++s)
+        if (UnitRecord* u = GetPartySlotUnit(s)) {
+          SetUnitLevel(1, u, n[0], 1);
+          RestoreFullStats(u);
+        }
+    }
   } else if (verb == "screen-mode") {
     // The frame loop switches the screen mode at the start of the next frame.
     ScreenModeToggle = 1;

@@ -1,0 +1,341 @@
+// The main story of a generated scenario played through orv-run, one run an
+// edition: the first audience (the guard at the castle gate lets the party
+// in, the king speaks in the hall and gives the kingdom's arms and 100 Ｇ),
+// a captive princess rescued by warping onto her cell, the adversary's
+// guardian group on floor 0 of the last dungeon (the final dialogue, then
+// the battle won by keys), and the other princess freed on the final chest,
+// where the ending begins. Every cell comes from orv-scenario's records of
+// the same scenario; state dumps between the stages show story flag 0, the
+// royal family's states, the trip state, the party and the belongings.
+//
+// The party meets the guardians at level 1: `test level 60` before the last
+// stage lets it win the battle by keys through the real battle code.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
+#include "support/RunProgram.h"
+#include "support/StateDump.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEnter = 13, kKeypad1 = 97, kKeypad2 = 98;
+constexpr int kNorth = '8', kSouth = 'K', kWest = 'U', kEast = 'O';
+constexpr int kFirstChild = 4, kSecondChild = 5;
+
+struct Cell {
+  int x = -1, y = -1;
+};
+
+// Where a character is kept: its state pair and, in a dungeon, the place.
+struct Keeping {
+  std::string state;  // "4/4", "2/2" ...
+  int dungeon = -1, floor = -1;
+  Cell cell;
+  std::string place;  // the whole place line (age, level, HP)
+};
+
+// Character `id` as orv-scenario (or a test dump) lists it: the line
+// " N kind template ... state a/b (...)" and its place line below.
+Keeping KeepingOf(const std::string& dump, int id) {
+  std::istringstream in(dump);
+  std::string line;
+  char head[8];
+  std::snprintf(head, sizeof head, "%2d ", id);
+  bool inCharacters = false;
+  Keeping k;
+  while (std::getline(in, line)) {
+    if (line.rfind('[', 0) == 0) inCharacters = line == "[characters]";
+    if (!inCharacters || line.rfind(head, 0) != 0) continue;
+    const std::size_t at = line.find(" state ");
+    if (at == std::string::npos) return k;
+    k.state = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
+    if (std::getline(in, line) && (k.place = line, true))
+      std::sscanf(line.c_str(), " place dungeon %*d/%d/%d site %*d cell %d,%d", &k.dungeon, &k.floor, &k.cell.x,
+                  &k.cell.y);
+    return k;
+  }
+  return k;
+}
+
+// The rows of a map drawn under the line that starts with `head` (each row
+// indented by four spaces).
+std::vector<std::string> GridUnder(const std::string& dump, const std::string& head) {
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line) && line.rfind(head, 0) != 0) {
+  }
+  std::vector<std::string> rows;
+  while (std::getline(in, line) && line.rfind("    ", 0) == 0) rows.push_back(line.substr(4));
+  return rows;
+}
+
+Cell FindMark(const std::vector<std::string>& rows, char mark) {
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const std::size_t x = rows[y].find(mark);
+    if (x != std::string::npos) return {static_cast<int>(x), static_cast<int>(y)};
+  }
+  return {};
+}
+
+// The scenario the run plays, read from orv-scenario's dump.
+struct StoryPlan {
+  std::string code;
+  Cell gate, hallDoor;             // town 0's castle gate and hall door
+  int lastDungeon = -1;            // where the adversary waits, floor 0
+  Cell guardian;                   // his cell
+  Cell approach;                   // a plain floor cell beside it
+  int towardGuardian = 0;          // the key that steps from there onto it
+  int captive = -1;                // the princess held elsewhere
+  Keeping held;                    // ... and where
+  int chestCaptive = -1;           // the princess held on floor 0
+  Cell chest;
+};
+
+// A plan when the king and queen are at home (the guard lets the party
+// in), one princess is held in some dungeon and the other on the last
+// dungeon's floor 0.
+bool PlanFrom(const std::string& dump, StoryPlan& plan) {
+  if (KeepingOf(dump, 2).state != "4/4" || KeepingOf(dump, 3).state != "4/4") return false;
+  const Keeping adversary = KeepingOf(dump, 1);
+  if (adversary.state != "4/4" || adversary.floor != 0) return false;
+  plan.lastDungeon = adversary.dungeon;
+  plan.guardian = adversary.cell;
+  for (int child : {kFirstChild, kSecondChild}) {
+    const Keeping k = KeepingOf(dump, child);
+    if (k.state != "2/2" || k.dungeon < 0) continue;
+    if (k.dungeon == plan.lastDungeon && k.floor == 0) {
+      plan.chestCaptive = child;
+      plan.chest = k.cell;
+    } else if (plan.captive < 0) {
+      plan.captive = child;
+      plan.held = k;
+    }
+  }
+  if (plan.captive < 0 || plan.chestCaptive < 0) return false;
+  const std::vector<std::string> town = GridUnder(dump, "town 0 id ");
+  plan.gate = FindMark(town, '4');
+  plan.hallDoor = FindMark(town, '8');
+  // Floor 0's grid: the first floor 0 after the last dungeon's line.
+  const std::size_t dungeon = dump.find("\ndungeon " + std::to_string(plan.lastDungeon) + " id ");
+  const std::vector<std::string> rows =
+      dungeon == std::string::npos ? std::vector<std::string>{} : GridUnder(dump.substr(dungeon + 1), "  floor 0 ");
+  const auto plain = [&](int x, int y) {
+    return y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < static_cast<int>(rows[y].size()) &&
+           rows[y][x] == '.';
+  };
+  const int gx = plan.guardian.x, gy = plan.guardian.y;
+  const std::pair<Cell, int> sides[] = {
+      {{gx, gy - 1}, kSouth}, {{gx - 1, gy}, kEast}, {{gx + 1, gy}, kWest}, {{gx, gy + 1}, kNorth}};
+  for (const auto& [cell, key] : sides)
+    if (plain(cell.x, cell.y)) {
+      plan.approach = cell;
+      plan.towardGuardian = key;
+      break;
+    }
+  return plan.gate.x >= 0 && plan.hallDoor.x >= 0 && plan.approach.x >= 0;
+}
+
+class StoryMainRun : public ::testing::TestWithParam<const char*> {
+ protected:
+  bool Deluxe() const { return std::string(GetParam()) == "deluxe"; }
+};
+
+std::string At(const char* place, int index, int floorOrNone, const Cell& c) {
+  std::ostringstream s;
+  s << place << " " << index;
+  if (floorOrNone >= 0) s << " floor " << floorOrNone;
+  s << " at " << c.x << "," << c.y;
+  return s.str();
+}
+
+TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+  ASSERT_EQ(data.exitCode, 0) << data.output;
+
+  // The first code N,2,3,4,5 whose story has everything the run visits.
+  StoryPlan plan;
+  for (int n = 1; n < 60 && plan.code.empty(); ++n) {
+    const std::string code = std::to_string(n) + ",2,3,4,5";
+    const ProgramResult s = RunBuiltProgram(
+        "orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--code", code, "--difficulty", "1"});
+    ASSERT_EQ(s.exitCode, 0) << s.output;
+    StoryPlan p;
+    if (PlanFrom(s.output, p)) {
+      plan = p;
+      plan.code = code;
+    }
+  }
+  ASSERT_FALSE(plan.code.empty()) << "no code holds a princess captive away from the last dungeon";
+
+  const fs::path out = folder.Path() / "out";
+  fs::create_directories(out);
+  std::ostringstream script;
+  const auto tap = [&](int frame, int vk) { script << frame << " key tap " << vk << "\n"; };
+  const auto dump = [&](int frame, const char* name) {
+    script << frame << " test dump " << (out / name).string() << "\n";
+  };
+  // The gate: the guard's line, then the party stands below the hall door;
+  // in the hall "1" (talk), the king's speech and the four rewards.
+  dump(100, "start.txt");
+  script << "101 test warp town 0 " << plan.gate.x << " " << plan.gate.y + 1 << "\n";
+  tap(130, kNorth);
+  tap(260, kEnter);
+  dump(290, "let-in.txt");
+  tap(300, kNorth);
+  tap(470, '1');
+  for (int f = 570; f <= 1070; f += 100) tap(f, kEnter);
+  dump(1090, "audience.txt");
+  // The captive: found on her cell, she joins; the chest she stood on is
+  // taken (its lines are read with Enter).
+  script << "1100 test warp dungeon " << plan.held.dungeon << " " << plan.held.floor << " " << plan.held.cell.x << " "
+         << plan.held.cell.y << "\n";
+  for (int f = 1250; f <= 1400; f += 50) tap(f, kEnter);
+  dump(1450, "rescued.txt");
+  // Floor 0 of the last dungeon: beside the adversary, a step onto him:
+  // a member's warning, his opening and closing lines, then the battle:
+  // all orders, attack, act, and act again until it is won.
+  script << "1500 test warp dungeon " << plan.lastDungeon << " 0 " << plan.approach.x << " " << plan.approach.y << "\n"
+         << "1520 test level 100\n"
+         << "1530 test level 60\n";
+  dump(1540, "floor0.txt");
+  tap(1560, plan.towardGuardian);
+  tap(1700, kEnter);
+  constexpr int kOpeningShot = 1850, kClosingShot = 1990;
+  tap(1900, kEnter);
+  tap(2000, kEnter);
+  tap(2250, kKeypad2);
+  tap(2260, kKeypad1);
+  tap(2270, kKeypad1);
+  for (int f = 2500; f <= 5500; f += 300) tap(f, kKeypad1);  // the last ones read the gold won
+  dump(5700, "won.txt");
+  // The other princess on the final chest: freed, then the ending.
+  script << "5800 test warp dungeon " << plan.lastDungeon << " 0 " << plan.chest.x << " " << plan.chest.y << "\n";
+  for (int f = 5950; f <= 6450; f += 100) tap(f, kEnter);
+  dump(6700, "ending.txt");
+
+  const fs::path scriptFile = folder.Path() / "script.txt";
+  std::ofstream(scriptFile) << script.str();
+  const std::vector<std::pair<int, std::string>> shots = {{kOpeningShot, "final-opening"},
+                                                          {kClosingShot, "final-closing"}};
+  std::vector<std::string> args = {"--edition",  GetParam(),      "--game",     game.string(),
+                                   "--frames",   "6720",          "--new-game", plan.code + ":1",
+                                   "--no-encounters", "--input", scriptFile.string()};
+  for (const auto& [frame, name] : shots)
+    args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (out / (name + ".png")).string()});
+  const ProgramResult r = RunBuiltProgram("orv-run", args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  // Only the level out of range is refused.
+  EXPECT_NE(r.output.find("\"level 100\" ignored: expected: level L with L 1-99"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("ignored"), r.output.rfind("ignored")) << r.output;
+
+  const std::string start = ReadAll(out / "start.txt"), letIn = ReadAll(out / "let-in.txt"),
+                    audience = ReadAll(out / "audience.txt"), rescued = ReadAll(out / "rescued.txt"),
+                    floor0 = ReadAll(out / "floor0.txt"), won = ReadAll(out / "won.txt"),
+                    ending = ReadAll(out / "ending.txt");
+  const std::string captive = std::to_string(plan.captive), other = std::to_string(plan.chestCaptive);
+  const auto family = [](const std::string& d) {
+    std::string s;
+    for (int id = 1; id <= 5; ++id) {
+      if (id > 1) s += ' ';
+      s += KeepingOf(d, id).state;
+    }
+    return s;
+  };
+  const auto flag0 = [](const std::string& d) {
+    return (LineOf(d, "story flags set") + " ").find(" 0 ") != std::string::npos;
+  };
+  const auto trip = [&](const std::string& d) {
+    return Deluxe() ? LineOf(d, "trip state ").substr(0, 13) : LineOf(d, "no summoning");
+  };
+  const std::string noTrip = Deluxe() ? "trip state 0," : "no summoning, no trip";
+  const auto where = [](const std::string& d) { return LineOf(d, "scene "); };
+
+  // Before: no audience, no arms, nothing given.
+  EXPECT_FALSE(flag0(start)) << LineOf(start, "story flags set");
+  EXPECT_EQ(LineOf(start, "gold ").rfind("gold 0, members 1,", 0), 0u) << LineOf(start, "gold ");
+  EXPECT_EQ(LineOf(start, "  bag ("), "");
+  EXPECT_EQ(trip(start), noTrip);
+  // The adversary, the king, the queen and both princesses (held).
+  EXPECT_EQ(family(start), "4/4 4/4 4/4 2/2 2/2");
+
+  // The guard let the party in: it stands below the hall door.
+  EXPECT_NE(where(letIn).find(At("town", 0, -1, {plan.hallDoor.x, plan.hallDoor.y + 1})), std::string::npos)
+      << where(letIn);
+  EXPECT_FALSE(flag0(letIn));
+
+  // The hall: flag 0, the kingdom's sword, shield and armour and 100 Ｇ; the
+  // party back below the castle gate.
+  EXPECT_TRUE(flag0(audience)) << LineOf(audience, "story flags set");
+  EXPECT_EQ(LineOf(audience, "gold ").rfind("gold 100, members 1,", 0), 0u) << LineOf(audience, "gold ");
+  const std::string arms = LineOf(audience, "  bag (3):");
+  for (const char* row : {" #452 ", " #453 ", " #454 "}) EXPECT_NE(arms.find(row), std::string::npos) << audience;
+  EXPECT_NE(where(audience).find(At("town", 0, -1, {plan.gate.x, plan.gate.y + 1})), std::string::npos)
+      << where(audience);
+  EXPECT_EQ(family(audience), family(start));
+  EXPECT_EQ(trip(audience), noTrip);
+
+  // The captive is free and in the party; her sister is still held.
+  EXPECT_NE(where(rescued).find(At("dungeon", plan.held.dungeon, plan.held.floor, plan.held.cell)),
+            std::string::npos)
+      << where(rescued);
+  EXPECT_EQ(KeepingOf(rescued, plan.captive).state, "4/4");
+  EXPECT_EQ(KeepingOf(rescued, plan.chestCaptive).state, "2/2");
+  EXPECT_EQ(LineOf(rescued, "slots "), "slots 0 " + captive + " 65535 65535 65535");
+  EXPECT_TRUE(flag0(rescued));
+  EXPECT_EQ(trip(rescued), noTrip);
+  // The arms are kept; her cell's chest added to them.
+  const std::string bag = LineOf(rescued, "  bag (");
+  for (const char* row : {" #452 ", " #453 ", " #454 "}) EXPECT_NE(bag.find(row), std::string::npos) << bag;
+
+  // Beside the adversary, who waits free.
+  EXPECT_NE(where(floor0).find(At("dungeon", plan.lastDungeon, 0, plan.approach)), std::string::npos)
+      << where(floor0);
+  EXPECT_EQ(KeepingOf(floor0, 1).state, "4/4");
+  EXPECT_NE(KeepingOf(rescued, 0).place.find(" level 1 "), std::string::npos) << KeepingOf(rescued, 0).place;
+  for (int id : {0, plan.captive})
+    EXPECT_NE(KeepingOf(floor0, id).place.find(" level 60 "), std::string::npos) << KeepingOf(floor0, id).place;
+
+  // Won: the adversary is sent away (1/11), the party stands on his cell
+  // with the battle's gold; nobody else changed.
+  EXPECT_NE(where(won).find(At("dungeon", plan.lastDungeon, 0, plan.guardian)), std::string::npos) << where(won);
+  EXPECT_EQ(KeepingOf(won, 1).state, "1/11") << family(won);
+  EXPECT_EQ(LineOf(won, "slots "), "slots 0 " + captive + " 65535 65535 65535");
+  const auto gold = [](const std::string& d) { return std::atoi(LineOf(d, "gold ").c_str() + 5); };
+  EXPECT_GT(gold(won), gold(floor0));
+  EXPECT_EQ(KeepingOf(won, plan.chestCaptive).state, "2/2");
+  EXPECT_EQ(trip(won), noTrip);
+
+  // The final chest: the sister joins, the ending scene begins.
+  EXPECT_EQ(where(ending).rfind("scene 2000,", 0), 0u) << where(ending);
+  EXPECT_EQ(KeepingOf(ending, plan.chestCaptive).state, "4/4");
+  EXPECT_EQ(LineOf(ending, "slots "), "slots 0 " + captive + " " + other + " 65535 65535");
+  EXPECT_TRUE(flag0(ending));
+  EXPECT_EQ(trip(ending), noTrip);
+
+  for (const auto& [frame, name] : shots) {
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb((out / (name + ".png")).string(), rgb, w, h)) << name;
+    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-story-" + name, rgb);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, StoryMainRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
