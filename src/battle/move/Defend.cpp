@@ -150,9 +150,18 @@ int DecideToWait(int k) {
   return 0;
 }
 
-void SideStepFromEnemy(int k) {
+int IsStuckDefending(int k) {
+  const BattleUnit* u = Unit(k);
+  return u != nullptr && u->kind == UnitKindAdded && u->side == SideOpposing && u->eventMode != StandsStill &&
+                 u->defendTurn == u->turnsTaken - 1 && u->fighter != nullptr &&
+                 u->fighter->working[ValHp] >= u->defendHp && u->defendSteps >= SideStepsBeforeStandBy
+             ? 1
+             : 0;
+}
+
+int SideStepFromEnemy(int k) {
   BattleUnit* u = Unit(k);
-  if (u == nullptr || u->fighter == nullptr || (u->fighter->status & StatusParalysed)) return;
+  if (u == nullptr || u->fighter == nullptr || (u->fighter->status & StatusParalysed)) return 0;
   const bool anyAdjacent = u->kind == UnitKindFollower || u->eventMode == StandsStill;
   int d = -1;
   for (int i = 0; i < BattleSlotCount && d < 0; ++i) {
@@ -160,7 +169,7 @@ void SideStepFromEnemy(int k) {
     if (i == k || IsSlotEmpty(i) || !IsOpponent(k, i) || !AdjacentDirection(k, i, &dir)) continue;
     if (anyAdjacent || u->target == i) d = dir;
   }
-  if (d < 0) return;
+  if (d < 0) return 0;
   const int column = CellColumn(u->cell), row = CellRow(u->cell);
   int first, away;
   if (d == DirWest || d == DirEast) {
@@ -173,9 +182,11 @@ void SideStepFromEnemy(int k) {
   int step = -1;
   if (CanStep(k, first)) step = first;
   else if (CanStep(k, away)) step = away;
-  if (step < 0) return;
+  if (step < 0) return 0;
+  const int from = u->cell;
   PushDestination(k, CellOf(column + DirColumnStep[step], row + DirRowStep[step]));
   WalkUnitAlongPath(k, 0, 0);
+  return u->cell != from ? 1 : 0;
 }
 
 void RunDefendCommand(int k) {
@@ -192,10 +203,14 @@ void RunDefendCommand(int k) {
   if (DecideWithdrawal(k)) {
     RemarkWithdraw(k);
     SetBoth(u, CommandWithdraw);
-  } else if (DecideToWait(k)) {
+  } else if (DecideToWait(k) || IsStuckDefending(k)) {
     SetBoth(u, CommandStandBy);
   } else {
-    SideStepFromEnemy(k);
+    const int hp = u->fighter->working[ValHp];
+    if (u->defendTurn != u->turnsTaken - 1 || hp < u->defendHp) u->defendSteps = 0;
+    u->defendTurn = u->turnsTaken;
+    u->defendHp = hp;
+    u->defendSteps += SideStepFromEnemy(k);
     SetBoth(u, CommandDefend);
   }
 }

@@ -17,4 +17,13 @@ int PickPackMemberToEmpower(int k, int* outMember);
 void EmpowerPackMember(int k, int member);
 int DecideWithdrawal(int k);
 int DecideToWait(int k);
-void SideStepFromEnemy(int k);
+// 1 when a unit that no roll ever calls out of the defend order (one added
+// in battle on the opposing side) has stepped aside from its target so often
+// in one stretch of defence without losing HP that the chase would never
+// end: it then stands by, and by the stand-by rules mostly turns to attack.
+int IsStuckDefending(int k);
+// Steps away from the target next to it; 1 when it moved.
+int SideStepFromEnemy(int k);
+
+// Steps aside without a loss of HP after which such a unit stands by.
+inline constexpr int SideStepsBeforeStandBy = 100;

@@ -98,6 +98,12 @@ struct BattleUnit {
   std::int32_t wakesWhenHit = 0;
   std::uint8_t copySource = 255;  // the slot a copy was made from; 255 when fresh
   std::int32_t hasSplit = 0;      // a double was made of this unit in this battle
+  // The stretch of defence it is in (its own turns in a row under the defend
+  // order): its turn count at the last of them, the steps aside from its
+  // target since the stretch began or it last lost HP, and its HP then.
+  std::int32_t defendTurn = 0;
+  std::int32_t defendSteps = 0;
+  std::int32_t defendHp = 0;
 };
 
 struct HitRecord {

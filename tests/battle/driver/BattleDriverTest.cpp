@@ -94,8 +94,7 @@ TEST_F(BattleDriverTest, TheFirstBattleCanBeChosen) {
   EXPECT_NE(text.find("summary: 3 battles"), std::string::npos);
 }
 
-// A party of five: a lone hero can be led into a dance with a defender that
-// steps aside for ever, which only orders would end.
+// A party of five in every place: every battle ends.
 TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
   const int kinds[3] = {0, 3, 1};
   for (int place = 0; place < 3; ++place) {
@@ -104,6 +103,22 @@ TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
     EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
     EXPECT_NE(text.find("unfinished 0,"), std::string::npos) << place;
   }
+}
+
+// The benchmark's soak (seed 1, world map, level 10, full groups) from battle
+// 70441: in the deluxe edition battle 70565 leaves the hero alone against a
+// summoned unit that defends and steps aside each time the hero comes next
+// to it. Neither was ever hurt; the battle now ends once that unit, after
+// its long run of steps aside, stands by and turns to fight.
+TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
+  BattleDriverArgs args = Args(0, 125, 1, 0, 10);
+  args.fullGroups = true;
+  args.first = 70441;
+  int status = -1;
+  const std::string text = Output(args, &status);
+  EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
+  EXPECT_NE(text.find("unfinished 0,"), std::string::npos);
+  EXPECT_NE(text.find("\nbattle 70565 seed "), std::string::npos);
 }
 
 // Casters on both sides: the royal family of the bench party and the

@@ -4,6 +4,8 @@
 #include "battle/move/Escape.h"
 #include "battle/move/Guard.h"
 #include "battle/move/Walk.h"
+#include "battle/state/FighterValues.h"
+#include "battle/turn/BattleTurn.h"
 
 namespace {
 
@@ -196,6 +198,84 @@ TEST_F(MovementTest, APackLeaderWithoutItsPackStandsBy) {
   RunDefendCommand(5);
   EXPECT_EQ(Unit(6)->command, CommandAttack);
   EXPECT_EQ(Unit(6)->target, 0);
+}
+
+// The stand-off: a lone hero with a hand weapon chases a unit added in
+// battle on the opposing side that holds the defend order. The defender
+// steps aside each time the hero comes next to it and nothing ever calls it
+// out of defence, so neither is ever hurt, until it has stepped aside so
+// often without losing HP that it stands by and turns to fight.
+TEST_F(MovementTest, AChasedAddedDefenderStandsByAfterItsStepsAside) {
+  Put(0, 8, 8)->command = CommandAttack;
+  Unit(0)->target = 5;
+  Fighter(0)->working[ValAttack] = 60;
+  BattleUnit* d = Put(5, 7, 7);
+  d->kind = UnitKindAdded;
+  d->command = d->commandInForce = CommandDefend;
+  d->target = 0;
+  Fighter(5)->working[ValAttack] = 60;
+  SetTplU16(*Fighter(5), fighter::Looks, 7);  // not the hero's looks: it never loses sight of its target
+  const auto turn = [](int k) {
+    ++Unit(k)->turnsTaken;
+    RunCommand(k);
+  };
+  int round = 0;
+  for (; round < SideStepsBeforeStandBy && d->command == CommandDefend; ++round) {
+    turn(0);
+    turn(5);
+  }
+  EXPECT_EQ(round, SideStepsBeforeStandBy);
+  EXPECT_EQ(d->command, CommandDefend);
+  EXPECT_EQ(d->defendSteps, SideStepsBeforeStandBy);
+  EXPECT_EQ(Fighter(0)->working[ValHp], 90);
+  EXPECT_EQ(Fighter(5)->working[ValHp], 90);
+  // The next stretch of its turn: it stands by instead of stepping aside.
+  turn(0);
+  const int cell = d->cell;
+  turn(5);
+  EXPECT_EQ(d->command, CommandStandBy);
+  EXPECT_EQ(d->cell, cell);
+  // Now it fights: blows land within a few rounds.
+  for (int i = 0; i < 20 && Fighter(0)->working[ValHp] == 90 && Fighter(5)->working[ValHp] == 90; ++i) {
+    turn(0);
+    turn(5);
+  }
+  EXPECT_TRUE(Fighter(0)->working[ValHp] < 90 || Fighter(5)->working[ValHp] < 90);
+}
+
+// Who is called out of a long chase: only an added unit of the opposing side
+// that stepped aside in this stretch of defence, without a loss of HP since.
+TEST_F(MovementTest, OnlyAnUnhurtAddedOpposingDefenderIsCalledOutOfTheChase) {
+  struct Case {
+    const char* name;
+    int slot;
+    std::uint8_t kind, eventMode;
+    int steps, lastDefendTurn, hpThen;
+    int stuck;
+  };
+  const int now = 500;
+  const Case cases[] = {
+      {"added, opposing side", 6, UnitKindAdded, 0, SideStepsBeforeStandBy, now - 1, 90, 1},
+      {"one step short", 6, UnitKindAdded, 0, SideStepsBeforeStandBy - 1, now - 1, 90, 0},
+      {"last turn not in defence", 6, UnitKindAdded, 0, SideStepsBeforeStandBy, now - 2, 90, 0},
+      {"hurt since", 6, UnitKindAdded, 0, SideStepsBeforeStandBy, now - 1, 91, 0},
+      {"a group member", 6, UnitKindGroup, 0, SideStepsBeforeStandBy, now - 1, 90, 0},
+      {"added, party side", 12, UnitKindAdded, 0, SideStepsBeforeStandBy, now - 1, 90, 0},
+      {"standing still for a scene", 6, UnitKindAdded, 7, SideStepsBeforeStandBy, now - 1, 90, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleUnit* u = Put(c.slot, 5, 5);
+    u->kind = c.kind;
+    u->eventMode = c.eventMode;
+    u->turnsTaken = now;
+    u->defendSteps = c.steps;
+    u->defendTurn = c.lastDefendTurn;
+    u->defendHp = c.hpThen;
+    EXPECT_EQ(IsStuckDefending(c.slot), c.stuck);
+    u->present = 0;
+    SetOccupant(CellUnoccupied, u->cell);
+  }
 }
 
 }  // namespace
