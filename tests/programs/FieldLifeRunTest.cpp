@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,46 @@ TEST_P(FieldLifeRun, TheMiniMapOpensAndClosesByKeyAndClick) {
   EXPECT_TRUE(OverlayArea(Shot("clicked")) == open) << "a click on the strip did not open it";
   EXPECT_TRUE(OverlayArea(Shot("clicked-closed")) == before) << "a click on the strip did not close it";
   Golden("mini-map");
+}
+
+// The count of held keys in a dump's line "... locks, K keys, H held".
+int HeldKeys(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find(" keys, ");
+    if (line.find(" locks, ") != std::string::npos && at != std::string::npos && line.find(" held") != std::string::npos)
+      return std::stoi(line.substr(at + 7));
+  }
+  return -1;
+}
+
+// A floor's treasure spot holds keys (deluxe: dungeon 2, floor 2, one key at
+// 4,5; standard: dungeon 0, floor 3, two keys at 5,2): the party steps onto
+// it from the cell beside, and each key comes in the item window, drawn with
+// the edition's own pictures of the window, the chest and the key icon.
+TEST_P(FieldLifeRun, TheKeysOfATreasureSpotComeInTheItemWindow) {
+  struct Spot {
+    int dungeon, floor, x, y, fromX, fromY, key, keys;
+  };
+  const Spot spot = Deluxe() ? Spot{2, 2, 4, 5, 4, 4, 'K', 1} : Spot{0, 3, 5, 2, 5, 3, '8', 2};
+  constexpr int kEnter = 13;
+  const std::string script =
+      Line(100, "test warp dungeon " + std::to_string(spot.dungeon) + " " + std::to_string(spot.floor) + " " +
+                    std::to_string(spot.fromX) + " " + std::to_string(spot.fromY)) +
+      Line(130, "test dump " + File("before.txt").string()) + Line(140, "key tap " + std::to_string(spot.key)) +
+      Line(300, "key tap " + std::to_string(kEnter)) + Line(360, "key tap " + std::to_string(kEnter)) +
+      Line(420, "key tap " + std::to_string(kEnter)) + Line(600, "test dump " + File("after.txt").string());
+  const ProgramResult r = Play(script, 620, {{"item-window", 250}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string before = ReadAll(File("before.txt")), after = ReadAll(File("after.txt"));
+  const std::string at = "dungeon " + std::to_string(spot.dungeon) + " floor " + std::to_string(spot.floor) + " at ";
+  EXPECT_NE(LineOf(after, "scene 7000").find(at + std::to_string(spot.x) + "," + std::to_string(spot.y)),
+            std::string::npos)
+      << LineOf(after, "scene ");
+  ASSERT_GE(HeldKeys(before), 0);
+  EXPECT_EQ(HeldKeys(after), HeldKeys(before) + spot.keys);
+  Golden("item-window");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FieldLifeRun, ::testing::Values("deluxe", "standard"));
