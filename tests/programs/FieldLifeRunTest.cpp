@@ -97,9 +97,10 @@ std::string OverlayArea(const std::string& rgb) {
 }
 
 // A poison slime (template 1) put west of the party three times, stepped onto
-// and beaten by keys each time: at difficulty 1 each battle brings the hero
-// alone 12 experience, so the third passes the 32 of level 2. The field
-// announces the experience, then the level-up line by line, then the gold.
+// and beaten by keys each time: at difficulty 1 the first two battles bring
+// the hero alone 12 experience each, so the third passes the 32 of level 2.
+// The field announces the experience, then the level-up line by line, then
+// the gold.
 TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
   constexpr int kBattles = 3, kBattleFrames = 2000, kWest = 'U', kAllOrders = 98, kKeypad1 = 97;
   std::string script = Line(100, "test dump " + File("before.txt").string());
@@ -127,15 +128,15 @@ TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
   EXPECT_EQ(was.level, 1) << LineOf(before, "member 0:");
   EXPECT_EQ(now.level, 2) << LineOf(after, "member 0:");
   EXPECT_NE(was.base, now.base) << LineOf(before, "member 0:") << "\n" << LineOf(after, "member 0:");
-  // Each raised maximum of HP and MP is also the new working maximum, and the
-  // next level's experience is set again.
+  // The raised maximum HP is also the working maximum, and the experience
+  // for the next level is set again.
   const std::string hero = LineOf(after, "member 0:");
   const std::string maxHp = now.base.substr(0, now.base.find(' '));
   EXPECT_NE(hero.find("/" + maxHp + " mp "), std::string::npos) << hero;
   const auto exp = hero.find(" exp ");
   ASSERT_NE(exp, std::string::npos) << hero;
   EXPECT_GE(std::stoi(hero.substr(exp + 5)), 32) << hero;
-  EXPECT_EQ(hero.find("/32 "), std::string::npos) << hero;
+  EXPECT_GT(std::stoi(hero.substr(hero.find('/', exp) + 1)), 32) << hero;
   Golden("level-up");
 }
 
