@@ -7,6 +7,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
@@ -124,7 +125,7 @@ void StartLevelUp(int partySlot) {
   StartSound(EditionSoundId(kSoundLevelUp));
   SpriteHandle* glow = nullptr;
   if (CreateSprite(&glow)) {
-    PlaceSprite(glow, kCellLevelUp, kLevelUpX + kLevelUpSlotStep * partySlot, kLevelUpY, kLevelUpPriority);
+    PlaceSprite(glow, EditionCell(kCellLevelUp), kLevelUpX + kLevelUpSlotStep * partySlot, kLevelUpY, kLevelUpPriority);
     AnimateSprite(glow, kLevelUpFrames, kLevelUpDelay, kLevelUpMode, 0, 0);
   }
   AnnounceLevelUp(unit);

@@ -9,6 +9,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
@@ -94,11 +95,11 @@ void SetTexts(SpriteHandle* icon, const std::string& name) {
 
 void MakeWindow(int special, int openPicture) {
   if (g_Window.frame == nullptr && CreateSprite(&g_Window.frame))
-    PlaceSprite(g_Window.frame, kCellFrame, kFrameX, kFrameY, kWindowPriority);
+    PlaceSprite(g_Window.frame, EditionCell(kCellFrame), kFrameX, kFrameY, kWindowPriority);
   if (g_Window.chest == nullptr && CreateSprite(&g_Window.chest)) {
     const int cell = openPicture ? (special ? kCellChestOpenSpecial : kCellChestOpen)
                                  : (special ? kCellChestOpeningSpecial : kCellChestOpening);
-    PlaceSprite(g_Window.chest, cell, kChestX, kChestY, kWindowPriority);
+    PlaceSprite(g_Window.chest, EditionCell(cell), kChestX, kChestY, kWindowPriority);
   }
 }
 
@@ -185,14 +186,14 @@ void StartItemGetTask(ItemGetBlock* block) {
     }
     if (cut) {
       StopSpriteAnimation(g_Window.chest);
-      SetSpriteCell(g_Window.chest, special ? kCellChestOpenSpecial : kCellChestOpen);
+      SetSpriteCell(g_Window.chest, EditionCell(special ? kCellChestOpenSpecial : kCellChestOpen));
     }
   }
   g_Window.open = 1;
   int iconCell = 0;
   const std::string name = ItemName(block->serial, &iconCell);
   SpriteHandle* icon = nullptr;
-  if (CreateSprite(&icon)) PlaceSprite(icon, iconCell, kIconX0, kIconY, kWindowPriority);
+  if (CreateSprite(&icon)) PlaceSprite(icon, EditionCell(iconCell), kIconX0, kIconY, kWindowPriority);
   if (!cut && icon != nullptr) {
     StartSound(EditionSoundId(kSoundFly));
     FlyItemArc(icon, kIconX0, kIconY, kIconX1, kIconY, kArcDegrees, 1);

@@ -101,8 +101,12 @@ void PrintParty() {
     const int id = PartyMember(s);
     const UnitRecord* u = id != NoPartySlot ? GetCharaUnit(id) : nullptr;
     if (u == nullptr) continue;
-    std::printf("member %d: %d hp %d/%d mp %d/%d status %d morale %d\n", s, id, u->working[ValHp],
-                u->working[ValMaxHp], u->working[ValMp], u->working[ValMaxMp], u->status, u->morale);
+    std::printf("member %d: %d hp %d/%d mp %d/%d status %d morale %d level %d exp %u/%u base", s, id,
+                u->working[ValHp], u->working[ValMaxHp], u->working[ValMp], u->working[ValMaxMp], u->status, u->morale,
+                UnitLevel(*u), static_cast<std::uint32_t>(u->experience), static_cast<std::uint32_t>(u->nextExperience));
+    for (int v = ValMaxHp; v <= ValInsight; ++v)
+      if (v != ValHp && v != ValMp) std::printf(" %d", u->base[v]);
+    std::printf("\n");
   }
 }
 

@@ -1,0 +1,227 @@
+// Life on the world map played through orv-run, both editions, in the new
+// game of code 1,2,3,4,5 at difficulty 1 (the party of the hero alone stands
+// at 8,55, north of the castle town): experience from battles won by keys
+// brings a level-up with its lines, a route of two legs laid by the mouse is
+// walked to its end, and the mini-map is opened and closed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/display/GoldenFrame.h"
+#include "platform/PngWriter.h"
+
+#include "support/RunProgram.h"
+#include "support/StateDump.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 1024;
+
+class FieldLifeRun : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    game_ = folder_.Path() / "game";
+    const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", game_.string()});
+    ASSERT_EQ(data.exitCode, 0) << data.output;
+  }
+
+  std::string Edition() const { return GetParam(); }
+  bool Deluxe() const { return Edition() == "deluxe"; }
+  fs::path File(const std::string& name) const { return folder_.Path() / name; }
+
+  // Plays the script for `frames` frames with wandering groups off; a frame
+  // shot at each (frame, name), read back by Shot(name).
+  ProgramResult Play(const std::string& script, int frames, const std::map<std::string, int>& shots) {
+    std::ofstream(File("script.txt")) << script;
+    std::vector<std::string> args = {"--edition",   Edition(),  "--game",         game_.string(),
+                                     "--frames",    std::to_string(frames), "--new-game", "1,2,3,4,5:1",
+                                     "--no-encounters", "--input", File("script.txt").string()};
+    for (const auto& [name, frame] : shots)
+      args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + File(name + ".png").string()});
+    return RunBuiltProgram("orv-run", args);
+  }
+
+  std::string Shot(const std::string& name) const {
+    std::string rgb;
+    int w = 0, h = 0;
+    EXPECT_TRUE(plat::ReadPngRgb(File(name + ".png").string(), rgb, w, h)) << name;
+    EXPECT_EQ(w, kScreenWidth) << name;
+    return rgb;
+  }
+
+  void Golden(const std::string& name) {
+    ExpectGolden("tests/programs/golden", Edition() + "-" + name, Shot(name));
+  }
+
+ private:
+  TempFolder folder_;
+  fs::path game_;
+};
+
+std::string Line(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
+
+// The hero's line of a dump: "member 0: ... level L exp E/N base MAXHP MAXMP INT STR CHARM AGI DEX INSIGHT".
+struct HeroStats {
+  int level = -1;
+  std::string base;
+};
+
+HeroStats HeroOf(const std::string& dump) {
+  const std::string line = LineOf(dump, "member 0:");
+  HeroStats s;
+  const auto level = line.find(" level ");
+  const auto base = line.find(" base ");
+  if (level == std::string::npos || base == std::string::npos) return s;
+  s.level = std::stoi(line.substr(level + 7));
+  s.base = line.substr(base + 6);
+  return s;
+}
+
+// The part of a frame the mini-map covers: 160 x 160 pixels at (50, 32) on
+// the first world of 80 x 80 cells.
+std::string OverlayArea(const std::string& rgb) {
+  constexpr int kLeft = 50, kTop = 32, kSide = 160;
+  std::string area;
+  for (int y = kTop; y < kTop + kSide; ++y)
+    area += rgb.substr((static_cast<std::size_t>(y) * kScreenWidth + kLeft) * 3, kSide * 3);
+  return area;
+}
+
+// A poison slime (template 1) put west of the party three times, stepped onto
+// and beaten by keys each time: at difficulty 1 the first two battles bring
+// the hero alone 12 experience each, so the third passes the 32 of level 2.
+// The field announces the experience, then the level-up line by line, then
+// the gold.
+TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
+  constexpr int kBattles = 3, kBattleFrames = 2000, kWest = 'U', kAllOrders = 98, kKeypad1 = 97;
+  std::string script = Line(100, "test dump " + File("before.txt").string());
+  for (int b = 0; b < kBattles; ++b) {
+    const int t = 115 + kBattleFrames * b;
+    script += Line(t, "test group 1") + Line(t + 5, "key tap " + std::to_string(kWest));
+    // The battle's main menu: orders for everyone, attack, act; then act
+    // again each turn.
+    script += Line(t + 285, "key tap " + std::to_string(kAllOrders));
+    script += Line(t + 291, "key tap " + std::to_string(kKeypad1)) + Line(t + 297, "key tap " + std::to_string(kKeypad1));
+    for (int f = t + 585; f < t + 1400; f += 300) script += Line(f, "key tap " + std::to_string(kKeypad1));
+  }
+  constexpr int kEnd = 9500;
+  script += Line(kEnd, "test dump " + File("after.txt").string());
+  // The level-up line: the third battle's award comes later in the standard
+  // edition, whose battle takes more turns.
+  const int levelLine = Deluxe() ? 5900 : 6590;
+  const ProgramResult r = Play(script, kEnd + 20, {{"level-up", levelLine}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::string before = ReadAll(File("before.txt")), after = ReadAll(File("after.txt"));
+  EXPECT_NE(LineOf(before, "scene 6000, location 6000, world 8,55"), "") << LineOf(before, "scene ");
+  EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 5,55"), "") << LineOf(after, "scene ");
+  const HeroStats was = HeroOf(before), now = HeroOf(after);
+  EXPECT_EQ(was.level, 1) << LineOf(before, "member 0:");
+  EXPECT_EQ(now.level, 2) << LineOf(after, "member 0:");
+  EXPECT_NE(was.base, now.base) << LineOf(before, "member 0:") << "\n" << LineOf(after, "member 0:");
+  // The raised maximum HP is also the working maximum, and the experience
+  // for the next level is set again.
+  const std::string hero = LineOf(after, "member 0:");
+  const std::string maxHp = now.base.substr(0, now.base.find(' '));
+  EXPECT_NE(hero.find("/" + maxHp + " mp "), std::string::npos) << hero;
+  const auto exp = hero.find(" exp ");
+  ASSERT_NE(exp, std::string::npos) << hero;
+  EXPECT_GE(std::stoi(hero.substr(exp + 5)), 32) << hero;
+  EXPECT_GT(std::stoi(hero.substr(hero.find('/', exp) + 1)), 32) << hero;
+  Golden("level-up");
+}
+
+// The mouse lays a route of two legs: a click four cells west of the party,
+// then one four cells north of the first leg's end (the view has by then
+// scrolled one cell west with the first step, so the second click lies one
+// cell further east on the screen). The party walks both to their end.
+TEST_P(FieldLifeRun, WalksARouteOfTwoLegsLaidByTheMouse) {
+  constexpr int kF12 = 123;
+  std::string script;
+  if (!Deluxe()) script += Line(100, "key tap " + std::to_string(kF12));  // the mouse mode
+  script += Line(120, "mouse down left 320 344") + Line(121, "mouse up left");  // (4, 55)
+  script += Line(122, "mouse down left 368 152") + Line(123, "mouse up left");  // (4, 51)
+  script += Line(300, "test dump " + File("after.txt").string());
+  const ProgramResult r = Play(script, 320, {{"route-two-legs", 124}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string after = ReadAll(File("after.txt"));
+  EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 4,51"), "") << LineOf(after, "scene ");
+  Golden("route-two-legs");
+}
+
+// The mini-map opens and closes with the key 3, and in the mouse mode with a
+// click on the top-left strip (x 30-225); a click just right of the strip
+// does nothing. Where it is closed, the frame shows the map as before.
+TEST_P(FieldLifeRun, TheMiniMapOpensAndClosesByKeyAndClick) {
+  constexpr int kKey3 = '3', kF12 = 123;
+  std::string script = Line(120, "key tap " + std::to_string(kKey3)) + Line(200, "key tap " + std::to_string(kKey3));
+  if (!Deluxe()) script += Line(275, "key tap " + std::to_string(kF12));  // the mouse mode
+  script += Line(280, "mouse down left 226 0") + Line(281, "mouse up left");
+  script += Line(360, "mouse down left 30 0") + Line(361, "mouse up left");
+  script += Line(440, "mouse down left 30 0") + Line(441, "mouse up left");
+  const ProgramResult r = Play(script, 520,
+                               {{"before", 110}, {"mini-map", 190}, {"closed", 270}, {"beside", 350},
+                                {"clicked", 430}, {"clicked-closed", 510}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  // Compared as flags: a failure prints no pixels.
+  const std::string before = OverlayArea(Shot("before")), open = OverlayArea(Shot("mini-map"));
+  EXPECT_TRUE(open != before) << "the key did not open the mini-map";
+  EXPECT_TRUE(OverlayArea(Shot("closed")) == before) << "the key did not close it";
+  EXPECT_TRUE(OverlayArea(Shot("beside")) == before) << "a click beside the strip opened it";
+  EXPECT_TRUE(OverlayArea(Shot("clicked")) == open) << "a click on the strip did not open it";
+  EXPECT_TRUE(OverlayArea(Shot("clicked-closed")) == before) << "a click on the strip did not close it";
+  Golden("mini-map");
+}
+
+// The count of held keys in a dump's line "... locks, K keys, H held".
+int HeldKeys(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find(" keys, ");
+    if (line.find(" locks, ") != std::string::npos && at != std::string::npos && line.find(" held") != std::string::npos)
+      return std::stoi(line.substr(at + 7));
+  }
+  return -1;
+}
+
+// A floor's treasure spot holds keys (deluxe: dungeon 2, floor 2, one key at
+// 4,5; standard: dungeon 0, floor 3, two keys at 5,2): the party steps onto
+// it from the cell beside, and each key comes in the item window, drawn with
+// the edition's own pictures of the window, the chest and the key icon.
+TEST_P(FieldLifeRun, TheKeysOfATreasureSpotComeInTheItemWindow) {
+  struct Spot {
+    int dungeon, floor, x, y, fromX, fromY, key, keys;
+  };
+  const Spot spot = Deluxe() ? Spot{2, 2, 4, 5, 4, 4, 'K', 1} : Spot{0, 3, 5, 2, 5, 3, '8', 2};
+  constexpr int kEnter = 13;
+  const std::string script =
+      Line(100, "test warp dungeon " + std::to_string(spot.dungeon) + " " + std::to_string(spot.floor) + " " +
+                    std::to_string(spot.fromX) + " " + std::to_string(spot.fromY)) +
+      Line(130, "test dump " + File("before.txt").string()) + Line(140, "key tap " + std::to_string(spot.key)) +
+      Line(300, "key tap " + std::to_string(kEnter)) + Line(360, "key tap " + std::to_string(kEnter)) +
+      Line(420, "key tap " + std::to_string(kEnter)) + Line(600, "test dump " + File("after.txt").string());
+  const ProgramResult r = Play(script, 620, {{"item-window", 250}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string before = ReadAll(File("before.txt")), after = ReadAll(File("after.txt"));
+  const std::string at = "dungeon " + std::to_string(spot.dungeon) + " floor " + std::to_string(spot.floor) + " at ";
+  EXPECT_NE(LineOf(after, "scene 7000").find(at + std::to_string(spot.x) + "," + std::to_string(spot.y)),
+            std::string::npos)
+      << LineOf(after, "scene ");
+  ASSERT_GE(HeldKeys(before), 0);
+  EXPECT_EQ(HeldKeys(after), HeldKeys(before) + spot.keys);
+  Golden("item-window");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, FieldLifeRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
