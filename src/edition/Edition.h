@@ -57,6 +57,8 @@ inline constexpr std::uint16_t SystemFileVersion = 450;
 inline constexpr const char* WindowTitle = IsDeluxe ? "OVEDX" : "OVE";
 inline constexpr const char* WindowClassName = "FWK";
 inline constexpr int LastSpecialQuestType = IsDeluxe ? 5 : 4;
+// Town backdrop sets (day and night rows, 14 cells) in the cell table.
+inline constexpr int TownBackdropVariants = IsDeluxe ? 6 : 4;
 
 // Derived sizes the save files rely on.
 inline constexpr int CharaArraySize = CharaCount * CharaRecordSize;

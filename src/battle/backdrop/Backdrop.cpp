@@ -185,7 +185,10 @@ BackdropChoice SelectTownBackdrop(int x, int y, int look, int night) {
   if (look >= 9 && look <= 11) variant = IsStandard ? 4 : northType4 ? 4 : 5;
   else if (look >= 0 && look <= 2 && northType4) variant = 0;
   else variant = look / 3 + 1;
-  variant = std::clamp(variant, 0, 5);
+  // A look past the table's sets, and the standard edition's variant 4 for
+  // the looks 9-11, would name rows its cell table does not hold: the last
+  // set it has stands in.
+  variant = std::clamp(variant, 0, TownBackdropVariants - 1);
   const int r = TownBase + 14 * variant + 7 * (night != 0 ? 1 : 0);
   static constexpr int Order[BackdropPieces] = {0, 2, 1, 3, 6, 4, 5};
   BackdropChoice c;

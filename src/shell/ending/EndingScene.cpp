@@ -12,6 +12,7 @@
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "shell/GameHeader.h"
+#include "shell/ScrollBacking.h"
 #include "shell/ending/EndingQuestion.h"
 #include "shell/ending/Epilogue.h"
 #include "shell/ending/StaffRoll.h"
@@ -45,14 +46,9 @@ constexpr int kFadeLowest = 50;
 constexpr int kFailureWaitMs = 5000;
 // A scroll moves 0.2 pixel a frame: positions are kept in fifths.
 constexpr int kScrollSteps = 5;
-// While a text scrolls, the picture area between the top band and the middle
-// band is backed in opaque black just in front of the text: a line leaving
-// the band upwards slides under it (and under the movie's picture, drawn in
-// front of the backing) as lines below the band slide under the lower band.
-constexpr int kPictureAreaTop = 112;
-constexpr int kScreenWidth = 1024;
-constexpr int kBackingStyle = 6;  // pen and fill black, opaque
+// While a text scrolls, the picture area is backed just in front of it.
 constexpr std::uint32_t kBackingPriority = kScrollPriority - 1;
+static_assert(EndingRollBandBottom == ScrollBackingBottom);
 
 int g_musicId = -1;
 // Bumped by RestoreMusicVolume: a fade that sees it change stops.
@@ -99,15 +95,7 @@ void WaitMillis(int ms, int state) {
 // it got there.
 int Scroll(OwnedSprite& s, int x, int lines, int state) {
   OwnedSprite backing;
-  // A polygon's picture reaches past its far corner by its pen's width and
-  // half of it: the backing ends where the middle band begins.
-  constexpr int reach = 3;
-  const plat::Point area[4] = {{0, kPictureAreaTop},
-                               {kScreenWidth - reach, kPictureAreaTop},
-                               {kScreenWidth - reach, EndingRollBandBottom - reach},
-                               {0, EndingRollBandBottom - reach}};
-  SetSpritePolygon(backing.sprite, kBackingStyle, area, 4);
-  SetSpritePriority(backing.sprite, kBackingPriority);
+  PlaceScrollBacking(backing.sprite, kBackingPriority);
   int fifths = kScrollSteps * EndingRollStartY;
   const int end = EndingRollBandBottom - EndingLineHeight * lines;
   while (EndingState == state) {

@@ -12,6 +12,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
 #include "shell/GameHeader.h"
+#include "shell/ScrollBacking.h"
 #include "shell/save/ScenarioSlots.h"
 #include "ui/MenuInput.h"
 #include "ui/SpeechStyle.h"
@@ -36,6 +37,9 @@ constexpr int kTextStartY = 704;
 constexpr int kTextBandBottom = 448;
 constexpr int kLineHeight = 16;
 constexpr std::uint32_t kTextPriority = 5999;
+// While the text scrolls, the picture area is backed just in front of it.
+constexpr std::uint32_t kBackingPriority = kTextPriority - 1;
+static_assert(kTextBandBottom == ScrollBackingBottom);
 // In front of the text: the text passes behind the movie as it scrolls up.
 constexpr std::uint32_t kMoviePriority = 5997;
 constexpr int kMovieX = 212;
@@ -136,6 +140,8 @@ void PrologueTextTask(std::uintptr_t) {
   SpriteHandle* sprite = nullptr;
   PutText(sprite, kTextFont, text, kTextX, kTextStartY, kTextPriority);
   WaitMillis(IntroTextWaitMs, IntroTextAndMovie);
+  SpriteHandle* backing = nullptr;
+  if (CreateSprite(&backing)) PlaceScrollBacking(backing, kBackingPriority);
   // A quarter of a pixel a frame.
   int quarters = 4 * kTextStartY;
   const int end = kTextBandBottom - kLineHeight * lines;
@@ -145,6 +151,7 @@ void PrologueTextTask(std::uintptr_t) {
     SetSpriteTextOffset(sprite, kTextX, quarters / 4);
   }
   if (quarters / 4 < end) IntroTextDone = 1;
+  DestroySprite(&backing);
   DestroySprite(&sprite);
 }
 

@@ -5,6 +5,7 @@
 #include "battle/field/BattleGrid.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
+#include "engine/display/CellTable.h"
 #include "field/FieldTestScenario.h"
 #include "support/CurrentWorld.h"
 #include "world/tables/TableRowQueries.h"
@@ -98,10 +99,20 @@ TEST_F(BackdropTest, TownAndDungeonTables) {
   TownRecord& t = g_ScenarioHeader.towns[0];
   t.cells[static_cast<std::size_t>(3 + 4 * t.width)].type = 4;
   EXPECT_EQ(SelectTownBackdrop(3, 5, 1, 0).cells[0], 2335);        // north cell of type 4: variant 0
-  EXPECT_EQ(SelectTownBackdrop(3, 5, 10, 1).cells[4], IsDeluxe ? 2335 + 56 + 7 + 6 : 2335 + 56 + 7 + 6);
-  EXPECT_EQ(SelectTownBackdrop(3, 0, 10, 0).cells[4], IsDeluxe ? 2335 + 70 + 6 : 2335 + 56 + 6);  // row 0
+  // The standard table has no sets 4 and 5: its last set stands in.
+  EXPECT_EQ(SelectTownBackdrop(3, 5, 10, 1).cells[4], IsDeluxe ? 2335 + 56 + 7 + 6 : 2335 + 42 + 7 + 6);
+  EXPECT_EQ(SelectTownBackdrop(3, 0, 10, 0).cells[4], IsDeluxe ? 2335 + 70 + 6 : 2335 + 42 + 6);  // row 0
   EXPECT_EQ(SelectTownBackdrop(3, 0, 5, 0).cells[1], 2335 + 28 + 2);
-  EXPECT_EQ(SelectTownBackdrop(3, 0, 9999, 0).cells[0], 2335 + 70);  // a broken look stays in the table
+  // A broken look, or a world look such as 41, stays in the table.
+  EXPECT_EQ(SelectTownBackdrop(3, 0, 9999, 0).cells[0], IsDeluxe ? 2335 + 70 : 2335 + 42);
+  // Every piece of every town backdrop is a picture of the edition's table.
+  for (int look = 0; look < 256; ++look)
+    for (const int y : {0, 5})
+      for (const int night : {0, 1}) {
+        const BackdropChoice c = SelectTownBackdrop(3, y, look, night);
+        for (int p = 0; p < BackdropPieces; ++p)
+          EXPECT_GE(EditionCell(c.cells[p]), 0) << "look " << look << " y " << y << " night " << night << " piece " << p;
+      }
 
   // Dungeon 0, floor 0: rock border around open cells.
   const BackdropChoice corner = SelectDungeonBackdrop(0, 0, 1, 1, 2);

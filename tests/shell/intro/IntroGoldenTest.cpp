@@ -112,6 +112,34 @@ TEST(IntroGolden, PrologueScrollsThenTheHeroNameIsSpelt) {
   g.Expect("intro-hero-name");
 }
 
+// The prologue scrolls up from under the lower band and leaves the middle
+// band under the picture area: beside the (small) movie, the area above the
+// middle band shows none of its lines, and neither does the lower band.
+TEST(IntroGolden, ScrollingLinesShowOnlyInTheMiddleBand) {
+  GoldenIntro g(0);
+  g.Start();
+  // Nine seconds of waiting, then 1,136 frames of scrolling: the text's top
+  // has risen 284 pixels, to y 420, its lines crossing the band's top.
+  g.Frames(9000 / 16 + 1136);
+  ASSERT_EQ(IntroState, IntroTextAndMovie);
+  const std::string rgb = g.display.RenderRgb();
+  ASSERT_EQ(rgb.size(), 1024u * 768u * 3u);
+  const auto pixel = [&](int x, int y) { return rgb.substr((static_cast<std::size_t>(y) * 1024 + x) * 3, 3); };
+  // The text spans x 320-704 (the movie covers x 212-372 of rows 112-232);
+  // x 900 of each row shows what lies behind the text alone.
+  const auto rowIsBare = [&](int y, int from) {
+    for (int x = from; x < 710; ++x)
+      if (pixel(x, y) != pixel(900, y)) return false;
+    return true;
+  };
+  int textInBand = 0;
+  for (int y = 112; y < 448; ++y) EXPECT_TRUE(rowIsBare(y, y < 240 ? 380 : 320)) << "above the band, row " << y;
+  for (int y = 448; y < 704; ++y) textInBand += rowIsBare(y, 320) ? 0 : 1;
+  for (int y = 704; y < 768; ++y) EXPECT_TRUE(rowIsBare(y, 320)) << "lower band, row " << y;
+  EXPECT_GT(textInBand, 8);
+  g.Expect("intro-text-leaving");
+}
+
 TEST(IntroGolden, ContinuedScenarioTellsTheElapsedTime) {
   GoldenIntro g(3);
   g_GameHeader.monthsPerYear = 12;

@@ -283,6 +283,23 @@ TEST_F(SampleRoster, HoldsItsRulesOverManyCodesWithoutAFallback) {
               total.companionFirstCell, total.castTownsStopped, total.familyOddsMissing, mostAttempts);
 }
 
+// The princesses carry their own faces (30 and 315, the faces the story
+// texts and the ending tell them by): shown, or kept behind an alias's face
+// until they are found.
+TEST_F(SampleRoster, ThePrincessesCarryTheirOwnFaces) {
+  const struct {
+    int id, face;
+  } princesses[] = {{RosterFirstPrincess, 30}, {RosterSecondPrincess, 315}};
+  for (int i = 0; i < 12; ++i) {
+    Make(i, 1 + i % 3);
+    for (const auto& p : princesses) {
+      const CharaRecord& r = Rec(p.id);
+      const int own = r.subState == 3 ? r.truePortrait : UnitPortrait(r.unit);
+      EXPECT_EQ(own, p.face) << "code " << i << ", record " << p.id << ", sub-state " << int{r.subState};
+    }
+  }
+}
+
 TEST_F(SampleRoster, ImportsBecomeCompanionsUpToFour) {
   const std::uint8_t code[5] = {3, 14, 15, 92, 65};
   struct Entry {
@@ -347,13 +364,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0xf7869a597fd64ed4ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x97ffb29609b4695dull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x808d7a8e9411ed4eull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0xefff5402d8fbf964ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x81b33385c8d37e2dull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0xa8527631334e495eull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0xfeda74b58afebc80ull, 1947},
-      {{0, 0, 0, 0, 0}, 1, 0x19295a1ffd084d72ull, 1633},
-      {{99, 99, 99, 99, 99}, 3, 0x52a74dc1b6d4c67eull, 3239},
+      {{12, 34, 56, 78, 90}, 2, 0x99e1f3c6c9d24510ull, 1947},
+      {{0, 0, 0, 0, 0}, 1, 0x41be449ffd7826a2ull, 1633},
+      {{99, 99, 99, 99, 99}, 3, 0x98ca7afdef2357aeull, 3239},
 #endif
   };
   for (const Snapshot& s : snapshots) {
