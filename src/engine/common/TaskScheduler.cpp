@@ -10,6 +10,7 @@
 #include <new>
 
 #include "engine/common/PtrList.h"
+#include "engine/common/StackSwitch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ORV_FIBER_ANNOTATIONS 1
@@ -18,9 +19,16 @@
 
 namespace {
 
+// Where a task (or the main context) left off.
+#if ORV_FAST_STACK_SWITCH
+using Context = StackPlace;
+#else
+using Context = ucontext_t;
+#endif
+
 struct Task {
   int slot = 0;
-  ucontext_t context{};
+  Context context{};
   std::uintptr_t argument = 0;
   std::uintptr_t completionArgument = 0;
   TaskBody body = nullptr;
@@ -35,7 +43,7 @@ struct Task {
 PtrList g_taskList;
 PtrListNode* g_currentTask = nullptr;
 PtrListNode* g_nextTask = nullptr;
-ucontext_t g_mainContext;
+Context g_mainContext;
 
 // Thrown at a killed task's wait; only the task's trampoline catches it, on
 // the task's own stack, so the destructors of the body's locals run and no
@@ -93,7 +101,27 @@ void BeginSwitch(void** fakeStackSave, PtrListNode* target) {
 void EndSwitch(void* fakeStackSave) { __sanitizer_finish_switch_fiber(fakeStackSave, nullptr, nullptr); }
 #endif
 
-ucontext_t* ContextOf(PtrListNode* node) { return node == nullptr ? &g_mainContext : &TaskOf(node)->context; }
+Context* ContextOf(PtrListNode* node) { return node == nullptr ? &g_mainContext : &TaskOf(node)->context; }
+
+// Saves the running context in `from` and continues `to`.
+void SwitchTo(Context* from, Context* to) {
+#if ORV_FAST_STACK_SWITCH
+  SwitchStack(from, *to);
+#else
+  swapcontext(from, to);
+#endif
+}
+
+// Continues `to` from a stack that is finished for good.
+[[noreturn]] void JumpTo(Context* to) {
+#if ORV_FAST_STACK_SWITCH
+  StackPlace abandoned;
+  SwitchStack(&abandoned, *to);
+#else
+  setcontext(to);
+#endif
+  std::abort();
+}
 
 int FindFreeTaskSlot() {
   for (int n = 0; n < MaxTasks; ++n) {
@@ -117,10 +145,10 @@ void YieldCurrentTask() {
   g_currentTask = candidate;
 #if ORV_FIBER_ANNOTATIONS
   BeginSwitch(&task->fakeStack, candidate);
-  swapcontext(&task->context, ContextOf(candidate));
+  SwitchTo(&task->context, ContextOf(candidate));
   EndSwitch(task->fakeStack);
 #else
-  swapcontext(&task->context, ContextOf(candidate));
+  SwitchTo(&task->context, ContextOf(candidate));
 #endif
 }
 
@@ -132,8 +160,7 @@ void YieldCurrentTask() {
 #if ORV_FIBER_ANNOTATIONS
   BeginSwitch(nullptr, candidate);  // this stack is finished for good
 #endif
-  setcontext(ContextOf(candidate));
-  std::abort();
+  JumpTo(ContextOf(candidate));
 }
 
 // A killed task has ended: go back to the context that killed it. Never returns.
@@ -142,8 +169,7 @@ void YieldCurrentTask() {
 #if ORV_FIBER_ANNOTATIONS
   BeginSwitch(nullptr, g_killer);  // this stack is finished for good
 #endif
-  setcontext(ContextOf(g_killer));
-  std::abort();
+  JumpTo(ContextOf(g_killer));
 }
 
 void TaskTrampoline() {
@@ -189,16 +215,22 @@ void UnwindTask(PtrListNode* victim) {
   LearnMainStack();
   void* fakeStack = nullptr;
   BeginSwitch(&fakeStack, victim);
-  swapcontext(ContextOf(killer), ContextOf(victim));
+  SwitchTo(ContextOf(killer), ContextOf(victim));
   EndSwitch(fakeStack);
 #else
-  swapcontext(ContextOf(killer), ContextOf(victim));
+  SwitchTo(ContextOf(killer), ContextOf(victim));
 #endif
   g_currentTask = killer;
   g_unwinding = false;
   g_killer = nullptr;
 }
 
+#if ORV_FAST_STACK_SWITCH
+bool PrepareContext(Task* task) {
+  task->context = PrepareStack(StackBottom(task->slot), TaskStackSize, TaskTrampoline);
+  return true;
+}
+#else
 // Kept out of line: getcontext returns twice, which must not touch the
 // caller's locals.
 [[gnu::noinline]] bool PrepareContext(Task* task) {
@@ -209,6 +241,7 @@ void UnwindTask(PtrListNode* victim) {
   makecontext(&task->context, TaskTrampoline, 0);
   return true;
 }
+#endif
 
 }  // namespace
 
@@ -259,10 +292,10 @@ void RunTasks() {
   LearnMainStack();
   void* fakeStack = nullptr;
   BeginSwitch(&fakeStack, candidate);
-  swapcontext(&g_mainContext, ContextOf(candidate));
+  SwitchTo(&g_mainContext, ContextOf(candidate));
   EndSwitch(fakeStack);
 #else
-  swapcontext(&g_mainContext, ContextOf(candidate));
+  SwitchTo(&g_mainContext, ContextOf(candidate));
 #endif
   g_currentTask = nullptr;
 }
