@@ -14,6 +14,7 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ORV_FIBER_ANNOTATIONS 1
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -227,6 +228,12 @@ void UnwindTask(PtrListNode* victim) {
 
 #if ORV_FAST_STACK_SWITCH
 bool PrepareContext(Task* task) {
+#if ORV_FIBER_ANNOTATIONS
+  // The slot's last task may have left its stack without returning from its
+  // frames (a finished task jumps away from them), and their poisoned
+  // redzones would still mark the fresh stack.
+  ASAN_UNPOISON_MEMORY_REGION(StackBottom(task->slot), TaskStackSize);
+#endif
   task->context = PrepareStack(StackBottom(task->slot), TaskStackSize, TaskTrampoline);
   return true;
 }
