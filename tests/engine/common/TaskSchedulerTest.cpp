@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,28 @@ TEST(TaskSchedulerDeathTest, StackOverflowFaultsInsteadOfCorruptingANeighbour) {
         RunTasks();
       },
       "");
+}
+
+// Each task keeps its own floating-point rounding mode across switches, and
+// the main context's is never disturbed by it.
+void RoundingTask(std::uintptr_t arg) {
+  const int mode = static_cast<int>(arg);
+  std::fesetround(mode);
+  for (int i = 0; i < 3; ++i) {
+    g_log.push_back(std::fegetround() == mode ? "kept" : "lost");
+    WaitFrames(1);
+  }
+}
+
+TEST_F(TaskSchedulerTest, EachTaskKeepsItsOwnRoundingMode) {
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  StartTask(RoundingTask, static_cast<std::uintptr_t>(FE_DOWNWARD));
+  StartTask(RoundingTask, static_cast<std::uintptr_t>(FE_UPWARD));
+  for (int frame = 0; frame < 3; ++frame) {
+    RunTasks();
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST) << "frame " << frame;
+  }
+  EXPECT_EQ(g_log, std::vector<std::string>(6, "kept"));
 }
 
 }  // namespace
