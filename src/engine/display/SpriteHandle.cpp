@@ -50,7 +50,12 @@ int CreateSprite(SpriteHandle** place) {
 void DestroySprite(SpriteHandle** place) {
   if (place == nullptr || *place == nullptr) return;
   PtrListNode* entry = FindHandle(*place);
-  if (entry == nullptr) return;
+  if (entry == nullptr) {
+    // Already gone (the display was shut down under its holder): the holder
+    // must not keep the stale pointer and use it again.
+    *place = nullptr;
+    return;
+  }
   SpriteHandle* sprite = *place;
   if (sprite->screen) RemoveSpriteNode(*sprite->screen, sprite->node);
   delete sprite;

@@ -32,11 +32,15 @@ TEST(SpriteHandles, LifetimeAndNullScreen) {
   d.Frame();
   EXPECT_EQ(d.At(34, 44), StripColor(2));
 
-  // A handle that is not in the list is left alone.
+  // A handle that is not in the list is left alone, and its place forgets it
+  // (a holder whose sprite went with a shutdown must not use it again).
   SpriteHandle stranger;
+  stranger.glideX = 5;
   SpriteHandle* strangerPlace = &stranger;
   DestroySprite(&strangerPlace);
-  EXPECT_EQ(strangerPlace, &stranger);
+  EXPECT_EQ(strangerPlace, nullptr);
+  EXPECT_EQ(stranger.glideX, 5);
+  EXPECT_EQ(d.screen.nodeCount, 1);
 
   SpriteHandle* again = sprite;
   DestroySprite(&sprite);
