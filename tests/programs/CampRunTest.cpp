@@ -13,27 +13,27 @@ namespace {
 class CampRun : public SampleGameTest {};
 
 TEST_P(CampRun, TheCampsMainPathFromTheField) {
+  // Each command of the camp's menu, with the choice its screen asks first
+  // (0: none), shot and left again for the menu.
+  const struct {
+    int command, choice;
+    const char* shot;
+  } screens[] = {
+      {1, 0, "status"},            // 状態
+      {2, 1, "equip-groups"},      // 装備: the hero
+      {3, 3, "belongings-items"},  // 所持品: 道具
+      {4, 2, "use-owner"},         // 使う: 道具
+  };
   InputScript s(120);
   s.Tap(Pad(9), 40);  // the camp command
   s.Shot("camp-menu");
-  s.Tap(Pad(1), 30);  // 状態
-  s.Shot("status");
-  s.Tap(Pad(9), 30);
-  s.Tap(Pad(2), 30);  // 装備
-  s.Tap(Pad(1), 30);  // the hero
-  s.Shot("equip-groups");
-  s.Tap(Pad(9), 20);
-  s.Tap(Pad(9), 30);
-  s.Tap(Pad(3), 30);  // 所持品
-  s.Tap(Pad(3), 30);  // 道具
-  s.Shot("belongings-items");
-  s.Tap(Pad(9), 20);
-  s.Tap(Pad(9), 30);
-  s.Tap(Pad(4), 30);  // 使う
-  s.Tap(Pad(2), 30);  // 道具
-  s.Shot("use-owner");
-  s.Tap(Pad(9), 20);
-  s.Tap(Pad(9), 30);
+  for (const auto& screen : screens) {
+    s.Tap(Pad(screen.command), 30);
+    if (screen.choice != 0) s.Tap(Pad(screen.choice), 30);
+    s.Shot(screen.shot);
+    if (screen.choice != 0) s.Tap(Pad(9), 20);
+    s.Tap(Pad(9), 30);
+  }
   s.Tap(Pad(9), 60);  // キャンプ終了
   s.Shot("field-again");
 

@@ -23,6 +23,23 @@ constexpr int kFinalDungeon = 9;
 // The hero's template, whose portrait is his book entry.
 constexpr int kHeroEntry = 237;
 
+// The ending's timing for scenario 07-12-34-56-89 made at the title and
+// warped onto the final chest at once: the ending starts near frame 4,200
+// and asks whether to save near frame 14,800 in both editions. `answer` is
+// tapped a few times from frame 15,000 (the question, then its
+// confirmation), Enter from 15,400 ends the closing movie, and the main menu
+// stands by frame 16,500. The answer keys are digits to the main menu, so
+// they stop before the closing movie could end; Enter means nothing there.
+constexpr int kAnswerFrom = 15000, kEnterFrom = 15400, kOnTheMainMenu = 16500;
+
+std::string EndingKeys(int answer, int answers) {
+  std::ostringstream s;
+  for (int i = 0; i < answers; ++i) s << kAnswerFrom + 100 * i << " key tap " << answer << "\n";
+  for (int f = 4500; f < kOnTheMainMenu - 100; f += 100)
+    if (f < kAnswerFrom - 100 || f >= kEnterFrom) s << f << " key tap " << kEnter << "\n";
+  return s.str();
+}
+
 class EndingRun : public SampleGameTest {
  protected:
   // The byte of slot 0's summary in the system file at `offset`.
@@ -49,24 +66,25 @@ class EndingRun : public SampleGameTest {
     }
     return found.find(' ') == found.rfind(' ') ? found : "";  // exactly one
   }
+  // A scenario made at the title and slot "1" played after the slot's
+  // flash; the party is put on the final chest ("X Y") and the ending's
+  // question answered `answers` times by `answer`. The state is dumped into
+  // "ending.txt" during the ending and into "after.txt" on the main menu.
+  InputScript EndingScript(const std::string& chest, int answer, int answers) const {
+    InputScript s = TitleMakingScript();
+    s.TapAt(700, 97);
+    s.At(1000, "test warp dungeon " + std::to_string(kFinalDungeon) + " 0 " + chest);
+    s.At(6000, game.DumpLine("ending.txt"));
+    s.Raw(EndingKeys(answer, answers));
+    s.At(kOnTheMainMenu, game.DumpLine("after.txt"));
+    return s;
+  }
+  // The dumps of EndingScript: the ending ran, then the main menu stood.
+  void ExpectTheEndingThenTheMainMenu() const {
+    EXPECT_NE(LineOf(game.Read("ending.txt"), "scene 2000,"), "") << LineOf(game.Read("ending.txt"), "scene ");
+    EXPECT_NE(LineOf(game.Read("after.txt"), "scene 3000,"), "") << LineOf(game.Read("after.txt"), "scene ");
+  }
 };
-
-// The ending's timing for scenario 07-12-34-56-89 made at the title and
-// warped onto the final chest at once: the ending starts near frame 4,200
-// and asks whether to save near frame 14,800 in both editions. `answer` is
-// tapped a few times from frame 15,000 (the question, then its
-// confirmation), Enter from 15,400 ends the closing movie, and the main menu
-// stands by frame 16,500. The answer keys are digits to the main menu, so
-// they stop before the closing movie could end; Enter means nothing there.
-constexpr int kAnswerFrom = 15000, kEnterFrom = 15400, kOnTheMainMenu = 16500;
-
-std::string EndingKeys(int answer, int answers) {
-  std::ostringstream s;
-  for (int i = 0; i < answers; ++i) s << kAnswerFrom + 100 * i << " key tap " << answer << "\n";
-  for (int f = 4500; f < kOnTheMainMenu - 100; f += 100)
-    if (f < kAnswerFrom - 100 || f >= kEnterFrom) s << f << " key tap " << kEnter << "\n";
-  return s.str();
-}
 
 // (a) Made at the title, the scenario ends when the party is put on the
 // final chest: both questions answered "はい", the closing movie ended by
@@ -75,21 +93,14 @@ std::string EndingKeys(int answer, int answers) {
 TEST_P(EndingRun, AScenarioMadeAtTheTitleIsFinishedAndSaved) {
   const std::string chest = FinalChest();
   ASSERT_NE(chest, "");
-  // After the slot's flash, slot "1" is chosen and played.
-  InputScript s = TitleMakingScript();
-  s.TapAt(700, 97);
-  s.At(1000, "test warp dungeon " + std::to_string(kFinalDungeon) + " 0 " + chest);
-  s.At(6000, game.DumpLine("ending.txt"));
-  s.Raw(EndingKeys(kYes, 3));
-  s.At(kOnTheMainMenu, game.DumpLine("after.txt"));
+  InputScript s = EndingScript(chest, kYes, 3);
   s.TapAt(kOnTheMainMenu + 100, 51);  // "3": the encyclopedia
   s.TapAt(kOnTheMainMenu + 300, 57);  // "9": closed again
   s.ShotAt(kOnTheMainMenu + 200, "ending-hero-entry");
   const OrvRun r = game.Run({"--frames", std::to_string(kOnTheMainMenu + 400)}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
-  EXPECT_NE(LineOf(game.Read("ending.txt"), "scene 2000,"), "") << LineOf(game.Read("ending.txt"), "scene ");
-  EXPECT_NE(LineOf(game.Read("after.txt"), "scene 3000,"), "") << LineOf(game.Read("after.txt"), "scene ");
+  ExpectTheEndingThenTheMainMenu();
 
   EXPECT_EQ(SummaryByte(5), 1);  // cleared
   const std::string flags = ReadAll(game.Game() / "save" / "orv10000e");
@@ -116,16 +127,9 @@ TEST_P(EndingRun, AnsweringNoWritesNothing) {
   ASSERT_FALSE(before.empty());
   fs::remove_all(game.SaveFolder());
 
-  InputScript s = TitleMakingScript();
-  s.TapAt(700, 97);
-  s.At(1000, "test warp dungeon " + std::to_string(kFinalDungeon) + " 0 " + chest);
-  s.At(6000, game.DumpLine("ending.txt"));
-  s.Raw(EndingKeys(kNo, 1));
-  s.At(kOnTheMainMenu, game.DumpLine("after.txt"));
-  const OrvRun r = game.Run({"--frames", std::to_string(kOnTheMainMenu + 100)}, s);
+  const OrvRun r = game.Run({"--frames", std::to_string(kOnTheMainMenu + 100)}, EndingScript(chest, kNo, 1));
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(LineOf(game.Read("ending.txt"), "scene 2000,"), "") << LineOf(game.Read("ending.txt"), "scene ");
-  EXPECT_NE(LineOf(game.Read("after.txt"), "scene 3000,"), "") << LineOf(game.Read("after.txt"), "scene ");
+  ExpectTheEndingThenTheMainMenu();
   EXPECT_EQ(SummaryByte(5), 0);
   EXPECT_FALSE(fs::exists(game.Game() / "save" / "orv10000e"));
   const auto now = FilesUnder(game.SaveFolder());

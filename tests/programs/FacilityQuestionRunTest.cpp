@@ -4,21 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/PngWriter.h"
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class FacilityQuestionRun : public ::testing::TestWithParam<const char*> {};
+class FacilityQuestionRun : public SampleGameTest {};
 
 struct Rgb {
   int r, g, b;
@@ -43,29 +37,20 @@ int PixelsApart(const std::string& rgb, int width, int left, int top, int right,
 // whether the party stays; the frame shows the question, then "いいえ" by
 // key leaves gold and clock as they were.
 TEST_P(FacilityQuestionRun, TheInnsStayQuestionShowsItsAnswersOverTheStatusPanel) {
-  const bool deluxe = std::string(GetParam()) == "deluxe";
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-  std::ostringstream script;
-  script << "50 test gold 100\n"
-         << "100 test warp town 1 " << (deluxe ? "7 20" : "16 20") << "\n"
-         << "130 key tap " << static_cast<int>('8') << "\n"
-         << "260 key tap " << static_cast<int>('1') << "\n"   // stay
-         << "310 key tap " << static_cast<int>('2') << "\n"   // no
-         << "400 test dump " << (folder.Path() / "after.txt").string() << "\n";
-  const fs::path scriptFile = folder.Path() / "script.txt";
-  std::ofstream(scriptFile) << script.str();
-  const std::string shot = (folder.Path() / "question.png").string();
-  const ProgramResult r = RunBuiltProgram(
-      "orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "420", "--new-game", "1,2,3,4,5:1",
-                  "--no-encounters", "--input", scriptFile.string(), "--shot", "300:" + shot});
+  InputScript s;
+  s.At(50, "test gold 100");
+  s.At(100, std::string("test warp town 1 ") + (Deluxe() ? "7 20" : "16 20"));
+  s.TapAt(130, '8');
+  s.TapAt(260, '1');  // stay
+  s.ShotAt(300, "question");
+  s.TapAt(310, '2');  // no
+  s.At(400, game.DumpLine("after.txt"));
+  const OrvRun r = game.Run({"--frames", "420", "--new-game", kSampleNewGame, "--no-encounters"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   std::string rgb;
   int w = 0, h = 0;
-  ASSERT_TRUE(plat::ReadPngRgb(shot, rgb, w, h));
+  ASSERT_TRUE(plat::ReadPngRgb(r.Shot("question").string(), rgb, w, h));
   ASSERT_EQ(w, 1024);
   ASSERT_EQ(h, 768);
   // The panel's own colour in its top strip, right of the answers.
@@ -76,7 +61,7 @@ TEST_P(FacilityQuestionRun, TheInnsStayQuestionShowsItsAnswersOverTheStatusPanel
     EXPECT_GT(PixelsApart(rgb, w, x + 46, 469, x + 110, 485, panel), 20) << "the answer's text at x " << x;
   }
 
-  const std::string after = ReadAll(folder.Path() / "after.txt");
+  const std::string after = game.Read("after.txt");
   EXPECT_EQ(LineOf(after, "gold ").rfind("gold 100,", 0), 0u) << after;
   EXPECT_NE(after.find(", clock 0, part of day 0\n"), std::string::npos) << after;
 }

@@ -25,6 +25,28 @@ class FacilityRun : public SampleGameTest {
 
 constexpr int kKeyEnter = 13, kKeyNorth = '8';
 
+// At `frame` the party is warped onto `place` ("town T X Y"); 30 frames on
+// it steps north, through the door above or onto what lies there.
+void WarpAndStepNorth(InputScript& s, int frame, const std::string& place) {
+  s.At(frame, "test warp " + place);
+  s.TapAt(frame + 30, kKeyNorth);
+}
+
+// A shop's buying, its menu up by frame 300: "1" opens the list (shot as
+// `list`), the first row is chosen and bought (the question who holds it
+// shot as `who` when named), the party holds it, the line is closed and the
+// list left for the menu at 800.
+void BuyTheFirstRow(InputScript& s, const char* list, const char* who = nullptr) {
+  s.TapAt(300, '1');  // buy
+  s.ShotAt(390, list);
+  s.TapAt(400, '1');  // the first row
+  s.TapAt(500, '0');  // buy it
+  if (who != nullptr) s.ShotAt(590, who);
+  s.TapAt(600, '0');  // the party holds it
+  s.TapAt(700, kKeyEnter);
+  s.TapAt(800, '9');  // back
+}
+
 // Scenario 1,2,3,4,5 at difficulty 1: the castle town (town 0) has the temple
 // door at (5, 28) (deluxe) or (13, 19) (standard) and the inn with the
 // fortune teller at (5, 10) in both editions; the party is warped onto the
@@ -34,8 +56,7 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   const std::string templeCell = deluxe ? "5 29" : "13 20";
   const std::string templeAt = deluxe ? "town 0 at 5,29" : "town 0 at 13,20";
   InputScript s;
-  s.At(100, "test warp town 0 " + templeCell);
-  s.TapAt(130, kKeyNorth);
+  WarpAndStepNorth(s, 100, "town 0 " + templeCell);
   s.ShotAt(250, "temple-menu");
   s.TapAt(260, '1');
   s.ShotAt(290, "temple-welcome");
@@ -47,8 +68,7 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   }
   s.TapAt(520, '9');
   s.At(580, game.DumpLine("after-temple.txt"));
-  s.At(600, "test warp town 0 5 11");
-  s.TapAt(630, kKeyNorth);
+  WarpAndStepNorth(s, 600, "town 0 5 11");
   s.TapAt(760, '4');
   s.ShotAt(790, "fortune-offer");
   s.TapAt(800, '1');
@@ -76,15 +96,8 @@ TEST_P(FacilityRun, ASpellBoughtAtTheMagicHouse) {
   const bool deluxe = Deluxe();
   InputScript s;
   s.At(50, "test gold 1000");
-  s.At(100, std::string("test warp town 0 ") + (deluxe ? "6 20" : "7 29"));
-  s.TapAt(130, kKeyNorth);
-  s.TapAt(300, '1');  // buy
-  s.ShotAt(390, "magic-house-list");
-  s.TapAt(400, '1');  // the first row
-  s.TapAt(500, '0');  // buy it
-  s.TapAt(600, '0');  // the party holds it
-  s.TapAt(700, kKeyEnter);
-  s.TapAt(800, '9');  // back
+  WarpAndStepNorth(s, 100, std::string("town 0 ") + (deluxe ? "6 20" : "7 29"));
+  BuyTheFirstRow(s, "magic-house-list");
   s.TapAt(900, '9');  // leave
   s.At(1000, game.DumpLine("after.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1020));
@@ -102,8 +115,7 @@ TEST_P(FacilityRun, ARestAtTheInnThenItsCounters) {
   const bool deluxe = Deluxe();
   InputScript s;
   s.At(50, "test gold 100");
-  s.At(100, std::string("test warp town 1 ") + (deluxe ? "7 20" : "16 20"));
-  s.TapAt(130, kKeyNorth);
+  WarpAndStepNorth(s, 100, std::string("town 1 ") + (deluxe ? "7 20" : "16 20"));
   s.ShotAt(250, "inn-menu");
   s.TapAt(260, '1');  // stay
   s.ShotAt(300, "inn-stay");
@@ -134,16 +146,8 @@ TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
   const bool deluxe = Deluxe();
   InputScript s;
   s.At(50, "test gold 1000");
-  s.At(100, std::string("test warp town 1 ") + (deluxe ? "5 11" : "6 29"));
-  s.TapAt(130, kKeyNorth);
-  s.TapAt(300, '1');  // buy
-  s.ShotAt(390, "store-goods");
-  s.TapAt(400, '1');  // the first row
-  s.TapAt(500, '0');  // buy it
-  s.ShotAt(590, "store-who");
-  s.TapAt(600, '0');  // the party holds it
-  s.TapAt(700, kKeyEnter);
-  s.TapAt(800, '9');  // back
+  WarpAndStepNorth(s, 100, std::string("town 1 ") + (deluxe ? "5 11" : "6 29"));
+  BuyTheFirstRow(s, "store-goods", "store-who");
   s.At(880, game.DumpLine("after-buy.txt"));
   s.TapAt(900, '3');  // sell
   s.ShotAt(990, "store-sell");
@@ -175,8 +179,7 @@ TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
   InputScript s;
   s.At(50, "test gold 1000");
   s.At(60, "test time 400");  // part of day 2: the tavern is open
-  s.At(100, "test warp town 0 12 29");
-  s.TapAt(130, kKeyNorth);
+  WarpAndStepNorth(s, 100, "town 0 12 29");
   s.TapAt(260, '3');  // information
   s.ShotAt(350, "tavern-rumour");
   s.TapAt(400, kKeyEnter);
@@ -202,8 +205,7 @@ TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
   s.TapAt(t + 600, deluxe ? '9' : kKeyEnter);  // leave, or the keeper sends the brawlers out
   s.TapAt(t + 700, kKeyEnter);  // the bill
   s.At(t + 800, game.DumpLine("after-tavern.txt"));
-  s.At(t + 850, std::string("test warp town 0 ") + (deluxe ? "6 20" : "7 29"));
-  s.TapAt(t + 880, kKeyNorth);
+  WarpAndStepNorth(s, t + 850, std::string("town 0 ") + (deluxe ? "6 20" : "7 29"));
   s.TapAt(t + 1050, '3');  // waking
   s.TapAt(t + 1150, '2');  // the second member
   s.ShotAt(t + 1200, "magic-house-verdict");
@@ -235,8 +237,7 @@ TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
 // party stands below the castle gate afterwards.
 TEST_P(FacilityRun, TheFirstAudienceInTheHall) {
   InputScript s;
-  s.At(100, "test warp town 0 15 6");
-  s.TapAt(130, kKeyNorth);
+  WarpAndStepNorth(s, 100, "town 0 15 6");
   s.TapAt(300, '1');  // talk
   s.ShotAt(350, "hall-audience");
   for (int f = 400; f <= 900; f += 100) s.TapAt(f, kKeyEnter);  // the speech and the rewards
@@ -256,14 +257,12 @@ TEST_P(FacilityRun, TheFirstAudienceInTheHall) {
 TEST_P(FacilityRun, SealedScrollsFromAChestUnsealedAtTheTemple) {
   const bool deluxe = Deluxe();
   InputScript s;
-  s.At(100, std::string("test warp town 7 ") + (deluxe ? "9 9" : "18 21"));
-  s.TapAt(130, kKeyNorth);  // the chest is found
+  WarpAndStepNorth(s, 100, std::string("town 7 ") + (deluxe ? "9 9" : "18 21"));  // the chest is found
   s.TapAt(300, kKeyEnter);
   s.TapAt(400, kKeyNorth);  // onto it: everything is taken
   for (int f = 550; f <= 850; f += 100) s.TapAt(f, kKeyEnter);
   s.At(950, game.DumpLine("after-chest.txt"));
-  s.At(1000, std::string("test warp town 0 ") + (deluxe ? "5 29" : "13 20"));
-  s.TapAt(1030, kKeyNorth);
+  WarpAndStepNorth(s, 1000, std::string("town 0 ") + (deluxe ? "5 29" : "13 20"));
   s.TapAt(1200, '1');  // talk
   s.ShotAt(1290, "temple-unsealed");
   for (int f = 1300; f <= 1500; f += 100) s.TapAt(f, kKeyEnter);

@@ -6,54 +6,31 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "engine/display/GoldenFrame.h"
 #include "platform/PngWriter.h"
-
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kScreenWidth = 1024;
 
-class FieldLifeRun : public ::testing::TestWithParam<const char*> {
+class FieldLifeRun : public SampleGameTest {
  protected:
-  void SetUp() override {
-    game_ = folder_.Path() / "game";
-    const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", game_.string()});
-    ASSERT_EQ(data.exitCode, 0) << data.output;
-  }
-
-  std::string Edition() const { return GetParam(); }
-  bool Deluxe() const { return Edition() == "deluxe"; }
-  fs::path File(const std::string& name) const { return folder_.Path() / name; }
-
-  // Plays the script for `frames` frames with wandering groups off; a frame
-  // shot at each (frame, name), read back by Shot(name).
-  ProgramResult Play(const std::string& script, int frames, const std::map<std::string, int>& shots) {
-    std::ofstream(File("script.txt")) << script;
-    std::vector<std::string> args = {"--edition",   Edition(),  "--game",         game_.string(),
-                                     "--frames",    std::to_string(frames), "--new-game", "1,2,3,4,5:1",
-                                     "--no-encounters", "--input", File("script.txt").string()};
-    for (const auto& [name, frame] : shots)
-      args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + File(name + ".png").string()});
-    return RunBuiltProgram("orv-run", args);
+  // Plays the script for `frames` frames with wandering groups off; its
+  // shots are read back by Shot(name).
+  void Play(const InputScript& s, int frames) {
+    run_ = game.Run({"--frames", std::to_string(frames), "--new-game", kSampleNewGame, "--no-encounters"}, s);
+    ASSERT_EQ(run_.exitCode, 0) << run_.output;
   }
 
   std::string Shot(const std::string& name) const {
     std::string rgb;
     int w = 0, h = 0;
-    EXPECT_TRUE(plat::ReadPngRgb(File(name + ".png").string(), rgb, w, h)) << name;
+    EXPECT_TRUE(plat::ReadPngRgb(run_.Shot(name).string(), rgb, w, h)) << name;
     EXPECT_EQ(w, kScreenWidth) << name;
     return rgb;
   }
@@ -63,11 +40,14 @@ class FieldLifeRun : public ::testing::TestWithParam<const char*> {
   }
 
  private:
-  TempFolder folder_;
-  fs::path game_;
+  OrvRun run_;
 };
 
-std::string Line(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
+// A left click at (x, y): pressed at `frame`, released on the next.
+void ClickAt(InputScript& s, int frame, int x, int y) {
+  s.At(frame, "mouse down left " + std::to_string(x) + " " + std::to_string(y));
+  s.At(frame + 1, "mouse up left");
+}
 
 // The hero's line of a dump: "member 0: ... level L exp E/N base MAXHP MAXMP INT STR CHARM AGI DEX INSIGHT".
 struct HeroStats {
@@ -103,25 +83,27 @@ std::string OverlayArea(const std::string& rgb) {
 // the gold.
 TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
   constexpr int kBattles = 3, kBattleFrames = 2000, kWest = 'U', kAllOrders = 98, kKeypad1 = 97;
-  std::string script = Line(100, "test dump " + File("before.txt").string());
+  InputScript s;
+  s.At(100, game.DumpLine("before.txt"));
   for (int b = 0; b < kBattles; ++b) {
     const int t = 115 + kBattleFrames * b;
-    script += Line(t, "test group 1") + Line(t + 5, "key tap " + std::to_string(kWest));
+    s.At(t, "test group 1");
+    s.TapAt(t + 5, kWest);
     // The battle's main menu: orders for everyone, attack, act; then act
     // again each turn.
-    script += Line(t + 285, "key tap " + std::to_string(kAllOrders));
-    script += Line(t + 291, "key tap " + std::to_string(kKeypad1)) + Line(t + 297, "key tap " + std::to_string(kKeypad1));
-    for (int f = t + 585; f < t + 1400; f += 300) script += Line(f, "key tap " + std::to_string(kKeypad1));
+    s.TapAt(t + 285, kAllOrders);
+    s.TapAt(t + 291, kKeypad1);
+    s.TapAt(t + 297, kKeypad1);
+    for (int f = t + 585; f < t + 1400; f += 300) s.TapAt(f, kKeypad1);
   }
   constexpr int kEnd = 9500;
-  script += Line(kEnd, "test dump " + File("after.txt").string());
+  s.At(kEnd, game.DumpLine("after.txt"));
   // The level-up line: the third battle's award comes later in the standard
   // edition, whose battle takes more turns.
-  const int levelLine = Deluxe() ? 5900 : 6590;
-  const ProgramResult r = Play(script, kEnd + 20, {{"level-up", levelLine}});
-  ASSERT_EQ(r.exitCode, 0) << r.output;
+  s.ShotAt(Deluxe() ? 5900 : 6590, "level-up");
+  ASSERT_NO_FATAL_FAILURE(Play(s, kEnd + 20));
 
-  const std::string before = ReadAll(File("before.txt")), after = ReadAll(File("after.txt"));
+  const std::string before = game.Read("before.txt"), after = game.Read("after.txt");
   EXPECT_NE(LineOf(before, "scene 6000, location 6000, world 8,55"), "") << LineOf(before, "scene ");
   EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 5,55"), "") << LineOf(after, "scene ");
   const HeroStats was = HeroOf(before), now = HeroOf(after);
@@ -146,14 +128,14 @@ TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
 // cell further east on the screen). The party walks both to their end.
 TEST_P(FieldLifeRun, WalksARouteOfTwoLegsLaidByTheMouse) {
   constexpr int kF12 = 123;
-  std::string script;
-  if (!Deluxe()) script += Line(100, "key tap " + std::to_string(kF12));  // the mouse mode
-  script += Line(120, "mouse down left 320 344") + Line(121, "mouse up left");  // (4, 55)
-  script += Line(122, "mouse down left 368 152") + Line(123, "mouse up left");  // (4, 51)
-  script += Line(300, "test dump " + File("after.txt").string());
-  const ProgramResult r = Play(script, 320, {{"route-two-legs", 124}});
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string after = ReadAll(File("after.txt"));
+  InputScript s;
+  if (!Deluxe()) s.TapAt(100, kF12);  // the mouse mode
+  ClickAt(s, 120, 320, 344);  // (4, 55)
+  ClickAt(s, 122, 368, 152);  // (4, 51)
+  s.At(300, game.DumpLine("after.txt"));
+  s.ShotAt(124, "route-two-legs");
+  ASSERT_NO_FATAL_FAILURE(Play(s, 320));
+  const std::string after = game.Read("after.txt");
   EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 4,51"), "") << LineOf(after, "scene ");
   Golden("route-two-legs");
 }
@@ -163,15 +145,20 @@ TEST_P(FieldLifeRun, WalksARouteOfTwoLegsLaidByTheMouse) {
 // does nothing. Where it is closed, the frame shows the map as before.
 TEST_P(FieldLifeRun, TheMiniMapOpensAndClosesByKeyAndClick) {
   constexpr int kKey3 = '3', kF12 = 123;
-  std::string script = Line(120, "key tap " + std::to_string(kKey3)) + Line(200, "key tap " + std::to_string(kKey3));
-  if (!Deluxe()) script += Line(275, "key tap " + std::to_string(kF12));  // the mouse mode
-  script += Line(280, "mouse down left 226 0") + Line(281, "mouse up left");
-  script += Line(360, "mouse down left 30 0") + Line(361, "mouse up left");
-  script += Line(440, "mouse down left 30 0") + Line(441, "mouse up left");
-  const ProgramResult r = Play(script, 520,
-                               {{"before", 110}, {"mini-map", 190}, {"closed", 270}, {"beside", 350},
-                                {"clicked", 430}, {"clicked-closed", 510}});
-  ASSERT_EQ(r.exitCode, 0) << r.output;
+  InputScript s;
+  s.TapAt(120, kKey3);
+  s.TapAt(200, kKey3);
+  if (!Deluxe()) s.TapAt(275, kF12);  // the mouse mode
+  ClickAt(s, 280, 226, 0);
+  ClickAt(s, 360, 30, 0);
+  ClickAt(s, 440, 30, 0);
+  const struct {
+    int frame;
+    const char* name;
+  } shots[] = {{110, "before"}, {190, "mini-map"}, {270, "closed"},
+               {350, "beside"}, {430, "clicked"},  {510, "clicked-closed"}};
+  for (const auto& shot : shots) s.ShotAt(shot.frame, shot.name);
+  ASSERT_NO_FATAL_FAILURE(Play(s, 520));
   // Compared as flags: a failure prints no pixels.
   const std::string before = OverlayArea(Shot("before")), open = OverlayArea(Shot("mini-map"));
   EXPECT_TRUE(open != before) << "the key did not open the mini-map";
@@ -204,15 +191,16 @@ TEST_P(FieldLifeRun, TheKeysOfATreasureSpotComeInTheItemWindow) {
   };
   const Spot spot = Deluxe() ? Spot{2, 2, 4, 5, 4, 4, 'K', 1} : Spot{0, 3, 5, 2, 5, 3, '8', 2};
   constexpr int kEnter = 13;
-  const std::string script =
-      Line(100, "test warp dungeon " + std::to_string(spot.dungeon) + " " + std::to_string(spot.floor) + " " +
-                    std::to_string(spot.fromX) + " " + std::to_string(spot.fromY)) +
-      Line(130, "test dump " + File("before.txt").string()) + Line(140, "key tap " + std::to_string(spot.key)) +
-      Line(300, "key tap " + std::to_string(kEnter)) + Line(360, "key tap " + std::to_string(kEnter)) +
-      Line(420, "key tap " + std::to_string(kEnter)) + Line(600, "test dump " + File("after.txt").string());
-  const ProgramResult r = Play(script, 620, {{"item-window", 250}});
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string before = ReadAll(File("before.txt")), after = ReadAll(File("after.txt"));
+  InputScript s;
+  s.At(100, "test warp dungeon " + std::to_string(spot.dungeon) + " " + std::to_string(spot.floor) + " " +
+                std::to_string(spot.fromX) + " " + std::to_string(spot.fromY));
+  s.At(130, game.DumpLine("before.txt"));
+  s.TapAt(140, spot.key);
+  for (const int f : {300, 360, 420}) s.TapAt(f, kEnter);
+  s.At(600, game.DumpLine("after.txt"));
+  s.ShotAt(250, "item-window");
+  ASSERT_NO_FATAL_FAILURE(Play(s, 620));
+  const std::string before = game.Read("before.txt"), after = game.Read("after.txt");
   const std::string at = "dungeon " + std::to_string(spot.dungeon) + " floor " + std::to_string(spot.floor) + " at ";
   EXPECT_NE(LineOf(after, "scene 7000").find(at + std::to_string(spot.x) + "," + std::to_string(spot.y)),
             std::string::npos)

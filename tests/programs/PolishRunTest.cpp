@@ -3,20 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/PngWriter.h"
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A gold chest (type 80, never monsters) of floor f of dungeon n of the
 // sample scenario 1,2,3,4,5 at difficulty 1, a floor cell beside it and the
@@ -25,10 +20,9 @@ struct ChestApproach {
   int chestX = -1, chestY = -1, x = -1, y = -1, key = 0;
 };
 
-ChestApproach FindChest(const fs::path& game, const char* edition, int n, int f) {
+ChestApproach FindChest(const SampleGame& game, int n, int f) {
   const std::string nf = std::to_string(n) + "," + std::to_string(f);
-  const ProgramResult r = RunBuiltProgram("orv-scenario", {"--edition", edition, "--game", game.string(), "--code",
-                                                           "1,2,3,4,5", "--difficulty", "1", "--cells", nf});
+  const ProgramResult r = game.Scenario({"--code", "1,2,3,4,5", "--difficulty", "1", "--cells", nf});
   ChestApproach a;
   if (r.exitCode != 0) return a;
   // The floor's grid rows ('.' a floor cell).
@@ -76,37 +70,34 @@ std::string GoldLine(const std::string& rgb) {
 // gold is announced first and added when the line has been read, and the top
 // bar shows the new sum from then on.
 TEST(PolishRun, TheTopBarShowsTheGoldAChestGave) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", "standard", "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
+  SampleGame game;
+  ASSERT_TRUE(game.Write("standard"));
   const int n = 1, f = 0;
-  const ChestApproach c = FindChest(game, "standard", n, f);
+  const ChestApproach c = FindChest(game, n, f);
   ASSERT_GE(c.x, 0);
   constexpr int kEnter = 13, kEnd = 600;
-  const fs::path before = folder.Path() / "before.txt", after = folder.Path() / "after.txt";
-  std::ofstream(folder.Path() / "step.txt")
-      << "100 test warp dungeon " << n << " " << f << " " << c.x << " " << c.y << "\n130 test dump "
-      << before.string() << "\n140 key tap " << c.key << "\n300 key tap " << kEnter << "\n360 key tap " << kEnter
-      << "\n420 key tap " << kEnter << "\n" << kEnd << " test dump " << after.string() << "\n";
-  const struct {
-    int frame;
-    const char* name;
-  } shots[] = {{135, "start.png"}, {250, "told.png"}, {590, "added.png"}};
-  std::vector<std::string> args = {"--edition", "standard", "--game", game.string(), "--frames",
-                                   std::to_string(kEnd + 20), "--new-game", "1,2,3,4,5:1", "--no-encounters",
-                                   "--input", (folder.Path() / "step.txt").string()};
-  for (const auto& s : shots) args.insert(args.end(), {"--shot", std::to_string(s.frame) + ":" + (folder.Path() / s.name).string()});
-  const ProgramResult r = RunBuiltProgram("orv-run", args);
+  InputScript s;
+  s.At(100, "test warp dungeon " + std::to_string(n) + " " + std::to_string(f) + " " + std::to_string(c.x) + " " +
+                std::to_string(c.y));
+  s.At(130, game.DumpLine("before.txt"));
+  s.TapAt(140, c.key);
+  for (const int frame : {300, 360, 420}) s.TapAt(frame, kEnter);
+  s.At(kEnd, game.DumpLine("after.txt"));
+  const char* const shots[] = {"start", "told", "added"};
+  s.ShotAt(135, shots[0]);
+  s.ShotAt(250, shots[1]);
+  s.ShotAt(590, shots[2]);
+  const OrvRun r =
+      game.Run({"--frames", std::to_string(kEnd + 20), "--new-game", kSampleNewGame, "--no-encounters"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const int goldBefore = std::stoi(LineOf(ReadAll(before), "gold ").substr(5));
-  const int goldAfter = std::stoi(LineOf(ReadAll(after), "gold ").substr(5));
+  const int goldBefore = std::stoi(LineOf(game.Read("before.txt"), "gold ").substr(5));
+  const int goldAfter = std::stoi(LineOf(game.Read("after.txt"), "gold ").substr(5));
   ASSERT_GT(goldAfter, goldBefore);
   std::string line[3];
   for (int i = 0; i < 3; ++i) {
     std::string rgb;
     int w = 0, h = 0;
-    ASSERT_TRUE(plat::ReadPngRgb((folder.Path() / shots[i].name).string(), rgb, w, h));
+    ASSERT_TRUE(plat::ReadPngRgb(r.Shot(shots[i]).string(), rgb, w, h));
     ASSERT_EQ(rgb.size(), 1024u * 768u * 3u);
     line[i] = GoldLine(rgb);
   }

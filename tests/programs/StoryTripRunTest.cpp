@@ -12,22 +12,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/display/GoldenFrame.h"
-#include "platform/PngWriter.h"
-#include "support/RunProgram.h"
+#include "support/ProgramRun.h"
 #include "support/StateDump.h"
-#include "support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kCode = "1,2,3,4,5";
 constexpr int kEnter = 13, kNorth = '8', kBack = '9';
@@ -87,19 +80,6 @@ std::vector<std::string> VisitsBelow(const std::string& dump, int level) {
   return warps;
 }
 
-struct Script {
-  std::string text;
-  int frame = 100;
-  void Tap(int vk, int wait) {
-    text += std::to_string(frame) + " key tap " + std::to_string(vk) + "\n";
-    frame += wait;
-  }
-  void Line(const std::string& command, int wait) {
-    text += std::to_string(frame) + " test " + command + "\n";
-    frame += wait;
-  }
-};
-
 // The member line of character `id`: its current and largest HP.
 std::pair<int, int> MemberHp(const std::string& dump, int id) {
   std::istringstream in(dump);
@@ -112,12 +92,9 @@ std::pair<int, int> MemberHp(const std::string& dump, int id) {
 }
 
 TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", "deluxe", "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
-  const ProgramResult made =
-      RunBuiltProgram("orv-scenario", {"--edition", "deluxe", "--game", game.string(), "--code", kCode, "--difficulty", "1"});
+  SampleGame game;
+  ASSERT_TRUE(game.Write("deluxe"));
+  const ProgramResult made = game.Scenario({"--code", kCode, "--difficulty", "1"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
   int town = -1, x = -1, y = -1;
   ASSERT_EQ(std::sscanf(LineOf(made.output, "trip state ").c_str(), "trip state %*d, return town %d at %d,%d", &town, &x,
@@ -135,19 +112,20 @@ TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
   const std::vector<std::string> visits = VisitsBelow(made.output, tripLevel);
   ASSERT_GE(visits.size(), 2u);
 
-  const fs::path out = folder.Path() / "out";
-  fs::create_directories(out);
-  const auto dump = [&](Script& s, const char* name, int wait) { s.Line("dump " + (out / name).string(), wait); };
-  Script s;
-  s.Line("fall " + std::to_string(kCompanion), 1);  // not in the party yet: refused
-  s.Line("join " + std::to_string(kCompanion), 1);
-  s.Line("fall 0", 1);  // the hero never falls alone: refused
-  s.Line("gold 5000", 9);
+  InputScript s(100);
+  // The state dumped into out/<name>.
+  const auto dump = [&](const std::string& name, int wait) { s.Line(game.DumpLine("out/" + name), wait); };
+  s.Line("test fall " + std::to_string(kCompanion), 1);  // not in the party yet: refused
+  s.Line("test join " + std::to_string(kCompanion), 1);
+  s.Line("test fall 0", 1);  // the hero never falls alone: refused
+  s.Line("test gold 5000", 9);
   // Every place below the trip level visited: the trip is allowed.
-  for (const std::string& warp : visits) s.Line(warp, 30);
-  dump(s, "visited.txt", 40);
+  for (const std::string& warp : visits) s.Line("test " + warp, 30);
+  dump("visited.txt", 40);
   // The key item among the rare goods: bought for the party.
-  s.Line("warp town " + std::to_string(kStoreTown) + " " + std::to_string(kStoreX) + " " + std::to_string(kStoreY), 30);
+  s.Line("test warp town " + std::to_string(kStoreTown) + " " + std::to_string(kStoreX) + " " +
+             std::to_string(kStoreY),
+         30);
   s.Tap(kNorth, 170);
   s.Tap('2', 100);  // 稀少品
   s.Tap('7', 100);  // the old writing
@@ -156,51 +134,46 @@ TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
   s.Tap(kEnter, 100);
   s.Tap(kBack, 100);
   s.Tap(kBack, 100);  // out of the store
-  dump(s, "bought.txt", 100);
+  dump("bought.txt", 100);
   // The priest: the mission (four lines), then, asked again, the sage.
-  s.Line("warp town 0 " + std::to_string(kTempleX) + " " + std::to_string(kTempleY), 30);
+  s.Line("test warp town 0 " + std::to_string(kTempleX) + " " + std::to_string(kTempleY), 30);
   s.Tap(kNorth, 170);
   s.Tap('2', 40);  // 情報
   for (int i = 0; i < 4; ++i) s.Tap(kEnter, 30);
-  s.frame += 40;
+  s.Wait(40);
   s.Tap('2', 40);
   s.Tap(kEnter, 100);
   s.Tap(kBack, 100);
-  dump(s, "mission.txt", 100);
+  dump("mission.txt", 100);
   // The sage's first offer (five lines), yes, his answer (three lines).
-  s.Line("warp town " + std::to_string(town) + " " + std::to_string(x) + " " + std::to_string(y), 58);
+  s.Line("test warp town " + std::to_string(town) + " " + std::to_string(x) + " " + std::to_string(y), 58);
   for (int i = 0; i < 5; ++i) s.Tap(kEnter, i < 4 ? 30 : 40);
   s.Tap('1', 40);
   for (int i = 0; i < 3; ++i) s.Tap(kEnter, i < 2 ? 30 : 82);
-  dump(s, "away.txt", 10);
-  s.Line("fall " + std::to_string(kCompanion), 10);
-  dump(s, "fallen.txt", 80);
+  dump("away.txt", 10);
+  s.Line("test fall " + std::to_string(kCompanion), 10);
+  dump("fallen.txt", 80);
   // The goal's chest: its items taken, the way home, the sage's homecoming
   // (three lines).
-  s.Line("warp dungeon " + std::to_string(goalDungeon) + " " + std::to_string(goalFloor) + " " + std::to_string(goalX) +
-             " " + std::to_string(goalY),
+  s.Line("test warp dungeon " + std::to_string(goalDungeon) + " " + std::to_string(goalFloor) + " " +
+             std::to_string(goalX) + " " + std::to_string(goalY),
          100);
   s.Tap(kEnter, 100);
   s.Tap(kEnter, 50);
-  const int homecomingFrame = s.frame;
-  s.frame += 50;
+  s.Shot("homecoming");
+  s.Wait(50);
   for (int i = 0; i < 3; ++i) s.Tap(kEnter, 100);
-  dump(s, "home.txt", 100);
+  dump("home.txt", 100);
   // The priest, talked to, undoes the seal (six lines).
-  s.Line("warp town 0 " + std::to_string(kTempleX) + " " + std::to_string(kTempleY), 30);
+  s.Line("test warp town 0 " + std::to_string(kTempleX) + " " + std::to_string(kTempleY), 30);
   s.Tap(kNorth, 170);
   s.Tap('1', 60);  // 話す
   for (int i = 0; i < 6; ++i) s.Tap(kEnter, i < 5 ? 60 : 140);
   s.Tap(kBack, 100);
-  dump(s, "unsealed.txt", 10);
+  dump("unsealed.txt", 10);
 
-  const fs::path script = folder.Path() / "script.txt";
-  std::ofstream(script) << s.text;
-  const fs::path shot = folder.Path() / "homecoming.png";
-  const ProgramResult r = RunBuiltProgram(
-      "orv-run", {"--edition", "deluxe", "--game", game.string(), "--frames", std::to_string(s.frame + 10),
-                  "--new-game", std::string(kCode) + ":1", "--no-encounters", "--input", script.string(), "--shot",
-                  std::to_string(homecomingFrame) + ":" + shot.string()});
+  const OrvRun r = game.Run(
+      {"--frames", std::to_string(s.Frame() + 10), "--new-game", std::string(kCode) + ":1", "--no-encounters"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   // Only the two refused falls are said on the standard error.
   const std::string refused = "ignored: the character is not a companion in the party";
@@ -210,34 +183,34 @@ TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
   for (std::size_t at = r.output.find("ignored"); at != std::string::npos; at = r.output.find("ignored", at + 1)) ++said;
   EXPECT_EQ(said, 2u) << r.output;
 
-  const std::string visited = ReadAll(out / "visited.txt");
+  const std::string visited = game.Read("out/visited.txt");
   EXPECT_EQ(LineOf(visited, "trip state ").rfind("trip state 0,", 0), 0u) << visited;
   EXPECT_EQ(LineOf(visited, "slots "), "slots 0 7 65535 65535 65535");
 
-  const std::string bought = ReadAll(out / "bought.txt");
+  const std::string bought = game.Read("out/bought.txt");
   EXPECT_NE(LineOf(bought, "  bag (1):").find(" #393 "), std::string::npos) << LineOf(bought, "  bag (");
 
   // The mission told at the first question, the sage named at the second.
-  const std::string mission = ReadAll(out / "mission.txt");
+  const std::string mission = game.Read("out/mission.txt");
   EXPECT_EQ(LineOf(mission, "temple words:").rfind("temple words: mission 1 (first visit 1)", 0), 0u) << mission;
   EXPECT_EQ(LineOf(mission, "trip state ").rfind("trip state 1,", 0), 0u) << mission;
 
   // Yes: the second world, the departure party stored, the checkpoint written.
-  const std::string away = ReadAll(out / "away.txt");
+  const std::string away = game.Read("out/away.txt");
   EXPECT_EQ(LineOf(away, "trip state ").rfind("trip state 4,", 0), 0u) << away;
   EXPECT_EQ(LineOf(away, "scene ").rfind("scene 6000, location 6000,", 0), 0u) << LineOf(away, "scene ");
   EXPECT_EQ(LineOf(away, "departure party "), "departure party 0 7 65535 65535 65535");
   EXPECT_EQ(LineOf(away, "checkpoint slot "), "checkpoint slot 50 present 1");
 
   // The companion fell and waits in the second world, out of the party.
-  const std::string fallen = ReadAll(out / "fallen.txt");
+  const std::string fallen = game.Read("out/fallen.txt");
   EXPECT_EQ(LineOf(fallen, "slots "), "slots 0 65535 65535 65535 65535");
   EXPECT_NE(LineOf(fallen, " 7 cast ").find(" state 1/11 "), std::string::npos) << LineOf(fallen, " 7 cast ");
 
   // The goal: home in the return town on the sage's cell, the trip over for
   // good, the fallen companion back in the party at full HP, the sealed
   // scroll from the chest beside the key item.
-  const std::string home = ReadAll(out / "home.txt");
+  const std::string home = game.Read("out/home.txt");
   const std::string at = "town " + std::to_string(town) + " at " + std::to_string(x) + "," + std::to_string(y);
   EXPECT_EQ(LineOf(home, "scene ").rfind("scene 8000, location 8000,", 0), 0u) << LineOf(home, "scene ");
   EXPECT_NE(LineOf(home, "scene ").find(at), std::string::npos) << LineOf(home, "scene ");
@@ -252,17 +225,14 @@ TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
   EXPECT_NE(homeBag.find(" #383 "), std::string::npos) << LineOf(home, "  bag (");
 
   // The pair exchanged for the unsealed scroll.
-  const std::string unsealed = ReadAll(out / "unsealed.txt");
+  const std::string unsealed = game.Read("out/unsealed.txt");
   EXPECT_NE(LineOf(unsealed, "scene ").find("town 0 at 5,29"), std::string::npos) << LineOf(unsealed, "scene ");
   EXPECT_NE(LineOf(unsealed, "temple words:").find("way item unsealed 1"), std::string::npos) << unsealed;
   const std::string bag = LineOf(unsealed, "  bag (1):");
   EXPECT_NE(bag.find(" #272 "), std::string::npos) << LineOf(unsealed, "  bag (");
   EXPECT_EQ(LineOf(unsealed, "trip state ").rfind("trip state 5,", 0), 0u) << unsealed;
 
-  std::string rgb;
-  int w = 0, h = 0;
-  ASSERT_TRUE(plat::ReadPngRgb(shot.string(), rgb, w, h));
-  ExpectGolden("tests/programs/golden", "deluxe-storytrip-homecoming", rgb);
+  ExpectShotsMatchGoldens(r, "deluxe-storytrip-");
 }
 
 }  // namespace

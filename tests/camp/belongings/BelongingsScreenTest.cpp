@@ -16,6 +16,7 @@
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "hooks/CampServiceHooks.h"
+#include "support/QuestOnFirstPage.h"
 #include "world/letters/Letters.h"
 #include "world/tables/EventTable.h"
 
@@ -171,16 +172,7 @@ TEST_F(BelongingsScreenTest, ReadingTheLetterAQuestWaitsForEndsTheScreen) {
   ClearEventSlotTable();
   EventRecord record{};
   record.Head.PageCount = 2;
-  record.Pages[0].Head.PlaceKind = PlaceTown;
-  record.Pages[0].Head.SceneKind = ActionBirdLetters;
-  EventSlot& s = SlotAt(0);
-  s.EventIndex = 7;
-  s.State = SlotUnderWay;
-  s.Page = 1;
-  s.PagePlaceKind = PlaceTown;
-  s.PageScene = ActionBirdLetters;
-  s.PageLevel = 1;
-  g_EventSlotRecords[0] = &record;
+  EventSlot& s = StartQuestOnFirstPage(0, record, 7, PlaceTown, ActionBirdLetters, 1);
   TieLetterToEvent(0, awaited);
 
   ScreenDriver d(1);

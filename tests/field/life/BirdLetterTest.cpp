@@ -9,6 +9,7 @@
 #include "event/slots/EventSlot.h"
 #include "field/life/MapUnitOps.h"
 #include "field/main/FieldAction.h"
+#include "support/QuestOnFirstPage.h"
 #include "ui/menu/MenuTestKit.h"
 #include "world/letters/Letters.h"
 #include "world/tables/EventTable.h"
@@ -106,16 +107,7 @@ TEST_F(BirdLetterTest, AQuestWaitingForTheLetterTakesItWhenTheBirdBringsIt) {
   ClearEventSlotTable();
   EventRecord record{};
   record.Head.PageCount = 2;
-  record.Pages[0].Head.PlaceKind = kTownPage;
-  record.Pages[0].Head.SceneKind = ActionBirdLetters;
-  EventSlot& s = SlotAt(0);
-  s.EventIndex = 7;
-  s.State = SlotUnderWay;
-  s.Page = 1;
-  s.PagePlaceKind = kTownPage;
-  s.PageScene = ActionBirdLetters;
-  s.PageLevel = 1;
-  g_EventSlotRecords[0] = &record;
+  EventSlot& s = StartQuestOnFirstPage(0, record, 7, kTownPage, ActionBirdLetters, 1);
   TieLetterToEvent(0, letter_);
   EventRunPending = 0;
   const Run run = Deliver(false);

@@ -13,6 +13,7 @@
 #include "engine/program/SceneWords.h"
 #include "event/slots/EventSlot.h"
 #include "shell/GameHeader.h"
+#include "support/QuestOnFirstPage.h"
 #include "support/QuestRoleSeam.h"
 #include "town/fortune/FortuneRules.h"
 #include "town/frame/FacilityWindows.h"
@@ -102,19 +103,9 @@ class FortuneTest : public CampScreenFixture {
   // Slot 0 runs a quest whose page 1 lies in a place of that kind and level.
   void RunQuest(int placeKind, int scene, int level, int advice) {
     EventPageHead& h = record_->Pages[0].Head;
-    h.PlaceKind = static_cast<std::uint8_t>(placeKind);
-    h.SceneKind = static_cast<std::uint8_t>(scene);
     h.LevelCode = static_cast<std::uint16_t>(level);
     h.ConditionKind = static_cast<std::uint8_t>(advice);
-    EventSlot& s = SlotAt(0);
-    s.EventIndex = 5;
-    s.State = SlotUnderWay;
-    s.Page = 1;
-    s.PageLevel = level;
-    s.PagePlaceKind = placeKind;
-    s.PageScene = scene;
-    s.PageDungeon[0] = 2;
-    g_EventSlotRecords[0] = record_.get();
+    StartQuestOnFirstPage(0, *record_, 5, placeKind, scene, level).PageDungeon[0] = 2;
   }
   static Fortune Seeded(std::uint32_t seed) {
     SeedRandom(seed);

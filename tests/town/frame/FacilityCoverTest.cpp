@@ -6,63 +6,32 @@
 
 #include <string>
 
-#include "camp/CampScreenFixture.h"
 #include "camp/ScreenDriver.h"
-#include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
 #include "event/screens/ScreenCover.h"
 #include "field/hud/FieldHud.h"
-#include "support/QuestRoleSeam.h"
 #include "town/frame/FacilityCover.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
-#include "world/items/ItemContainers.h"
-#include "world/records/ScenarioHeader.h"
 
 namespace {
 
 constexpr int kMagicHouseScene = 8;
 constexpr int kKeeperPicture = 3087;
 
-class FacilityCoverTest : public CampScreenFixture {
+// The party in the second of two towns, of level 1.
+class FacilityCoverTest : public FacilityTownFixture<> {
  protected:
+  FacilityCoverTest() : FacilityTownFixture(2, 1) {}
   void SetUp() override {
-    CampScreenFixture::SetUp();
-    savedHeader_ = g_GameHeader;
-#if defined(ORV_EDITION_DELUXE)
-    g_GameHeader.autoSave = 0;
-#endif
-    g_ScenarioHeader = ScenarioHeader{};
-    g_ScenarioHeader.towns.resize(2);
-    for (TownRecord& t : g_ScenarioHeader.towns) {
-      t.width = t.height = 1;
-      t.cells.resize(1);
-    }
-    g_ScenarioHeader.towns[1].level = 1;
-    g_ScenarioHeader.townCount = 2;
-    g_ItemContainers.townStock.assign(2, {});
-    savedLocation_ = LocationKind;
-    LocationKind = LocationTown;
-    g_SceneBlock.worldPlaceIndex = 1;
-    quest_role_seam::Clear();
-    g_FacilitySeam = {};
-    ClearTavernCandidates();
+    FacilityTownFixture::SetUp();
+    Town(1).level = 1;
   }
   void TearDown() override {
-    KillAllTasks();
-    ClosePortraitMessage();
-    CloseServiceRoom();
-    RemovePartyFigures();
-    RemoveCandidateFigures();
-    RemoveFacilityTitle();
     EndHudPanels();
-    g_ItemContainers.townStock.clear();
-    g_ScenarioHeader = ScenarioHeader{};
-    LocationKind = savedLocation_;
-    g_GameHeader = savedHeader_;
-    CampScreenFixture::TearDown();
+    FacilityTownFixture::TearDown();
   }
   // Starts the facility and lets its first screen come up.
   static void Open(ScreenDriver& d, FacilityBlock& block) {
@@ -74,10 +43,6 @@ class FacilityCoverTest : public CampScreenFixture {
     d.Frames(1);
     EXPECT_EQ(block.running, 0);
   }
-
- private:
-  GameHeader savedHeader_{};
-  std::int32_t savedLocation_ = 0;
 };
 
 TEST_F(FacilityCoverTest, WhichFacilityScreenIsUp) {

@@ -7,18 +7,14 @@
 #include <string>
 
 #include "camp/PartyItemsFixture.h"
-#include "edition/Edition.h"
 #include "engine/common/PathFinder.h"
-#include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
-#include "engine/program/SceneWords.h"
 #include "hooks/EventHooks.h"
 #include "hooks/TownHooks.h"
-#include "shell/GameHeader.h"
-#include "support/QuestRoleSeam.h"
 #include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/FigureLook.h"
 #include "town/frame/FigureWalk.h"
@@ -26,42 +22,19 @@
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/GridTables.h"
 #include "ui/menu/MenuTestKit.h"
-#include "world/records/ScenarioHeader.h"
 
 namespace {
 
-class FacilityFrameTest : public PartyItemsFixture {
+// The bare party and item tables, the party in the second of two towns, of
+// level 1.
+class FacilityFrameTest : public FacilityTownFixture<PartyItemsFixture> {
  protected:
+  FacilityFrameTest() : FacilityTownFixture(2, 1) {}
   void SetUp() override {
-    PartyItemsFixture::SetUp();
-    savedHeader_ = g_GameHeader;
-#if defined(ORV_EDITION_DELUXE)
-    g_GameHeader.autoSave = 0;
-#endif
-    g_ScenarioHeader = ScenarioHeader{};
-    g_ScenarioHeader.towns.resize(2);
-    g_ScenarioHeader.towns[1].level = 1;
-    g_ScenarioHeader.townCount = 2;
-    savedLocation_ = LocationKind;
-    LocationKind = LocationTown;
-    g_SceneBlock.worldPlaceIndex = 1;
+    FacilityTownFixture::SetUp();
+    Town(1).level = 1;
     g_EventHookAnswers = {};
     g_TownHookAnswers = {};
-    g_FacilitySeam = {};
-    quest_role_seam::Clear();
-    ClearTavernCandidates();
-  }
-  void TearDown() override {
-    KillAllTasks();
-    RemovePartyFigures();
-    RemoveCandidateFigures();
-    RemoveFacilityTitle();
-    ClosePortraitMessage();
-    quest_role_seam::Clear();
-    g_ScenarioHeader = ScenarioHeader{};
-    LocationKind = savedLocation_;
-    g_GameHeader = savedHeader_;
-    PartyItemsFixture::TearDown();
   }
   static void Member(int slot, int chara) {
     BlankMember(chara);
@@ -70,10 +43,6 @@ class FacilityFrameTest : public PartyItemsFixture {
   static void RunUntilIdle(const std::int32_t& running, int limit = 600) {
     for (int i = 0; i < limit && running != 0; ++i) RunTasks();
   }
-
- private:
-  GameHeader savedHeader_{};
-  std::int32_t savedLocation_ = 0;
 };
 
 TEST_F(FacilityFrameTest, AnUnknownCodeStartsNothing) {
@@ -192,8 +161,7 @@ TEST_F(RoomScreenTest, TitleKeeperAndFiguresGolden) {
   EXPECT_EQ(menutest::LookOf(CandidateFigureSprites[0]).cell, EditionCell(first + 9));  // facing down
   EXPECT_EQ(MemberFigureLook(3, &first, &base, &size), 0);
   rig_->Frame();
-  ExpectGolden("tests/town/frame/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-room",
-               rig_->LastFrameRgb());
+  ExpectGolden("tests/town/frame/golden", Golden("room"), rig_->LastFrameRgb());
   // keep: the window stays, the text changes.
   PortraitMessage(3090, "毎度あり。", 1);
   EXPECT_STREQ(PortraitMessageText(), "毎度あり。");
@@ -206,9 +174,7 @@ TEST_F(RoomScreenTest, TitleKeeperAndFiguresGolden) {
 // edition; the standard facilities look the same in every town.
 TEST_F(RoomScreenTest, FacilityBackgroundsInATownOfType5) {
   Member(0, 0);
-  TownRecord& town = g_ScenarioHeader.towns[1];
-  town.width = town.height = 1;
-  town.cells.resize(1);
+  TownRecord& town = Town(1);
   struct Case {
     int code;
     const char* name;

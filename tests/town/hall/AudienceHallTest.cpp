@@ -6,66 +6,37 @@
 
 #include <string>
 
-#include "camp/CampScreenFixture.h"
 #include "camp/ScreenDriver.h"
-#include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
-#include "engine/program/SceneWords.h"
-#include "support/QuestRoleSeam.h"
 #include "town/frame/FacilityStart.h"
-#include "town/frame/FacilityWindows.h"
+#include "town/frame/FacilityTownFixture.h"
 #include "town/hall/AudienceRules.h"
 #include "ui/caption/CaptionWindow.h"
-#include "world/records/ScenarioHeader.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
 namespace {
 
-class AudienceHallTest : public CampScreenFixture {
+class AudienceHallTest : public FacilityTownFixture<> {
  protected:
   void SetUp() override {
-    CampScreenFixture::SetUp();
+    FacilityTownFixture::SetUp();
     g_PartyRecord.slots[1] = 0xffff;
-    savedHeader_ = g_GameHeader;
-#if defined(ORV_EDITION_DELUXE)
-    g_GameHeader.autoSave = 0;
-#endif
-    g_ScenarioHeader = ScenarioHeader{};
-    g_ScenarioHeader.towns.resize(1);
-    TownRecord& t = g_ScenarioHeader.towns[0];
-    t.width = t.height = 1;
-    t.cells.resize(1);
-    g_ScenarioHeader.townCount = 1;
-    savedLocation_ = LocationKind;
-    LocationKind = LocationTown;
-    g_SceneBlock.worldPlaceIndex = 0;
-    quest_role_seam::Clear();
     for (int c = 2; c <= 6; ++c) Family(c, 0, 0);
     ClearScenarioFlag(FlagFirstAudience);
     ClearScenarioFlag(FlagLaterAudience);
     ClearScenarioFlag(FlagChildCame);
   }
   void TearDown() override {
-    KillAllTasks();
-    ClosePortraitMessage();
-    RemoveFacilityTitle();
     ClearScenarioFlag(FlagFirstAudience);
     ClearScenarioFlag(FlagLaterAudience);
-    g_ScenarioHeader = ScenarioHeader{};
-    LocationKind = savedLocation_;
-    g_GameHeader = savedHeader_;
-    CampScreenFixture::TearDown();
+    FacilityTownFixture::TearDown();
   }
   static void Family(int c, int state, int sub) {
     GetCharaRecord(c)->state = static_cast<std::uint8_t>(state);
     GetCharaRecord(c)->subState = static_cast<std::uint8_t>(sub);
   }
   static void HeroLevel(int level) { SetUnitLevelByte(*GetCharaUnit(kHero), level); }
-
- private:
-  GameHeader savedHeader_{};
-  std::int32_t savedLocation_ = 0;
 };
 
 TEST_F(AudienceHallTest, StageFromTheRoyalFamily) {
@@ -109,8 +80,7 @@ TEST_F(AudienceHallTest, TheEmptyCastleOffersOnlyTheWayOut) {
   EXPECT_EQ(CurrentFacilityCode, 4202);
   d.PressEnter();  // "城には、誰もいなかった。"
   d.Frames(3);
-  ExpectGolden("tests/town/hall/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-4202",
-               d.rig().LastFrameRgb());
+  ExpectGolden("tests/town/hall/golden", Golden("4202"), d.rig().LastFrameRgb());
   d.Pick(1, 40, 122);  // not offered
   EXPECT_EQ(block.running, 1);
   d.Pick(9, 40, 186);
@@ -144,8 +114,7 @@ TEST_F(AudienceHallTest, TheThreeAudiencesAsShown) {
     EXPECT_EQ(CurrentFacilityCode, c.code);
     d.Pick(1, 40, 122);
     d.Frames(3);
-    ExpectGolden("tests/town/hall/golden", std::string(IsDeluxe ? "deluxe-" : "standard-") + std::to_string(c.code),
-                 d.rig().LastFrameRgb());
+    ExpectGolden("tests/town/hall/golden", Golden(std::to_string(c.code)), d.rig().LastFrameRgb());
     for (int i = 0; i < 8 && block.running != 0 && SubScreenState != 0; ++i) {
       d.PressEnter();
       d.Frames(3);

@@ -5,58 +5,21 @@
 
 #include <string>
 
-#include "camp/CampScreenFixture.h"
 #include "camp/ScreenDriver.h"
-#include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
-#include "engine/program/SceneWords.h"
-#include "support/QuestRoleSeam.h"
 #include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
-#include "world/items/ItemContainers.h"
-#include "world/records/ScenarioHeader.h"
 
 namespace {
 
-class MagicHouseScreenTest : public CampScreenFixture {
+class MagicHouseScreenTest : public FacilityTownFixture<> {
  protected:
   void SetUp() override {
-    CampScreenFixture::SetUp();
+    FacilityTownFixture::SetUp();
     g_PartyRecord.slots[1] = 0xffff;
-    savedHeader_ = g_GameHeader;
-#if defined(ORV_EDITION_DELUXE)
-    g_GameHeader.autoSave = 0;
-#endif
-    g_ScenarioHeader = ScenarioHeader{};
-    g_ScenarioHeader.towns.resize(1);
-    TownRecord& t = g_ScenarioHeader.towns[0];
-    t.width = t.height = 1;
-    t.cells.resize(1);
-    g_ScenarioHeader.townCount = 1;
-    g_ItemContainers.townStock.assign(1, {});
-    savedLocation_ = LocationKind;
-    LocationKind = LocationTown;
-    g_SceneBlock.worldPlaceIndex = 0;
-    quest_role_seam::Clear();
-    g_FacilitySeam = {};
   }
-  void TearDown() override {
-    KillAllTasks();
-    ClosePortraitMessage();
-    RemovePartyFigures();
-    RemoveFacilityTitle();
-    g_ItemContainers.townStock.clear();
-    g_ScenarioHeader = ScenarioHeader{};
-    LocationKind = savedLocation_;
-    g_GameHeader = savedHeader_;
-    CampScreenFixture::TearDown();
-  }
-  static std::string Golden(const char* name) { return std::string(IsDeluxe ? "deluxe-" : "standard-") + name; }
-
- private:
-  GameHeader savedHeader_{};
-  std::int32_t savedLocation_ = 0;
 };
 
 TEST_F(MagicHouseScreenTest, TheMenuThenLeaving) {

@@ -3,26 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
-#include "camp/CampScreenFixture.h"
 #include "camp/ScreenDriver.h"
-#include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
-#include "engine/program/SceneWords.h"
 #include "event/screens/ProfilePanel.h"
 #include "event/story/SageQuestState.h"
 #include "event/story/SageQuests.h"
 #include "hooks/ScriptServiceHooks.h"
 #include "hooks/TownHooks.h"
-#include "support/QuestRoleSeam.h"
 #include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
 #include "town/frame/RoomGrids.h"
 #include "town/tavern/TavernRules.h"
 #include "town/tavern/TavernTask.h"
-#include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/items/ItemInstance.h"
@@ -31,42 +28,16 @@
 
 namespace {
 
-class TavernScreenTest : public CampScreenFixture {
+class TavernScreenTest : public FacilityTownFixture<> {
  protected:
   void SetUp() override {
-    CampScreenFixture::SetUp();
+    FacilityTownFixture::SetUp();
     g_PartyRecord.slots[1] = 0xffff;  // the hero alone: nobody remarks or cheers
-    savedHeader_ = g_GameHeader;
-#if defined(ORV_EDITION_DELUXE)
-    g_GameHeader.autoSave = 0;
-#endif
-    g_ScenarioHeader = ScenarioHeader{};
-    g_ScenarioHeader.towns.resize(1);
-    TownRecord& t = g_ScenarioHeader.towns[0];
-    t.width = t.height = 1;
-    t.cells.resize(1);
+    TownRecord& t = Town(0);
     t.facilityState[TavernWordSecretStock] = 3;
     std::memcpy(t.name, "ミラの町", sizeof "ミラの町");
-    g_ScenarioHeader.townCount = 1;
-    savedLocation_ = LocationKind;
-    LocationKind = LocationTown;
-    g_SceneBlock.worldPlaceIndex = 0;
-    quest_role_seam::Clear();
-    g_FacilitySeam = {};
-  }
-  void TearDown() override {
-    KillAllTasks();
-    ClosePortraitMessage();
-    g_ScenarioHeader = ScenarioHeader{};
-    LocationKind = savedLocation_;
-    g_GameHeader = savedHeader_;
-    CampScreenFixture::TearDown();
   }
   static void Night(int part) { g_GameHeader.clock = 800 * 3 + static_cast<std::uint32_t>(part) * 200; }
-
- private:
-  GameHeader savedHeader_{};
-  std::int32_t savedLocation_ = 0;
 };
 
 TEST_F(TavernScreenTest, ADrinkIsPaidOnLeavingAndTakesItsTime) {
@@ -76,12 +47,10 @@ TEST_F(TavernScreenTest, ADrinkIsPaidOnLeavingAndTakesItsTime) {
   FacilityBlock block{FacilityTavern, 1};
   StartFacility(&block);
   d.Frames(5);
-  ExpectGolden("tests/town/tavern/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-menu",
-               d.rig().LastFrameRgb());
+  ExpectGolden("tests/town/tavern/golden", Golden("menu"), d.rig().LastFrameRgb());
   d.Pick(1, 40, 122);  // drinks
   d.Frames(5);
-  ExpectGolden("tests/town/tavern/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-order",
-               d.rig().LastFrameRgb());
+  ExpectGolden("tests/town/tavern/golden", Golden("order"), d.rig().LastFrameRgb());
   d.Pick(1, 402, 128);  // the first drink: 10 Ｇ
   d.Frames(5);
   d.PressEnter();  // the room's mood
@@ -112,8 +81,7 @@ TEST_F(TavernScreenTest, TheClosedDoorByPartOfDay) {
     if (c.keeper != nullptr) EXPECT_STREQ(PortraitMessageText(), c.keeper);
     else EXPECT_EQ(IsPortraitMessageOpen(), 0);
     if (c.keeper != nullptr)
-      ExpectGolden("tests/town/tavern/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-closed",
-                   d.rig().LastFrameRgb());
+      ExpectGolden("tests/town/tavern/golden", Golden("closed"), d.rig().LastFrameRgb());
     EXPECT_EQ(block.running, 1);
     d.PressEnter();
     for (int i = 0; i < 20 && block.running != 0; ++i) d.Frame();

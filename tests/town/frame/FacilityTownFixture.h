@@ -1,0 +1,77 @@
+#pragma once
+// The town a facility's test stands in: a scenario of one-cell towns with
+// empty stock, the party in one of them, no quest role, no facility answers
+// and no tavern guests; the game header (autosave off in the deluxe edition)
+// and the place kind are given back afterwards, and whatever the facility
+// left up (tasks, windows, room, figures, title) is taken down.
+
+#include <cstdint>
+#include <string>
+
+#include "camp/CampScreenFixture.h"
+#include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
+#include "engine/program/SceneWords.h"
+#include "shell/GameHeader.h"
+#include "support/QuestRoleSeam.h"
+#include "town/frame/FacilityMenu.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityWindows.h"
+#include "town/frame/RoomFigures.h"
+#include "world/items/ItemContainers.h"
+#include "world/records/ScenarioHeader.h"
+
+// `Base` is the party's fixture: the camp screens' (hero and companion, the
+// fastest messages) or the bare party and item tables'.
+template <class Base = CampScreenFixture>
+class FacilityTownFixture : public Base {
+ protected:
+  // `towns` towns, the party in town `here`.
+  explicit FacilityTownFixture(int towns = 1, int here = 0) : towns_(towns), here_(here) {}
+
+  void SetUp() override {
+    Base::SetUp();
+    savedHeader_ = g_GameHeader;
+#if defined(ORV_EDITION_DELUXE)
+    g_GameHeader.autoSave = 0;
+#endif
+    g_ScenarioHeader = ScenarioHeader{};
+    g_ScenarioHeader.towns.resize(static_cast<std::size_t>(towns_));
+    for (TownRecord& t : g_ScenarioHeader.towns) {
+      t.width = t.height = 1;
+      t.cells.resize(1);
+    }
+    g_ScenarioHeader.townCount = towns_;
+    g_ItemContainers.townStock.assign(static_cast<std::size_t>(towns_), {});
+    savedLocation_ = LocationKind;
+    LocationKind = LocationTown;
+    g_SceneBlock.worldPlaceIndex = here_;
+    quest_role_seam::Clear();
+    g_FacilitySeam = {};
+    ClearTavernCandidates();
+  }
+  void TearDown() override {
+    KillAllTasks();
+    ClosePortraitMessage();
+    CloseServiceRoom();
+    RemovePartyFigures();
+    RemoveCandidateFigures();
+    RemoveFacilityTitle();
+    quest_role_seam::Clear();
+    g_ItemContainers.townStock.clear();
+    g_ScenarioHeader = ScenarioHeader{};
+    LocationKind = savedLocation_;
+    g_GameHeader = savedHeader_;
+    Base::TearDown();
+  }
+
+  static TownRecord& Town(int t) { return g_ScenarioHeader.towns[static_cast<std::size_t>(t)]; }
+  // A golden frame's name in this edition: "deluxe-<name>" or "standard-<name>".
+  static std::string Golden(const std::string& name) { return std::string(IsDeluxe ? "deluxe-" : "standard-") + name; }
+
+ private:
+  int towns_;
+  int here_;
+  GameHeader savedHeader_{};
+  std::int32_t savedLocation_ = 0;
+};
