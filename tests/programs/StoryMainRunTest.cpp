@@ -2,8 +2,9 @@
 // edition: the first audience (the guard at the castle gate lets the party
 // in, the king speaks in the hall and gives the kingdom's arms and 100 Ｇ),
 // a captive princess rescued by warping onto her cell, the adversary's
-// guardian group on floor 0 of the last dungeon (the final dialogue, then
-// the battle won by keys), and the other princess freed on the final chest,
+// guardian group on floor 0 of the last dungeon (the final dialogue, where
+// the rescued princess accuses him and he replies, then the battle won by
+// keys), and the other princess freed on the final chest,
 // where the ending begins. Every cell comes from orv-scenario's records of
 // the same scenario; state dumps between the stages show story flag 0, the
 // royal family's states, the trip state, the party and the belongings.
@@ -208,33 +209,38 @@ TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
   for (int f = 1250; f <= 1400; f += 50) tap(f, kEnter);
   dump(1450, "rescued.txt");
   // Floor 0 of the last dungeon: beside the adversary, a step onto him:
-  // a member's warning, his opening and closing lines, then the battle:
-  // all orders, attack, act, and act again until it is won.
+  // a member's warning, his opening line; the rescued princess in the
+  // party accuses him (two lines: where is her sister?) and he replies;
+  // his closing line, then the battle: all orders, attack, act, and act
+  // again until it is won.
   script << "1500 test warp dungeon " << plan.lastDungeon << " 0 " << plan.approach.x << " " << plan.approach.y << "\n"
          << "1520 test level 100\n"
          << "1530 test level 60\n";
   dump(1540, "floor0.txt");
   tap(1560, plan.towardGuardian);
   tap(1700, kEnter);
-  constexpr int kOpeningShot = 1850, kClosingShot = 1990;
-  tap(1900, kEnter);
-  tap(2000, kEnter);
-  tap(2250, kKeypad2);
-  tap(2260, kKeypad1);
-  tap(2270, kKeypad1);
-  for (int f = 2500; f <= 5500; f += 300) tap(f, kKeypad1);  // the last ones read the gold won
-  dump(5700, "won.txt");
+  constexpr int kOpeningShot = 1850, kAccusationShot = 1990, kReplyShot = 2190, kClosingShot = 2290;
+  for (int f = 1900; f <= 2300; f += 100) tap(f, kEnter);  // opening, two accusations, reply, closing
+  constexpr int kLater = 300;  // the battle and the ending come after the three lines more
+  tap(kLater + 2250, kKeypad2);
+  tap(kLater + 2260, kKeypad1);
+  tap(kLater + 2270, kKeypad1);
+  for (int f = kLater + 2500; f <= kLater + 5500; f += 300) tap(f, kKeypad1);  // the last ones read the gold won
+  dump(kLater + 5700, "won.txt");
   // The other princess on the final chest: freed, then the ending.
-  script << "5800 test warp dungeon " << plan.lastDungeon << " 0 " << plan.chest.x << " " << plan.chest.y << "\n";
-  for (int f = 5950; f <= 6450; f += 100) tap(f, kEnter);
-  dump(6700, "ending.txt");
+  script << kLater + 5800 << " test warp dungeon " << plan.lastDungeon << " 0 " << plan.chest.x << " " << plan.chest.y
+         << "\n";
+  for (int f = kLater + 5950; f <= kLater + 6450; f += 100) tap(f, kEnter);
+  dump(kLater + 6700, "ending.txt");
 
   const fs::path scriptFile = folder.Path() / "script.txt";
   std::ofstream(scriptFile) << script.str();
   const std::vector<std::pair<int, std::string>> shots = {{kOpeningShot, "final-opening"},
+                                                          {kAccusationShot, "final-accusation"},
+                                                          {kReplyShot, "final-reply"},
                                                           {kClosingShot, "final-closing"}};
   std::vector<std::string> args = {"--edition",  GetParam(),      "--game",     game.string(),
-                                   "--frames",   "6720",          "--new-game", plan.code + ":1",
+                                   "--frames",   std::to_string(kLater + 6720), "--new-game", plan.code + ":1",
                                    "--no-encounters", "--input", scriptFile.string()};
   for (const auto& [frame, name] : shots)
     args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (out / (name + ".png")).string()});
