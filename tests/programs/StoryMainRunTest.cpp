@@ -11,6 +11,9 @@
 //
 // The party meets the guardians at level 1: `test level 60` before the last
 // stage lets it win the battle by keys through the real battle code.
+//
+// A second run an edition fills the party before the rescue, so that the
+// princess follows it and accuses the adversary beside her profile panel.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,7 @@ struct StoryPlan {
   Keeping held;                    // ... and where
   int chestCaptive = -1;           // the princess held on floor 0
   Cell chest;
+  std::vector<int> freeCast;       // cast characters free to join (4/4)
 };
 
 // A plan when the king and queen are at home (the guard lets the party
@@ -127,6 +131,11 @@ bool PlanFrom(const std::string& dump, StoryPlan& plan) {
     }
   }
   if (plan.captive < 0 || plan.chestCaptive < 0) return false;
+  for (int id = 7; id < 32; ++id) {
+    char head[16];
+    std::snprintf(head, sizeof head, "\n%2d cast ", id);
+    if (dump.find(head) != std::string::npos && KeepingOf(dump, id).state == "4/4") plan.freeCast.push_back(id);
+  }
   const std::vector<std::string> town = GridUnder(dump, "town 0 id ");
   plan.gate = FindMark(town, '4');
   plan.hallDoor = FindMark(town, '8');
@@ -163,18 +172,15 @@ std::string At(const char* place, int index, int floorOrNone, const Cell& c) {
   return s.str();
 }
 
-TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+// The sample game written into `game`, and the first code N,2,3,4,5 whose
+// story has everything the runs visit.
+void WriteGameAndPlan(const char* edition, const fs::path& game, StoryPlan& plan) {
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", edition, "--out", game.string()});
   ASSERT_EQ(data.exitCode, 0) << data.output;
-
-  // The first code N,2,3,4,5 whose story has everything the run visits.
-  StoryPlan plan;
   for (int n = 1; n < 60 && plan.code.empty(); ++n) {
     const std::string code = std::to_string(n) + ",2,3,4,5";
     const ProgramResult s = RunBuiltProgram(
-        "orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--code", code, "--difficulty", "1"});
+        "orv-scenario", {"--edition", edition, "--game", game.string(), "--code", code, "--difficulty", "1"});
     ASSERT_EQ(s.exitCode, 0) << s.output;
     StoryPlan p;
     if (PlanFrom(s.output, p)) {
@@ -183,6 +189,23 @@ TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
     }
   }
   ASSERT_FALSE(plan.code.empty()) << "no code holds a princess captive away from the last dungeon";
+}
+
+void ExpectShotsMatch(const char* edition, const fs::path& out,
+                      const std::vector<std::pair<int, std::string>>& shots) {
+  for (const auto& [frame, name] : shots) {
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb((out / (name + ".png")).string(), rgb, w, h)) << name;
+    ExpectGolden("tests/programs/golden", std::string(edition) + "-story-" + name, rgb);
+  }
+}
+
+TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  StoryPlan plan;
+  ASSERT_NO_FATAL_FAILURE(WriteGameAndPlan(GetParam(), game, plan));
 
   const fs::path out = folder.Path() / "out";
   fs::create_directories(out);
@@ -334,12 +357,61 @@ TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
   EXPECT_TRUE(flag0(ending));
   EXPECT_EQ(trip(ending), noTrip);
 
-  for (const auto& [frame, name] : shots) {
-    std::string rgb;
-    int w = 0, h = 0;
-    ASSERT_TRUE(plat::ReadPngRgb((out / (name + ".png")).string(), rgb, w, h)) << name;
-    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-story-" + name, rgb);
-  }
+  ExpectShotsMatch(GetParam(), out, shots);
+}
+
+// With the party full (four free cast characters brought in by `test join`)
+// the rescued princess travels as a follower: at the final dialogue she
+// accuses the adversary beside her profile panel, and he replies. The run
+// ends before the battle.
+TEST_P(StoryMainRun, AFollowingPrincessAccusesTheAdversary) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  StoryPlan plan;
+  ASSERT_NO_FATAL_FAILURE(WriteGameAndPlan(GetParam(), game, plan));
+  ASSERT_GE(plan.freeCast.size(), 4u);
+
+  const fs::path out = folder.Path() / "out";
+  fs::create_directories(out);
+  std::ostringstream script;
+  for (int i = 0; i < 4; ++i) script << 100 + i << " test join " << plan.freeCast[i] << "\n";
+  script << "110 test dump " << (out / "full.txt").string() << "\n"
+         << "120 test warp dungeon " << plan.held.dungeon << " " << plan.held.floor << " " << plan.held.cell.x << " "
+         << plan.held.cell.y << "\n";
+  for (int f = 270; f <= 420; f += 50) script << f << " key tap " << kEnter << "\n";
+  script << "470 test dump " << (out / "rescued.txt").string() << "\n"
+         << "500 test warp dungeon " << plan.lastDungeon << " 0 " << plan.approach.x << " " << plan.approach.y << "\n"
+         << "530 test level 60\n"
+         << "540 test dump " << (out / "floor0.txt").string() << "\n"
+         << "560 key tap " << plan.towardGuardian << "\n";
+  for (int f = 700; f <= 1300; f += 100) script << f << " key tap " << kEnter << "\n";
+  const fs::path scriptFile = folder.Path() / "script.txt";
+  std::ofstream(scriptFile) << script.str();
+  const std::vector<std::pair<int, std::string>> shots = {{990, "follower-accusation"}, {1190, "follower-reply"}};
+  std::vector<std::string> args = {"--edition", GetParam(),      "--game",          game.string(),
+                                   "--frames",  "1320",          "--new-game",      plan.code + ":1",
+                                   "--input",   scriptFile.string(), "--no-encounters"};
+  for (const auto& [frame, name] : shots)
+    args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (out / (name + ".png")).string()});
+  const ProgramResult r = RunBuiltProgram("orv-run", args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
+
+  const std::string full = ReadAll(out / "full.txt"), rescued = ReadAll(out / "rescued.txt"),
+                    floor0 = ReadAll(out / "floor0.txt");
+  std::ostringstream slots;
+  slots << "slots 0";
+  for (int i = 0; i < 4; ++i) slots << ' ' << plan.freeCast[i];
+  const std::string members = slots.str();
+  EXPECT_EQ(LineOf(full, "slots "), members);
+  // Freed, she follows the full party.
+  EXPECT_EQ(KeepingOf(rescued, plan.captive).state, "4/4");
+  EXPECT_EQ(LineOf(rescued, "slots "), members);
+  EXPECT_NE(LineOf(rescued, "gold ").find(", members 5, followers 1"), std::string::npos) << LineOf(rescued, "gold ");
+  EXPECT_NE(LineOf(floor0, "gold ").find(", followers 1"), std::string::npos) << LineOf(floor0, "gold ");
+  EXPECT_EQ(KeepingOf(floor0, 1).state, "4/4");
+
+  ExpectShotsMatch(GetParam(), out, shots);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, StoryMainRun, ::testing::Values("deluxe", "standard"));
