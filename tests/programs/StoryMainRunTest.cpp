@@ -2,14 +2,18 @@
 // edition: the first audience (the guard at the castle gate lets the party
 // in, the king speaks in the hall and gives the kingdom's arms and 100 Ｇ),
 // a captive princess rescued by warping onto her cell, the adversary's
-// guardian group on floor 0 of the last dungeon (the final dialogue, then
-// the battle won by keys), and the other princess freed on the final chest,
+// guardian group on floor 0 of the last dungeon (the final dialogue, where
+// the rescued princess accuses him and he replies, then the battle won by
+// keys), and the other princess freed on the final chest,
 // where the ending begins. Every cell comes from orv-scenario's records of
 // the same scenario; state dumps between the stages show story flag 0, the
 // royal family's states, the trip state, the party and the belongings.
 //
 // The party meets the guardians at level 1: `test level 60` before the last
 // stage lets it win the battle by keys through the real battle code.
+//
+// A second run an edition fills the party before the rescue, so that the
+// princess follows it and accuses the adversary beside her profile panel.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,7 @@ struct StoryPlan {
   Keeping held;                    // ... and where
   int chestCaptive = -1;           // the princess held on floor 0
   Cell chest;
+  std::vector<int> freeCast;       // cast characters free to join (4/4)
 };
 
 // A plan when the king and queen are at home (the guard lets the party
@@ -126,6 +131,11 @@ bool PlanFrom(const std::string& dump, StoryPlan& plan) {
     }
   }
   if (plan.captive < 0 || plan.chestCaptive < 0) return false;
+  for (int id = 7; id < 32; ++id) {
+    char head[16];
+    std::snprintf(head, sizeof head, "\n%2d cast ", id);
+    if (dump.find(head) != std::string::npos && KeepingOf(dump, id).state == "4/4") plan.freeCast.push_back(id);
+  }
   const std::vector<std::string> town = GridUnder(dump, "town 0 id ");
   plan.gate = FindMark(town, '4');
   plan.hallDoor = FindMark(town, '8');
@@ -162,18 +172,15 @@ std::string At(const char* place, int index, int floorOrNone, const Cell& c) {
   return s.str();
 }
 
-TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
-  TempFolder folder;
-  const fs::path game = folder.Path() / "game";
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", GetParam(), "--out", game.string()});
+// The sample game written into `game`, and the first code N,2,3,4,5 whose
+// story has everything the runs visit.
+void WriteGameAndPlan(const char* edition, const fs::path& game, StoryPlan& plan) {
+  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", edition, "--out", game.string()});
   ASSERT_EQ(data.exitCode, 0) << data.output;
-
-  // The first code N,2,3,4,5 whose story has everything the run visits.
-  StoryPlan plan;
   for (int n = 1; n < 60 && plan.code.empty(); ++n) {
     const std::string code = std::to_string(n) + ",2,3,4,5";
     const ProgramResult s = RunBuiltProgram(
-        "orv-scenario", {"--edition", GetParam(), "--game", game.string(), "--code", code, "--difficulty", "1"});
+        "orv-scenario", {"--edition", edition, "--game", game.string(), "--code", code, "--difficulty", "1"});
     ASSERT_EQ(s.exitCode, 0) << s.output;
     StoryPlan p;
     if (PlanFrom(s.output, p)) {
@@ -182,6 +189,23 @@ TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
     }
   }
   ASSERT_FALSE(plan.code.empty()) << "no code holds a princess captive away from the last dungeon";
+}
+
+void ExpectShotsMatch(const char* edition, const fs::path& out,
+                      const std::vector<std::pair<int, std::string>>& shots) {
+  for (const auto& [frame, name] : shots) {
+    std::string rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPngRgb((out / (name + ".png")).string(), rgb, w, h)) << name;
+    ExpectGolden("tests/programs/golden", std::string(edition) + "-story-" + name, rgb);
+  }
+}
+
+TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  StoryPlan plan;
+  ASSERT_NO_FATAL_FAILURE(WriteGameAndPlan(GetParam(), game, plan));
 
   const fs::path out = folder.Path() / "out";
   fs::create_directories(out);
@@ -208,33 +232,38 @@ TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
   for (int f = 1250; f <= 1400; f += 50) tap(f, kEnter);
   dump(1450, "rescued.txt");
   // Floor 0 of the last dungeon: beside the adversary, a step onto him:
-  // a member's warning, his opening and closing lines, then the battle:
-  // all orders, attack, act, and act again until it is won.
+  // a member's warning, his opening line; the rescued princess in the
+  // party accuses him (two lines: where is her sister?) and he replies;
+  // his closing line, then the battle: all orders, attack, act, and act
+  // again until it is won.
   script << "1500 test warp dungeon " << plan.lastDungeon << " 0 " << plan.approach.x << " " << plan.approach.y << "\n"
          << "1520 test level 100\n"
          << "1530 test level 60\n";
   dump(1540, "floor0.txt");
   tap(1560, plan.towardGuardian);
   tap(1700, kEnter);
-  constexpr int kOpeningShot = 1850, kClosingShot = 1990;
-  tap(1900, kEnter);
-  tap(2000, kEnter);
-  tap(2250, kKeypad2);
-  tap(2260, kKeypad1);
-  tap(2270, kKeypad1);
-  for (int f = 2500; f <= 5500; f += 300) tap(f, kKeypad1);  // the last ones read the gold won
-  dump(5700, "won.txt");
+  constexpr int kOpeningShot = 1850, kAccusationShot = 1990, kReplyShot = 2190, kClosingShot = 2290;
+  for (int f = 1900; f <= 2300; f += 100) tap(f, kEnter);  // opening, two accusations, reply, closing
+  constexpr int kLater = 300;  // the battle and the ending come after the three lines more
+  tap(kLater + 2250, kKeypad2);
+  tap(kLater + 2260, kKeypad1);
+  tap(kLater + 2270, kKeypad1);
+  for (int f = kLater + 2500; f <= kLater + 5500; f += 300) tap(f, kKeypad1);  // the last ones read the gold won
+  dump(kLater + 5700, "won.txt");
   // The other princess on the final chest: freed, then the ending.
-  script << "5800 test warp dungeon " << plan.lastDungeon << " 0 " << plan.chest.x << " " << plan.chest.y << "\n";
-  for (int f = 5950; f <= 6450; f += 100) tap(f, kEnter);
-  dump(6700, "ending.txt");
+  script << kLater + 5800 << " test warp dungeon " << plan.lastDungeon << " 0 " << plan.chest.x << " " << plan.chest.y
+         << "\n";
+  for (int f = kLater + 5950; f <= kLater + 6450; f += 100) tap(f, kEnter);
+  dump(kLater + 6700, "ending.txt");
 
   const fs::path scriptFile = folder.Path() / "script.txt";
   std::ofstream(scriptFile) << script.str();
   const std::vector<std::pair<int, std::string>> shots = {{kOpeningShot, "final-opening"},
+                                                          {kAccusationShot, "final-accusation"},
+                                                          {kReplyShot, "final-reply"},
                                                           {kClosingShot, "final-closing"}};
   std::vector<std::string> args = {"--edition",  GetParam(),      "--game",     game.string(),
-                                   "--frames",   "6720",          "--new-game", plan.code + ":1",
+                                   "--frames",   std::to_string(kLater + 6720), "--new-game", plan.code + ":1",
                                    "--no-encounters", "--input", scriptFile.string()};
   for (const auto& [frame, name] : shots)
     args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (out / (name + ".png")).string()});
@@ -328,12 +357,61 @@ TEST_P(StoryMainRun, FromTheFirstAudienceToTheFinalDialogue) {
   EXPECT_TRUE(flag0(ending));
   EXPECT_EQ(trip(ending), noTrip);
 
-  for (const auto& [frame, name] : shots) {
-    std::string rgb;
-    int w = 0, h = 0;
-    ASSERT_TRUE(plat::ReadPngRgb((out / (name + ".png")).string(), rgb, w, h)) << name;
-    ExpectGolden("tests/programs/golden", std::string(GetParam()) + "-story-" + name, rgb);
-  }
+  ExpectShotsMatch(GetParam(), out, shots);
+}
+
+// With the party full (four free cast characters brought in by `test join`)
+// the rescued princess travels as a follower: at the final dialogue she
+// accuses the adversary beside her profile panel, and he replies. The run
+// ends before the battle.
+TEST_P(StoryMainRun, AFollowingPrincessAccusesTheAdversary) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  StoryPlan plan;
+  ASSERT_NO_FATAL_FAILURE(WriteGameAndPlan(GetParam(), game, plan));
+  ASSERT_GE(plan.freeCast.size(), 4u);
+
+  const fs::path out = folder.Path() / "out";
+  fs::create_directories(out);
+  std::ostringstream script;
+  for (int i = 0; i < 4; ++i) script << 100 + i << " test join " << plan.freeCast[i] << "\n";
+  script << "110 test dump " << (out / "full.txt").string() << "\n"
+         << "120 test warp dungeon " << plan.held.dungeon << " " << plan.held.floor << " " << plan.held.cell.x << " "
+         << plan.held.cell.y << "\n";
+  for (int f = 270; f <= 420; f += 50) script << f << " key tap " << kEnter << "\n";
+  script << "470 test dump " << (out / "rescued.txt").string() << "\n"
+         << "500 test warp dungeon " << plan.lastDungeon << " 0 " << plan.approach.x << " " << plan.approach.y << "\n"
+         << "530 test level 60\n"
+         << "540 test dump " << (out / "floor0.txt").string() << "\n"
+         << "560 key tap " << plan.towardGuardian << "\n";
+  for (int f = 700; f <= 1300; f += 100) script << f << " key tap " << kEnter << "\n";
+  const fs::path scriptFile = folder.Path() / "script.txt";
+  std::ofstream(scriptFile) << script.str();
+  const std::vector<std::pair<int, std::string>> shots = {{990, "follower-accusation"}, {1190, "follower-reply"}};
+  std::vector<std::string> args = {"--edition", GetParam(),      "--game",          game.string(),
+                                   "--frames",  "1320",          "--new-game",      plan.code + ":1",
+                                   "--input",   scriptFile.string(), "--no-encounters"};
+  for (const auto& [frame, name] : shots)
+    args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + (out / (name + ".png")).string()});
+  const ProgramResult r = RunBuiltProgram("orv-run", args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
+
+  const std::string full = ReadAll(out / "full.txt"), rescued = ReadAll(out / "rescued.txt"),
+                    floor0 = ReadAll(out / "floor0.txt");
+  std::ostringstream slots;
+  slots << "slots 0";
+  for (int i = 0; i < 4; ++i) slots << ' ' << plan.freeCast[i];
+  const std::string members = slots.str();
+  EXPECT_EQ(LineOf(full, "slots "), members);
+  // Freed, she follows the full party.
+  EXPECT_EQ(KeepingOf(rescued, plan.captive).state, "4/4");
+  EXPECT_EQ(LineOf(rescued, "slots "), members);
+  EXPECT_NE(LineOf(rescued, "gold ").find(", members 5, followers 1"), std::string::npos) << LineOf(rescued, "gold ");
+  EXPECT_NE(LineOf(floor0, "gold ").find(", followers 1"), std::string::npos) << LineOf(floor0, "gold ");
+  EXPECT_EQ(KeepingOf(floor0, 1).state, "4/4");
+
+  ExpectShotsMatch(GetParam(), out, shots);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, StoryMainRun, ::testing::Values("deluxe", "standard"));

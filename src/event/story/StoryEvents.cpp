@@ -7,6 +7,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "event/screens/ProfilePanel.h"
 #include "event/screens/ScriptScreens.h"
 #include "event/story/FixedEventLines.h"
 #include "event/story/StoryRules.h"
@@ -282,6 +283,10 @@ void RunFinalDialogue() {
       if (slot != NoPartySlot) {
         SayStory(StoryByParty, slot + 1, fill(accusation.lines[i].text), voice);
       } else {
+        // A follower has no party panel to speak from: her profile panel
+        // shows above the line, in its low place, as the battle's top row
+        // would cover the upper one (closing the line hides it).
+        ShowProfilePanel(voice, 0, 1);
         ShowScriptMessage(StoryByFollower, 0, 3, fill(accusation.lines[i].text).c_str());
         WaitScriptKey();
       }

@@ -1,6 +1,7 @@
 // Golden frames of the story scenes on a made scenario: the guard's line at
 // the castle gate, the riddle statue's first question, a royal child's
-// accusation before the final battle and (deluxe) the fairy court.
+// accusation before the final battle (in the party, and following it beside
+// her profile panel) and (deluxe) the fairy court.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/program/SceneWords.h"
+#include "event/screens/ProfilePanel.h"
 #include "event/screens/ScriptScreens.h"
+#include "event/script/ScriptValues.h"
 #include "event/story/FixedEventLines.h"
 #include "event/story/SageQuestScenes.h"
 #include "event/story/SageQuestState.h"
@@ -61,7 +64,9 @@ class StoryFramesTest : public SampleScenarioFixture {
   // and the digit `answer` by turns). The first time the
   // script message shows a text containing `needle` no key comes for a
   // while; the frame then is the answer (empty when the text never came).
-  static std::string FrameShowing(std::function<void()> body, const std::string& needle, int answer = kEnter) {
+  // `onShown`, when given, runs on the frame taken (the scene still waits).
+  static std::string FrameShowing(std::function<void()> body, const std::string& needle, int answer = kEnter,
+                                  const std::function<void()>& onShown = {}) {
     menutest::MenuScreenRig rig(1);
     struct Box {
       std::function<void()> body;
@@ -83,7 +88,10 @@ class StoryFramesTest : public SampleScenarioFixture {
       }
       if (hold > 0) {
         rig.Frame();
-        if (--hold == 0) frame = rig.LastFrameRgb();
+        if (--hold == 0) {
+          frame = rig.LastFrameRgb();
+          if (onShown) onShown();
+        }
         continue;
       }
       if (i % 4 == 3) {
@@ -145,6 +153,31 @@ TEST_F(StoryFramesTest, ARoyalChildAccusesTheAdversary) {
   const std::string frame = FrameShowing([] { RunBattleStoryScene(1); }, needle);
   ASSERT_FALSE(frame.empty()) << "the accusation never showed";
   ExpectGolden("tests/event/story/golden", Edition() + "-child-accusation", frame);
+}
+
+TEST_F(StoryFramesTest, AFollowingRoyalChildAccusesBesideHerProfilePanel) {
+  // The elder princess follows the party (not in a slot); her sister is
+  // held captive, her parents at home.
+  SetTplByte(GetCharaRecord(4)->unit, tpl::Class, 14);
+  for (int id : {2, 3, 4, 6}) Set(id, 4, 4);
+  Set(5, 2, 2);
+  AddFollower(4);
+  ASSERT_EQ(FinalDialogueChild(), 4);
+  const StoryLines accusation = ChildAccusation(FinalSituationChild(4));
+  ASSERT_GT(accusation.count, 0u);
+  const std::string text = accusation.lines[accusation.count - 1].text;
+  const std::string needle = text.substr(text.size() > 6 ? text.size() - 6 : 0);
+  bool panel = false;
+  std::string name;
+  const std::string frame = FrameShowing([] { RunBattleStoryScene(1); }, needle, kEnter, [&] {
+    panel = IsProfilePanelShown() != 0;
+    name = ProfilePanelLine(0);
+  });
+  ASSERT_FALSE(frame.empty()) << "the accusation never showed";
+  EXPECT_TRUE(panel);
+  EXPECT_EQ(name, UnitNameOf(GetCharaRecord(4)->unit));
+  EXPECT_EQ(IsProfilePanelShown(), 0) << "the panel outlived the dialogue";
+  ExpectGolden("tests/event/story/golden", Edition() + "-follower-accusation", frame);
 }
 
 #if defined(ORV_EDITION_DELUXE)

@@ -120,6 +120,9 @@ TEST_F(SampleTables, TemplateRoles) {
     EXPECT_EQ(T(templ).Sex, sex) << templ;
     EXPECT_TRUE(T(templ).RandomNameFlag) << templ;  // family names are generated
   }
+  // The princesses are of the royal class: the final dialogue lets them
+  // accuse the adversary, innkeepers give way to them.
+  for (int n : {238, 239}) EXPECT_EQ(T(n).Class, 14) << n;
   EXPECT_EQ(T(228).Speech, 1) << "the young dragon can speak";
   for (int n = 324; n <= 333; ++n) EXPECT_TRUE(Named(T(n).Name)) << "species " << n;
 

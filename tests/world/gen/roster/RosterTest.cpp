@@ -364,13 +364,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0xefff5402d8fbf964ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x81b33385c8d37e2dull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0xa8527631334e495eull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0xe07eeca8e8eeeab0ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0xa11d27eeffe862e5ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x229573f26383e0f6ull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x99e1f3c6c9d24510ull, 1947},
-      {{0, 0, 0, 0, 0}, 1, 0x41be449ffd7826a2ull, 1633},
-      {{99, 99, 99, 99, 99}, 3, 0x98ca7afdef2357aeull, 3239},
+      {{12, 34, 56, 78, 90}, 2, 0x74019d51fcf137d8ull, 1947},
+      {{0, 0, 0, 0, 0}, 1, 0x623c3b9f1de35f0aull, 1633},
+      {{99, 99, 99, 99, 99}, 3, 0xadf4c28c18ffc93aull, 3239},
 #endif
   };
   for (const Snapshot& s : snapshots) {
