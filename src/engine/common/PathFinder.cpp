@@ -207,6 +207,12 @@ int FindGridPath(GridPath& grid, int startColumn, int startRow, int targetColumn
   return count;
 }
 
+int FloodGridDistances(GridPath& grid, int column, int row) {
+  if (grid.distance.empty() || !Inside(grid, column, row)) return 0;
+  Flood(grid, row * grid.columns + column);
+  return 1;
+}
+
 int GetPathStepDirection(const GridPath& grid, int index, int* direction) {
   if (index < 0 || index >= static_cast<int>(grid.path.size())) return -1;
   const int cell = grid.path[index];

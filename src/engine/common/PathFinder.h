@@ -53,6 +53,12 @@ bool GridCellPassable(const GridPath& grid, int cell);
 int FindGridPath(GridPath& grid, int startColumn, int startRow, int targetColumn, int targetRow, int stepLimit,
                  int* reached, int scanOrder);
 
+// Step distances from the cell to every cell the flood reaches through
+// passable cells, into grid.distance (GridUnreached where it does not come);
+// the cell itself need not be passable. The path is left as it was. Returns
+// 0 when the grid is not set up or the cell lies outside it.
+int FloodGridDistances(GridPath& grid, int column, int row);
+
 // The cell index of path entry `index` (-1 past the end). When `direction`
 // is given and index is not 0, stores the direction of the step from entry
 // index - 1 to this entry.
