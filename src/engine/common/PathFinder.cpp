@@ -50,6 +50,9 @@ bool GridCellPassable(const GridPath& grid, int cell) {
 
 namespace {
 
+// The mark of an open cell next to the cell a walk starts from (see Flood).
+constexpr std::uint8_t NextToWalkStart = 2;
+
 bool Inside(const GridPath& grid, int column, int row) {
   return column >= 0 && row >= 0 && column < grid.columns && row < grid.rows;
 }
@@ -59,11 +62,17 @@ bool Inside(const GridPath& grid, int column, int row) {
 // need not be passable. Breadth first, so the first offer a cell gets is its
 // distance.
 //
+// Given a cell `walkFrom`, the flood ends early: once a neighbour of that
+// cell is reached it only finishes the cells as near the origin as that
+// neighbour. A walk from there down the distances looks at nothing farther:
+// its first step takes the nearest neighbour, every later one a cell nearer
+// still. Cells left out keep GridUnreached.
+//
 // The flood runs on a copy of the grid framed by a border one cell wide that
 // is never open, so that a cell's four neighbours lie at fixed offsets and
 // need no bounds test. A framed cell is open while it may still be entered:
 // passable and not yet reached.
-void Flood(GridPath& grid, int origin) {
+void Flood(GridPath& grid, int origin, int walkFrom = -1) {
   const std::size_t cells = grid.distance.size();
   if (origin < 0 || static_cast<std::size_t>(origin) >= cells) {
     grid.distance.assign(cells, GridUnreached);
@@ -90,16 +99,28 @@ void Flood(GridPath& grid, int origin) {
 
   const int steps[4] = {-stride, stride, -1, 1};  // up, down, left, right
   const int start = framed(origin % grid.columns, origin / grid.columns);
+  // The neighbours of walkFrom are marked: reaching one sets how far to go.
+  std::uint32_t last = GridUnreached;
+  if (walkFrom >= 0 && static_cast<std::size_t>(walkFrom) < cells) {
+    const int from = framed(walkFrom % grid.columns, walkFrom / grid.columns);
+    for (const int step : steps) {
+      const auto next = static_cast<std::size_t>(from + step);
+      if (static_cast<int>(next) == start) last = 0;
+      else if (open[next]) open[next] = NextToWalkStart;
+    }
+  }
   std::size_t head = 0, tail = 0;
   open[static_cast<std::size_t>(start)] = 0;
   distance[static_cast<std::size_t>(start)] = 0;
   queue[tail++] = start;
   while (head < tail) {
     const int at = queue[head++];
+    if (distance[static_cast<std::size_t>(at)] >= last) break;
     const std::uint32_t offer = distance[static_cast<std::size_t>(at)] + 1;
     for (const int step : steps) {
       const auto next = static_cast<std::size_t>(at + step);
       if (!open[next]) continue;
+      if (open[next] == NextToWalkStart && last == GridUnreached) last = offer;
       open[next] = 0;
       distance[next] = offer;
       queue[tail++] = static_cast<int>(next);
@@ -153,12 +174,13 @@ int FindGridPath(GridPath& grid, int startColumn, int startRow, int targetColumn
   if (grid.distance.empty() || !Inside(grid, startColumn, startRow) || !Inside(grid, targetColumn, targetRow))
     return 0;
   grid.path.assign(grid.path.size(), -1);
-  Flood(grid, targetRow * grid.columns + targetColumn);
+  const int start = startRow * grid.columns + startColumn;
+  Flood(grid, targetRow * grid.columns + targetColumn, start);
 
   bool reachedDecided = false;
   if (!AnyNeighbourReached(grid, startColumn, startRow)) {
-    Flood(grid, startRow * grid.columns + startColumn);
-    Flood(grid, NearestReachedCell(grid, targetColumn, targetRow));
+    Flood(grid, start);
+    Flood(grid, NearestReachedCell(grid, targetColumn, targetRow), start);
     reachedDecided = true;
     if (!AnyNeighbourReached(grid, startColumn, startRow)) return 0;
   }

@@ -25,7 +25,9 @@ class GridPath {
   int columns = 0;
   int rows = 0;
   int arrayBytes = 0;                  // columns x rows x 4
-  std::vector<std::uint32_t> distance;  // per cell; GridUnreached where the flood did not come
+  // Per cell; GridUnreached where the flood did not come. A route's flood
+  // goes only as far as the walk needs, a flood for distances everywhere.
+  std::vector<std::uint32_t> distance;
   std::vector<int> path;                // cell indexes of the route, -1 after its end
   const std::uint8_t* layerA = nullptr;
   const std::uint8_t* layerB = nullptr;
