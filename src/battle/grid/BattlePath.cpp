@@ -21,6 +21,16 @@ int UnitCellOf(int k) {
   return u != nullptr && IsGridCell(u->cell) ? u->cell : 0;
 }
 
+// After a flood from the cell: a neighbour of it was reached.
+bool CanLeaveCell(int cell) {
+  for (int dir = 0; dir < 4; ++dir) {
+    const int column = CellColumn(cell) + DirColumnStep[dir], row = CellRow(cell) + DirRowStep[dir];
+    if (!InsideGrid(column, row)) continue;
+    if (g_BattlePathFinder.distance[static_cast<std::size_t>(CellOf(column, row))] != GridUnreached) return true;
+  }
+  return false;
+}
+
 // Path from k's cell to the target cell, no step limit; its length or 0.
 int PathTo(int k, int cell, int* reached) {
   if (!Ready()) SetUpBattlePathFinder();
@@ -122,6 +132,11 @@ int FindLineUpCell(int a, int b, int* outCell) {
 int FindEdgeExit(int k, int side, int* outCell, int* outLength, int ignoreBlocking) {
   if (side < 0 || side > 3) return 0;
   UseBlockingOf(k, ignoreBlocking);
+  // One flood from k's cell serves every edge cell: the route to a cell the
+  // flood reaches holds its steps and the start. k's own cell counts only
+  // when k could step off it.
+  const int from = UnitCellOf(k);
+  FloodGridDistances(g_BattlePathFinder, CellColumn(from), CellRow(from));
   int bestCell = -1;
   int bestLength = 0;
   for (int i = 0; i < GridSide; ++i) {
@@ -130,9 +145,9 @@ int FindEdgeExit(int k, int side, int* outCell, int* outLength, int ignoreBlocki
                      : side == DirEast  ? CellOf(GridSide - 1, i)
                                         : CellOf(i, GridSide - 1);
     if (!ignoreBlocking && IsCellBlockedFor(k, cell)) continue;
-    int reached = 0;
-    const int length = PathTo(k, cell, &reached);
-    if (!reached || length <= 0) continue;
+    const std::uint32_t steps = g_BattlePathFinder.distance[static_cast<std::size_t>(cell)];
+    if (steps == GridUnreached || (cell == from && !CanLeaveCell(from))) continue;
+    const int length = static_cast<int>(steps) + 1;
     if (bestCell < 0 || length < bestLength) {
       bestCell = cell;
       bestLength = length;

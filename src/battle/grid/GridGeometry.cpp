@@ -118,14 +118,6 @@ int OccupantAt(int row, int column) {
   return InsideGrid(column, row) ? g_BattleGrid.occupancy[CellOf(column, row)] : CellUnoccupied;
 }
 
-int UnitAtCellIndex(int cell, int* outSlot) {
-  if (!IsGridCell(cell)) return 0;
-  const int slot = g_BattleGrid.occupancy[cell];
-  if (slot >= BattleSlotCount) return 0;
-  if (outSlot != nullptr) *outSlot = slot;
-  return 1;
-}
-
 int UnitAtCell(int column, int row, int* outSlot) {
   return InsideGrid(column, row) ? UnitAtCellIndex(CellOf(column, row), outSlot) : 0;
 }

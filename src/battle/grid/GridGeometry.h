@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "battle/field/BattleGrid.h"
+#include "battle/state/BattleState.h"
 
 // Direction, facing and edge codes (one set for all three).
 inline constexpr int DirWest = 0;
@@ -45,7 +46,15 @@ int RandomEdgeCell(int side, int* outFacing);
 int IsCellFree(int k, int cell);
 void SetOccupant(int slot, int cell);
 int OccupantAt(int row, int column);
-int UnitAtCellIndex(int cell, int* outSlot);
+// The slot standing on the cell: 1 and *outSlot, or 0. Inline: the sprite
+// depth sort asks it for every cell on every frame of a walk.
+inline int UnitAtCellIndex(int cell, int* outSlot) {
+  if (!IsGridCell(cell)) return 0;
+  const int slot = g_BattleGrid.occupancy[cell];
+  if (slot >= BattleSlotCount) return 0;
+  if (outSlot != nullptr) *outSlot = slot;
+  return 1;
+}
 int UnitAtCell(int column, int row, int* outSlot);
 void SetUnitCell(int k, int cell, int facing);
 void ClearOccupancy();

@@ -51,10 +51,6 @@ void ResetBattleState() {
   g_BattleRunFlags = BattleRunFlags{};
 }
 
-bool IsValidSlot(int k) { return k >= 0 && k < BattleSlotCount; }
-BattleUnit* Unit(int k) { return IsValidSlot(k) ? &g_BattleState.units[static_cast<std::size_t>(k)] : nullptr; }
-
-int IsSlotEmpty(int k) { return !IsValidSlot(k) || Unit(k)->present == 0; }
 int IsUnitActive(int k) { return IsValidSlot(k) ? Unit(k)->active : 0; }
 int IsPartySide(int k) { return IsValidSlot(k) && Unit(k)->side == SideParty; }
 int IsPartyKind(int k) { return IsValidSlot(k) && Unit(k)->kind == UnitKindParty; }

@@ -167,9 +167,12 @@ void ResetBattleState();
 void ClearBattleRecordLists();
 
 // --- slot state ----------------------------------------------------------------------
-bool IsValidSlot(int k);
-BattleUnit* Unit(int k);  // null outside 0-15
-int IsSlotEmpty(int k);
+// The three below are asked in every loop over the slots: kept inline.
+inline bool IsValidSlot(int k) { return k >= 0 && k < BattleSlotCount; }
+inline BattleUnit* Unit(int k) {  // null outside 0-15
+  return IsValidSlot(k) ? &g_BattleState.units[static_cast<std::size_t>(k)] : nullptr;
+}
+inline int IsSlotEmpty(int k) { return !IsValidSlot(k) || Unit(k)->present == 0; }
 int IsUnitActive(int k);
 int IsPartySide(int k);
 int IsPartyKind(int k);

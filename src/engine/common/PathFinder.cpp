@@ -1,5 +1,6 @@
 #include "engine/common/PathFinder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -49,48 +50,86 @@ bool GridCellPassable(const GridPath& grid, int cell) {
 
 namespace {
 
+// The mark of an open cell next to the cell a walk starts from (see Flood).
+constexpr std::uint8_t NextToWalkStart = 2;
+
 bool Inside(const GridPath& grid, int column, int row) {
   return column >= 0 && row >= 0 && column < grid.columns && row < grid.rows;
 }
 
 // Step distances from `origin` to every cell the flood reaches through
 // passable cells (the shortest number of orthogonal steps). The origin itself
-// need not be passable. Breadth first: each cell is taken once, in order of
-// its distance.
-void Flood(GridPath& grid, int origin) {
+// need not be passable. Breadth first, so the first offer a cell gets is its
+// distance.
+//
+// Given a cell `walkFrom`, the flood ends early: once a neighbour of that
+// cell is reached it only finishes the cells as near the origin as that
+// neighbour. A walk from there down the distances looks at nothing farther:
+// its first step takes the nearest neighbour, every later one a cell nearer
+// still. Cells left out keep GridUnreached.
+//
+// The flood runs on a copy of the grid framed by a border one cell wide that
+// is never open, so that a cell's four neighbours lie at fixed offsets and
+// need no bounds test. A framed cell is open while it may still be entered:
+// passable and not yet reached.
+void Flood(GridPath& grid, int origin, int walkFrom = -1) {
   const std::size_t cells = grid.distance.size();
-  grid.distance.assign(cells, GridUnreached);
-  if (origin < 0 || static_cast<std::size_t>(origin) >= cells) return;
+  if (origin < 0 || static_cast<std::size_t>(origin) >= cells) {
+    grid.distance.assign(cells, GridUnreached);
+    return;
+  }
+  const int stride = grid.columns + 2;
+  const std::size_t framedCells = static_cast<std::size_t>(stride) * static_cast<std::size_t>(grid.rows + 2);
   static thread_local std::vector<int> queue;
-  static thread_local std::vector<std::uint8_t> passable;
+  static thread_local std::vector<std::uint8_t> open;
+  static thread_local std::vector<std::uint32_t> distance;
   queue.resize(cells);
-  passable.resize(cells);
+  open.assign(framedCells, 0);
+  distance.assign(framedCells, GridUnreached);
   // The blocking codes as a table: a cell is passable when neither layer
   // holds one of them (as GridCellPassable says).
   bool blocked[256] = {};
   if (grid.blocking != nullptr)
     for (int i = 0; i < grid.blockingCount; ++i) blocked[grid.blocking[i]] = true;
-  for (std::size_t c = 0; c < cells; ++c)
-    passable[c] = (grid.layerA == nullptr || !blocked[grid.layerA[c]]) && (grid.layerB == nullptr || !blocked[grid.layerB[c]]);
+  auto framed = [stride](int column, int row) { return (row + 1) * stride + column + 1; };
+  for (int row = 0, cell = 0; row < grid.rows; ++row)
+    for (int column = 0; column < grid.columns; ++column, ++cell)
+      open[static_cast<std::size_t>(framed(column, row))] = (grid.layerA == nullptr || !blocked[grid.layerA[cell]]) &&
+                                                             (grid.layerB == nullptr || !blocked[grid.layerB[cell]]);
+
+  const int steps[4] = {-stride, stride, -1, 1};  // up, down, left, right
+  const int start = framed(origin % grid.columns, origin / grid.columns);
+  // The neighbours of walkFrom are marked: reaching one sets how far to go.
+  std::uint32_t last = GridUnreached;
+  if (walkFrom >= 0 && static_cast<std::size_t>(walkFrom) < cells) {
+    const int from = framed(walkFrom % grid.columns, walkFrom / grid.columns);
+    for (const int step : steps) {
+      const auto next = static_cast<std::size_t>(from + step);
+      if (static_cast<int>(next) == start) last = 0;
+      else if (open[next]) open[next] = NextToWalkStart;
+    }
+  }
   std::size_t head = 0, tail = 0;
-  grid.distance[static_cast<std::size_t>(origin)] = 0;
-  queue[tail++] = origin;
+  open[static_cast<std::size_t>(start)] = 0;
+  distance[static_cast<std::size_t>(start)] = 0;
+  queue[tail++] = start;
   while (head < tail) {
-    const int cell = queue[head++];
-    const int column = cell % grid.columns, row = cell / grid.columns;
-    const std::uint32_t offer = grid.distance[static_cast<std::size_t>(cell)] + 1;
-    auto give = [&](int c, int r) {
-      if (!Inside(grid, c, r)) return;
-      const int next = r * grid.columns + c;
-      const std::size_t at = static_cast<std::size_t>(next);
-      if (!passable[at] || offer >= grid.distance[at]) return;
-      grid.distance[at] = offer;
-      queue[tail++] = next;
-    };
-    give(column, row - 1);
-    give(column, row + 1);
-    give(column - 1, row);
-    give(column + 1, row);
+    const int at = queue[head++];
+    if (distance[static_cast<std::size_t>(at)] >= last) break;
+    const std::uint32_t offer = distance[static_cast<std::size_t>(at)] + 1;
+    for (const int step : steps) {
+      const auto next = static_cast<std::size_t>(at + step);
+      if (!open[next]) continue;
+      if (open[next] == NextToWalkStart && last == GridUnreached) last = offer;
+      open[next] = 0;
+      distance[next] = offer;
+      queue[tail++] = static_cast<int>(next);
+    }
+  }
+  // Back to the grid's own layout, row by row.
+  for (int row = 0; row < grid.rows; ++row) {
+    const auto from = distance.begin() + framed(0, row);
+    std::copy(from, from + grid.columns, grid.distance.begin() + row * grid.columns);
   }
 }
 
@@ -135,12 +174,13 @@ int FindGridPath(GridPath& grid, int startColumn, int startRow, int targetColumn
   if (grid.distance.empty() || !Inside(grid, startColumn, startRow) || !Inside(grid, targetColumn, targetRow))
     return 0;
   grid.path.assign(grid.path.size(), -1);
-  Flood(grid, targetRow * grid.columns + targetColumn);
+  const int start = startRow * grid.columns + startColumn;
+  Flood(grid, targetRow * grid.columns + targetColumn, start);
 
   bool reachedDecided = false;
   if (!AnyNeighbourReached(grid, startColumn, startRow)) {
-    Flood(grid, startRow * grid.columns + startColumn);
-    Flood(grid, NearestReachedCell(grid, targetColumn, targetRow));
+    Flood(grid, start);
+    Flood(grid, NearestReachedCell(grid, targetColumn, targetRow), start);
     reachedDecided = true;
     if (!AnyNeighbourReached(grid, startColumn, startRow)) return 0;
   }
@@ -187,6 +227,12 @@ int FindGridPath(GridPath& grid, int startColumn, int startRow, int targetColumn
   }
   if (reached != nullptr && !reachedDecided) *reached = current == 0 ? 1 : 0;
   return count;
+}
+
+int FloodGridDistances(GridPath& grid, int column, int row) {
+  if (grid.distance.empty() || !Inside(grid, column, row)) return 0;
+  Flood(grid, row * grid.columns + column);
+  return 1;
 }
 
 int GetPathStepDirection(const GridPath& grid, int index, int* direction) {

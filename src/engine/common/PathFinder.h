@@ -25,7 +25,9 @@ class GridPath {
   int columns = 0;
   int rows = 0;
   int arrayBytes = 0;                  // columns x rows x 4
-  std::vector<std::uint32_t> distance;  // per cell; GridUnreached where the flood did not come
+  // Per cell; GridUnreached where the flood did not come. A route's flood
+  // goes only as far as the walk needs, a flood for distances everywhere.
+  std::vector<std::uint32_t> distance;
   std::vector<int> path;                // cell indexes of the route, -1 after its end
   const std::uint8_t* layerA = nullptr;
   const std::uint8_t* layerB = nullptr;
@@ -52,6 +54,12 @@ bool GridCellPassable(const GridPath& grid, int cell);
 // the order alternates on every step.
 int FindGridPath(GridPath& grid, int startColumn, int startRow, int targetColumn, int targetRow, int stepLimit,
                  int* reached, int scanOrder);
+
+// Step distances from the cell to every cell the flood reaches through
+// passable cells, into grid.distance (GridUnreached where it does not come);
+// the cell itself need not be passable. The path is left as it was. Returns
+// 0 when the grid is not set up or the cell lies outside it.
+int FloodGridDistances(GridPath& grid, int column, int row);
 
 // The cell index of path entry `index` (-1 past the end). When `direction`
 // is given and index is not 0, stores the direction of the step from entry

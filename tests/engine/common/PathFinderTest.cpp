@@ -155,6 +155,80 @@ TEST(GridPath, RouteLengthsMatchBreadthFirstSearch) {
   }
 }
 
+// The route cell by cell from complete breadth-first distances: flooded
+// from the target, or from the reachable cell nearest to it when no
+// neighbour of the start is reached; then down the distances, the smallest
+// neighbour first in the scan order, which alternates on every step.
+std::vector<int> RouteFromFullFloods(const Drawn& d, int scanOrder, int limit) {
+  auto toUnsigned = [](const std::vector<int>& dist) {
+    return std::vector<std::uint32_t>(dist.begin(), dist.end());  // -1: unreached
+  };
+  auto neighbours = [&](int cell, int order) {
+    const int c = cell % d.columns, r = cell / d.columns;
+    const int steps[2][4][2] = {{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}, {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+    std::vector<int> out;
+    for (const auto& s : steps[order])
+      if (c + s[0] >= 0 && r + s[1] >= 0 && c + s[0] < d.columns && r + s[1] < d.rows)
+        out.push_back((r + s[1]) * d.columns + c + s[0]);
+    return out;
+  };
+  auto anyReached = [&](const std::vector<std::uint32_t>& dist) {
+    for (int n : neighbours(d.start, 0))
+      if (dist[n] != GridUnreached) return true;
+    return false;
+  };
+  std::vector<std::uint32_t> dist = toUnsigned(Bfs(d, d.target));
+  if (!anyReached(dist)) {
+    const std::vector<int> fromStart = Bfs(d, d.start);
+    int goal = 0, bestManhattan = -1;
+    for (int cell = 0; cell < static_cast<int>(fromStart.size()); ++cell) {
+      if (fromStart[cell] < 0) continue;
+      const int m = std::abs(cell % d.columns - d.target % d.columns) + std::abs(cell / d.columns - d.target / d.columns);
+      if (bestManhattan < 0 || m < bestManhattan || (m == bestManhattan && fromStart[cell] < fromStart[goal])) {
+        bestManhattan = m;
+        goal = cell;
+      }
+    }
+    dist = toUnsigned(Bfs(d, goal));
+    if (!anyReached(dist)) return {};
+  }
+  std::vector<int> route{d.start};
+  int cell = d.start, order = scanOrder;
+  for (int step = 0; dist[cell] != 0 && (limit == 0 || step < limit); ++step) {
+    int next = -1;
+    for (int n : neighbours(cell, order))
+      if (dist[n] < (next < 0 ? dist[cell] : dist[next])) next = n;
+    if (next < 0) break;
+    if (Open(d, next)) route.push_back(next);
+    cell = next;
+    order ^= 1;
+  }
+  return route;
+}
+
+TEST(GridPath, RoutesMatchTheWalkDownCompleteDistancesCellByCell) {
+  std::mt19937 random(20261215);
+  GridPath g;
+  for (int n = 0; n < 600; ++n) {
+    const int columns = 1 + static_cast<int>(random() % 12), rows = 1 + static_cast<int>(random() % 10);
+    std::vector<std::string> lines(rows, std::string(columns, '.'));
+    const unsigned walls = random() % 5;
+    for (auto& line : lines)
+      for (char& ch : line) ch = random() % 10 < walls ? (random() % 2 ? '#' : '~') : '.';
+    Drawn d = Draw(lines);
+    d.start = static_cast<int>(random() % (columns * rows));
+    d.target = static_cast<int>(random() % (columns * rows));
+    if (random() % 2) d.a[d.start] = 0, d.b[d.start] = 2;  // the start open half the time
+    ASSERT_EQ(SetupGridPath(g, d.columns, d.rows, Blocking, 2, d.a.data(), d.b.data()), 1);
+    for (int order = 0; order < 2; ++order)
+      for (int limit : {0, 1, 2, 5}) {
+        const Route route = Find(g, d, order, limit);
+        EXPECT_EQ(route.cells, RouteFromFullFloods(d, order, limit))
+            << "grid " << n << " order " << order << " limit " << limit;
+      }
+  }
+}
+
 TEST(GridPath, EqualRoutesFollowTheScanOrderAlternatingEachStep) {
   const Drawn d = Draw({"S..", "...", "..T"});
   GridPath g;
