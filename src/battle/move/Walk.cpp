@@ -7,6 +7,7 @@
 #include "battle/sprites/UnitSprites.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteHandle.h"
 #include "world/common/GameRandom.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr int GlideFrameLimit = 600;
 }  // namespace
 
 void SortSpriteDepth() {
+  if (GetSpriteScreen() == nullptr) return;  // nothing shown (headless battles): nothing to order
   std::uint32_t p = UnitBasePriority;
   int obstacle = 0;
   for (int cell = 0; cell < GridCells; ++cell) {
