@@ -16,22 +16,6 @@ namespace {
 
 class DungeonCellsRun : public SampleGameTest {};
 
-// The grid rows of floor f of dungeon n in the dump.
-std::vector<std::string> FloorGrid(const std::string& dump, int n, int f) {
-  std::istringstream in(dump);
-  std::string line;
-  bool inDungeon = false, inFloor = false;
-  std::vector<std::string> rows;
-  while (std::getline(in, line)) {
-    if (line.rfind("dungeon ", 0) == 0) inDungeon = line.rfind("dungeon " + std::to_string(n) + " id ", 0) == 0;
-    else if (line.rfind("  floor ", 0) == 0)
-      inFloor = inDungeon && line.rfind("  floor " + std::to_string(f) + " ", 0) == 0;
-    else if (line.rfind("    ", 0) == 0 && inFloor) rows.push_back(line.substr(4));
-    else if (line.rfind("[", 0) == 0) inDungeon = inFloor = false;
-  }
-  return rows;
-}
-
 TEST_P(DungeonCellsRun, ListsTheSpecialCellsOfAFloorWhereTheGridShowsThem) {
   const std::vector<std::string> base = {"--code", "1,2,3,4,5", "--difficulty", "1"};
   const ProgramResult plain = game.Scenario(base);

@@ -25,20 +25,7 @@ ChestApproach FindChest(const SampleGame& game, int n, int f) {
   const ProgramResult r = game.Scenario({"--code", "1,2,3,4,5", "--difficulty", "1", "--cells", nf});
   ChestApproach a;
   if (r.exitCode != 0) return a;
-  // The floor's grid rows ('.' a floor cell).
-  std::vector<std::string> grid;
-  {
-    std::istringstream in(r.output);
-    std::string line;
-    bool inDungeon = false, inFloor = false;
-    while (std::getline(in, line)) {
-      if (line.rfind("dungeon ", 0) == 0) inDungeon = line.rfind("dungeon " + std::to_string(n) + " id ", 0) == 0;
-      else if (line.rfind("  floor ", 0) == 0)
-        inFloor = inDungeon && line.rfind("  floor " + std::to_string(f) + " ", 0) == 0;
-      else if (line.rfind("    ", 0) == 0 && inFloor) grid.push_back(line.substr(4));
-      else if (line.rfind("[", 0) == 0) inDungeon = inFloor = false;
-    }
-  }
+  const std::vector<std::string> grid = FloorGrid(r.output, n, f);
   const std::size_t at = r.output.find("[cells dungeon ");
   if (at == std::string::npos) return a;
   std::istringstream cells(r.output.substr(r.output.find('\n', at) + 1));

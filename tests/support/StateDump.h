@@ -1,10 +1,11 @@
 #pragma once
-// Reading what a headless run's `test dump` wrote.
+// Reading what a headless run's `test dump` and orv-scenario's dump wrote.
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -20,4 +21,21 @@ inline std::string LineOf(const std::string& dump, const std::string& prefix) {
   while (std::getline(in, line))
     if (line.rfind(prefix, 0) == 0) return line;
   return {};
+}
+
+// The grid rows of floor f of dungeon n in an orv-scenario dump ('.' a floor
+// cell); empty when the dump has no such floor.
+inline std::vector<std::string> FloorGrid(const std::string& dump, int n, int f) {
+  std::istringstream in(dump);
+  std::string line;
+  bool inDungeon = false, inFloor = false;
+  std::vector<std::string> rows;
+  while (std::getline(in, line)) {
+    if (line.rfind("dungeon ", 0) == 0) inDungeon = line.rfind("dungeon " + std::to_string(n) + " id ", 0) == 0;
+    else if (line.rfind("  floor ", 0) == 0)
+      inFloor = inDungeon && line.rfind("  floor " + std::to_string(f) + " ", 0) == 0;
+    else if (line.rfind("    ", 0) == 0 && inFloor) rows.push_back(line.substr(4));
+    else if (line.rfind("[", 0) == 0) inDungeon = inFloor = false;
+  }
+  return rows;
 }
