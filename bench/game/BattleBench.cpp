@@ -45,12 +45,15 @@ void BM_GeneratedBattle(benchmark::State& state) {
   }
   std::vector<int> turns;
   int n = 0, unfinished = 0;
+  long frames = 0;
   for (auto _ : state) {
     const DriverBattle b = battles.Run(n++);
     turns.push_back(b.unitTurns);
     unfinished += b.unfinished;
+    frames += b.frames;
   }
   state.counters["median_unit_turns"] = MedianOf(turns);
+  state.counters["frames_per_battle"] = n > 0 ? static_cast<double>(frames) / n : 0;
   state.counters["unfinished"] = unfinished;
   state.counters["battles_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }

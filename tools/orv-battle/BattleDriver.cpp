@@ -204,6 +204,7 @@ DriverBattle BattleDriver::Run(int n) {
   // What the battle leaves running (a timed speech bubble, a message window)
   // ends with it, so the next battle starts with no task of this one.
   KillAllTasks();
+  b.frames = frames;
   b.unitTurns = UnitTurnsSoFar();
   b.outcome = request.outcome;
   b.leaderTurns = request.leaderTurns;
@@ -220,7 +221,7 @@ DriverBattle BattleDriver::Run(int n) {
   return b;
 }
 
-void PrintDriverBattle(const DriverBattle& b, std::FILE* out) {
+void PrintDriverBattle(const DriverBattle& b, std::FILE* out, bool frames) {
   std::fprintf(out, "battle %d seed %08x: ", b.number, b.seed);
   if (b.unfinished) std::fprintf(out, "unfinished");
   else std::fprintf(out, "outcome %d", b.outcome);
@@ -231,6 +232,7 @@ void PrintDriverBattle(const DriverBattle& b, std::FILE* out) {
   std::fprintf(out, ", exp %d, gold %d, special %d, bonus %d, draws %llu state %08x field %08x\n", b.expSum,
                b.goldSum, b.specialFlag, b.bonusFlag, static_cast<unsigned long long>(b.gameDraws), b.gameState,
                b.fieldState);
+  if (frames) std::fprintf(out, "  frames %ld\n", b.frames);
 }
 
 int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
@@ -252,7 +254,7 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
     for (int t = 0; t < AiTableCount; ++t) chosenBefore[side][t] = AutoActionsChosen(t, side);
   for (int n = args.first; n < args.first + args.battles; ++n) {
     const DriverBattle b = driver.Run(n);
-    PrintDriverBattle(b, out);
+    PrintDriverBattle(b, out, args.frames);
     if (b.unfinished) unfinished.push_back(b);
     else ++outcomes[b.outcome & 255];
     turns.push_back(b.unitTurns);

@@ -29,6 +29,7 @@ struct DriverBattle {
   std::uint64_t gameDraws = 0;
   std::uint32_t gameState = 0;
   std::uint32_t fieldState = 0;
+  long frames = 0;  // passes of the scheduler the battle took
 };
 
 struct BattleDriver {
@@ -41,4 +42,4 @@ struct BattleDriver {
 
 // The whole run with its output; the exit status.
 int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out);
-void PrintDriverBattle(const DriverBattle& b, std::FILE* out);
+void PrintDriverBattle(const DriverBattle& b, std::FILE* out, bool frames = false);

@@ -20,6 +20,7 @@ struct BattleDriverArgs {
   int partyLevel = 0;  // 0 keeps the scenario's party; else five members at that level
   bool fullGroups = false;  // groups filled up to five with copies of their leader
   bool magic = true;        // false: no template and no character holds a spell
+  bool frames = false;      // each battle's line also gives the frames it took
 };
 
 
@@ -47,7 +48,7 @@ inline int Usage() {
   std::fprintf(stderr,
                "usage: orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
                "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1] "
-               "[--magic 0|1] [--first N]\n");
+               "[--magic 0|1] [--first N] [--frames 0|1]\n");
   return 2;
 }
 }  // namespace battle_args
@@ -72,6 +73,7 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else if (a == "--party-level" && battle_args::ParseInt(v, 1, 99, &n)) args.partyLevel = static_cast<int>(n);
     else if (a == "--full-groups" && (v == "0" || v == "1")) args.fullGroups = v == "1";
     else if (a == "--magic" && (v == "0" || v == "1")) args.magic = v == "1";
+    else if (a == "--frames" && (v == "0" || v == "1")) args.frames = v == "1";
     else if (a == "--first" && battle_args::ParseInt(v, 0, 10000000, &n)) args.first = static_cast<int>(n);
     else return battle_args::Usage();
   }
