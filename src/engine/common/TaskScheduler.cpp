@@ -27,6 +27,19 @@ using Context = StackPlace;
 using Context = ucontext_t;
 #endif
 
+// What a waiting task sleeps until. Every pass that reaches the task counts
+// one; the task wakes on pass `atLeast` at the earliest and `atMost` at the
+// latest (0: no limit), in between on the first pass where `until` holds
+// (at once when there is none). The defaults wake on the first pass: a task
+// that has not run yet.
+struct Sleep {
+  int passes = 0;
+  int atLeast = 0;
+  int atMost = 0;
+  WaitCondition until = nullptr;
+  std::uintptr_t argument = 0;
+};
+
 struct Task {
   int slot = 0;
   Context context{};
@@ -36,6 +49,7 @@ struct Task {
   TaskCompletion completion = nullptr;
   bool cancelled = false;  // being killed: its next wait unwinds its stack
   bool bodyDone = false;   // the body has returned or unwound
+  Sleep sleep;
 #if ORV_FIBER_ANNOTATIONS
   void* fakeStack = nullptr;
 #endif
@@ -137,12 +151,33 @@ int FindFreeTaskSlot() {
   return -1;
 }
 
-// The running task yields: save it and resume the task after it, or the main
-// context when it was the last.
+// The pass has reached a waiting task: counts the pass, and answers whether
+// its wait ends here. Called once per pass for every task the pass reaches
+// that is not running.
+bool WakesNow(PtrListNode* node) {
+  Sleep& sleep = TaskOf(node)->sleep;
+  ++sleep.passes;
+  if (sleep.passes < sleep.atLeast) return false;
+  if (sleep.until == nullptr || sleep.passes == sleep.atMost) return true;
+  // The condition is asked as the task: what it reads of the scheduler
+  // (CurrentTaskSlot, InTask) is what the task itself would read.
+  g_currentTask = node;
+  return sleep.until(sleep.argument);
+}
+
+// The pass goes on at `node`: the first task from there whose wait ends in
+// this pass, passing over the ones still asleep; null when none is left.
+PtrListNode* NextAwake(PtrListNode* node) {
+  while (node != nullptr && !WakesNow(node)) node = node->next;
+  return node;
+}
+
+// The running task yields: save it and resume the next task that wakes in
+// this pass, or the main context when there is none.
 void YieldCurrentTask() {
   PtrListNode* self = g_currentTask;
   Task* task = TaskOf(self);
-  PtrListNode* candidate = self->next;
+  PtrListNode* candidate = NextAwake(self->next);
   g_currentTask = candidate;
 #if ORV_FIBER_ANNOTATIONS
   BeginSwitch(&task->fakeStack, candidate);
@@ -156,7 +191,7 @@ void YieldCurrentTask() {
 // The running task has ended and left the list: go on with the task that
 // followed it. Never returns.
 [[noreturn]] void LeaveEndedTask() {
-  PtrListNode* candidate = g_nextTask != nullptr ? g_nextTask->next : g_taskList.head;
+  PtrListNode* candidate = NextAwake(g_nextTask != nullptr ? g_nextTask->next : g_taskList.head);
   g_currentTask = candidate;
 #if ORV_FIBER_ANNOTATIONS
   BeginSwitch(nullptr, candidate);  // this stack is finished for good
@@ -226,6 +261,25 @@ void UnwindTask(PtrListNode* victim) {
   g_killer = nullptr;
 }
 
+// A killed task waits no more: its body unwinds from the wait, and a wait in
+// a destructor on the way out, or in the completion, returns at once. True
+// when the wait is to return.
+bool EndsWaitForKill(const Task* task) {
+  if (!task->cancelled) return false;
+  if (!task->bodyDone && std::uncaught_exceptions() == 0) throw TaskCancelled{};
+  return true;
+}
+
+// The running task sleeps as `sleep` says (its passes counted from this one)
+// and returns on the pass it wakes, or at once when it is killed.
+void Suspend(const Sleep& sleep) {
+  Task* task = TaskOf(g_currentTask);
+  if (EndsWaitForKill(task)) return;
+  task->sleep = sleep;
+  YieldCurrentTask();
+  EndsWaitForKill(TaskOf(g_currentTask));
+}
+
 #if ORV_FAST_STACK_SWITCH
 bool PrepareContext(Task* task) {
 #if ORV_FIBER_ANNOTATIONS
@@ -277,23 +331,36 @@ int StartTask(TaskBody body, std::uintptr_t argument, TaskCompletion completion,
 }
 
 void WaitFrames(int n) {
-  if (g_currentTask == nullptr) return;  // the main context never yields
-  for (int i = 0; i < n; ++i) {
-    YieldCurrentTask();
-    const Task* task = TaskOf(g_currentTask);
-    if (task->cancelled) {
-      // Killed while waiting: unwind the body. A wait in a destructor on the
-      // way out, or in the completion, returns at once instead.
-      if (!task->bodyDone && std::uncaught_exceptions() == 0) throw TaskCancelled{};
-      return;
-    }
+  if (g_currentTask == nullptr || n <= 0) return;  // the main context never yields
+  Suspend(Sleep{0, n, 0, nullptr, 0});
+}
+
+void WaitUntil(WaitCondition ready, std::uintptr_t argument) {
+  if (g_currentTask == nullptr || ready(argument)) return;
+  Suspend(Sleep{0, 1, 0, ready, argument});
+}
+
+void WaitFramesThenUntil(int n, WaitCondition ready, std::uintptr_t argument) {
+  if (n <= 0) {
+    WaitUntil(ready, argument);
+    return;
   }
+  if (g_currentTask == nullptr) return;
+  Suspend(Sleep{0, n, 0, ready, argument});
+}
+
+bool WaitUntilWithin(int frames, WaitCondition ready, std::uintptr_t argument) {
+  if (g_currentTask != nullptr && frames > 0 && !ready(argument)) Suspend(Sleep{0, 1, frames, ready, argument});
+  return ready(argument);
 }
 
 void RunTasks() {
   if (g_currentTask != nullptr) return;  // never from inside a task
-  PtrListNode* candidate = g_taskList.head;
-  if (candidate == nullptr) return;
+  PtrListNode* candidate = NextAwake(g_taskList.head);
+  if (candidate == nullptr) {
+    g_currentTask = nullptr;  // every task sleeps through this pass
+    return;
+  }
   g_currentTask = candidate;
 #if ORV_FIBER_ANNOTATIONS
   LearnMainStack();

@@ -4,6 +4,11 @@
 // stack until it yields with WaitFrames, resumed once a frame by RunTasks, in
 // the order the tasks were started. Nothing is pre-empted; nothing is locked.
 //
+// A task that only waits (a number of frames, or for some flag) sleeps: the
+// pass reaches it at its turn as always, counts its frames or tests its
+// condition there, and switches to it only on the pass where its wait ends.
+// A sleeping task costs the pass a test, not two stack switches.
+//
 // Stacks: 64 of them, each TaskStackSize bytes with an unmapped guard page
 // below it, so an overflow faults at once instead of corrupting its
 // neighbour. They are larger than the 32 KB a task needed originally: our
@@ -15,6 +20,11 @@
 
 using TaskBody = void (*)(std::uintptr_t argument);
 using TaskCompletion = void (*)(std::uintptr_t argument);
+// What a task waits for with WaitUntil: true once the wait may end. It is
+// tested by the pass at the waiting task's turn, so it sees what the task
+// would have seen; it may only read state: never wait, start or kill tasks,
+// nor throw.
+using WaitCondition = bool (*)(std::uintptr_t argument);
 
 inline constexpr int MaxTasks = 64;
 inline constexpr std::size_t TaskStackSize = 256 * 1024;
@@ -26,8 +36,22 @@ int StartTask(TaskBody body, std::uintptr_t argument,
 // Called by a running task: resumes after n further passes. n = 0 returns at once.
 // In a task being killed it does not return but unwinds the body's stack (see
 // KillAllTasks); a body must therefore let every exception it does not know
-// pass (no catch (...) that swallows).
+// pass (no catch (...) that swallows). The same holds for every wait below;
+// a killed task is resumed at once whatever it waits for. In the main
+// context, and in a killed task's destructors and completion, every wait
+// returns at once.
 void WaitFrames(int n);
+// Returns once ready(argument) holds: exactly `while (!ready(argument))
+// WaitFrames(1);`, the condition tested now and then at the task's turn in
+// each pass, but without resuming the task until it holds.
+void WaitUntil(WaitCondition ready, std::uintptr_t argument);
+// WaitFrames(n), then WaitUntil, as one wait: `WaitFrames(n); while
+// (!ready(argument)) WaitFrames(1);`.
+void WaitFramesThenUntil(int n, WaitCondition ready, std::uintptr_t argument);
+// WaitUntil for at most `frames` passes: `for (int i = 0; i < frames &&
+// !ready(argument); ++i) WaitFrames(1);`. Returns whether ready(argument)
+// holds on return.
+bool WaitUntilWithin(int frames, WaitCondition ready, std::uintptr_t argument);
 // One pass over all tasks; called once a frame by the scene dispatcher.
 void RunTasks();
 void ResetTaskScheduler();
