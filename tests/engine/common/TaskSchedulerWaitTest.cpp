@@ -1,0 +1,323 @@
+// The sleeping waits (WaitFrames(n), WaitUntil and its variants) against the
+// loops of single waits they stand for: the same pass, the same view of the
+// state, the same order of tasks, and kills that still unwind at once.
+#include "engine/common/TaskScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+int g_pass = 0;  // the pass RunTasks is in, counted by Pass()
+
+void Pass() {
+  ++g_pass;
+  RunTasks();
+}
+
+void Log(const std::string& what) { g_log.push_back(what + "@" + std::to_string(g_pass)); }
+
+struct Fixture : ::testing::Test {
+  void SetUp() override {
+    KillAllTasks();
+    ResetTaskScheduler();
+    g_log.clear();
+    g_pass = 0;
+  }
+  void TearDown() override { KillAllTasks(); }
+};
+using TaskSchedulerWaitTest = Fixture;
+
+// Flags set by writer tasks that run before or after the waiter in the pass.
+int g_flagBefore = 0;
+int g_flagAfter = 0;
+
+bool FlagSet(std::uintptr_t flag) { return *reinterpret_cast<const int*>(flag) != 0; }
+
+struct Writer {
+  int* flag;
+  int atPass;
+};
+
+void WriterBody(std::uintptr_t arg) {
+  const auto* w = reinterpret_cast<const Writer*>(arg);
+  while (g_pass < w->atPass) WaitFrames(1);
+  *w->flag = 1;
+}
+
+enum class Form { Frames, Until, FramesThenUntil, UntilWithin };
+
+struct WaitCase {
+  const char* name;
+  Form form;
+  int n;         // frames: the count, the first wait or the limit
+  bool before;   // the flag's writer runs before the waiter in the pass
+  int flagPass;  // the pass the writer sets the flag on
+  int expectedPass;
+  bool expectedReady;  // what WaitUntilWithin answers
+};
+
+struct Waiter {
+  const WaitCase* c;
+  bool loops;  // the old way: a loop of single waits
+  int* flag;
+};
+
+void WaiterBody(std::uintptr_t arg) {
+  const auto* w = reinterpret_cast<const Waiter*>(arg);
+  const auto flag = reinterpret_cast<std::uintptr_t>(w->flag);
+  bool ready = true;
+  Log("start");
+  switch (w->c->form) {
+    case Form::Frames:
+      if (w->loops)
+        for (int i = 0; i < w->c->n; ++i) WaitFrames(1);
+      else
+        WaitFrames(w->c->n);
+      break;
+    case Form::Until:
+      if (w->loops)
+        while (!FlagSet(flag)) WaitFrames(1);
+      else
+        WaitUntil(FlagSet, flag);
+      break;
+    case Form::FramesThenUntil:
+      if (w->loops) {
+        for (int i = 0; i < w->c->n; ++i) WaitFrames(1);
+        while (!FlagSet(flag)) WaitFrames(1);
+      } else {
+        WaitFramesThenUntil(w->c->n, FlagSet, flag);
+      }
+      break;
+    case Form::UntilWithin:
+      if (w->loops) {
+        for (int i = 0; i < w->c->n && !FlagSet(flag); ++i) WaitFrames(1);
+        ready = FlagSet(flag);
+      } else {
+        ready = WaitUntilWithin(w->c->n, FlagSet, flag);
+      }
+      break;
+  }
+  Log(ready ? "ready" : "timed out");
+}
+
+// Runs the case with the waiter between two tickers and one writer, and
+// gives the log of the passes.
+std::vector<std::string> RunCase(const WaitCase& c, bool loops) {
+  KillAllTasks();
+  g_log.clear();
+  g_pass = 0;
+  g_flagBefore = g_flagAfter = 0;
+  int* flag = c.before ? &g_flagBefore : &g_flagAfter;
+  const Writer writer{flag, c.flagPass};
+  const Waiter waiter{&c, loops, flag};
+  auto tick = [](std::uintptr_t name) {
+    for (;;) {
+      Log(reinterpret_cast<const char*>(name));
+      WaitFrames(1);
+    }
+  };
+  StartTask(tick, reinterpret_cast<std::uintptr_t>("first"));
+  if (c.before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
+  StartTask(WaiterBody, reinterpret_cast<std::uintptr_t>(&waiter));
+  if (!c.before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
+  StartTask(tick, reinterpret_cast<std::uintptr_t>("last"));
+  for (int i = 0; i < 12; ++i) Pass();
+  KillAllTasks();
+  return g_log;
+}
+
+TEST_F(TaskSchedulerWaitTest, EachWaitEndsOnThePassItsLoopOfSingleWaitsWould) {
+  const WaitCase cases[] = {
+      {"one frame", Form::Frames, 1, true, 99, 2, true},
+      {"four frames", Form::Frames, 4, true, 99, 5, true},
+      {"flag already set", Form::Until, 0, true, 0, 1, true},
+      {"flag set earlier in the pass", Form::Until, 0, true, 4, 4, true},
+      {"flag set later in the pass", Form::Until, 0, false, 4, 5, true},
+      {"flag set during the frames", Form::FramesThenUntil, 5, true, 3, 6, true},
+      {"flag set after the frames", Form::FramesThenUntil, 2, false, 6, 7, true},
+      {"no frames: as WaitUntil", Form::FramesThenUntil, 0, true, 1, 1, true},
+      {"ready within the limit", Form::UntilWithin, 6, true, 4, 4, true},
+      {"ready on the last pass", Form::UntilWithin, 3, true, 4, 4, true},
+      {"ready just too late", Form::UntilWithin, 3, false, 4, 4, false},
+      {"limit runs out", Form::UntilWithin, 2, true, 99, 3, false},
+      {"no frames allowed", Form::UntilWithin, 0, true, 99, 1, false},
+  };
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> loop = RunCase(c, true);
+    const std::vector<std::string> sleep = RunCase(c, false);
+    EXPECT_EQ(sleep, loop);
+    const std::string end = std::string(c.expectedReady ? "ready" : "timed out") + "@" + std::to_string(c.expectedPass);
+    EXPECT_NE(std::find(sleep.begin(), sleep.end(), end), sleep.end()) << "expected " << end;
+  }
+}
+
+// The condition is asked at the waiter's turn, as the waiter.
+int g_slotSeen = -2;
+bool RecordsSlot(std::uintptr_t) {
+  g_slotSeen = CurrentTaskSlot();
+  return false;
+}
+
+void SlotWaiter(std::uintptr_t out) {
+  *reinterpret_cast<int*>(out) = CurrentTaskSlot();
+  WaitUntil(RecordsSlot, 0);
+}
+
+void Idle(std::uintptr_t) {
+  for (;;) WaitFrames(1);
+}
+
+TEST_F(TaskSchedulerWaitTest, ConditionSeesTheWaitingTaskAsRunning) {
+  int slot = -1;
+  StartTask(Idle, 0);
+  StartTask(SlotWaiter, reinterpret_cast<std::uintptr_t>(&slot));
+  Pass();
+  g_slotSeen = -2;
+  Pass();  // asked by the first task's yield
+  EXPECT_EQ(g_slotSeen, slot);
+  KillAllTasks();
+  StartTask(SlotWaiter, reinterpret_cast<std::uintptr_t>(&slot));
+  Pass();
+  g_slotSeen = -2;
+  Pass();  // asked from the main context at the start of the pass
+  EXPECT_EQ(g_slotSeen, slot);
+  EXPECT_FALSE(InTask());
+}
+
+// Holds a local while it sleeps; says when it goes.
+struct Guard {
+  ~Guard() { Log("~guard"); }
+};
+
+bool Never(std::uintptr_t) { return false; }
+
+void SleepForever(std::uintptr_t how) {
+  Guard guard;
+  switch (how) {
+    case 0: WaitFrames(1000); break;
+    case 1: WaitUntil(Never, 0); break;
+    case 2: WaitFramesThenUntil(5, Never, 0); break;
+    default: WaitUntilWithin(1000, Never, 0); break;
+  }
+  Log("not reached");
+}
+
+void LogCompletion(std::uintptr_t name) { Log(std::string("done:") + reinterpret_cast<const char*>(name)); }
+
+void KillOthers(std::uintptr_t) {
+  WaitFrames(2);
+  KillAllTasks();
+}
+
+TEST_F(TaskSchedulerWaitTest, KillUnwindsASleepingTaskAtOnce) {
+  const char* names[] = {"frames", "until", "frames then until", "within"};
+  for (std::uintptr_t how = 0; how < 4; ++how)
+    StartTask(SleepForever, how, LogCompletion, reinterpret_cast<std::uintptr_t>(names[how]));
+  Pass();
+  Pass();
+  KillAllTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"~guard@2", "done:frames@2", "~guard@2", "done:until@2", "~guard@2",
+                                             "done:frames then until@2", "~guard@2", "done:within@2"}));
+  EXPECT_EQ(TaskCount(), 0);
+
+  // Killed by a task in the middle of a pass: the sleeper before it and the
+  // one after it both unwind, then the killer.
+  g_log.clear();
+  StartTask(SleepForever, 1, LogCompletion, reinterpret_cast<std::uintptr_t>("before"));
+  StartTask(KillOthers, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("killer"));
+  StartTask(SleepForever, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("after"));
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"~guard@5", "done:before@5", "~guard@5", "done:after@5", "done:killer@5"}));
+  EXPECT_EQ(TaskCount(), 0);
+  EXPECT_FALSE(InTask());
+}
+
+// A task that starts another in the middle of a pass, and one that ends
+// there: the sleepers around them keep their count and their place.
+void StartsSleeper(std::uintptr_t) {
+  Log("spawner");
+  WaitFrames(1);
+  StartTask(
+      [](std::uintptr_t) {
+        Log("child");
+        WaitFrames(2);
+        Log("child woke");
+      },
+      0);
+  Log("spawner ends");
+}
+
+void Sleeps(std::uintptr_t frames) {
+  Log("sleeper");
+  WaitFrames(static_cast<int>(frames));
+  Log("sleeper woke");
+}
+
+TEST_F(TaskSchedulerWaitTest, TasksStartedOrEndedDuringAPassKeepTheOrder) {
+  StartTask(Sleeps, 3);
+  StartTask(StartsSleeper, 0);
+  StartTask(Sleeps, 1);
+  for (int i = 0; i < 5; ++i) Pass();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"sleeper@1", "spawner@1", "sleeper@1",
+                                             // the spawner ends; the one after it still wakes in this pass
+                                             "spawner ends@2", "sleeper woke@2", "child@2",
+                                             "sleeper woke@4", "child woke@4"}));
+  EXPECT_EQ(TaskCount(), 0);
+}
+
+// Every task asleep: the pass switches to none of them.
+TEST_F(TaskSchedulerWaitTest, PassWithEveryTaskAsleepRunsNothing) {
+  StartTask(Sleeps, 3);
+  StartTask(Sleeps, 2);
+  Pass();
+  Pass();
+  EXPECT_FALSE(InTask());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"sleeper@1", "sleeper@1"}));
+  Pass();
+  EXPECT_EQ(g_log.back(), "sleeper woke@3");
+  Pass();
+  EXPECT_EQ(g_log.back(), "sleeper woke@4");
+  EXPECT_EQ(TaskCount(), 0);
+}
+
+// A wait in a destructor or the completion of a killed task returns at once
+// and leaves the other tasks alone.
+void WaitsOnTheWayOut(std::uintptr_t) {
+  struct WaitingGuard {
+    ~WaitingGuard() {
+      WaitUntil(Never, 0);
+      WaitFrames(3);
+      Log("guard waited");
+    }
+  } guard;
+  WaitFrames(1000);
+}
+
+void WaitingCompletion(std::uintptr_t) {
+  WaitFramesThenUntil(2, Never, 0);
+  Log("completion waited");
+}
+
+TEST_F(TaskSchedulerWaitTest, WaitsOfAKilledTaskOnTheWayOutReturnAtOnce) {
+  StartTask(WaitsOnTheWayOut, 0, WaitingCompletion, 0);
+  StartTask(
+      [](std::uintptr_t) {
+        for (;;) {
+          Log("other");
+          WaitFrames(1);
+        }
+      },
+      0);
+  Pass();
+  KillAllTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"other@1", "guard waited@1", "completion waited@1"}));
+  EXPECT_EQ(TaskCount(), 0);
+}
+
+}  // namespace
