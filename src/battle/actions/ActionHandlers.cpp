@@ -84,7 +84,7 @@ void PlayEffectWithCue(int cell, int unit, void (*cue)()) {
   const int started = PlayBattleEffect(&r);
   if (cue != nullptr) cue();
   if (started) WaitForEffect(r.done);
-  while (r.done == 0) WaitFrames(1);
+  WaitUntilSet(r.done);
 }
 
 // A request-driven effect, waited for (nothing outside a task).
@@ -96,7 +96,7 @@ void RunEffectAndWait(int (*start)(EffectRequest*), int cell, int source, int ta
   r.target = target;
   r.parameter = parameter;
   if (start(&r)) WaitForEffect(r.done);
-  while (r.done == 0) WaitFrames(1);
+  WaitUntilSet(r.done);
 }
 
 void Fly(int cell, int from, int to) { RunEffectAndWait(StartMissileEffect, cell, from, to, 0); }
@@ -416,7 +416,7 @@ void SummonHandler(const ActionContext& c) {
   WaitFrames(SummonPause);
   r.done = 0;
   r.parameter = 1;
-  while (r.done == 0) WaitFrames(1);
+  WaitUntilSet(r.done);
 }
 
 void WardHandler(const ActionContext& c) {

@@ -91,7 +91,7 @@ void ShowNumberAndWait(int (*start)(EffectRequest*), int k, int value) {
     return;
   }
   // The task reads the request until it is done.
-  while (request.done == 0) WaitFrames(1);
+  WaitUntilSet(request.done);
 }
 }  // namespace
 

@@ -28,8 +28,5 @@ int GlideFrames(int x0, int y0, int x1, int y1, int speed) {
 }
 
 void WaitForEffect(const std::int32_t& done) {
-  for (int frame = 0; frame < EffectWaitLimit && done == 0; ++frame) {
-    if (!InTask()) return;
-    WaitFrames(1);
-  }
+  WaitUntilSetWithin(EffectWaitLimit, done);
 }

@@ -126,8 +126,7 @@ void SparkShowerTask(std::uintptr_t arg) {
     WaitFrames(Random() % EffectDelay() + 1);
   }
   // The sparks read their requests on this stack until they are done.
-  for (EffectRequest& s : sparks)
-    while (s.done == 0) WaitFrames(1);
+  for (EffectRequest& s : sparks) WaitUntilSet(s.done);
   r->done = 1;
 }
 }  // namespace

@@ -221,8 +221,7 @@ void BreathTask(std::uintptr_t arg) {
       if (waited >= headFrames) DestroySprite(&headSprite);
     }
     // Every body reads its record on this stack until it is done.
-    for (BreathBody& b : bodies)
-      while (b.done.done == 0) WaitFrames(1);
+    for (BreathBody& b : bodies) WaitUntilSet(b.done.done);
   }
   if (waited < headFrames) WaitFrames(headFrames - waited);
   DestroySprite(&headSprite);

@@ -67,7 +67,7 @@ void TwoPhaseEffectTask(std::uintptr_t arg) {
   const std::uint32_t priority = UnitSpritePriority(r->target);
   ShowFor(r->cell, p, priority, AnimLoop3, EffectDelay() * TwoPhaseFirstSteps);
   Finish(r);
-  for (int frame = 0; frame < GoSignalWaitLimit && r->parameter == 0; ++frame) WaitFrames(1);
+  WaitUntilSetWithin(GoSignalWaitLimit, r->parameter);
   SpriteHandle* sprite = nullptr;
   const int cell = EditionCell(r->cell + SecondPhaseCellStep);
   if (cell >= 0 && CreateSprite(&sprite)) PlaceSprite(sprite, cell, p.x, p.y, priority);
@@ -131,5 +131,5 @@ void PlayBattleEffectAndWait(int cell, int target) {
   request.source = target;
   if (PlayBattleEffect(&request)) WaitForEffect(request.done);
   // The task holds the request until it is done; never leave before that.
-  while (request.done == 0) WaitFrames(1);
+  WaitUntilSet(request.done);
 }

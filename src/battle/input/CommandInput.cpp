@@ -15,6 +15,12 @@ constexpr int ChoiceSound = 97;
 int g_Autopilot = 0;
 
 CommandInputState& S() { return g_CommandInput; }
+
+// What the input task's idle waits sleep until: the pause no longer pending,
+// or, with the pause button up under the autopilot (nothing to poll), a
+// player taking over; and always the stop.
+bool PauseOverOrStopped(std::uintptr_t) { return !S().pausePending || S().stopRequest; }
+bool PlayerOrStopped(std::uintptr_t) { return !g_Autopilot || S().stopRequest; }
 }  // namespace
 
 void RunInputMode(int mode) {
@@ -78,7 +84,7 @@ void CommandInputTask(std::uintptr_t) {
   s.ordersOpen = 1;
   for (;;) {
     if (s.pausePending) {
-      WaitFrames(1);
+      WaitFramesThenUntil(1, PauseOverOrStopped, 0);
     } else if (s.inputMode == ModePauseButton) {
       s.ordersOpen = 0;
       WaitForPauseButton();
@@ -149,7 +155,8 @@ void WaitForPauseButton() {
       }
     }
     if (pressed) break;
-    WaitFrames(1);
+    if (g_Autopilot) WaitFramesThenUntil(1, PlayerOrStopped, 0);
+    else WaitFrames(1);
   }
   EndMenu(pressed);
   if (pressed) S().inputMode = ModeMainMenu;

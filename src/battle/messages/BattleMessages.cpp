@@ -23,6 +23,13 @@ std::deque<BattleMessage> g_Queue;
 std::uint64_t g_NextSerial = 1;
 int g_Idle = 1;
 
+// Whether a pass of the display loop has anything to do: end, mark the
+// emptied queue idle, or show the oldest message while turns run.
+bool DisplayHasWork(std::uintptr_t arg) {
+  if (*reinterpret_cast<const std::int32_t*>(arg) != 0) return true;
+  return g_Queue.empty() ? g_Idle == 0 : g_BattleRunFlags.turnsRunning != 0;
+}
+
 void DisplayTask(std::uintptr_t arg) {
   const auto* over = reinterpret_cast<const std::int32_t*>(arg);
   while (*over == 0) {
@@ -34,11 +41,12 @@ void DisplayTask(std::uintptr_t arg) {
       const std::uint64_t serial = m.serial;
       FormatBattleMessage(&m);
       if (!m.text.empty() && StartBattleMessageWindow(m.text))
-        while (!g_BattleMessageShow.done) WaitFrames(1);
+        WaitUntilSet(g_BattleMessageShow.done);
       // The queue may have been emptied while the message was up.
       if (!g_Queue.empty() && g_Queue.front().serial == serial) g_Queue.pop_front();
     }
-    WaitFrames(1);
+    // The task sleeps through the passes that would find nothing to do.
+    WaitFramesThenUntil(1, DisplayHasWork, arg);
   }
 }
 
@@ -109,11 +117,8 @@ void ShowBattleMessage(std::uintptr_t) {
   SetCursorShape5();
   ShowHudCaptionAt1(g_BattleMessageShow.text.c_str(), wait == WaitForPlayer ? 1 : 0);
   // Timed: up for the wait and one frame more, unless the player ends it.
-  for (int counter = wait;; --counter) {
-    if (BattleMessageEndInput()) break;
-    if (wait != WaitForPlayer && counter < 0) break;
-    WaitFrames(1);
-  }
+  if (wait == WaitForPlayer) WaitUntil<BattleMessageEndInput>();
+  else WaitUntilWithin(wait + 1, Holds<BattleMessageEndInput>, 0);
 }
 
 int StartBattleMessageWindow(const std::string& text) {

@@ -114,7 +114,7 @@ void MeetingTask(std::uintptr_t argument) {
   SortSpriteDepth();
   PlayMeetingMusic();
   StartMeetGroup(block);
-  while (!block->menuDone) WaitFrames(1);
+  WaitUntilSet(block->menuDone);
   switch (block->meetResult) {
     case MeetJoins: {
       int id = block->leaderChara;
@@ -143,7 +143,7 @@ void MeetingTask(std::uintptr_t argument) {
       if (!StartBattleWithRetry(fight)) break;
       WaitFrames(1);
       if (block->provoked) StandAllPartyBy();
-      while (!fight.done) WaitFrames(1);
+      WaitUntilSet(fight.done);
       break;
     }
     case MeetPart: {
@@ -153,7 +153,7 @@ void MeetingTask(std::uintptr_t argument) {
       // The message shows only while turns run: let it through.
       g_BattleRunFlags.turnsRunning = 1;
       WaitFrames(1);
-      while (!IsMessageQueueIdle()) WaitFrames(1);
+      WaitUntil<IsMessageQueueIdle>();
       g_BattleRunFlags.turnsRunning = 0;
       messagesDone = 1;
       WaitFrames(1);
@@ -181,7 +181,7 @@ int StartBattleWithRetry(BattleRequest& request) {
 
 void FightBattle(BattleRequest& request) {
   if (!StartBattleWithRetry(request)) return;
-  while (!request.done) WaitFrames(1);
+  WaitUntilSet(request.done);
 }
 
 int RunMeeting(MeetingBlock& block) {
@@ -195,6 +195,6 @@ int RunMeeting(MeetingBlock& block) {
     block.taskDone = 1;
     return block.meetResult;
   }
-  while (!block.taskDone) WaitFrames(1);
+  WaitUntilSet(block.taskDone);
   return block.meetResult;
 }

@@ -270,7 +270,7 @@ void StillSceneTask(std::uintptr_t) {
     if (!IsSlotEmpty(BirdSlot)) WalkUnitAlongPath(BirdSlot, 1, 1);
     *g_StillScene.running = 1;
   }
-  while (*g_StillScene.running) WaitFrames(1);
+  WaitUntilClear(*g_StillScene.running);
 }
 
 void StillSceneEnd(std::uintptr_t) {

@@ -92,7 +92,7 @@ int UnitTurn(std::uint8_t* outOutcome) {
   RunCommand(k);
   const int ended = EndTest(outOutcome);
   ReturnRevivedMember();
-  while (!IsMessageQueueIdle()) WaitFrames(1);
+  WaitUntil<IsMessageQueueIdle>();
   return ended;
 }
 

@@ -52,6 +52,41 @@ void WaitFramesThenUntil(int n, WaitCondition ready, std::uintptr_t argument);
 // !ready(argument); ++i) WaitFrames(1);`. Returns whether ready(argument)
 // holds on return.
 bool WaitUntilWithin(int frames, WaitCondition ready, std::uintptr_t argument);
+
+// The common conditions: a test without argument (`WaitUntil<IsIdle>()` for
+// `while (!IsIdle()) WaitFrames(1);`), and a flag another task sets or
+// clears (`WaitUntilSet(request.done)` for `while (request.done == 0)
+// WaitFrames(1);`).
+template <auto Test>
+bool Holds(std::uintptr_t) {
+  return Test() != 0;
+}
+template <typename Flag>
+bool FlagIsSet(std::uintptr_t flag) {
+  return *reinterpret_cast<const Flag*>(flag) != 0;
+}
+template <typename Flag>
+bool FlagIsClear(std::uintptr_t flag) {
+  return *reinterpret_cast<const Flag*>(flag) == 0;
+}
+
+template <auto Test>
+void WaitUntil() {
+  WaitUntil(Holds<Test>, 0);
+}
+template <typename Flag>
+void WaitUntilSet(const Flag& flag) {
+  WaitUntil(FlagIsSet<Flag>, reinterpret_cast<std::uintptr_t>(&flag));
+}
+template <typename Flag>
+void WaitUntilClear(const Flag& flag) {
+  WaitUntil(FlagIsClear<Flag>, reinterpret_cast<std::uintptr_t>(&flag));
+}
+// `for (int i = 0; i < frames && flag == 0; ++i) WaitFrames(1);`
+template <typename Flag>
+bool WaitUntilSetWithin(int frames, const Flag& flag) {
+  return WaitUntilWithin(frames, FlagIsSet<Flag>, reinterpret_cast<std::uintptr_t>(&flag));
+}
 // One pass over all tasks; called once a frame by the scene dispatcher.
 void RunTasks();
 void ResetTaskScheduler();
