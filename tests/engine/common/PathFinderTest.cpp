@@ -229,6 +229,57 @@ TEST(GridPath, RoutesMatchTheWalkDownCompleteDistancesCellByCell) {
   }
 }
 
+// Random grids of the sizes the game uses and of sizes too big or too wide
+// for the flood on bit masks (more than 256 cells, rows of 64 cells or more),
+// which floods from a queue instead.
+Drawn RandomGrid(std::mt19937& random, int columns, int rows) {
+  std::vector<std::string> lines(rows, std::string(columns, '.'));
+  const unsigned walls = random() % 6;
+  for (auto& line : lines)
+    for (char& ch : line) ch = random() % 10 < walls ? (random() % 2 ? '#' : '~') : '.';
+  Drawn d = Draw(lines);
+  d.start = static_cast<int>(random() % (columns * rows));
+  d.target = static_cast<int>(random() % (columns * rows));
+  return d;
+}
+
+const int Sizes[][2] = {{16, 16}, {21, 12}, {63, 4}, {1, 256}, {256, 1}, {17, 16}, {64, 2}, {30, 25}, {70, 5}};
+
+TEST(GridPath, FloodedDistancesMatchBreadthFirstSearchOnGridsOfEverySize) {
+  std::mt19937 random(20261216);
+  for (const auto& size : Sizes)
+    for (int n = 0; n < 40; ++n) {
+      const Drawn d = RandomGrid(random, size[0], size[1]);
+      GridPath g;
+      ASSERT_EQ(SetupGridPath(g, d.columns, d.rows, Blocking, 2, d.a.data(), d.b.data()), 1);
+      // A route first, so that the flood for distances follows another.
+      Find(g, d, 0);
+      ASSERT_EQ(FloodGridDistances(g, d.start % d.columns, d.start / d.columns), 1);
+      const std::vector<int> expected = Bfs(d, d.start);
+      EXPECT_EQ(g.distance, std::vector<std::uint32_t>(expected.begin(), expected.end()))
+          << size[0] << " x " << size[1] << " grid " << n;
+    }
+}
+
+TEST(GridPath, RoutesMatchTheWalkDownCompleteDistancesOnGridsOfEverySize) {
+  std::mt19937 random(20261217);
+  for (const auto& size : Sizes) {
+    GridPath g;
+    for (int n = 0; n < 40; ++n) {
+      Drawn d = RandomGrid(random, size[0], size[1]);
+      if (random() % 2) d.a[d.start] = 0, d.b[d.start] = 2;  // the start open half the time
+      ASSERT_EQ(SetupGridPath(g, d.columns, d.rows, Blocking, 2, d.a.data(), d.b.data()), 1);
+      for (int order = 0; order < 2; ++order)
+        for (int limit : {0, 1, 3}) {
+          const Route route = Find(g, d, order, limit);
+          EXPECT_EQ(route.cells, RouteFromFullFloods(d, order, limit))
+              << size[0] << " x " << size[1] << " grid " << n << " order " << order << " limit " << limit;
+          EXPECT_EQ(GetPathStepDirection(g, route.count, nullptr), -1);  // a shorter route clears the longer one's end
+        }
+    }
+  }
+}
+
 TEST(GridPath, EqualRoutesFollowTheScanOrderAlternatingEachStep) {
   const Drawn d = Draw({"S..", "...", "..T"});
   GridPath g;
