@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 GridPath::~GridPath() { FreeGridPath(*this); }
@@ -121,6 +123,84 @@ CellMask Earlier(const CellMask& m, int by) {
   return out;
 }
 
+// The blocking codes as runs of consecutive values: a few runs (the battle's
+// lists are two or three) test a byte with a subtraction and a comparison.
+struct BlockedRuns {
+  static constexpr int Most = 4;
+  int count = 0;  // Most + 1 when there are more runs than that
+  std::uint8_t first[Most] = {};
+  std::uint8_t span[Most] = {};  // last - first
+
+  explicit BlockedRuns(const GridPath& grid) {
+    if (grid.blocking == nullptr) return;
+    CellMask values;  // as a 256-bit set
+    for (int i = 0; i < grid.blockingCount; ++i) values.Set(grid.blocking[i]);
+    for (int v = NextValue(values, 0, true); v < 256; v = NextValue(values, v, true)) {
+      const int end = NextValue(values, v, false);
+      if (count == Most) {
+        count = Most + 1;
+        return;
+      }
+      first[count] = static_cast<std::uint8_t>(v);
+      span[count++] = static_cast<std::uint8_t>(end - 1 - v);
+      v = end;
+    }
+  }
+
+  // The first value from `from` on that is in the set (or is not); 256 when none is.
+  static int NextValue(const CellMask& values, int from, bool in) {
+    for (int i = from >> 6; i < MaskWords; ++i) {
+      std::uint64_t bits = in ? values.word[i] : ~values.word[i];
+      if (i == from >> 6) bits &= ~std::uint64_t{0} << (from & 63);
+      if (bits != 0) return i * 64 + std::countr_zero(bits);
+    }
+    return 256;
+  }
+};
+
+// The passable cells of a small grid. Each cell gets a byte, 1 where a layer
+// holds a blocking value, in loops over all cells at once, one per run of
+// blocking values and layer (or through the table when the values are
+// scattered); eight bytes at a time then become bits.
+CellMask OpenCells(const GridPath& grid) {
+  const int cells = grid.columns * grid.rows;
+  alignas(8) std::uint8_t blocked[MaskWords * 64] = {};
+  const BlockedRuns runs(grid);
+  const BlockedTiles* tiles = nullptr;
+  std::optional<BlockedTiles> table;
+  if (runs.count > BlockedRuns::Most) tiles = &table.emplace(grid);
+  for (const std::uint8_t* layer : {grid.layerA, grid.layerB}) {
+    if (layer == nullptr) continue;
+    if (tiles != nullptr) {
+      for (int cell = 0; cell < cells; ++cell) blocked[cell] |= tiles->blocked[layer[cell]];
+      continue;
+    }
+    for (int r = 0; r < runs.count; ++r) {
+      const std::uint8_t first = runs.first[r], span = runs.span[r];
+      for (int cell = 0; cell < cells; ++cell)
+        blocked[cell] |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(layer[cell] - first) <= span);
+    }
+  }
+  CellMask open;
+  for (int i = 0; i < MaskWords * 8; ++i) {
+    std::uint64_t bytes = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&bytes, blocked + i * 8, 8);
+      // Byte j (0 or 1) lands on bit 56 + j: the products never overlap.
+      bytes = (bytes * 0x0102040810204080u) >> 56;
+    } else {
+      for (int j = 0; j < 8; ++j) bytes |= std::uint64_t{blocked[i * 8 + j]} << j;
+    }
+    open.word[i / 8] |= (~bytes & 0xFFu) << (i % 8 * 8);
+  }
+  // Only the grid's own cells are open.
+  for (int i = 0; i < MaskWords; ++i) {
+    const int inWord = std::clamp(cells - i * 64, 0, 64);
+    if (inWord < 64) open.word[i] &= (std::uint64_t{1} << inWord) - 1;
+  }
+  return open;
+}
+
 // The flood of small grids (up to 256 cells, rows narrower than a word):
 // one wave at a time for all cells at once, each wave kept as a mask, so
 // that a cell's distance is the wave that holds it. A route reads only the
@@ -136,10 +216,7 @@ class MaskFlood {
     static thread_local std::vector<CellMask> waves;
     waves.resize(MaskWords * 64);
     waves_ = waves.data();
-    const BlockedTiles tiles(grid);
-    const int cells = grid.columns * grid.rows;
-    for (int cell = 0; cell < cells; ++cell)
-      if (tiles.Passable(grid, cell)) open_.Set(cell);
+    open_ = OpenCells(grid);
     // A step east may not land in the first column, nor one west in the last.
     for (int row = 0; row < grid.rows; ++row) {
       firstColumn_.Set(row * grid.columns);
