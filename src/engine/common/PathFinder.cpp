@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 GridPath::~GridPath() { FreeGridPath(*this); }
@@ -133,8 +132,15 @@ struct BlockedRuns {
 
   explicit BlockedRuns(const GridPath& grid) {
     if (grid.blocking == nullptr) return;
-    CellMask values;  // as a 256-bit set
-    for (int i = 0; i < grid.blockingCount; ++i) values.Set(grid.blocking[i]);
+    // As a 256-bit set, its words gathered in registers.
+    std::uint64_t words[MaskWords] = {};
+    for (int i = 0; i < grid.blockingCount; ++i) {
+      const std::uint8_t v = grid.blocking[i];
+      const std::uint64_t bit = std::uint64_t{1} << (v & 63);
+      for (int w = 0; w < MaskWords; ++w) words[w] |= (v >> 6) == w ? bit : 0;
+    }
+    CellMask values;
+    std::copy(words, words + MaskWords, values.word);
     for (int v = NextValue(values, 0, true); v < 256; v = NextValue(values, v, true)) {
       const int end = NextValue(values, v, false);
       if (count == Most) {
@@ -158,40 +164,60 @@ struct BlockedRuns {
   }
 };
 
-// The passable cells of a small grid. Each cell gets a byte, 1 where a layer
-// holds a blocking value, in loops over all cells at once, one per run of
-// blocking values and layer (or through the table when the values are
+// Marks the cells where layer a or b holds a value of one of the runs, all
+// runs in one pass over the cells that the compiler runs sixteen cells at a
+// time.
+template <int Runs>
+void MarkRuns(const BlockedRuns& runs, const std::uint8_t* a, const std::uint8_t* b, int cells,
+              std::uint8_t* blocked) {
+  for (int cell = 0; cell < cells; ++cell) {
+    std::uint8_t hit = 0;
+    for (int r = 0; r < Runs; ++r)
+      hit |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(a[cell] - runs.first[r]) <= runs.span[r]) |
+             static_cast<std::uint8_t>(static_cast<std::uint8_t>(b[cell] - runs.first[r]) <= runs.span[r]);
+    blocked[cell] = hit;
+  }
+}
+
+// The passable cells of a small grid: a byte a cell, 1 where a layer holds
+// a blocking value (from the runs, or through the table when the values are
 // scattered); eight bytes at a time then become bits.
 CellMask OpenCells(const GridPath& grid) {
   const int cells = grid.columns * grid.rows;
   alignas(8) std::uint8_t blocked[MaskWords * 64] = {};
+  // A layer that is not set is stood in for by the other one.
+  const std::uint8_t* a = grid.layerA != nullptr ? grid.layerA : grid.layerB;
+  const std::uint8_t* b = grid.layerB != nullptr ? grid.layerB : grid.layerA;
   const BlockedRuns runs(grid);
-  const BlockedTiles* tiles = nullptr;
-  std::optional<BlockedTiles> table;
-  if (runs.count > BlockedRuns::Most) tiles = &table.emplace(grid);
-  for (const std::uint8_t* layer : {grid.layerA, grid.layerB}) {
-    if (layer == nullptr) continue;
-    if (tiles != nullptr) {
-      for (int cell = 0; cell < cells; ++cell) blocked[cell] |= tiles->blocked[layer[cell]];
-      continue;
-    }
-    for (int r = 0; r < runs.count; ++r) {
-      const std::uint8_t first = runs.first[r], span = runs.span[r];
-      for (int cell = 0; cell < cells; ++cell)
-        blocked[cell] |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(layer[cell] - first) <= span);
+  if (a != nullptr) {
+    switch (runs.count) {
+      case 0: break;
+      case 1: MarkRuns<1>(runs, a, b, cells, blocked); break;
+      case 2: MarkRuns<2>(runs, a, b, cells, blocked); break;
+      case 3: MarkRuns<3>(runs, a, b, cells, blocked); break;
+      case 4: MarkRuns<4>(runs, a, b, cells, blocked); break;
+      default: {
+        const BlockedTiles tiles(grid);
+        for (int cell = 0; cell < cells; ++cell) blocked[cell] = tiles.blocked[a[cell]] | tiles.blocked[b[cell]];
+      }
     }
   }
   CellMask open;
-  for (int i = 0; i < MaskWords * 8; ++i) {
-    std::uint64_t bytes = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&bytes, blocked + i * 8, 8);
-      // Byte j (0 or 1) lands on bit 56 + j: the products never overlap.
-      bytes = (bytes * 0x0102040810204080u) >> 56;
-    } else {
-      for (int j = 0; j < 8; ++j) bytes |= std::uint64_t{blocked[i * 8 + j]} << j;
+  for (int w = 0; w < MaskWords; ++w) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) {
+      const std::uint8_t* eight = blocked + w * 64 + i * 8;
+      std::uint64_t bytes = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bytes, eight, 8);
+        // Byte j (0 or 1) lands on bit 56 + j: the products never overlap.
+        bytes = (bytes * 0x0102040810204080u) >> 56;
+      } else {
+        for (int j = 0; j < 8; ++j) bytes |= std::uint64_t{eight[j]} << j;
+      }
+      bits |= bytes << (i * 8);
     }
-    open.word[i / 8] |= (~bytes & 0xFFu) << (i % 8 * 8);
+    open.word[w] = ~bits;
   }
   // Only the grid's own cells are open.
   for (int i = 0; i < MaskWords; ++i) {
