@@ -243,10 +243,19 @@ class MaskFlood {
     waves.resize(MaskWords * 64);
     waves_ = waves.data();
     open_ = OpenCells(grid);
-    // A step east may not land in the first column, nor one west in the last.
-    for (int row = 0; row < grid.rows; ++row) {
-      firstColumn_.Set(row * grid.columns);
-      lastColumn_.Set(row * grid.columns + grid.columns - 1);
+    // A step east may not land in the first column, nor one west in the
+    // last (rows of RowOfWord cells have them at fixed bits).
+    if (grid.columns != RowOfWord) {
+      std::uint64_t first[MaskWords] = {}, last[MaskWords] = {};
+      for (int row = 0; row < grid.rows; ++row) {
+        const int cell = row * grid.columns, end = cell + grid.columns - 1;
+        for (int w = 0; w < MaskWords; ++w) {
+          first[w] |= (cell >> 6) == w ? std::uint64_t{1} << (cell & 63) : 0;
+          last[w] |= (end >> 6) == w ? std::uint64_t{1} << (end & 63) : 0;
+        }
+      }
+      std::copy(first, first + MaskWords, firstColumn_.word);
+      std::copy(last, last + MaskWords, lastColumn_.word);
     }
   }
 
@@ -264,25 +273,7 @@ class MaskFlood {
     waves_[0] = wave;
     count_ = 1;
     if (wave.Meets(near)) return 0;
-    // The cells a wave may still take: passable and in no wave yet.
-    CellMask free;
-    for (int i = 0; i < MaskWords; ++i) free.word[i] = open_.word[i] & ~wave.word[i];
-    const int stride = grid_.columns;
-    for (;;) {
-      const CellMask east = Later(wave, 1), west = Earlier(wave, 1);
-      const CellMask south = Later(wave, stride), north = Earlier(wave, stride);
-      std::uint64_t any = 0;
-      for (int i = 0; i < MaskWords; ++i) {
-        wave.word[i] = ((east.word[i] & ~firstColumn_.word[i]) | (west.word[i] & ~lastColumn_.word[i]) |
-                        south.word[i] | north.word[i]) &
-                       free.word[i];
-        free.word[i] &= ~wave.word[i];
-        any |= wave.word[i];
-      }
-      if (any == 0) return GridUnreached;
-      waves_[count_++] = wave;
-      if (wave.Meets(near)) return static_cast<std::uint32_t>(count_ - 1);
-    }
+    return grid_.columns == RowOfWord ? Spread<RowOfWord>(wave, near) : Spread<0>(wave, near);
   }
 
   bool InWave(int cell, std::uint32_t wave) const { return waves_[wave].Has(cell); }
@@ -312,6 +303,53 @@ class MaskFlood {
   }
 
  private:
+  // The battle's grid and the other 16 x 16 ones: four rows to a word, the
+  // steps by constant amounts.
+  static constexpr int RowOfWord = 16;
+
+  // The waves after the first, until one meets `near` or none comes; the
+  // columns fixed or (0) the grid's.
+  template <int Columns>
+  std::uint32_t Spread(CellMask wave, const CellMask& near) {
+    const int stride = Columns != 0 ? Columns : grid_.columns;
+    CellMask firstColumn = firstColumn_, lastColumn = lastColumn_;
+    if constexpr (Columns != 0) {
+      static_assert(64 % Columns == 0);
+      std::uint64_t first = 0;
+      for (int i = 0; i < 64; i += Columns) first |= std::uint64_t{1} << i;
+      for (int w = 0; w < MaskWords; ++w) {
+        firstColumn.word[w] = first;
+        lastColumn.word[w] = first << (Columns - 1);
+      }
+    }
+    // The cells a wave may still take: passable and in no wave yet.
+    CellMask free;
+    for (int i = 0; i < MaskWords; ++i) free.word[i] = open_.word[i] & ~wave.word[i];
+    int count = 1;
+    for (;;) {
+      const CellMask east = Later(wave, 1), west = Earlier(wave, 1);
+      const CellMask south = Later(wave, stride), north = Earlier(wave, stride);
+      std::uint64_t any = 0, meets = 0;
+      for (int i = 0; i < MaskWords; ++i) {
+        wave.word[i] = ((east.word[i] & ~firstColumn.word[i]) | (west.word[i] & ~lastColumn.word[i]) |
+                        south.word[i] | north.word[i]) &
+                       free.word[i];
+        free.word[i] &= ~wave.word[i];
+        any |= wave.word[i];
+        meets |= wave.word[i] & near.word[i];
+      }
+      if (any == 0) {
+        count_ = count;
+        return GridUnreached;
+      }
+      waves_[count++] = wave;
+      if (meets != 0) {
+        count_ = count;
+        return static_cast<std::uint32_t>(count - 1);
+      }
+    }
+  }
+
   const GridPath& grid_;
   CellMask* waves_ = nullptr;
   int count_ = 0;  // waves of the last flood

@@ -244,7 +244,7 @@ Drawn RandomGrid(std::mt19937& random, int columns, int rows) {
   return d;
 }
 
-const int Sizes[][2] = {{16, 16}, {21, 12}, {63, 4}, {1, 256}, {256, 1}, {17, 16}, {64, 2}, {30, 25}, {70, 5}};
+const int Sizes[][2] = {{16, 16}, {16, 5}, {21, 12}, {63, 4}, {1, 256}, {256, 1}, {17, 16}, {64, 2}, {30, 25}, {70, 5}};
 
 TEST(GridPath, FloodedDistancesMatchBreadthFirstSearchOnGridsOfEverySize) {
   std::mt19937 random(20261216);
