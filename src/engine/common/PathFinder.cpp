@@ -329,20 +329,24 @@ class MaskFlood {
     for (;;) {
       const CellMask east = Later(wave, 1), west = Earlier(wave, 1);
       const CellMask south = Later(wave, stride), north = Earlier(wave, stride);
+      // Straight into its place word by word: the next wave is made from it.
+      CellMask& next = waves_[count];
       std::uint64_t any = 0, meets = 0;
       for (int i = 0; i < MaskWords; ++i) {
-        wave.word[i] = ((east.word[i] & ~firstColumn.word[i]) | (west.word[i] & ~lastColumn.word[i]) |
-                        south.word[i] | north.word[i]) &
-                       free.word[i];
-        free.word[i] &= ~wave.word[i];
-        any |= wave.word[i];
-        meets |= wave.word[i] & near.word[i];
+        const std::uint64_t w = ((east.word[i] & ~firstColumn.word[i]) | (west.word[i] & ~lastColumn.word[i]) |
+                                 south.word[i] | north.word[i]) &
+                                free.word[i];
+        next.word[i] = w;
+        wave.word[i] = w;
+        free.word[i] &= ~w;
+        any |= w;
+        meets |= w & near.word[i];
       }
       if (any == 0) {
         count_ = count;
         return GridUnreached;
       }
-      waves_[count++] = wave;
+      ++count;
       if (meets != 0) {
         count_ = count;
         return static_cast<std::uint32_t>(count - 1);
