@@ -238,9 +238,10 @@ class MaskFlood {
   }
 
   explicit MaskFlood(const GridPath& grid) : grid_(grid) {
-    // The waves live on between floods: a grid needs at most one per cell.
+    // The waves live on between floods: a grid needs at most one per cell,
+    // and a flood makes one more that comes out empty.
     static thread_local std::vector<CellMask> waves;
-    waves.resize(MaskWords * 64);
+    waves.resize(MaskWords * 64 + 1);
     waves_ = waves.data();
     open_ = OpenCells(grid);
     // A step east may not land in the first column, nor one west in the
