@@ -25,10 +25,11 @@ class GridPath {
   int columns = 0;
   int rows = 0;
   int arrayBytes = 0;                  // columns x rows x 4
-  // Per cell; GridUnreached where the flood did not come. A route's flood
-  // goes only as far as the walk needs, a flood for distances everywhere.
+  // Per cell, from FloodGridDistances; GridUnreached where the flood did not
+  // come. A route may leave it as it was or use it for its own flood.
   std::vector<std::uint32_t> distance;
   std::vector<int> path;                // cell indexes of the route, -1 after its end
+  int pathWritten = 0;                  // entries from here on are -1 already
   const std::uint8_t* layerA = nullptr;
   const std::uint8_t* layerB = nullptr;
   const std::uint8_t* blocking = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -227,6 +228,107 @@ TEST(GridPath, RoutesMatchTheWalkDownCompleteDistancesCellByCell) {
             << "grid " << n << " order " << order << " limit " << limit;
       }
   }
+}
+
+// Random grids of the sizes the game uses and of sizes too big or too wide
+// for the flood on bit masks (more than 256 cells, rows of 64 cells or more),
+// which floods from a queue instead.
+Drawn RandomGrid(std::mt19937& random, int columns, int rows) {
+  std::vector<std::string> lines(rows, std::string(columns, '.'));
+  const unsigned walls = random() % 6;
+  for (auto& line : lines)
+    for (char& ch : line) ch = random() % 10 < walls ? (random() % 2 ? '#' : '~') : '.';
+  Drawn d = Draw(lines);
+  d.start = static_cast<int>(random() % (columns * rows));
+  d.target = static_cast<int>(random() % (columns * rows));
+  return d;
+}
+
+const int Sizes[][2] = {{16, 16}, {16, 5}, {21, 12}, {63, 4}, {1, 256}, {256, 1}, {17, 16}, {64, 2}, {30, 25}, {70, 5}};
+
+TEST(GridPath, FloodedDistancesMatchBreadthFirstSearchOnGridsOfEverySize) {
+  std::mt19937 random(20261216);
+  for (const auto& size : Sizes)
+    for (int n = 0; n < 40; ++n) {
+      const Drawn d = RandomGrid(random, size[0], size[1]);
+      GridPath g;
+      ASSERT_EQ(SetupGridPath(g, d.columns, d.rows, Blocking, 2, d.a.data(), d.b.data()), 1);
+      // A route first, so that the flood for distances follows another.
+      Find(g, d, 0);
+      ASSERT_EQ(FloodGridDistances(g, d.start % d.columns, d.start / d.columns), 1);
+      const std::vector<int> expected = Bfs(d, d.start);
+      EXPECT_EQ(g.distance, std::vector<std::uint32_t>(expected.begin(), expected.end()))
+          << size[0] << " x " << size[1] << " grid " << n;
+    }
+}
+
+TEST(GridPath, RoutesMatchTheWalkDownCompleteDistancesOnGridsOfEverySize) {
+  std::mt19937 random(20261217);
+  for (const auto& size : Sizes) {
+    GridPath g;
+    for (int n = 0; n < 40; ++n) {
+      Drawn d = RandomGrid(random, size[0], size[1]);
+      if (random() % 2) d.a[d.start] = 0, d.b[d.start] = 2;  // the start open half the time
+      ASSERT_EQ(SetupGridPath(g, d.columns, d.rows, Blocking, 2, d.a.data(), d.b.data()), 1);
+      for (int order = 0; order < 2; ++order)
+        for (int limit : {0, 1, 3}) {
+          const Route route = Find(g, d, order, limit);
+          EXPECT_EQ(route.cells, RouteFromFullFloods(d, order, limit))
+              << size[0] << " x " << size[1] << " grid " << n << " order " << order << " limit " << limit;
+          EXPECT_EQ(GetPathStepDirection(g, route.count, nullptr), -1);  // a shorter route clears the longer one's end
+        }
+    }
+  }
+}
+
+TEST(GridPath, FloodedDistancesFollowAnyBlockingListAndEitherLayer) {
+  // Runs of values, lone values at both ends of the byte, scattered values,
+  // a duplicate, every value, none.
+  std::vector<std::uint8_t> all(256);
+  for (int v = 0; v < 256; ++v) all[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
+  const std::vector<std::vector<std::uint8_t>> lists = {
+      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 255, 241, 242, 243, 255},
+      {0, 255},
+      {7, 3, 200, 9, 100, 64, 63, 128},
+      {1, 1},
+      all,
+      {},
+  };
+  std::mt19937 random(20261218);
+  for (const auto& size : {std::array<int, 2>{16, 16}, std::array<int, 2>{20, 20}})
+    for (std::size_t list = 0; list < lists.size(); ++list)
+      for (int layers = 0; layers < 4; ++layers) {  // A and B, only A, only B, neither
+        const int columns = size[0], rows = size[1], cells = columns * rows;
+        std::vector<std::uint8_t> a(static_cast<std::size_t>(cells)), b(a.size());
+        for (auto& v : a) v = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 16 + random() % 8);
+        for (auto& v : b) v = static_cast<std::uint8_t>(random() % 6 == 0 ? random() : 16 + random() % 8);
+        const std::uint8_t* layerA = layers == 0 || layers == 1 ? a.data() : nullptr;
+        const std::uint8_t* layerB = layers == 0 || layers == 2 ? b.data() : nullptr;
+        const std::vector<std::uint8_t>& blocking = lists[list];
+        GridPath g;
+        SetupGridPath(g, columns, rows, blocking.empty() ? nullptr : blocking.data(),
+                      static_cast<int>(blocking.size()), layerA, layerB);
+        const int origin = static_cast<int>(random() % static_cast<unsigned>(cells));
+        ASSERT_EQ(FloodGridDistances(g, origin % columns, origin / columns), 1);
+        // The reference: breadth first over the cells GridCellPassable lets in.
+        std::vector<std::uint32_t> expected(static_cast<std::size_t>(cells), GridUnreached);
+        std::deque<int> queue{origin};
+        expected[static_cast<std::size_t>(origin)] = 0;
+        while (!queue.empty()) {
+          const int cell = queue.front();
+          queue.pop_front();
+          const int c = cell % columns, r = cell / columns;
+          const int next[4][2] = {{c, r - 1}, {c, r + 1}, {c - 1, r}, {c + 1, r}};
+          for (const auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= columns || n[1] >= rows) continue;
+            const int k = n[1] * columns + n[0];
+            if (expected[static_cast<std::size_t>(k)] != GridUnreached || !GridCellPassable(g, k)) continue;
+            expected[static_cast<std::size_t>(k)] = expected[static_cast<std::size_t>(cell)] + 1;
+            queue.push_back(k);
+          }
+        }
+        EXPECT_EQ(g.distance, expected) << columns << " x " << rows << " list " << list << " layers " << layers;
+      }
 }
 
 TEST(GridPath, EqualRoutesFollowTheScanOrderAlternatingEachStep) {
