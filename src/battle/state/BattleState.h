@@ -167,16 +167,16 @@ void ResetBattleState();
 void ClearBattleRecordLists();
 
 // --- slot state ----------------------------------------------------------------------
-// The three below are asked in every loop over the slots: kept inline.
+// The ones below are asked in every loop over the slots: kept inline.
 inline bool IsValidSlot(int k) { return k >= 0 && k < BattleSlotCount; }
 inline BattleUnit* Unit(int k) {  // null outside 0-15
   return IsValidSlot(k) ? &g_BattleState.units[static_cast<std::size_t>(k)] : nullptr;
 }
 inline int IsSlotEmpty(int k) { return !IsValidSlot(k) || Unit(k)->present == 0; }
-int IsUnitActive(int k);
-int IsPartySide(int k);
-int IsPartyKind(int k);
-int IsOpponent(int a, int b);
+inline int IsUnitActive(int k) { return IsValidSlot(k) ? Unit(k)->active : 0; }
+inline int IsPartySide(int k) { return IsValidSlot(k) && Unit(k)->side == SideParty; }
+inline int IsPartyKind(int k) { return IsValidSlot(k) && Unit(k)->kind == UnitKindParty; }
+inline int IsOpponent(int a, int b) { return IsPartySide(a) != IsPartySide(b); }
 int IsInSmoke(int k);
 int IsOnSafeCell(int k);
 int IsFieldEffectActive(int code);
