@@ -195,7 +195,10 @@ DriverBattle BattleDriver::Run(int n) {
   while (!request.done) {
     RunTasks();
     ++frames;
-    if (UnitTurnsSoFar() > UnfinishedTurns || frames > static_cast<long>(UnfinishedTurns) * MaxFramesPerTurn) {
+    // The turns begun bound the turns taken: the sum over the units is
+    // asked only once the bound is past the limit.
+    const bool tooManyTurns = g_BattleState.turnsBegun > UnfinishedTurns && UnitTurnsSoFar() > UnfinishedTurns;
+    if (tooManyTurns || frames > static_cast<long>(UnfinishedTurns) * MaxFramesPerTurn) {
       b.unfinished = 1;
       KillAllTasks();
       break;

@@ -142,6 +142,10 @@ struct BattleState {
   std::int32_t wardCell = 0;
   std::int32_t hideFieldRequest = 0;
   std::int32_t leaderTurnCount = 0;
+  // Unit turns begun in this battle: never below the sum of the units'
+  // turnsTaken (a slot emptied or moved only lowers that sum), so a watcher
+  // can leave the sum unasked while this stays under its limit.
+  std::int32_t turnsBegun = 0;
   std::int32_t smokeTurns = 0;
   std::int32_t magicSealed = 0;
   std::int32_t wardUsed = 0;
