@@ -1,5 +1,6 @@
 #include "world/state/Unit.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
@@ -706,11 +707,21 @@ int EquipHasEffect(const UnitRecord* unit, int kind, int* outCount) {
 
 std::uint16_t EquipEffectSum(const UnitRecord* unit, int kind) {
   std::uint16_t sum = 0;
-  ForEachCountingWeapon(unit, true, [&](int, const std::uint8_t* row) {
-    for (int e = 0; e < 3; ++e)
-      if (row[wpn::Effects + 3 * e] == kind) sum = static_cast<std::uint16_t>(sum + RowU16(row, wpn::Effects + 3 * e + 1));
-  });
+  EquipEffectSums(unit, {kind}, &sum);
   return sum;
+}
+
+void EquipEffectSums(const UnitRecord* unit, std::initializer_list<int> kinds, std::uint16_t* out) {
+  std::fill(out, out + kinds.size(), std::uint16_t{0});
+  ForEachCountingWeapon(unit, true, [&](int, const std::uint8_t* row) {
+    for (int e = 0; e < 3; ++e) {
+      std::uint16_t* sum = out;
+      for (int kind : kinds) {
+        if (row[wpn::Effects + 3 * e] == kind) *sum = static_cast<std::uint16_t>(*sum + RowU16(row, wpn::Effects + 3 * e + 1));
+        ++sum;
+      }
+    }
+  });
 }
 
 std::uint16_t AttackValue(const UnitRecord* unit) { return ArmsValue(unit, wpn::Attack, 9); }
