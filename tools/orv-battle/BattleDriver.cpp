@@ -192,21 +192,13 @@ DriverBattle BattleDriver::Run(int n) {
     return b;
   }
   long frames = 0;
-  // The unit turns are summed only on the frames where they could first pass
-  // the limit: a turn adds one to its unit's count (an arrival only resets
-  // one), and the battle task takes at most one unit turn a frame, so from
-  // `turns` the sum needs UnfinishedTurns - turns + 1 more frames.
-  long turnsChecked = 0;
   while (!request.done) {
     RunTasks();
     ++frames;
-    bool overTurns = false;
-    if (frames > turnsChecked) {
-      const int turns = UnitTurnsSoFar();
-      overTurns = turns > UnfinishedTurns;
-      turnsChecked = frames + (UnfinishedTurns - turns);
-    }
-    if (overTurns || frames > static_cast<long>(UnfinishedTurns) * MaxFramesPerTurn) {
+    // The turns begun bound the turns taken: the sum over the units is
+    // asked only once the bound is past the limit.
+    const bool tooManyTurns = g_BattleState.turnsBegun > UnfinishedTurns && UnitTurnsSoFar() > UnfinishedTurns;
+    if (tooManyTurns || frames > static_cast<long>(UnfinishedTurns) * MaxFramesPerTurn) {
       b.unfinished = 1;
       KillAllTasks();
       break;

@@ -198,10 +198,12 @@ int ChooseAiAction(int k) {
     SetAttack(k, CommandAttack, 1, UnitWeaponElement(k), dir, StyleBlow);
     return 1;
   }
-  const int mpCost = EquipEffectSum(u->fighter, EffectMpCost);
-  if (UnitWeaponTypeIs(k, WeaponTypeEffect) && inLine && mpCost != 0 && mpCost <= FighterMp(*u->fighter)) {
-    SetAttack(k, CommandAttackOrdered, 2, UnitWeaponEffectCode(k), dir, StyleEffect);
-    return 1;
+  if (UnitWeaponTypeIs(k, WeaponTypeEffect) && inLine) {
+    const int mpCost = EquipEffectSum(u->fighter, EffectMpCost);
+    if (mpCost != 0 && mpCost <= FighterMp(*u->fighter)) {
+      SetAttack(k, CommandAttackOrdered, 2, UnitWeaponEffectCode(k), dir, StyleEffect);
+      return 1;
+    }
   }
   ClearDestinations(k);
   if (missile) {

@@ -326,14 +326,16 @@ void RemarkUrgeToFlee(int a) {
 }
 
 int RunActionRemarks(int k) {
-  const std::vector<HitRecord> hits = g_BattleState.hits;
+  // The tests below only read the lists (and draw); a remark is made only
+  // just before returning, so the lists are walked where they are.
+  const std::vector<HitRecord>& hits = g_BattleState.hits;
   for (const HitRecord& h : hits)
     if (WantsHelp(h.unit)) {
       RemarkCallForHelp(h.unit);
       return 1;
     }
   if (Present(k)) {
-    const std::vector<UnitRecordEntry> fallen = g_BattleState.fallen;
+    const std::vector<UnitRecordEntry>& fallen = g_BattleState.fallen;
     for (const UnitRecordEntry& f : fallen)
       if (RemarkThanksForRescue(k, f.unit)) return 1;
   }

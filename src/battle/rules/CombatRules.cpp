@@ -158,9 +158,10 @@ int WeaponHitTest(int attacker, int target) {
     d /= 2;
   if (HasGroupMajority(attacker, GroupBaneOfShields) && IsShielded(target)) d /= 2;
   if (HasShieldEffect(*t)) d *= 2;
-  const int hpCost = EquipEffectSum(f, EffectHpCost);
+  std::uint16_t costs[2];
+  EquipEffectSums(f, {EffectHpCost, EffectMpCost}, costs);
+  const int hpCost = costs[0], mpCost = costs[1];
   if (hpCost != 0 && hpCost >= FighterHp(*f)) a = 0;
-  const int mpCost = EquipEffectSum(f, EffectMpCost);
   if (Unit(attacker)->attackKind != AttackKindBlow && mpCost != 0 && mpCost > FighterMp(*f)) a = 0;
   return RollHit(target, a, d, m);
 }
@@ -255,17 +256,18 @@ int PayAttackCosts(int attacker, int hit, int* outHp, int* outMp) {
   *outMp = 0;
   UnitRecord* f = F(attacker);
   if (f == nullptr) return 0;
-  const int hpCost = EquipEffectSum(f, EffectHpCost);
+  // Paying changes HP and MP only, never the equipment: one walk for all three.
+  std::uint16_t costs[3];
+  EquipEffectSums(f, {EffectHpCost, EffectMpCost, EffectRecoil}, costs);
+  const int hpCost = costs[0], mpCost = costs[1], recoil = costs[2];
   if (hpCost != 0 && hpCost < FighterHp(*f)) {
     f->working[ValHp] = static_cast<std::uint16_t>(FighterHp(*f) - hpCost);
     *outHp = hpCost;
   }
-  const int mpCost = EquipEffectSum(f, EffectMpCost);
   if (mpCost != 0 && FighterMp(*f) >= mpCost) {
     f->working[ValMp] = static_cast<std::uint16_t>(FighterMp(*f) - mpCost);
     *outMp = mpCost;
   }
-  const int recoil = EquipEffectSum(f, EffectRecoil);
   if (hit && recoil > 0) {
     const int lost = std::min(recoil, FighterHp(*f));
     f->working[ValHp] = static_cast<std::uint16_t>(FighterHp(*f) - lost);

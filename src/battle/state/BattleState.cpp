@@ -51,10 +51,6 @@ void ResetBattleState() {
   g_BattleRunFlags = BattleRunFlags{};
 }
 
-int IsUnitActive(int k) { return IsValidSlot(k) ? Unit(k)->active : 0; }
-int IsPartySide(int k) { return IsValidSlot(k) && Unit(k)->side == SideParty; }
-int IsPartyKind(int k) { return IsValidSlot(k) && Unit(k)->kind == UnitKindParty; }
-int IsOpponent(int a, int b) { return IsPartySide(a) != IsPartySide(b); }
 int IsInSmoke(int k) { return g_BattleState.smokeTurns >= 1 && IsValidSlot(k) && Unit(k)->inSmoke != 0; }
 int IsOnSafeCell(int k) {
   return IsValidSlot(k) && g_BattleState.wardActive && g_BattleState.wardCell == Unit(k)->cell;

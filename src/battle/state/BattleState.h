@@ -142,6 +142,10 @@ struct BattleState {
   std::int32_t wardCell = 0;
   std::int32_t hideFieldRequest = 0;
   std::int32_t leaderTurnCount = 0;
+  // Unit turns begun in this battle: never below the sum of the units'
+  // turnsTaken (a slot emptied or moved only lowers that sum), so a watcher
+  // can leave the sum unasked while this stays under its limit.
+  std::int32_t turnsBegun = 0;
   std::int32_t smokeTurns = 0;
   std::int32_t magicSealed = 0;
   std::int32_t wardUsed = 0;
@@ -167,16 +171,16 @@ void ResetBattleState();
 void ClearBattleRecordLists();
 
 // --- slot state ----------------------------------------------------------------------
-// The three below are asked in every loop over the slots: kept inline.
+// The ones below are asked in every loop over the slots: kept inline.
 inline bool IsValidSlot(int k) { return k >= 0 && k < BattleSlotCount; }
 inline BattleUnit* Unit(int k) {  // null outside 0-15
   return IsValidSlot(k) ? &g_BattleState.units[static_cast<std::size_t>(k)] : nullptr;
 }
 inline int IsSlotEmpty(int k) { return !IsValidSlot(k) || Unit(k)->present == 0; }
-int IsUnitActive(int k);
-int IsPartySide(int k);
-int IsPartyKind(int k);
-int IsOpponent(int a, int b);
+inline int IsUnitActive(int k) { return IsValidSlot(k) ? Unit(k)->active : 0; }
+inline int IsPartySide(int k) { return IsValidSlot(k) && Unit(k)->side == SideParty; }
+inline int IsPartyKind(int k) { return IsValidSlot(k) && Unit(k)->kind == UnitKindParty; }
+inline int IsOpponent(int a, int b) { return IsPartySide(a) != IsPartySide(b); }
 int IsInSmoke(int k);
 int IsOnSafeCell(int k);
 int IsFieldEffectActive(int code);

@@ -95,24 +95,18 @@ void ClearTimelineSlot(int k) {
 }
 
 int PickNextActor(int* outSlot) {
+  // The least counter, and the first slot holding it: that slot acts (the
+  // lowest slot wins a tie). Every counter then drops by the least.
   std::int32_t least = INT32_MAX;
-  bool any = false;
-  for (int k = 0; k < BattleSlotCount; ++k)
-    if (InTimeline(k)) {
-      least = std::min(least, Slot(k).counter);
-      any = true;
-    }
-  if (!any) return 0;
   int pick = NoSlot;
-  std::int32_t best = INT32_MAX;
-  for (int k = BattleSlotCount - 1; k >= 0; --k) {
-    if (!InTimeline(k)) continue;
-    Slot(k).counter -= least;
-    if (Slot(k).counter <= best) {
-      best = Slot(k).counter;
+  for (int k = 0; k < BattleSlotCount; ++k)
+    if (InTimeline(k) && (pick == NoSlot || Slot(k).counter < least)) {
+      least = Slot(k).counter;
       pick = k;
     }
-  }
+  if (pick == NoSlot) return 0;
+  for (int k = 0; k < BattleSlotCount; ++k)
+    if (InTimeline(k)) Slot(k).counter -= least;
   *outSlot = pick;
   return 1;
 }

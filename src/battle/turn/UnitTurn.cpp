@@ -79,6 +79,7 @@ int UnitTurn(std::uint8_t* outOutcome) {
   if (!PickNextActor(&k)) return 0;
   BattleUnit* u = Unit(k);
   ++u->turnsTaken;
+  ++g_BattleState.turnsBegun;
   if (TransformUnit(k)) return 0;
   if (u->kind == UnitKindParty) TurnRelations(k);
   if (k == 0) {

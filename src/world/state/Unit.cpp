@@ -1,5 +1,6 @@
 #include "world/state/Unit.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
@@ -70,6 +71,19 @@ void ForEachCountingWeapon(const UnitRecord* unit, bool usable, F f) {
     if (usable && !EquipEffectApplies(reinterpret_cast<const WeaponRecord*>(row))) continue;
     f(slot, row);
   }
+}
+
+// One walk of the equipment for several item kinds (a buff slot counts three).
+int EquipGrantsAnyItemKind(const UnitRecord* unit, std::initializer_list<int> kinds) {
+  int granted = 0;
+  ForEachCountingWeapon(unit, true, [&](int, const std::uint8_t* row) {
+    for (int e = 0; e < 3; ++e) {
+      if (row[wpn::Effects + 3 * e] != 24) continue;
+      const std::uint8_t* item = ItemRowOfNumber(RowU16(row, wpn::Effects + 3 * e + 1));
+      if (item != nullptr && IsOneOf(item[ItemEffectKindOffset], kinds)) granted = 1;
+    }
+  });
+  return granted;
 }
 
 const std::uint8_t* MainWeaponRow(const UnitRecord* unit) { return WeaponRowOfSerial(unit->equip[0]); }
@@ -555,11 +569,15 @@ int GetStatusTurns(const UnitRecord* unit, int status) {
 void TickStatus(UnitRecord* unit, int status) {
   const int index = StatusIndex(status);
   if (index < 0) return;
-  int n = 0;
-  EquipHasEffect(unit, kRecoveryKind[index], &n);
-  const int drop = n == 0 ? 1 : 2 * n;
   const int turns = unit->statusTurns[index];
-  unit->statusTurns[index] = static_cast<std::uint16_t>(turns > drop ? turns - drop : 0);
+  // The recovery equipment only speeds up a count still running: with no
+  // turns left the walk of the equipment would change nothing.
+  if (turns > 0) {
+    int n = 0;
+    EquipHasEffect(unit, kRecoveryKind[index], &n);
+    const int drop = n == 0 ? 1 : 2 * n;
+    unit->statusTurns[index] = static_cast<std::uint16_t>(turns > drop ? turns - drop : 0);
+  }
   if (unit->statusTurns[index] == 0) unit->status = static_cast<std::uint16_t>(unit->status & ~status);
 }
 
@@ -596,8 +614,7 @@ void TickTimedBuffs(UnitRecord* unit) {
 int HasTimedBuff(const UnitRecord* unit, int slot) {
   switch (slot) {
     case 0:
-      return unit->buffKind[0] != 0 || EquipGrantsItemKind(unit, 41) || EquipGrantsItemKind(unit, 42) ||
-             EquipGrantsItemKind(unit, 43);
+      return unit->buffKind[0] != 0 || EquipGrantsAnyItemKind(unit, {41, 42, 43});
     case 1: return unit->buffKind[1] != 0 || EquipGrantsItemKind(unit, 44);
     case 2: return unit->buffKind[2] != 0 || EquipGrantsItemKind(unit, 39);
     default: return 0;
@@ -690,11 +707,21 @@ int EquipHasEffect(const UnitRecord* unit, int kind, int* outCount) {
 
 std::uint16_t EquipEffectSum(const UnitRecord* unit, int kind) {
   std::uint16_t sum = 0;
-  ForEachCountingWeapon(unit, true, [&](int, const std::uint8_t* row) {
-    for (int e = 0; e < 3; ++e)
-      if (row[wpn::Effects + 3 * e] == kind) sum = static_cast<std::uint16_t>(sum + RowU16(row, wpn::Effects + 3 * e + 1));
-  });
+  EquipEffectSums(unit, {kind}, &sum);
   return sum;
+}
+
+void EquipEffectSums(const UnitRecord* unit, std::initializer_list<int> kinds, std::uint16_t* out) {
+  std::fill(out, out + kinds.size(), std::uint16_t{0});
+  ForEachCountingWeapon(unit, true, [&](int, const std::uint8_t* row) {
+    for (int e = 0; e < 3; ++e) {
+      std::uint16_t* sum = out;
+      for (int kind : kinds) {
+        if (row[wpn::Effects + 3 * e] == kind) *sum = static_cast<std::uint16_t>(*sum + RowU16(row, wpn::Effects + 3 * e + 1));
+        ++sum;
+      }
+    }
+  });
 }
 
 std::uint16_t AttackValue(const UnitRecord* unit) { return ArmsValue(unit, wpn::Attack, 9); }
@@ -749,17 +776,7 @@ int ResistanceLevel(const UnitRecord* unit, int kind) {
   return level;
 }
 
-int EquipGrantsItemKind(const UnitRecord* unit, int kind) {
-  int granted = 0;
-  ForEachCountingWeapon(unit, true, [&](int, const std::uint8_t* row) {
-    for (int e = 0; e < 3; ++e) {
-      if (row[wpn::Effects + 3 * e] != 24) continue;
-      const std::uint8_t* item = ItemRowOfNumber(RowU16(row, wpn::Effects + 3 * e + 1));
-      if (item != nullptr && item[ItemEffectKindOffset] == kind) granted = 1;
-    }
-  });
-  return granted;
-}
+int EquipGrantsItemKind(const UnitRecord* unit, int kind) { return EquipGrantsAnyItemKind(unit, {kind}); }
 
 // --- Template tests -----------------------------------------------------------------------------
 

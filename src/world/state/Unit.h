@@ -4,6 +4,7 @@
 // and the slot accessors by unit, by character id and by party slot.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "world/records/CharaRecord.h"
 
@@ -90,6 +91,9 @@ int BattleMpRegen(const UnitRecord* unit);
 // --- Equipment values -------------------------------------------------------------------
 int EquipHasEffect(const UnitRecord* unit, int kind, int* outCount);
 std::uint16_t EquipEffectSum(const UnitRecord* unit, int kind);
+// EquipEffectSum of each of the kinds into out[0..], in one walk of the
+// equipment (for a rule that asks several).
+void EquipEffectSums(const UnitRecord* unit, std::initializer_list<int> kinds, std::uint16_t* out);
 std::uint16_t AttackValue(const UnitRecord* unit);
 std::uint16_t DefenceValue(const UnitRecord* unit);
 std::uint16_t AttackWithItem(UnitRecord* unit, std::int32_t serial);

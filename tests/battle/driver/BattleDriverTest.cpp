@@ -10,6 +10,7 @@
 
 #include "BattleDriver.h"
 #include "SampleData.h"
+#include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "world/gen/NewGame.h"
@@ -119,6 +120,24 @@ TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
   EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
   EXPECT_NE(text.find("unfinished 0,"), std::string::npos);
   EXPECT_NE(text.find("\nbattle 70565 seed "), std::string::npos);
+}
+
+// The driver leaves the sum of the units' turns unasked while the turns
+// begun are under its limit: the turns begun must never fall below that sum,
+// whatever summons, calls for help and changes of side do to the slots.
+TEST_F(BattleDriverTest, TheTurnsBegunNeverFallBelowTheTurnsTaken) {
+  for (int place = 0; place < 3; ++place) {
+    BattleDriverArgs args = Args(place, 0, 40 + place, 0, 10);
+    args.fullGroups = true;
+    BattleDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.Start(args, &error)) << error;
+    for (int n = 0; n < 150; ++n) {
+      const DriverBattle b = driver.Run(n);
+      ASSERT_GT(b.unitTurns, 0) << place << " " << n;
+      ASSERT_LE(b.unitTurns, g_BattleState.turnsBegun) << place << " " << n;
+    }
+  }
 }
 
 // Casters on both sides: the royal family of the bench party and the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -67,6 +69,45 @@ TEST_F(TimelineTest, EqualCountersGoToTheLowestSlot) {
   std::vector<int> order;
   Run(4, &order);
   EXPECT_EQ(order, (std::vector<int>{2, 9, 2, 9}));
+}
+
+// The pick in one pass agrees with the plain way: drop every counter by the
+// least, then take the lowest slot at zero. Counters with ties, below zero
+// and at the largest value; slots out of the timeline keep their counters.
+TEST_F(TimelineTest, PickMatchesDropThenLowestAtZero) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  const std::int32_t values[] = {0, 1, 5, 5, 17, -3, -3, INT32_MAX, 40};
+  for (int round = 0; round < 2000; ++round) {
+    ResetBattleState();
+    for (int k = 0; k < BattleSlotCount; ++k) {
+      Unit(k)->present = next(4) != 0;
+      Unit(k)->inTimeline = next(4) != 0;
+      g_BattleState.timeline[k].counter = values[next(9)];
+    }
+    std::int32_t expected[BattleSlotCount];
+    std::int32_t least = INT32_MAX;
+    bool any = false;
+    for (int k = 0; k < BattleSlotCount; ++k)
+      if (Unit(k)->present && Unit(k)->inTimeline) {
+        least = std::min(least, g_BattleState.timeline[k].counter);
+        any = true;
+      }
+    int expectedPick = NoSlot;
+    for (int k = 0; k < BattleSlotCount; ++k) {
+      const bool in = Unit(k)->present && Unit(k)->inTimeline;
+      expected[k] = g_BattleState.timeline[k].counter - (in ? least : 0);
+      if (in && expected[k] == 0 && expectedPick == NoSlot) expectedPick = k;
+    }
+    int k = -1;
+    ASSERT_EQ(PickNextActor(&k), any ? 1 : 0) << round;
+    if (!any) continue;
+    ASSERT_EQ(k, expectedPick) << round;
+    for (int s = 0; s < BattleSlotCount; ++s) ASSERT_EQ(g_BattleState.timeline[s].counter, expected[s]) << round;
+  }
 }
 
 TEST_F(TimelineTest, MultipliersAndAddedUnits) {

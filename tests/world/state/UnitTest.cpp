@@ -9,6 +9,9 @@
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/common/GameRandom.h"
+#include "world/items/ItemRegistry.h"
+#include "world/tables/TableRowQueries.h"
+#include "world/tables/WeaponTable.h"
 
 namespace {
 
@@ -117,6 +120,53 @@ TEST_F(UnitTest, ChangeHpAndStatuses) {
   EXPECT_EQ(GetStatusTurns(&u, 64), 1);
   TickUnitStatus(&u);
   EXPECT_FALSE(u.status & 64);
+}
+
+// Equipment effects: the several sums asked in one walk match the sums asked
+// one by one; the off hand (slot 1) and pieces whose situation does not
+// apply count for nothing; a recovery piece speeds a status count.
+TEST_F(UnitTest, EquipmentEffectSumsAndRecovery) {
+  AllocWeaponTable(&Weapons, 4);
+  ClearItemRegistry();
+  struct Piece {
+    int situation;
+    WeaponEffectSlot effects[3];
+  } pieces[4] = {
+      {1, {{26, 3}, {27, 5}, {20, 1}}},  // main hand
+      {1, {{26, 100}, {0, 0}, {0, 0}}},  // off hand: never counts
+      {3, {{27, 7}, {28, 2}, {26, 4}}},
+      {2, {{26, 50}, {28, 50}, {0, 0}}},  // not in this situation
+  };
+  UnitRecord u{};
+  for (int slot = 0; slot < 4; ++slot) {
+    WeaponRecord& row = Weapons.Rows[slot];
+    row.RowNumber = static_cast<std::uint16_t>(slot);
+    row.SituationClass = static_cast<std::uint8_t>(pieces[slot].situation);
+    for (int e = 0; e < 3; ++e) row.Effects[e] = pieces[slot].effects[e];
+    u.equip[slot] = CreateItemInstance(ItemKindWeapon, slot, 0, 0);
+  }
+  u.equip[4] = -1;
+  SetEffectContext(3);
+  std::uint16_t sums[4] = {};
+  EquipEffectSums(&u, {26, 27, 28, 99}, sums);
+  const std::uint16_t expected[4] = {7, 12, 2, 0};
+  const int kinds[4] = {26, 27, 28, 99};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(sums[i], expected[i]) << kinds[i];
+    EXPECT_EQ(EquipEffectSum(&u, kinds[i]), expected[i]) << kinds[i];
+  }
+
+  // One recovery piece (kind 20, status 1): two turns a tick instead of one.
+  SetUnitStatus(&u, 1, 5);
+  TickUnitStatus(&u);
+  EXPECT_EQ(GetStatusTurns(&u, 1), 3);
+  TickUnitStatus(&u);
+  TickUnitStatus(&u);
+  EXPECT_EQ(GetStatusTurns(&u, 1), 0);
+  EXPECT_FALSE(u.status & 1);
+  SetEffectContext(0);
+  ClearItemRegistry();
+  FreeWeaponTable(&Weapons);
 }
 
 TEST_F(UnitTest, SlotsByCharacterAndPartySlot) {
