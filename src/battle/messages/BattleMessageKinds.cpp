@@ -1,7 +1,9 @@
 #include "battle/messages/BattleMessageKinds.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 
 #include "battle/messages/BattleMessages.h"
 #include "battle/state/BattleState.h"
@@ -33,7 +35,7 @@ constexpr StatusTexts StatusOrder[] = {
 // The fixed texts of the kinds that carry nothing but their unit.
 struct FixedText {
   int kind;
-  const char* text;
+  std::string_view text;
 };
 constexpr FixedText FixedTexts[] = {
     {MsgAttack, "●の攻撃！"},
@@ -70,8 +72,8 @@ constexpr FixedText FixedTexts[] = {
 // The kinds with a number between two pieces of text.
 struct NumberText {
   int kind;
-  const char* before;
-  const char* after;
+  std::string_view before;
+  std::string_view after;
 };
 constexpr NumberText NumberTexts[] = {
     {MsgDamage, "●は", "のダメージ！"},
@@ -80,6 +82,19 @@ constexpr NumberText NumberTexts[] = {
     {MsgHpGain, "●は体力が", "回復！"},
     {MsgMpGain, "●は魔力が", "回復！"},
 };
+
+// The two tables by kind, for the look-up every message makes.
+constexpr int KindCount = 256;
+constexpr auto FixedTextOf = [] {
+  std::array<std::string_view, KindCount> byKind{};
+  for (const FixedText& t : FixedTexts) byKind[t.kind] = t.text;
+  return byKind;
+}();
+constexpr auto NumberTextOf = [] {
+  std::array<const NumberText*, KindCount> byKind{};
+  for (const NumberText& t : NumberTexts) byKind[t.kind] = &t;
+  return byKind;
+}();
 
 const char* const FledTexts[] = {"●は北へ逃げた。", "●は西へ逃げた。", "●は東へ逃げた。", "●は南へ逃げた。"};
 const char* const EffectEndedTexts[] = {"●の魔法盾は消えた。", "●のメデは消えた。", "●の空中浮遊の効力が切れた。"};
@@ -122,18 +137,16 @@ const char* StatusText(int unit, int mask, bool cleared) {
 void RawText(const BattleMessage& m, std::string& out) {
   out.clear();
   const int p1 = m.params[0];
-  for (const FixedText& t : FixedTexts)
-    if (t.kind == m.kind) {
-      out = t.text;
-      return;
-    }
-  for (const NumberText& t : NumberTexts)
-    if (t.kind == m.kind) {
-      char digits[16];
-      const auto end = std::to_chars(digits, digits + sizeof digits, p1).ptr;
-      out.append(t.before).append(digits, end).append(t.after);
-      return;
-    }
+  if (!FixedTextOf[m.kind].empty()) {
+    out = FixedTextOf[m.kind];
+    return;
+  }
+  if (const NumberText* t = NumberTextOf[m.kind]) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, p1).ptr;
+    out.append(t->before).append(digits, end).append(t->after);
+    return;
+  }
   const char* text = nullptr;
   switch (m.kind) {
     case MsgCritical:

@@ -28,9 +28,9 @@ class MessageRing {
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
   BattleMessage& front() { return records_[head_]; }
-  BattleMessage& back() { return records_[(head_ + count_ - 1) % records_.size()]; }
+  BattleMessage& back() { return records_[At(count_ - 1)]; }
   void pop_front() {
-    head_ = (head_ + 1) % records_.size();
+    head_ = At(1);
     --count_;
   }
   void clear() {
@@ -40,7 +40,7 @@ class MessageRing {
   // A new record at the back, its fields reset; its texts keep their buffers.
   BattleMessage& push_back() {
     if (count_ == records_.size()) Grow();
-    BattleMessage& m = records_[(head_ + count_) % records_.size()];
+    BattleMessage& m = records_[At(count_)];
     ++count_;
     m.kind = 0;
     m.unit = -1;
@@ -53,9 +53,11 @@ class MessageRing {
   }
 
  private:
+  // The record i places after the oldest (the ring's size is a power of two).
+  std::size_t At(std::size_t i) const { return (head_ + i) & (records_.size() - 1); }
   void Grow() {
     std::vector<BattleMessage> larger(records_.empty() ? 8 : 2 * records_.size());
-    for (std::size_t i = 0; i < count_; ++i) larger[i] = std::move(records_[(head_ + i) % records_.size()]);
+    for (std::size_t i = 0; i < count_; ++i) larger[i] = std::move(records_[At(i)]);
     records_ = std::move(larger);
     head_ = 0;
   }
