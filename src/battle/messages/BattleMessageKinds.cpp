@@ -133,19 +133,16 @@ const char* StatusText(int unit, int mask, bool cleared) {
   return nullptr;
 }
 
-// The kind's text with its "●" still in it, written to out (empty: none).
-void RawText(const BattleMessage& m, std::string& out) {
-  out.clear();
+// The kind's text with its "●" still in it (empty: none): a fixed text, or
+// one put together in `made`.
+std::string_view RawText(const BattleMessage& m, std::string& made) {
   const int p1 = m.params[0];
-  if (!FixedTextOf[m.kind].empty()) {
-    out = FixedTextOf[m.kind];
-    return;
-  }
+  if (!FixedTextOf[m.kind].empty()) return FixedTextOf[m.kind];
   if (const NumberText* t = NumberTextOf[m.kind]) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, p1).ptr;
-    out.append(t->before).append(digits, end).append(t->after);
-    return;
+    made.assign(t->before).append(digits, end).append(t->after);
+    return made;
   }
   const char* text = nullptr;
   switch (m.kind) {
@@ -177,18 +174,19 @@ void RawText(const BattleMessage& m, std::string& out) {
       break;
     case MsgUse:
       if (m.verb.empty()) break;
-      out = "●は";
-      if (!m.object.empty()) out.append(m.object).append("を");
-      out.append(m.verb).append("。");
-      return;
+      made.assign("●は");
+      if (!m.object.empty()) made.append(m.object).append("を");
+      made.append(m.verb).append("。");
+      return made;
     default: break;
   }
-  if (text != nullptr) out = text;
+  return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
-// Formatting runs for every message of every battle: the raw text and the
-// name are made in these strings, which keep their buffers between messages.
-std::string g_RawText;
+// Formatting runs for every message of every battle: texts put together and
+// the name are made in these strings, which keep their buffers between
+// messages.
+std::string g_MadeText;
 std::string g_UnitName;
 
 void UnitNameInto(int unit, std::string& out) {
@@ -218,14 +216,14 @@ std::string BattleMessageUnitName(int unit) {
 
 void FormatBattleMessage(BattleMessage* m) {
   if (m == nullptr) return;
-  RawText(*m, g_RawText);
+  const std::string_view raw = RawText(*m, g_MadeText);
   m->text.clear();
-  if (g_RawText.empty() || !BattleMessageNamesUnit(m->kind)) {
-    m->text.append(g_RawText);
+  if (raw.empty() || !BattleMessageNamesUnit(m->kind)) {
+    m->text.append(raw);
     return;
   }
   UnitNameInto(m->unit, g_UnitName);
-  AppendReplacingMarker(m->text, g_RawText, NameMarker, g_UnitName);
+  AppendReplacingMarker(m->text, raw, NameMarker, g_UnitName);
 }
 
 namespace {

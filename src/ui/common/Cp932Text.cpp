@@ -3,6 +3,16 @@
 #include <cstdlib>
 #include <utility>
 
+namespace {
+// Markers are a character or two: compared here byte by byte.
+bool MarkerAt(std::string_view text, std::size_t at, std::string_view marker) {
+  if (text.size() - at < marker.size()) return false;
+  for (std::size_t i = 0; i < marker.size(); ++i)
+    if (text[at + i] != marker[i]) return false;
+  return true;
+}
+}  // namespace
+
 int AppendReplacingMarker(std::string& out, std::string_view text, std::string_view marker,
                           std::string_view replacement) {
   if (marker.empty()) {
@@ -12,7 +22,7 @@ int AppendReplacingMarker(std::string& out, std::string_view text, std::string_v
   int count = 0;
   std::size_t copied = 0;  // text before this offset is in out already
   for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == marker[0] && text.compare(at, marker.size(), marker) == 0) {
+    if (MarkerAt(text, at, marker)) {
       out.append(text.substr(copied, at - copied));
       out.append(replacement);
       at += marker.size();
