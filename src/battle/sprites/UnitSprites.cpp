@@ -30,9 +30,9 @@ constexpr int StatusBound = 128;
 
 UnitSpriteSlot* Slot(int k) { return k >= 0 && k < BattleSlotCount ? &g_UnitSprites[k] : nullptr; }
 
-// Without a screen no sprites are made. Choosing a pose's cells reads unit,
-// picture and grid tables and changes nothing else, so a slot without
-// sprites skips it: nothing would take the cells.
+// Without a screen no sprites are made. Choosing a pose's cells or a
+// sprite's point reads unit, picture and grid tables and changes nothing
+// else, so a slot without sprites skips it: nothing would take them.
 bool HasSprites(const UnitSpriteSlot* s) { return s->figure != nullptr || s->shadow != nullptr; }
 
 // The figure set's first cell, or -1.
@@ -159,7 +159,7 @@ GridPoint UnitFigurePoint(int k, GridPoint p) {
 void PlaceUnitSprites(int k, int cell) {
   UnitSpriteSlot* s = Slot(k);
   GridPoint p{};
-  if (s == nullptr || !GetUnitEffectAnchor(k, cell, &p)) return;
+  if (s == nullptr || !HasSprites(s) || !GetUnitEffectAnchor(k, cell, &p)) return;
   MoveSprite(s->shadow, p.x, p.y);
   const GridPoint f = UnitFigurePoint(k, p);
   MoveSprite(s->figure, f.x, f.y);
@@ -170,7 +170,7 @@ int UnitGlideSpeed() { return GlideSpeeds[BattleAnimationSpeed()]; }
 void StartUnitGlide(int k, int cell) {
   UnitSpriteSlot* s = Slot(k);
   GridPoint p{};
-  if (s == nullptr || !GetUnitEffectAnchor(k, cell, &p)) return;
+  if (s == nullptr || !HasSprites(s) || !GetUnitEffectAnchor(k, cell, &p)) return;
   StartSpriteGlide(s->shadow, p.x, p.y, UnitGlideSpeed());
   const GridPoint f = UnitFigurePoint(k, p);
   StartSpriteGlide(s->figure, f.x, f.y, UnitGlideSpeed());
