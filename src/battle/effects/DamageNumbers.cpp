@@ -28,7 +28,7 @@ void RollStandBy(int unit) {
 
 void SetDigits(SpriteHandle* const sprites[3], const int digits[3], int base) {
   for (int i = 0; i < 3; ++i)
-    if (digits[i] >= 0) SetSpriteCell(sprites[i], EditionCell(base + 2 * digits[i]));
+    if (sprites[i] != nullptr && digits[i] >= 0) SetSpriteCell(sprites[i], EditionCell(base + 2 * digits[i]));
 }
 
 void ShowDamageNumber(EffectRequest* r, int a, int b) {

@@ -1,6 +1,9 @@
 #include "battle/messages/BattleMessageKinds.h"
 
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <string_view>
 
 #include "battle/messages/BattleMessages.h"
 #include "battle/state/BattleState.h"
@@ -32,7 +35,7 @@ constexpr StatusTexts StatusOrder[] = {
 // The fixed texts of the kinds that carry nothing but their unit.
 struct FixedText {
   int kind;
-  const char* text;
+  std::string_view text;
 };
 constexpr FixedText FixedTexts[] = {
     {MsgAttack, "●の攻撃！"},
@@ -69,8 +72,8 @@ constexpr FixedText FixedTexts[] = {
 // The kinds with a number between two pieces of text.
 struct NumberText {
   int kind;
-  const char* before;
-  const char* after;
+  std::string_view before;
+  std::string_view after;
 };
 constexpr NumberText NumberTexts[] = {
     {MsgDamage, "●は", "のダメージ！"},
@@ -79,6 +82,19 @@ constexpr NumberText NumberTexts[] = {
     {MsgHpGain, "●は体力が", "回復！"},
     {MsgMpGain, "●は魔力が", "回復！"},
 };
+
+// The two tables by kind, for the look-up every message makes.
+constexpr int KindCount = 256;
+constexpr auto FixedTextOf = [] {
+  std::array<std::string_view, KindCount> byKind{};
+  for (const FixedText& t : FixedTexts) byKind[t.kind] = t.text;
+  return byKind;
+}();
+constexpr auto NumberTextOf = [] {
+  std::array<const NumberText*, KindCount> byKind{};
+  for (const NumberText& t : NumberTexts) byKind[t.kind] = &t;
+  return byKind;
+}();
 
 const char* const FledTexts[] = {"●は北へ逃げた。", "●は西へ逃げた。", "●は東へ逃げた。", "●は南へ逃げた。"};
 const char* const EffectEndedTexts[] = {"●の魔法盾は消えた。", "●のメデは消えた。", "●の空中浮遊の効力が切れた。"};
@@ -106,53 +122,79 @@ int PresentPartyUnits() {
   return n;
 }
 
-std::string StatusText(int unit, int mask, bool cleared) {
+const char* StatusText(int unit, int mask, bool cleared) {
   const UnitRecord* f = FighterOf(unit);
-  if (f == nullptr) return {};
+  if (f == nullptr) return nullptr;
   for (const StatusTexts& s : StatusOrder) {
     const bool has = (f->status & s.bit) != 0, inMask = (mask & s.bit) != 0;
     if (!cleared && has && !inMask) return s.cannotAct;
     if (cleared && inMask && !has) return s.cleared;
   }
-  return {};
+  return nullptr;
 }
 
-std::string RawText(const BattleMessage& m) {
+// The kind's text with its "●" still in it (empty: none): a fixed text, or
+// one put together in `made`.
+std::string_view RawText(const BattleMessage& m, std::string& made) {
   const int p1 = m.params[0];
-  for (const FixedText& t : FixedTexts)
-    if (t.kind == m.kind) return t.text;
-  for (const NumberText& t : NumberTexts)
-    if (t.kind == m.kind) return std::string(t.before) + std::to_string(p1) + t.after;
+  if (!FixedTextOf[m.kind].empty()) return FixedTextOf[m.kind];
+  if (const NumberText* t = NumberTextOf[m.kind]) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, p1).ptr;
+    made.assign(t->before).append(digits, end).append(t->after);
+    return made;
+  }
+  const char* text = nullptr;
   switch (m.kind) {
     case MsgCritical:
-      if (p1 != 0 && p1 != 1) return {};
-      if (IsPartySide(m.unit)) return "●は致命的損傷";
-      return p1 == 0 ? "●へ会心の一撃" : "●の急所に命中";
+      if (p1 != 0 && p1 != 1) break;
+      if (IsPartySide(m.unit)) text = "●は致命的損傷";
+      else text = p1 == 0 ? "●へ会心の一撃" : "●の急所に命中";
+      break;
     case MsgStatusInflicted:
       switch (p1) {
-        case 2: return "●は毒がまわった！";
-        case 8: return "●は泥酔した！";
-        case 32: return "●は麻痺した！";
-        default: return {};
+        case 2: text = "●は毒がまわった！"; break;
+        case 8: text = "●は泥酔した！"; break;
+        case 32: text = "●は麻痺した！"; break;
+        default: break;
       }
+      break;
     case MsgFled:
-      if (m.params[1] != 0) return PresentPartyUnits() == 1 ? "●は立ち去った。" : "●達は立ち去った。";
-      return p1 >= 0 && p1 < 4 ? FledTexts[p1] : std::string();
-    case MsgGone: return p1 != 0 ? "●は消えた！" : "●は死んだ！";
-    case MsgCall: {
-      const UnitRecord* f = FighterOf(m.unit);
-      const char* text = f != nullptr ? CallText(TplByte(*f, tpl::Class)) : nullptr;
-      return text != nullptr ? text : std::string();
-    }
-    case MsgCannotAct: return StatusText(m.unit, p1, false);
-    case MsgStatusCleared: return StatusText(m.unit, p1, true);
-    case MsgEffectEnded: return p1 >= 0 && p1 < 3 ? EffectEndedTexts[p1] : std::string();
+      if (m.params[1] != 0) text = PresentPartyUnits() == 1 ? "●は立ち去った。" : "●達は立ち去った。";
+      else if (p1 >= 0 && p1 < 4) text = FledTexts[p1];
+      break;
+    case MsgGone: text = p1 != 0 ? "●は消えた！" : "●は死んだ！"; break;
+    case MsgCall:
+      if (const UnitRecord* f = FighterOf(m.unit)) text = CallText(TplByte(*f, tpl::Class));
+      break;
+    case MsgCannotAct: text = StatusText(m.unit, p1, false); break;
+    case MsgStatusCleared: text = StatusText(m.unit, p1, true); break;
+    case MsgEffectEnded:
+      if (p1 >= 0 && p1 < 3) text = EffectEndedTexts[p1];
+      break;
     case MsgUse:
-      if (m.verb.empty()) return {};
-      if (!m.object.empty()) return "●は" + m.object + "を" + m.verb + "。";
-      return "●は" + m.verb + "。";
-    default: return {};
+      if (m.verb.empty()) break;
+      made.assign("●は");
+      if (!m.object.empty()) made.append(m.object).append("を");
+      made.append(m.verb).append("。");
+      return made;
+    default: break;
   }
+  return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+// Formatting runs for every message of every battle: texts put together and
+// the name are made in these strings, which keep their buffers between
+// messages.
+std::string g_MadeText;
+std::string g_UnitName;
+
+void UnitNameInto(int unit, std::string& out) {
+  out.clear();
+  const BattleUnit* u = Unit(unit);
+  if (u == nullptr || u->fighter == nullptr) return;
+  out.assign(FieldText(u->fighter->name, NameSize));
+  if (unit >= FirstAllySlot && u->copySource != NoCopySource) out.append("の分身");
 }
 }  // namespace
 
@@ -167,17 +209,21 @@ int BattleMessageNamesUnit(int kind) {
 }
 
 std::string BattleMessageUnitName(int unit) {
-  const BattleUnit* u = Unit(unit);
-  if (u == nullptr || u->fighter == nullptr) return {};
-  std::string name(FieldText(u->fighter->name, NameSize));
-  if (unit >= FirstAllySlot && u->copySource != NoCopySource) name += "の分身";
+  std::string name;
+  UnitNameInto(unit, name);
   return name;
 }
 
 void FormatBattleMessage(BattleMessage* m) {
   if (m == nullptr) return;
-  m->text = RawText(*m);
-  if (!m->text.empty() && BattleMessageNamesUnit(m->kind)) ReplaceMarker(m->text, NameMarker, BattleMessageUnitName(m->unit));
+  const std::string_view raw = RawText(*m, g_MadeText);
+  m->text.clear();
+  if (raw.empty() || !BattleMessageNamesUnit(m->kind)) {
+    m->text.append(raw);
+    return;
+  }
+  UnitNameInto(m->unit, g_UnitName);
+  AppendReplacingMarker(m->text, raw, NameMarker, g_UnitName);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "battle/messages/BattleMessages.h"
 
-#include <deque>
+#include <vector>
 
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/request/BattleRequest.h"
@@ -19,7 +19,55 @@ constexpr int EnterGroup = 10;
 constexpr int WaitForPlayer = -1;
 constexpr int SpeedWaits[] = {WaitForPlayer, 40, 30, 20, 2};
 
-std::deque<BattleMessage> g_Queue;
+// The queue in a ring of records that are used again: a record's texts keep
+// their buffers, so once the ring has been as long as a battle needs,
+// posting and formatting a message allocate nothing. Growing the ring moves
+// the records: a reference to one holds until the next post.
+class MessageRing {
+ public:
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  BattleMessage& front() { return records_[head_]; }
+  BattleMessage& back() { return records_[At(count_ - 1)]; }
+  void pop_front() {
+    head_ = At(1);
+    --count_;
+  }
+  void clear() {
+    head_ = 0;
+    count_ = 0;
+  }
+  // A new record at the back, its fields reset; its texts keep their buffers.
+  BattleMessage& push_back() {
+    if (count_ == records_.size()) Grow();
+    BattleMessage& m = records_[At(count_)];
+    ++count_;
+    m.kind = 0;
+    m.unit = -1;
+    m.params[0] = m.params[1] = m.params[2] = -1;
+    m.object.clear();
+    m.verb.clear();
+    m.text.clear();
+    m.serial = 0;
+    return m;
+  }
+
+ private:
+  // The record i places after the oldest (the ring's size is a power of two).
+  std::size_t At(std::size_t i) const { return (head_ + i) & (records_.size() - 1); }
+  void Grow() {
+    std::vector<BattleMessage> larger(records_.empty() ? 8 : 2 * records_.size());
+    for (std::size_t i = 0; i < count_; ++i) larger[i] = std::move(records_[At(i)]);
+    records_ = std::move(larger);
+    head_ = 0;
+  }
+
+  std::vector<BattleMessage> records_;
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+};
+
+MessageRing g_Queue;
 std::uint64_t g_NextSerial = 1;
 int g_Idle = 1;
 
@@ -67,14 +115,13 @@ BattleMessageShow g_BattleMessageShow;
 void PostBattleMessage(int kind, int unit, int p1, int p2, int p3) {
   if (kind < 0 || kind > 255) return;
   if (BattleMessageNamesUnit(kind) && (unit < 0 || unit >= BattleSlotCount)) return;
-  BattleMessage m;
+  BattleMessage& m = g_Queue.push_back();
   m.kind = static_cast<std::uint8_t>(kind);
   m.unit = unit;
   m.params[0] = p1;
   m.params[1] = p2;
   m.params[2] = p3;
   m.serial = g_NextSerial++;
-  g_Queue.push_back(std::move(m));
   g_Idle = 0;
 }
 

@@ -30,6 +30,11 @@ constexpr int StatusBound = 128;
 
 UnitSpriteSlot* Slot(int k) { return k >= 0 && k < BattleSlotCount ? &g_UnitSprites[k] : nullptr; }
 
+// Without a screen no sprites are made. Choosing a pose's cells or a
+// sprite's point reads unit, picture and grid tables and changes nothing
+// else, so a slot without sprites skips it: nothing would take them.
+bool HasSprites(const UnitSpriteSlot* s) { return s->figure != nullptr || s->shadow != nullptr; }
+
 // The figure set's first cell, or -1.
 int FigureBase(int k) {
   const BattleUnit* u = Unit(k);
@@ -91,7 +96,7 @@ int SetUnitSpriteClass(int k) {
 
 void SetUnitPose(int k, int pose, int direction) {
   UnitSpriteSlot* s = Slot(k);
-  if (s == nullptr || IsSlotEmpty(k) || pose < PoseWalk || pose > PoseStand) return;
+  if (s == nullptr || !HasSprites(s) || IsSlotEmpty(k) || pose < PoseWalk || pose > PoseStand) return;
   const int base = FigureBase(k);
   if (base < 0) return;
   const int d = direction & 3;
@@ -127,7 +132,7 @@ void SetUnitPose(int k, int pose, int direction) {
 
 void HideShadowOnObstacle(int k) {
   UnitSpriteSlot* s = Slot(k);
-  if (s == nullptr || IsSlotEmpty(k)) return;
+  if (s == nullptr || s->shadow == nullptr || IsSlotEmpty(k)) return;
   int index = 0;
   if (ObstacleIndexAt(CellOfUnit(k), &index)) ClearSpriteImage(s->shadow);
 }
@@ -154,7 +159,7 @@ GridPoint UnitFigurePoint(int k, GridPoint p) {
 void PlaceUnitSprites(int k, int cell) {
   UnitSpriteSlot* s = Slot(k);
   GridPoint p{};
-  if (s == nullptr || !GetUnitEffectAnchor(k, cell, &p)) return;
+  if (s == nullptr || !HasSprites(s) || !GetUnitEffectAnchor(k, cell, &p)) return;
   MoveSprite(s->shadow, p.x, p.y);
   const GridPoint f = UnitFigurePoint(k, p);
   MoveSprite(s->figure, f.x, f.y);
@@ -165,7 +170,7 @@ int UnitGlideSpeed() { return GlideSpeeds[BattleAnimationSpeed()]; }
 void StartUnitGlide(int k, int cell) {
   UnitSpriteSlot* s = Slot(k);
   GridPoint p{};
-  if (s == nullptr || !GetUnitEffectAnchor(k, cell, &p)) return;
+  if (s == nullptr || !HasSprites(s) || !GetUnitEffectAnchor(k, cell, &p)) return;
   StartSpriteGlide(s->shadow, p.x, p.y, UnitGlideSpeed());
   const GridPoint f = UnitFigurePoint(k, p);
   StartSpriteGlide(s->figure, f.x, f.y, UnitGlideSpeed());

@@ -47,8 +47,7 @@ int CreateSprite(SpriteHandle** place) {
   return 1;
 }
 
-void DestroySprite(SpriteHandle** place) {
-  if (place == nullptr || *place == nullptr) return;
+void DestroyMadeSprite(SpriteHandle** place) {
   PtrListNode* entry = FindHandle(*place);
   if (entry == nullptr) {
     // Already gone (the display was shut down under its holder): the holder

@@ -27,7 +27,13 @@ Screen* GetSpriteScreen();
 void ReleaseSpriteScreen();
 
 int CreateSprite(SpriteHandle** place);
-void DestroySprite(SpriteHandle** place);
+// Drops the sprite in *place and sets *place to null. Holders drop their
+// sprites whether or not they were made (without a screen none are), so the
+// empty place is answered here without a call.
+void DestroyMadeSprite(SpriteHandle** place);
+inline void DestroySprite(SpriteHandle** place) {
+  if (place != nullptr && *place != nullptr) DestroyMadeSprite(place);
+}
 void DestroyAllSprites();
 // The scene node behind a sprite (null when it has none).
 SpriteNode* SpriteNodeOf(const SpriteHandle* sprite);

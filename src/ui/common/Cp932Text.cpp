@@ -3,24 +3,45 @@
 #include <cstdlib>
 #include <utility>
 
-int ReplaceMarker(std::string& text, std::string_view marker, std::string_view replacement) {
-  if (marker.empty()) return 0;
-  std::string out;
-  out.reserve(text.size());
+namespace {
+// Markers are a character or two: compared here byte by byte.
+bool MarkerAt(std::string_view text, std::size_t at, std::string_view marker) {
+  if (text.size() - at < marker.size()) return false;
+  for (std::size_t i = 0; i < marker.size(); ++i)
+    if (text[at + i] != marker[i]) return false;
+  return true;
+}
+}  // namespace
+
+int AppendReplacingMarker(std::string& out, std::string_view text, std::string_view marker,
+                          std::string_view replacement) {
+  if (marker.empty()) {
+    out.append(text);
+    return 0;
+  }
   int count = 0;
-  const std::string_view in(text);
-  for (std::size_t at = 0; at < in.size();) {
-    if (in.compare(at, marker.size(), marker) == 0) {
+  std::size_t copied = 0;  // text before this offset is in out already
+  for (std::size_t at = 0; at < text.size();) {
+    if (MarkerAt(text, at, marker)) {
+      out.append(text.substr(copied, at - copied));
       out.append(replacement);
       at += marker.size();
+      copied = at;
       ++count;
       continue;
     }
-    const std::size_t n = Cp932CharLength(in, at);
-    out.append(in.substr(at, n));
-    at += n;
+    at += Cp932CharLength(text, at);
   }
-  out.shrink_to_fit();
+  out.append(text.substr(copied));
+  return count;
+}
+
+int ReplaceMarker(std::string& text, std::string_view marker, std::string_view replacement) {
+  // Any match on a character boundary is a match somewhere.
+  if (marker.empty() || text.find(marker) == std::string::npos) return 0;
+  std::string out;
+  out.reserve(text.size() + replacement.size());
+  const int count = AppendReplacingMarker(out, text, marker, replacement);
   text = std::move(out);
   return count;
 }

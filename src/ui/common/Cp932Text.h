@@ -25,8 +25,12 @@ inline std::string_view FieldText(const char* text, std::size_t fieldSize = stat
 }
 
 // Replaces every occurrence of `marker` that starts on a character boundary;
-// returns the number replaced. The text is rebuilt to its exact new size.
+// returns the number replaced. A text without the marker is left as it is.
 int ReplaceMarker(std::string& text, std::string_view marker, std::string_view replacement);
+// The same, appending the replaced text to `out` (which keeps its buffer, so
+// a caller that formats often can reuse one string).
+int AppendReplacingMarker(std::string& out, std::string_view text, std::string_view marker,
+                          std::string_view replacement);
 
 // CR LF pairs at any offset, and those that begin on a character boundary.
 int CountCrLf(std::string_view text);

@@ -159,6 +159,31 @@ TEST_F(BattleMessageDisplayTest, AMessageQueuedWhenTheBattleIsOverIsNeverShown) 
   EXPECT_EQ(BattleMessageCount(), 1);
 }
 
+TEST_F(BattleMessageDisplayTest, MessagesPostedWhileOthersAreShownComeInOrderWithTheirOwnTexts) {
+  // The queue's records are used again: posts that wrap past its end and make
+  // it grow with messages waiting keep their order, and a record used again
+  // keeps nothing of its earlier message.
+  g_GameHeader.options.battleMessageSpeed = 4;
+  auto nextText = [this] {
+    ShownFrames();
+    return g_BattleMessageShow.text;
+  };
+  auto damage = [](int n) { return "オークは" + std::to_string(n) + "のダメージ！"; };
+  for (int n = 1; n <= 5; ++n) PostDamageMessage(5, n);
+  EXPECT_EQ(nextText(), damage(1));
+  EXPECT_EQ(nextText(), damage(2));
+  for (int n = 6; n <= 30; ++n) PostDamageMessage(5, n);
+  for (int n = 3; n <= 30; ++n) EXPECT_EQ(nextText(), damage(n));
+  PostUseMessage(5, "薬草", "使った");
+  EXPECT_EQ(nextText(), "オークは薬草を使った。");
+  for (int i = 0; i < 40; ++i) {
+    PostUseMessage(5, nullptr, "呪文を唱えた");
+    EXPECT_EQ(nextText(), "オークは呪文を唱えた。") << i;
+  }
+  frames_.Frames(2);
+  EXPECT_EQ(BattleMessageCount(), 0);
+}
+
 TEST_F(BattleMessageDisplayTest, AMessageInTheCaptionBar) {
   PostDamageMessage(5, 123);
   frames_.Frames(2);

@@ -32,6 +32,15 @@ TEST(Cp932Text, ReplaceMarkerOnlyOnCharacterBoundaries) {
   }
 }
 
+TEST(Cp932Text, AppendReplacingMarkerAddsToWhatIsThere) {
+  std::string out = "前";
+  EXPECT_EQ(AppendReplacingMarker(out, "★は★", "★", "名"), 2);
+  EXPECT_EQ(AppendReplacingMarker(out, "ソ\\", "\\", "/"), 1);
+  EXPECT_EQ(AppendReplacingMarker(out, "なし", "★", "名"), 0);
+  EXPECT_EQ(AppendReplacingMarker(out, "x", "", "名"), 0);
+  EXPECT_EQ(out, "前名は名ソ/なしx");
+}
+
 TEST(Cp932Text, CrLfCountsAndNumbers) {
   EXPECT_EQ(CountCrLf("a\r\nあ\r\n\r\n"), 3);
   EXPECT_EQ(CountCrLfAligned("a\r\nあ\r\n\r\n"), 3);  // by characters, not even offsets
