@@ -91,7 +91,6 @@ struct CellMask {
 
   bool Has(int cell) const { return (word[cell >> 6] >> (cell & 63)) & 1u; }
   void Set(int cell) { word[cell >> 6] |= std::uint64_t{1} << (cell & 63); }
-  bool Any() const { return (word[0] | word[1] | word[2] | word[3]) != 0; }
   bool Meets(const CellMask& o) const {
     std::uint64_t any = 0;
     for (int i = 0; i < MaskWords; ++i) any |= word[i] & o.word[i];
@@ -245,8 +244,8 @@ class MaskFlood {
     waves_ = waves.data();
     open_ = OpenCells(grid);
     // A step east may not land in the first column, nor one west in the
-    // last (rows of RowOfWord cells have them at fixed bits).
-    if (grid.columns != RowOfWord) {
+    // last (rows of FixedColumns cells have them at fixed bits).
+    if (grid.columns != FixedColumns) {
       std::uint64_t first[MaskWords] = {}, last[MaskWords] = {};
       for (int row = 0; row < grid.rows; ++row) {
         const int cell = row * grid.columns, end = cell + grid.columns - 1;
@@ -274,14 +273,14 @@ class MaskFlood {
     waves_[0] = wave;
     count_ = 1;
     if (wave.Meets(near)) return 0;
-    return grid_.columns == RowOfWord ? Spread<RowOfWord>(wave, near) : Spread<0>(wave, near);
+    return grid_.columns == FixedColumns ? Spread<FixedColumns>(wave, near) : Spread<0>(wave, near);
   }
 
   bool InWave(int cell, std::uint32_t wave) const { return waves_[wave].Has(cell); }
 
-  // After a full flood: the reached cell nearest to the target (see
-  // NearestReachedCell). Waves in order and each in cell order: the first
-  // cell at the smallest Manhattan distance wins.
+  // After a full flood: the reached cell nearest to the target, as
+  // QueueFlood::NearestTo picks it. Waves in order and each in cell order:
+  // the first cell at the smallest Manhattan distance wins.
   int NearestTo(int targetColumn, int targetRow) const {
     int best = 0;
     int bestManhattan = -1;
@@ -300,13 +299,14 @@ class MaskFlood {
   void WriteDistances(GridPath& grid) const {
     std::fill(grid.distance.begin(), grid.distance.end(), GridUnreached);
     for (int k = 0; k < count_; ++k)
-      waves_[k].ForEach([&](int cell) { grid.distance[static_cast<std::size_t>(cell)] = static_cast<std::uint32_t>(k); });
+      waves_[k].ForEach(
+          [&](int cell) { grid.distance[static_cast<std::size_t>(cell)] = static_cast<std::uint32_t>(k); });
   }
 
  private:
-  // The battle's grid and the other 16 x 16 ones: four rows to a word, the
-  // steps by constant amounts.
-  static constexpr int RowOfWord = 16;
+  // Grids 16 cells wide (the battle's, the town rooms', the camp's): four
+  // rows to a word, and the steps shift by constant amounts.
+  static constexpr int FixedColumns = 16;
 
   // The waves after the first, until one meets `near` or none comes; the
   // columns fixed or (0) the grid's.
