@@ -5,11 +5,10 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdlib>
 #include <exception>
-#include <new>
 
-#include "engine/common/PtrList.h"
 #include "engine/common/StackSwitch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -40,7 +39,15 @@ struct Sleep {
   std::uintptr_t argument = 0;
 };
 
-struct Task {
+// A task's record. There is one per slot, kept for the life of the program:
+// tasks are started and ended many times a second (every message window,
+// number and effect is one), and a record that is only reset costs neither
+// an allocation nor a separate list node to reach it through. Each starts a
+// cache line, so a pass over sleeping tasks reads one line per task.
+struct alignas(64) Task {
+  Task* previous = nullptr;  // the task list, in start order
+  Task* next = nullptr;
+  Sleep sleep;  // next to `next`: all a pass reads of a sleeping task
   int slot = 0;
   Context context{};
   std::uintptr_t argument = 0;
@@ -49,15 +56,23 @@ struct Task {
   TaskCompletion completion = nullptr;
   bool cancelled = false;  // being killed: its next wait unwinds its stack
   bool bodyDone = false;   // the body has returned or unwound
-  Sleep sleep;
 #if ORV_FIBER_ANNOTATIONS
   void* fakeStack = nullptr;
 #endif
 };
 
-PtrList g_taskList;
-PtrListNode* g_currentTask = nullptr;
-PtrListNode* g_nextTask = nullptr;
+Task g_tasks[MaxTasks];
+// Bit n set: slot n holds a task in the list.
+std::uint64_t g_usedSlots = 0;
+static_assert(MaxTasks <= 64, "one bit per slot");
+
+// The running tasks in start order; a pass walks it from the head.
+Task* g_head = nullptr;
+Task* g_tail = nullptr;
+int g_taskCount = 0;
+
+Task* g_currentTask = nullptr;
+Task* g_nextTask = nullptr;
 Context g_mainContext;
 
 // Thrown at a killed task's wait; only the task's trampoline catches it, on
@@ -68,7 +83,7 @@ struct TaskCancelled {};
 // While a kill unwinds a task, the context (main, or the killing task) to
 // return to once that task has ended.
 bool g_unwinding = false;
-PtrListNode* g_killer = nullptr;
+Task* g_killer = nullptr;
 
 // 64 stacks in one mapping; each has an inaccessible guard page below it.
 unsigned char* g_stackBlock = nullptr;
@@ -90,7 +105,25 @@ bool EnsureStacks() {
 
 unsigned char* StackBottom(int slot) { return g_stackBlock + slot * StrideBytes() + g_pageSize; }
 
-Task* TaskOf(PtrListNode* node) { return static_cast<Task*>(node->item); }
+void AppendTask(Task* task) {
+  task->previous = g_tail;
+  task->next = nullptr;
+  if (g_tail != nullptr) g_tail->next = task;
+  else g_head = task;
+  g_tail = task;
+  ++g_taskCount;
+  g_usedSlots |= std::uint64_t{1} << task->slot;
+}
+
+void RemoveTask(Task* task) {
+  if (task->previous != nullptr) task->previous->next = task->next;
+  else g_head = task->next;
+  if (task->next != nullptr) task->next->previous = task->previous;
+  else g_tail = task->previous;
+  task->previous = task->next = nullptr;
+  --g_taskCount;
+  g_usedSlots &= ~(std::uint64_t{1} << task->slot);
+}
 
 #if ORV_FIBER_ANNOTATIONS
 const void* g_mainStackBottom = nullptr;
@@ -109,14 +142,14 @@ void LearnMainStack() {
   }
 }
 
-void BeginSwitch(void** fakeStackSave, PtrListNode* target) {
+void BeginSwitch(void** fakeStackSave, const Task* target) {
   if (target == nullptr) __sanitizer_start_switch_fiber(fakeStackSave, g_mainStackBottom, g_mainStackSize);
-  else __sanitizer_start_switch_fiber(fakeStackSave, StackBottom(TaskOf(target)->slot), TaskStackSize);
+  else __sanitizer_start_switch_fiber(fakeStackSave, StackBottom(target->slot), TaskStackSize);
 }
 void EndSwitch(void* fakeStackSave) { __sanitizer_finish_switch_fiber(fakeStackSave, nullptr, nullptr); }
 #endif
 
-Context* ContextOf(PtrListNode* node) { return node == nullptr ? &g_mainContext : &TaskOf(node)->context; }
+Context* ContextOf(Task* task) { return task == nullptr ? &g_mainContext : &task->context; }
 
 // Saves the running context in `from` and continues `to`.
 void SwitchTo(Context* from, Context* to) {
@@ -138,46 +171,40 @@ void SwitchTo(Context* from, Context* to) {
   std::abort();
 }
 
+// The lowest slot no task holds, -1 when all are taken.
 int FindFreeTaskSlot() {
-  for (int n = 0; n < MaxTasks; ++n) {
-    bool taken = false;
-    for (PtrListNode* node = g_taskList.head; node != nullptr; node = node->next)
-      if (node->item != nullptr && TaskOf(node)->slot == n) {
-        taken = true;
-        break;
-      }
-    if (!taken) return n;
-  }
-  return -1;
+  const std::uint64_t free = ~g_usedSlots;
+  if (free == 0) return -1;
+  const int slot = std::countr_zero(free);
+  return slot < MaxTasks ? slot : -1;
 }
 
 // The pass has reached a waiting task: counts the pass, and answers whether
 // its wait ends here. Called once per pass for every task the pass reaches
 // that is not running.
-bool WakesNow(PtrListNode* node) {
-  Sleep& sleep = TaskOf(node)->sleep;
+bool WakesNow(Task* task) {
+  Sleep& sleep = task->sleep;
   ++sleep.passes;
   if (sleep.passes < sleep.atLeast) return false;
   if (sleep.until == nullptr || sleep.passes == sleep.atMost) return true;
   // The condition is asked as the task: what it reads of the scheduler
   // (CurrentTaskSlot, InTask) is what the task itself would read.
-  g_currentTask = node;
+  g_currentTask = task;
   return sleep.until(sleep.argument);
 }
 
-// The pass goes on at `node`: the first task from there whose wait ends in
+// The pass goes on at `task`: the first task from there whose wait ends in
 // this pass, passing over the ones still asleep; null when none is left.
-PtrListNode* NextAwake(PtrListNode* node) {
-  while (node != nullptr && !WakesNow(node)) node = node->next;
-  return node;
+Task* NextAwake(Task* task) {
+  while (task != nullptr && !WakesNow(task)) task = task->next;
+  return task;
 }
 
 // The running task yields: save it and resume the next task that wakes in
 // this pass, or the main context when there is none.
 void YieldCurrentTask() {
-  PtrListNode* self = g_currentTask;
-  Task* task = TaskOf(self);
-  PtrListNode* candidate = NextAwake(self->next);
+  Task* task = g_currentTask;
+  Task* candidate = NextAwake(task->next);
   g_currentTask = candidate;
 #if ORV_FIBER_ANNOTATIONS
   BeginSwitch(&task->fakeStack, candidate);
@@ -191,7 +218,7 @@ void YieldCurrentTask() {
 // The running task has ended and left the list: go on with the task that
 // followed it. Never returns.
 [[noreturn]] void LeaveEndedTask() {
-  PtrListNode* candidate = NextAwake(g_nextTask != nullptr ? g_nextTask->next : g_taskList.head);
+  Task* candidate = NextAwake(g_nextTask != nullptr ? g_nextTask->next : g_head);
   g_currentTask = candidate;
 #if ORV_FIBER_ANNOTATIONS
   BeginSwitch(nullptr, candidate);  // this stack is finished for good
@@ -212,8 +239,7 @@ void TaskTrampoline() {
 #if ORV_FIBER_ANNOTATIONS
   EndSwitch(nullptr);
 #endif
-  PtrListNode* self = g_currentTask;
-  Task* task = TaskOf(self);
+  Task* task = g_currentTask;
   // No exception may cross a task switch: a body or completion that throws
   // simply ends its task. A task killed before it first ran never enters its
   // body.
@@ -231,9 +257,11 @@ void TaskTrampoline() {
     }
   }
   const bool killed = task->cancelled;
-  delete task;
-  g_nextTask = self->previous;
-  PtrListRemove(g_taskList, self);
+  // The record stays as it is until its slot is taken again, which cannot
+  // happen before this stack is left: the conditions tested on the way may
+  // not start tasks.
+  g_nextTask = task->previous;
+  RemoveTask(task);
   if (killed && g_unwinding) ReturnToKiller();
   LeaveEndedTask();
 }
@@ -241,9 +269,9 @@ void TaskTrampoline() {
 // Ends one task from outside it (the main context or another task): resumes it
 // once with the cancel mark, so that its stack unwinds and its completion runs
 // on its own stack, and comes back here when it has left the list.
-void UnwindTask(PtrListNode* victim) {
-  PtrListNode* killer = g_currentTask;
-  TaskOf(victim)->cancelled = true;
+void UnwindTask(Task* victim) {
+  Task* killer = g_currentTask;
+  victim->cancelled = true;
   g_unwinding = true;
   g_killer = killer;
   g_currentTask = victim;
@@ -273,11 +301,11 @@ bool EndsWaitForKill(const Task* task) {
 // The running task sleeps as `sleep` says (its passes counted from this one)
 // and returns on the pass it wakes, or at once when it is killed.
 void Suspend(const Sleep& sleep) {
-  Task* task = TaskOf(g_currentTask);
+  Task* task = g_currentTask;
   if (EndsWaitForKill(task)) return;
   task->sleep = sleep;
   YieldCurrentTask();
-  EndsWaitForKill(TaskOf(g_currentTask));
+  EndsWaitForKill(g_currentTask);
 }
 
 #if ORV_FAST_STACK_SWITCH
@@ -312,21 +340,15 @@ int StartTask(TaskBody body, std::uintptr_t argument, TaskCompletion completion,
   if (body == nullptr || !EnsureStacks()) return 0;
   const int slot = FindFreeTaskSlot();
   if (slot < 0) return 0;
-  auto* task = new (std::nothrow) Task;
-  if (task == nullptr) return 0;
+  Task* task = &g_tasks[slot];
+  *task = Task{};
   task->slot = slot;
   task->body = body;
   task->argument = argument;
   task->completion = completion;
   task->completionArgument = completionArgument;
-  if (!PrepareContext(task)) {
-    delete task;
-    return 0;
-  }
-  if (!PtrListAppend(g_taskList, task)) {
-    delete task;
-    return 0;
-  }
+  if (!PrepareContext(task)) return 0;
+  AppendTask(task);
   return 1;
 }
 
@@ -356,7 +378,7 @@ bool WaitUntilWithin(int frames, WaitCondition ready, std::uintptr_t argument) {
 
 void RunTasks() {
   if (g_currentTask != nullptr) return;  // never from inside a task
-  PtrListNode* candidate = NextAwake(g_taskList.head);
+  Task* candidate = NextAwake(g_head);
   if (candidate == nullptr) {
     g_currentTask = nullptr;  // every task sleeps through this pass
     return;
@@ -381,10 +403,10 @@ void ResetTaskScheduler() {
 
 void KillAllTasks() {
   if (g_unwinding) return;  // from a completion during a kill: that kill goes on
-  PtrListNode* self = g_currentTask;
+  Task* self = g_currentTask;
   // Tasks started by a completion on the way are killed as well.
   for (;;) {
-    PtrListNode* victim = g_taskList.head;
+    Task* victim = g_head;
     if (victim != nullptr && victim == self) victim = victim->next;
     if (victim == nullptr) break;
     UnwindTask(victim);
@@ -396,13 +418,12 @@ void KillAllTasks() {
   }
   // Called by a task: it is the last one left and ends now, unwinding its own
   // stack like the others.
-  Task* task = TaskOf(self);
-  task->cancelled = true;
-  if (!task->bodyDone && std::uncaught_exceptions() == 0) throw TaskCancelled{};
+  self->cancelled = true;
+  if (!self->bodyDone && std::uncaught_exceptions() == 0) throw TaskCancelled{};
 }
 
-int TaskCount() { return g_taskList.count; }
+int TaskCount() { return g_taskCount; }
 
-int CurrentTaskSlot() { return g_currentTask != nullptr ? TaskOf(g_currentTask)->slot : -1; }
+int CurrentTaskSlot() { return g_currentTask != nullptr ? g_currentTask->slot : -1; }
 
 bool InTask() { return g_currentTask != nullptr; }

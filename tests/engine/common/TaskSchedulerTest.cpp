@@ -98,6 +98,9 @@ void RecordSlot(std::uintptr_t out) {
   WaitFrames(1);
 }
 
+// Waits `passes` passes, then ends.
+void WaitThenEnd(std::uintptr_t passes) { WaitFrames(static_cast<int>(passes)); }
+
 TEST_F(TaskSchedulerTest, SixtyFifthStartFailsAndLowestFreeSlotIsReused) {
   for (int i = 0; i < MaxTasks; ++i) ASSERT_EQ(StartTask(i == 5 ? ReturnAtOnce : Forever, 0), 1);
   EXPECT_EQ(StartTask(Forever, 0), 0);
@@ -107,6 +110,38 @@ TEST_F(TaskSchedulerTest, SixtyFifthStartFailsAndLowestFreeSlotIsReused) {
   ASSERT_EQ(StartTask(RecordSlot, reinterpret_cast<std::uintptr_t>(&slot)), 1);
   RunTasks();
   EXPECT_EQ(slot, 5);
+}
+
+// Slots freed out of order are taken lowest first, and a slot's new task
+// starts afresh: not marked by the killed task that held it before, nor left
+// in the old task's place in the list.
+TEST_F(TaskSchedulerTest, FreedSlotsAreReusedLowestFirstAndStartAfresh) {
+  int slots[2] = {-1, -1};
+  StartTask(Forever, 0);          // slot 0
+  StartTask(WaitThenEnd, 3);      // slot 1 ends in the fourth pass
+  StartTask(Forever, 0);          // slot 2
+  StartTask(WaitThenEnd, 1);      // slot 3 ends in the second pass
+  RunTasks();
+  RunTasks();  // slot 3 ends
+  RunTasks();
+  RunTasks();  // slot 1 ends
+  EXPECT_EQ(TaskCount(), 2);
+  StartTask(RecordSlot, reinterpret_cast<std::uintptr_t>(&slots[0]));
+  StartTask(RecordSlot, reinterpret_cast<std::uintptr_t>(&slots[1]));
+  g_log.clear();
+  RunTasks();
+  EXPECT_EQ(slots[0], 1);
+  EXPECT_EQ(slots[1], 3);
+
+  KillAllTasks();
+  EXPECT_EQ(TaskCount(), 0);
+  Ticker ticker{"fresh", 2};
+  StartTask(TickerBody, reinterpret_cast<std::uintptr_t>(&ticker), LogCompletion,
+            reinterpret_cast<std::uintptr_t>("fresh"));
+  RunTasks();
+  RunTasks();
+  RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"fresh", "fresh", "done:fresh"}));
 }
 
 TEST_F(TaskSchedulerTest, KillAllTasksRunsEveryCompletionOnce) {
