@@ -168,6 +168,20 @@ void ShowBubbleText(const BattleLineRequest& r, const std::string& text, int pos
   ShowMessage(&m);
 }
 
+// What the bubble task watches while its window is open: the window's result
+// word and the request whose close it passes on.
+struct BubbleWatch {
+  const int* result;
+  const BattleLineRequest* request;
+};
+
+// The task has work only when the window has closed or a close is asked for;
+// on every other pass it sleeps.
+bool BubbleNeedsTask(std::uintptr_t arg) {
+  const auto* watch = reinterpret_cast<const BubbleWatch*>(arg);
+  return *watch->result == 0 || watch->request->closeRequest == 1;
+}
+
 void BattleLineTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<BattleLineRequest*>(arg);
   int position = 0;
@@ -176,13 +190,14 @@ void BattleLineTask(std::uintptr_t arg) {
   int result = 0;
   ShowBubbleText(*r, text, position, &result);
   // The window writes `result` until it has closed: wait for that.
+  const BubbleWatch watch{&result, r};
   while (result != 0) {
     if (r->closeRequest == 1) {
       r->closeRequest = 0;
       SetMessageHold(0);
       SetMessageWait(WaitHeld, 0);
     }
-    WaitFrames(1);
+    WaitFramesThenUntil(1, BubbleNeedsTask, reinterpret_cast<std::uintptr_t>(&watch));
   }
 }
 

@@ -95,16 +95,27 @@ void ShowRequestPages(const WindowText& m) {
   ShowTextOnTail(MessagePageText(m.text, m.size, pages), origin);
 }
 
+bool IsTimed() { return g_window.waitMode == 1 && g_window.waitFrames >= 1; }
+
+// Whether a window that waits for its key or its hold has work on this pass:
+// a text to show, a reason to close, or timed words to count by. On every
+// other pass KeepOpen would only wait another frame, so the task sleeps.
+bool UntimedWindowNeedsTask(std::uintptr_t) {
+  if (!g_window.queue.empty() || IsTimed()) return true;
+  if (g_window.waitMode == 0 && g_window.hold == 0) return true;
+  return WaitsForKey(g_window.waitMode, g_window.waitFrames) && AnyOptionKey(0);
+}
+
 // One step of waiting to close, by the window's current words: false when the
 // window should close now.
 bool KeepOpen(int& waited) {
-  if (g_window.waitMode == 1 && g_window.waitFrames >= 1) {
+  if (IsTimed()) {
     // A caller that keeps no result word does not wait for a timed window.
     if (g_window.result == nullptr) return !g_window.queue.empty();
     WaitFrames(1);
     return !g_window.queue.empty() || ++waited < g_window.waitFrames;
   }
-  WaitFrames(1);
+  WaitFramesThenUntil(1, UntimedWindowNeedsTask, 0);
   if (!g_window.queue.empty()) return true;
   if (g_window.waitMode == 0 && g_window.hold == 0) return false;
   if (WaitsForKey(g_window.waitMode, g_window.waitFrames) && AnyOptionKey(0)) return false;
