@@ -56,14 +56,20 @@ void ShowDamageNumber(EffectRequest* r, int a, int b) {
     WaitFrames(1);
   }
   const int o = BattleAnimationSpeed();
-  WaitFrames(o == 4 ? 1 : 4);
+  const int settle = o == 4 ? 1 : 4;
   const int passes = o <= 2 ? 2 : 1;
   const int wait = o == 1 ? 4 : o == 4 ? 1 : 2;
-  for (int pass = 0; pass < passes; ++pass) {
-    SetDigits(sprites, digits, b);
-    WaitFrames(wait);
-    SetDigits(sprites, digits, a);
-    WaitFrames(wait);
+  if (sprites[0] == nullptr && sprites[1] == nullptr && sprites[2] == nullptr) {
+    // Nothing to blink: the same frames pass in one wait.
+    WaitFrames(settle + passes * 2 * wait);
+  } else {
+    WaitFrames(settle);
+    for (int pass = 0; pass < passes; ++pass) {
+      SetDigits(sprites, digits, b);
+      WaitFrames(wait);
+      SetDigits(sprites, digits, a);
+      WaitFrames(wait);
+    }
   }
   RollStandBy(unit);
   for (SpriteHandle*& s : sprites) DestroySprite(&s);

@@ -5,6 +5,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <exception>
@@ -72,6 +73,8 @@ Task* g_tail = nullptr;
 int g_taskCount = 0;
 
 Task* g_currentTask = nullptr;
+// A pass is testing the running task's wait condition (PassesWaited answers).
+bool g_testingCondition = false;
 Task* g_nextTask = nullptr;
 Context g_mainContext;
 
@@ -190,7 +193,10 @@ bool WakesNow(Task* task) {
   // The condition is asked as the task: what it reads of the scheduler
   // (CurrentTaskSlot, InTask) is what the task itself would read.
   g_currentTask = task;
-  return sleep.until(sleep.argument);
+  g_testingCondition = true;
+  const bool ready = sleep.until(sleep.argument);
+  g_testingCondition = false;
+  return ready;
 }
 
 // The pass goes on at `task`: the first task from there whose wait ends in
@@ -370,6 +376,16 @@ void WaitFramesThenUntil(int n, WaitCondition ready, std::uintptr_t argument) {
   if (g_currentTask == nullptr) return;
   Suspend(Sleep{0, n, 0, ready, argument});
 }
+
+int WaitCountingPasses(int n, WaitCondition ready, std::uintptr_t argument) {
+  if (g_currentTask == nullptr) return 0;
+  Suspend(Sleep{0, std::max(n, 1), 0, ready, argument});
+  // A killed task's wait returns at once: its sleep is whatever it was.
+  Task* task = g_currentTask;
+  return task->cancelled ? 0 : task->sleep.passes;
+}
+
+int PassesWaited() { return g_testingCondition ? g_currentTask->sleep.passes : 0; }
 
 bool WaitUntilWithin(int frames, WaitCondition ready, std::uintptr_t argument) {
   if (g_currentTask != nullptr && frames > 0 && !ready(argument)) Suspend(Sleep{0, 1, frames, ready, argument});

@@ -53,6 +53,15 @@ void WaitFramesThenUntil(int n, WaitCondition ready, std::uintptr_t argument);
 // holds on return.
 bool WaitUntilWithin(int frames, WaitCondition ready, std::uintptr_t argument);
 
+// WaitFramesThenUntil(n, ready, argument) for n >= 1 that answers the passes
+// it lasted (0 in the main context, where it returns at once). While it
+// sleeps, `ready` may ask PassesWaited: a wait that also ends after a number
+// of passes that can change while it sleeps.
+int WaitCountingPasses(int n, WaitCondition ready, std::uintptr_t argument);
+// In a WaitCondition under test: the passes its wait has counted, this one
+// included. Elsewhere 0.
+int PassesWaited();
+
 // The common conditions: a test without argument (`WaitUntil<IsIdle>()` for
 // `while (!IsIdle()) WaitFrames(1);`), and a flag another task sets or
 // clears (`WaitUntilSet(request.done)` for `while (request.done == 0)

@@ -106,14 +106,26 @@ bool UntimedWindowNeedsTask(std::uintptr_t) {
   return WaitsForKey(g_window.waitMode, g_window.waitFrames) && AnyOptionKey(0);
 }
 
+// Whether a timed window has work on this pass: a text to show, words that
+// changed, or its time (`waited` before this wait, and the passes of this
+// one) up. On every other pass KeepOpen would only count a frame.
+bool TimedWindowNeedsTask(std::uintptr_t waited) {
+  if (!g_window.queue.empty() || !IsTimed() || g_window.result == nullptr) return true;
+  return *reinterpret_cast<const int*>(waited) + PassesWaited() >= g_window.waitFrames;
+}
+
 // One step of waiting to close, by the window's current words: false when the
 // window should close now.
 bool KeepOpen(int& waited) {
   if (IsTimed()) {
     // A caller that keeps no result word does not wait for a timed window.
     if (g_window.result == nullptr) return !g_window.queue.empty();
-    WaitFrames(1);
-    return !g_window.queue.empty() || ++waited < g_window.waitFrames;
+    // A frame at a time, each counted, until a text comes or the time is up;
+    // the task sleeps through the frames that only count.
+    const int passes = WaitCountingPasses(1, TimedWindowNeedsTask, reinterpret_cast<std::uintptr_t>(&waited));
+    if (!g_window.queue.empty()) return true;
+    waited += passes;
+    return waited < g_window.waitFrames;
   }
   WaitFramesThenUntil(1, UntimedWindowNeedsTask, 0);
   if (!g_window.queue.empty()) return true;

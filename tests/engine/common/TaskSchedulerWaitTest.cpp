@@ -157,6 +157,77 @@ TEST_F(TaskSchedulerWaitTest, EachWaitEndsOnThePassItsLoopOfSingleWaitsWould) {
   }
 }
 
+// A counting wait: a frame at a time until the flag is set or the passes
+// reach a limit that another task may change while it sleeps.
+int g_limit = 0;
+struct LimitWriter {
+  int atPass;
+  int limit;
+};
+
+void LimitWriterBody(std::uintptr_t arg) {
+  const auto* w = reinterpret_cast<const LimitWriter*>(arg);
+  while (g_pass < w->atPass) WaitFrames(1);
+  g_limit = w->limit;
+}
+
+bool FlagOrLimit(std::uintptr_t flag) { return *reinterpret_cast<const int*>(flag) != 0 || PassesWaited() >= g_limit; }
+
+void CountingWaiter(std::uintptr_t loops) {
+  int passes = 0;
+  if (loops != 0) {
+    do {
+      WaitFrames(1);
+      ++passes;
+    } while (g_flagBefore == 0 && passes < g_limit);
+  } else {
+    passes = WaitCountingPasses(1, FlagOrLimit, reinterpret_cast<std::uintptr_t>(&g_flagBefore));
+  }
+  Log("waited " + std::to_string(passes) + " seen " + std::to_string(PassesWaited()));
+}
+
+TEST_F(TaskSchedulerWaitTest, CountingWaitAnswersItsPassesAsItsLoopCountsThem) {
+  struct Case {
+    const char* name;
+    int limit;
+    bool writerBefore;  // the limit's writer runs before the waiter in the pass
+    int changeAt;       // the pass the limit changes on (99: never)
+    int newLimit;
+    int flagAt;  // the pass the flag is set on, by a task before the waiter
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"limit reached", 4, true, 99, 0, 99, "waited 4 seen 0@5"},
+      {"limit lowered earlier in the pass", 6, true, 4, 2, 99, "waited 3 seen 0@4"},
+      {"limit lowered later in the pass", 6, false, 4, 2, 99, "waited 4 seen 0@5"},
+      {"limit raised", 2, true, 2, 5, 99, "waited 5 seen 0@6"},
+      {"flag first", 10, true, 99, 0, 3, "waited 2 seen 0@3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> logs[2];
+    for (int loops = 0; loops < 2; ++loops) {
+      KillAllTasks();
+      g_log.clear();
+      g_pass = 0;
+      g_limit = c.limit;
+      g_flagBefore = 0;
+      const LimitWriter limit{c.changeAt, c.newLimit};
+      const Writer flag{&g_flagBefore, c.flagAt};
+      StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&flag));
+      if (c.writerBefore) StartTask(LimitWriterBody, reinterpret_cast<std::uintptr_t>(&limit));
+      StartTask(CountingWaiter, static_cast<std::uintptr_t>(loops));
+      if (!c.writerBefore) StartTask(LimitWriterBody, reinterpret_cast<std::uintptr_t>(&limit));
+      for (int i = 0; i < 10; ++i) Pass();
+      KillAllTasks();
+      logs[loops] = g_log;
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(logs[0], std::vector<std::string>{c.expected});
+  }
+  EXPECT_EQ(PassesWaited(), 0);
+}
+
 // The condition is asked at the waiter's turn, as the waiter.
 int g_slotSeen = -2;
 bool RecordsSlot(std::uintptr_t) {

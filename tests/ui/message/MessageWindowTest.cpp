@@ -94,6 +94,47 @@ TEST_F(MessageWindowTest, EachWaitModeAtEachMessageSpeed) {
   EXPECT_EQ(GetMessageWaitFrames(), 60);
 }
 
+// A timed window counts its frames by its current words, which a caller may
+// change while it waits (words that end the count close it on the next
+// frame); a one-page text shown in it keeps the count.
+TEST_F(MessageWindowTest, TimedWindowCountsByItsCurrentWords) {
+  struct Case {
+    const char* name;
+    int at;        // frames after the first, when the change comes
+    int waitMode;  // the new words (-1: a one-page text shown instead)
+    int waitFrames;
+    int closesAfter;  // frames after the first
+  };
+  const Case cases[] = {
+      {"unchanged", 0, 1, 30, 30},
+      {"shortened below the frames counted", 10, 1, 5, 11},
+      {"shortened", 10, 1, 20, 20},
+      {"lengthened", 10, 1, 50, 50},
+      {"turned into a wait for a key", 10, 2, 0, 11},
+      {"a one-page text shown in it", 10, -1, 0, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Caller caller;
+    Start(caller, "timed", 1, 30, 0, &result_);
+    frames_.Frame();
+    ASSERT_EQ(result_, 1);
+    Caller text;
+    int shown = -1;
+    int f = 0;
+    for (; f < 200 && result_ == 1; ++f) {
+      if (f == c.at && c.at > 0) {
+        if (c.waitMode >= 0) SetMessageWait(c.waitMode, c.waitFrames);
+        else Start(text, "again", 1, 30, 0, &shown);
+      }
+      frames_.Frame();
+    }
+    EXPECT_EQ(f, c.closesAfter);
+    EXPECT_EQ(result_, 0);
+    EXPECT_EQ(IsMessageWindowOpen(), 0);
+  }
+}
+
 TEST_F(MessageWindowTest, WaitModeZeroHoldAndTheSetters) {
   Caller once;
   Start(once, "once", 0, 0, 0, &result_);
