@@ -36,8 +36,6 @@ using TaskSchedulerWaitTest = Fixture;
 int g_flagBefore = 0;
 int g_flagAfter = 0;
 
-bool FlagSet(std::uintptr_t flag) { return *reinterpret_cast<const int*>(flag) != 0; }
-
 struct Writer {
   int* flag;
   int atPass;
@@ -81,24 +79,24 @@ void WaiterBody(std::uintptr_t arg) {
       break;
     case Form::Until:
       if (w->loops)
-        while (!FlagSet(flag)) WaitFrames(1);
+        while (!FlagIsSet<int>(flag)) WaitFrames(1);
       else
-        WaitUntil(FlagSet, flag);
+        WaitUntil(FlagIsSet<int>, flag);
       break;
     case Form::FramesThenUntil:
       if (w->loops) {
         for (int i = 0; i < w->c->n; ++i) WaitFrames(1);
-        while (!FlagSet(flag)) WaitFrames(1);
+        while (!FlagIsSet<int>(flag)) WaitFrames(1);
       } else {
-        WaitFramesThenUntil(w->c->n, FlagSet, flag);
+        WaitFramesThenUntil(w->c->n, FlagIsSet<int>, flag);
       }
       break;
     case Form::UntilWithin:
       if (w->loops) {
-        for (int i = 0; i < w->c->n && !FlagSet(flag); ++i) WaitFrames(1);
-        ready = FlagSet(flag);
+        for (int i = 0; i < w->c->n && !FlagIsSet<int>(flag); ++i) WaitFrames(1);
+        ready = FlagIsSet<int>(flag);
       } else {
-        ready = WaitUntilWithin(w->c->n, FlagSet, flag);
+        ready = WaitUntilWithin(w->c->n, FlagIsSet<int>, flag);
       }
       break;
   }
