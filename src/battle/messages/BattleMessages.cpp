@@ -159,19 +159,23 @@ int BattleMessageEndInput() {
   }
 }
 
-void ShowBattleMessage(std::uintptr_t) {
+// The window shows its text, then stays up until the player ends it or,
+// timed, for the wait and one frame more; its completion takes it down. It
+// only shows and waits, so it is a step task.
+StepWait ShowBattleMessage(std::uintptr_t, int step) {
+  if (step > 0) return StepEnds();
   const int wait = BattleMessageWaitFrames(g_GameHeader.options.battleMessageSpeed);
   SetCursorShape5();
   ShowHudCaptionAt1(g_BattleMessageShow.text.c_str(), wait == WaitForPlayer ? 1 : 0);
-  // Timed: up for the wait and one frame more, unless the player ends it.
-  if (wait == WaitForPlayer) WaitUntil<BattleMessageEndInput>();
-  else WaitUntilWithin(wait + 1, Holds<BattleMessageEndInput>, 0);
+  if (BattleMessageEndInput()) return StepEnds();
+  if (wait == WaitForPlayer) return StepWait{false, 1, 0, Holds<BattleMessageEndInput>, 0};
+  return StepWaitsWithin(wait + 1, Holds<BattleMessageEndInput>, 0);
 }
 
 int StartBattleMessageWindow(const std::string& text) {
   g_BattleMessageShow.text = text;
   g_BattleMessageShow.done = 0;
-  if (StartTask(ShowBattleMessage, 0, ShowBattleMessageEnd, 0)) return 1;
+  if (StartStepTask(ShowBattleMessage, 0, ShowBattleMessageEnd, 0)) return 1;
   g_BattleMessageShow.done = 1;
   return 0;
 }

@@ -54,6 +54,8 @@ struct alignas(64) Task {
   std::uintptr_t argument = 0;
   std::uintptr_t completionArgument = 0;
   TaskBody body = nullptr;
+  TaskStep step = nullptr;  // a step task: no stack, run by the pass
+  int stepsRun = 0;
   TaskCompletion completion = nullptr;
   bool cancelled = false;  // being killed: its next wait unwinds its stack
   bool bodyDone = false;   // the body has returned or unwound
@@ -201,9 +203,51 @@ bool WakesNow(Task* task) {
 
 // The pass goes on at `task`: the first task from there whose wait ends in
 // this pass, passing over the ones still asleep; null when none is left.
+Task* RunStep(Task* task);
+
 Task* NextAwake(Task* task) {
-  while (task != nullptr && !WakesNow(task)) task = task->next;
-  return task;
+  while (task != nullptr) {
+    if (!WakesNow(task)) {
+      task = task->next;
+    } else if (task->step == nullptr) {
+      return task;
+    } else {
+      task = RunStep(task);
+    }
+  }
+  return nullptr;
+}
+
+// Runs the completion of a step task that has ended and takes it off the
+// list; answers the task the pass goes on with.
+Task* EndStepTask(Task* task) {
+  task->bodyDone = true;
+  if (task->completion != nullptr) {
+    try {
+      task->completion(task->completionArgument);
+    } catch (...) {
+    }
+  }
+  Task* before = task->previous;
+  RemoveTask(task);
+  return before != nullptr ? before->next : g_head;
+}
+
+// The pass has woken a step task: its next step runs here, as the task (what
+// it reads of the scheduler is what a task would read), on the stack of
+// whoever runs the pass. Answers the task the pass goes on with: the one
+// after it, including tasks the step has just started.
+Task* RunStep(Task* task) {
+  g_currentTask = task;
+  StepWait wait;
+  try {
+    wait = task->step(task->argument, task->stepsRun++);
+  } catch (...) {
+    wait = StepEnds();
+  }
+  if (wait.ended) return EndStepTask(task);
+  task->sleep = Sleep{0, std::max(wait.atLeast, 1), wait.atMost, wait.until, wait.argument};
+  return task->next;
 }
 
 // The running task yields: save it and resume the next task that wakes in
@@ -277,6 +321,16 @@ void TaskTrampoline() {
 // on its own stack, and comes back here when it has left the list.
 void UnwindTask(Task* victim) {
   Task* killer = g_currentTask;
+  if (victim->step != nullptr) {
+    // No stack to unwind: its completion runs here, as the task.
+    victim->cancelled = true;
+    g_unwinding = true;
+    g_currentTask = victim;
+    EndStepTask(victim);
+    g_currentTask = killer;
+    g_unwinding = false;
+    return;
+  }
   victim->cancelled = true;
   g_unwinding = true;
   g_killer = killer;
@@ -308,6 +362,7 @@ bool EndsWaitForKill(const Task* task) {
 // and returns on the pass it wakes, or at once when it is killed.
 void Suspend(const Sleep& sleep) {
   Task* task = g_currentTask;
+  if (task->step != nullptr) return;  // a step never waits
   if (EndsWaitForKill(task)) return;
   task->sleep = sleep;
   YieldCurrentTask();
@@ -343,7 +398,7 @@ bool PrepareContext(Task* task) {
 void NoCompletion(std::uintptr_t) {}
 
 int StartTask(TaskBody body, std::uintptr_t argument, TaskCompletion completion, std::uintptr_t completionArgument) {
-  if (body == nullptr || !EnsureStacks()) return 0;
+  if (body == nullptr || InStep() || !EnsureStacks()) return 0;
   const int slot = FindFreeTaskSlot();
   if (slot < 0) return 0;
   Task* task = &g_tasks[slot];
@@ -354,6 +409,22 @@ int StartTask(TaskBody body, std::uintptr_t argument, TaskCompletion completion,
   task->completion = completion;
   task->completionArgument = completionArgument;
   if (!PrepareContext(task)) return 0;
+  AppendTask(task);
+  return 1;
+}
+
+int StartStepTask(TaskStep step, std::uintptr_t argument, TaskCompletion completion,
+                  std::uintptr_t completionArgument) {
+  if (step == nullptr || InStep()) return 0;
+  const int slot = FindFreeTaskSlot();
+  if (slot < 0) return 0;
+  Task* task = &g_tasks[slot];
+  *task = Task{};
+  task->slot = slot;
+  task->step = step;
+  task->argument = argument;
+  task->completion = completion;
+  task->completionArgument = completionArgument;
   AppendTask(task);
   return 1;
 }
@@ -443,3 +514,5 @@ int TaskCount() { return g_taskCount; }
 int CurrentTaskSlot() { return g_currentTask != nullptr ? g_currentTask->slot : -1; }
 
 bool InTask() { return g_currentTask != nullptr; }
+
+bool InStep() { return g_currentTask != nullptr && g_currentTask->step != nullptr; }

@@ -30,9 +30,37 @@ inline constexpr int MaxTasks = 64;
 inline constexpr std::size_t TaskStackSize = 256 * 1024;
 
 // Starts a task: appended to the list, first run when the current or next pass
-// reaches it. Returns 1, or 0 when all 64 slots are in use.
+// reaches it. Returns 1, or 0 when all 64 slots are in use or a step task's
+// step is running.
 int StartTask(TaskBody body, std::uintptr_t argument,
               TaskCompletion completion = nullptr, std::uintptr_t completionArgument = 0);
+// A step task has no stack: it is a function the pass calls at the task's
+// turn, first when the pass reaches it as it would reach a task started
+// here, then each time the wait the last call asked for ends. Each call gets
+// its number (0, 1, ...) and answers how the task waits next, or that it has
+// ended; its completion then runs at once. For short tasks that show
+// something, wait and take it down: starting and waking one costs no stack
+// switch. A step runs as the task (CurrentTaskSlot, InTask) on whatever stack
+// runs the pass, so a step and its completion may not wait (a wait returns
+// at once), start tasks (refused) or kill tasks.
+struct StepWait {
+  bool ended = false;
+  int atLeast = 1;  // passes before the task wakes at the earliest (>= 1)
+  int atMost = 0;   // passes after which it wakes in any case (0: no limit)
+  WaitCondition until = nullptr;  // wakes once this holds (none: at atLeast)
+  std::uintptr_t argument = 0;
+};
+using TaskStep = StepWait (*)(std::uintptr_t argument, int step);
+inline StepWait StepEnds() { return StepWait{true}; }
+// The wait of WaitUntilWithin(frames, ready, argument) when ready does not
+// hold yet: at most `frames` passes (frames >= 1).
+inline StepWait StepWaitsWithin(int frames, WaitCondition ready, std::uintptr_t argument) {
+  return StepWait{false, 1, frames, ready, argument};
+}
+// Returns 1, or 0 when all 64 slots are in use or a step is running.
+int StartStepTask(TaskStep step, std::uintptr_t argument, TaskCompletion completion = nullptr,
+                  std::uintptr_t completionArgument = 0);
+
 // Called by a running task: resumes after n further passes. n = 0 returns at once.
 // In a task being killed it does not return but unwinds the body's stack (see
 // KillAllTasks); a body must therefore let every exception it does not know
@@ -113,3 +141,5 @@ int TaskCount();
 // Slot number of the running task, -1 in the main context.
 int CurrentTaskSlot();
 bool InTask();
+// A step task's step or completion is running.
+bool InStep();

@@ -389,4 +389,127 @@ TEST_F(TaskSchedulerWaitTest, WaitsOfAKilledTaskOnTheWayOutReturnAtOnce) {
   EXPECT_EQ(TaskCount(), 0);
 }
 
+// A step task against the stack task it stands for: a show, a wait for the
+// flag within a limit, and the take-down in the completion, between two
+// tickers and the flag's writer.
+struct StepCase {
+  const char* name;
+  int limit;
+  bool before;  // the flag's writer runs before the window in the pass
+  int flagPass;
+  const char* shown;  // the window's slot (the lowest free) and pass
+};
+
+void WindowTask(std::uintptr_t arg) {
+  const auto* c = reinterpret_cast<const StepCase*>(arg);
+  int* flag = c->before ? &g_flagBefore : &g_flagAfter;
+  Log("shown in " + std::to_string(CurrentTaskSlot()));
+  WaitUntilWithin(c->limit, FlagIsSet<int>, reinterpret_cast<std::uintptr_t>(flag));
+}
+
+StepWait WindowStep(std::uintptr_t arg, int step) {
+  const auto* c = reinterpret_cast<const StepCase*>(arg);
+  int* flag = c->before ? &g_flagBefore : &g_flagAfter;
+  if (step > 0) return StepEnds();
+  Log("shown in " + std::to_string(CurrentTaskSlot()));
+  if (*flag != 0) return StepEnds();
+  return StepWaitsWithin(c->limit, FlagIsSet<int>, reinterpret_cast<std::uintptr_t>(flag));
+}
+
+void TakeDown(std::uintptr_t) { Log(std::string("taken down") + (InStep() ? " in step" : "")); }
+
+std::vector<std::string> RunWindow(const StepCase& c, bool step) {
+  KillAllTasks();
+  g_log.clear();
+  g_pass = 0;
+  g_flagBefore = g_flagAfter = 0;
+  const Writer writer{c.before ? &g_flagBefore : &g_flagAfter, c.flagPass};
+  auto tick = [](std::uintptr_t name) {
+    for (;;) {
+      Log(reinterpret_cast<const char*>(name));
+      WaitFrames(1);
+    }
+  };
+  StartTask(tick, reinterpret_cast<std::uintptr_t>("first"));
+  if (c.before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
+  // Started by a task in the middle of a pass, as the message display starts it.
+  struct Opener {
+    const StepCase* c;
+    bool step;
+  } opener{&c, step};
+  StartTask(
+      [](std::uintptr_t arg) {
+        const auto* o = reinterpret_cast<const Opener*>(arg);
+        WaitFrames(1);
+        const auto window = reinterpret_cast<std::uintptr_t>(o->c);
+        if (o->step) StartStepTask(WindowStep, window, TakeDown);
+        else StartTask(WindowTask, window, TakeDown);
+        Log("opened");
+      },
+      reinterpret_cast<std::uintptr_t>(&opener));
+  if (!c.before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
+  StartTask(tick, reinterpret_cast<std::uintptr_t>("last"));
+  for (int i = 0; i < 10; ++i) Pass();
+  KillAllTasks();
+  return g_log;
+}
+
+TEST_F(TaskSchedulerWaitTest, StepTaskKeepsThePlaceAndPassesOfTheTaskItStandsFor) {
+  const StepCase cases[] = {
+      {"limit runs out", 3, true, 99, "shown in 4@2"},
+      {"flag earlier in the pass", 6, true, 4, "shown in 4@2"},
+      {"flag later in the pass", 6, false, 4, "shown in 4@2"},
+      {"flag already set (its writer has ended)", 6, true, 1, "shown in 1@2"},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> task = RunWindow(c, false);
+    const std::vector<std::string> step = RunWindow(c, true);
+    EXPECT_EQ(step, [&] {
+      std::vector<std::string> expected = task;
+      for (std::string& line : expected)
+        if (line.rfind("taken down", 0) == 0) line.insert(10, " in step");
+      return expected;
+    }());
+    EXPECT_NE(std::find(task.begin(), task.end(), c.shown), task.end());
+  }
+}
+
+int g_started = -1;
+StepWait StartsAndWaits(std::uintptr_t, int step) {
+  if (step == 0) {
+    g_started = StartTask(Idle, 0);
+    WaitFrames(5);  // returns at once
+    Log("step ran");
+    return StepWait{false, 1000};
+  }
+  return StepEnds();
+}
+
+TEST_F(TaskSchedulerWaitTest, StepTaskCannotStartOrWaitAndEndsOnAKill) {
+  ASSERT_TRUE(StartStepTask(StartsAndWaits, 0, TakeDown));
+  Pass();
+  EXPECT_EQ(g_started, 0);
+  EXPECT_EQ(g_log, std::vector<std::string>{"step ran@1"});
+  EXPECT_EQ(TaskCount(), 1);
+  EXPECT_FALSE(InTask());
+  // Killed while it sleeps, from the main context and from a task.
+  KillAllTasks();
+  EXPECT_EQ(g_log.back(), "taken down in step@1");
+  EXPECT_EQ(TaskCount(), 0);
+  EXPECT_FALSE(InTask());
+  g_log.clear();
+  StartStepTask(StartsAndWaits, 0, TakeDown);
+  StartTask(KillOthers, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("killer"));
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"step ran@2", "taken down in step@4", "done:killer@4"}));
+  EXPECT_EQ(TaskCount(), 0);
+  // Killed before its first step: the step never runs, the completion does.
+  g_log.clear();
+  StartStepTask(StartsAndWaits, 0, TakeDown);
+  KillAllTasks();
+  EXPECT_EQ(g_log, std::vector<std::string>{"taken down in step@4"});
+  EXPECT_FALSE(InStep());
+}
+
 }  // namespace
