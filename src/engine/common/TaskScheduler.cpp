@@ -397,17 +397,27 @@ bool PrepareContext(Task* task) {
 
 void NoCompletion(std::uintptr_t) {}
 
-int StartTask(TaskBody body, std::uintptr_t argument, TaskCompletion completion, std::uintptr_t completionArgument) {
-  if (body == nullptr || InStep() || !EnsureStacks()) return 0;
+namespace {
+// The record of the lowest free slot, made afresh for a task; null when all
+// slots are in use.
+Task* FreshTask(std::uintptr_t argument, TaskCompletion completion, std::uintptr_t completionArgument) {
   const int slot = FindFreeTaskSlot();
-  if (slot < 0) return 0;
+  if (slot < 0) return nullptr;
   Task* task = &g_tasks[slot];
   *task = Task{};
   task->slot = slot;
-  task->body = body;
   task->argument = argument;
   task->completion = completion;
   task->completionArgument = completionArgument;
+  return task;
+}
+}  // namespace
+
+int StartTask(TaskBody body, std::uintptr_t argument, TaskCompletion completion, std::uintptr_t completionArgument) {
+  if (body == nullptr || InStep() || !EnsureStacks()) return 0;
+  Task* task = FreshTask(argument, completion, completionArgument);
+  if (task == nullptr) return 0;
+  task->body = body;
   if (!PrepareContext(task)) return 0;
   AppendTask(task);
   return 1;
@@ -416,15 +426,9 @@ int StartTask(TaskBody body, std::uintptr_t argument, TaskCompletion completion,
 int StartStepTask(TaskStep step, std::uintptr_t argument, TaskCompletion completion,
                   std::uintptr_t completionArgument) {
   if (step == nullptr || InStep()) return 0;
-  const int slot = FindFreeTaskSlot();
-  if (slot < 0) return 0;
-  Task* task = &g_tasks[slot];
-  *task = Task{};
-  task->slot = slot;
+  Task* task = FreshTask(argument, completion, completionArgument);
+  if (task == nullptr) return 0;
   task->step = step;
-  task->argument = argument;
-  task->completion = completion;
-  task->completionArgument = completionArgument;
   AppendTask(task);
   return 1;
 }

@@ -103,16 +103,15 @@ void WaiterBody(std::uintptr_t arg) {
   Log(ready ? "ready" : "timed out");
 }
 
-// Runs the case with the waiter between two tickers and one writer, and
-// gives the log of the passes.
-std::vector<std::string> RunCase(const WaitCase& c, bool loops) {
+// Runs `middle` between two tickers, with the writer of the flag before or
+// after it, for the passes; gives the log of the passes.
+std::vector<std::string> RunBetweenTickers(TaskBody middle, std::uintptr_t argument, bool before, int flagPass,
+                                           int passes) {
   KillAllTasks();
   g_log.clear();
   g_pass = 0;
   g_flagBefore = g_flagAfter = 0;
-  int* flag = c.before ? &g_flagBefore : &g_flagAfter;
-  const Writer writer{flag, c.flagPass};
-  const Waiter waiter{&c, loops, flag};
+  const Writer writer{before ? &g_flagBefore : &g_flagAfter, flagPass};
   auto tick = [](std::uintptr_t name) {
     for (;;) {
       Log(reinterpret_cast<const char*>(name));
@@ -120,13 +119,19 @@ std::vector<std::string> RunCase(const WaitCase& c, bool loops) {
     }
   };
   StartTask(tick, reinterpret_cast<std::uintptr_t>("first"));
-  if (c.before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
-  StartTask(WaiterBody, reinterpret_cast<std::uintptr_t>(&waiter));
-  if (!c.before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
+  if (before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
+  StartTask(middle, argument);
+  if (!before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
   StartTask(tick, reinterpret_cast<std::uintptr_t>("last"));
-  for (int i = 0; i < 12; ++i) Pass();
+  for (int i = 0; i < passes; ++i) Pass();
   KillAllTasks();
   return g_log;
+}
+
+// Runs the case with the waiter between two tickers and one writer.
+std::vector<std::string> RunCase(const WaitCase& c, bool loops) {
+  const Waiter waiter{&c, loops, c.before ? &g_flagBefore : &g_flagAfter};
+  return RunBetweenTickers(WaiterBody, reinterpret_cast<std::uintptr_t>(&waiter), c.before, c.flagPass, 12);
 }
 
 TEST_F(TaskSchedulerWaitTest, EachWaitEndsOnThePassItsLoopOfSingleWaitsWould) {
@@ -419,39 +424,20 @@ StepWait WindowStep(std::uintptr_t arg, int step) {
 void TakeDown(std::uintptr_t) { Log(std::string("taken down") + (InStep() ? " in step" : "")); }
 
 std::vector<std::string> RunWindow(const StepCase& c, bool step) {
-  KillAllTasks();
-  g_log.clear();
-  g_pass = 0;
-  g_flagBefore = g_flagAfter = 0;
-  const Writer writer{c.before ? &g_flagBefore : &g_flagAfter, c.flagPass};
-  auto tick = [](std::uintptr_t name) {
-    for (;;) {
-      Log(reinterpret_cast<const char*>(name));
-      WaitFrames(1);
-    }
-  };
-  StartTask(tick, reinterpret_cast<std::uintptr_t>("first"));
-  if (c.before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
   // Started by a task in the middle of a pass, as the message display starts it.
   struct Opener {
     const StepCase* c;
     bool step;
   } opener{&c, step};
-  StartTask(
-      [](std::uintptr_t arg) {
-        const auto* o = reinterpret_cast<const Opener*>(arg);
-        WaitFrames(1);
-        const auto window = reinterpret_cast<std::uintptr_t>(o->c);
-        if (o->step) StartStepTask(WindowStep, window, TakeDown);
-        else StartTask(WindowTask, window, TakeDown);
-        Log("opened");
-      },
-      reinterpret_cast<std::uintptr_t>(&opener));
-  if (!c.before) StartTask(WriterBody, reinterpret_cast<std::uintptr_t>(&writer));
-  StartTask(tick, reinterpret_cast<std::uintptr_t>("last"));
-  for (int i = 0; i < 10; ++i) Pass();
-  KillAllTasks();
-  return g_log;
+  auto open = [](std::uintptr_t arg) {
+    const auto* o = reinterpret_cast<const Opener*>(arg);
+    WaitFrames(1);
+    const auto window = reinterpret_cast<std::uintptr_t>(o->c);
+    if (o->step) StartStepTask(WindowStep, window, TakeDown);
+    else StartTask(WindowTask, window, TakeDown);
+    Log("opened");
+  };
+  return RunBetweenTickers(open, reinterpret_cast<std::uintptr_t>(&opener), c.before, c.flagPass, 10);
 }
 
 TEST_F(TaskSchedulerWaitTest, StepTaskKeepsThePlaceAndPassesOfTheTaskItStandsFor) {
