@@ -201,10 +201,11 @@ bool WakesNow(Task* task) {
   return ready;
 }
 
-// The pass goes on at `task`: the first task from there whose wait ends in
-// this pass, passing over the ones still asleep; null when none is left.
 Task* RunStep(Task* task);
 
+// The pass goes on at `task`: the first task from there whose wait ends in
+// this pass, passing over the ones still asleep and running the steps of the
+// step tasks that wake; null when none is left.
 Task* NextAwake(Task* task) {
   while (task != nullptr) {
     if (!WakesNow(task)) {
