@@ -159,6 +159,7 @@ int BattleMessageEndInput() {
   }
 }
 
+namespace {
 // The window shows its text, then stays up until the player ends it or,
 // timed, for the wait and one frame more; its completion takes it down. It
 // only shows and waits, so it is a step task.
@@ -171,6 +172,7 @@ StepWait ShowBattleMessage(std::uintptr_t, int step) {
   if (wait == WaitForPlayer) return StepWait{false, 1, 0, Holds<BattleMessageEndInput>, 0};
   return StepWaitsWithin(wait + 1, Holds<BattleMessageEndInput>, 0);
 }
+}  // namespace
 
 int StartBattleMessageWindow(const std::string& text) {
   g_BattleMessageShow.text = text;

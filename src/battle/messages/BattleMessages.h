@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/common/TaskScheduler.h"
-
 struct BattleMessage {
   std::uint8_t kind = 0;
   std::int32_t unit = -1;                 // the unit slot the message is about
@@ -52,9 +50,6 @@ struct BattleMessageShow {
   std::int32_t done = 1;
 };
 extern BattleMessageShow g_BattleMessageShow;
-// The window's step task (argument unused): shows g_BattleMessageShow's text
-// until its wait or the player ends it; its completion clears the bar and
-// sets done.
-StepWait ShowBattleMessage(std::uintptr_t, int step);
-// Starts the window task for the text; 0 when no task is free.
+// Starts the window for the text: a task that shows it until its wait or the
+// player ends it, then clears the bar and sets done; 0 when no task is free.
 int StartBattleMessageWindow(const std::string& text);

@@ -360,14 +360,15 @@ bool EndsWaitForKill(const Task* task) {
 }
 
 // The running task sleeps as `sleep` says (its passes counted from this one)
-// and returns on the pass it wakes, or at once when it is killed.
-void Suspend(const Sleep& sleep) {
+// and returns on the pass it wakes, answering the passes it slept; or at once
+// (answering 0) when it is killed or is a step.
+int Suspend(const Sleep& sleep) {
   Task* task = g_currentTask;
-  if (task->step != nullptr) return;  // a step never waits
-  if (EndsWaitForKill(task)) return;
+  if (task->step != nullptr) return 0;  // a step never waits
+  if (EndsWaitForKill(task)) return 0;
   task->sleep = sleep;
   YieldCurrentTask();
-  EndsWaitForKill(g_currentTask);
+  return EndsWaitForKill(g_currentTask) ? 0 : g_currentTask->sleep.passes;
 }
 
 #if ORV_FAST_STACK_SWITCH
@@ -444,21 +445,14 @@ void WaitUntil(WaitCondition ready, std::uintptr_t argument) {
   Suspend(Sleep{0, 1, 0, ready, argument});
 }
 
-void WaitFramesThenUntil(int n, WaitCondition ready, std::uintptr_t argument) {
-  if (n <= 0) {
-    WaitUntil(ready, argument);
-    return;
-  }
-  if (g_currentTask == nullptr) return;
-  Suspend(Sleep{0, n, 0, ready, argument});
-}
-
-int WaitCountingPasses(int n, WaitCondition ready, std::uintptr_t argument) {
+int WaitFramesThenUntil(int n, WaitCondition ready, std::uintptr_t argument) {
   if (g_currentTask == nullptr) return 0;
-  Suspend(Sleep{0, std::max(n, 1), 0, ready, argument});
-  // A killed task's wait returns at once: its sleep is whatever it was.
-  Task* task = g_currentTask;
-  return task->cancelled ? 0 : task->sleep.passes;
+  if (n <= 0) {
+    // As WaitUntil: no wait when the condition holds now.
+    if (ready(argument)) return 0;
+    n = 1;
+  }
+  return Suspend(Sleep{0, n, 0, ready, argument});
 }
 
 int PassesWaited() { return g_testingCondition ? g_currentTask->sleep.passes : 0; }

@@ -75,17 +75,15 @@ void WaitFrames(int n);
 void WaitUntil(WaitCondition ready, std::uintptr_t argument);
 // WaitFrames(n), then WaitUntil, as one wait: `WaitFrames(n); while
 // (!ready(argument)) WaitFrames(1);`.
-void WaitFramesThenUntil(int n, WaitCondition ready, std::uintptr_t argument);
+// Answers the passes it lasted (0 when it returned at once). While it sleeps,
+// `ready` may ask PassesWaited: a wait that also ends after a number of
+// passes that can change while it sleeps.
+int WaitFramesThenUntil(int n, WaitCondition ready, std::uintptr_t argument);
 // WaitUntil for at most `frames` passes: `for (int i = 0; i < frames &&
 // !ready(argument); ++i) WaitFrames(1);`. Returns whether ready(argument)
 // holds on return.
 bool WaitUntilWithin(int frames, WaitCondition ready, std::uintptr_t argument);
 
-// WaitFramesThenUntil(n, ready, argument) for n >= 1 that answers the passes
-// it lasted (0 in the main context, where it returns at once). While it
-// sleeps, `ready` may ask PassesWaited: a wait that also ends after a number
-// of passes that can change while it sleeps.
-int WaitCountingPasses(int n, WaitCondition ready, std::uintptr_t argument);
 // In a WaitCondition under test: the passes its wait has counted, this one
 // included. Elsewhere 0.
 int PassesWaited();

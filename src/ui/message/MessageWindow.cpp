@@ -97,13 +97,18 @@ void ShowRequestPages(const WindowText& m) {
 
 bool IsTimed() { return g_window.waitMode == 1 && g_window.waitFrames >= 1; }
 
+// Whether a window that waits for its key or its hold closes on this pass:
+// mode 0 without a hold, or its key has come.
+bool UntimedWindowCloses() {
+  if (g_window.waitMode == 0 && g_window.hold == 0) return true;
+  return WaitsForKey(g_window.waitMode, g_window.waitFrames) && AnyOptionKey(0);
+}
+
 // Whether a window that waits for its key or its hold has work on this pass:
 // a text to show, a reason to close, or timed words to count by. On every
 // other pass KeepOpen would only wait another frame, so the task sleeps.
 bool UntimedWindowNeedsTask(std::uintptr_t) {
-  if (!g_window.queue.empty() || IsTimed()) return true;
-  if (g_window.waitMode == 0 && g_window.hold == 0) return true;
-  return WaitsForKey(g_window.waitMode, g_window.waitFrames) && AnyOptionKey(0);
+  return !g_window.queue.empty() || IsTimed() || UntimedWindowCloses();
 }
 
 // Whether a timed window has work on this pass: a text to show, words that
@@ -122,16 +127,14 @@ bool KeepOpen(int& waited) {
     if (g_window.result == nullptr) return !g_window.queue.empty();
     // A frame at a time, each counted, until a text comes or the time is up;
     // the task sleeps through the frames that only count.
-    const int passes = WaitCountingPasses(1, TimedWindowNeedsTask, reinterpret_cast<std::uintptr_t>(&waited));
+    const int passes = WaitFramesThenUntil(1, TimedWindowNeedsTask, reinterpret_cast<std::uintptr_t>(&waited));
     if (!g_window.queue.empty()) return true;
     waited += passes;
     return waited < g_window.waitFrames;
   }
   WaitFramesThenUntil(1, UntimedWindowNeedsTask, 0);
   if (!g_window.queue.empty()) return true;
-  if (g_window.waitMode == 0 && g_window.hold == 0) return false;
-  if (WaitsForKey(g_window.waitMode, g_window.waitFrames) && AnyOptionKey(0)) return false;
-  return true;
+  return !UntimedWindowCloses();
 }
 
 void MessageTask(std::uintptr_t) {

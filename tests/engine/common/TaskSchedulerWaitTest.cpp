@@ -184,7 +184,7 @@ void CountingWaiter(std::uintptr_t loops) {
       ++passes;
     } while (g_flagBefore == 0 && passes < g_limit);
   } else {
-    passes = WaitCountingPasses(1, FlagOrLimit, reinterpret_cast<std::uintptr_t>(&g_flagBefore));
+    passes = WaitFramesThenUntil(1, FlagOrLimit, reinterpret_cast<std::uintptr_t>(&g_flagBefore));
   }
   Log("waited " + std::to_string(passes) + " seen " + std::to_string(PassesWaited()));
 }
