@@ -169,7 +169,7 @@ StepWait ShowBattleMessage(std::uintptr_t, int step) {
   SetCursorShape5();
   ShowHudCaptionAt1(g_BattleMessageShow.text.c_str(), wait == WaitForPlayer ? 1 : 0);
   if (BattleMessageEndInput()) return StepEnds();
-  if (wait == WaitForPlayer) return StepWait{false, 1, 0, Holds<BattleMessageEndInput>, 0};
+  if (wait == WaitForPlayer) return StepWaitsUntil(Holds<BattleMessageEndInput>, 0);
   return StepWaitsWithin(wait + 1, Holds<BattleMessageEndInput>, 0);
 }
 }  // namespace

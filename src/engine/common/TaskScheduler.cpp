@@ -203,6 +203,16 @@ bool WakesNow(Task* task) {
 
 Task* RunStep(Task* task);
 
+// Runs a task's completion, if it has one. No exception may cross a task
+// switch: one thrown by the completion is dropped.
+void RunCompletion(Task* task) {
+  if (task->completion == nullptr) return;
+  try {
+    task->completion(task->completionArgument);
+  } catch (...) {
+  }
+}
+
 // The pass goes on at `task`: the first task from there whose wait ends in
 // this pass, passing over the ones still asleep and running the steps of the
 // step tasks that wake; null when none is left.
@@ -223,12 +233,7 @@ Task* NextAwake(Task* task) {
 // list; answers the task the pass goes on with.
 Task* EndStepTask(Task* task) {
   task->bodyDone = true;
-  if (task->completion != nullptr) {
-    try {
-      task->completion(task->completionArgument);
-    } catch (...) {
-    }
-  }
+  RunCompletion(task);
   Task* before = task->previous;
   RemoveTask(task);
   return before != nullptr ? before->next : g_head;
@@ -301,12 +306,7 @@ void TaskTrampoline() {
     }
   }
   task->bodyDone = true;
-  if (task->completion != nullptr) {
-    try {
-      task->completion(task->completionArgument);
-    } catch (...) {
-    }
-  }
+  RunCompletion(task);
   const bool killed = task->cancelled;
   // The record stays as it is until its slot is taken again, which cannot
   // happen before this stack is left: the conditions tested on the way may
@@ -322,18 +322,16 @@ void TaskTrampoline() {
 // on its own stack, and comes back here when it has left the list.
 void UnwindTask(Task* victim) {
   Task* killer = g_currentTask;
+  victim->cancelled = true;
+  g_unwinding = true;
   if (victim->step != nullptr) {
     // No stack to unwind: its completion runs here, as the task.
-    victim->cancelled = true;
-    g_unwinding = true;
     g_currentTask = victim;
     EndStepTask(victim);
     g_currentTask = killer;
     g_unwinding = false;
     return;
   }
-  victim->cancelled = true;
-  g_unwinding = true;
   g_killer = killer;
   g_currentTask = victim;
 #if ORV_FIBER_ANNOTATIONS

@@ -52,6 +52,10 @@ struct StepWait {
 };
 using TaskStep = StepWait (*)(std::uintptr_t argument, int step);
 inline StepWait StepEnds() { return StepWait{true}; }
+// The wait of WaitUntil(ready, argument) when ready does not hold yet.
+inline StepWait StepWaitsUntil(WaitCondition ready, std::uintptr_t argument) {
+  return StepWait{false, 1, 0, ready, argument};
+}
 // The wait of WaitUntilWithin(frames, ready, argument) when ready does not
 // hold yet: at most `frames` passes (frames >= 1).
 inline StepWait StepWaitsWithin(int frames, WaitCondition ready, std::uintptr_t argument) {
