@@ -199,16 +199,18 @@ TEST_F(CampGolden, MouseModeCampMenuStatusEquipmentAndBelongings) {
   d.Pick(1, 450, 122);
   Shot(d, "mouse-status");
   d.Pick(9, 504, 520);
-  d.Pick(2, 450, 154);
-  d.Pick(1, 450, 122);
+  d.Pick(2, 450, 154);   // 装備
+  d.Frames(30);          // two clicks on one place in quick succession would be a double click
+  d.Pick(2, 450, 154);   // the companion
+  d.Pick(1, 450, 122);   // 武装
   Shot(d, "mouse-equip-slots");
   for (int i = 0; i < 3; ++i) {  // the group, the members, the equipment screen
     d.Pick(9, 450, 410);
-    d.Frames(30);  // two clicks on one place in quick succession would be a double click
+    d.Frames(30);
   }
-  d.Pick(3, 450, 186);
+  d.Pick(3, 450, 186);  // 所持品
   d.Frames(30);
-  d.Pick(3, 450, 186);
+  d.Pick(3, 450, 186);  // 道具
   Shot(d, "mouse-belongings-items");
 }
 
