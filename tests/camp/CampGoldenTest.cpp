@@ -103,6 +103,15 @@ TEST_F(CampGolden, BelongingsListsAndActions) {
   Shot(d, "belongings-actions");
   d.Pick(3, 210, 378);
   Shot(d, "belongings-discard");
+  d.Pick(9, 538, 463);  // 取消
+  d.Pick(9, 450, 410);  // the selection
+  d.Pick(9, 450, 410);  // the list
+  d.Pick(1, 450, 122);  // 武装
+  d.Pick(1, 402, 122);  // the weapon
+  d.Pick(0, 210, 378);  // 決定
+  d.Pick(1, 210, 346);  // 装備する
+  d.Pick(1, 450, 122);  // the hero: beside 武器１ and 武器２ what the hero holds there
+  Shot(d, "belongings-where");
 }
 
 TEST_F(CampGolden, UseScreenLists) {

@@ -57,6 +57,8 @@ constexpr int MessageKindNarration = 4;
 constexpr int PlaceFieldOutdoors = 3;
 constexpr int PlaceFieldDungeon = 5;
 constexpr int SecondWorld = 1;
+constexpr int CurrentSlotsX = 448;
+constexpr int CurrentSlotsY = 120;
 
 const RowPos kMenuRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
                                          {450, 250}, {-1, -1},  {-1, -1},   {-1, -1},   {450, 410}};
@@ -201,8 +203,12 @@ int WhereToEquip(int kind) {
   const int m = EquipMember;
   CaptionWindow(caption, 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
-  const std::vector<ListEntry> current = SlotContents(group, m - 1);
-  DrawSlotList(current.data(), static_cast<int>(current.size()));
+  // What the member holds in those slots stands beside them: for a weapon
+  // the two weapon slots (id-list kind 0), else the scroll or item group.
+  int ids[GroupSlots + 1];
+  const int idKind = group == GroupArmament ? 0 : group;
+  ids[GetPartySlotGroup2(m - 1, idKind, ids)] = -1;
+  DrawIdColumn(ids, idKind, CurrentSlotsX, CurrentSlotsY);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);
@@ -216,7 +222,7 @@ int WhereToEquip(int kind) {
     }
     WaitFrames(1);
   }
-  ClearListColumns();
+  ClearSideColumn();
   ClearOptionRows();
   CloseMenuWindow();
   CloseCaptionWindow();
