@@ -109,6 +109,60 @@ TEST_F(BelongingsScreenTest, ItemsWithTheListFlagSetCannotBeThrownAway) {
   Leave(d);
 }
 
+// "装備する" of the action menu is offered for a row that may be put on: not
+// for an item that cannot be equipped (restriction 2) nor a sealed scroll.
+TEST_F(BelongingsScreenTest, OnlyRowsThatMayBeEquippedOfferEquip) {
+  const struct {
+    int menu;  // 巻物 2, 道具 3
+    int state, restriction;
+    bool offered;
+  } cases[] = {
+      {3, ItemStateItem, 0, true},
+      {3, ItemStateItem, 2, false},
+      {2, ItemStateReady, 0, true},
+      {2, ItemStateSealed, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "menu " << c.menu << ", state " << c.state << ", restriction " << c.restriction);
+    Items.Rows[40].UseRestriction = static_cast<std::uint8_t>(c.restriction);
+    const int kind = c.menu == 2 ? ItemKindScroll : ItemKindItem;
+    const std::int32_t serial = CreateItemInstance(kind, 40, c.state, 1);
+    AddPartyItem(serial);
+    ScreenDriver d(1);
+    Open(d);
+    d.Pick(c.menu, 450, 122 + 32 * (c.menu - 1));
+    d.Pick(1, 402, 122);  // the row
+    d.Pick(0, 210, 378);  // 決定
+    ASSERT_EQ(SubScreenInnerState, 1);
+    d.Pick(1, 210, 314);  // 装備する
+    EXPECT_EQ(SubScreenInnerState, c.offered ? 2 : 1);
+    KillAllTasks();
+    RemovePartyItem(serial);
+    DestroySprite(&CampTitleSprite);
+  }
+}
+
+// A weapon whose list flag is set stays, as an item does.
+TEST_F(BelongingsScreenTest, AWeaponWithTheListFlagSetIsKept) {
+  const std::int32_t kept = HoldWeapon(9, 3, 1);
+  ScreenDriver d(1);
+  Open(d);
+  d.Pick(1, 450, 122);  // 武装
+  d.Pick(1, 402, 122);
+  d.Pick(0, 210, 378);
+  d.Pick(3, 210, 378);  // 捨てる
+  d.Pick(1, 378, 463);  // 捨てる
+  d.Frames(80);
+  EXPECT_TRUE(Held(kept));
+  Weapons.Rows[9].ListFlag = 0;
+  d.Pick(1, 402, 122);
+  d.Pick(0, 210, 378);
+  d.Pick(3, 210, 378);
+  d.Pick(1, 378, 463);
+  d.Frames(5);
+  EXPECT_FALSE(Held(kept));
+}
+
 TEST_F(BelongingsScreenTest, LettersAreMarkedReadAndThrowingTheLastPagesOnlyLetterDropsAPage) {
   ResetLetters();
   std::int32_t serials[9];
