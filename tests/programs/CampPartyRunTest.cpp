@@ -108,8 +108,14 @@ TEST_P(CampPartyRun, EveryRowOpensOnItsFirstMenuAndGoesBack) {
   s.Tap(Pad(9), 40);  // the camp
   for (const int row : {1, 2, 3, 4, 6, 7, 8}) {
     s.Tap(Pad(row), 40);
-    if (row == 2) s.Shot("equipment");
-    if (row == 3) s.Shot("belongings");
+    if (row == 2 || row == 3) {
+      s.Shot(row == 2 ? "equipment" : "belongings");
+      s.Wait(10);
+    }
+    if (row == 3) {
+      s.Tap(Pad(5), 40);  // 鍵: the keys held (none)
+      s.Tap(Pad(9), 40);  // back to the belongings' menu
+    }
     s.Tap(Pad(9), 40);  // back to the camp's menu
   }
   s.Tap(Pad(9), 60);  // キャンプ終了

@@ -128,7 +128,10 @@ TEST_P(FacilityRun, ARestAtTheInnThenItsCounters) {
   s.ShotAt(990, "inn-letters");
   s.TapAt(1000, '1');  // receive: nothing waits
   s.TapAt(1100, kKeyEnter);
-  s.TapAt(1200, '9');
+  s.TapAt(1150, '2');  // send: nobody a letter could reach yet
+  s.ShotAt(1190, "inn-send");
+  s.TapAt(1200, '9');  // 取消
+  s.TapAt(1250, '9');
   s.TapAt(1300, '9');  // leave
   s.At(1400, game.DumpLine("after-inn.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1420));
