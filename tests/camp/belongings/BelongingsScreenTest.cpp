@@ -86,27 +86,35 @@ TEST_F(BelongingsScreenTest, AWeaponAsksWhichHandAndAnItemWhichSlot) {
   Leave(d);
 }
 
-TEST_F(BelongingsScreenTest, ItemsWithTheListFlagSetCannotBeThrownAway) {
-  const std::int32_t kept = HoldItem(181, 1);
-  ScreenDriver d(1);
-  Open(d);
-  d.Pick(3, 450, 186);  // 道具
-  d.Pick(1, 402, 122);
-  d.Pick(0, 210, 378);
-  d.Pick(3, 210, 378);  // 捨てる
-  d.Pick(1, 378, 463);  // 捨てる
-  d.Frames(80);
-  EXPECT_TRUE(Held(kept));
-  Items.Rows[181].ListFlag = 0;
-  d.Pick(1, 402, 122);
-  d.Pick(0, 210, 378);
-  d.Pick(3, 210, 378);
-  d.Pick(1, 378, 463);
-  d.Frames(5);
-  EXPECT_FALSE(Held(kept));
-  d.Frames(80);  // the empty list
-  d.Pick(9, 450, 410);
-  Leave(d);
+// A row whose list flag is set stays when thrown away (the refusal is
+// shown); once the flag is clear it goes. Items and armament alike.
+TEST_F(BelongingsScreenTest, RowsWithTheListFlagSetCannotBeThrownAway) {
+  const struct {
+    const char* what;
+    int menu;  // 武装 1, 道具 3
+    int row;
+  } cases[] = {{"item", 3, 181}, {"weapon", 1, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool weapon = c.menu == 1;
+    const std::int32_t kept = weapon ? HoldWeapon(c.row, 3, 1) : HoldItem(c.row, 1);
+    ScreenDriver d(1);
+    Open(d);
+    d.Pick(c.menu, 450, 122 + 32 * (c.menu - 1));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      d.Pick(1, 402, 122);
+      d.Pick(0, 210, 378);
+      d.Pick(3, 210, 378);  // 捨てる
+      d.Pick(1, 378, 463);  // 捨てる
+      d.Frames(80);
+      EXPECT_EQ(Held(kept), attempt == 0);
+      if (weapon) Weapons.Rows[c.row].ListFlag = 0;
+      else Items.Rows[c.row].ListFlag = 0;
+    }
+    d.Pick(9, 450, 410);  // the empty list
+    Leave(d);
+    DestroySprite(&CampTitleSprite);
+  }
 }
 
 // "装備する" of the action menu is offered for a row that may be put on: not
@@ -140,27 +148,6 @@ TEST_F(BelongingsScreenTest, OnlyRowsThatMayBeEquippedOfferEquip) {
     RemovePartyItem(serial);
     DestroySprite(&CampTitleSprite);
   }
-}
-
-// A weapon whose list flag is set stays, as an item does.
-TEST_F(BelongingsScreenTest, AWeaponWithTheListFlagSetIsKept) {
-  const std::int32_t kept = HoldWeapon(9, 3, 1);
-  ScreenDriver d(1);
-  Open(d);
-  d.Pick(1, 450, 122);  // 武装
-  d.Pick(1, 402, 122);
-  d.Pick(0, 210, 378);
-  d.Pick(3, 210, 378);  // 捨てる
-  d.Pick(1, 378, 463);  // 捨てる
-  d.Frames(80);
-  EXPECT_TRUE(Held(kept));
-  Weapons.Rows[9].ListFlag = 0;
-  d.Pick(1, 402, 122);
-  d.Pick(0, 210, 378);
-  d.Pick(3, 210, 378);
-  d.Pick(1, 378, 463);
-  d.Frames(5);
-  EXPECT_FALSE(Held(kept));
 }
 
 TEST_F(BelongingsScreenTest, LettersAreMarkedReadAndThrowingTheLastPagesOnlyLetterDropsAPage) {

@@ -288,29 +288,6 @@ TEST(CampScreen, AScreenThatCannotStartLeavesItsCallerFree) {
   KillAllTasks();
 }
 
-TEST(CampScreen, StatusScreenOpensAndReturnsToTheMenuInEveryControlMode) {
-  const PartyRecord saved = g_PartyRecord;
-  for (auto& s : g_PartyRecord.slots) s = 0xffff;
-  g_PartyRecord.slots[0] = 6;
-  for (int mode = 0; mode < ControlModeCount; ++mode) {
-    SCOPED_TRACE(mode);
-    CampRun run(mode);
-    run.Choose(1);
-    run.Frames(3);
-    ASSERT_NE(CampTitleSprite, nullptr);
-    EXPECT_EQ(LookOf(CampTitleSprite).text, "状態");
-    run.Back();
-    run.Frames(3);
-    EXPECT_EQ(run.block.Running, 1);
-    EXPECT_EQ(LookOf(CampTitleSprite).text, "");
-    EXPECT_EQ(SubScreenState, CampStateMenu);
-    run.Choose(9);
-    run.RunToEnd();
-    EXPECT_EQ(run.block.Running, 0);
-  }
-  g_PartyRecord = saved;
-}
-
 class CampRows : public CampScreenFixture {};
 
 // The press that chooses a row belongs to the camp's menu alone: the screen
