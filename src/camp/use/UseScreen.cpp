@@ -59,7 +59,6 @@ int g_chosenRow = -1;
 int ListType(int kind) { return kind == UseStateMagic ? 2 : 3; }
 const char* Verb(int kind) { return kind == UseStateMagic ? "唱える" : "使う"; }
 
-
 void ShowCaptionTimed(const char* text) {
   CaptionWindow(text, 0, 0);
   WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());

@@ -3,7 +3,6 @@
 #include "town/inn/InnTask.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 

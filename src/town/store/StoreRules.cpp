@@ -10,7 +10,6 @@
 #include "ui/lists/ListRows.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
-#include "world/lists/ItemLists.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
 

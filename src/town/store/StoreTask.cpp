@@ -2,8 +2,6 @@
 
 #include "town/store/StoreTask.h"
 
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "camp/belongings/HoldingCounts.h"
