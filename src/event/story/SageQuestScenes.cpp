@@ -70,9 +70,9 @@ void SayAll(StoryStage& stage, StoryLines lines, int questSlot, const char* squa
   for (std::size_t i = 0; i < lines.count; ++i) Say(stage, lines.lines[i], questSlot, square, circle);
 }
 
-const char* CharaName(int id) {
+std::string CharaName(int id) {
   const UnitRecord* u = GetCharaUnit(id);
-  return u != nullptr ? u->name : "";
+  return u != nullptr ? std::string(u->name, strnlen(u->name, sizeof u->name)) : std::string();
 }
 
 // The smoke over the bearer's panel: its four pictures twice quickly, then
@@ -168,11 +168,11 @@ void RunSpiritScene() {
 
 void RunReaperScene(int partySlot) {
   const StoryLines lines = ReaperLines();
-  const char* name = CharaName(Q().scytheBearer);
+  const std::string name = CharaName(Q().scytheBearer);  // before the transformation renames him
   SayStory(StoryNarration, 0, FillStoryMarkers(lines.lines[0].text));
   ReaperSmoke(partySlot);
   ReaperTransform();
-  SayStory(StoryNarration, 0, FillStoryMarkers(lines.lines[1].text, nullptr, name));
+  SayStory(StoryNarration, 0, FillStoryMarkers(lines.lines[1].text, nullptr, name.c_str()));
 }
 
 void RunDragonScene() {
