@@ -234,6 +234,11 @@ void CheckScenario(const std::uint8_t (&code)[5], int difficulty) {
     const int cell = g_World.At(d.x, d.y).terrain;
     ASSERT_TRUE(i == 9 ? cell == 44 : (cell == 42 || cell == 43)) << "dungeon " << i << " cell " << cell;
   }
+  // The dungeons kept for the second world are those a loaded scenario
+  // derives from their index (the standard image holds no world flag).
+  for (int i = 0; i < s.dungeonCount; ++i)
+    ASSERT_EQ(s.dungeons[static_cast<std::size_t>(i)].secondWorld == 1, IsSecondWorldDungeonIndex(i, s.dungeonCount))
+        << "dungeon " << i;
   const DungeonRecord& last = s.dungeons.back();
   ASSERT_EQ(last.linkKind, 64);
   ASSERT_LT(last.town, 10);
