@@ -311,6 +311,7 @@ bool Decode04(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   s.dungeons.resize(static_cast<std::size_t>(s.dungeonCount));
   for (DungeonRecord& d : s.dungeons)
     if (!DecodeDungeon(in, d)) return false;
+  RestoreDungeonWorlds(s.dungeons);
   if (!in.Raw(head + ScenarioDungeonsAt + 4, ScenarioMiddle)) return false;
   const std::int32_t dungeons = s.dungeonCount, dungeonBytes = s.dungeonBytes;
   ReadScenarioHeaderImage(s, head);

@@ -1,5 +1,6 @@
 // orv-scenario saves a made scenario into a slot and loads it back: the
-// record and part hashes of the two dumps are equal.
+// record and part hashes of the two dumps are equal, and so is everything
+// else the dump tells of the game (the sites of each world among it).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -34,7 +35,68 @@ std::string Section(const std::string& dump, const std::string& name) {
   return dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The dump without what only the making knows: the roster's and the
+// generators' run figures (attempts, restarts, fallbacks, searches, draws),
+// and without the summary of a loaded slot.
+std::string GameOfDump(const std::string& dump) {
+  std::string kept, line;
+  bool skip = false;
+  for (std::size_t at = 0; at < dump.size();) {
+    const std::size_t end = dump.find('\n', at);
+    line = dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? dump.size() : end + 1;
+    if (line.rfind("[", 0) == 0)
+      skip = line == "[roster]" || line == "[slot]" || line == "[fallbacks]" || line == "[feature searches]" ||
+             line == "[draws]";
+    if (skip) continue;
+    if (line.rfind("count ", 0) == 0) line = line.substr(0, line.find(", whole restarts"));
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+// The first line where two texts part, both versions.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const std::size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+  auto lineAt = [from](const std::string& t) { return t.substr(from, t.find('\n', from) - from); };
+  return "made: " + lineAt(a) + "\nloaded: " + lineAt(b);
+}
+
 }  // namespace
+
+TEST(ScenarioToolSlots, ALoadedSlotDumpsAsTheMadeScenario) {
+  TempFolder folder;
+  SampleTarget target;
+  target.deluxe = IsDeluxe;
+  target.out = folder.Path().string();
+  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  ASSERT_TRUE(WriteSampleTables(target));
+  const std::string base = std::string("--edition ") + (IsDeluxe ? "deluxe" : "standard") + " --game " +
+                           folder.Path().string();
+  for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+    SCOPED_TRACE(difficulty);
+    int rc = -1;
+    const std::string made =
+        RunTool(base + " --code 1,2,3,4,5 --difficulty " + std::to_string(difficulty) + " --save-slot 2", &rc);
+    ASSERT_EQ(rc, 0) << made;
+    const std::string loaded = RunTool(base + " --load-slot 2", &rc);
+    ASSERT_EQ(rc, 0) << loaded;
+    ASSERT_NE(made.find("[dungeons]"), std::string::npos);
+    const std::string game = GameOfDump(made), back = GameOfDump(loaded);
+    EXPECT_TRUE(game == back) << FirstDifference(game, back);
+    // The three dungeons kept for the second world stay in it; the
+    // standard edition lists none of them among its world's sites.
+    const int count = difficulty == 3 ? 16 : 14;
+    for (int d = count - 4; d <= count - 2; ++d) {
+      const std::string line = "dungeon " + std::to_string(d) + " id ";
+      const std::size_t at = loaded.find("\n" + line);
+      ASSERT_NE(at, std::string::npos) << line;
+      EXPECT_NE(loaded.substr(at, loaded.find('\n', at + 1) - at).find(" world 1 "), std::string::npos) << line;
+    }
+  }
+}
 
 TEST(ScenarioToolSlots, ASavedSlotLoadsBackWithEqualHashes) {
   TempFolder folder;
