@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "SampleData.h"
@@ -34,17 +37,34 @@ std::string Section(const std::string& dump, const std::string& name) {
   return dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-}  // namespace
-
-TEST(ScenarioToolSlots, ASavedSlotLoadsBackWithEqualHashes) {
-  TempFolder folder;
+// The sample game's tables in the folder; the tool's arguments for it.
+std::string SampleGame(const TempFolder& folder) {
   SampleTarget target;
   target.deluxe = IsDeluxe;
   target.out = folder.Path().string();
   target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
-  ASSERT_TRUE(WriteSampleTables(target));
-  const std::string base = std::string("--edition ") + (IsDeluxe ? "deluxe" : "standard") + " --game " +
-                           folder.Path().string();
+  EXPECT_TRUE(WriteSampleTables(target));
+  return std::string("--edition ") + (IsDeluxe ? "deluxe" : "standard") + " --game " + folder.Path().string();
+}
+
+// Every file under the folder with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+const std::string kSaveFolder = IsDeluxe ? "save_p" : "save";
+
+}  // namespace
+
+TEST(ScenarioToolSlots, ASavedSlotLoadsBackWithEqualHashes) {
+  TempFolder folder;
+  const std::string base = SampleGame(folder);
   int rc = -1;
   const std::string saved = RunTool(base + " --code 3,1,4,1,5 --difficulty 2 --save-slot 4", &rc);
   ASSERT_EQ(rc, 0) << saved;
@@ -63,5 +83,69 @@ TEST(ScenarioToolSlots, ASavedSlotLoadsBackWithEqualHashes) {
                           " --load-slot 4 --difficulty 1"}) {
     RunTool(base + bad, &rc);
     EXPECT_EQ(rc, 2) << bad;
+  }
+}
+
+TEST(ScenarioToolSlots, ADumpWritesNothingIntoTheGameFolder) {
+  TempFolder folder;
+  const std::string base = SampleGame(folder);
+  int rc = -1;
+  // A game in slot 0 (and, deluxe, its checkpoint), whose prologue a dump
+  // once replaced.
+  RunTool(base + " --code 3,1,4,1,5 --difficulty 2 --save-slot 0", &rc);
+  ASSERT_EQ(rc, 0);
+  if (IsDeluxe) {
+    RunTool(base + " --code 3,1,4,1,5 --difficulty 2 --save-slot 50", &rc);
+    ASSERT_EQ(rc, 0);
+  }
+  const auto before = FilesUnder(folder.Path());
+  ASSERT_EQ(before.count((folder.Path() / kSaveFolder / "orv10019c").string()), 1u);
+  const std::string dump = RunTool(base + " --code 9,8,7,6,5 --difficulty 3", &rc);
+  ASSERT_EQ(rc, 0) << dump;
+  EXPECT_NE(Section(dump, "prologue").find("kind"), std::string::npos);
+  EXPECT_TRUE(FilesUnder(folder.Path()) == before);
+
+  // --maps is taken from the working folder, as the other paths are.
+  TempFolder elsewhere;
+  const std::string command = std::string("cd ") + elsewhere.Path().string() + " && mkdir maps && " + ORV_TEST_BINARY_DIR +
+                              "/bin/orv-scenario " + base + " --code 9,8,7,6,5 --difficulty 3 --maps maps > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "maps"));
+  EXPECT_FALSE(std::filesystem::is_empty(elsewhere.Path() / "maps"));
+}
+
+TEST(ScenarioToolSlots, ASlotWithAPartOfAnotherScenarioIsRefused) {
+  TempFolder folder;
+  const std::string base = SampleGame(folder);
+  int rc = -1;
+  RunTool(base + " --code 3,1,4,1,5 --difficulty 3 --save-slot 4", &rc);
+  ASSERT_EQ(rc, 0);
+  RunTool(base + " --code 2,7,1,8,2 --difficulty 2 --save-slot 5", &rc);
+  ASSERT_EQ(rc, 0);
+  const auto save = folder.Path() / kSaveFolder;
+  std::filesystem::copy_file(save / "orv10510c", save / "orv10410c", std::filesystem::copy_options::overwrite_existing);
+  const std::string said = RunTool(base + " --load-slot 4", &rc);
+  EXPECT_EQ(rc, 1) << said;
+  EXPECT_NE(said.find("slot 4 cannot be loaded: part 10c"), std::string::npos) << said;
+}
+
+TEST(ScenarioToolSlots, RunsInParallelInOneFolderAllSaveTheirSlots) {
+  TempFolder folder;
+  const std::string base = SampleGame(folder);
+  std::string command = "pids=''; for slot in 1 2 3 4; do " + std::string(ORV_TEST_BINARY_DIR) +
+                        "/bin/orv-scenario " + base +
+                        " --code $slot,2,3,4,5 --difficulty 2 --save-slot $slot > /dev/null & pids=\"$pids $!\"; "
+                        "done; failed=0; for pid in $pids; do wait $pid || failed=1; done; exit $failed";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  int rc = -1;
+  for (int slot = 1; slot <= 4; ++slot) {
+    SCOPED_TRACE(slot);
+    const std::string loaded = RunTool(base + " --load-slot " + std::to_string(slot), &rc);
+    EXPECT_EQ(rc, 0) << loaded;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / kSaveFolder)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(".new"), std::string::npos) << name;
+    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
 }
