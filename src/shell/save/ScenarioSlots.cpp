@@ -8,6 +8,7 @@
 #include "shell/GameHeader.h"
 #include "platform/Platform.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotSet.h"
 #include "shell/save/SlotSummary.h"
 
 ScenarioSlot g_ScenarioSlots[ScenarioSlotCount];
@@ -61,6 +62,8 @@ int ReadSystemFileImage(const std::uint8_t* in, std::size_t size) {
 
 int ReadSystemFile() {
   const std::string path = SystemFilePath();
+  // A save a kill cut off is finished (or dropped) first.
+  RecoverSlotSets();
   RemoveStrayTemporaries(path.c_str(), AtomicTempSuffix);
   const char* problem = nullptr;
   if (!FileExistsInDir(SaveFolder, SystemFileName)) {

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "shell/save/SaveParts.h"
+#include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSummary.h"
 
@@ -226,6 +227,11 @@ int RecoverSlotSet(int slot) {
   }
   RemoveStraySlotTemporaries(slot);
   return 1;
+}
+
+void RecoverSlotSets() {
+  for (int slot = 0; slot < CheckpointSlotOffset + ScenarioSlotCount; ++slot)
+    if (IsSaveSlotNumber(slot)) RecoverSlotSet(slot);
 }
 
 int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals) {

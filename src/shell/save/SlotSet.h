@@ -30,6 +30,8 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
 // Finishes a committed set and removes stray temporaries; 0 when a committed
 // set can be neither finished nor dropped (the slot is then refused).
 int RecoverSlotSet(int slot);
+// The same for every slot and checkpoint (at start-up).
+void RecoverSlotSets();
 
 // The commit record, parsed from its bytes.
 struct SlotSetEntry {

@@ -7,7 +7,6 @@
 #include "engine/common/Fnv1a.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/SlotFileNames.h"
-#include "shell/save/SlotSet.h"
 
 namespace {
 
@@ -83,7 +82,6 @@ int SummaryFromParts(int slot, ScenarioSlot* out) {
 int TakeSlotSummaries(bool rebuild) {
   int taken = 0;
   for (int slot = 0; slot < ScenarioSlotCount; ++slot) {
-    if (!RecoverSlotSet(slot)) continue;
     ScenarioSlot own{};
     if (ReadSlotSummaryFile(slot, &own) || (rebuild && SummaryFromParts(slot, &own))) {
       g_ScenarioSlots[slot] = own;

@@ -35,7 +35,8 @@ int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, 
 // those parts were read and are sound.
 int SummaryFromParts(int slot, ScenarioSlot* out);
 
-// Puts each slot's own summary over the one the system file gave; with
+// Puts each slot's own summary over the one the system file gave (the
+// slots' sets recovered before); with
 // `rebuild` (the system file could not be read) a slot without one takes
 // what its parts say. The number of slots whose summary came from their
 // files.
