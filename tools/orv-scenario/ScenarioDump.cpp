@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     difficulty = ScenarioDifficulty();
   } else {
     // The summary of the slot, as scenario making writes it.
-    const int slot = args.saveSlot >= 0 && IsSummarySlot(args.saveSlot) ? args.saveSlot : 0;
+    // A checkpoint's game is its slot's.
+    const int slot = args.saveSlot >= 0 ? args.saveSlot % CheckpointSlotOffset : 0;
     ResetScenarioSlot(slot);
     ScenarioSlot& summary = g_ScenarioSlots[slot];
     for (int i = 0; i < 5; ++i) {
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
     diceDraws = RandomDrawCount();
     made = StartNewGame(args.difficulty);
     std::memcpy(summary.title, g_World.name, sizeof summary.title - 1);
-    if (args.saveSlot >= 0 && !(SaveGame(args.saveSlot, 1) && WriteSystemFile())) {
+    if (args.saveSlot >= 0 &&
+        !(SaveGame(args.saveSlot, 1) && (!IsSummarySlot(args.saveSlot) || WriteSystemFile()))) {
       std::fprintf(stderr, "orv-scenario: the scenario cannot be saved into slot %d in %s\n", args.saveSlot,
                    SaveFolder);
       return 1;

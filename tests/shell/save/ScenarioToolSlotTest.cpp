@@ -60,6 +60,16 @@ std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root)
 
 const std::string kSaveFolder = IsDeluxe ? "save_p" : "save";
 
+// Makes the scenario of the code and difficulty into the slot with the tool.
+::testing::AssertionResult SaveWithTool(const std::string& base, const char* code, int difficulty, int slot) {
+  int rc = -1;
+  const std::string said = RunTool(base + " --code " + code + " --difficulty " + std::to_string(difficulty) +
+                                       " --save-slot " + std::to_string(slot),
+                                   &rc);
+  if (rc == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "exit " << rc << "\n" << said;
+}
+
 }  // namespace
 
 TEST(ScenarioToolSlots, ASavedSlotLoadsBackWithEqualHashes) {
@@ -89,14 +99,14 @@ TEST(ScenarioToolSlots, ASavedSlotLoadsBackWithEqualHashes) {
 TEST(ScenarioToolSlots, ADumpWritesNothingIntoTheGameFolder) {
   TempFolder folder;
   const std::string base = SampleGame(folder);
-  int rc = -1;
   // A game in slot 0 (and, deluxe, its checkpoint), whose prologue a dump
   // once replaced.
-  RunTool(base + " --code 3,1,4,1,5 --difficulty 2 --save-slot 0", &rc);
-  ASSERT_EQ(rc, 0);
+  ASSERT_TRUE(SaveWithTool(base, "3,1,4,1,5", 2, 0));
+  int rc = -1;
   if (IsDeluxe) {
-    RunTool(base + " --code 3,1,4,1,5 --difficulty 2 --save-slot 50", &rc);
-    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(SaveWithTool(base, "3,1,4,1,5", 2, 50));
+    const std::string checkpoint = RunTool(base + " --load-slot 50", &rc);
+    ASSERT_EQ(rc, 0) << checkpoint;
   }
   const auto before = FilesUnder(folder.Path());
   ASSERT_EQ(before.count((folder.Path() / kSaveFolder / "orv10019c").string()), 1u);
@@ -117,11 +127,9 @@ TEST(ScenarioToolSlots, ADumpWritesNothingIntoTheGameFolder) {
 TEST(ScenarioToolSlots, ASlotWithAPartOfAnotherScenarioIsRefused) {
   TempFolder folder;
   const std::string base = SampleGame(folder);
+  ASSERT_TRUE(SaveWithTool(base, "3,1,4,1,5", 3, 4));
+  ASSERT_TRUE(SaveWithTool(base, "2,7,1,8,2", 2, 5));
   int rc = -1;
-  RunTool(base + " --code 3,1,4,1,5 --difficulty 3 --save-slot 4", &rc);
-  ASSERT_EQ(rc, 0);
-  RunTool(base + " --code 2,7,1,8,2 --difficulty 2 --save-slot 5", &rc);
-  ASSERT_EQ(rc, 0);
   const auto save = folder.Path() / kSaveFolder;
   std::filesystem::copy_file(save / "orv10510c", save / "orv10410c", std::filesystem::copy_options::overwrite_existing);
   const std::string said = RunTool(base + " --load-slot 4", &rc);
