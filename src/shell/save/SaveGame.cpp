@@ -67,16 +67,18 @@ int SaveGame(int slot, int newScenario) {
     if (!prologue.empty()) files.push_back({ProloguePartSuffix, prologue});
     else removals.push_back(ProloguePartSuffix);
     if constexpr (IsDeluxe) removals.push_back(PriorityEventPartSuffix);
+#if defined(ORV_EDITION_DELUXE)
+    // The old game's checkpoint goes with it, in the same set.
+    if (IsSummarySlot(slot) && g_EndedCheckpoint == slot + CheckpointSlotOffset)
+      removals.push_back(SlotCheckpointRemoval);
+#endif
   }
   // The summary is the set's last file: it changes once every part has.
   files.push_back({SlotSummarySuffix, SlotSummaryImage(summary)});
   if (!WriteSlotSet(slot, files, removals)) return 0;
   if (IsSummarySlot(slot)) g_ScenarioSlots[slot] = summary;
 #if defined(ORV_EDITION_DELUXE)
-  if (newScenario == 1 && g_EndedCheckpoint == slot + CheckpointSlotOffset) {
-    DeleteSlot(g_EndedCheckpoint);
-    g_EndedCheckpoint = -1;
-  }
+  if (newScenario == 1 && g_EndedCheckpoint == slot + CheckpointSlotOffset) g_EndedCheckpoint = -1;
 #endif
   return 1;
 }
@@ -117,9 +119,7 @@ bool StageSlot(int slot, StagedSlot& staged) {
   if (staged.hasSummary &&
       std::memcmp(staged.summary.scenarioCode, stage.header.scenarioCode, sizeof staged.summary.scenarioCode) != 0)
     return Refuse(staged, "its summary names another scenario than its parts");
-  staged.difficulty = staged.hasSummary ? staged.summary.difficulty : 0;
-  if (staged.difficulty < 1 || staged.difficulty > 3)
-    staged.difficulty = DifficultyOfRecords(stage.scenario.dungeonCount, stage.metBits, MetCharaBitBytes);
+  staged.difficulty = DifficultyOfRecords(stage.scenario.dungeonCount, stage.metBits, MetCharaBitBytes);
   return true;
 }
 
@@ -172,19 +172,7 @@ int AutoSave() {
   return SaveGame(g_GameHeader.slotNumber, 0);
 }
 
-int DeleteSlot(int slot) {
-  if (!IsSaveSlotNumber(slot) || !RecoverSlotSet(slot)) return 0;
-  static const char* const kSuffixes[] = {"01c", "02c", "03c", "04c", "05c", "06c", "07c", "08c", "09c", "10c",
-                                          "11c", "12c", "13c", "14c", "15c", "16c", "17c", "18c", ProloguePartSuffix,
-                                          "20c", PriorityEventPartSuffix, SlotSummarySuffix};
-  int result = 1;
-  for (const char* suffix : kSuffixes) {
-    const std::string name = SlotPartName(slot, suffix);
-    if (FileExistsInDir(SaveFolder, name.c_str())) result = RemoveGameFile(SaveFolderPath(name).c_str());
-  }
-  FlushGameFolderOf(PartPath(slot, "01c").c_str());
-  return result;
-}
+int DeleteSlot(int slot) { return IsSaveSlotNumber(slot) ? RemoveSlotFiles(slot) : 0; }
 
 int ReadPriorityEventPart(int slot) {
   if (!IsSaveSlotNumber(slot)) return 0;

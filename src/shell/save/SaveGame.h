@@ -35,7 +35,7 @@ int SlotExists(int slot);
 // option is exactly 1; the result is SaveGame's, else 0.
 int AutoSave();
 // Removes the slot's part files 01c-20c and 99c and its summary (a missing
-// one is skipped); the result is that of the last removal.
+// one is skipped); 1 when none is left.
 int DeleteSlot(int slot);
 // Reads the slot's preset priority events (32 bytes) into the header's
 // buffer; 1 when the file held exactly those.

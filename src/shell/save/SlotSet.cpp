@@ -40,6 +40,7 @@ std::vector<const char*> SetSuffixes(bool removal) {
 }
 
 const char* KnownSuffix(std::string_view text, bool removal) {
+  if (removal && text == SlotCheckpointRemoval) return SlotCheckpointRemoval;
   for (const char* suffix : SetSuffixes(removal))
     if (text == suffix) return suffix;
   return nullptr;
@@ -121,8 +122,11 @@ Finish FinishCommittedSet(int slot, const SlotSetRecord& record) {
     if (!renamed && DropCommittedSet(slot, record)) return Finish::Dropped;
     return Finish::Pending;
   }
-  for (const char* suffix : record.removals)
-    if (!RemoveGameFile(PartPath(slot, suffix).c_str())) return Finish::Pending;
+  for (const char* suffix : record.removals) {
+    const bool removed = suffix == SlotCheckpointRemoval ? RemoveSlotFiles(slot + CheckpointSlotOffset)
+                                                         : RemoveGameFile(PartPath(slot, suffix).c_str());
+    if (!removed) return Finish::Pending;
+  }
   // The renames reach the disk before the record goes. A record whose
   // removal is lost names files that stand already and is finished again.
   const std::string commit = CommitPath(slot);
@@ -227,6 +231,19 @@ int RecoverSlotSet(int slot) {
   }
   RemoveStraySlotTemporaries(slot);
   return 1;
+}
+
+int RemoveSlotFiles(int slot) {
+  // A slot without checkpoints has none to remove.
+  if (!IsSaveSlotNumber(slot)) return 1;
+  if (!RecoverSlotSet(slot)) return 0;
+  int result = 1;
+  for (const char* suffix : SetSuffixes(true)) {
+    const std::string path = PartPath(slot, suffix);
+    if (plat::GameFileExists(path.c_str()) && !RemoveGameFile(path.c_str())) result = 0;
+  }
+  FlushGameFolderOf(CommitPath(slot).c_str());
+  return result;
 }
 
 void RecoverSlotSets() {

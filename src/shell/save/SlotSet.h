@@ -21,6 +21,8 @@ struct SlotPartImage {
 
 inline constexpr const char* SlotTempSuffix = ".new";
 inline constexpr const char* SlotCommitSuffix = ".set";
+// Among a set's removals: the slot's checkpoint (slot + 50), all its files.
+inline constexpr const char* SlotCheckpointRemoval = "checkpoint";
 
 // Writes the files as one set and then removes the files named by
 // `removals` (suffixes). 1 once the set is committed: it is then the slot's
@@ -32,6 +34,9 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
 int RecoverSlotSet(int slot);
 // The same for every slot and checkpoint (at start-up).
 void RecoverSlotSets();
+// Removes every file of the slot (after recovering its set); 1 when none is
+// left, and for a number that is no slot of this edition.
+int RemoveSlotFiles(int slot);
 
 // The commit record, parsed from its bytes.
 struct SlotSetEntry {

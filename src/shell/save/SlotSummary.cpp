@@ -7,11 +7,12 @@
 #include "engine/common/Fnv1a.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/SlotFileNames.h"
+#include "world/gen/world/WorldGen.h"
 
 namespace {
 
-constexpr std::int32_t HardDungeonCount = 16;
-constexpr std::size_t MetBitsOnlyFilled = 50;  // the byte of bits 400-407
+// The byte of met bits 400-407: meetings set at most bits 401 and 402 of it.
+constexpr std::size_t MetBitsOnlyFilled = 50;
 
 std::string SummaryPath(int slot) { return SaveFolderPath(SlotPartName(slot, SlotSummarySuffix)); }
 
@@ -58,7 +59,7 @@ int ReadSlotSummaryFile(int slot, ScenarioSlot* out) {
 }
 
 int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, std::size_t metBytes) {
-  if (dungeonCount == HardDungeonCount) return 3;
+  if (dungeonCount == ScenarioDungeonCount(3)) return 3;
   if (metBits != nullptr && metBytes > MetBitsOnlyFilled && metBits[MetBitsOnlyFilled] == 0xff) return 1;
   return 2;
 }

@@ -25,8 +25,8 @@ int ParseSlotSummary(const std::uint8_t* bytes, std::size_t size, ScenarioSlot* 
 int ReadSlotSummaryFile(int slot, ScenarioSlot* out);
 
 // The difficulty a game's own records show: sixteen dungeons are made only
-// at difficulty 3, and only difficulty 1 starts with every met bit set
-// (bits 400-407, which no meeting sets, stay so).
+// at difficulty 3, and only difficulty 1 starts with every met bit set (the
+// byte of bits 400-407 stays full: meetings set at most 401 and 402 of it).
 int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, std::size_t metBytes);
 
 // What the slot's parts say of it: the code, the title (the first world's

@@ -327,6 +327,15 @@ TEST_F(SaveGameTest, AGamePlaysAtTheDifficultyOfItsOwnFiles) {
     ASSERT_EQ(LoadGame(3), 1);
     EXPECT_EQ(ScenarioDifficulty(), difficulty);
     EXPECT_EQ(g_ScenarioSlots[3].difficulty, difficulty);
+    // Not even the slot's own summary file decides it.
+    ScenarioSlot own = g_ScenarioSlots[3];
+    own.difficulty = stale;
+    const std::vector<std::uint8_t> image = SlotSummaryImage(own);
+    folder_.Write(kSave + "orv103.sum", std::string(image.begin(), image.end()));
+    SetScenarioDifficulty(stale);
+    ASSERT_EQ(LoadGame(3), 1);
+    EXPECT_EQ(ScenarioDifficulty(), difficulty);
+    EXPECT_EQ(g_ScenarioSlots[3].difficulty, difficulty);
     // A slot saved without its own summary (by an earlier build): its parts
     // tell the difficulty.
     std::filesystem::remove(folder_.Path() / kSave / "orv103.sum");

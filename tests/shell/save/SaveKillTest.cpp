@@ -34,10 +34,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a slot may hold after a kill: its files (the prologue, notes, preset
-// events and summary with its parts), its summary, and what a load of it
-// plays.
+// events and summary with its parts) and its checkpoint's, its summary, and
+// what a load of it plays.
 struct SlotVersion {
   std::map<std::string, std::string> files;
+  std::map<std::string, std::string> checkpoint;
   ScenarioSlot summary{};
   int difficulty = 0;
   std::int32_t gold = 0;
@@ -189,6 +190,7 @@ class SaveKillTest : public SaveFixture {
   SlotVersion VersionOnDisk(int slot) const {
     SlotVersion v;
     v.files = SlotFiles(slot, true);
+    if constexpr (IsDeluxe) v.checkpoint = SlotFiles(slot + CheckpointSlotOffset, true);
     ReadSlotSummaryFile(slot, &v.summary);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return v;
@@ -225,6 +227,8 @@ class SaveKillTest : public SaveFixture {
     const SlotVersion* v = files == before.files ? &before : files == after.files ? &after : nullptr;
     if (v == nullptr) return "the slot's files are neither save";
     const char* which = v == &before ? "old save: " : "new save: ";
+    if constexpr (IsDeluxe)
+      if (SlotFiles(slot + CheckpointSlotOffset, true) != v->checkpoint) return std::string(which) + "the other's checkpoint";
     if (std::memcmp(&g_ScenarioSlots[slot], &v->summary, sizeof v->summary) != 0)
       return std::string(which) + "the menu's summary is the other's";
     if (const std::string left = Temporaries(); !left.empty()) return std::string(which) + "left behind: " + left;
@@ -421,6 +425,10 @@ TEST_F(SaveKillTest, AKillAtEveryFileCallOfScenarioMakingLeavesSlotAndMenuAgreei
   ASSERT_EQ(after.files.count("19c"), 1u);
   ASSERT_NE(after.files.at("19c"), before.files.at("19c"));
   ASSERT_EQ(after.files.count("99c"), 0u);
+  if constexpr (IsDeluxe) {
+    ASSERT_FALSE(before.checkpoint.empty());
+    ASSERT_TRUE(after.checkpoint.empty());  // the old game's checkpoint went with it
+  }
 
   KillAtEveryCall(reset, 2, before, after);
   // The rest runs from a parent in which the new game is made already: the

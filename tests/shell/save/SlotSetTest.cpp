@@ -99,16 +99,19 @@ TEST(SlotSetRecord, OnlyAWholeRecordOfTheSlotsFilesIsRead) {
   };
   SlotSetRecord record;
   record.files = {{"01c", 4242, true, 62972, 0x0123456789abcdefull}, {SlotSummarySuffix, 4242, true, 72, 5}};
-  record.removals = {PriorityEventPartSuffix};
+  record.removals = {PriorityEventPartSuffix, SlotCheckpointRemoval};
   const std::string text = SlotSetRecordText(record);
-  EXPECT_EQ(text, "orv-slot-set 2\n01c 4242 62972 0123456789abcdef\n.sum 4242 72 0000000000000005\nremove 99c\n");
+  EXPECT_EQ(text,
+            "orv-slot-set 2\n01c 4242 62972 0123456789abcdef\n.sum 4242 72 0000000000000005\nremove 99c\n"
+            "remove checkpoint\n");
   SlotSetRecord back;
   ASSERT_EQ(parse(text, back), 1);
   ASSERT_EQ(back.files.size(), 2u);
   EXPECT_STREQ(back.files[1].suffix, ".sum");
   EXPECT_EQ(back.files[0].hash, 0x0123456789abcdefull);
   EXPECT_EQ(back.files[0].length, 62972u);
-  ASSERT_EQ(back.removals.size(), 1u);
+  ASSERT_EQ(back.removals.size(), 2u);
+  EXPECT_EQ(back.removals[1], SlotCheckpointRemoval);
 
   // The older form: part suffixes alone, nothing to check them by.
   ASSERT_EQ(parse("01c\n02c\n", back), 1);
@@ -130,6 +133,7 @@ TEST(SlotSetRecord, OnlyAWholeRecordOfTheSlotsFilesIsRead) {
       "orv-slot-set 2\n01c 4242 10 0123456789abcdef\nremove 01d\n",    // removes a stranger
       "orv-slot-set 2\n01c 4242 10 0123456789abcdef\n\n",              // an empty line
       "01c\n99c\n",                                                    // the older form never held 99c
+      "orv-slot-set 2\ncheckpoint 4242 10 0123456789abcdef\n",         // the checkpoint is only removed
   };
   for (const char* text : refused) {
     SCOPED_TRACE(text);
