@@ -30,8 +30,8 @@ struct NewGameStep {
 
 void StepCalendar(int) { Calendar(); }
 void StepHeroIntoParty(int) { PartyAdd(0, 0); }
-// A prologue that cannot be stored fails the sequence, but every later step
-// still runs, so no later draw depends on the disk.
+// A prologue that cannot be composed fails the sequence, but every later step
+// still runs. Nothing here touches the disk: the first save stores the game.
 void StepPrologue(int difficulty) { g_prologueStored = ComposePrologueStep(difficulty); }
 void StepResetItems(int) { ResetItems(); }
 void StepResetKeyTable(int) { ResetKeyTable(); }

@@ -22,7 +22,7 @@ void FreeScenario();
 void ClearScenarioRecords();
 // Rebuilds the whole game record for the difficulty (1-3); 1 on success.
 int StartNewGame(int difficulty);
-// 1 when every step succeeded; 0 when the prologue could not be stored (all
+// 1 when every step succeeded; 0 when the prologue could not be composed (all
 // steps still ran).
 int NewGameSequence(int difficulty);
 
