@@ -99,14 +99,17 @@ class SdlBackend final : public Backend {
     std::vector<SDL_Event> events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) events.push_back(e);
-    if (relative_) FollowPointer(events);
+    // The whole batch as the mode was when it came (a focus change within it
+    // ends the mode only for the next).
+    const bool followed = relative_;
+    const std::vector<PointerPoint> cursor = followed ? FollowPointer(events) : std::vector<PointerPoint>{};
     std::size_t motion = 0;
     for (const SDL_Event& taken : events) {
-      if (relative_ && taken.type == SDL_MOUSEMOTION) {
+      if (followed && taken.type == SDL_MOUSEMOTION) {
         // Buttons between the motions happen where the cursor is by then.
-        if (motion < followed_.size()) {
-          pointer_.Place(followed_[motion]);
-          QueueMotion(followed_[motion], queue);
+        if (motion < cursor.size()) {
+          pointer_.Place(cursor[motion]);
+          QueueMotion(cursor[motion], queue);
         }
         ++motion;
         continue;
@@ -114,7 +117,7 @@ class SdlBackend final : public Backend {
       Translate(taken, queue);
     }
     // A pointer placed without motion (a warp noticed late).
-    if (relative_ && motion == 0 && !followed_.empty()) QueueMotion(followed_.back(), queue);
+    if (followed && motion == 0 && !cursor.empty()) QueueMotion(cursor.back(), queue);
   }
 
   void Present(const std::uint16_t* pixels, int pitch) override {
@@ -256,9 +259,9 @@ class SdlBackend final : public Backend {
     SDL_WarpMouseInWindow(window_, x, y);
   }
 
-  // The motion of one batch of events in relative mode: where the cursor is
-  // after each motion event (followed_).
-  void FollowPointer(const std::vector<SDL_Event>& events) {
+  // One batch of events in relative mode: where the cursor is after each
+  // motion event (see PointerTracker::Follow).
+  std::vector<PointerPoint> FollowPointer(const std::vector<SDL_Event>& events) {
     std::vector<PointerPoint> motions;
     bool touch = false;
     for (const SDL_Event& e : events) {
@@ -269,7 +272,7 @@ class SdlBackend final : public Backend {
     PointerPoint screen, picture;
     int w = 0, h = 0;
     SystemPointer(screen, w, h, picture);
-    followed_ = pointer_.Follow(motions, screen, picture, touch);
+    return pointer_.Follow(motions, screen, picture, touch);
   }
 
   void QueueMotion(PointerPoint at, std::deque<Event>& queue) {
@@ -401,7 +404,6 @@ class SdlBackend final : public Backend {
   bool focused_ = false;
   bool relative_ = false;
   PointerTracker pointer_{ScreenWidth, ScreenHeight};  // the cursor in picture coordinates
-  std::vector<PointerPoint> followed_;                 // the cursor after each motion of this batch
   std::int64_t startNs_ = 0;
 };
 
