@@ -111,8 +111,13 @@ TEST_P(WholeProgram, AnUnusableLockFolderIsSaidAndAPrivateOneTakesItsPlace) {
     const int first = StartBuiltProgram(
         "orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "0"}, env);
     const fs::path lockFile = fallback / ("FWK-" + std::to_string(getuid()) + ".lock");
-    for (int i = 0; i < 500 && !LockHeld(lockFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(LockHeld(lockFile));
+    // A sanitized build takes seconds to start.
+    for (int i = 0; i < 3000 && !LockHeld(lockFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!LockHeld(lockFile)) {
+      kill(first, SIGTERM);
+      WaitBuiltProgram(first);
+      FAIL() << "the first copy never took the lock";
+    }
     const OrvRun second = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "10"}, InputScript(), env);
     EXPECT_EQ(second.exitCode, 255) << second.output;
     EXPECT_NE(second.output.find("the lock folder " + c.folder.string() + " (" + c.variable +
