@@ -142,6 +142,21 @@ TEST_P(TitleRun, ASlotWithAPartOfAnotherScenarioIsRefusedWithAReason) {
   EXPECT_NE(r.output.find("slot 0 cannot be loaded: part 10c"), std::string::npos) << r.output;
 }
 
+// The run ends while the introduction of a loaded game still plays: every
+// task is ended at once, the main menu's among them, and the program leaves
+// cleanly (under the sanitizers nothing writes into an ended task's stack).
+TEST_P(TitleRun, ARunMayEndWhileTheIntroductionPlays) {
+  const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 97\n70 key tap 97\n");
+  s.ShotAt(200, "intro");
+  const OrvRun r = game.Run({"--frames", "201"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const fs::path intro = r.Shot("intro");
+  EXPECT_NE(Pixel(intro, kBandX, kTopBandY), 0u);  // the introduction's letterbox band
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, TitleRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -179,10 +180,14 @@ inline OrvRun RunOrv(const std::string& edition, const std::filesystem::path& ga
 // edition's sample game as "game"; scripts, dumps and shots go beside it.
 class SampleGame {
  public:
-  // Writes the sample folder with orv-sample-data.
+  // Writes the sample folder with orv-sample-data. ORV_TEST_SAMPLE_DATA may
+  // name another build's writer: the folder is the same, and a sanitizer
+  // build's own writer takes half a minute for it.
   ::testing::AssertionResult Write(const std::string& edition) {
     edition_ = edition;
-    const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", edition, "--out", Game().string()});
+    const char* writer = std::getenv("ORV_TEST_SAMPLE_DATA");
+    const ProgramResult data = RunBuiltProgram(writer != nullptr && *writer != '\0' ? writer : "orv-sample-data",
+                                               {"--edition", edition, "--out", Game().string()});
     if (data.exitCode != 0)
       return ::testing::AssertionFailure() << "orv-sample-data exit " << data.exitCode << "\n" << data.output;
     return ::testing::AssertionSuccess();
