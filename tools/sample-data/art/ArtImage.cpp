@@ -61,23 +61,37 @@ void Image::Draw(const Image& src, Rect from, Rect to, const Look& look) {
   const int nx = sharp ? 1 : SamplesFor(from.w, to.w), ny = sharp ? 1 : SamplesFor(from.h, to.h);
   const int x0 = std::max(to.x, 0), y0 = std::max(to.y, 0);
   const int x1 = std::min(to.x + to.w, w_), y1 = std::min(to.y + to.h, h_);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The source column of each sample of each target column, and the same for rows.
+  std::vector<int> columns(static_cast<std::size_t>(x1 - x0) * nx), rows(static_cast<std::size_t>(y1 - y0) * ny);
+  for (int tx = x0; tx < x1; ++tx)
+    for (int i = 0; i < nx; ++i) {
+      const double u = (tx - to.x + (i + 0.5) / nx) / to.w;
+      int sx = std::clamp(from.x + static_cast<int>(u * from.w), from.x, from.x + from.w - 1);
+      if (look.flip) sx = from.x + from.x + from.w - 1 - sx;
+      columns[static_cast<std::size_t>(tx - x0) * nx + i] = sx;
+    }
+  for (int ty = y0; ty < y1; ++ty)
+    for (int j = 0; j < ny; ++j) {
+      const double v = (ty - to.y + (j + 0.5) / ny) / to.h;
+      rows[static_cast<std::size_t>(ty - y0) * ny + j] = std::clamp(from.y + static_cast<int>(v * from.h), from.y, from.y + from.h - 1);
+    }
+  const bool plain = look.alpha >= 256 && look.multiply.r == 255 && look.multiply.g == 255 && look.multiply.b == 255;
   for (int ty = y0; ty < y1; ++ty)
     for (int tx = x0; tx < x1; ++tx) {
       long r = 0, g = 0, b = 0, a = 0;
       for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
-          // The sample's place in the target rectangle, 0-1 along each axis.
-          const double u = (tx - to.x + (i + 0.5) / nx) / to.w, v = (ty - to.y + (j + 0.5) / ny) / to.h;
-          int sx = from.x + static_cast<int>(u * from.w), sy = from.y + static_cast<int>(v * from.h);
-          sx = std::clamp(sx, from.x, from.x + from.w - 1);
-          sy = std::clamp(sy, from.y, from.y + from.h - 1);
-          if (look.flip) sx = from.x + from.x + from.w - 1 - sx;
-          const Rgba p = src.At(sx, sy);
+          const Rgba p = src.At(columns[static_cast<std::size_t>(tx - x0) * nx + i], rows[static_cast<std::size_t>(ty - y0) * ny + j]);
           r += p.r * p.a, g += p.g * p.a, b += p.b * p.a, a += p.a;
         }
       if (a == 0) continue;
       Rgba c{Clamp8(static_cast<int>(r / a)), Clamp8(static_cast<int>(g / a)), Clamp8(static_cast<int>(b / a)),
              Clamp8(static_cast<int>(a / (nx * ny)))};
+      if (plain && c.a == 255) {
+        Ref(tx, ty) = c;
+        continue;
+      }
       c.r = Clamp8(c.r * look.multiply.r / 255), c.g = Clamp8(c.g * look.multiply.g / 255);
       c.b = Clamp8(c.b * look.multiply.b / 255);
       Blend(tx, ty, c, look.alpha);
@@ -192,7 +206,14 @@ void Image::Outline(Rgba c) {
     }
 }
 
-void Image::KeepPartNear(int px, int py) {
+void Image::KeepPartNear(int px, int py, bool darkIsShadow) {
+  // Parts are joined through their solid pixels only: shadows (faint, or
+  // nearly black when darkIsShadow) may touch a neighbour's.
+  constexpr int kSolid = 96, kDark = 48;
+  auto solid = [this, darkIsShadow](int i) {
+    const Rgba& c = px_[static_cast<std::size_t>(i)];
+    return c.a >= kSolid && (!darkIsShadow || std::max({c.r, c.g, c.b}) >= kDark);
+  };
   std::vector<int> part(px_.size(), -1);
   struct Part {
     int count = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -200,7 +221,7 @@ void Image::KeepPartNear(int px, int py) {
   std::vector<Part> parts;
   std::vector<int> stack;
   for (int i = 0; i < static_cast<int>(px_.size()); ++i) {
-    if (px_[i].a == 0 || part[i] >= 0) continue;
+    if (!solid(i) || part[i] >= 0) continue;
     Part p{0, i % w_, i / w_, i % w_, i / w_};
     const int id = static_cast<int>(parts.size());
     stack.push_back(i);
@@ -215,27 +236,39 @@ void Image::KeepPartNear(int px, int py) {
           const int nx = x + dx, ny = y + dy;
           if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_) continue;
           const int k = ny * w_ + nx;
-          if (px_[k].a != 0 && part[k] < 0) part[k] = id, stack.push_back(k);
+          if (solid(k) && part[k] < 0) part[k] = id, stack.push_back(k);
         }
     }
     parts.push_back(p);
   }
-  if (parts.size() < 2) return;
+  if (parts.empty()) return;
   // The distance of a part's bounds from the point, small parts (specks) last.
   auto distance = [&](const Part& p) {
     const int dx = std::max({p.x0 - px, px - p.x1, 0}), dy = std::max({p.y0 - py, py - p.y1, 0});
     return (p.count < 24 ? 1 << 20 : 0) + dx * dx + dy * dy - p.count / 64;
   };
-  const auto largest =
-      std::min_element(parts.begin(), parts.end(), [&](const Part& a, const Part& b) { return distance(a) < distance(b); });
+  const Part& near =
+      *std::min_element(parts.begin(), parts.end(), [&](const Part& a, const Part& b) { return distance(a) < distance(b); });
   std::vector<int> inside(parts.size(), 0);
   for (int i = 0; i < static_cast<int>(px_.size()); ++i)
     if (part[i] >= 0) {
       const int x = i % w_, y = i / w_;
-      inside[part[i]] += x >= largest->x0 && x <= largest->x1 && y >= largest->y0 && y <= largest->y1;
+      inside[part[i]] += x >= near.x0 && x <= near.x1 && y >= near.y0 && y <= near.y1;
     }
-  for (int i = 0; i < static_cast<int>(px_.size()); ++i)
-    if (part[i] >= 0 && inside[part[i]] * 2 < parts[part[i]].count) px_[i] = {};
+  // What is kept: the near part, the parts mostly within its bounds, and the
+  // soft pixels (shadows) close around them.
+  int x0 = near.x0, y0 = near.y0, x1 = near.x1, y1 = near.y1;
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    if (inside[k] * 2 >= parts[k].count)
+      x0 = std::min(x0, parts[k].x0), y0 = std::min(y0, parts[k].y0), x1 = std::max(x1, parts[k].x1),
+      y1 = std::max(y1, parts[k].y1);
+  constexpr int kShadowReach = 3;
+  for (int i = 0; i < static_cast<int>(px_.size()); ++i) {
+    const int x = i % w_, y = i / w_;
+    const bool dropped = part[i] >= 0 && inside[part[i]] * 2 < parts[part[i]].count;
+    const bool far = x < x0 - kShadowReach || x > x1 + kShadowReach || y < y0 - kShadowReach || y > y1 + kShadowReach;
+    if (dropped || (part[i] < 0 && far)) px_[i] = {};
+  }
 }
 
 Rect Image::Bounds(Rect within) const {

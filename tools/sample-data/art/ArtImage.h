@@ -83,9 +83,11 @@ class Image {
   // An outline of width 1 in c around the pixels whose alpha is at least half.
   void Outline(Rgba c);
   // Clears what a cut from a packed sheet caught of its neighbours: keeps the
-  // connected part (8 neighbours, any alpha; at least 24 pixels) nearest to
-  // (x, y) and the parts that lie mostly within its bounds.
-  void KeepPartNear(int x, int y);
+  // part (its solid pixels 8-connected; at least 24 pixels) nearest to
+  // (x, y), the parts that lie mostly within its bounds and the faint
+  // pixels close around them. darkIsShadow: nearly black pixels count as
+  // shadow, not as part (the items' sheets draw solid black shadows).
+  void KeepPartNear(int x, int y, bool darkIsShadow);
   // The smallest rectangle holding every pixel with alpha; empty when none.
   Rect Bounds(Rect within) const;
   Image Crop(Rect r) const;

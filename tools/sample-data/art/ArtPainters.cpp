@@ -39,6 +39,17 @@ int ArgInt(const CellJob& job, const std::string& key, int fallback) {
   }
 }
 
+std::vector<std::string> ArgList(const CellJob& job, const std::string& key) {
+  std::vector<std::string> words;
+  const std::string all = Arg(job, key);
+  for (std::size_t i = 0, j; i <= all.size() && !all.empty(); i = j + 1) {
+    j = all.find(',', i);
+    if (j == std::string::npos) j = all.size();
+    words.push_back(all.substr(i, j - i));
+  }
+  return words;
+}
+
 Rgba ParseColour(const std::string& text, Rgba fallback) {
   const std::vector<int> v = IntList(text);
   if (v.size() == 3) return Opaque(v[0], v[1], v[2]);

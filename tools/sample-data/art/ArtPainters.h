@@ -5,6 +5,7 @@
 // run of cells and the tiles it draws with.
 
 #include <string>
+#include <vector>
 
 #include "art/ArtSet.h"
 
@@ -50,6 +51,8 @@ Source PaintGauge(ArtSet& a, const CellJob& job, Image& out);
 // The run's attribute, or the fallback.
 std::string Arg(const CellJob& job, const std::string& key, const std::string& fallback = "");
 int ArgInt(const CellJob& job, const std::string& key, int fallback);
+// The attribute's comma-separated words; empty when the run has none.
+std::vector<std::string> ArgList(const CellJob& job, const std::string& key);
 // The colour of an attribute "r,g,b" (or "r,g,b,a").
 Rgba ArgColour(const CellJob& job, const std::string& key, Rgba fallback);
 Rgba ParseColour(const std::string& text, Rgba fallback);

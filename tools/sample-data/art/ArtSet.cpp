@@ -137,7 +137,7 @@ const Image* ArtSet::Picture(const Pick& pick) {
   if (pick.sheet == "player") {
     // The monsters and people sheet packs its pictures tightly: a cut may
     // catch the edge of a neighbour, which is left out.
-    part.KeepPartNear(part.Width() / 2, part.Height() / 2);
+    part.KeepPartNear(part.Width() / 2, part.Height() / 2, false);
   } else if (pick.sheet == "main" || pick.sheet == "feat") {
     // Items and features stand apart on their sheets but not always on the
     // 32-pixel grid: the cut looks a little around its rectangle for the
@@ -146,7 +146,7 @@ const Image* ArtSet::Picture(const Pick& pick) {
     constexpr int kReach = 12;
     const Rect wide{pick.rect.x - kReach, pick.rect.y - kReach, pick.rect.w + 2 * kReach, pick.rect.h + 2 * kReach};
     Image around = sheet->Crop(wide);
-    around.KeepPartNear(wide.w / 2, wide.h / 2);
+    around.KeepPartNear(wide.w / 2, wide.h / 2, true);
     const Rect b = around.Bounds({0, 0, wide.w, wide.h});
     if (b.w > 0 && b.w <= pick.rect.w + kReach && b.h <= pick.rect.h + kReach) part = around.Crop(b);
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "art/ArtPainters.h"
 #include "ui/common/GridTables.h"
@@ -35,14 +36,17 @@ void GridPosition(double x, double y, double& u, double& v) {
 // lies in (picture (column + row) of the list), faint lines part the cells,
 // the ground off the grid is darker.
 void PerspectiveGround(ArtSet& a, Image& out, int screenTop, const std::string& pick, Rgba lines, Rgba multiply) {
-  const int n = static_cast<int>(a.PickList(pick).size());
+  std::vector<const Image*> tiles;
+  for (int i = 0; i < static_cast<int>(a.PickList(pick).size()); ++i)
+    if (const Image* t = a.Picture(pick, i)) tiles.push_back(t);
+  if (tiles.empty()) return;
+  const int n = static_cast<int>(tiles.size());
   for (int y = 0; y < out.Height(); ++y)
     for (int x = 0; x < out.Width(); ++x) {
       double u = 0, v = 0;
       GridPosition(x + 0.5, screenTop + y + 0.5, u, v);
       const int cu = static_cast<int>(std::floor(u)), cv = static_cast<int>(std::floor(v));
-      const Image* tile = a.Picture(pick, ((cu * 7 + cv * 3) % std::max(n, 1) + n) % std::max(n, 1));
-      if (tile == nullptr) continue;
+      const Image* tile = tiles[static_cast<std::size_t>(((cu * 7 + cv * 3) % n + n) % n)];
       const double fu = u - cu, fv = v - cv;
       Rgba c = tile->At(std::clamp(static_cast<int>(fu * tile->Width()), 0, tile->Width() - 1),
                         std::clamp(static_cast<int>(fv * tile->Height()), 0, tile->Height() - 1));
@@ -180,26 +184,25 @@ Source PaintBackdrop(ArtSet& a, const CellJob& job, Image& out) {
   const int scenery = kind == "dungeon" ? 3 : kind == "town" ? 4 : ArgInt(job, "scenery", 0);
   const Rgba dark = night ? DayTint(2) : Opaque(255, 255, 255);
   const std::string ground = Arg(job, "ground", "world.grass");
+  // The class of what the piece shows: the run's "classes" list by the
+  // piece's variant (the last one for the variants past the list).
+  const std::vector<int> classes = IntList(Arg(job, "classes"));
+  const int shown = classes.empty() ? scenery
+                                    : classes[static_cast<std::size_t>(std::min<int>(job.index, classes.size() - 1))];
   if (piece == "ground") {
     PerspectiveGround(a, out, 224, ground, WithAlpha(Opaque(30, 40, 20), 60), dark);
     return Source::Tile;
   }
   if (piece == "n" || piece == "nw" || piece == "ne") {
-    // Corners and the strip show the horizon of their own class: the
-    // corner's variant names it (the table gives the list).
-    int s = scenery;
-    const std::vector<int> classes = IntList(Arg(job, "classes"));
-    if (!classes.empty()) s = classes[static_cast<std::size_t>(std::min<int>(job.index, classes.size() - 1))];
-    Horizon(a, out, s, night, variant + (piece == "ne" ? 5 : 0));
+    // Corners and the strip show the horizon of their own class.
+    Horizon(a, out, shown, night, variant + (piece == "ne" ? 5 : 0));
     return Source::Tile;
   }
   if (piece == "w" || piece == "e") {
-    // What lies beside the grid: the class of the variant; 0 leaves it to the ground.
-    const std::vector<int> classes = IntList(Arg(job, "classes"));
-    const int s = classes.empty() ? scenery : classes[static_cast<std::size_t>(std::min<int>(job.index, classes.size() - 1))];
-    if (s == 0) return Source::Drawn;
+    // What lies beside the grid; land (0) leaves it to the ground.
+    if (shown == 0) return Source::Drawn;
     Image side(out.Width(), out.Height());
-    Horizon(a, side, s, night, variant);
+    Horizon(a, side, shown, night, variant);
     const int pieceX = piece == "w" ? 0 : 870;
     for (int y = 0; y < out.Height(); ++y)
       for (int x = 0; x < out.Width(); ++x)
@@ -207,8 +210,7 @@ Source PaintBackdrop(ArtSet& a, const CellJob& job, Image& out) {
     return Source::Tile;
   }
   if (piece == "s") {
-    const std::vector<int> classes = IntList(Arg(job, "classes"));
-    const int s = classes.empty() ? scenery : classes[static_cast<std::size_t>(std::min<int>(job.index, classes.size() - 1))];
+    const int s = shown;
     const int w = out.Width(), h = out.Height();
     if (s == 1) {
       const Image* sea = a.Picture("world.sea");

@@ -63,6 +63,19 @@ Image Turned(const Image& sprite) {
   return out;
 }
 
+// A portrait of the sprite, large: a person's head and shoulders at the
+// bottom of the picture, a monster's whole body in its middle.
+void Bust(Image& out, const Image& sprite, bool wholeBody) {
+  const int w = out.Width(), h = out.Height();
+  const Rect b = sprite.Bounds({0, 0, sprite.Width(), sprite.Height()});
+  if (b.w == 0) return;
+  const Rect part = wholeBody ? b : Rect{b.x, b.y, b.w, std::max(8, b.h * 2 / 3)};
+  double scale = std::min((w - 8.0) / part.w, (h - 10.0) / part.h);
+  if (scale >= 2) scale = std::floor(scale);
+  const int dw = static_cast<int>(part.w * scale), dh = static_cast<int>(part.h * scale);
+  out.Draw(sprite, part, {(w - dw) / 2, wholeBody ? (h - dh) / 2 + 2 : h - 4 - dh, dw, dh});
+}
+
 }  // namespace
 
 Source PaintFigure(ArtSet& a, const CellJob& job, Image& out) {
@@ -152,16 +165,7 @@ Source PaintPortrait(ArtSet& a, const CellJob& job, Image& out) {
   const Rgba bottom = choice.monster ? Opaque(40, 15, 15) : Opaque(20, 25, 50);
   out.Gradient({0, 0, w, h}, top, bottom);
   out.FillEllipse(w / 2.0, h * 0.42, w * 0.42, h * 0.36, WithAlpha(Opaque(255, 240, 200), 45));
-  const Image& sprite = *choice.image;
-  // People show their head and shoulders large, monsters the whole beast.
-  const Rect b = sprite.Bounds({0, 0, sprite.Width(), sprite.Height()});
-  if (b.w > 0) {
-    const Rect part = choice.monster ? b : Rect{b.x, b.y, b.w, std::max(8, b.h * 2 / 3)};
-    double scale = std::min((w - 8.0) / part.w, (h - 10.0) / part.h);
-    if (scale >= 2) scale = std::floor(scale);
-    const int dw = static_cast<int>(part.w * scale), dh = static_cast<int>(part.h * scale);
-    out.Draw(sprite, part, {(w - dw) / 2, choice.monster ? (h - dh) / 2 + 2 : h - 4 - dh, dw, dh});
-  }
+  Bust(out, *choice.image, choice.monster);
   // A variant for a weapon class shows the weapon in the corner.
   const int variant = job.index % 5;
   if (variant > 0) {
@@ -188,13 +192,7 @@ Source PaintKeeper(ArtSet& a, const CellJob& job, Image& out) {
   const int w = out.Width(), h = out.Height();
   out.Gradient({0, 0, w, h}, Opaque(120, 90, 60), Opaque(40, 25, 15));
   out.FillEllipse(w / 2.0, h * 0.45, w * 0.4, h * 0.35, WithAlpha(Opaque(255, 230, 170), 50));
-  const Rect b = sprite->Bounds({0, 0, sprite->Width(), sprite->Height()});
-  if (b.w > 0) {
-    const Rect part{b.x, b.y, b.w, std::max(8, b.h * 3 / 4)};
-    const double scale = std::min((w - 8.0) / part.w, (h - 10.0) / part.h);
-    const int dw = static_cast<int>(part.w * scale), dh = static_cast<int>(part.h * scale);
-    out.Draw(*sprite, part, {(w - dw) / 2, h - 4 - dh, dw, dh});
-  }
+  Bust(out, *sprite, false);
   out.Frame({0, 0, w, h}, 2, Opaque(200, 170, 100));
   return Source::Tile;
 }

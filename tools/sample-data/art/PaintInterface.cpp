@@ -68,24 +68,28 @@ Source PaintWindowTail(ArtSet& /*a*/, const CellJob& job, Image& out) {
 }
 
 Source PaintMenuButton(ArtSet& a, const CellJob& job, Image& out) {
-  // The run's "keys" list gives each cell's key ("-" none); "look" 0 plain,
-  // 1 marked, 2 hovered; "pressed" lists the cells drawn pressed.
-  const std::string keys = Arg(job, "keys");
-  std::vector<std::string> list;
-  for (std::size_t i = 0, j; i <= keys.size(); i = j + 1) {
-    j = keys.find(',', i);
-    if (j == std::string::npos) j = keys.size();
-    list.push_back(keys.substr(i, j - i));
-  }
-  const std::string key = job.index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(job.index)] : "-";
+  // The run's "keys" list gives each cell's key ("none": a row frame of the
+  // mouse mode); "look" 0 plain, 1 marked, 2 hovered; "pressed" lists the
+  // cells drawn pressed.
+  const std::vector<std::string> list = ArgList(job, "keys");
+  const std::string key = job.index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(job.index)] : "none";
   const std::vector<int> pressed = IntList(Arg(job, "pressed"));
   const bool down = std::find(pressed.begin(), pressed.end(), job.index) != pressed.end();
-  ButtonFace(out, down ? 1 : ArgInt(job, "look", 0));
-  if (key == "-" || key.empty()) {
-    out.FillEllipse(out.Width() / 2.0, out.Height() / 2.0, 3, 3, WithAlpha(kGold, 220));
+  const int look = down ? 1 : ArgInt(job, "look", 0);
+  const int w = out.Width(), h = out.Height();
+  if (key == "none") {
+    // A lamp at the right of the cell, beside its row's words: the words of
+    // the row before it may run under the cell's left part (the settings'
+    // value rows stand 88 pixels apart).
+    const double cx = w - 7, cy = h / 2.0;
+    const Rgba lit = look == 1 ? Opaque(255, 215, 90) : look == 2 ? Opaque(150, 215, 255) : Opaque(70, 78, 110);
+    out.FillEllipse(cx, cy, 6.5, 6.5, Opaque(12, 12, 18));
+    out.FillEllipse(cx, cy, 5.5, 5.5, kGold);
+    out.FillEllipse(cx, cy, 4, 4, lit);
+    out.FillEllipse(cx - 1.5, cy - 1.5, 2, 2, WithAlpha(Opaque(255, 255, 255), look == 0 ? 60 : 170));
     return Source::Drawn;
   }
-  const int w = out.Width(), h = out.Height();
+  ButtonFace(out, look);
   const bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
   const char* letter = digit ? PadLetter(key[0] - '0') : nullptr;
   TextStyle s = KeyTextStyle(letter != nullptr ? 17 : 19);
@@ -101,16 +105,7 @@ Source PaintMenuButton(ArtSet& a, const CellJob& job, Image& out) {
 Source PaintSubButton(ArtSet& a, const CellJob& job, Image& out) {
   // 3 looks of each image: normal, highlighted, disabled; the run's "words"
   // list names the images.
-  const std::vector<std::string> words = [&] {
-    std::vector<std::string> v;
-    const std::string all = Arg(job, "words");
-    for (std::size_t i = 0, j; i <= all.size(); i = j + 1) {
-      j = all.find(',', i);
-      if (j == std::string::npos) j = all.size();
-      v.push_back(all.substr(i, j - i));
-    }
-    return v;
-  }();
+  const std::vector<std::string> words = ArgList(job, "words");
   const int image = job.index / 3, look = job.index % 3;
   const int w = out.Width(), h = out.Height();
   const Rgba rim = look == 1 ? Opaque(255, 220, 120) : look == 2 ? Opaque(90, 90, 90) : Opaque(170, 160, 140);
@@ -178,13 +173,7 @@ Source PaintIcon(ArtSet& a, const CellJob& job, Image& out) {
 Source PaintArrow(ArtSet& /*a*/, const CellJob& job, Image& out) {
   // Field arrows and pointers (28 x 28): the run's "shapes" list gives each
   // cell's shape: up, down, lit-up, lit-down, enter, lit-enter, pointer, cross.
-  const std::string shapes = Arg(job, "shapes");
-  std::vector<std::string> v;
-  for (std::size_t i = 0, j; i <= shapes.size(); i = j + 1) {
-    j = shapes.find(',', i);
-    if (j == std::string::npos) j = shapes.size();
-    v.push_back(shapes.substr(i, j - i));
-  }
+  const std::vector<std::string> v = ArgList(job, "shapes");
   std::string shape = job.index < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(job.index)] : "up";
   const bool lit = shape.rfind("lit-", 0) == 0;
   if (lit) shape = shape.substr(4);
@@ -269,13 +258,7 @@ Source PaintLabel(ArtSet& a, const CellJob& job, Image& out) {
   // Words of the run's "texts" list ("_" a space; "-": a small frame, "*": a marker gem),
   // at the left ("align=left") or in the middle; "frames" > 1 animates a
   // rising shine over the word.
-  const std::string all = Arg(job, "texts");
-  std::vector<std::string> texts;
-  for (std::size_t i = 0, j; i <= all.size(); i = j + 1) {
-    j = all.find(',', i);
-    if (j == std::string::npos) j = all.size();
-    texts.push_back(all.substr(i, j - i));
-  }
+  const std::vector<std::string> texts = ArgList(job, "texts");
   const int frames = ArgInt(job, "frames", 1);
   const int which = job.index / frames, f = job.index % frames;
   std::string text = texts.empty() ? "" : texts[static_cast<std::size_t>(std::min<int>(which, texts.size() - 1))];
@@ -443,14 +426,8 @@ Source PaintScreen(ArtSet& a, const CellJob& job, Image& out) {
     }
   }
   out.Gradient({0, 0, w, h}, WithAlpha(Opaque(0, 0, 0), 40), WithAlpha(Opaque(0, 0, 0), 110));
-  const std::string pictures = Arg(job, "pictures");
   const std::vector<int> places = IntList(Arg(job, "places"));
-  std::vector<std::string> names;
-  for (std::size_t i = 0, j; i <= pictures.size() && !pictures.empty(); i = j + 1) {
-    j = pictures.find(',', i);
-    if (j == std::string::npos) j = pictures.size();
-    names.push_back(pictures.substr(i, j - i));
-  }
+  const std::vector<std::string> names = ArgList(job, "pictures");
   for (std::size_t k = 0; k < names.size() && k * 4 + 3 < places.size(); ++k) {
     const Image* p = a.Picture(names[k], job.index);
     if (p == nullptr) return Source::Missing;
