@@ -54,7 +54,7 @@ void PerspectiveGround(ArtSet& a, Image& out, int screenTop, const std::string& 
            static_cast<std::uint8_t>(c.b * multiply.b / 255), 255};
       const bool onGrid = u >= 0 && u <= kGridSize && v >= 0 && v <= kGridSize;
       const double near = std::min({fu, 1 - fu, fv, 1 - fv}) * 32;
-      if (onGrid && near < 0.9) c = Mix(c, WithAlpha(lines, 255), lines.a);
+      if (onGrid && near < 1.2) c = Mix(c, WithAlpha(lines, 255), lines.a);
       if (!onGrid) c = Mix(c, Opaque(0, 0, 0), 70);
       out.Set(x, y, c);
     }
@@ -190,7 +190,7 @@ Source PaintBackdrop(ArtSet& a, const CellJob& job, Image& out) {
   const int shown = classes.empty() ? scenery
                                     : classes[static_cast<std::size_t>(std::min<int>(job.index, classes.size() - 1))];
   if (piece == "ground") {
-    PerspectiveGround(a, out, 224, ground, WithAlpha(Opaque(30, 40, 20), 60), dark);
+    PerspectiveGround(a, out, 224, ground, WithAlpha(Opaque(20, 30, 10), 120), dark);
     return Source::Tile;
   }
   if (piece == "n" || piece == "nw" || piece == "ne") {

@@ -142,7 +142,7 @@ Source PaintWorldTile(ArtSet& a, const CellJob& job, Image& out) {
     SplitTile(out, *sand, *grass, look, 7, WithAlpha(Opaque(120, 150, 60), 90), WithAlpha(Opaque(200, 170, 100), 120), 2);
   } else if (tile >= kHills && tile < kMountains) {
     const std::string same = sides(kHills);
-    const Rgba hill = Opaque(120, 150, 70);
+    const Rgba hill = Opaque(92, 128, 52);
     if (Has(same, 'N')) Hill(out, 24, 14, 16, 10, hill);
     if (Has(same, 'W')) Hill(out, 6, 30, 12, 9, hill);
     if (Has(same, 'E')) Hill(out, 42, 30, 12, 9, hill);
