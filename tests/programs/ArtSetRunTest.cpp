@@ -122,9 +122,9 @@ TEST_P(ArtSetRun, TheMainScreensShowOnlyArt) {
   ASSERT_NE(chest, "");
   InputScript ending;
   ending.At(200, "test warp dungeon 9 0 " + chest);
-  for (int f = 600; f < 3000; f += 100) ending.TapAt(f, kEnter);
+  for (int f = 600; f < 1500; f += 100) ending.TapAt(f, kEnter);
   ending.ShotAt(1500, "ending");
-  ExpectArtOnly(Run("ending", {"--frames", "3000", "--new-game", "7,12,34,56,89:2", "--no-encounters"}, ending));
+  ExpectArtOnly(Run("ending", {"--frames", "1510", "--new-game", "7,12,34,56,89:2", "--no-encounters"}, ending));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ArtSetRun, ::testing::Values("deluxe", "standard"));
