@@ -20,6 +20,7 @@
 #include "engine/display/GoldenFrame.h"
 #include "platform/PngWriter.h"
 #include "support/RunProgram.h"
+#include "support/SampleFolderCache.h"
 #include "support/StateDump.h"
 #include "support/TempFolder.h"
 
@@ -180,16 +181,11 @@ inline OrvRun RunOrv(const std::string& edition, const std::filesystem::path& ga
 // edition's sample game as "game"; scripts, dumps and shots go beside it.
 class SampleGame {
  public:
-  // Writes the sample folder with orv-sample-data. ORV_TEST_SAMPLE_DATA may
-  // name another build's writer: the folder is the same, and a sanitizer
-  // build's own writer takes half a minute for it.
+  // Writes the sample folder (orv-sample-data's, with the diagnostic pictures).
   ::testing::AssertionResult Write(const std::string& edition) {
     edition_ = edition;
-    const char* writer = std::getenv("ORV_TEST_SAMPLE_DATA");
-    const ProgramResult data = RunBuiltProgram(writer != nullptr && *writer != '\0' ? writer : "orv-sample-data",
-                                               {"--edition", edition, "--out", Game().string()});
-    if (data.exitCode != 0)
-      return ::testing::AssertionFailure() << "orv-sample-data exit " << data.exitCode << "\n" << data.output;
+    std::string why;
+    if (!WriteSampleGameFolder(edition, Game(), why)) return ::testing::AssertionFailure() << why;
     return ::testing::AssertionSuccess();
   }
 
