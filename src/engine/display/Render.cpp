@@ -5,6 +5,7 @@
 
 #include "edition/Edition.h"
 #include "engine/display/Screen.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ int PlainPresent(Screen& screen);
 int FadePresent(Screen& screen);
 
 int DrawNodeImage(Screen& screen, SpriteNode& node) {
-  const int cell = node.animOn ? StepNodeAnimation(node) : node.cell;
+  const int cell = !node.animOn ? node.cell : screen.animationsStepped ? node.shownCell : StepNodeAnimation(node);
   if (node.image == nullptr) return 1;  // its bitmap could not be loaded: nothing to draw
   const CellRecord* c = FindNodeCell(node, cell);
   if (c == nullptr) return 1;
@@ -139,6 +140,29 @@ int RenderScene(Screen& screen) {
 int PresentScene(Screen& screen) {
   if (screen.present == nullptr) screen.present = PlainPresent;
   return screen.present(screen);
+}
+
+int DrawFrame(Screen& screen) {
+  if (screen.render == nullptr) screen.render = SceneRender;
+  if (screen.present == nullptr) screen.present = PlainPresent;
+  if (screen.render == SceneRender) {
+    // What the render does first, then the animations it would step: the
+    // frame is drawn only when that leaves the picture changed.
+    SceneCacheUpkeep(screen);
+    BuildPendingParts(screen);
+    StepSceneAnimations(screen);
+    if (screen.shownValid && !SceneMovesByItself(screen) && SceneDigest(screen) == screen.shownDigest) {
+      plat::PresentPixels(screen.primary.pixels.get(), screen.primary.pitch, false);
+      return 1;
+    }
+    screen.animationsStepped = 1;
+  }
+  const int rendered = screen.render(screen);
+  screen.animationsStepped = 0;
+  const int presented = screen.present(screen);
+  screen.shownValid = rendered && presented ? 1 : 0;
+  if (screen.shownValid) screen.shownDigest = SceneDigest(screen);
+  return screen.shownValid;
 }
 
 void RequestScreenRestore(Screen& screen) {
