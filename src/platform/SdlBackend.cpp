@@ -101,9 +101,10 @@ class SdlBackend final : public Backend {
   void Present(const std::uint16_t* pixels, int pitch, bool changed) override {
     if (renderer_ == nullptr) return;
     // An unchanged frame is not drawn again: an idle screen costs next to
-    // nothing. The window system's requests to redraw, and changes of size,
-    // draw it anyway.
-    if (changed) {
+    // nothing. A changed scene that still looks the same (an animation
+    // between two like cells) is not uploaded either. The window system's
+    // requests to redraw, and changes of size, draw it anyway.
+    if (changed && !SameAsShown(pixels, pitch)) {
       redraw_ = true;
       for (int y = 0; y < height_; ++y)
         std::memcpy(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
@@ -135,6 +136,15 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  bool SameAsShown(const std::uint16_t* pixels, int pitch) const {
+    for (int y = 0; y < height_; ++y) {
+      if (std::memcmp(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
+                      static_cast<std::size_t>(width_) * 2) != 0)
+        return false;
+    }
+    return true;
+  }
+
   static std::int64_t MonotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -2,6 +2,7 @@
 // order and present the result; full-screen fades to and from white; the
 // recovery after the display's surfaces were lost.
 #include <algorithm>
+#include <utility>
 
 #include "edition/Edition.h"
 #include "engine/display/Screen.h"
@@ -39,10 +40,26 @@ int DrawNodeImage(Screen& screen, SpriteNode& node) {
   return FastBlitClipped(screen, image, node.x, node.y, &r, c->keyed);
 }
 
+// True when the bottom node is an opaque still picture that covers the whole
+// frame: every pixel is drawn over, so the frame needs no clearing first.
+bool BackdropCoversFrame(Screen& screen) {
+  const PtrListNode* n = screen.scene.tail;
+  if (n == nullptr) return false;
+  const SpriteNode& node = *static_cast<const SpriteNode*>(n->item);
+  if (node.loadedCount == 0 || node.image == nullptr || node.animOn || node.wipeOn || node.blitEffect != 0)
+    return false;
+  const Surface& image = *node.image;
+  const CellRecord* c = FindNodeCell(node, node.cell);
+  if (c == nullptr || !image.Exists() || image.lost || (c->keyed && image.keySet)) return false;
+  const Surface& target = DrawTarget(screen);
+  return c->left >= 0 && c->top >= 0 && c->right <= image.width && c->bottom <= image.height && node.x <= 0 &&
+         node.y <= 0 && node.x + (c->right - c->left) >= target.width && node.y + (c->bottom - c->top) >= target.height;
+}
+
 int SceneRender(Screen& screen) {
   SceneCacheUpkeep(screen);
   BuildPendingParts(screen);
-  if (!FillWork(screen, 0)) return 0;
+  if (!BackdropCoversFrame(screen) && !FillWork(screen, 0)) return 0;
   // From the largest priority number to the smallest: smaller numbers cover.
   for (PtrListNode* n = screen.scene.tail; n != nullptr; n = n->previous) {
     SpriteNode& node = *NodeOf(n);
@@ -69,8 +86,17 @@ int RestoreThenRender(Screen& screen) {
 
 int PlainPresent(Screen& screen) {
   if constexpr (HasWorkSurface) {
-    const Rect whole{0, 0, screen.width, screen.height};
-    if (!BlitToBackBuffer(screen, screen.work, whole, whole, 0, 0)) return 0;
+    Surface& work = screen.work;
+    Surface& back = screen.back;
+    if (work.Exists() && back.Exists() && !work.lost && !back.lost && work.width == back.width &&
+        work.height == back.height && work.pitch == back.pitch) {
+      // The composed frame itself becomes the back buffer; every render
+      // covers the work surface whole again.
+      std::swap(work.pixels, back.pixels);
+    } else {
+      const Rect whole{0, 0, screen.width, screen.height};
+      if (!BlitToBackBuffer(screen, work, whole, whole, 0, 0)) return 0;
+    }
   }
   return FlipScreen(screen);
 }
