@@ -77,7 +77,7 @@ class HeadlessBackend final : public Backend {
     }
   }
 
-  void Present(const std::uint16_t* pixels, int pitch) override {
+  void Present(const std::uint16_t* pixels, int pitch, bool) override {
     HeadlessState& h = Headless();
     if (h.frameHook) h.frameHook(h.framesPresented, pixels, pitch);
   }

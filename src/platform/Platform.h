@@ -126,7 +126,9 @@ void StopTextInput();
 // --- Presenting a frame --------------------------------------------------------------
 
 // Shows a finished 1024 x 768 RGB565 frame. `pitch` is in pixels.
-void PresentPixels(const std::uint16_t* pixels, int pitch);
+// `changed` false: the frame is the one presented last (the same pixels),
+// and a window draws it only when the window system asks for a redraw.
+void PresentPixels(const std::uint16_t* pixels, int pitch, bool changed = true);
 
 // Headless only: called after every presented frame with the frame number
 // (0 for the first frame) and its pixels. Tools use it to capture frames.

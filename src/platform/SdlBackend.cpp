@@ -120,12 +120,13 @@ class SdlBackend final : public Backend {
     if (followed && motion == 0 && !cursor.empty()) QueueMotion(cursor.back(), queue);
   }
 
-  void Present(const std::uint16_t* pixels, int pitch) override {
+  void Present(const std::uint16_t* pixels, int pitch, bool changed) override {
     if (renderer_ == nullptr) return;
-    // A frame like the one on screen is not drawn again: an idle screen
-    // costs next to nothing. The window system's requests to redraw, and
-    // changes of size, draw it anyway.
-    if (!SameAsShown(pixels, pitch)) {
+    // An unchanged frame is not drawn again: an idle screen costs next to
+    // nothing. A changed scene that still looks the same (an animation
+    // between two like cells) is not uploaded either. The window system's
+    // requests to redraw, and changes of size, draw it anyway.
+    if (changed && !SameAsShown(pixels, pitch)) {
       redraw_ = true;
       for (int y = 0; y < height_; ++y)
         std::memcpy(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
@@ -158,7 +159,6 @@ class SdlBackend final : public Backend {
 
  private:
   bool SameAsShown(const std::uint16_t* pixels, int pitch) const {
-    if (shown_.size() != static_cast<std::size_t>(width_) * height_) return false;
     for (int y = 0; y < height_; ++y) {
       if (std::memcmp(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
                       static_cast<std::size_t>(width_) * 2) != 0)

@@ -156,13 +156,23 @@ bool DecodeWorld(ByteReader& in, WorldRecord& world, int index) {
   return WorldShapeValid(world, index);
 }
 
+// The bytes EncodeWorld appends, so that the part is allocated once.
+std::size_t WorldImageBytes(const WorldRecord& world) {
+  return WorldCellsAt + WorldTailSize + world.cells.size() * sizeof(WorldCell) +
+         world.blocks.size() * sizeof(RegionBlock);
+}
+
 bool Encode03(Bytes& out) {
 #if defined(ORV_EDITION_DELUXE)
   SaveCurrentWorld();  // the stored worlds carry every change of play
+  std::size_t bytes = out.size();
+  for (const WorldRecord& world : g_WorldSlots) bytes += WorldImageBytes(world);
+  out.reserve(bytes);
   for (const WorldRecord& world : g_WorldSlots)
     if (!EncodeWorld(world, out)) return false;
   return true;
 #else
+  out.reserve(out.size() + WorldImageBytes(g_World));
   return EncodeWorld(g_World, out);
 #endif
 }
@@ -234,6 +244,17 @@ bool EncodeTown(const TownRecord& t, Bytes& out) {
   return true;
 }
 
+// The bytes Encode04 appends, so that the part is allocated once.
+std::size_t ScenarioImageBytes(const ScenarioHeader& s) {
+  std::size_t bytes = ScenarioDungeonsAt + ScenarioMiddle;
+  for (const DungeonRecord& d : s.dungeons) {
+    bytes += DungeonFloorsAt + DungeonMiddle + d.objects.size() * sizeof(WarpObject);
+    for (const FloorRecord& floor : d.floors) bytes += FloorCellsAt + floor.cells.size() * sizeof(DungeonCell);
+  }
+  for (const TownRecord& t : s.towns) bytes += TownCellsAt + TownTail + t.cells.size() * sizeof(TownCell);
+  return bytes;
+}
+
 bool Encode04(Bytes& out) {
   const ScenarioHeader& s = g_ScenarioHeader;
   if (s.dungeonCount < 0 || s.dungeons.size() != static_cast<std::size_t>(s.dungeonCount) ||
@@ -241,6 +262,7 @@ bool Encode04(Bytes& out) {
       s.towns.size() != static_cast<std::size_t>(s.townCount) ||
       std::int64_t{s.townBytes} != std::int64_t{s.townCount} * TownRecordSize)
     return false;
+  out.reserve(out.size() + ScenarioImageBytes(s));
   std::uint8_t image[ScenarioHeaderSize];
   WriteScenarioHeaderImage(s, image);
   PartWriter(out).Put(image, ScenarioDungeonsAt);
