@@ -36,7 +36,7 @@ bool Linked(const fs::path& relative) {
 // a minute for it).
 fs::path WriterProgram() {
   const char* writer = std::getenv("ORV_TEST_SAMPLE_DATA");
-  return writer != nullptr && *writer != '\0' ? fs::path(writer) : BuiltProgramPath("orv-sample-data");
+  return writer != nullptr && *writer != '\0' ? fs::path(writer) : fs::path(BuiltProgramPath("orv-sample-data"));
 }
 
 // What the cached folder depends on: the writer and its sources (their
