@@ -6,6 +6,7 @@
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"
+#include "hooks/BattleHooks.h"
 #include "hooks/SageQuestHooks.h"
 #include "event/story/SageQuestState.h"
 #include "shell/GameHeader.h"
@@ -55,6 +56,14 @@ void RunScene(int n, int a, UnitRecord* unit) {
 void PollStepOccurrences() { Poll({OccurrenceOffer, OccurrenceCompanion, OccurrenceDragon}); }
 void PollBattleOccurrences() { Poll({OccurrenceReaper, OccurrenceDeparture}); }
 void PollSceneOccurrences() { Poll({OccurrenceSpirits}); }
+
+// After a battle or a map scene, once the party's units are made afresh:
+// the occurrence that waits for the end of a scene is asked for. One that a
+// battle noted and that waits to be started keeps its place: the poll would
+// drop its choice.
+void ResetFieldDisplay() {
+  if (!IsOccurrencePending()) PollSceneOccurrences();
+}
 int IsOccurrencePending() { return OccurrencePending; }
 
 void RunStepOccurrences(int moved) {

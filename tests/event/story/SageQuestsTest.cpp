@@ -10,6 +10,8 @@
 #include "engine/program/SceneWords.h"
 #include "event/story/StoryTestKit.h"
 #include "event/story/SageQuests.h"
+#include "battle/scenes/MapScenes.h"
+#include "field/occurrence/Occurrences.h"
 #include "hooks/EventHooks.h"
 #include "shell/GameHeader.h"
 #include "support/CurrentWorld.h"
@@ -311,6 +313,26 @@ TEST_F(SpecialQuestTest, FairyHeroKeepsTheNameAfterItsFirstFullWidthSpace) {
     FairyHeroName(c.old, out, sizeof out);
     EXPECT_STREQ(out, c.now);
   }
+}
+
+// After a battle or a map scene the field asks whether the spirits' scene
+// is due (its knight bears all the spirits' gifts); an occurrence a battle
+// noted before keeps its choice.
+TEST_F(SpecialQuestTest, AfterASceneTheSpiritsSceneIsAskedFor) {
+  Start(QuestSpirits);
+  Q().spiritBearer = kMember;
+  for (int i = 0; i < SpiritsWonCount; ++i) Q().spiritsWon[i] = 230 + i;
+  OccurrencePending = 0;
+  OccurrenceChoice = OccurrenceNone;
+  RefreshPartyAfterScene();
+  EXPECT_EQ(OccurrencePending, 1);
+  EXPECT_EQ(OccurrenceChoice, OccurrenceSpirits);
+
+  OccurrenceChoice = OccurrenceReaper;
+  RefreshPartyAfterScene();
+  EXPECT_EQ(OccurrenceChoice, OccurrenceReaper);
+  OccurrencePending = 0;
+  OccurrenceChoice = OccurrenceNone;
 }
 
 }  // namespace
