@@ -61,6 +61,23 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
   EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", folder, "--kind", "7"}).exitCode, 2);
 }
 
+// The kinds the driver could not finish: the ambush (its sleepers held
+// asleep until hurt, a party at level 10 and the scenario's own hero) and
+// the two whose story scene waits for the player after each line.
+TEST_P(BattleRun, TheDriverFinishesAmbushesAndStoryBattles) {
+  const std::string folder = game.Game().string();
+  for (const char* kind : {"4", "10", "16"})
+    for (const char* level : {"10", ""}) {
+      std::vector<std::string> args = {"--edition", GetParam(), "--game", folder, "--code", "1,2,3,4,5",
+                                       "--difficulty", "2", "--place", "town", "--kind", kind, "--battles", "30",
+                                       "--seed", "3"};
+      if (*level != 0) args.insert(args.end(), {"--party-level", level});
+      const ProgramResult r = RunBuiltProgram("orv-battle", args);
+      EXPECT_EQ(r.exitCode, 0) << kind << " " << level << "\n" << r.output;
+      EXPECT_NE(r.output.find("unfinished 0,"), std::string::npos) << kind << " " << level << "\n" << r.output;
+    }
+}
+
 // The player's battle: a script of key taps or clicks, one action every six
 // frames from frame 100, when the main menu has opened (or from a later
 // frame, after actions in the field).
