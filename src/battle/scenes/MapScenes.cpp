@@ -340,6 +340,7 @@ void RefreshPartyAfterScene() {
   for (int s = 0; s < PartySlotCount; ++s)
     if (UnitRecord* f = GetPartySlotUnit(s)) RecomputeUnit(f);
   ResetFieldDisplay();
+  PollSceneOccurrences();
 }
 
 void ReplaceSceneGroupUnits() {

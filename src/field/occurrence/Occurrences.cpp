@@ -6,7 +6,6 @@
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"
-#include "hooks/BattleHooks.h"
 #include "hooks/SageQuestHooks.h"
 #include "event/story/SageQuestState.h"
 #include "shell/GameHeader.h"
@@ -35,7 +34,9 @@ struct NotedItem {
 NotedItem g_noted;
 
 void Poll(std::initializer_list<int> occurrences) {
-  OccurrenceChoice = OccurrenceNone;
+  // A choice still waiting for its scene (one polled after a map scene has
+  // its turn at the next step) is kept unless another occurrence fires.
+  if (!OccurrencePending) OccurrenceChoice = OccurrenceNone;
   bool fired = false;
   for (const int n : occurrences)
     if (OccurrenceFires(n)) {
@@ -56,14 +57,6 @@ void RunScene(int n, int a, UnitRecord* unit) {
 void PollStepOccurrences() { Poll({OccurrenceOffer, OccurrenceCompanion, OccurrenceDragon}); }
 void PollBattleOccurrences() { Poll({OccurrenceReaper, OccurrenceDeparture}); }
 void PollSceneOccurrences() { Poll({OccurrenceSpirits}); }
-
-// After a battle or a map scene, once the party's units are made afresh:
-// the occurrence that waits for the end of a scene is asked for. One that a
-// battle noted and that waits to be started keeps its place: the poll would
-// drop its choice.
-void ResetFieldDisplay() {
-  if (!IsOccurrencePending()) PollSceneOccurrences();
-}
 int IsOccurrencePending() { return OccurrencePending; }
 
 void RunStepOccurrences(int moved) {
@@ -153,11 +146,15 @@ int NoteQuestBattleItem(int foeType) {
   if (g_noted.flag) return 0;  // one item waits already
   const int number = QuestItemOfFoe(foeType);
   if (number <= 0) return 0;
-  const std::int32_t serial = CreateItemInstance(ItemKindItem, number, ItemStateItem, 0);
+  // The quest's items are made with the scenario and lie in no container
+  // until they are handed out.
+  const std::int32_t serial = FindItemByKind(ItemKindItem, number);
   if (serial < 0) return 0;
   g_noted = {1, number, serial};
   return 1;
 }
+
+std::int32_t WaitingQuestBattleItem() { return g_noted.flag ? g_noted.serial : NoItem; }
 
 int TakeQuestBattleItem(std::int32_t* serial) {
   if (!g_noted.flag) return 0;
