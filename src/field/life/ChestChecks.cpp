@@ -61,19 +61,13 @@ void TakeAll() {
   WaitWhile([&] { return block.done == 0; });
 }
 
-// One copy of each party member, made from the mirror template.
+// The party's doubles, made from the mirror template: each member's values,
+// statuses, timed effects, spells and equipment.
 int MakeMirrorGroupAtParty() {
   const int i = MakeGroupAtParty(UnitIdMonster);
   EncounterGroup* g = nullptr;
   if (!GetEncounterGroup(i, &g) || g == nullptr) return -1;
-  g->memberCount = 0;
-  for (int s = 0; s < PartySlotCount; ++s) {
-    const UnitRecord* member = GetPartySlotUnit(s);
-    if (member == nullptr) continue;
-    Combatant copy{};
-    CreateUnit(kMirrorTemplate, MonsterUnitMode, &copy, UnitLevel(*member), 0);
-    AddGroupMember(g, &copy);
-  }
+  MakeDoublesGroup(g, kMirrorTemplate);
   return i;
 }
 }  // namespace

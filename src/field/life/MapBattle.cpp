@@ -211,12 +211,16 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
   if (g == nullptr) return StepNothing;
   g_EncounterGroups.current = index;
   BattleRequest request{};
+  request.awakeSlot = NoAwakeSlot;
   const int speaker = PickSpeakerByValue276();
   std::uint8_t kind = touched ? BattleKindTouched : BattleKindPlain;
   if (surprise) {
     if (campAmbush) {
       kind = BattleKindAmbush;
-      lifelines::CampAmbush(PickAwakeSpeaker());
+      // The member who gives the alarm is the one awake when the ambush starts.
+      const int awake = PickAwakeSpeaker();
+      lifelines::CampAmbush(awake);
+      if (awake != NoSpeaker) request.awakeSlot = awake;
     } else {
       kind = BattleKindSurprised;
       lifelines::Ambush(speaker);
