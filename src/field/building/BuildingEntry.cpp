@@ -1,7 +1,5 @@
 #include "field/building/BuildingEntry.h"
 
-#include "engine/display/CellTable.h"
-#include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
 #include "edition/Edition.h"
@@ -23,7 +21,6 @@ namespace {
 constexpr int kDoorFrames = 32;
 constexpr int kWallFallsSound = 89;
 constexpr int kPathOpensSound = 90;
-constexpr std::uint32_t kPassagePriority = 5001;
 constexpr int kPassageFrameDelay = 8;
 }  // namespace
 
@@ -94,10 +91,6 @@ void RunBuildingEntry(BuildingEntryBlock* entry) {
 void RunCellEffect(CellEffectBlock* block) {
   OpenPassageCell(block->x, block->y);
   WaitFrames(1);
-  SpriteHandle* sprite = nullptr;
-  CreateSprite(&sprite);
-  int px = 0, py = 0;
-  CellTopLeft(block->x, block->y, px, py);
   const DungeonRecord* dungeon = CurrentDungeon();
   const int set = dungeon != nullptr ? dungeon->dungeonClass : 0;
   const int facing = block->facing >= 0 && block->facing <= 3 ? block->facing : 0;
@@ -105,7 +98,7 @@ void RunCellEffect(CellEffectBlock* block) {
   const auto animate = [&] {
     const int first = PassageOpeningFirstValue + PassageOpeningFrames * facing;
     for (int i = 0; i < PassageOpeningFrames; ++i) {
-      PlaceSprite(sprite, EditionCell(DungeonTileCell(set, first + i)), px, py, kPassagePriority);
+      ShowCellChange(DungeonTileCell(set, first + i), block->x, block->y);
       WaitFrames(kPassageFrameDelay);
     }
   };
@@ -121,7 +114,7 @@ void RunCellEffect(CellEffectBlock* block) {
     FinishPassageCell(block->x, block->y);
     animate();
   }
-  DestroySprite(&sprite);
+  ShowCellChange(-1, 0, 0);
   AnnounceWallFell(PickRandomSpeaker(), cave ? 1 : 0);
   block->done = 1;
 }

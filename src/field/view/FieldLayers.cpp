@@ -38,6 +38,7 @@ constexpr std::uint32_t kBuildingPriority = 6002;
 constexpr std::uint32_t kOverlayPriority = 6001;
 constexpr std::uint32_t kTownMarkerPriority = 6000;
 constexpr std::uint32_t kDoorPriority = 6001;  // over its building
+constexpr std::uint32_t kCellChangePriority = 5001;
 
 constexpr int kFrames = 8;       // the sea and water animations
 constexpr int kFrameDelay = 8;
@@ -58,7 +59,7 @@ struct Layers {
   CellSprites world[kGridRows][kGridColumns];
   FieldSprite indicator;
   CellSprites dungeon[kGridRows][kGridColumns];
-  FieldSprite upArrow, downArrow;
+  FieldSprite upArrow, downArrow, cellChange;
   FieldSprite townTiles[kTownGridRows][TownColumns];
   FieldSprite buildings[TownBuildingSlots], overlays[TownBuildingSlots];
   FieldSprite door;
@@ -75,7 +76,8 @@ struct Layers {
       for (FieldSprite& s : row) f(s);
     for (FieldSprite& s : buildings) f(s);
     for (FieldSprite& s : overlays) f(s);
-    for (FieldSprite* s : {&indicator, &upArrow, &downArrow, &door, &chest, &entrance, &actArrow, &body, &shadow})
+    for (FieldSprite* s :
+         {&indicator, &upArrow, &downArrow, &cellChange, &door, &chest, &entrance, &actArrow, &body, &shadow})
       f(*s);
   }
 };
@@ -388,6 +390,7 @@ void HideFieldLayer(int layer) {
         for (CellSprites& c : row) c.top.Clear(), c.middle.Clear(), c.bottom.Clear();
       l.upArrow.Clear();
       l.downArrow.Clear();
+      l.cellChange.Clear();
       break;
     case LayerTown:
       for (auto& row : l.townTiles)
@@ -407,6 +410,13 @@ void HidePartyFigure() {
   if (!g_layers) return;
   g_layers->body.Clear();
   g_layers->shadow.Clear();
+}
+
+void ShowCellChange(int deluxeCell, int x, int y) {
+  if (!g_layers) return;
+  int px = 0, py = 0;
+  CellTopLeft(x, y, px, py);
+  g_layers->cellChange.Show(deluxeCell, px, py, kCellChangePriority);
 }
 
 void ShowBuildingDoor(int buildingSlot) {

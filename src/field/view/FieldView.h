@@ -90,6 +90,10 @@ void ViewGlideOffset(int& dx, int& dy);
 // 2 down.
 void ShowStairArrows(int kind, int lit);
 
+// A dungeon cell that changes (a hidden passage opening): the picture over
+// the cell at (x, y) of the floor; -1 takes it away.
+void ShowCellChange(int deluxeCell, int x, int y);
+
 // The door image of the town's building slot (0-5), shown over the
 // building from the next frame on while the party goes in; -1 takes it
 // away.
