@@ -21,6 +21,8 @@ int QuestItemOfFoe(int foeType);
 void QuestItemHandedOut(int number);
 
 // One more call of spirit creature 20-23 by the battle's summoning.
+inline constexpr int FirstSpiritCreature = 20;
+inline constexpr int LastSpiritCreature = 23;
 void CountSpiritCall(int creature);
 
 // What the stand-ins answer (tests set it).

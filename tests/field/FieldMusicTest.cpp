@@ -3,6 +3,10 @@
 
 #include "field/music/FieldMusic.h"
 
+#include "battle/request/BattleRequest.h"
+#include "battle/results/BattleRewards.h"
+#include "battle/state/BattleState.h"
+
 #include <cstring>
 
 #include "edition/Edition.h"
@@ -11,6 +15,7 @@
 #include "event/story/SageQuestState.h"
 #include "shell/GameHeader.h"
 #include "support/CurrentWorld.h"
+#include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -98,6 +103,25 @@ TEST_F(OccurrenceTest, PollsAskTheQuestsOfTheirMoment) {
   }
 }
 
+// The spirits polled after a map scene wait for the next step; that step's
+// poll keeps them unless one of its own occurrences fires.
+TEST_F(OccurrenceTest, AChoiceWaitingForItsSceneOutlivesAStepPoll) {
+  SetPartySlot(0, 0);
+  SetUnitLevelByte(*GetCharaUnit(0), 1);
+  Q().sageX = 3;
+  Q().sageY = 4;
+  OccurrenceChoice = OccurrenceSpirits;
+  OccurrencePending = 1;
+  InTown(0, 5, 4);
+  PollStepOccurrences();
+  EXPECT_EQ(OccurrenceChoice, OccurrenceSpirits);
+  EXPECT_EQ(IsOccurrencePending(), 1);
+  InTown(0, 3, 4);
+  PollStepOccurrences();
+  EXPECT_EQ(OccurrenceChoice, OccurrenceOffer);
+  EXPECT_EQ(IsOccurrencePending(), 1);
+}
+
 TEST_F(OccurrenceTest, StartWithoutSceneClearsThePendingWord) {
   for (const int choice : {static_cast<int>(OccurrenceDeparture), static_cast<int>(OccurrenceNone)}) {
     OccurrenceChoice = static_cast<std::uint8_t>(choice);
@@ -157,8 +181,12 @@ TEST_F(OccurrenceTest, QuestBattleHooks) {
   }
 }
 
+// The dragon stone a guardian leaves is the scenario's own instance; it
+// waits for the treasure task, counts as found once taken, and a stone that
+// nobody took is forgotten when the next battle's result begins.
 TEST_F(OccurrenceTest, QuestItemOfABattleWaitsForTheTreasureTask) {
   std::int32_t serial = -1;
+  const std::int32_t stone = CreateItemInstance(ItemKindItem, 263, ItemStateItem, 0);
   EXPECT_EQ(NoteQuestBattleItem(62), 0);  // no quest leaves anything
   EXPECT_EQ(TakeQuestBattleItem(&serial), 0);
   // The dragon crown's bearer, a young dragon, fights in the party.
@@ -169,14 +197,30 @@ TEST_F(OccurrenceTest, QuestItemOfABattleWaitsForTheTreasureTask) {
   Q().type = 4;
   Q().active = 1;
   Q().dragonBearer = kDragon;
+  EXPECT_EQ(NoteQuestBattleItem(159), 0);  // stone 264 was never made
   EXPECT_EQ(NoteQuestBattleItem(62), 1);
-  EXPECT_EQ(NoteQuestBattleItem(159), 0);  // one waits already
+  EXPECT_EQ(WaitingQuestBattleItem(), stone);
+  EXPECT_EQ(NoteQuestBattleItem(62), 0);  // one waits already
+
+  // A new battle result: the stone nobody took is forgotten, and the
+  // guardian leaves it again.
+  g_BattleState.defeatedFoes.push_back(DefeatedFoe{62, 10, 0, 0, 0, 1});
+  BattleRequest request{};
+  SumBattleRewards(request);
+  EXPECT_EQ(request.bonusFlag, 1);
+  EXPECT_EQ(WaitingQuestBattleItem(), stone);
+  ClearQuestBattleItem();
+  EXPECT_EQ(WaitingQuestBattleItem(), NoItem);
+  EXPECT_EQ(Q().stoneFound[0], 0);
+
+  EXPECT_EQ(NoteQuestBattleItem(62), 1);
   ASSERT_EQ(TakeQuestBattleItem(&serial), 1);
-  EXPECT_EQ(ItemTableNumber(serial), 263);
+  EXPECT_EQ(serial, stone);
   EXPECT_EQ(Q().stoneFound[0], 1);
   EXPECT_EQ(TakeQuestBattleItem(&serial), 0);  // handed out once
   EXPECT_EQ(NoteQuestBattleItem(62), 0);       // its stone was found
-  EXPECT_EQ(ItemRegistryCount(), 1);
+  EXPECT_EQ(ItemRegistryCount(), 1);           // nothing new was made
+  ResetBattleState();
 }
 
 }  // namespace

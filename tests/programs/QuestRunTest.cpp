@@ -95,7 +95,7 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
   ASSERT_GE(ask.town, 0);
   ASSERT_GE(deliver.town, 0);
 
-  constexpr int kEnter = 13, kEast = '6', kYes = '1';
+  constexpr int kEnter = 13, kEast = 102, kYes = '1';  // keypad 6 walks east
   std::string dumps[2][3];
   OrvRun first;
   for (int run = 0; run < 2; ++run) {
@@ -108,6 +108,7 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
     s.At(101, "test flag 0");
     warp(110, ask);
     s.TapAt(150, kEast);  // a step: the quest begins
+    s.At(200, game.DumpLine(out + "stepped.txt"));
     warp(220, deliver);
     warp(300, ask);  // arriving again: the request
     s.TapAt(420, kYes);
@@ -124,6 +125,11 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
     dumps[run][0] = game.Read(out + "start.txt");
     dumps[run][1] = game.Read(out + "accepted.txt");
     dumps[run][2] = game.Read(out + "done.txt");
+    // The party stepped east of the warp's cell.
+    const std::string stepped = game.Read(out + "stepped.txt");
+    const std::string at = "town " + std::to_string(ask.town) + " at " + std::to_string(ask.x + 1) + "," +
+                           std::to_string(ask.y);
+    EXPECT_NE(LineOf(stepped, "scene ").find(at), std::string::npos) << LineOf(stepped, "scene ");
   }
   const std::string& start = dumps[0][0];
   const std::string& accepted = dumps[0][1];

@@ -58,6 +58,35 @@ TEST_P(TestEntryRun, WarpsSetsFlagsAndDumps) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(dumps[0][i], dumps[1][i]) << "dump " << i;
 }
 
+// "test recruit", "test hp" and "test spirits": a monster joins at the level
+// asked, a member is wounded, and a spirit's calls count only for the quest
+// of the spirits; what cannot be carried out is said.
+TEST_P(TestEntryRun, RecruitWoundAndSpiritCalls) {
+  InputScript s;
+  s.At(100, "test recruit 228 5");
+  s.At(101, "test recruit 99999");
+  s.At(102, "test recruit 228 0");
+  s.At(103, "test recruit 228 5 5");
+  s.At(104, "test hp 31 1");
+  s.At(105, "test hp 7 1");
+  s.At(106, "test hp 31 0");
+  s.At(107, "test spirits 19 1");
+  s.At(108, "test spirits 20 3");
+  s.At(120, game.DumpLine("after.txt"));
+  const OrvRun r = game.Run({"--frames", "140", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* refused : {"\"recruit 99999\" ignored: no such template", "\"recruit 228 0\" ignored: expected",
+                              "\"recruit 228 5 5\" ignored: expected", "\"hp 7 1\" ignored: the character is not in",
+                              "\"hp 31 0\" ignored: N must be", "\"spirits 19 1\" ignored: expected"})
+    EXPECT_NE(r.output.find(refused), std::string::npos) << refused << "\n" << r.output;
+  const std::string after = game.Read("after.txt");
+  EXPECT_EQ(LineOf(after, "slots "), "slots 0 31 65535 65535 65535");
+  EXPECT_NE(LineOf(after, "31 ").find("template 228 "), std::string::npos) << LineOf(after, "31 ");
+  const std::string member = LineOf(after, "member 1: 31 hp 1/");
+  EXPECT_NE(member.find(" level 5 "), std::string::npos) << LineOf(after, "member 1: ");
+  EXPECT_EQ(LineOf(after, "spirits: "), "spirits: bearer -1, calls 0 0 0 0, won -1 -1 -1");
+}
+
 // "test wipe": the game is over; Enter brings the title back and the slot
 // keeps what it held before.
 TEST_P(TestEntryRun, WipeEndsTheGameWithoutSaving) {

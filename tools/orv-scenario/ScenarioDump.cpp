@@ -23,6 +23,7 @@
 #include "shell/dump/SiteDump.h"
 #include "shell/dump/WorldDump.h"
 #include "shell/dump/StateSummary.h"
+#include "shell/dump/SpecialQuestDump.h"
 #include "shell/dump/TripDump.h"
 #include "hooks/ShellHooks.h"
 #include "shell/PersistentData.h"
@@ -41,7 +42,6 @@
 #include "world/common/GameRandom.h"
 #include "world/story/Ending.h"
 #include "world/story/Prologue.h"
-#include "event/story/SageQuests.h"
 #include "world/records/OtherWorldBlock.h"
 
 namespace {
@@ -49,10 +49,7 @@ namespace {
 // The special quest's sage, the other-world return and the summoning.
 void PrintStory() {
   std::printf("[story]\n");
-  const SpecialQuestState& q = g_SpecialQuestState;
-  int x = 0, y = 0;
-  SageCell(&x, &y, nullptr);
-  std::printf("special quest type %d active %d done %d, sage at %d %d\n", q.type, q.active, q.done, x, y);
+  PrintSpecialQuestLine();
 #if defined(ORV_EDITION_DELUXE)
   const OtherWorldBlock& w = g_OtherWorldBlock;
   std::printf("other-world return town %d at %d %d, trip state %d\n", w.returnTown, w.returnX, w.returnY, w.tripState);

@@ -118,14 +118,8 @@ void MeetingTask(std::uintptr_t argument) {
   switch (block->meetResult) {
     case MeetJoins: {
       int id = block->leaderChara;
-      if (id == NoLeaderChara) {
-        id = FindFreeCharaSlot();
-        if (id == NoChara || block->firstMember == nullptr) break;
-        DeleteChara(id);
-        AddCharaFromUnit(id, block->firstMember);
-        InitRelationsToward(id);
-      }
-      AddJoiningCharacter(id);
+      if (id != NoLeaderChara) AddJoiningCharacter(id);
+      else if (block->firstMember == nullptr || (id = AddJoiningUnit(*block->firstMember)) < 0) break;
       if (const UnitRecord* unit = GetCharaUnit(id)) {
         SetEventBit(UnitTemplateNumber(*unit));
         SetMetBit(UnitTemplateNumber(*unit), UnitPortrait(*unit));

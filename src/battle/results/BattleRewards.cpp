@@ -22,6 +22,7 @@ void SumBattleRewards(BattleRequest& request) {
   request.goldSum = 0;
   request.specialFlag = 0;
   request.bonusFlag = 0;
+  ClearQuestBattleItem();  // a quest item of an earlier battle that nobody took
   const auto& foes = g_BattleState.defeatedFoes;
   const int n = static_cast<int>(foes.size());
   for (const DefeatedFoe& foe : foes) {

@@ -305,6 +305,7 @@ void RefreshPartyAfterScene() {
   for (int s = 0; s < PartySlotCount; ++s)
     if (UnitRecord* f = GetPartySlotUnit(s)) RecomputeUnit(f);
   ResetFieldDisplay();
+  PollSceneOccurrences();
 }
 
 void ReplaceSceneGroupUnits() {

@@ -21,6 +21,7 @@
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
 #include "edition/Edition.h"
+#include "engine/common/TaskScheduler.h"
 #include "hooks/BattleHooks.h"
 #include "shell/SeenBits.h"
 #include "world/common/GameRandom.h"
@@ -256,6 +257,9 @@ void UnitFalls(int k, UnitRecord* record) {
     if (quest == SpecialQuestRevival && IsQuestMember(k)) {
       CountQuestBattle();
       PollBattleOccurrences();
+      // The reaper's scene plays at once, over the battle, on the fallen
+      // bearer.
+      if (IsOccurrencePending() && OccurrenceChoice == OccurrenceReaper && InTask()) StartOccurrence(k, record);
     } else if (SpecialQuestReturnPoint <= LastSpecialQuestType && quest == SpecialQuestReturnPoint &&
                IsQuestMember(k)) {
       RecordReturnPoint();

@@ -184,7 +184,8 @@ int PageConditionHolds(int kind, int v, int* memberSlot) {
         case 1: return h.partOfDay == 0;
         case 2: return h.partOfDay == 1;
         case 3: return h.partOfDay == 2;
-        case 4: return h.partOfDay == 3;
+        // Values 4 and 5 name moments of the clock, not parts of the day.
+        case 4: return h.clock == 3;
         case 5: return h.clock == static_cast<std::uint32_t>(h.nextPartMarks[2]);
         default: return 0;
       }

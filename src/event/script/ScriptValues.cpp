@@ -74,7 +74,8 @@ int TakeFromMember(int partySlot, bool weaponTable, int number) {
   if (unit == nullptr) return 0;
   const int held = MemberSlotHolding(*unit, weaponTable, number);
   if (held < 0) return 0;
-  TakeCharaSlot(id, held);
+  const std::int32_t serial = TakeCharaSlot(id, held);
+  if (IsUniqueTableItem(weaponTable, number)) DeleteItemInstance(serial);
   FinishEventsListingB(id);
   return 1;
 }
@@ -204,6 +205,7 @@ int TakeBackItem(int number, bool weaponTable, int chara) {
     const std::int32_t serial = NextPartyItem(i);
     if (SerialIsTableItem(serial, weaponTable, number)) {
       RemovePartyItem(serial);
+      if (IsUniqueTableItem(weaponTable, number)) DeleteItemInstance(serial);
       return 1;
     }
   }
@@ -247,12 +249,14 @@ int FindCharaBySerial(std::int32_t serial) {
 int ScriptSpeechStyle(int slot, int variable, int n) {
   const EventSlot& s = SlotAt(slot);
   if (variable >= VarEntryName1 && variable <= VarEntryName5 && n >= 1 && n <= EventPages) {
-    const int entry = variable - VarEntryName1;
+    // The store numbers a page's entries from 1, as the pages' kind-12
+    // entries name them.
+    const int entry = variable - VarEntryName1 + 1;
     for (const EventStoredUnit& stored : s.EventUnitStore)
       if (stored.Page == n && stored.Entry == entry) return GetSpeechStyle(stored.Unit);
     const EventRecord* record = g_EventSlotRecords[slot];
     if (record == nullptr) return DefaultLetterStyle;
-    const EventUnitEntry& e = record->Pages[n - 1].Head.Entries[entry];
+    const EventUnitEntry& e = record->Pages[n - 1].Head.Entries[entry - 1];
     if (e.Kind != EntryTemplate) return DefaultLetterStyle;
     static UnitRecord unit;
     std::memset(&unit, 0, sizeof unit);

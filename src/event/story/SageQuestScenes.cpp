@@ -6,7 +6,10 @@
 #include "battle/groups/EncounterGroup.h"
 #include "battle/groups/EncounterGroups.h"
 #include "battle/groups/GroupFillers.h"
+#include "battle/setup/UnitArrivals.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
 #include "event/screens/ProfilePanel.h"
 #include "event/screens/RecruitPrompt.h"
@@ -15,6 +18,7 @@
 #include "event/story/SageQuests.h"
 #include "event/story/StoryLines.h"
 #include "event/story/StoryStage.h"
+#include "field/hud/HudDraw.h"
 #include "field/occurrence/Occurrences.h"
 #include "hooks/CampServiceHooks.h"
 #include "hooks/EventHooks.h"
@@ -37,6 +41,11 @@ constexpr int kSpiritFirstTemplate = 230;
 // The tavern's scene type and a facility scene member's message kind.
 constexpr int kTavernSceneType = 7;
 constexpr int kFacilityMemberMessage = 5;
+constexpr int kSmokePictures = 4;
+constexpr int kSmokeFastDelay = 2;  // twice over 16 frames
+constexpr int kSmokeSlowDelay = 8;  // once over 32 frames
+constexpr int kAnimateOnce = 1;
+constexpr int kAnimateLoop = 3;
 
 SpecialQuestState& Q() { return g_SpecialQuestState; }
 
@@ -61,9 +70,23 @@ void SayAll(StoryStage& stage, StoryLines lines, int questSlot, const char* squa
   for (std::size_t i = 0; i < lines.count; ++i) Say(stage, lines.lines[i], questSlot, square, circle);
 }
 
-const char* CharaName(int id) {
+std::string CharaName(int id) {
   const UnitRecord* u = GetCharaUnit(id);
-  return u != nullptr ? u->name : "";
+  return u != nullptr ? std::string(u->name, strnlen(u->name, sizeof u->name)) : std::string();
+}
+
+// The smoke over the bearer's panel: its four pictures twice quickly, then
+// once slowly.
+void ReaperSmoke(int partySlot) {
+  SpriteHandle* smoke = nullptr;
+  if (partySlot < 0 || partySlot >= PartySlotCount || !CreateSprite(&smoke)) return;
+  PlaceSprite(smoke, EditionCell(TransformEffect), HudMemberEffectX + HudPanelStep * partySlot, HudMemberEffectY,
+              HudMarkerPriority);
+  AnimateSprite(smoke, kSmokePictures, kSmokeFastDelay, kAnimateLoop, 0, 0);
+  WaitFrames(2 * kSmokePictures * kSmokeFastDelay);
+  AnimateSprite(smoke, kSmokePictures, kSmokeSlowDelay, kAnimateOnce, 0, 0);
+  WaitFrames(kSmokePictures * kSmokeSlowDelay);
+  DestroySprite(&smoke);
 }
 
 }  // namespace
@@ -143,14 +166,13 @@ void RunSpiritScene() {
   (void)kSpiritFirstTemplate;
 }
 
-void RunReaperScene() {
-  StoryStage stage;
+void RunReaperScene(int partySlot) {
   const StoryLines lines = ReaperLines();
-  const char* name = CharaName(Q().scytheBearer);
-  std::string first = FillStoryMarkers(lines.lines[0].text);
-  SayStory(StoryNarration, 0, first);
+  const std::string name = CharaName(Q().scytheBearer);  // before the transformation renames him
+  SayStory(StoryNarration, 0, FillStoryMarkers(lines.lines[0].text));
+  ReaperSmoke(partySlot);
   ReaperTransform();
-  SayStory(StoryNarration, 0, FillStoryMarkers(lines.lines[1].text, nullptr, name));
+  SayStory(StoryNarration, 0, FillStoryMarkers(lines.lines[1].text, nullptr, name.c_str()));
 }
 
 void RunDragonScene() {
@@ -233,7 +255,7 @@ void StartOccurrenceScene(int n, OccurrenceSceneBlock* block) {
     case OccurrenceOffer: RunSpecialOffer(); break;
     case OccurrenceCompanion: RunSwordDeparture(); break;
     case OccurrenceSpirits: RunSpiritScene(); break;
-    case OccurrenceReaper: RunReaperScene(); break;
+    case OccurrenceReaper: RunReaperScene(block->a); break;
     case OccurrenceDragon: RunDragonScene(); break;
     default: break;
   }

@@ -10,7 +10,9 @@ void RunSwordDeparture();
 // slot (else -1 both), for the tavern's figures.
 int RunSwordReunion(int town, int* dismissed = nullptr, int* dismissedSlot = nullptr);
 void RunSpiritScene();
-void RunReaperScene();
+// Over the battle in which the bearer fell; the smoke rises over his panel
+// (his party slot).
+void RunReaperScene(int partySlot);
 void RunDragonScene();
 void RunFairyCourt();
 void RunFairyReturn();

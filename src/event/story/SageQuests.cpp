@@ -1,6 +1,7 @@
 #include "event/story/SageQuests.h"
 #include "event/story/QuestRefit.h"
 #include "hooks/EventHooks.h"
+#include "hooks/SageQuestHooks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -43,7 +44,6 @@ constexpr int kMeetingTowns = 7;
 constexpr int kDeadlineDays = 10;
 constexpr int kSpiritCallsNeeded = 9;
 constexpr int kSpiritTemplates[SpiritKindCount] = {230, 231, 232, 233};
-constexpr int kFirstSpiritKind = 20;
 constexpr int kSpiritGifts[SpiritKindCount] = {57, 58, 59, 60};
 constexpr int kReaperWages = 1000;
 constexpr int kReaperCap = 50;
@@ -424,7 +424,7 @@ void SwordReunion(int joins) {
 // --- the spirits ---------------------------------------------------------------------------
 
 void CountSpiritCall(int kind) {
-  const int k = kind - kFirstSpiritKind;
+  const int k = kind - FirstSpiritCreature;
   if (k < 0 || k >= SpiritKindCount || !Runs(QuestSpirits)) return;
   ++Q().spiritCalls[k];
   for (int i = 0; i < SpiritKindCount; ++i) {

@@ -31,6 +31,11 @@ inline constexpr int HudLayoutBottom = 1;
 inline constexpr int HudLayoutStats = 2;
 inline constexpr int HudPanelCount = 5;
 inline constexpr int HudPanelStep = 200;
+// Where an effect over a member's panel in the bottom row stands (slot 0;
+// the next slots HudPanelStep further right): the level-up glow, the
+// reaper's smoke.
+inline constexpr int HudMemberEffectX = 48;
+inline constexpr int HudMemberEffectY = 712;
 // The y added to the top row's pieces in a layout.
 int HudLayoutShift(int layout);
 // The layout of the bottom row in the current mode B.

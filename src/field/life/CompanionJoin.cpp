@@ -24,3 +24,15 @@ int AddJoiningCharacter(int id) {
   MarkCharacterSeen(templ, UnitPortrait(*unit));
   return 1;
 }
+
+int AddJoiningUnit(const UnitRecord& unit) {
+  CompactPartySlots();
+  if (PartyCount() >= PartySlotCount) return -1;
+  const int id = FindFreeCharaSlot();
+  if (id == NoChara) return -1;
+  DeleteChara(id);
+  AddCharaFromUnit(id, &unit);
+  InitRelationsToward(id);
+  AddJoiningCharacter(id);
+  return id;
+}

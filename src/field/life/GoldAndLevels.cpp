@@ -11,6 +11,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
+#include "field/hud/HudDraw.h"
 #include "field/life/Treasure.h"
 #include "field/messages/FieldMessages.h"
 #include "shell/save/ScenarioSlots.h"
@@ -31,7 +32,6 @@ constexpr int kEnterKey = 13;
 constexpr int kSoundLevelUp = 93;
 constexpr int kCellLevelUp = 38487;
 constexpr std::uint32_t kLevelUpPriority = 1999;
-constexpr int kLevelUpX = 48, kLevelUpSlotStep = 200, kLevelUpY = 712;
 constexpr int kLevelUpFrames = 8, kLevelUpDelay = 3, kLevelUpMode = 1;
 constexpr int kStatKinds = 8;
 constexpr int kValueOfKind[kStatKinds] = {ValMaxHp,  ValMaxMp,   ValIntelligence, ValStrength,
@@ -125,7 +125,8 @@ void StartLevelUp(int partySlot) {
   StartSound(EditionSoundId(kSoundLevelUp));
   SpriteHandle* glow = nullptr;
   if (CreateSprite(&glow)) {
-    PlaceSprite(glow, EditionCell(kCellLevelUp), kLevelUpX + kLevelUpSlotStep * partySlot, kLevelUpY, kLevelUpPriority);
+    PlaceSprite(glow, EditionCell(kCellLevelUp), HudMemberEffectX + HudPanelStep * partySlot, HudMemberEffectY,
+                kLevelUpPriority);
     AnimateSprite(glow, kLevelUpFrames, kLevelUpDelay, kLevelUpMode, 0, 0);
   }
   AnnounceLevelUp(unit);

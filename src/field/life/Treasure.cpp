@@ -10,6 +10,7 @@
 #include "field/life/MapPlace.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
+#include "field/occurrence/Occurrences.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
@@ -171,20 +172,29 @@ std::int32_t FirstLooseItem(int kind) {
 }
 
 int HasTreasureHere(int takeItems, int takeKeys) {
-  if (g_GameHeader.capturedItemWaiting) return 1;
+  if (g_GameHeader.capturedItemWaiting || WaitingQuestBattleItem() >= 0) return 1;
   if (takeItems && FirstLooseItem(1) >= 0) return 1;
   if (takeKeys && FirstLooseItem(2) >= 0) return 1;
   return 0;
 }
 
 int StartLooseItemsTask(LooseItemsBlock* block) {
+  if (!HasTreasureHere(block->takeItems, block->takeKeys)) {
+    block->done = 1;
+    return 0;
+  }
+  // Where each picked item comes from.
+  enum class From { Loose, Captured, Quest };
   std::int32_t picked[2];
-  bool captured[2] = {false, false};
+  From from[2] = {From::Loose, From::Loose};
   int n = 0;
   if (block->takeItems) {
     std::int32_t serial = -1;
     if (CapturedItemPending() && TakeCapturedItem(&serial) && serial >= 0) {
-      captured[n] = true;
+      from[n] = From::Captured;
+      picked[n++] = serial;
+    } else if ((serial = WaitingQuestBattleItem()) >= 0) {
+      from[n] = From::Quest;
       picked[n++] = serial;
     } else if ((serial = FirstLooseItem(1)) >= 0) {
       picked[n++] = serial;
@@ -200,7 +210,10 @@ int StartLooseItemsTask(LooseItemsBlock* block) {
   }
   for (int i = 0; i < n; ++i) {
     if (!GiveItem(picked[i], n == 2 && i == 0, 0)) break;
-    if (!captured[i]) RemoveLoose(picked[i]);
+    // The quest's item counts as found only once the party has it: an item
+    // left behind by an ended tidy screen can be won again.
+    if (from[i] == From::Quest) TakeQuestBattleItem(nullptr);
+    else if (from[i] == From::Loose) RemoveLoose(picked[i]);
   }
   block->done = 1;
   return 1;

@@ -34,7 +34,9 @@ struct NotedItem {
 NotedItem g_noted;
 
 void Poll(std::initializer_list<int> occurrences) {
-  OccurrenceChoice = OccurrenceNone;
+  // A choice still waiting for its scene (one polled after a map scene has
+  // its turn at the next step) is kept unless another occurrence fires.
+  if (!OccurrencePending) OccurrenceChoice = OccurrenceNone;
   bool fired = false;
   for (const int n : occurrences)
     if (OccurrenceFires(n)) {
@@ -144,11 +146,15 @@ int NoteQuestBattleItem(int foeType) {
   if (g_noted.flag) return 0;  // one item waits already
   const int number = QuestItemOfFoe(foeType);
   if (number <= 0) return 0;
-  const std::int32_t serial = CreateItemInstance(ItemKindItem, number, ItemStateItem, 0);
+  // The quest's items are made with the scenario and lie in no container
+  // until they are handed out.
+  const std::int32_t serial = FindItemByKind(ItemKindItem, number);
   if (serial < 0) return 0;
   g_noted = {1, number, serial};
   return 1;
 }
+
+std::int32_t WaitingQuestBattleItem() { return g_noted.flag ? g_noted.serial : NoItem; }
 
 int TakeQuestBattleItem(std::int32_t* serial) {
   if (!g_noted.flag) return 0;

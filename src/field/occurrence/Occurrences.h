@@ -49,7 +49,10 @@ void RecordReturnPoint();
 // Asks the special quest for the item a defeated enemy of that type leaves;
 // 1 when one was noted (its instance waits for the treasure task).
 int NoteQuestBattleItem(int foeType);
-// The noted item's instance for the treasure task (1), or 0 when none waits.
+// The noted item's instance while it waits for the treasure task, else -1.
+std::int32_t WaitingQuestBattleItem();
+// The noted item's instance for the treasure task (1), or 0 when none waits;
+// the item counts as handed out.
 int TakeQuestBattleItem(std::int32_t* serial);
 // Forgets a noted item (a new battle result begins).
 void ClearQuestBattleItem();

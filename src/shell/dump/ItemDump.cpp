@@ -100,7 +100,8 @@ void PrintItems() {
   mark(c.partyItems);
   mark(c.storedItems);
   for (std::size_t s = 0; s < held.size(); ++s)
-    if (!held[s]) std::printf(" [%s]", InstanceText(static_cast<std::int32_t>(s)).c_str());
+    if (!held[s] && FindItemInstance(static_cast<std::int32_t>(s), nullptr))  // deleted ones are gone
+      std::printf(" [%s]", InstanceText(static_cast<std::int32_t>(s)).c_str());
   std::printf("\n");
   std::printf("party bag:\n");
   PrintList("bag", c.partyItems);

@@ -24,6 +24,7 @@
 #include "shell/dump/EventDump.h"
 #include "shell/dump/ItemDump.h"
 #include "shell/dump/SiteDump.h"
+#include "shell/dump/SpecialQuestDump.h"
 #include "shell/dump/WorldDump.h"
 #include "shell/save/SaveGame.h"
 #include "world/records/WorldRecord.h"
@@ -220,5 +221,6 @@ void PrintPlaySummary() {
   PrintPartHashes();
   PrintSiteHashes();
   PrintItemHashes();
+  PrintSpecialQuest();
   PrintTrip();
 }

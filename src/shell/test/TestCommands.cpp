@@ -1,15 +1,19 @@
 #include "shell/test/TestCommands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
+#include "battle/groups/EncounterRules.h"
+#include "battle/groups/GroupFillers.h"
 #include "engine/display/Display.h"
 #include "engine/program/SceneWords.h"
 #include "field/life/CompanionJoin.h"
 #include "field/life/MapUnitOps.h"
 #include "field/main/FieldTestGroup.h"
 #include "field/main/FieldTestWarp.h"
+#include "hooks/SageQuestHooks.h"
 #include "hooks/UseEffectHooks.h"
 #include "platform/Files.h"
 #include "shell/dump/StateSummary.h"
@@ -24,6 +28,7 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
+#include "world/tables/CharaTemplate.h"
 
 namespace {
 
@@ -31,16 +36,23 @@ void Refuse(const std::string& line, const char* why) {
   std::fprintf(stderr, "test command \"%s\" ignored: %s\n", line.c_str(), why);
 }
 
-// Reads exactly `count` whole numbers from the rest of the line.
-bool ReadNumbers(std::istringstream& in, int count, std::vector<int>& out) {
+// Reads `least` to `most` whole numbers, and nothing else, from the rest of
+// the line.
+bool ReadSomeNumbers(std::istringstream& in, int least, int most, std::vector<int>& out) {
   out.clear();
-  for (int i = 0; i < count; ++i) {
-    long v = 0;
-    if (!(in >> v) || v < -1000000 || v > 1000000) return false;
+  std::string word;
+  while (in >> word) {
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (*end != '\0' || v < -1000000 || v > 1000000 || static_cast<int>(out.size()) == most) return false;
     out.push_back(static_cast<int>(v));
   }
-  std::string rest;
-  return !(in >> rest);
+  return static_cast<int>(out.size()) >= least;
+}
+
+// Reads exactly `count` whole numbers from the rest of the line.
+bool ReadNumbers(std::istringstream& in, int count, std::vector<int>& out) {
+  return ReadSomeNumbers(in, count, count, out);
 }
 
 void Warp(const std::string& line, std::istringstream& in) {
@@ -131,6 +143,22 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "expected: join C with C a character number");
     else if (!AddJoiningCharacter(n[0]))
       Refuse(line, "the character is unknown, already in the party, or the party is full");
+  } else if (verb == "recruit") {
+    // A monster of the template, made at level L (else at the level of the
+    // place's groups) with the relations a new member takes, joins as a met
+    // monster that agreed to come along joins.
+    std::vector<int> n;
+    const bool read = ReadSomeNumbers(in, 1, 2, n);
+    UnitRecord unit{};
+    if (!read || (n.size() == 2 && (n[1] < 1 || n[1] > 99))) {
+      Refuse(line, "expected: recruit T [L] with T a template number and L 1-99");
+    } else if (GetCharaTemplate(n[0]) == nullptr ||
+               !CreateUnit(n[0], MonsterUnitMode, &unit, n.size() == 2 ? n[1] : EncounterLevel(), 0)) {
+      Refuse(line, "no such template");
+    } else {
+      InitRelationsOf(&unit);
+      if (AddJoiningUnit(unit) < 0) Refuse(line, "the party is full or no character record is free");
+    }
   } else if (verb == "fall") {
     // A companion falls and is left where the party stands, as a member lost
     // in a battle is (in the second world it waits there, away).
@@ -146,6 +174,28 @@ void RunTestCommand(const std::string& line) {
       u->working[ValHp] = 0;
       LeaveMemberHere(n[0]);
     }
+  } else if (verb == "spirits") {
+    // Spirit K is counted N more times as the battle's summoning counts it
+    // for the quest of the spirits.
+    std::vector<int> n;
+    if (!ReadNumbers(in, 2, n) || n[0] < FirstSpiritCreature || n[0] > LastSpiritCreature || n[1] < 1 || n[1] > 99)
+      Refuse(line, "expected: spirits K N with K 20-23 and N 1-99");
+    else
+      for (int i = 0; i < n[1]; ++i) CountSpiritCall(n[0]);
+  } else if (verb == "hp") {
+    // A member's HP becomes N (at most its maximum), as a battle would leave
+    // it wounded.
+    std::vector<int> n;
+    const bool read = ReadNumbers(in, 2, n);
+    UnitRecord* u = read && FindPartySlot(n[0]) != NoPartySlot ? GetCharaUnit(n[0]) : nullptr;
+    if (!read)
+      Refuse(line, "expected: hp C N with C a character number");
+    else if (u == nullptr)
+      Refuse(line, "the character is not in the party");
+    else if (n[1] < 1 || n[1] > u->working[ValMaxHp])
+      Refuse(line, "N must be 1 up to the member's maximum HP");
+    else
+      u->working[ValHp] = n[1];
   } else if (verb == "item") {
     // A new instance of an item row goes into the belongings.
     std::vector<int> n;

@@ -6,16 +6,23 @@ ItemRegistry g_ItemRegistry;
 
 namespace {
 
+// The kind of a deleted instance's record.
+constexpr std::uint8_t DeletedKind = 0;
+
 ItemInstance* Lookup(std::int32_t serial) {
   ItemRegistry& r = g_ItemRegistry;
   if (serial < 0) return nullptr;
+  ItemInstance* found = nullptr;
   if (r.dense) {
-    if (static_cast<std::size_t>(serial) < r.records.size()) return &r.records[static_cast<std::size_t>(serial)];
-    return nullptr;
+    if (static_cast<std::size_t>(serial) < r.records.size()) found = &r.records[static_cast<std::size_t>(serial)];
+  } else {
+    for (ItemInstance& rec : r.records)
+      if (rec.serial == serial) {
+        found = &rec;
+        break;
+      }
   }
-  for (ItemInstance& rec : r.records)
-    if (rec.serial == serial) return &rec;
-  return nullptr;
+  return found != nullptr && found->kind != DeletedKind ? found : nullptr;
 }
 
 }  // namespace
@@ -44,8 +51,17 @@ int FindItemInstance(std::int32_t serial, ItemInstance* out) {
 
 std::int32_t FindItemByKind(int kind, int tableNumber) {
   for (const ItemInstance& rec : g_ItemRegistry.records)
-    if (rec.kind == kind && rec.tableNumber == tableNumber) return rec.serial;
+    if (rec.kind != DeletedKind && rec.kind == kind && rec.tableNumber == tableNumber) return rec.serial;
   return NoItem;
+}
+
+void DeleteItemInstance(std::int32_t serial) {
+  ItemInstance* rec = Lookup(serial);
+  if (rec == nullptr) return;
+  *rec = ItemInstance{};
+  rec->serial = serial;
+  rec->kind = DeletedKind;
+  rec->tableNumber = 0xffff;
 }
 
 void ClearItemRegistry() {

@@ -25,6 +25,11 @@ std::int32_t CreateItemInstance(int kind, int tableNumber, int state, int uses);
 int FindItemInstance(std::int32_t serial, ItemInstance* out);
 // The serial of the oldest instance of that kind and table number, or -1.
 std::int32_t FindItemByKind(int kind, int tableNumber);
+// Deletes an instance: from now on its serial answers as unregistered. Its
+// record keeps its place as an empty one (kind 0), because a saved registry
+// is read back by position (record i has serial i) and serials are never
+// reused.
+void DeleteItemInstance(std::int32_t serial);
 void ClearItemRegistry();
 // Appends a copy of a stored record (a registry read back from a save).
 void AppendInstanceCopy(const ItemInstance& record);

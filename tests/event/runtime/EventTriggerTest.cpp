@@ -101,6 +101,30 @@ TEST_F(EventTriggerTest, EnteringABuildingMeetsOnlyTimeOfDayPages) {
   EXPECT_EQ(PostEventTrigger(TriggerEnterBuilding, 7), 1);
 }
 
+// The time-of-day condition: values 0-3 name the parts of the day (0 the
+// night, part 3), 4 the clock at 3 and 5 the clock on the third part's mark.
+TEST_F(EventTriggerTest, TimeOfDayConditionsReadThePartOfDayOrTheClock) {
+  struct Case {
+    int value;
+    int partOfDay;
+    std::uint32_t clock;
+    int holds;
+  };
+  g_GameHeader.nextPartMarks[2] = 1200;
+  const Case cases[] = {
+      {0, 3, 700, 1}, {0, 0, 700, 0}, {1, 0, 100, 1}, {1, 1, 300, 0}, {2, 1, 300, 1}, {3, 2, 500, 1},
+      {3, 3, 700, 0}, {4, 3, 700, 0}, {4, 0, 3, 1},   {4, 0, 4, 0},   {5, 2, 1200, 1}, {5, 2, 1210, 0},
+      {6, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    g_GameHeader.partOfDay = static_cast<std::uint8_t>(c.partOfDay);
+    g_GameHeader.clock = c.clock;
+    int member = -1;
+    EXPECT_EQ(PageConditionHolds(CondTimeOfDay, c.value, &member), c.holds)
+        << "value " << c.value << " part " << c.partOfDay << " clock " << c.clock;
+  }
+}
+
 TEST_F(EventTriggerTest, EachPostersTriggerMeetsItsOwnSceneOnly) {
   struct Case {
     int (*post)();

@@ -15,6 +15,9 @@
 #include "world/letters/Letters.h"
 #include "world/lists/ItemLists.h"
 #include "world/state/Unit.h"
+#include "ui/SpeechStyle.h"
+#include "ui/common/SpeechWords.h"
+#include "event/common/script/ScriptParser.h"
 
 namespace {
 
@@ -61,6 +64,28 @@ TEST_F(ScriptGainTest, UniqueItemsAreLentOnceAndTakenBackPlainOnesAreNew) {
   ASSERT_TRUE(RunCommand(EventCommandFinish));
   EXPECT_EQ(CountBelongingsOf(true, UniqueWeapon), 0);
   EXPECT_EQ(CountBelongingsOf(true, PlainWeapon), 2);
+}
+
+// Taking an item back: a unique item's instance is deleted, wherever the
+// party held it; an ordinary one only leaves the party.
+TEST_F(ScriptGainTest, TakingBackDeletesAUniqueItemsInstanceOnly) {
+  struct Case {
+    int number;
+    bool carried;  // in the member's carried slot 32, else in the belongings
+    bool deleted;
+  };
+  for (const Case c : {Case{UniqueWeapon, false, true}, Case{UniqueWeapon, true, true}, Case{PlainWeapon, false, false},
+                       Case{PlainWeapon, true, false}}) {
+    SetParty({0, 6});
+    const std::int32_t serial = NewInstanceOf(InstanceKindOf(c.number, 1), c.number);
+    ASSERT_GE(serial, 0);
+    if (c.carried) SetCharaSlot(6, 32, serial);
+    else AddPartyItem(serial);
+    EXPECT_EQ(TakeBackItem(c.number, true, -1), 1) << c.number << " " << c.carried;
+    EXPECT_EQ(GetCharaSlot(6, 32), NoItem);
+    EXPECT_EQ(CountBelongingsOf(true, c.number), 0);
+    EXPECT_EQ(FindItemInstance(serial, nullptr), c.deleted ? 0 : 1) << c.number << " " << c.carried;
+  }
 }
 
 TEST_F(ScriptGainTest, AFullPackAsksToTidyAndARefusalEndsThePage) {
@@ -210,6 +235,47 @@ TEST_F(ScriptGainTest, ALetterArrivesDatedTodayAndIsReadWhenClosed) {
   EXPECT_EQ(GetLetterDate(first)[2], g_GameHeader.year);
   EXPECT_NE(std::strstr(GetLetterBody(second), UnitNameOf(*GetCharaUnit(0)).c_str()), nullptr)
       << GetLetterBody(second) << "|" << UnitNameOf(*GetCharaUnit(0));
+}
+
+// A letter from a page's person is written in that person's voice: the
+// unit stored for the entry (entries counted from 1) speaks before the
+// entry's template.
+TEST_F(ScriptGainTest, ALetterFromAPagesPersonSpeaksInThatPersonsStyle) {
+  SetParty({0});
+  // Two characters of different speech styles stand for entries 1 and 2.
+  int first = -1, second = -1;
+  for (int id = 1; id < CharaCount && second < 0; ++id) {
+    const UnitRecord* u = GetCharaUnit(id);
+    if (u == nullptr || GetSpeechStyle(*u) == NoSpeech) continue;
+    if (first < 0) first = id;
+    else if (GetSpeechStyle(*u) != GetSpeechStyle(*GetCharaUnit(first))) second = id;
+  }
+  ASSERT_GE(second, 0);
+  const int firstStyle = GetSpeechStyle(*GetCharaUnit(first));
+  const int secondStyle = GetSpeechStyle(*GetCharaUnit(second));
+  EventPage& page = SetPage(1, Inn, "\\lt($c2(1),①④②)\r\n\\ev(2)");
+  SetEntry(page, 1, EntryTemplate, 20);
+  SetEntry(page, 2, EntryTemplate, 20);
+  BeginQuest();
+  EventStoredUnit* store = SlotAt(Slot).EventUnitStore;
+  store[0].Page = 1;
+  store[0].Entry = 2;
+  store[0].Unit = *GetCharaUnit(second);
+  store[1].Page = 1;
+  store[1].Entry = 1;
+  store[1].Unit = *GetCharaUnit(first);
+  EXPECT_EQ(ScriptSpeechStyle(Slot, VarEntryName1, 1), firstStyle);
+  EXPECT_EQ(ScriptSpeechStyle(Slot, VarEntryName1 + 1, 1), secondStyle);
+  // Entry 3 has nobody stored: its template speaks.
+  UnitRecord made{};
+  CreateUnit(20, 2, &made, 1, 0);
+  SetEntry(page, 3, EntryTemplate, 20);
+  EXPECT_EQ(ScriptSpeechStyle(Slot, VarEntryName1 + 2, 1), GetSpeechStyle(made));
+
+  const int before = BeginSentLetters();
+  EXPECT_EQ(RunScript({menutest::Keypad(9)}), 2);
+  ASSERT_EQ(BeginSentLetters(), before + 1);
+  EXPECT_STREQ(GetLetterBody(SentLetterAt(before)), ExpandSpeechByStyle(secondStyle, "①④②"));
 }
 
 }  // namespace

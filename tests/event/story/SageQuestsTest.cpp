@@ -6,10 +6,15 @@
 #include <cstring>
 #include <memory>
 
+#include "battle/scenes/MapScenes.h"
+#include "battle/setup/UnitArrivals.h"
+#include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "event/story/StoryTestKit.h"
 #include "event/story/SageQuests.h"
+#include "field/occurrence/Occurrences.h"
+#include "world/common/GameRandom.h"
 #include "hooks/EventHooks.h"
 #include "shell/GameHeader.h"
 #include "support/CurrentWorld.h"
@@ -203,6 +208,63 @@ TEST_F(SpecialQuestTest, SpiritWeaponSwapResetsTheCounters) {
   SwapMainWeapons(&Member());
   EXPECT_EQ(Member().slot16[0], -1);
   EXPECT_EQ(Q().spiritCalls[1], 0);
+}
+
+// The spirits' scene: polled when a battle or map scene hands the field back,
+// it plays at the next step and the bearer becomes the spirit knight.
+TEST_F(SpecialQuestTest, TheSpiritsComeAtTheStepAfterAMapScene) {
+  Start(QuestSpirits);
+  Q().spiritBearer = kMember;
+  Q().spiritsWon[0] = 230;
+  Q().spiritsWon[1] = 231;
+  Q().spiritsWon[2] = 233;
+  OccurrenceChoice = OccurrenceNone;
+  OccurrencePending = 0;
+  LocationKind = LocationWorldMap;
+  RefreshPartyAfterScene();
+  EXPECT_EQ(OccurrenceChoice, OccurrenceSpirits);
+  EXPECT_EQ(OccurrencePending, 1);
+  EXPECT_TRUE(storytest::RunInTask([] { RunStepOccurrences(1); }));
+  EXPECT_EQ(OccurrencePending, 0);
+  EXPECT_EQ(UnitTemplateNumber(Member()), SpiritKnightTemplate);
+  EXPECT_EQ(Member().slot16[2], 60);  // the gift of the spirit of kind 23
+  EXPECT_EQ(g_GameHeader.specialQuestFinished, 1);
+}
+
+// The reaper: when the scythe's bearer falls in battle and the chance comes
+// up, the scene plays over the battle at once and he rises as template 245;
+// when it does not, nothing waits for the field.
+TEST_F(SpecialQuestTest, TheReaperRisesInTheBattleWhereTheBearerFalls) {
+  Start(QuestScythe);
+  Q().scytheBearer = kMember;
+  SetUnitLevelByte(Member(), 40);
+  Member().wages = 1000;
+  for (int s = 0; s < 3; ++s) Member().slot16[s] = -1;
+  const int sex = UnitSex(Member());
+  ResetBattleState();
+  // Seeds whose first draw misses and meets the chance of 5 x 1 + 40.
+  std::uint32_t miss = 1, hit = 1;
+  for (SeedRandom(miss); Random() % 100 < 45; SeedRandom(++miss)) {
+  }
+  for (SeedRandom(hit); Random() % 100 >= 45; SeedRandom(++hit)) {
+  }
+  OccurrenceChoice = OccurrenceNone;
+  OccurrencePending = 0;
+  SeedRandom(miss);
+  EXPECT_TRUE(storytest::RunInTask([] { UnitFalls(1, &Member()); }));
+  EXPECT_EQ(Q().battleCounter, 1);
+  EXPECT_EQ(OccurrencePending, 0);
+  EXPECT_NE(UnitTemplateNumber(Member()), ReaperTemplate);
+
+  Q().battleCounter = 0;
+  SeedRandom(hit);
+  EXPECT_TRUE(storytest::RunInTask([] { UnitFalls(1, &Member()); }));
+  EXPECT_EQ(OccurrencePending, 0);
+  EXPECT_EQ(UnitTemplateNumber(Member()), ReaperTemplate);
+  EXPECT_EQ(UnitSex(Member()), sex);
+  EXPECT_EQ(Q().done, 1);
+  EXPECT_EQ(g_GameHeader.specialQuestFinished, 1);
+  ResetBattleState();
 }
 
 TEST_F(SpecialQuestTest, SwordCompanionIsLostAfterTenDays) {

@@ -247,14 +247,14 @@ TEST_F(StepChecksTest, ItemChestHandsEveryItemOver) {
 TEST_F(StepChecksTest, SecondWorldSkipsTheMainWorldHooks) {
   for (int world : {0, 1}) {
     SetCurrentWorld(world);
-    // The occurrence hook's poll resets the choice, and a pending
-    // occurrence (one polled after a battle) has its turn.
-    OccurrenceChoice = OccurrenceReaper;
+    // A pending occurrence has its turn at a step of the main world only
+    // (the departure, which has no scene, stands for one here).
+    OccurrenceChoice = OccurrenceDeparture;
     OccurrencePending = 1;
     InDungeon(0, 0, 3, 3);
     g_FieldAction.moved = 1;
     AfterMove();
-    EXPECT_EQ(OccurrenceChoice, world == 0 || !HasSecondWorld ? OccurrenceNone : OccurrenceReaper);
+    EXPECT_EQ(OccurrenceChoice, OccurrenceDeparture);
     EXPECT_EQ(OccurrencePending, world == 0 || !HasSecondWorld ? 0 : 1);
     OccurrencePending = 0;
   }

@@ -5,6 +5,9 @@
 
 #include "field/life/LifeFixture.h"
 #include "field/life/Treasure.h"
+#include "field/occurrence/Occurrences.h"
+#include "event/story/SageQuestState.h"
+#include "shell/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
@@ -100,6 +103,41 @@ TEST_F(TreasureTest, TheCapturedItemIsGivenOnce) {
   again.takeItems = 1;
   EXPECT_EQ(StartLooseItemsTask(&again), 0);
   EXPECT_EQ(again.done, 1);
+}
+
+// The dragon stone a battle left: the treasure at the party's place, handed
+// out by the loose-items task and only then counted as found; a declined
+// tidy leaves it waiting and unfound.
+TEST_F(TreasureTest, TheQuestItemOfABattleIsHandedOutAndThenFound) {
+  SpecialQuestState& q = g_SpecialQuestState;
+  ResetSpecialQuestState(&q);
+  g_GameHeader.specialQuestFinished = 0;
+  q.type = 4;
+  q.active = 1;
+  q.dragonBearer = 1;
+  SetTplU16(*GetCharaUnit(1), tpl::Number, 228);
+  const std::int32_t stone = NewItem(263);
+  ASSERT_EQ(NoteQuestBattleItem(62), 1);
+  InDungeon(0, 0, 3, 3);
+  EXPECT_EQ(HasTreasureHere(0, 0), 1);
+
+  FillBag(BagPlaces);  // full, and the tidy screen is left at once
+  LooseItemsBlock declined;
+  declined.takeItems = 1;
+  EXPECT_EQ(StartLooseItemsTask(&declined), 1);
+  EXPECT_EQ(q.stoneFound[0], 0);
+  EXPECT_EQ(WaitingQuestBattleItem(), stone);
+
+  g_ItemContainers.partyItems.serials.clear();
+  LooseItemsBlock block;
+  block.takeItems = 1;
+  EXPECT_EQ(StartLooseItemsTask(&block), 1);
+  EXPECT_EQ(block.done, 1);
+  EXPECT_EQ(g_ItemContainers.partyItems.serials, std::vector<std::int32_t>{stone});
+  EXPECT_EQ(q.stoneFound[0], 1);
+  EXPECT_EQ(WaitingQuestBattleItem(), NoItem);
+  EXPECT_EQ(HasTreasureHere(0, 0), 0);
+  ResetSpecialQuestState(&q);
 }
 
 // Loose items on the world map lie in the level band of the block under

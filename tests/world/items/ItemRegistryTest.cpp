@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "world/items/ItemContainers.h"
+#include "world/items/ItemImages.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/tables/ItemTable.h"
@@ -57,6 +60,31 @@ TEST_F(ItemRegistryTest, SerialsCountFromZeroAndTheOldestMatchWins) {
   EXPECT_EQ(UnsealScroll(7), 0);
   ResetItems();
   EXPECT_EQ(CreateItemInstance(ItemKindKey, 0, ItemStateKey, 0), 0);
+}
+
+// A deleted instance answers as unregistered and is no longer found by its
+// kind; the registry still saves and reads back whole, and its serial is
+// never given again.
+TEST_F(ItemRegistryTest, ADeletedInstanceIsGoneButKeepsItsSerialsPlace) {
+  const std::int32_t a = CreateItemInstance(ItemKindWeapon, 470, ItemStateEquipment, 0);
+  const std::int32_t b = CreateItemInstance(ItemKindWeapon, 470, ItemStateEquipment, 0);
+  DeleteItemInstance(a);
+  EXPECT_FALSE(FindItemInstance(a, nullptr));
+  EXPECT_EQ(ItemSlotKind(a), ItemKindNone);
+  EXPECT_EQ(ItemTableNumber(a), 0xffff);
+  EXPECT_EQ(ItemIsActive(a), 0);
+  EXPECT_EQ(FindItemByKind(ItemKindWeapon, 470), b);
+  DeleteItemInstance(b);
+  EXPECT_EQ(FindItemByKind(ItemKindWeapon, 470), NoItem);
+  DeleteItemInstance(b);  // twice changes nothing
+  DeleteItemInstance(99);
+
+  const std::vector<std::uint8_t> image = ItemRegistryImage();
+  ClearItemRegistry();
+  ASSERT_TRUE(ReadItemRegistryImage(image.data(), image.size()));
+  EXPECT_FALSE(FindItemInstance(a, nullptr));
+  EXPECT_FALSE(FindItemInstance(b, nullptr));
+  EXPECT_EQ(CreateItemInstance(ItemKindItem, 12, ItemStateItem, 0), 2);
 }
 
 TEST_F(ItemRegistryTest, UsesRunOutOnlyForInstancesMadeWithUses) {

@@ -1,0 +1,223 @@
+// The special quests of the crown, the scythe and the spirits played to
+// their ends through orv-run, both editions, in the new game of code
+// 1,2,3,4,5 at difficulty 1. Each run takes its quest from the sage of the
+// first town (his cell from orv-scenario's [story] line), gives the quest
+// weapon to a companion in the camp's equipment screen and then plays what
+// the quest asks, with test instruments only where playing would take hours:
+// a young dragon recruited, levels raised, days passed, a member wounded and
+// the spirits' calls counted.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/ProgramRun.h"
+#include "support/StateDump.h"
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kWest = 100, kEast = 102;  // keypad 4 and 6 walk
+// The first free character record: a recruited monster takes it.
+constexpr int kRecruit = 31;
+// The companion who carries the spirits' sword: a common adventurer, whom
+// the sword allows.
+constexpr int kAdventurer = 7;
+// A hills cell of the sample world, east of the cell where the battles are
+// fought; the dragon king is crowned on hills or mountains.
+constexpr int kHillsX = 15, kHillsY = 55;
+constexpr int kBattleX = kHillsX - 1, kBattleY = kHillsY;
+
+struct Cell {
+  int x = -1, y = -1;
+};
+
+class SpecialQuestRun : public SampleGameTest {
+ protected:
+  // The sage's cell in the first town.
+  Cell Sage() {
+    const ProgramResult made = game.Scenario({"--code", "1,2,3,4,5", "--difficulty", "1"});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    const std::string line = LineOf(made.output, "special quest type ");
+    Cell c;
+    const auto at = line.find("sage at ");
+    if (at == std::string::npos || std::sscanf(line.c_str() + at, "sage at %d %d", &c.x, &c.y) != 2)
+      ADD_FAILURE() << line;
+    return c;
+  }
+
+  OrvRun Play(const InputScript& s, int frames) {
+    return game.Run({"--frames", std::to_string(frames), "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  }
+};
+
+// The sage's offer from frame 100: a step onto his cell from the west, his
+// three lines, the quest's key, his answer and the weapon's caption.
+void TakeQuest(InputScript& s, Cell sage, int quest) {
+  s.At(100, "test warp town 0 " + std::to_string(sage.x - 1) + " " + std::to_string(sage.y));
+  s.TapAt(140, kEast);
+  s.TapAt(200, kEnter);
+  s.TapAt(240, kEnter);
+  s.TapAt(280, Pad(quest));
+  s.TapAt(330, kEnter);
+  s.TapAt(370, kEnter);
+}
+
+// From frame 420: the camp, 装備 (whose key also picks the second member),
+// 武装, the slot, the first item of the list and 装備する; then back to the
+// field. The last key is pressed at 780.
+void EquipSecondMember(InputScript& s, int slot) {
+  s.TapAt(420, Pad(9));
+  s.TapAt(460, Pad(2));
+  s.TapAt(500, Pad(1));
+  s.TapAt(540, Pad(slot));
+  s.TapAt(580, Pad(1));
+  s.TapAt(620, Pad(1));
+  for (int f = 660; f <= 780; f += 40) s.TapAt(f, Pad(9));
+}
+
+// A group of one unit of the template put west of the party at `t`, stepped
+// onto and fought by keys: the orders for everyone are to attack, then each
+// turn the party acts; after the battle Enter answers the announcements and
+// the item's window. The battle has `frames` frames.
+void FightWest(InputScript& s, int t, int templateNumber, int frames) {
+  s.At(t, "test group " + std::to_string(templateNumber));
+  s.TapAt(t + 5, kWest);
+  s.TapAt(t + 285, Pad(2));
+  s.TapAt(t + 291, Pad(1));
+  s.TapAt(t + 297, Pad(1));
+  for (int f = t + 585; f < t + frames - 600; f += 300) s.TapAt(f, Pad(1));
+  for (int f = t + frames - 550; f < t + frames - 50; f += 100) s.TapAt(f, kEnter);
+}
+
+std::string Id(int chara) { return (chara < 10 ? " " : "") + std::to_string(chara) + " "; }
+
+// The crown: a young dragon wears it; each of the eight guardians, beaten,
+// leaves its stone, handed out after the battle; with all eight the dragon
+// is crowned on the hills and becomes the dragon king.
+TEST_P(SpecialQuestRun, TheDragonKingIsCrownedWithTheEightStones) {
+  const Cell sage = Sage();
+  constexpr int kGuardians[] = {62, 159, 205, 157, 82, 89, 86, 140};
+  constexpr int kStart = 900, kBattle = 2500;
+  InputScript s;
+  TakeQuest(s, sage, 4);
+  s.At(400, "test recruit 228");
+  EquipSecondMember(s, 5);  // 装具
+  s.At(800, game.DumpLine("equipped.txt"));
+  s.At(830, "test level 60");
+  s.At(840, "test warp world " + std::to_string(kBattleX) + " " + std::to_string(kBattleY));
+  int t = kStart;
+  for (const int guardian : kGuardians) {
+    FightWest(s, t, guardian, kBattle);
+    t += kBattle;
+  }
+  s.At(t - 20, game.DumpLine("stones.txt"));
+  s.At(t, "test warp world " + std::to_string(kBattleX) + " " + std::to_string(kBattleY));
+  s.TapAt(t + 40, kEast);  // onto the hills
+  for (int f = t + 100; f < t + 800; f += 40) s.TapAt(f, kEnter);
+  s.At(t + 900, game.DumpLine("crowned.txt"));
+  // The first stone in the item window; the crown and stones gone to dust.
+  s.ShotAt(kStart + 1800, "dragon-stone");
+  s.ShotAt(t + 260, "dragon-king");
+  const OrvRun r = Play(s, t + 920);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::string equipped = game.Read("equipped.txt");
+  EXPECT_EQ(LineOf(equipped, "slots "), "slots 0 " + std::to_string(kRecruit) + " 65535 65535 65535");
+  EXPECT_NE(LineOf(equipped, Id(kRecruit)).find("template 228 "), std::string::npos) << LineOf(equipped, Id(kRecruit));
+  EXPECT_EQ(LineOf(equipped, "crown: "), "crown: bearer " + std::to_string(kRecruit) + ", stones found 0 0 0 0 0 0 0 0");
+  // Every guardian left its stone, and all eight are in the bag.
+  const std::string stones = game.Read("stones.txt");
+  EXPECT_EQ(LineOf(stones, "crown: "), "crown: bearer " + std::to_string(kRecruit) + ", stones found 1 1 1 1 1 1 1 1");
+  const std::string bag = LineOf(stones, "  bag (");
+  EXPECT_EQ(bag.rfind("  bag (8): ", 0), 0u) << bag;
+  for (int row = 263; row <= 270; ++row) EXPECT_NE(bag.find("#" + std::to_string(row) + " "), std::string::npos) << row;
+  // On the hills the dragon became the dragon king; the crown and the stones
+  // are gone and the quest is over.
+  const std::string crowned = game.Read("crowned.txt");
+  EXPECT_NE(LineOf(crowned, Id(kRecruit)).find("template 246 "), std::string::npos) << LineOf(crowned, Id(kRecruit));
+  EXPECT_EQ(LineOf(crowned, "special quest type "), "special quest type 4 active 0 done 1, sage at " +
+                                                         std::to_string(sage.x) + " " + std::to_string(sage.y));
+  EXPECT_EQ(LineOf(crowned, "chosen type "), "chosen type 4, finished 1");
+  EXPECT_EQ(LineOf(crowned, "  bag ("), "");
+  ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
+// The scythe: its bearer, a lake wizard wounded to 1 HP whose wages have
+// grown past 1000, is beaten in a battle against a wyvern lord; the reaper's
+// chance (at most one in two) decides there whether he rises as the undead
+// reaper. Each attempt is a new game in which the hero's level differs, so
+// that the battle draws differently; one of the first nine must see him rise.
+TEST_P(SpecialQuestRun, TheReaperRisesInTheBattleWhereTheBearerFalls) {
+  const Cell sage = Sage();
+  constexpr int kWyvernLord = 93, kStart = 900, kBattle = 3000;
+  bool rose = false;
+  for (int heroLevel = 8; heroLevel <= 16 && !rose; ++heroLevel) {
+    SCOPED_TRACE(heroLevel);
+    InputScript s;
+    TakeQuest(s, sage, 3);
+    s.At(395, "test level " + std::to_string(heroLevel));
+    s.At(400, "test recruit 109 15");
+    EquipSecondMember(s, 1);  // 武器１
+    for (int day = 0; day < 5; ++day) s.At(801 + day, "test time 800");
+    s.At(815, "test hp " + std::to_string(kRecruit) + " 1");
+    s.At(820, game.DumpLine("armed.txt"));
+    s.At(840, "test warp world " + std::to_string(kBattleX) + " " + std::to_string(kBattleY));
+    FightWest(s, kStart, kWyvernLord, kBattle);
+    s.At(kStart + kBattle, game.DumpLine("fought.txt"));
+    const OrvRun r = Play(s, kStart + kBattle + 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    const std::string armed = game.Read("armed.txt");
+    ASSERT_EQ(LineOf(armed, "scythe: "), "scythe: bearer " + std::to_string(kRecruit) + ", battles 0");
+    const std::string fought = game.Read("fought.txt");
+    rose = LineOf(fought, Id(kRecruit)).find("template 245 ") != std::string::npos;
+    if (!rose) continue;
+    // He fell once, rose as the reaper and still stands in the party.
+    EXPECT_EQ(LineOf(fought, "scythe: "), "scythe: bearer " + std::to_string(kRecruit) + ", battles 1");
+    EXPECT_EQ(LineOf(fought, "chosen type "), "chosen type 3, finished 1");
+    EXPECT_NE(LineOf(fought, "special quest type ").find(" done 1,"), std::string::npos);
+    EXPECT_EQ(LineOf(fought, "slots "), "slots 0 " + std::to_string(kRecruit) + " 65535 65535 65535");
+  }
+  EXPECT_TRUE(rose) << "the reaper never rose";
+}
+
+// The spirits: the sword's bearer, once the battles have called three
+// spirits ten times each, meets them after the next battle and becomes the
+// spirit knight with their three gifts.
+TEST_P(SpecialQuestRun, TheSpiritsComeAfterABattle) {
+  const Cell sage = Sage();
+  constexpr int kSlime = 1, kStart = 900, kBattle = 2500;
+  InputScript s;
+  TakeQuest(s, sage, 2);
+  s.At(400, "test join " + std::to_string(kAdventurer));
+  EquipSecondMember(s, 1);  // 武器１
+  s.At(790, "test level 30");
+  for (int spirit = 20; spirit <= 22; ++spirit) s.At(780 + spirit, "test spirits " + std::to_string(spirit) + " 10");
+  s.At(820, game.DumpLine("armed.txt"));
+  s.At(840, "test warp world " + std::to_string(kBattleX) + " " + std::to_string(kBattleY));
+  // After the battle the Enter keys are field steps too: the first runs the
+  // spirits' scene, the others answer its lines.
+  FightWest(s, kStart, kSlime, kBattle);
+  for (int f = kStart + kBattle; f < kStart + kBattle + 600; f += 40) s.TapAt(f, kEnter);
+  s.At(kStart + kBattle + 700, game.DumpLine("knighted.txt"));
+  // The knight's last line, the three spirits above him.
+  s.ShotAt(kStart + (Deluxe() ? 2200 : 2225), "spirit-knight");
+  const OrvRun r = Play(s, kStart + kBattle + 720);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::string armed = game.Read("armed.txt");
+  EXPECT_EQ(LineOf(armed, "spirits: "),
+            "spirits: bearer " + std::to_string(kAdventurer) + ", calls 10 10 10 0, won 230 231 232");
+  const std::string knighted = game.Read("knighted.txt");
+  EXPECT_NE(LineOf(knighted, Id(kAdventurer)).find("template 244 "), std::string::npos)
+      << LineOf(knighted, Id(kAdventurer));
+  EXPECT_EQ(LineOf(knighted, "chosen type "), "chosen type 2, finished 1");
+  EXPECT_EQ(LineOf(knighted, "slots "), "slots 0 " + std::to_string(kAdventurer) + " 65535 65535 65535");
+  ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SpecialQuestRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
