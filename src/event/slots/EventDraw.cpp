@@ -6,6 +6,7 @@
 #include "shell/GameHeader.h"
 #include "shell/SeenBits.h"
 #include "shell/save/ScenarioSlots.h"
+#include "town/temple/TempleRules.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -141,7 +142,7 @@ int EventFitsSpecialTown(int event) {
 #if defined(ORV_EDITION_STANDARD)
   // Without a special town every event fits; with one, the first page that
   // names it decides.
-  if (type < 3 || type > 6) return 1;
+  if (HasSpecialTown() == 0) return 1;
   for (int p = 0; p < pages; ++p) {
     const int kind = record->Pages[p].Head.PlaceKind;
     if (IsMovingTownPlace(kind)) return FitsPlaceKind(kind, type) ? 1 : 0;
