@@ -129,7 +129,10 @@ TEST_P(FacilityRun, ARestAtTheInnThenItsCounters) {
   s.ShotAt(990, "inn-letters");
   s.TapAt(1000, '1');  // receive: nothing waits
   s.TapAt(1100, kKeyEnter);
-  s.TapAt(1200, '9');
+  s.TapAt(1150, '2');  // send: nobody a letter could reach yet
+  s.ShotAt(1190, "inn-send");
+  s.TapAt(1200, '9');  // 取消
+  s.TapAt(1250, '9');
   s.TapAt(1300, '9');  // leave
   s.At(1400, game.DumpLine("after-inn.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1420));
@@ -186,6 +189,35 @@ TEST_P(FacilityRun, NobodyAnswersAtTheClosedStore) {
   ASSERT_NO_FATAL_FAILURE(Play(s, 320));
   const std::string after = game.Read("after-knock.txt");
   EXPECT_NE(LineOf(after, "scene ").find(deluxe ? "town 1 at 5,11" : "town 1 at 6,29"), std::string::npos) << after;
+}
+
+// The first goods of the general store (deluxe a hand axe, standard a
+// shield) bought into the belongings and put on from the camp's belongings:
+// the axe asks which hand (the hero's two weapon slots shown beside the
+// question), the shield goes straight into the shield slot.
+TEST_P(FacilityRun, AGoodsPieceBoughtIsPutOnFromTheBelongings) {
+  const bool deluxe = Deluxe();
+  InputScript s;
+  s.At(50, "test gold 1000");
+  WarpAndStepNorth(s, 100, std::string("town 1 ") + (deluxe ? "5 11" : "6 29"));
+  BuyTheFirstRow(s, "store-goods");
+  s.TapAt(900, '9');  // leave the store
+  s.TapAt(1100, '9');  // the camp
+  s.TapAt(1150, '3');  // 所持品
+  s.TapAt(1200, '1');  // 武装
+  s.TapAt(1250, '1');  // the piece
+  s.TapAt(1300, '0');  // 決定
+  s.TapAt(1350, '1');  // 装備する
+  s.TapAt(1400, '1');  // the hero
+  if (deluxe) {
+    s.ShotAt(1440, "belongings-where");
+    s.TapAt(1450, '1');  // 武器１
+  }
+  s.At(1500, game.DumpLine("after-equip.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 1520));
+  const std::string after = game.Read("after-equip.txt");
+  EXPECT_EQ(LineOf(after, "gold ").rfind(deluxe ? "gold 950," : "gold 910,", 0), 0u) << after;
+  EXPECT_EQ(LineOf(after, "  bag ("), "") << after;  // worn now
 }
 
 // The castle town's tavern (door at (12, 28)) at night: a rumour, a willing
