@@ -57,6 +57,7 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   const std::string templeAt = deluxe ? "town 0 at 5,29" : "town 0 at 13,20";
   InputScript s;
   WarpAndStepNorth(s, 100, "town 0 " + templeCell);
+  s.ShotAt(145, "temple-door");  // the door opens over the field first
   s.ShotAt(250, "temple-menu");
   s.TapAt(260, '1');
   s.ShotAt(290, "temple-welcome");
@@ -172,6 +173,22 @@ TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
   const std::string sold = game.Read("after-sell.txt");
   EXPECT_EQ(LineOf(sold, "gold ").rfind(deluxe ? "gold 975," : "gold 955,", 0), 0u) << sold;
   EXPECT_EQ(LineOf(sold, "  bag ("), "") << sold;
+}
+
+// Town 1's general store after dark (part of day 3): nobody answers the
+// knock, over the field, which stays on screen; the party stays before the
+// door.
+TEST_P(FacilityRun, NobodyAnswersAtTheClosedStore) {
+  const bool deluxe = Deluxe();
+  InputScript s;
+  s.At(60, "test time 650");
+  WarpAndStepNorth(s, 100, std::string("town 1 ") + (deluxe ? "5 11" : "6 29"));
+  s.ShotAt(200, "store-closed");
+  s.TapAt(220, kKeyEnter);
+  s.At(300, game.DumpLine("after-knock.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 320));
+  const std::string after = game.Read("after-knock.txt");
+  EXPECT_NE(LineOf(after, "scene ").find(deluxe ? "town 1 at 5,11" : "town 1 at 6,29"), std::string::npos) << after;
 }
 
 // The first goods of the general store (deluxe a hand axe, standard a

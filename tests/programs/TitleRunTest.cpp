@@ -157,6 +157,21 @@ TEST_P(TitleRun, ARunMayEndWhileTheIntroductionPlays) {
   EXPECT_NE(Pixel(intro, kBandX, kTopBandY), 0u);  // the introduction's letterbox band
 }
 
+// "いいえ" to the quit question brings the main menu back, the title tune
+// playing on; "はい" then ends the program before its frame limit (the
+// late shot is never written).
+TEST_P(TitleRun, NoToTheQuitQuestionBringsTheMenuBack) {
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 105\n70 key tap 98\n");
+  s.ShotAt(100, "title-after-no");
+  s.Raw("120 key tap 105\n150 key tap 97\n");
+  s.ShotAt(299, "late");
+  const OrvRun r = game.Run({"--frames", "300"}, s);
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_FALSE(fs::exists(r.Shot("late")));
+  ExpectShotMatchesGolden(Edition() + "-title-after-no", r.Shot("title-after-no"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, TitleRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

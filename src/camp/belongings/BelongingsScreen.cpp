@@ -257,7 +257,7 @@ int WhoUses(int kind) {
     StrikeMembersBySlotKind(offered, 3);
   }
   const int u = ChooseMember("誰が使用しますか？", offered, BackRowText, 0);
-  if (u == 9) return InnerActions;
+  if (u == 9) return OptionControlMode() == 1 ? InnerActions : BackToList();
   UseMember = u;
   if (oneTarget) return InnerOnWhom;
   PerformUse(u - 1, -1, -1, UseRecordOfBelongingsRow(g_item));

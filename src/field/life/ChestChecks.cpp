@@ -4,7 +4,7 @@
 #include "battle/groups/EncounterGroups.h"
 #include "battle/groups/GroupFillers.h"
 #include "engine/program/SceneWords.h"
-#include "field/life/LifeLines.h"
+#include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepChecks.h"
@@ -100,7 +100,7 @@ int ChestAndTargetCheck() {
       RunQuestRequest();
       const MapCell c = PartyCell();
       SetDungeonCell(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, c.x, c.y, CellFloor);
-      lifelines::ChestEnemy(PickSpeaker());
+      AnnounceChestEnemy(PickSpeaker());
       const int i = MakeGroupAtParty(UnitIdMonster);
       EncounterGroup* g = nullptr;
       if (GetEncounterGroup(i, &g) && g != nullptr) {

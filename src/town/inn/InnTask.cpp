@@ -83,7 +83,7 @@ void RedrawInn() {
   int background = kInnBackground + (CurrentFacilityCode != FacilityInn1 ? 1 : 0);
   if (HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight) background += kMonthTownStep;
   ShowFacilityTitle(background, "宿屋");
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 

@@ -57,7 +57,7 @@ void RedrawStore() {
   if (HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight)
     background += kStoreBackgroundMonthTownStep;
   ShowFacilityTitle(background, StoreName);
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 

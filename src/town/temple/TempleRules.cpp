@@ -329,7 +329,7 @@ void TempleBlessing(int sealedScroll, int cursed) {
   if (cursed != 0)
     for (int s = 0; s < PartySlotCount; ++s) {
       UnitRecord* u = GetPartySlotUnit(s);
-      if (u != nullptr && !IsCharaHeldByEvent(PartyMember(s))) ClearUnitStatus(u, kStatusCursed);
+      if (u != nullptr && !IsCharaInEventListA(PartyMember(s))) ClearUnitStatus(u, kStatusCursed);
     }
   if (sealedScroll != 0) UnsealAllScrolls();
 }

@@ -57,7 +57,7 @@ void Redraw() {
   const TownRecord* town = CurrentTown();
   const bool monthTown = HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight;
   ShowFacilityTitle(monthTown ? kBackgroundMonthTown : kBackground, "神殿");
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 

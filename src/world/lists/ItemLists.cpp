@@ -307,12 +307,12 @@ void SetupSlotListPage(PagedList* list, char* keys, const std::int32_t* slots, i
 
 void StrikeMembersByEvent(char* keys, int itemNumber, int kind) {
   for (int s = 0; s < PartySlotCount; ++s)
-    if (IsCharaHeldByEvent(PartyMember(s)) || !CanEquipEntry(itemNumber, kind, s)) Strike(keys, s);
+    if (IsValueHeldByEvent(PartyMember(s)) || !CanEquipEntry(itemNumber, kind, s)) Strike(keys, s);
 }
 
 void StrikeMembersWhoCannotTake(char* keys, int item) {
   for (int s = 0; s < PartySlotCount; ++s)
-    if (IsCharaHeldByEvent(PartyMember(s)) || !CanEquipEntry(item, 3, s)) Strike(keys, s);
+    if (IsValueHeldByEvent(PartyMember(s)) || !CanEquipEntry(item, 3, s)) Strike(keys, s);
 }
 
 void StrikeMembersBySlotKind(char* keys, int type) {

@@ -16,6 +16,7 @@
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "hooks/CampServiceHooks.h"
+#include "ui/caption/CaptionWindow.h"
 #include "support/QuestOnFirstPage.h"
 #include "world/letters/Letters.h"
 #include "world/tables/EventTable.h"
@@ -84,6 +85,27 @@ TEST_F(BelongingsScreenTest, AWeaponAsksWhichHandAndAnItemWhichSlot) {
   EXPECT_EQ(Unit(kCompanion).slot32[4], herb);
   d.Pick(9, 450, 410);
   Leave(d);
+}
+
+// "戻る" at "誰が使用しますか？" goes back to where the use was chosen: the
+// action menu in keyboard mode, the list (with its actions) otherwise.
+TEST_F(BelongingsScreenTest, BackFromWhoUsesReturnsToWhereTheUseWasChosen) {
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    HoldItem(224);
+    ScreenDriver d(mode);
+    Open(d);
+    d.Pick(3, 450, 186);  // 道具
+    d.Pick(1, 402, 122);
+    d.Pick(0, 210, 378);
+    d.Pick(2, 210, 346);  // 使う
+    int style = 0;
+    ASSERT_STREQ(GetCaptionText(&style), "誰が使用しますか？");
+    d.Pick(9, 450, 410);  // 戻る
+    EXPECT_EQ(SubScreenInnerState, mode == 1 ? 1 : mode == 0 ? 7 : 8);
+    KillAllTasks();
+    DestroySprite(&CampTitleSprite);
+  }
 }
 
 // A row whose list flag is set stays when thrown away (the refusal is
