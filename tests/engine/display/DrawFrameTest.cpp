@@ -9,13 +9,6 @@ using namespace testkit;
 
 namespace {
 
-using Frame = std::vector<std::uint16_t>;
-
-Frame Presented(Screen& screen) {
-  const Surface& p = screen.primary;
-  return Frame(p.pixels.get(), p.pixels.get() + static_cast<std::size_t>(p.pitch) * p.height);
-}
-
 // One scene built twice: a backdrop, a picture, a mover and an animated strip.
 struct Scene {
   explicit Scene(TestDisplay& d) : d(d) {
@@ -79,7 +72,7 @@ TEST(DrawFrame, ShowsWhatDrawingEveryFrameShowsAndSkipsIdleFrames) {
     target.Row(0)[0] = Marker;
     DrawFrame(changed.screen);
     if (target.Row(0)[0] != Marker) drawn.push_back(f);
-    ASSERT_EQ(Presented(changed.screen), Presented(every.screen)) << "frame " << f;
+    ASSERT_EQ(PresentedPixels(changed.screen), PresentedPixels(every.screen)) << "frame " << f;
   }
   auto was = [&](int f) { return std::find(drawn.begin(), drawn.end(), f) != drawn.end(); };
   // Idle: only the first frame and the frame after each change are drawn.
