@@ -235,6 +235,15 @@ class SaveKillTest : public SaveFixture {
     return {};
   }
 
+  // Under the sanitizers, which look for memory faults rather than for a
+  // window a kill could fall into, one kill point in five is taken, with
+  // every point where the kind of call changes and the last one.
+#if defined(ORV_SANITIZE)
+  static constexpr std::size_t KillStride = 5;
+#else
+  static constexpr std::size_t KillStride = 1;
+#endif
+
   // Runs `act` in a child killed at each of its file calls in turn (then
   // halfway through each write) and after each kill checks the slot. The
   // folders are put back after each run.
@@ -246,6 +255,7 @@ class SaveKillTest : public SaveFixture {
     for (bool shortWrite : {false, true}) {
       for (std::size_t n = 0; n < calls.size(); ++n) {
         if (shortWrite && calls[n] != FileCall::Write) continue;
+        if (n % KillStride != 0 && n + 1 != calls.size() && calls[n] == calls[n - 1]) continue;
         RestoreSaves(saves);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
