@@ -123,7 +123,7 @@ Finish FinishCommittedSet(int slot, const SlotSetRecord& record) {
     return Finish::Pending;
   }
   for (const char* suffix : record.removals) {
-    const bool removed = suffix == SlotCheckpointRemoval ? RemoveSlotFiles(slot + CheckpointSlotOffset)
+    const bool removed = std::string_view(suffix) == SlotCheckpointRemoval ? RemoveSlotFiles(slot + CheckpointSlotOffset)
                                                          : RemoveGameFile(PartPath(slot, suffix).c_str());
     if (!removed) return Finish::Pending;
   }

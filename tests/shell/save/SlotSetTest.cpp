@@ -111,7 +111,7 @@ TEST(SlotSetRecord, OnlyAWholeRecordOfTheSlotsFilesIsRead) {
   EXPECT_EQ(back.files[0].hash, 0x0123456789abcdefull);
   EXPECT_EQ(back.files[0].length, 62972u);
   ASSERT_EQ(back.removals.size(), 2u);
-  EXPECT_EQ(back.removals[1], SlotCheckpointRemoval);
+  EXPECT_STREQ(back.removals[1], SlotCheckpointRemoval);
 
   // The older form: part suffixes alone, nothing to check them by.
   ASSERT_EQ(parse("01c\n02c\n", back), 1);
