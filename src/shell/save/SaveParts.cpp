@@ -1,6 +1,8 @@
 #include "shell/save/SaveParts.h"
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -676,7 +678,10 @@ std::string StagedPartsDisagree(const LoadStage& stage) {
   if (c.levelBandItems.size() != LevelBandCount || !FitsTheDungeons(c.floorLooseItems, s))
     return "part 11c (loose items) does not fit the dungeons of part 04c";
   if (c.townStock.size() != towns) return "part 12c (stock) does not fit the towns of part 04c";
-  for (std::int32_t id : stage.party.slots)
+  // The party record is packed: its slots are read through a copy.
+  std::int32_t slots[std::size(PartyRecord{}.slots)];
+  std::memcpy(slots, reinterpret_cast<const unsigned char*>(&stage.party) + offsetof(PartyRecord, slots), sizeof slots);
+  for (std::int32_t id : slots)
     if (id != NoPartySlot && (id < 0 || id >= CharaCount)) return "part 06c names a party member part 05c lacks";
   SceneBlock scene;
   std::memcpy(&scene, stage.sceneBlock, sizeof scene);
