@@ -25,7 +25,7 @@
 #include "shell/dump/SiteDump.h"
 #include "shell/dump/WorldDump.h"
 #include "shell/dump/StateSummary.h"
-#include "shell/dump/SpecialQuestDump.h"
+#include "shell/dump/SageQuestDump.h"
 #include "shell/dump/TripDump.h"
 #include "hooks/ShellHooks.h"
 #include "shell/PersistentData.h"

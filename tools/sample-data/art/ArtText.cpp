@@ -30,11 +30,11 @@ struct TextPainter::Fonts {
     auto& slot = byKey[{height, bold, mincho}];
     if (!slot) {
       const std::string face = plat::Utf8ToCp932(mincho ? "ＭＳ 明朝" : "ＭＳ ゴシック");
-      plat::FontSpec spec;
-      spec.height = height * kScale;
-      spec.weight = bold ? 700 : 400;
-      spec.face = face;
-      slot = plat::Font::Create(spec);
+      plat::FontSpec wanted;
+      wanted.height = height * kScale;
+      wanted.weight = bold ? 700 : 400;
+      wanted.face = face;
+      slot = plat::Font::Create(wanted);
     }
     return slot.get();
   }
