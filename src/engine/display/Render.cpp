@@ -15,7 +15,7 @@ int PlainPresent(Screen& screen);
 int FadePresent(Screen& screen);
 
 int DrawNodeImage(Screen& screen, SpriteNode& node) {
-  const int cell = !node.animOn ? node.cell : screen.animationsStepped ? node.shownCell : StepNodeAnimation(node);
+  const int cell = !node.animOn ? node.cell : screen.framePrepared ? node.shownCell : StepNodeAnimation(node);
   if (node.image == nullptr) return 1;  // its bitmap could not be loaded: nothing to draw
   const CellRecord* c = FindNodeCell(node, cell);
   if (c == nullptr) return 1;
@@ -57,8 +57,10 @@ bool BackdropCoversFrame(Screen& screen) {
 }
 
 int SceneRender(Screen& screen) {
-  SceneCacheUpkeep(screen);
-  BuildPendingParts(screen);
+  if (!screen.framePrepared) {
+    SceneCacheUpkeep(screen);
+    BuildPendingParts(screen);
+  }
   if (!BackdropCoversFrame(screen) && !FillWork(screen, 0)) return 0;
   // From the largest priority number to the smallest: smaller numbers cover.
   for (PtrListNode* n = screen.scene.tail; n != nullptr; n = n->previous) {
@@ -181,10 +183,10 @@ int DrawFrame(Screen& screen) {
       plat::PresentPixels(screen.primary.pixels.get(), screen.primary.pitch, false);
       return 1;
     }
-    screen.animationsStepped = 1;
+    screen.framePrepared = 1;
   }
   const int rendered = screen.render(screen);
-  screen.animationsStepped = 0;
+  screen.framePrepared = 0;
   const int presented = screen.present(screen);
   screen.shownValid = rendered && presented ? 1 : 0;
   if (screen.shownValid) screen.shownDigest = SceneDigest(screen);

@@ -71,8 +71,10 @@ struct Screen {
   ScreenRoutine render = nullptr;
   ScreenRoutine present = nullptr;
   FadeState fade;
-  // Set while the animations of this frame are stepped ahead of its render.
-  int animationsStepped = 0;
+  // Set while this frame's cache upkeep, part building and animation steps
+  // were done ahead of its render (DrawFrame), so the render does not
+  // repeat them.
+  int framePrepared = 0;
   // The digest of what the last presented frame showed (SceneDigest), valid
   // when that frame was drawn and presented whole.
   int shownValid = 0;
