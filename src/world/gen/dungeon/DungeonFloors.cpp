@@ -2,7 +2,10 @@
 // by random walks, with exit rooms and their corridors, stairs and shaft.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "world/gen/dungeon/DungeonGen.h"
 #include "world/gen/dungeon/DungeonGenInternal.h"
@@ -301,23 +304,73 @@ void PlaceShaftExit(int n, int f) {
 
 // --- Exit rooms and their corridors --------------------------------------------
 
+// A cell that spoils an exit room's square: not rock, or beside the shaft of
+// a floor that has one.
+bool SpoilsSquare(int n, int f, bool nearShaft, int a, int b) {
+  const FloorRecordImage& h = Fh(n, f);
+  return TypeOr(n, f, a, b) != CellRock || (nearShaft && std::abs(a - h.shaftX) <= 1 && std::abs(b - h.shaftY) <= 1);
+}
+
+// The spoiling cells of a floor summed over every rectangle from its top
+// left corner, so that a square drawn anywhere is tested in four lookups
+// however often the search misses. The floor does not change while it lives.
+class SpoiledCounts {
+ public:
+  SpoiledCounts(int n, int f, bool nearShaft) : w_(FloorW(n, f)), h_(FloorH(n, f)) {
+    sums_.assign(static_cast<std::size_t>(w_ + 1) * static_cast<std::size_t>(h_ + 1), 0);
+    for (int b = 0; b < h_; ++b) {
+      int row = 0;
+      for (int a = 0; a < w_; ++a) {
+        row += SpoilsSquare(n, f, nearShaft, a, b) ? 1 : 0;
+        At(a + 1, b + 1) = At(a + 1, b) + row;
+      }
+    }
+  }
+  // No spoiling cell in the square of side s centred on (x, y); squares
+  // reaching off the floor are spoiled.
+  bool Clear(int x, int y, int s) const {
+    const int x0 = x - s / 2, y0 = y - s / 2, x1 = x + s / 2 + 1, y1 = y + s / 2 + 1;
+    if (x0 < 0 || y0 < 0 || x1 > w_ || y1 > h_) return false;
+    return At(x1, y1) - At(x0, y1) - At(x1, y0) + At(x0, y0) == 0;
+  }
+  // Some square of side s fits anywhere on the floor.
+  bool AnyClear(int s) const {
+    for (int y = s / 2; y + s / 2 < h_; ++y)
+      for (int x = s / 2; x + s / 2 < w_; ++x)
+        if (Clear(x, y, s)) return true;
+    return false;
+  }
+
+ private:
+  int& At(int a, int b) { return sums_[static_cast<std::size_t>(b) * static_cast<std::size_t>(w_ + 1) + static_cast<std::size_t>(a)]; }
+  int At(int a, int b) const {
+    return sums_[static_cast<std::size_t>(b) * static_cast<std::size_t>(w_ + 1) + static_cast<std::size_t>(a)];
+  }
+  int w_, h_;
+  std::vector<int> sums_;
+};
+
 bool FindEmptySquare(int n, int f, int& x, int& y) {
   const FloorRecordImage& h = Fh(n, f);
   const int w = h.width, ht = h.height;
   int s = w > 20 ? 11 : 7;
   int t = 0;
   const bool nearShaft = f < ShaftFloors(n);
+  const SpoiledCounts spoiled(n, f, nearShaft);
+  const int tries = h.cellCount / 2 + 1;  // at each size
   for (;;) {
+    if (t == 0 && !spoiled.AnyClear(s)) {
+      // Every try at this size misses: the generator moves on by the two
+      // draws of each, with nothing else to do.
+      DiscardRandom(2u * static_cast<std::uint64_t>(tries));
+      if (s == 3) return false;
+      s -= 2;
+      continue;
+    }
     x = Draw() % (w - (s - 1)) + s / 2;
     y = Draw() % (ht - (s - 1)) + s / 2;
-    bool ok = true;
-    for (int b = y - s / 2; ok && b <= y + s / 2; ++b)
-      for (int a = x - s / 2; ok && a <= x + s / 2; ++a) {
-        if (TypeOr(n, f, a, b) != CellRock) ok = false;
-        else if (nearShaft && std::abs(a - h.shaftX) <= 1 && std::abs(b - h.shaftY) <= 1) ok = false;
-      }
-    if (ok) return true;
-    if (++t > h.cellCount / 2) {
+    if (spoiled.Clear(x, y, s)) return true;
+    if (++t >= tries) {
       if (s == 3) return false;
       s -= 2;
       t = 0;
