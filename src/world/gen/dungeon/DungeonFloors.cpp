@@ -391,22 +391,63 @@ void PlaceExitRoom(int mode, int n, int f) {
   }
 }
 
+// An exit of len cells fits beside (x, y) in direction dir: a row of floor
+// across, two steps ahead.
+bool ExitSpotFits(int len, int n, int f, int dir, int x, int y) {
+  if (!IsStepInside(n, f, dir, 1, x, y, 1)) return false;
+  if (!IsAwayFromShaft(n, f, x + 2 * DirX[dir], y + 2 * DirY[dir])) return false;
+  if (!IsStepInside(n, f, dir, 2, x, y, 1)) return false;
+  const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
+  const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
+  for (int c = -1; c < len - 1; ++c)
+    if (TypeOr(n, f, cx + c * px, cy + c * py) != CellFloor) return false;
+  return true;
+}
+
 bool FindExitSpot(int len, int n, int f, int x, int y, int& ox, int& oy) {
   const int d0 = Draw() % 4;
   for (int k = 0; k < 4; ++k) {
     const int dir = (d0 + k) % 4;
-    if (!IsStepInside(n, f, dir, 1, x, y, 1)) continue;
-    if (!IsAwayFromShaft(n, f, x + 2 * DirX[dir], y + 2 * DirY[dir])) continue;
-    if (!IsStepInside(n, f, dir, 2, x, y, 1)) continue;
-    const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
-    const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
-    bool ok = true;
-    for (int c = -1; ok && c < len - 1; ++c)
-      if (TypeOr(n, f, cx + c * px, cy + c * py) != CellFloor) ok = false;
-    if (!ok) continue;
+    if (!ExitSpotFits(len, n, f, dir, x, y)) continue;
     ox = x + DirX[dir];
     oy = y + DirY[dir];
     return true;
+  }
+  return false;
+}
+
+// The corridor's walk may take a step from (i, j) in direction dir.
+bool CorridorStepAllowed(int mode, int n, int f, int dir, int i, int j) {
+  const FloorRecordImage& h = Fh(n, f);
+  if (!IsAwayFromShaftAhead(n, f, dir, i, j)) return false;
+  if (mode == ExitDown ? !CanCarveAhead(n, f, dir, i, j) : !CanCarveExitAhead(n, f, dir, i, j)) return false;
+  return !((dir == 0 && j > h.height - 3) || (dir == 1 && i < 2) || (dir == 2 && j < 2) ||
+           (dir == 3 && i > h.width - 3));
+}
+
+// Some cell that the corridor's walk can reach from (x, y) has room for an
+// exit beside it. The walk only turns rock into marks, which never allows a
+// step or an exit that was not allowed before: a walk that cannot reach such
+// a cell now never will.
+bool ExitSpotReachable(int mode, int n, int f, int x, int y) {
+  const int w = FloorW(n, f), h = FloorH(n, f);
+  if (!OnFloor(n, f, x, y)) return true;  // not for this search to judge
+  std::vector<char> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  seen[static_cast<std::size_t>(x + y * w)] = 1;
+  while (!stack.empty()) {
+    const auto [i, j] = stack.back();
+    stack.pop_back();
+    for (int dir = 0; dir < 4; ++dir)
+      if (ExitSpotFits(2, n, f, dir, i, j)) return true;
+    for (int dir = 0; dir < 4; ++dir) {
+      const int ni = i + DirX[dir], nj = j + DirY[dir];
+      if (!OnFloor(n, f, ni, nj) || seen[static_cast<std::size_t>(ni + nj * w)] != 0 ||
+          !CorridorStepAllowed(mode, n, f, dir, i, j))
+        continue;
+      seen[static_cast<std::size_t>(ni + nj * w)] = 1;
+      stack.push_back({ni, nj});
+    }
   }
   return false;
 }
@@ -416,14 +457,20 @@ bool CarveToExit(int mode, int n, int f, int x, int y) {
   const int area = h.cellCount;
   int i = x, j = y;
   for (int t = 0;; ++t) {
+    // A corridor that can never meet room for its exit fails after the last
+    // turn; its turns draw two numbers each, and one more past a quarter of
+    // the area. The draws are skipped in one step; the marks it would leave
+    // are cleared by the caller either way.
+    if ((t == 0 || (mode == ExitDown && t % 64 == 0)) && !ExitSpotReachable(mode, n, f, i, j)) {
+      const int tries = area - t + 1;
+      const int thirdDraws = std::max(0, area - std::max(t, area / 4 + 1) + 1);
+      DiscardRandom(2u * static_cast<std::uint64_t>(tries) + static_cast<std::uint64_t>(thirdDraws));
+      return false;
+    }
     const int dir = Draw() % 4;
     const int len = Draw() % 4;
     for (int l = 0; l <= len; ++l) {
-      if (!IsAwayFromShaftAhead(n, f, dir, i, j)) break;
-      if (mode == ExitDown ? !CanCarveAhead(n, f, dir, i, j) : !CanCarveExitAhead(n, f, dir, i, j)) break;
-      if ((dir == 0 && j > h.height - 3) || (dir == 1 && i < 2) || (dir == 2 && j < 2) ||
-          (dir == 3 && i > h.width - 3))
-        break;
+      if (!CorridorStepAllowed(mode, n, f, dir, i, j)) break;
       i += DirX[dir];
       j += DirY[dir];
       if (Ty(n, f, i, j) == CellRock) Ty(n, f, i, j) = CellMark;
