@@ -132,17 +132,24 @@ int CountFloorCells(int n, int f, int type) {
 
 void FloodFillFloor(int n, int f, int x, int y, int oldType, int newType) {
   if (!CellExists(n, f, x, y) || oldType == newType || Ty(n, f, x, y) != oldType) return;
-  std::vector<std::pair<int, int>> stack{{x, y}};
-  Ty(n, f, x, y) = newType;
+  FloorRecord& fl = Dng(n).floors[static_cast<std::size_t>(f)];
+  const int w = fl.head.width, h = fl.head.height;
+  DungeonCell* const cells = fl.cells.data();
+  // The generator fills thousands of times per scenario: the stack keeps its
+  // room from one fill to the next.
+  thread_local std::vector<int> stack;
+  stack.clear();
+  cells[x + y * w].type = newType;
+  stack.push_back(x + y * w);
   while (!stack.empty()) {
-    const auto [cx, cy] = stack.back();
+    const int at = stack.back();
     stack.pop_back();
+    const int cx = at % w, cy = at / w;
     for (int d = 0; d < 4; ++d) {
       const int nx = cx + DirX[d], ny = cy + DirY[d];
-      if (OnFloor(n, f, nx, ny) && Ty(n, f, nx, ny) == oldType) {
-        Ty(n, f, nx, ny) = newType;
-        stack.push_back({nx, ny});
-      }
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h || cells[nx + ny * w].type != oldType) continue;
+      cells[nx + ny * w].type = newType;
+      stack.push_back(nx + ny * w);
     }
   }
 }
@@ -151,21 +158,6 @@ void ReplaceFloorCells(int n, int f, int oldType, int newType) {
   if (!FloorExists(n, f)) return;
   for (DungeonCell& c : Dng(n).floors[static_cast<std::size_t>(f)].cells)
     if (c.type == oldType) c.type = newType;
-}
-
-int IsStepInside(int n, int f, int dir, int d, int x, int y, int m) {
-  const int nx = x + DirX[dir] * d, ny = y + DirY[dir] * d;
-  return nx >= m && nx < FloorW(n, f) - m && ny >= m && ny < FloorH(n, f) - m ? 1 : 0;
-}
-
-int IsAwayFromShaft(int n, int f, int x, int y) {
-  if (f >= ShaftFloors(n)) return 1;
-  const FloorRecordImage& h = Fh(n, f);
-  return std::abs(x - h.shaftX) <= 1 && std::abs(y - h.shaftY) <= 1 ? 0 : 1;
-}
-
-int IsAwayFromShaftAhead(int n, int f, int dir, int x, int y) {
-  return IsAwayFromShaft(n, f, x + DirX[dir], y + DirY[dir]);
 }
 
 int MapPositionToFloor(int n, int f, int x, int y, int f2, int& x2, int& y2) {
