@@ -528,13 +528,17 @@ bool PickDescentCell(int n, int f, int x, int y, int next, int& ox, int& oy) {
   const int s = ShaftFloors(n);
   const FloorRecordImage& nh = Fh(n, next);
   int marked = 0;
-  for (int j = 0; j < FloorH(n, f); ++j)
-    for (int i = 0; i < FloorW(n, f); ++i) {
-      if (Ty(n, f, i, j) != CellMark) continue;
+  FloorRecord& fl = Dng(n).floors[static_cast<std::size_t>(f)];
+  const int w = fl.head.width, h = fl.head.height;
+  DungeonCell* const cells = fl.cells.data();
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      std::int32_t& type = cells[i + j * w].type;
+      if (type != CellMark) continue;
       int x2, y2;
       bool ok = MapPositionToFloor(n, f, i, j, next, x2, y2) != 0;
       if (ok && next < s && std::abs(x2 - nh.shaftX) <= 1 && std::abs(y2 - nh.shaftY) <= 1) ok = false;
-      Ty(n, f, i, j) = ok ? CellMark2 : CellFloor;
+      type = ok ? CellMark2 : CellFloor;
       marked += ok ? 1 : 0;
     }
   if (marked == 0) return false;
