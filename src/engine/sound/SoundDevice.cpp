@@ -190,6 +190,17 @@ void MixStraight(const std::uint8_t* p, std::int32_t* out, int frames, std::int1
   }
 }
 
+// Adds the blend of frame (l, r) with the next frame (l2, r2) at `frac`
+// (in 1/32768 of a frame) to the output frame `out`.
+template <bool Full>
+inline void AddBlend(std::int32_t* out, std::int32_t l, std::int32_t r, std::int32_t l2, std::int32_t r2,
+                     std::int32_t frac, std::int16_t gain) {
+  l += ((l2 - l) * frac) >> 15;
+  r += ((r2 - r) * frac) >> 15;
+  out[0] += Full ? l : Scaled(l, gain);
+  out[1] += Full ? r : Scaled(r, gain);
+}
+
 // Reads 4 bytes as a little-endian word. Whole words are what the compiler
 // can fetch for each lane of a vector, where single bytes or 16-bit samples
 // at computed places keep the loop scalar.
@@ -260,10 +271,7 @@ void MixBlended(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step,
       const std::int32_t frac = static_cast<std::int32_t>(at & 0x7FFF);
       std::int32_t l, r, l2, r2;
       BlendPair<Bits, Channels>(first + offset, second + offset, &l, &r, &l2, &r2);
-      l += ((l2 - l) * frac) >> 15;
-      r += ((r2 - r) * frac) >> 15;
-      o[2 * k] += Full ? l : Scaled(l, gain);
-      o[2 * k + 1] += Full ? r : Scaled(r, gain);
+      AddBlend<Full>(o + 2 * k, l, r, l2, r2, frac, gain);
       high += stepHigh;
       low += stepLow;
     }
@@ -307,14 +315,10 @@ void SoundBuffer::MixFrames(std::int32_t* acc, int frames) {
         const std::int32_t frac = static_cast<std::int32_t>((pos >> 17) & 0x7FFF);
         const std::uint8_t* p = base + i * Block;
         const std::uint8_t* q = base + j * Block;
-        std::int32_t l = Sample<Bits>(p, 0);
-        std::int32_t r = Channels == 2 ? Sample<Bits>(p, 1) : l;
+        const std::int32_t l = Sample<Bits>(p, 0);
         const std::int32_t l2 = Sample<Bits>(q, 0);
-        const std::int32_t r2 = Channels == 2 ? Sample<Bits>(q, 1) : l2;
-        l += ((l2 - l) * frac) >> 15;
-        r += ((r2 - r) * frac) >> 15;
-        out[2 * k] += Full ? l : Scaled(l, gain);
-        out[2 * k + 1] += Full ? r : Scaled(r, gain);
+        AddBlend<Full>(out + 2 * k, l, Channels == 2 ? Sample<Bits>(p, 1) : l, l2,
+                       Channels == 2 ? Sample<Bits>(q, 1) : l2, frac, gain);
         pos += step;
       }
     } else {
