@@ -27,7 +27,6 @@
 #include "shell/dump/StateSummary.h"
 #include "shell/dump/SageQuestDump.h"
 #include "shell/dump/TripDump.h"
-#include "hooks/ShellHooks.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"

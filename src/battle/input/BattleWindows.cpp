@@ -11,8 +11,6 @@
 #include "engine/input/InputDevice.h"
 #include "field/hud/FieldHud.h"
 #include "battle/windows/BattleWindowRequests.h"
-#include "hooks/BattleHooks.h"
-#include "hooks/CampServiceHooks.h"
 
 namespace {
 constexpr int MemberMarkerStyle = 0;

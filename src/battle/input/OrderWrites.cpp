@@ -4,7 +4,6 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "battle/target/TargetSelection.h"
-#include "hooks/BattleHooks.h"
 #include "shell/GameHeader.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"

@@ -18,7 +18,6 @@
 #include "edition/Edition.h"
 #include "field/hud/FieldHud.h"
 #include "battle/windows/BattleWindowRequests.h"
-#include "hooks/BattleHooks.h"
 #include "ui/MenuInput.h"
 #include "ui/common/Cp932Text.h"
 #include "world/records/WorldRecord.h"

@@ -10,7 +10,6 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "field/hud/FieldHud.h"
-#include "hooks/BattleHooks.h"
 #include "world/state/Party.h"
 
 namespace {

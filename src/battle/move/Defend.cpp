@@ -10,7 +10,6 @@
 #include "battle/setup/UnitArrivals.h"
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/remarks/PartyRemarks.h"
-#include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Unit.h"
 

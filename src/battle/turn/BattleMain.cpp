@@ -24,7 +24,7 @@
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
 #include "edition/Edition.h"
-#include "hooks/BattleHooks.h"
+#include "event/story/StoryEvents.h"
 #include "ui/MouseCursor.h"
 #include "world/common/GameRandom.h"
 #include "world/records/WorldRecord.h"

@@ -9,7 +9,6 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "field/hud/FieldHud.h"
-#include "hooks/FieldHooks.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"

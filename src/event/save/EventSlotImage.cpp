@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "event/slots/EventSlot.h"
+#include "event/story/SageQuestState.h"
 #include "world/tables/EventTable.h"
 
 namespace {
@@ -68,4 +69,9 @@ int ReadEventSlotImage(const std::uint8_t* image, std::size_t size, int* emptied
   RebindEventSlotEvents();
   if (emptied != nullptr) *emptied = bad;
   return 1;
+}
+
+void ClearEventSaveParts() {
+  ClearEventSlotTable();
+  std::memset(&g_SpecialQuestState, 0, sizeof g_SpecialQuestState);
 }

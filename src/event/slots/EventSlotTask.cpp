@@ -13,7 +13,7 @@
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "field/main/FieldAutoSave.h"
-#include "hooks/EventHooks.h"
+#include "event/story/StoryEvents.h"
 #include "shell/GameHeader.h"
 #include "town/letters/AwayLetters.h"
 #include "world/records/ScenarioHeader.h"

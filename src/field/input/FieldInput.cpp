@@ -7,7 +7,7 @@
 #include "engine/program/SceneWords.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
-#include "hooks/FieldHooks.h"
+#include "field/route/RouteMarkers.h"
 #include "shell/GameHeader.h"
 #include "shell/OptionValues.h"
 #include "ui/MouseCursor.h"

@@ -8,7 +8,6 @@
 #include "field/life/MapUnits.h"
 #include "field/main/FieldAutoSave.h"
 #include "field/messages/FieldMessages.h"
-#include "hooks/CampServiceHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/WorldRecord.h"

@@ -22,7 +22,6 @@
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "battle/scenes/MapScenes.h"
-#include "hooks/FieldLifeHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/letters/Letters.h"
 #include "world/maps/DungeonCells.h"

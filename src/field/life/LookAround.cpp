@@ -11,7 +11,7 @@
 #include "field/life/StepChecks.h"
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
-#include "hooks/FieldLifeHooks.h"
+#include "event/story/StoryQuests.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"

@@ -2,7 +2,7 @@
 
 #include "engine/input/InputDevice.h"
 #include "field/hud/FieldHud.h"
-#include "hooks/FieldHooks.h"
+#include "field/route/RouteMarkers.h"
 #include "ui/MenuInput.h"
 #include "ui/common/GridTables.h"
 #include "ui/menu/MenuCells.h"

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "hooks/EventHooks.h"
+#include "event/story/SageQuestServices.h"
+#include "event/story/StoryEvents.h"
 #include "world/items/ItemRegistry.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTableReaders.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/program/SceneWords.h"
-#include "hooks/FieldHooks.h"
+#include "field/minimap/MiniMap.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/records/WorldRecord.h"

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "hooks/EventHooks.h"
+#include "event/story/SageQuestServices.h"
+#include "event/story/StoryEvents.h"
 #include "shell/SeenBits.h"
 #include "world/items/ItemContainers.h"
 #include "world/gen/ScenarioServices.h"

@@ -10,7 +10,7 @@
 #include "camp/keys/KeysList.h"
 #include "camp/screen/CampTitle.h"
 #include "engine/program/SceneWords.h"
-#include "hooks/UseEffectHooks.h"
+#include "field/effects/FieldEffects.h"
 #include "shell/GameHeader.h"
 #include "ui/menu/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"

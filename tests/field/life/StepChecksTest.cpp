@@ -10,7 +10,6 @@
 #include "field/nav/Navigation.h"
 #include "field/occurrence/Occurrences.h"
 #include "world/letters/Letters.h"
-#include "hooks/EventHooks.h"
 #include "support/CurrentWorld.h"
 #include "world/items/ItemInstance.h"
 #include "world/state/Unit.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/program/SceneWords.h"
-#include "hooks/ShellHooks.h"
+#include "shell/making/NewScenarioRequest.h"
 #include "support/CurrentWorld.h"
 #include "world/state/ScenarioFlags.h"
 #include "engine/common/AtomicFile.h"

@@ -17,7 +17,7 @@
 
 #include "engine/common/AtomicFile.h"
 #include "engine/common/TaskScheduler.h"
-#include "hooks/ShellHooks.h"
+#include "shell/making/NewScenarioRequest.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/SeenBits.h"

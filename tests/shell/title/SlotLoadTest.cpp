@@ -10,7 +10,7 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
-#include "hooks/ShellHooks.h"
+#include "shell/making/NewScenarioRequest.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/making/ScenarioMaking.h"

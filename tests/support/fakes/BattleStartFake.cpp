@@ -1,12 +1,12 @@
-// The field's battle starts: the battle's own tasks, or for the field's
-// tests one frame on the battle field and then the outcome the answers say.
+// The field's battle starts as the tests link them: the battle's own tasks,
+// or for the field's tests one frame on the battle field and then the
+// outcome the answers say.
 
-#include "hooks/BattleStartHooks.h"
+#include "support/fakes/BattleStartFake.h"
 
 #include <algorithm>
 
 #include "battle/groups/EncounterGroups.h"
-#include "battle/request/BattleTask.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
@@ -89,14 +89,6 @@ void StartMeetingScene(MeetingBlock* block) {
     Run(MeetingBody, block);
     return;
   }
-  int started = StartMeetingTask(block);
-  for (int tries = 0; !started && tries < StartRetryFrames; ++tries) {
-    WaitFrames(1);
-    started = StartMeetingTask(block);
-  }
-  if (!started) {
-    block->meetResult = MeetPart;
-    block->taskDone = 1;
-  }
+  StartMeetingWithRetry(*block);
 }
 

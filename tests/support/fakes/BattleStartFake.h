@@ -1,21 +1,15 @@
 #pragma once
-// How the field starts the battle and the meeting scene, each run as a task
-// on the battle field that sets its done word. Both are the battle's own
-// tasks; with standIn set (the field's tests) they run one frame instead and
-// answer what the test chose (by default the party wins and the meeting ends
-// as talk only).
+// The field's battle and meeting starts as the tests link them in place of
+// the battle's (src/battle/request/FieldBattleStart.cpp). By default they
+// start the battle's own tasks; with standIn set (the field's tests) they run
+// one frame instead and answer what the test chose (by default the party
+// wins and the meeting ends as talk only).
 
 #include <cstdint>
 #include <functional>
 
 #include "battle/request/BattleRequest.h"
-
-// Starts the battle against the current group of the encounter-group list;
-// the request's done word becomes 1 when it ends (at once, as not fought,
-// when no task could be started).
-void FieldStartBattle(BattleRequest* request);
-// Starts the meeting with the current group; taskDone becomes 1 at its end.
-void StartMeetingScene(MeetingBlock* block);
+#include "battle/request/BattleTask.h"
 
 struct BattleHookAnswers {
   // The stand-in battle and meeting in place of the battle's tasks.

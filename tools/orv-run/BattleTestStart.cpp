@@ -1,4 +1,10 @@
-#include "hooks/HeadlessBattleTest.h"
+// orv-run's battle test start (--battle): once the requested new game is
+// made, the party is put at the world start, a town gate or dungeon 0's
+// stairs, companions and items are added, and a test caller runs the field's
+// fight or meeting protocol, prints the request's outputs and ends the
+// program. Only orv-run-battle-<edition> holds it; the programs do not.
+
+#include "BattleTestStart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +38,43 @@
 #include "world/tables/ItemTable.h"
 
 namespace {
+// What orv-run passed on: the battle (ORV_HEADLESS_BATTLE) with the party
+// (ORV_HEADLESS_PARTY) and the items (ORV_HEADLESS_ITEMS), each as orv-run
+// was given it; false without a request or on another backend.
+bool BattleRequested(std::string& battle, std::string& party, std::string& items) {
+  if (plat::ActiveBackend() != plat::BackendKind::Headless) return false;
+  const char* text = std::getenv("ORV_HEADLESS_BATTLE");
+  if (text == nullptr || *text == '\0') return false;
+  battle = text;
+  const char* p = std::getenv("ORV_HEADLESS_PARTY");
+  party = p != nullptr ? p : "";
+  const char* i = std::getenv("ORV_HEADLESS_ITEMS");
+  items = i != nullptr ? i : "";
+  return true;
+}
+
+// The item rows the first companion carries (--carry); empty when none.
+std::string CarriedRows() {
+  const char* text = std::getenv("ORV_HEADLESS_CARRY");
+  return text != nullptr ? text : "";
+}
+
+// The frame before which the start waits, so that the player can first act
+// in the field (--battle-frame); 0 when not given.
+int StartFrame() {
+  const char* text = std::getenv("ORV_HEADLESS_BATTLE_FRAME");
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  const long frame = std::strtol(text, &end, 10);
+  return *end == '\0' && frame > 0 && frame <= 1000000 ? static_cast<int>(frame) : 0;
+}
+
+// True when the run was given an input script: a player takes part.
+bool Scripted() {
+  const char* path = std::getenv("ORV_HEADLESS_SCRIPT");
+  return path != nullptr && *path != '\0';
+}
+
 constexpr int FramesBeforeTest = 2;
 constexpr int CompanionMode = 1;
 constexpr int ItemKindRow = 5;
@@ -165,7 +208,7 @@ void PrintRequest(const BattleRequest& r) {
 void TestCaller(std::uintptr_t) {
   WaitFrames(FramesBeforeTest);
   // The player may first act in the field (the camp, its settings, the keys).
-  const int startFrame = plat::HeadlessBattleFrame();
+  const int startFrame = StartFrame();
   while (plat::PresentedFrames() < startFrame) WaitFrames(1);
   PutParty();
   const int group = MakeGroup();
@@ -214,7 +257,7 @@ void TestCaller(std::uintptr_t) {
 
 int StartHeadlessBattleTest() {
   std::string battle, party, items;
-  if (!plat::HeadlessBattleTest(battle, party, items)) return 0;
+  if (!BattleRequested(battle, party, items)) return 0;
   const std::vector<std::string> parts = Split(battle);
   if (parts.size() < 2) return 0;
   g_Test.meet = parts[0] == "meet";
@@ -227,8 +270,8 @@ int StartHeadlessBattleTest() {
   g_Test.templateNumber = !who.empty() && who[0] != 'c' ? std::atoi(who.c_str()) : -1;
   g_Test.party = Numbers(party);
   g_Test.items = Numbers(items);
-  g_Test.carried = Numbers(plat::HeadlessBattleCarry());
+  g_Test.carried = Numbers(CarriedRows());
   // Without an input script nobody gives orders: the units act on their own.
-  SetCommandInputAutopilot(plat::HeadlessScripted() ? 0 : 1);
+  SetCommandInputAutopilot(Scripted() ? 0 : 1);
   return StartTask(TestCaller, 0, NoCompletion, 0);
 }

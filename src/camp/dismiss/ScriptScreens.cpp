@@ -1,16 +1,10 @@
-// The camp's tidy and dismissal screens as quest scripts and the tavern use
-// them, and stand-ins for the facilities' hide and show.
+// The camp's tidy and dismissal screens as quest scripts, the tavern and the
+// field's pick-ups open them.
 
-#include "hooks/ScriptServiceHooks.h"
+#include "camp/dismiss/ScriptScreens.h"
 
 #include "camp/dismiss/DismissTask.h"
-#include "camp/tidy/InventoryTidy.h"
 #include "engine/common/TaskScheduler.h"
-#include "world/items/ItemContainers.h"
-#include "world/state/Party.h"
-#include "world/tables/CharaTable.h"
-
-ScriptServiceAnswers g_ScriptServiceAnswers;
 
 namespace {
 
@@ -49,35 +43,11 @@ void DismissBridgeTask(std::uintptr_t) {
 // A bridge killed with the tasks answers nobody (its caller is gone too).
 void EndDismissBridge(std::uintptr_t) { g_dismiss.caller = nullptr; }
 
-int ScriptedAskTidy() { return g_ScriptServiceAnswers.tidyAccepted; }
-
-void ScriptedTidyScreen() {
-  // The player throws away the newest belongings until the party may go on.
-  while (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1)
-    RemovePartyItem(g_ItemContainers.partyItems.serials.back());
-}
-
-void ScriptedDismissal(DismissBlock* block) {
-  block->Running = 0;
-  block->Result = 0;
-  if (g_ScriptServiceAnswers.dismissCancels > 0) {
-    --g_ScriptServiceAnswers.dismissCancels;
-    return;
-  }
-  const int slot = g_ScriptServiceAnswers.dismissSlot;
-  const int id = slot >= 1 && slot < PartySlotCount ? PartyMember(slot) : NoPartySlot;
-  if (id == NoPartySlot) return;
-  PartyRemove(slot);
-  CompactPartySlots();
-  block->Result = 1;
-  block->Words[0] = id;
-  block->Words[1] = slot;
-}
-
 }  // namespace
 
+namespace camp {
+
 int AskTidyBelongings() {
-  if (g_ScriptServiceAnswers.scripted) return ScriptedAskTidy();
   // The screen is waited for frame by frame: only inside a task.
   if (!InTask()) return 0;
   g_tidy = TidyBlock{};
@@ -89,21 +59,21 @@ int AskTidyBelongings() {
 }
 
 void RunTidyScreen() {
-  ++g_ScriptServiceAnswers.tidyScreens;
-  if (g_ScriptServiceAnswers.scripted) {
-    ScriptedTidyScreen();
-    return;
-  }
   while (g_tidy.phase != 0 && InTask()) WaitFrames(1);
 }
 
-void StartDismissCompanion(DismissBlock* block) {
-  ++g_ScriptServiceAnswers.dismissScreens;
+void StartTidyPrompt(TidyBlock* block) {
   if (block == nullptr) return;
-  if (g_ScriptServiceAnswers.scripted) {
-    ScriptedDismissal(block);
-    return;
+  // The screen needs a task to wait in; without one (or a free task) the
+  // prompt reads as declined and nothing is started.
+  if (!InTask() || InventoryTidy(block) == 0) {
+    block->declined = 1;
+    block->phase = 0;
   }
+}
+
+void StartScriptDismissal(::DismissBlock* block) {
+  if (block == nullptr) return;
   block->Running = 1;
   block->Result = 0;
   // One dismissal screen at a time: a second caller is answered "cancelled".
@@ -128,3 +98,5 @@ void StartDismissCompanion(DismissBlock* block) {
   // A screen that cannot start ends at once (state 0, slot -1): cancelled.
   camp::StartDismissCompanion(&g_dismiss.block);
 }
+
+}  // namespace camp
