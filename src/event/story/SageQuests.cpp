@@ -1,4 +1,5 @@
 #include "event/story/SageQuests.h"
+#include "edition/Edition.h"
 #include "event/story/QuestRefit.h"
 #include "hooks/EventHooks.h"
 #include "hooks/SageQuestHooks.h"

@@ -16,7 +16,7 @@
 #include "field/view/FieldView.h"
 #include "hooks/EventHooks.h"
 #include "hooks/FieldLifeHooks.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "hooks/EventHooks.h"
 #include "engine/program/SceneWords.h"
 #include "hooks/FieldHooks.h"
