@@ -1,6 +1,5 @@
 #include "ui/MenuInput.h"
 
-#include "edition/Edition.h"
 #include "engine/input/InputDevice.h"
 #include "shell/GameHeader.h"
 #include "shell/OptionValues.h"

@@ -18,7 +18,7 @@
 #include "world/gen/town/TownMaps.h"
 // (KeyTable.h clashes with the input header over KeyHeld.)
 void ResetKeyTable();
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Calendar.h"

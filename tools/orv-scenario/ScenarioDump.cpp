@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "shell/dump/CampDump.h"
 #include "shell/dump/CastDump.h"
 #include "shell/dump/EventDump.h"

@@ -11,6 +11,7 @@
 #include "world/state/Unit.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 constexpr int UndeadClassA = 8, UndeadClassB = 9;
@@ -93,7 +94,7 @@ bool HasKindOf(int k, const ItemRecord* row) { return row != nullptr && HasEffec
 int HealByRelation(int actor, int* outTarget) {
   if (actor >= FirstGroupSlot || Unit(actor)->kind != UnitKindParty) return 0;
   const int chara = CharaOfSlot(actor);
-  if (chara < 0 || chara >= CharaCount) return 0;
+  if (chara < 0 || chara >= EditionCharaCount()) return 0;
   int best = NoSlot, bestRelation = -1;
   for (int j = 0; j < QueryableSlots; ++j) {
     if (j == actor || !Own(actor, j) || Hp(j) >= 30) continue;

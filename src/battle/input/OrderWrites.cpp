@@ -8,6 +8,7 @@
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 constexpr int OrderSlotBytes = 8;
@@ -174,7 +175,7 @@ void ComplainAfterOrder(int pos, int attack) {
   const UnitRecord* f = u->fighter;
   const int partySlot = u->sourceIndex;
   const int chara = PartyMember(partySlot);
-  if (f == nullptr || chara == HeroChara || chara < 0 || chara >= CharaCount) return;
+  if (f == nullptr || chara == HeroChara || chara < 0 || chara >= EditionCharaCount()) return;
   const bool eager = (FighterTraits47(*f) & EagerFighterBit) != 0;
   const int hp = HpPercent(f);
   if (attack && !eager && hp < RestBelowPercent) {

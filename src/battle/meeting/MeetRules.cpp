@@ -15,6 +15,7 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 constexpr int HeroChara = 0;
@@ -88,7 +89,7 @@ int DislikesParty() {
   if (met == nullptr) return 1;
   for (int s = 0; s < MeetPartySlots; ++s) {
     const int id = PartyMember(s);
-    if (id >= 0 && id < CharaCount && met->relation[id] < HatedBelow) return 1;
+    if (id >= 0 && id < EditionCharaCount() && met->relation[id] < HatedBelow) return 1;
   }
   return AverageRelationToParty(met) <= ColdAverage && PartyCount() > 1 ? 1 : 0;
 }

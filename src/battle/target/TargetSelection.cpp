@@ -7,6 +7,7 @@
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/WeaponTable.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 constexpr int DrawMissLimit = 4096;
@@ -180,7 +181,7 @@ int ListFavourites(int a, int* out) {
   for (int slot = 0; slot < FirstGroupSlot; ++slot) {
     if (IsSlotEmpty(slot)) continue;
     const int chara = PartyMember(slot);
-    if (chara < 0 || chara >= CharaCount) continue;
+    if (chara < 0 || chara >= EditionCharaCount()) continue;
     const int liking = fa->relation[chara];
     if (liking > best) {
       best = liking;

@@ -7,6 +7,7 @@
 #include "battle/groups/EncounterGroups.h"
 #include "battle/groups/GroupFillers.h"
 #include "battle/setup/UnitArrivals.h"
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"

@@ -1,4 +1,5 @@
 #include "event/story/SageQuests.h"
+#include "edition/Edition.h"
 #include "event/story/QuestRefit.h"
 #include "event/story/SageQuestServices.h"
 #include "event/story/StoryEvents.h"

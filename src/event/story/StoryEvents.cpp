@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"

@@ -17,6 +17,7 @@
 #include "event/screens/Notices.h"
 #include "event/story/StoryEvents.h"
 #include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"

@@ -12,8 +12,9 @@
 #include "shell/OptionValues.h"
 #include "ui/MouseCursor.h"
 #include "world/gen/town/TownMaps.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/DungeonRecord.h"
+#include "field/input/ActHighlightCells.h"
 
 using namespace fieldkey;
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "edition/Edition.h"
 #include "field/main/FieldAction.h"
 
 // Virtual-key codes the field reads.
@@ -44,13 +43,6 @@ struct ActHighlights {
   int townArrow = 0;    // town: 0 hidden, else the arrow's cell
 };
 extern ActHighlights g_ActHighlights;
-
-inline constexpr int EntranceCell = IsDeluxe ? 2908 : 2043;
-inline constexpr int EntranceLitCell = IsDeluxe ? 2909 : 2044;
-inline constexpr int TownArrowBelowCell = IsDeluxe ? 2905 : 2905 - 865;
-inline constexpr int TownArrowBelowLitCell = IsDeluxe ? 2907 : 2907 - 865;
-inline constexpr int TownArrowAboveCell = IsDeluxe ? 2914 : 2914 - 865;
-inline constexpr int TownArrowAboveLitCell = IsDeluxe ? 2915 : 2915 - 865;
 
 // The act target of the party's cell at the current place.
 int ActTargetHere();

@@ -23,7 +23,7 @@
 #include "field/route/RouteMarkers.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/FloorRecord.h"

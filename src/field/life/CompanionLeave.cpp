@@ -1,6 +1,7 @@
 // Unhappy companions leave the party after a move: one departure a step.
 
 #include "battle/results/PartyLoyalty.h"
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"

@@ -15,7 +15,7 @@
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/FloorRecord.h"
 #include "world/records/ScenarioHeader.h"

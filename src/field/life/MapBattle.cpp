@@ -3,6 +3,7 @@
 
 #include "battle/groups/EncounterGroups.h"
 #include "battle/state/BattleState.h"
+#include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
 #include "field/hud/FieldHud.h"
 #include "field/messages/FieldAnnouncements.h"

@@ -1,5 +1,6 @@
 #include "ui/menu/MenuHover.h"
 
+#include "edition/Edition.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
 #include "ui/MenuInput.h"

@@ -10,6 +10,7 @@
 #include "event/screens/Notices.h"
 #include "event/story/StoryEvents.h"
 #include "field/route/RouteMarkers.h"
+#include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
 #include "shell/GameHeader.h"
 #include "ui/common/KeyString.h"

@@ -9,6 +9,7 @@
 #include "camp/keys/CalendarScreen.h"
 #include "camp/keys/KeysList.h"
 #include "camp/screen/CampTitle.h"
+#include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
 #include "field/effects/FieldEffects.h"
 #include "shell/GameHeader.h"

@@ -14,6 +14,7 @@
 #include "world/items/ItemInstance.h"
 #include "world/state/Unit.h"
 #include "world/tables/GameTables.h"
+#include "world/maps/DungeonCellTypes.h"
 
 namespace {
 

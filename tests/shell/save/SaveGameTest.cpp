@@ -18,6 +18,7 @@
 #include "shell/save/SaveFixture.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
+#include "shell/save/SystemFileSize.h"
 #include "shell/save/SlotSummary.h"
 #include "world/letters/Letters.h"
 #include "world/records/WorldRecord.h"

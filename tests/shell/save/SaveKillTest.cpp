@@ -15,6 +15,7 @@
 #include <functional>
 #include <random>
 
+#include "edition/Edition.h"
 #include "engine/common/AtomicFile.h"
 #include "engine/common/TaskScheduler.h"
 #include "shell/making/NewScenarioRequest.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "shell/making/NewScenarioRequest.h"

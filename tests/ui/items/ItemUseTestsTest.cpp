@@ -1,5 +1,6 @@
 // The detail panel's texts and the item-use tests.
 
+#include "edition/Edition.h"
 #include "event/story/SageQuestState.h"
 #include <gtest/gtest.h>
 

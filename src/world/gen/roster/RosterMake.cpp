@@ -14,6 +14,7 @@
 #include "world/state/Unit.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/GameTables.h"
+#include "world/gen/roster/RosterCompanions.h"
 
 namespace roster {
 

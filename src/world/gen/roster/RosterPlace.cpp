@@ -9,6 +9,7 @@
 #include "world/maps/DungeonCells.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/gen/roster/RosterCompanions.h"
 
 namespace roster {
 
