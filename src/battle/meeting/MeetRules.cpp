@@ -8,8 +8,10 @@
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/ScenarioServices.h"
+#include "world/records/CharaRecord.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TownRecord.h"
+#include "world/records/UnitSlots.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
@@ -21,10 +23,6 @@ constexpr int HeroChara = 0;
 constexpr int ScoreBase = 20;
 constexpr int HatedBelow = 11;
 constexpr int ColdAverage = 50;
-constexpr int SpellSlots = 3;
-constexpr int GroupSlots = 8;
-constexpr int SexMale = 2;
-constexpr int SexFemale = 3;
 constexpr int FirstNamedChara = 20;
 constexpr int LastNamedChara = 23;
 constexpr int SpeaksByte = 1;

@@ -26,7 +26,6 @@ constexpr int LowMorale = 30;
 constexpr int TargetParty = 2;
 constexpr int TargetOpponent = 4;
 constexpr int FirstSpellSlot = 16;
-constexpr int FirstScrollSlot = 19;
 constexpr int SlotGroupSize = 8;
 constexpr int SpellSlotCount = 3;
 // The remarks the standard edition leaves out: withdrawing, holding back and

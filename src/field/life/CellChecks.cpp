@@ -16,6 +16,7 @@
 #include "field/life/Treasure.h"
 #include "field/main/FieldAutoSave.h"
 #include "field/messages/FieldMessages.h"
+#include "field/music/FieldMusic.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "hooks/FieldHooks.h"
@@ -36,7 +37,6 @@
 #include "world/tables/GameTables.h"
 
 namespace {
-constexpr int kSoundFound = 81;
 constexpr int kSoundPit = 83;
 constexpr int kSoundAlarm = 84;
 constexpr int kSoundArrow = 85;
@@ -106,7 +106,7 @@ void WanderingTown() {
     const UnitRecord* hero = GetCharaUnit(0);
     if (hero == nullptr || UnitLevel(*hero) <= WanderingTownHeroLevel) return;
     if (Random() % 100 >= WanderingTownChance) return;
-    StartSound(EditionSoundId(kSoundFound));
+    StartSound(EditionSoundId(SoundDiscovery));
     t.x = px;
     t.y = py;
     t.look = t.type == TownTypeCastle ? LookCastleTown : t.type == TownTypeMonthAtNight ? LookMonthTown : LookTown;
