@@ -34,8 +34,8 @@ constexpr bool OrderRemarks = IsDeluxe;
 
 bool PartySlot(int k) { return k >= 0 && k < FirstGroupSlot; }
 UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
-int T46(int k) { return F(k) != nullptr ? FighterTraits46(*F(k)) : 0; }
-int T47(int k) { return F(k) != nullptr ? FighterTraits47(*F(k)) : 0; }
+int T46(int k) { return F(k) != nullptr ? FighterPersonalityTraits(*F(k)) : 0; }
+int T47(int k) { return F(k) != nullptr ? FighterFightingTraits(*F(k)) : 0; }
 bool Chance(int percent) { return Random() % 100 < percent; }
 int Hp(int k) { return F(k) != nullptr ? HpPercent(F(k)) : 0; }
 bool Present(int k) { return Unit(k) != nullptr && !IsSlotEmpty(k); }

@@ -20,6 +20,7 @@
 #include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
+#include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -102,7 +103,7 @@ int IsStandOff() { return g_BattleState.turnsBegun - g_BattleState.lastHarmTurn 
 void TurnRelations(int a) {
   const BattleUnit* ua = Unit(a);
   if (ua->fighter == nullptr) return;
-  const bool loyal = (FighterTraits47(*ua->fighter) & 1) != 0;
+  const bool loyal = (FighterFightingTraits(*ua->fighter) & TraitCombative) != 0;
   const int ca = CharaOf(a);
   auto others = [&](auto&& body) {
     for (int s = 0; s < FirstGroupSlot; ++s)
