@@ -12,6 +12,7 @@
 #include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
+#include "world/records/UnitStatus.h"
 #include "world/records/UnitTraits.h"
 #include "world/state/Unit.h"
 
@@ -23,7 +24,6 @@ constexpr int FlagPackLeader = 2;
 constexpr int AbilityEmpowersPack = 7;
 constexpr int EmpowerChance = 20;
 constexpr int StandsStill = 7;
-constexpr int StatusParalysed = 32;
 constexpr int MiddleLine = 7;
 
 constexpr int Never = -1;

@@ -8,6 +8,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
+#include "world/records/UnitStatus.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -16,7 +17,6 @@
 
 namespace {
 // Bound, asleep, in panic, drunk or charmed.
-constexpr int SilencingStatus = 128 | 64 | 16 | 8 | 4;
 constexpr int LoyalBit = 1;         // trait byte 47
 constexpr int ProudBit = 2;         // trait byte 46
 constexpr int ShyBit = 8;           // trait byte 46

@@ -1,5 +1,6 @@
 #include "battle/target/TargetSelection.h"
 
+#include "battle/field/BattleGrid.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/state/BattleState.h"
 #include "world/common/GameRandom.h"
@@ -10,10 +11,7 @@
 #include "world/tables/WeaponTable.h"
 
 namespace {
-constexpr int DrawMissLimit = 4096;
 constexpr int DecoyEffect = 33;
-constexpr int LevitationBuffSlot = 2;
-constexpr int FliesMovement = 1;
 constexpr int SceneActorMode = 5;
 constexpr int DullBase = 30;
 constexpr int DullSpread = 20;

@@ -2,6 +2,7 @@
 
 #include "battle/effects/BattleEffects.h"
 #include "battle/field/BattleGrid.h"
+#include "battle/grid/GridGeometry.h"
 #include "battle/move/Defeat.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/setup/UnitArrivals.h"
@@ -30,13 +31,11 @@ constexpr int PanicChance = 30;
 constexpr int DrunkCalmChance = 70;
 constexpr int SmokeChance = 30;
 constexpr int PoisonChance = 9;  // rand % 100 <= 9
-constexpr int MaxDrawMisses = 4096;
 constexpr int LeechTypes[] = {190, 332};
 constexpr int LeechMaxHpPercent = 99;
 constexpr int TimedSlotLevitation = 2;
 constexpr int ShieldKinds[] = {41, 42, 44};
 constexpr int WardKind = 44;
-constexpr int LevitationKind = 39;
 constexpr int RelationGuarded = 3;
 
 UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
@@ -245,7 +244,7 @@ void StatusCommand(int k) {
 }
 
 int RandomFreeCell(int k) {
-  for (int miss = 0; miss < MaxDrawMisses; ++miss) {
+  for (int miss = 0; miss < DrawMissLimit; ++miss) {
     const int cell = Random() & 255;
     if (CellTakes(k, cell)) return cell;
   }

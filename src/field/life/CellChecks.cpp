@@ -30,6 +30,7 @@
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TerrainCodes.h"
 #include "world/records/TownRecord.h"
+#include "world/records/UnitStatus.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
@@ -44,7 +45,6 @@ constexpr int kSoundBlast = 86;
 constexpr int kSoundGas = 87;
 constexpr int kPitDamageSpread = 5;
 constexpr int kStatusPoisoned = 2;
-constexpr int kStatusParalysed = 32;
 constexpr int kHiddenTown = 255;
 constexpr int kTownNear = 2;
 
@@ -239,8 +239,8 @@ int TrapCheck() {
     if (Hurt(unit, spread) > 0) {
       harm = true;
       if (kind == 1 && !IsUnitType245(unit)) {
-        SetUnitStatus(unit, kStatusParalysed, StatusDuration(level + 1, unit->working[ValStrength]));
-        AnnounceStatus(unit, kStatusParalysed);
+        SetUnitStatus(unit, StatusParalysed, StatusDuration(level + 1, unit->working[ValStrength]));
+        AnnounceStatus(unit, StatusParalysed);
       }
     }
   } else if (kind == 3 || kind == 4) {
