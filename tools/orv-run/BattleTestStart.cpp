@@ -31,6 +31,7 @@
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/lists/ItemLists.h"
+#include "world/records/UnitSlots.h"
 #include "world/state/Party.h"
 #include "world/state/ScenePosition.h"
 #include "world/state/Unit.h"
@@ -81,9 +82,7 @@ constexpr int CompanionMode = 1;
 constexpr int ItemKindRow = 5;
 constexpr int ItemStateHeld = 16;
 constexpr int ScrollRow = 1;           // item.dat byte +39 of a scroll
-constexpr int FirstScrollSlot = 19;    // scroll slots 19-23
-constexpr int FirstItemSlot = 32;      // item slots 32-39
-constexpr int CarriedSlots[2][2] = {{FirstScrollSlot, 23}, {FirstItemSlot, 39}};
+constexpr int CarriedSlots[2][2] = {{FirstMagicSlot + SpellSlots, 23}, {FirstItemSlot, 39}};
 
 struct TestStart {
   bool meet = false;

@@ -7,6 +7,7 @@
 #include "battle/spelltasks/SpellEffectTasks.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
+#include "world/records/UnitSlots.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/ItemTable.h"
@@ -16,8 +17,6 @@
 namespace {
 constexpr int UndeadClassA = 8, UndeadClassB = 9;
 constexpr int StatusUnknown512 = 512;
-constexpr int SpellSlots = 3;
-constexpr int MagicSlots = 8;
 constexpr int FirstCreature = 20, LastCreature = 23;
 constexpr int BuffSlotGuard = 0, BuffSlotResistance = 1;
 
@@ -209,7 +208,7 @@ int CountFoesWithCommand(int k, int command) {
 int CountFoeCasters(int k) {
   return CountFoes(k, [](int j) {
     const UnitRecord* f = F(j);
-    for (int i = 0; i < MagicSlots; ++i) {
+    for (int i = 0; i < GroupSlots; ++i) {
       const ItemRecord* row = MagicRow(f, i);
       if (row != nullptr && OneOf(row->TargetClass, {TargetChosenFoe, TargetOtherSide, TargetAll})) return true;
     }

@@ -45,7 +45,7 @@ constexpr int CueLineHit = -2;
 
 UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
 int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
-bool Loyal(int k) { return (FighterTraits47(*F(k)) & 1) != 0; }
+bool Loyal(int k) { return (FighterFightingTraits(*F(k)) & 1) != 0; }
 
 int StrikeCount(int k, bool extraForBig) {
   int s = EquipEffectSum(F(k), EffectMultiStrike);

@@ -26,6 +26,7 @@
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"
 #include "town/letters/AwayLetters.h"
+#include "ui/SoundEffects.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
@@ -39,7 +40,6 @@
 namespace {
 
 constexpr int CampMusic = 7;
-constexpr int SleepSound = 96;
 constexpr int SleepMessageCell = 1;
 constexpr int SleepMessageX = 336;
 constexpr int SleepMessageY = 216;

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 
+#include "engine/input/KeyCodes.h"
 #include "field/main/FieldAction.h"
 
 // Virtual-key codes the field reads.
 namespace fieldkey {
-inline constexpr int LeftButton = 0x01;
-inline constexpr int RightButton = 0x02;
-inline constexpr int MiddleButton = 0x04;
-inline constexpr int Enter = 0x0D;
+using ::LeftButton;
+using ::RightButton;
+using ::MiddleButton;
+using ::Enter;
 inline constexpr int Home = 0x24;
 inline constexpr int Up = 0x26;
 inline constexpr int Down = 0x28;

@@ -204,6 +204,9 @@ inline std::uint32_t TplU32(const UnitRecord& u, int offset) {
 
 inline std::uint16_t UnitTemplateNumber(const UnitRecord& u) { return TplU16(u, tpl::Number); }
 inline std::uint8_t UnitSex(const UnitRecord& u) { return TplByte(u, tpl::Sex); }
+// The sex byte of a unit.
+inline constexpr int SexMale = 2;
+inline constexpr int SexFemale = 3;
 inline std::uint8_t UnitLevel(const UnitRecord& u) { return TplByte(u, tpl::Level); }
 inline void SetUnitLevelByte(UnitRecord& u, int level) { SetTplByte(u, tpl::Level, static_cast<std::uint8_t>(level)); }
 inline std::uint8_t UnitClass(const UnitRecord& u) { return TplByte(u, tpl::Class); }

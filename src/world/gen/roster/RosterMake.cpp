@@ -343,7 +343,7 @@ void MakeCastMembers() {
     for (int j = RosterFirstCast; j <= RosterLastCast; ++j) MakeCastMember(j);
     if (CastHasBothSexes()) return;
     ++misses;
-    if ((misses == kCheckAfter && !CastCanHaveBothSexes()) || misses >= kCastHardBound) {
+    if ((misses == SearchCheckAfter && !CastCanHaveBothSexes()) || misses >= kCastHardBound) {
       ++g_fallbacks.castAttemptsExhausted;
       return;
     }
