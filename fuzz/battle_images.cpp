@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/groups/EncounterGroups.h"
-#include "battle/notes/MapNotes.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/notes/MapNotes.h"
 #include "world/records/ByteCursor.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SystemFileSize.h"
 #include "shell/save/SlotSet.h"

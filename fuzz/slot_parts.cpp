@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/SaveParts.h"
 #include "world/common/GameRandom.h"

@@ -11,7 +11,7 @@
 
 #include "SampleGameFolder.h"
 #include "battle/field/BattleGrid.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/NewGameSteps.h"
 #include "world/records/ScenarioHeader.h"

@@ -19,9 +19,9 @@
 #include "world/records/TerrainCodes.h"
 #include "world/tables/CharaTable.h"
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/main/FieldMain.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Calendar.h"

@@ -15,7 +15,7 @@
 
 #include "SampleGameFolder.h"
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/NewGameSteps.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "SampleGameFolder.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/roster/Roster.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/common/AtomicFile.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/SaveParts.h"
 #include "world/gen/NewGame.h"

@@ -20,7 +20,7 @@
 #include "engine/display/Display.h"
 #include "engine/display/Screen.h"
 #include "engine/input/InputDevice.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 
 namespace screen_bench {
 

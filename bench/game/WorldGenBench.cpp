@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/world/WorldGen.h"
 

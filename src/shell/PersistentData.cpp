@@ -1,7 +1,7 @@
 #include "shell/PersistentData.h"
 
-#include "shell/GameHeader.h"
-#include "shell/SeenBits.h"
+#include "world/records/GameHeader.h"
+#include "shell/SeenFiles.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"

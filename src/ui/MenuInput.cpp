@@ -2,8 +2,8 @@
 
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
-#include "shell/GameHeader.h"
-#include "shell/OptionValues.h"
+#include "world/records/GameHeader.h"
+#include "world/state/OptionValues.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/MouseCursor.h"
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"

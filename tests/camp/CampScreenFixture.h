@@ -10,8 +10,8 @@
 #include "camp/screen/CampWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
-#include "engine/program/SceneWords.h"
-#include "shell/GameHeader.h"
+#include "world/state/SceneWords.h"
+#include "world/records/GameHeader.h"
 #include "world/items/ItemInstance.h"
 #include "world/state/Unit.h"
 

@@ -8,7 +8,7 @@
 
 #include "CampScreenFixture.h"
 #include "ScreenDriver.h"
-#include "battle/notes/MapNotes.h"
+#include "world/notes/MapNotes.h"
 #include "camp/info/InformationCheck.h"
 #include "camp/settings/SettingsScreen.h"
 #include "camp/tactics/TacticsScreen.h"

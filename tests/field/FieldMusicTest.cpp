@@ -13,7 +13,7 @@
 #include "field/FieldTestScenario.h"
 #include "field/occurrence/Occurrences.h"
 #include "event/story/SageQuestState.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/CurrentWorld.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/life/MapUnits.h"
 #include "field/main/FieldAction.h"
 #include "support/fakes/CampScreenFake.h"
@@ -13,7 +13,7 @@
 #include "support/CurrentWorld.h"
 #include "town/frame/FacilityStart.h"
 #include "support/QuestRoleSeam.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
 // (KeyTable.h clashes with the input header over KeyHeld.)

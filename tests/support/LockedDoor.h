@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "world/maps/DungeonCells.h"
 #include "world/records/ScenarioHeader.h"
 

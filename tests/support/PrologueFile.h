@@ -7,7 +7,7 @@
 #include "edition/Edition.h"
 #include "engine/common/AtomicFile.h"
 #include "platform/Files.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/story/Prologue.h"
 
 inline int PlantPrologueFile(int kind, int length, const char* text) {

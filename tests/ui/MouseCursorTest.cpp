@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/MenuInput.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/ToolkitTestKit.h"

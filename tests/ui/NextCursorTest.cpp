@@ -7,7 +7,7 @@
 #include "edition/Edition.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/ToolkitTestKit.h"
 

@@ -12,7 +12,7 @@
 
 #include "SampleData.h"
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/TempFolder.h"
 #include "world/gen/NewGame.h"
 #include "world/state/Party.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/TempFolder.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"

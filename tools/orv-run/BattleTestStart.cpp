@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/input/CommandInput.h"
-#include "battle/groups/EncounterRules.h"
-#include "battle/groups/GroupFillers.h"
+#include "world/groups/EncounterRules.h"
+#include "world/groups/GroupFillers.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/request/BattleTask.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/hud/FieldHud.h"
 #include "field/input/FieldInput.h"
 #include "field/life/MapUnits.h"

@@ -33,7 +33,7 @@
 #include "shell/save/ScenarioSlots.h"
 #include "world/records/WorldRecord.h"
 #include "platform/TextCodec.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/state/Calendar.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"

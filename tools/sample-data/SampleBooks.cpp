@@ -21,7 +21,7 @@
 #include "SampleData.h"
 #include "SampleEvents.h"
 #include "platform/TextCodec.h"
-#include "shell/SeenBits.h"
+#include "shell/SeenFiles.h"
 #include "shell/books/BookData.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "event/story/SageQuestServices.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"

@@ -6,7 +6,7 @@
 #include "battle/state/FighterValues.h"
 #include "battle/turn/BattleTurn.h"
 #include "engine/common/TaskScheduler.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/MouseCursor.h"
 #include "ui/SpeechStyle.h"
 #include "ui/common/Cp932Text.h"

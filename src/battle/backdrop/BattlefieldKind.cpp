@@ -2,8 +2,8 @@
 
 #include "battle/field/BattleGrid.h"
 #include "battle/state/BattleState.h"
-#include "engine/program/SceneWords.h"
-#include "shell/GameHeader.h"
+#include "world/state/SceneWords.h"
+#include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/tables/TableRowQueries.h"

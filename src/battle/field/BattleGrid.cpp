@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 

@@ -7,7 +7,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
 #include "battle/state/BattleState.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/GridCellPicture.h"
 #include "ui/common/GridTables.h"
 

@@ -4,7 +4,7 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "battle/target/TargetSelection.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"

@@ -8,7 +8,7 @@
 #include "battle/sprites/UnitSprites.h"
 #include "camp/dismiss/DismissTask.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/hud/FieldHud.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"

@@ -1,9 +1,9 @@
 #include "battle/meeting/MeetRules.h"
 
-#include "battle/groups/EncounterRules.h"
+#include "world/groups/EncounterRules.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/rumours/Rumours.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"

@@ -10,7 +10,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
 #include "field/hud/FieldHud.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/MenuInput.h"
 #include "ui/MouseCursor.h"
 

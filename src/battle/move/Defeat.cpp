@@ -15,7 +15,7 @@
 #include "battle/setup/UnitArrivals.h"
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/remarks/PartyRemarks.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "world/common/GameRandom.h"
 #include "world/records/UnitTraits.h"
 #include "world/state/Party.h"

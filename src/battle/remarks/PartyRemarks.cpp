@@ -6,7 +6,7 @@
 #include "battle/state/FighterValues.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/records/UnitStatus.h"
 #include "world/state/Party.h"

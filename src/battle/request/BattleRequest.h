@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/groups/EncounterGroup.h"
+#include "world/groups/EncounterGroup.h"
 
 // Battle kinds (the request's Kind).
 enum BattleKindCode : std::uint8_t {

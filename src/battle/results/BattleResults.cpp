@@ -2,7 +2,7 @@
 
 #include "battle/grid/BattlePath.h"
 #include "battle/grid/GridGeometry.h"
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/results/PartyLoyalty.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/spells/SpellRules.h"

@@ -1,6 +1,6 @@
 #include "battle/setup/UnitSetUp.h"
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"

@@ -7,7 +7,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
-#include "shell/OptionValues.h"
+#include "world/state/OptionValues.h"
 #include "ui/MenuInput.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemUseTests.h"

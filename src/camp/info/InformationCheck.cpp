@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/notes/MapNotes.h"
+#include "world/notes/MapNotes.h"
 #include "camp/belongings/LettersView.h"
 #include "camp/pages/OptionPick.h"
 #include "camp/screen/CampWords.h"

@@ -6,7 +6,7 @@
 #include "camp/screen/CampTitle.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"

@@ -8,7 +8,7 @@
 #include "camp/screen/CampTitle.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/effects/FieldEffects.h"
 #include "ui/SpeechStyle.h"
 #include "ui/message/MessageWindow.h"

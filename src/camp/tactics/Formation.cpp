@@ -14,7 +14,7 @@
 #include "edition/Edition.h"
 #include "engine/text/PolygonStyles.h"
 #include "field/hud/FieldHud.h"
-#include "shell/OptionValues.h"
+#include "world/state/OptionValues.h"
 #include "town/frame/FigureLook.h"
 #include "town/frame/RoomFigures.h"
 #include "town/frame/RoomGrids.h"

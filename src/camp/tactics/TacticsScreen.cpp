@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "battle/notes/MapNotes.h"
+#include "world/notes/MapNotes.h"
 #include "camp/info/InformationCheck.h"
 #include "camp/pages/OptionPick.h"
 #include "camp/screen/CampTitle.h"

@@ -11,7 +11,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "event/script/ScriptValues.h"
 #include "event/slots/EventSlot.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/Cp932Text.h"

@@ -10,7 +10,7 @@
 #include "camp/use/UseOutsideBattle.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemUseTests.h"

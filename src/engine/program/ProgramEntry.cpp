@@ -3,7 +3,7 @@
 #include "edition/Edition.h"
 #include "engine/program/AppWindow.h"
 #include "engine/program/SceneDispatcher.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/program/StartupCheck.h"
 #include "engine/display/Display.h"
 #include "engine/display/Screen.h"
@@ -18,7 +18,7 @@
 #include "world/records/WorldRecord.h"
 #include "world/tables/GameTables.h"
 #include "world/state/Party.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "platform/Platform.h"
 
 namespace {

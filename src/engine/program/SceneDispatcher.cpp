@@ -1,7 +1,7 @@
 #include "engine/program/SceneDispatcher.h"
 
 #include "engine/program/AppWindow.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
@@ -11,11 +11,11 @@
 #include "shell/title/MainMenu.h"
 #include "field/hud/FieldHud.h"
 #include "field/main/FieldMain.h"
-#include "shell/OptionValues.h"
+#include "world/state/OptionValues.h"
 #include "shell/ending/EndingScene.h"
 #include "shell/gameover/GameOver.h"
 #include "ui/MouseCursor.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "platform/Platform.h"
 
 std::int32_t g_OpeningRunning = 0;

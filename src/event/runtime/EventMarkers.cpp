@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/script/PageChain.h"
 #include "event/slots/EventSetUp.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/slots/EventSlot.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/tables/EventTable.h"

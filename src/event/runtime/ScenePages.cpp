@@ -6,7 +6,7 @@
 #include "event/script/EventScript.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/EventTable.h"

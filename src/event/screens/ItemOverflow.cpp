@@ -1,6 +1,6 @@
 #include "event/screens/ItemOverflow.h"
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/screens/ScreenCover.h"
 #include "camp/dismiss/ScriptScreens.h"
 #include "world/items/ItemContainers.h"

@@ -1,7 +1,7 @@
 #include "event/screens/RecruitPrompt.h"
 
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/screens/ProfilePanel.h"
 #include "event/screens/ScreenCover.h"
 #include "event/screens/ScriptScreens.h"

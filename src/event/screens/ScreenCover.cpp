@@ -1,6 +1,6 @@
 #include "event/screens/ScreenCover.h"
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "battle/scenes/MapScenes.h"
 #include "field/hud/FieldHud.h"
 #include "field/view/FieldView.h"

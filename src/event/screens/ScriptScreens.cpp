@@ -4,8 +4,8 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "event/screens/ProfilePanel.h"
-#include "shell/GameHeader.h"
-#include "shell/OptionValues.h"
+#include "world/records/GameHeader.h"
+#include "world/state/OptionValues.h"
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/ChooseFamily.h"

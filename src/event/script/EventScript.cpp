@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "event/common/script/ScriptParser.h"
 #include "event/common/script/ScriptReport.h"
@@ -28,8 +28,8 @@
 #include "battle/request/BattleTask.h"
 #include "battle/scenes/MapScenes.h"
 #include "town/frame/FacilityCover.h"
-#include "shell/GameHeader.h"
-#include "shell/SeenBits.h"
+#include "world/records/GameHeader.h"
+#include "world/state/SeenBits.h"
 #include "ui/SpeechStyle.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"

@@ -14,7 +14,7 @@
 #include "event/slots/EventSlot.h"
 #include "field/main/FieldAutoSave.h"
 #include "event/story/StoryEvents.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/letters/AwayLetters.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/story/SageQuests.h"
 #include "field/life/MapUnitOps.h"
 #include "field/main/FieldAction.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "battle/groups/EncounterGroup.h"
-#include "battle/groups/EncounterGroups.h"
-#include "battle/groups/GroupFillers.h"
+#include "world/groups/EncounterGroup.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/groups/GroupFillers.h"
 #include "battle/setup/UnitArrivals.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/screens/ProfilePanel.h"
 #include "event/screens/RecruitPrompt.h"
 #include "event/screens/ScriptScreens.h"
@@ -24,7 +24,7 @@
 #include "event/story/SageQuestServices.h"
 #include "event/screens/Notices.h"
 #include "event/story/StoryEvents.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/gen/NewGameSteps.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/ScenarioHeader.h"

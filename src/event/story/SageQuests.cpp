@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/story/StoryLines.h"
 #include "event/story/StoryStage.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/items/ItemContainers.h"
@@ -26,7 +26,7 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/WeaponTable.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "town/hall/AudienceRules.h"
 #include "ui/SpeechStyle.h"
 #include "event/story/StoryStage.h"

@@ -6,7 +6,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "event/screens/ProfilePanel.h"
 #include "event/screens/ScriptScreens.h"
@@ -15,7 +15,7 @@
 #include "event/story/StoryStage.h"
 #include "field/main/FieldAutoSave.h"
 #include "event/screens/Notices.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/hall/AudienceRules.h"
 #include "ui/SpeechStyle.h"
 #include "world/common/GameRandom.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/scenes/MapScenes.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/screens/ScriptScreens.h"
 #include "event/story/StoryStage.h"
 #include "field/hud/FieldHud.h"

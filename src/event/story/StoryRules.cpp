@@ -1,7 +1,7 @@
 #include "event/story/StoryRules.h"
 
 #include "event/story/FixedEventLines.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/hud/HudDraw.h"
 #include "field/nav/Navigation.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/OtherWorldBlock.h"

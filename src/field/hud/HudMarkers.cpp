@@ -8,8 +8,8 @@
 #include "engine/display/SpriteHandle.h"
 #include "field/hud/FieldHud.h"
 #include "field/hud/HudDraw.h"
-#include "shell/GameHeader.h"
-#include "shell/OptionValues.h"
+#include "world/records/GameHeader.h"
+#include "world/state/OptionValues.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"

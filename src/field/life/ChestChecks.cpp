@@ -1,9 +1,9 @@
 // Chests, the scenario's final target and the other-world goal, and the two
 // guardians.
 
-#include "battle/groups/EncounterGroups.h"
-#include "battle/groups/GroupFillers.h"
-#include "engine/program/SceneWords.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/groups/GroupFillers.h"
+#include "world/state/SceneWords.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
@@ -16,7 +16,7 @@
 #include "field/nav/Navigation.h"
 #include "event/story/StoryQuests.h"
 #include "event/story/StoryEvents.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/maps/DungeonCells.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/FloorRecord.h"

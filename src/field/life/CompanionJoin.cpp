@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "world/state/MemberReactions.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"

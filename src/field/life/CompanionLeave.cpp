@@ -4,7 +4,7 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapUnits.h"
 #include "field/main/FieldAutoSave.h"

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "battle/groups/EncounterGroups.h"
-#include "battle/groups/GroupFillers.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/groups/GroupFillers.h"
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepResult.h"
@@ -14,7 +14,7 @@
 #include "field/nav/Navigation.h"
 #include "event/story/SageQuestServices.h"
 #include "event/story/StoryEvents.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/CharaRecord.h"

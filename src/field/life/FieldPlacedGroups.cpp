@@ -1,12 +1,12 @@
 // The groups the field places itself: the guardians, the alarm group, the
 // summoned unit, the camp ambush and the letter bird.
 
-#include "battle/groups/EncounterGroups.h"
-#include "battle/groups/GroupFillers.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/groups/GroupFillers.h"
 #include "battle/request/BattleTask.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/screens/LetterView.h"
 #include "field/hud/FieldHud.h"

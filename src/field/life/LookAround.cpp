@@ -3,7 +3,7 @@
 // entrance in towns, and units heard next to the party.
 
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
@@ -13,7 +13,7 @@
 #include "field/music/FieldMusic.h"
 #include "field/nav/Navigation.h"
 #include "event/story/StoryQuests.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/maps/DungeonCellTypes.h"

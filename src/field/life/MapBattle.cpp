@@ -1,10 +1,10 @@
 // Battles and meetings with map units, and what the field does with their
 // results.
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/hud/FieldHud.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"

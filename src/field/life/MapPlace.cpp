@@ -1,8 +1,8 @@
 #include "field/life/MapPlace.h"
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/nav/Navigation.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/maps/DungeonCellTypes.h"

@@ -5,9 +5,9 @@
 #include <climits>
 #include <cmath>
 
-#include "battle/groups/EncounterGroups.h"
-#include "battle/groups/GroupFillers.h"
-#include "engine/program/SceneWords.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/groups/GroupFillers.h"
+#include "world/state/SceneWords.h"
 #include "field/life/MapPlace.h"
 #include "platform/Platform.h"
 #include "world/common/GameRandom.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "battle/groups/EncounterGroup.h"
+#include "world/groups/EncounterGroup.h"
 #include "battle/request/BattleRequest.h"
 #include "field/life/MapUnitOps.h"
 

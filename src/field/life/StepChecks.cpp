@@ -2,7 +2,7 @@
 
 #include "field/life/StepChecks.h"
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/story/TripScenes.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepResult.h"
@@ -15,7 +15,7 @@
 #include "field/occurrence/Occurrences.h"
 #include "field/view/FieldView.h"
 #include "event/story/SageQuestServices.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/letters/AwayLetters.h"
 #include "world/letters/Letters.h"
 #include "world/maps/WorldTiles.h"

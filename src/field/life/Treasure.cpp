@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/life/MapPlace.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
 #include "field/occurrence/Occurrences.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/items/ItemContainers.h"

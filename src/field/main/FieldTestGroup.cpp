@@ -1,9 +1,9 @@
 #include "field/main/FieldTestGroup.h"
 
-#include "battle/groups/EncounterGroups.h"
-#include "battle/groups/EncounterRules.h"
-#include "battle/groups/GroupFillers.h"
-#include "engine/program/SceneWords.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/groups/EncounterRules.h"
+#include "world/groups/GroupFillers.h"
+#include "world/state/SceneWords.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "world/tables/CharaTemplate.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/main/FieldAction.h"
 #include "field/nav/Navigation.h"
 #include "world/records/ScenarioHeader.h"

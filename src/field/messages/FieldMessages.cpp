@@ -7,7 +7,7 @@
 #include "engine/input/InputDevice.h"
 #include "field/hud/FieldHud.h"
 #include "field/main/FieldWait.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/MenuWaits.h"

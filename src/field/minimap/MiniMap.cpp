@@ -8,7 +8,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/display/SpriteNode.h"
 #include "engine/input/InputDevice.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "ui/MenuInput.h"
 #include "ui/menu/MenuHover.h"
 #include "world/records/ScenarioHeader.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "edition/Edition.h"
 #include "field/main/FieldAction.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 
 struct DungeonRecord;
 struct FloorRecord;

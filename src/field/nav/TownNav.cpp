@@ -2,14 +2,14 @@
 // labyrinth under a town.
 
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/main/FieldAction.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/story/StoryEvents.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "field/main/FieldAutoSave.h"
 #include "shell/save/SaveGame.h"
 #include "world/gen/town/TownMaps.h"

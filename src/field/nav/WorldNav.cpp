@@ -1,14 +1,14 @@
 // The world map: steps, entering a town or a dungeon, and the looks the
 // field effects change.
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/main/FieldAction.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/story/StoryEvents.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"

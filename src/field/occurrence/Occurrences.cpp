@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"
 #include "event/story/SageQuestServices.h"
 #include "event/story/SageQuestState.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"

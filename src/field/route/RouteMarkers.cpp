@@ -10,7 +10,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/input/FieldInput.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"

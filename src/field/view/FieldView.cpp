@@ -5,7 +5,7 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "edition/Edition.h"
 #include "field/main/FieldAction.h"
@@ -17,8 +17,8 @@
 #include "event/story/SageQuestServices.h"
 #include "event/story/TripScenes.h"
 #include "field/minimap/MiniMap.h"
-#include "shell/GameHeader.h"
-#include "shell/OptionValues.h"
+#include "world/records/GameHeader.h"
+#include "world/state/OptionValues.h"
 #include "world/records/WorldRecord.h"
 
 std::int32_t FieldViewState = ViewStop;

@@ -9,7 +9,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/text/FontTable.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "shell/books/BookData.h"
 #include "shell/books/BookPager.h"
 #include "shell/books/Books.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "battle/notes/MapNotes.h"
-#include "shell/GameHeader.h"
+#include "world/notes/MapNotes.h"
+#include "world/records/GameHeader.h"
 #include "shell/dump/DumpText.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/records/CharaRecord.h"

@@ -5,7 +5,7 @@
 #include "edition/Edition.h"
 #include "event/story/SageQuestState.h"
 #include "event/story/SageQuests.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 
 void PrintSpecialQuestLine() {
   const SpecialQuestState& q = g_SpecialQuestState;

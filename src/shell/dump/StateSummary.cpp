@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/slots/EventSlot.h"
 #include "platform/TextCodec.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/EpilogueTables.h"
 #include "shell/PersistentData.h"
 #include "shell/ending/EpilogueRules.h"

@@ -4,7 +4,7 @@
 
 #include "edition/Edition.h"
 #include "event/story/OtherWorldTrip.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/records/OtherWorldBlock.h"

@@ -8,7 +8,7 @@
 #include "shell/dump/DumpText.h"
 #include "platform/PngWriter.h"
 #include "platform/TextCodec.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"

@@ -6,7 +6,7 @@
 
 #include "edition/Edition.h"
 #include "shell/EpilogueTables.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/EpilogueMarkers.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"

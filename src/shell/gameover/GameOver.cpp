@@ -9,7 +9,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/text/FontTable.h"
 #include "ui/common/Cp932Text.h"

@@ -13,7 +13,7 @@
 #include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/text/FontTable.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/ScrollBacking.h"
 #include "shell/save/ScenarioSlots.h"
 #include "ui/MenuInput.h"

@@ -2,8 +2,8 @@
 
 #include "shell/making/NewScenarioRequest.h"
 
-#include "engine/program/SceneWords.h"
-#include "shell/GameHeader.h"
+#include "world/state/SceneWords.h"
+#include "world/records/GameHeader.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/gen/NewGame.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/common/AtomicFile.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"

@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/save/EventSlotImage.h"
 #include "event/slots/EventSlot.h"
 #include "event/story/SageQuestState.h"
@@ -18,7 +18,7 @@
 #include "world/records/ByteCursor.h"
 #include "edition/Edition.h"
 #include "world/records/SavePartImage.h"
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/EventTable.h"

@@ -13,9 +13,9 @@
 
 #include "edition/Edition.h"
 #include "engine/common/PtrList.h"
-#include "battle/groups/EncounterGroups.h"
-#include "battle/notes/MapNotes.h"
-#include "shell/GameHeader.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/notes/MapNotes.h"
+#include "world/records/GameHeader.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/SavePartImage.h"

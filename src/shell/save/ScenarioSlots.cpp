@@ -6,7 +6,7 @@
 
 #include "engine/common/AtomicFile.h"
 #include "platform/Files.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "platform/Platform.h"
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSet.h"

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <vector>
 
-#include "battle/groups/EncounterRules.h"
-#include "battle/groups/GroupFillers.h"
+#include "world/groups/EncounterRules.h"
+#include "world/groups/GroupFillers.h"
 #include "engine/display/Display.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/life/CompanionJoin.h"
 #include "field/life/MapUnitOps.h"
 #include "field/main/FieldTestGroup.h"

@@ -2,11 +2,11 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "shell/intro/NewGameIntro.h"
 #include "platform/Platform.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/books/Books.h"
 #include "shell/making/ScenarioMaking.h"

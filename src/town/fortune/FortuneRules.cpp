@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/common/script/ScriptParser.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/script/PageChain.h"
 #include "event/script/ScriptValues.h"
 #include "event/slots/EventDraw.h"
 #include "event/slots/EventSlot.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/frame/TextMarkers.h"
 #include "town/temple/SealedRoutes.h"
 #include "town/temple/TempleRules.h"

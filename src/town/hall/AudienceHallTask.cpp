@@ -11,7 +11,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlotTask.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "field/nav/Navigation.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/letters/AwayLetters.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/CharaRecord.h"

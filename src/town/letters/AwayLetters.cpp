@@ -10,7 +10,7 @@
 #include "event/script/ScriptValues.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlot.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/frame/TextMarkers.h"
 #include "ui/SpeechStyle.h"
 #include "ui/common/Cp932Text.h"

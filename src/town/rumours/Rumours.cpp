@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <string_view>
 
-#include "battle/notes/MapNotes.h"
+#include "world/notes/MapNotes.h"
 #include "edition/Edition.h"
 #include "event/common/script/ScriptParser.h"
 #include "event/script/ScriptValues.h"
 #include "event/slots/EventDraw.h"
 #include "event/slots/EventSlot.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/tavern/TavernVisit.h"
 #include "ui/SpeechStyle.h"
 #include "ui/message/MessageWindow.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "camp/equip/EquipOps.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/script/ScriptValues.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/items/ItemUseTests.h"
 #include "ui/lists/ListRows.h"
 #include "world/items/ItemContainers.h"

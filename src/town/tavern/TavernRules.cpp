@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/script/ScriptValues.h"
 #include "field/nav/Navigation.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Calendar.h"

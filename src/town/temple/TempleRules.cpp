@@ -5,10 +5,10 @@
 #include <numeric>
 
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/effects/FieldEffects.h"
 #include "event/runtime/RoleQueries.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/frame/TextMarkers.h"
 #include "town/temple/SealedRoutes.h"
 #include "world/gen/ScenarioServices.h"

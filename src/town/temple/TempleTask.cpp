@@ -14,7 +14,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "event/runtime/EventTriggers.h"
 #include "field/nav/Navigation.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"

@@ -1,6 +1,6 @@
 #include "ui/items/ItemUseTests.h"
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/story/SageQuestServices.h"
 #include "event/story/StoryEvents.h"
 #include "world/letters/Letters.h"

@@ -2,8 +2,8 @@
 
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "shell/GameHeader.h"
-#include "shell/OptionValues.h"
+#include "world/records/GameHeader.h"
+#include "world/state/OptionValues.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/CharaRecord.h"
 

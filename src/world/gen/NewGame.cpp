@@ -10,7 +10,7 @@
 #include "world/records/OtherWorldBlock.h"
 #include "world/state/ScenarioHeap.h"
 #include "world/gen/ScenarioServices.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/state/Calendar.h"
 #include "world/tables/CharaTable.h"
 #include "world/state/Party.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Calendar.h"

@@ -5,7 +5,7 @@
 #include "edition/Edition.h"
 #include "world/letters/Letters.h"
 #include "world/gen/ScenarioServices.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/tables/CharaTable.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/common/GameRandom.h"
 

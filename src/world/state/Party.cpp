@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/records/UnitImage.h"
 #include "world/tables/CharaTable.h"
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "world/state/Unit.h"
 
 PartyRecord g_PartyRecord{};

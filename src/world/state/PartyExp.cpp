@@ -5,7 +5,7 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "field/life/Treasure.h"
-#include "shell/OptionValues.h"
+#include "world/state/OptionValues.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/lists/ListPages.h"

@@ -2,7 +2,7 @@
 // The summary of the running scenario's slot (a checkpoint's is its slot's):
 // the difficulty and the option bits the game rules read.
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
 
 inline const ScenarioSlot* RunningSlot() {

@@ -7,7 +7,7 @@
 
 #include "world/items/ItemRegistry.h"
 #include "world/gen/ScenarioServices.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 
 ScenarioBitset ScenarioEventBits;
 ScenarioBitset MetCharaBits;

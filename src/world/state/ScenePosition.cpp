@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 
 namespace {
 static_assert(scene_pos::DungeonFacing + 4 <= static_cast<int>(SceneBlockSaveSize));

@@ -8,7 +8,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/FileObject.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"

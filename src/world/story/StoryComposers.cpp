@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/minimap/MiniMap.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"

@@ -1,7 +1,7 @@
 #include "world/tables/GameTables.h"
 
 #include "edition/Edition.h"
-#include "battle/notes/MapNotes.h"
+#include "world/notes/MapNotes.h"
 #include "platform/Files.h"
 #include "world/gen/NewGame.h"
 #include "world/tables/DataTableFile.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "event/story/SageQuestState.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "battle/BattleFixture.h"
 #include "battle/actions/ActionEffects.h"
 #include "battle/spells/SpellRules.h"

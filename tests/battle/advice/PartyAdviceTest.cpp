@@ -13,7 +13,7 @@
 #include "battle/turn/BattleTurn.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/SpeechStyle.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/menu/MenuTestKit.h"

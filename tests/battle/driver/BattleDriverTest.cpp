@@ -12,7 +12,7 @@
 #include "SampleData.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/gen/NewGame.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"

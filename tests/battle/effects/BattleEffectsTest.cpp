@@ -7,7 +7,7 @@
 #include "battle/effects/UnitEffects.h"
 #include "battle/sprites/UnitSprites.h"
 #include "engine/common/TaskScheduler.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 
 namespace {

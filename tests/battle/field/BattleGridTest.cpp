@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "battle/field/BattleGrid.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"

@@ -11,7 +11,7 @@
 #include "battle/input/InputWidgets.h"
 #include "engine/common/TaskScheduler.h"
 #include "field/hud/FieldHud.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/common/GridTables.h"
 #include "ui/message/ToolkitTestKit.h"
 

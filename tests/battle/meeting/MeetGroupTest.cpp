@@ -12,7 +12,7 @@
 #include "battle/meeting/MeetRules.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/spells/SpellRules.h"
-#include "battle/groups/EncounterGroup.h"
+#include "world/groups/EncounterGroup.h"
 #include "edition/Edition.h"
 #include "town/rumours/Rumours.h"
 #include "ui/SpeechStyle.h"

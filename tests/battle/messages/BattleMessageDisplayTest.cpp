@@ -14,7 +14,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
 #include "field/hud/FieldHud.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/message/ToolkitTestKit.h"
 
 namespace {

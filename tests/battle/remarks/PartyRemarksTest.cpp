@@ -12,7 +12,7 @@
 #include "battle/state/FighterValues.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/message/ToolkitTestKit.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemInstance.h"

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "battle/field/BattleGrid.h"
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/results/BattleResults.h"
 #include "battle/setup/UnitArrivals.h"
 #include "battle/setup/UnitSetUp.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"

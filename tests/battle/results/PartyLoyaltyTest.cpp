@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/results/PartyLoyalty.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"

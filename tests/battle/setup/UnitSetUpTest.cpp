@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/setup/UnitArrivals.h"
 #include "battle/setup/UnitSetUp.h"
@@ -8,7 +8,7 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "battle/turn/Timeline.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "../ScreenDriver.h"
-#include "battle/notes/MapNotes.h"
+#include "world/notes/MapNotes.h"
 #include "camp/info/InformationCheck.h"
 #include "engine/common/TaskScheduler.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 
 namespace {
 

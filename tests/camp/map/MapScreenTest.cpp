@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "camp/map/MapScreen.h"
-#include "engine/program/SceneWords.h"
-#include "shell/GameHeader.h"
+#include "world/state/SceneWords.h"
+#include "world/records/GameHeader.h"
 #include "support/CurrentWorld.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TerrainCodes.h"

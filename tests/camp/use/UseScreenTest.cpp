@@ -13,8 +13,8 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
-#include "engine/program/SceneWords.h"
-#include "shell/GameHeader.h"
+#include "world/state/SceneWords.h"
+#include "world/records/GameHeader.h"
 #include "world/state/Unit.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "shell/making/NewScenarioRequest.h"
 #include "shell/intro/OpeningScene.h"

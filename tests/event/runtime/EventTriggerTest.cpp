@@ -9,7 +9,7 @@
 #include "event/slots/EventDraw.h"
 #include "field/view/FieldView.h"
 #include "event/script/ScriptTestFixture.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/CurrentWorld.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"

@@ -16,7 +16,7 @@
 #include "event/screens/RecruitPrompt.h"
 #include "event/screens/ScriptScreens.h"
 #include "event/script/SceneRequest.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/menu/MenuTestKit.h"
 #include "world/letters/Letters.h"
 #include "world/state/Party.h"

@@ -13,14 +13,14 @@
 #include <set>
 #include <string>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/input/CommandInput.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/scenes/MapScenes.h"
 #include "battle/scenes/SceneBattleSteer.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/runtime/ScenePages.h"
 #include "event/script/EventScript.h"
 #include "event/slots/EventSetUp.h"

@@ -9,8 +9,8 @@
 
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
-#include "shell/GameHeader.h"
-#include "shell/SeenBits.h"
+#include "world/records/GameHeader.h"
+#include "world/state/SeenBits.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/common/GameRandom.h"

@@ -11,7 +11,7 @@
 #include "event/slots/EventSlot.h"
 #include "event/screens/Notices.h"
 #include "event/story/StoryEvents.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/common/GameRandom.h"
 #include "world/tables/CharaTable.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/story/StoryQuests.h"
 #include "event/story/StoryTestKit.h"
 #include "world/SampleScenarioFixture.h"

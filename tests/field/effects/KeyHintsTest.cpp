@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/effects/FieldEffects.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/keys/KeyTable.h"
 #include "world/maps/DungeonCells.h"
 #include "world/records/ScenarioHeader.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "engine/common/TaskScheduler.h"
 #include "field/FieldTestScenario.h"
 #include "field/life/MapUnits.h"

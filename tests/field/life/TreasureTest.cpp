@@ -7,7 +7,7 @@
 #include "field/life/Treasure.h"
 #include "field/occurrence/Occurrences.h"
 #include "event/story/SageQuestState.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <set>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/life/MapUnits.h"
 #include "field/life/WanderingLists.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/WorldRecord.h"

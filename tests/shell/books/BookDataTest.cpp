@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "SampleData.h"
 #include "SampleEvents.h"
 #include "support/TempFolder.h"

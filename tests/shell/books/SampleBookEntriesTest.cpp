@@ -11,7 +11,7 @@
 
 #include "SampleData.h"
 #include "edition/Edition.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "shell/books/BookData.h"
 #include "support/TempFolder.h"
 #include "world/common/GameRandom.h"

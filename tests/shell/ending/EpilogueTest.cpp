@@ -14,7 +14,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
 #include "shell/EpilogueTables.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/ending/EndingScene.h"
 #include "shell/ending/Epilogue.h"
 #include "shell/ending/EpilogueRules.h"

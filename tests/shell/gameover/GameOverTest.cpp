@@ -12,7 +12,7 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "world/records/WorldRecord.h"
 #include "ui/message/ToolkitTestKit.h"
 

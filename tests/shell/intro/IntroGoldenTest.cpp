@@ -15,7 +15,7 @@
 #include "engine/display/GoldenFrame.h"
 #include "platform/TextCodec.h"
 #include "platform/VideoEncoder.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/intro/NewGameIntro.h"
 #include "shell/intro/OpeningScene.h"
 #include "shell/save/ScenarioSlots.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/common/GameRandom.h"

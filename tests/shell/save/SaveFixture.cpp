@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "SampleData.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/SaveParts.h"

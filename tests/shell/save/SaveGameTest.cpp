@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "shell/making/NewScenarioRequest.h"
 #include "support/CurrentWorld.h"
 #include "world/state/ScenarioFlags.h"
 #include "engine/common/AtomicFile.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/save/SaveFixture.h"
@@ -23,7 +23,7 @@
 #include "world/letters/Letters.h"
 #include "world/records/WorldRecord.h"
 #include "world/records/OtherWorldBlock.h"
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"

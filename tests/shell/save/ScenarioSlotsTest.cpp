@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/SlotSet.h"
 #include "support/TempFolder.h"

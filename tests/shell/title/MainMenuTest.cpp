@@ -12,7 +12,7 @@
 #include "engine/display/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/display/SpriteNode.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/save/ScenarioSlots.h"

@@ -10,9 +10,9 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "shell/making/NewScenarioRequest.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/save/SaveFixture.h"

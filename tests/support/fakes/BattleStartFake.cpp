@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"

@@ -4,7 +4,7 @@
 #include "support/fakes/CampScreenFake.h"
 
 #include "camp/map/MapScreen.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 
 CampHookAnswers g_CampHookAnswers;
 CampServiceAnswers g_CampServiceAnswers;

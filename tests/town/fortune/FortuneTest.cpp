@@ -12,9 +12,9 @@
 
 #include "camp/CampScreenFixture.h"
 #include "edition/Edition.h"
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/slots/EventSlot.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/QuestRoleSeam.h"
 #include "town/fortune/FortuneRules.h"
 #include "town/frame/FacilityStart.h"

@@ -8,7 +8,7 @@
 
 #include "camp/ScreenDriver.h"
 #include "engine/display/GoldenFrame.h"
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/hall/AudienceRules.h"

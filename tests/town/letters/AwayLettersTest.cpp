@@ -12,7 +12,7 @@
 #include "camp/PartyItemsFixture.h"
 #include "edition/Edition.h"
 #include "event/slots/EventSlot.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/letters/AwayLetters.h"
 #include "world/common/GameRandom.h"
 #include "world/letters/Letters.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "support/QuestRoleSeam.h"
 #include "town/magichouse/MagicHouseRules.h"
 #include "world/records/CharaRecord.h"

@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
-#include "battle/notes/MapNotes.h"
+#include "world/notes/MapNotes.h"
 #include "camp/PartyItemsFixture.h"
 #include "edition/Edition.h"
 #include "event/slots/EventSlot.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "town/rumours/Rumours.h"
 #include "town/tavern/TavernVisit.h"
 #include "world/common/GameRandom.h"

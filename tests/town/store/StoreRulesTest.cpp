@@ -5,8 +5,8 @@
 
 #include <climits>
 
-#include "engine/program/SceneWords.h"
-#include "shell/GameHeader.h"
+#include "world/state/SceneWords.h"
+#include "world/records/GameHeader.h"
 #include "support/QuestRoleSeam.h"
 #include "town/store/GoodsScreens.h"
 #include "town/store/StoreRules.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/runtime/RoleQueries.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/QuestRoleSeam.h"
 #include "town/tavern/TavernRules.h"
 #include "world/common/GameRandom.h"

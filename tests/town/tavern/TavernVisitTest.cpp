@@ -10,8 +10,8 @@
 
 #include "camp/PartyItemsFixture.h"
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
-#include "engine/program/SceneWords.h"
+#include "world/records/GameHeader.h"
+#include "world/state/SceneWords.h"
 #include "town/frame/RoomFigures.h"
 #include "town/tavern/TavernVisit.h"
 #include "world/common/GameRandom.h"

@@ -7,7 +7,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/NextCursor.h"
 #include "ui/caption/Labels.h"
 #include "ui/menu/MenuTestKit.h"

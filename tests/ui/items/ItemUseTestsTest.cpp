@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "event/screens/Notices.h"
 #include "event/story/StoryEvents.h"
 #include "world/letters/Letters.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/items/ItemDetail.h"
 #include "ui/items/ItemTexts.h"
 #include "ui/items/ItemUseTests.h"

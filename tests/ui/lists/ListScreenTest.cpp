@@ -11,7 +11,7 @@
 #include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/NextCursor.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/items/ItemDetail.h"

@@ -1,6 +1,6 @@
 // The list drawers, prices, sub-menu placement and the paged-list controller.
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "field/hud/FieldHud.h"
 #include <gtest/gtest.h>
 

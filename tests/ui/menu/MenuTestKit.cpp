@@ -14,7 +14,7 @@
 #include "engine/display/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
 #include "platform/Platform.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/PageButtons.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/MouseCursor.h"
 #include "ui/NextCursor.h"
 #include "ui/message/ToolkitTestKit.h"

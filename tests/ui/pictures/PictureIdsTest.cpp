@@ -15,7 +15,7 @@
 #include "edition/Edition.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/TempFolder.h"
 #include "ui/menu/MenuTestKit.h"
 #include "ui/message/ToolkitTestKit.h"

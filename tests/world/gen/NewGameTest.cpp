@@ -9,7 +9,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/AtomicFile.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/TempFolder.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <set>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/gen/NewGame.h"
 #include "world/common/GameRandom.h"
 

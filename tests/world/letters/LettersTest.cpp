@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/letters/Letters.h"
 #include "world/state/Calendar.h"

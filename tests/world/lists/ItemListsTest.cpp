@@ -1,4 +1,4 @@
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +8,7 @@
 #include "event/story/StoryEvents.h"
 #include "field/route/RouteMarkers.h"
 #include "support/QuestRoleSeam.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemUseTests.h"
 #include "world/items/ItemContainers.h"

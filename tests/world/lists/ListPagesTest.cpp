@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/lists/ListPages.h"
 #include "world/state/Party.h"

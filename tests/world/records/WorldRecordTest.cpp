@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/CurrentWorld.h"
 #include "world/records/DungeonRecord.h"
 #include "world/tables/GameTables.h"

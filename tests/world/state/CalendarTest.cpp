@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/state/Calendar.h"
 #include "world/tables/CharaTable.h"
 #include "world/state/Party.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/state/Encounters.h"
 #include "world/tables/GameTables.h"
 #include "world/state/ScenarioFlags.h"

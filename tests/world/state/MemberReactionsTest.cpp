@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/MemberReactions.h"
 #include "world/state/Party.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/common/TaskScheduler.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/message/ToolkitTestKit.h"

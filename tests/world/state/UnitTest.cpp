@@ -4,7 +4,7 @@
 #include <new>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
 #include "world/state/Party.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "StoryTextFixture.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/story/StoryLayout.h"

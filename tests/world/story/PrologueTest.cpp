@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "StoryCast.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/CurrentWorld.h"
 #include "support/PrologueFile.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "support/CurrentWorld.h"
 #include "world/story/StoryComposers.h"
 
@@ -11,7 +11,7 @@
 
 #include "StoryTextFixture.h"
 #include "field/minimap/MiniMap.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"

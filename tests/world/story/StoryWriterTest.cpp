@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "StoryCast.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/CurrentWorld.h"
 #include "world/records/WorldRecord.h"
 #include "world/story/StoryFiles.h"

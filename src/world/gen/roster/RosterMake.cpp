@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"

@@ -6,7 +6,7 @@
 #include "edition/Edition.h"
 #include "world/gen/NewGameSteps.h"
 #include "world/gen/ScenarioServices.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/world/WorldGen.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/gen/world/WorldGen.h"
 #include "world/common/RandomName.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "engine/common/Fnv1a.h"
 #include "support/TempFolder.h"
 #include "world/ScenarioFixture.h"

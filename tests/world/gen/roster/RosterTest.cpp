@@ -14,7 +14,7 @@
 #include "SampleData.h"
 #include "engine/common/Fnv1a.h"
 #include "shell/save/ScenarioSlots.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/TempFolder.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"

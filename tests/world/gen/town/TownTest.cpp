@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "support/TempFolder.h"
 #include "world/ScenarioFixture.h"
 #include "world/maps/DungeonCells.h"

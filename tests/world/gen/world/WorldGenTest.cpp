@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "engine/common/Fnv1a.h"
 #include "support/CurrentWorld.h"
 #include "world/tables/GameTables.h"

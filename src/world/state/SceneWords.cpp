@@ -1,4 +1,4 @@
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 
 #include <cstring>
 

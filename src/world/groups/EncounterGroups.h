@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/groups/EncounterGroup.h"
+#include "world/groups/EncounterGroup.h"
 #include "engine/common/PtrList.h"
 #include "world/records/ByteCursor.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/groups/EncounterGroups.h"
-#include "battle/groups/EncounterRules.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/groups/EncounterRules.h"
 #include "edition/Edition.h"
 #include "world/common/GameRandom.h"
 

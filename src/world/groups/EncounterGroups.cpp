@@ -1,10 +1,10 @@
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 
 #include <cstring>
 #include <new>
 #include <utility>
 
-#include "battle/groups/EncounterRules.h"
+#include "world/groups/EncounterRules.h"
 #include "world/records/UnitImage.h"
 #include "world/state/Party.h"
 

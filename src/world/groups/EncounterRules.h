@@ -2,7 +2,7 @@
 // The encounter class and level of a group met where the party stands, the
 // side of the party a group stands on, and a unit's liking of the party.
 
-#include "battle/groups/EncounterGroup.h"
+#include "world/groups/EncounterGroup.h"
 
 inline constexpr int EncounterLevelMin = 1;
 inline constexpr int EncounterLevelMax = 23;

@@ -1,8 +1,8 @@
-#include "battle/groups/GroupFillers.h"
+#include "world/groups/GroupFillers.h"
 
 #include <cstring>
 
-#include "battle/groups/EncounterGroups.h"
+#include "world/groups/EncounterGroups.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"

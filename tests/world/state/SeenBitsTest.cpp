@@ -1,4 +1,4 @@
-#include "shell/SeenBits.h"
+#include "world/state/SeenBits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "battle/groups/EncounterRules.h"
+#include "world/groups/EncounterRules.h"
 
 #include <algorithm>
 
-#include "engine/program/SceneWords.h"
+#include "world/state/SceneWords.h"
 #include "world/common/GameRandom.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/ScenarioHeader.h"

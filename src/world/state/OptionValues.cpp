@@ -1,9 +1,9 @@
-#include "shell/OptionValues.h"
+#include "world/state/OptionValues.h"
 
 #include <algorithm>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 
 namespace {
 

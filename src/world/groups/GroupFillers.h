@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle/groups/EncounterGroup.h"
+#include "world/groups/EncounterGroup.h"
 
 inline constexpr std::uint16_t NoTypeRestriction = 0xffff;
 inline constexpr int ChestMonsterTemplate = 298;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "battle/groups/EncounterGroups.h"
-#include "battle/groups/GroupFillers.h"
+#include "world/groups/EncounterGroups.h"
+#include "world/groups/GroupFillers.h"
 #include "battle/state/FighterValues.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"

@@ -1,10 +1,10 @@
-#include "battle/notes/MapNotes.h"
+#include "world/notes/MapNotes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 #include "world/gen/NewGameSteps.h"
 
 MapNoteList g_MapNotes;

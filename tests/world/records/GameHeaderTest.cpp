@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "edition/Edition.h"
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/GameHeader.h"
+#include "world/records/GameHeader.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/notes/MapNotes.h"
-#include "shell/GameHeader.h"
+#include "world/notes/MapNotes.h"
+#include "world/records/GameHeader.h"
 
 namespace {
 

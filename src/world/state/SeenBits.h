@@ -1,8 +1,8 @@
 #pragma once
 // What the player has seen in any scenario so far: the character book's and
-// the event footprints' seen-bitsets. They belong to the installation: read
-// at start-up and at every full reset, written back at exit and at every
-// full reset, raw bytes in ".\Data\" in both editions.
+// the event footprints' seen-bitsets. They belong to the installation: the
+// shell reads them at start-up and at every full reset and writes them back
+// at exit and at every full reset (shell/SeenFiles.h).
 
 #include <cstdint>
 #include <vector>
@@ -12,8 +12,6 @@ inline constexpr int EventBookSize = 300;
 inline constexpr int CharacterSeenBytes = (CharacterBookSize + 9) / 8;
 inline constexpr int EventSeenBytes = (EventBookSize + 7) / 8;
 static_assert(CharacterSeenBytes == 51 && EventSeenBytes == 38);
-inline constexpr const char* CharacterSeenFile = "ZukanDsb.dat";
-inline constexpr const char* EventSeenFile = "EvFtMkDsb.dat";
 
 // Two characters of special templates have bits of their own.
 inline constexpr int SpecialSeenTemplateA = 120;
@@ -31,13 +29,6 @@ extern SeenBits EventSeenBits;
 
 void AllocCharacterSeenBits(SeenBits& bits, int n);
 void AllocEventSeenBits(SeenBits& bits, int n);
-// 1 when the file holds exactly the set's bytes; a missing file leaves the
-// set empty, one of the wrong size is set aside and read as empty.
-int ReadCharacterSeenBits(SeenBits& bits);
-int ReadEventSeenBits(SeenBits& bits);
-// Replaces the file as a whole; 0 when it cannot be written.
-int WriteCharacterSeenBits(const SeenBits& bits);
-int WriteEventSeenBits(const SeenBits& bits);
 void FreeSeenBits(SeenBits& bits);
 
 // Bits past the set are ignored when marked and read as unseen.
