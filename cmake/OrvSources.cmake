@@ -8,7 +8,9 @@
 #                                     orv_game_<edition>
 #
 # The engine core (engine/ without program/) sees only engine/, edition/ and
-# platform/: see orv_engine_include_root.
+# platform/: see orv_engine_include_root. The model and the toolkit (world/,
+# ui/, their common/ folders included) see only themselves, the engine core,
+# edition/ and platform/: see orv_model_include_root.
 
 set(ORV_EDITION_LAYERS engine ui world field town event battle camp shell edition)
 set(ORV_GAME_LAYERS ui world field town event battle camp shell edition)
@@ -67,4 +69,37 @@ function(orv_engine_include_root out)
     endif()
   endforeach()
   set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# The include root of the model and the toolkit: links to src/world, src/ui,
+# src/edition, src/platform and every src/engine/<part> but program/. A
+# world/ or ui/ file compiled against it that includes a screen layer
+# (shell/, camp/, battle/, field/, town/, event/) or engine/program/ fails to
+# build.
+function(orv_model_include_root out)
+  set(root ${CMAKE_BINARY_DIR}/model-include)
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/engine)
+  foreach(dir world ui edition platform)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${dir} ${root}/${dir} SYMBOLIC)
+  endforeach()
+  file(GLOB parts LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*)
+  foreach(part IN LISTS parts)
+    get_filename_component(name ${part} NAME)
+    if(IS_DIRECTORY ${part} AND NOT name STREQUAL "program")
+      file(CREATE_LINK ${part} ${root}/engine/${name} SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# Splits a list of sources into the model's and the toolkit's (src/world/,
+# src/ui/) and the rest.
+function(orv_split_model sources out_model out_rest)
+  set(model ${${sources}})
+  set(rest ${${sources}})
+  list(FILTER model INCLUDE REGEX "/src/(world|ui)/")
+  list(FILTER rest EXCLUDE REGEX "/src/(world|ui)/")
+  set(${out_model} ${model} PARENT_SCOPE)
+  set(${out_rest} ${rest} PARENT_SCOPE)
 endfunction()

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/EpilogueTables.h"
+#include "world/state/EpilogueTables.h"
 #include "ui/common/Cp932Text.h"
 #include "world/records/CharaRecord.h"
 #include "world/tables/CharaTable.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/EpilogueTables.h"
+#include "world/state/EpilogueTables.h"
 #include "world/tables/CharaTable.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"

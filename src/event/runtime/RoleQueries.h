@@ -3,10 +3,10 @@
 // quest's, B: its items are, C: the character is held), and the finishers
 // that give up every quest whose list holds a character.
 
+#include "world/state/StoryQueries.h"
+
 // 1 when an active quest has `chara` in list A.
 int IsCharaInEventListA(int chara);
-// 1 when an active quest has `chara` in list B.
-int IsValueHeldByEvent(int chara);
 // Post "finish" to every active quest whose list C / A / B holds `chara`.
 void FinishEventsHoldingChara(int chara);
 void FinishEventsListingA(int chara);
@@ -29,7 +29,6 @@ enum PageRoleKind : int {
 };
 int TownEntryClosed(int town);
 int TownExitClosed(int town);
-int EventWaitsForOption(int option);
 int IsCharaHeldByEvent(int chara);
 int FacilityClosed(int facility);
 // The same for a building kind of the town map (inn, store, tavern ... bits).

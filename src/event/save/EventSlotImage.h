@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "world/state/StoryQueries.h"
 
 // The bytes of the table's image in this edition.
 std::size_t EventSlotImageSize();
@@ -16,7 +17,3 @@ void WriteEventSlotImage(std::vector<std::uint8_t>& out);
 // freed and every event record bound again. `emptied`, when given, gets the
 // number of slots emptied.
 int ReadEventSlotImage(const std::uint8_t* image, std::size_t size, int* emptied = nullptr);
-
-// Empties the event layer's parts of a saved game: the event-slot table and
-// the special quests' state (the scenario is freed).
-void ClearEventSaveParts();

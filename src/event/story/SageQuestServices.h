@@ -4,6 +4,7 @@
 // weapons and items, their letters and their occurrences.
 
 #include <cstdint>
+#include "world/state/StoryQueries.h"
 
 struct EncounterGroup;
 struct UnitRecord;
@@ -11,12 +12,6 @@ struct UnitRecord;
 // --- the running quest ---------------------------------------------------------------------
 // The running special quest (0 none).
 int ActiveSpecialQuest();
-// The character the running special quest keeps for itself, or 0xffff.
-int SpecialQuestReservedChara();
-// 1 while character id is away on the special quest; QuestAllowsContact then
-// says whether the quest's state lets letters reach it (the odd stages).
-int IsAwayOnQuest(int id);
-int QuestAllowsContact(int id);
 // The special quest's answer to a letter sent to a companion away on it.
 void QuestLetterHook(int id);
 
@@ -25,11 +20,6 @@ void QuestLetterHook(int id);
 // left one of them.
 void QuestItemHook(int partySlot, std::int32_t serial);
 void QuestItemUnequipHook(int partySlot, std::int32_t serial);
-// Lets the special quest take a quest item back from a character sent away.
-void SpecialQuestTakeBackItem(int id);
-// Lets the special quest check its quest weapon after weapons were swapped
-// (swapped 1) or the swap was undone (0).
-void SpecialQuestCheckWeapon(UnitRecord* unit, int swapped);
 // The special quest's item that a defeated enemy of that type leaves (item
 // number, 0 none), and the word that it was handed out.
 int QuestItemOfFoe(int foeType);

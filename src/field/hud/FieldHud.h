@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include "ui/menu/PickMarker.h"
 
 struct ItemInstance;
 struct UnitRecord;
@@ -44,7 +45,6 @@ extern HudItemFocusState HudItemFocus;
 // Focuses the item (flag 1; the slot from its slot kind: 1 the main weapon,
 // 2-4 their own slot, other kinds keep the slot); returns kind - 1.
 int SetHudItemFocus(const ItemInstance* item);
-void ClearHudItemFocus();
 // 1 while the map screen's hide request holds the bottom panels blank.
 int IsHudPanelsBHidden();
 
@@ -61,10 +61,8 @@ int HudCaptionTileCount();
 
 // Markers on panel n (0-4 the bottom row's party slots, 5-9 the top row).
 void ShowMemberMarker(int style, int n);
-void ShowPickMarker(int style, int n);
 void ShowFormationMarker(int style, int n);
 void HideMemberMarker();
-void HidePickMarker();
 void HideFormationMarker();
 // The panel a marker stands on (-1 hidden), for the view and tests.
 int MemberMarkerPanel();

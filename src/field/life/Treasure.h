@@ -4,6 +4,7 @@
 // announcement and the level-up announcement.
 
 #include <cstdint>
+#include "world/state/PartyExp.h"
 
 // The bag: 99 places; a pick-up keeps one free, so the tidy screen comes
 // above 98 and a full bag never refuses an item.
@@ -62,7 +63,6 @@ int AnyConfirmKey();
 int CaptureItemOnKill(int templateNumber);
 int CapturedItemPending();
 int TakeCapturedItem(std::int32_t* serial);
-void StartLevelUp(int partySlot);
 void AnnounceLevelUp(struct UnitRecord* unit);
 // Whether the item-get window is open (between the items of a series).
 int IsItemWindowOpen();

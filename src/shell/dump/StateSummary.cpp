@@ -15,7 +15,7 @@
 #include "event/slots/EventSlot.h"
 #include "platform/TextCodec.h"
 #include "world/records/GameHeader.h"
-#include "shell/EpilogueTables.h"
+#include "world/state/EpilogueTables.h"
 #include "shell/PersistentData.h"
 #include "shell/ending/EpilogueRules.h"
 #include "shell/dump/CampDump.h"

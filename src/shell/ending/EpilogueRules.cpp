@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "edition/Edition.h"
-#include "shell/EpilogueTables.h"
+#include "world/state/EpilogueTables.h"
 #include "world/records/GameHeader.h"
 #include "ui/EpilogueMarkers.h"
 #include "ui/common/Cp932Text.h"

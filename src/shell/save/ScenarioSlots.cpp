@@ -12,7 +12,6 @@
 #include "shell/save/SlotSet.h"
 #include "shell/save/SlotSummary.h"
 
-ScenarioSlot g_ScenarioSlots[ScenarioSlotCount];
 std::uint8_t g_ClearFlags[ClearFlagsSize];
 
 int IsSaveSlotNumber(int slot) {

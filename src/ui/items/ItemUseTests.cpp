@@ -1,8 +1,7 @@
 #include "ui/items/ItemUseTests.h"
 
 #include "world/state/SceneWords.h"
-#include "event/story/SageQuestServices.h"
-#include "event/story/StoryEvents.h"
+#include "world/state/StoryQueries.h"
 #include "world/letters/Letters.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"

@@ -1,8 +1,7 @@
 #include "ui/lists/ListRows.h"
 
-#include "event/runtime/RoleQueries.h"
-#include "field/route/RouteMarkers.h"
-#include "field/nav/Navigation.h"
+#include "world/state/StoryQueries.h"
+#include "world/state/SceneWords.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/items/ItemTexts.h"
 #include "world/tables/ItemTable.h"

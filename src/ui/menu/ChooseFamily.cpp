@@ -2,8 +2,7 @@
 
 #include "engine/input/InputDevice.h"
 #include "engine/text/PolygonStyles.h"
-#include "field/hud/FieldHud.h"
-#include "field/route/RouteMarkers.h"
+#include "ui/menu/PickMarker.h"
 #include "ui/MenuInput.h"
 #include "ui/common/GridTables.h"
 #include "ui/menu/MenuCells.h"

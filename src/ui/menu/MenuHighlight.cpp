@@ -1,8 +1,7 @@
 #include "ui/menu/MenuHighlight.h"
 
 #include "engine/display/SpriteHandle.h"
-#include "field/hud/FieldHud.h"
-#include "field/route/RouteMarkers.h"
+#include "ui/menu/PickMarker.h"
 #include "ui/GridCellPicture.h"
 #include "ui/MenuInput.h"
 #include "ui/common/GridTables.h"

@@ -6,10 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "event/runtime/RoleQueries.h"
-#include "event/screens/Notices.h"
-#include "event/story/StoryEvents.h"
-#include "field/route/RouteMarkers.h"
+#include "world/state/StoryQueries.h"
 #include "edition/Edition.h"
 #include "world/state/SceneWords.h"
 #include "world/records/GameHeader.h"

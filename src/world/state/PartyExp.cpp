@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/common/TaskScheduler.h"
-#include "field/life/Treasure.h"
 #include "world/state/OptionValues.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/common/GameRandom.h"

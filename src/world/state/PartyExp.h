@@ -14,6 +14,10 @@ int AwardPartyExp(std::uint32_t n, int announce);
 std::uint32_t MultipliedExp(std::uint32_t n);
 // The share of party slot `slot` in e points.
 std::uint32_t ExpShare(int slot, std::uint32_t e);
+// A member of party slot `partySlot` reached a new level: the field
+// (field/life) raises it and tells the player. Defined there; the award
+// above calls it for each level reached.
+void StartLevelUp(int partySlot);
 // Experience and gold credited for a monster of level a with multiplier b
 // (each draws once).
 std::uint32_t MonsterExpValue(int a, int b);

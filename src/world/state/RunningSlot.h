@@ -3,7 +3,7 @@
 // the difficulty and the option bits the game rules read.
 
 #include "world/records/GameHeader.h"
-#include "shell/save/ScenarioSlots.h"
+#include "world/records/ScenarioSlot.h"
 
 inline const ScenarioSlot* RunningSlot() {
   int slot = g_GameHeader.slotNumber;

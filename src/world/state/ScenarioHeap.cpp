@@ -1,6 +1,6 @@
 #include "world/state/ScenarioHeap.h"
 
-#include "event/save/EventSlotImage.h"
+#include "world/state/StoryQueries.h"
 #include "world/items/ItemContainers.h"
 #include "world/keys/KeyTable.h"
 #include "world/letters/Letters.h"

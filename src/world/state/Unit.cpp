@@ -5,8 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "event/story/SageQuestServices.h"
-#include "event/story/StoryEvents.h"
+#include "world/state/StoryQueries.h"
 #include "world/items/ItemRegistry.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTableReaders.h"

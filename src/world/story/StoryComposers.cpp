@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "world/state/SceneWords.h"
-#include "field/minimap/MiniMap.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/records/SubStates.h"

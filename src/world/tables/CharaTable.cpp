@@ -4,8 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "event/story/SageQuestServices.h"
-#include "event/story/StoryEvents.h"
+#include "world/state/StoryQueries.h"
 #include "edition/Edition.h"
 #include "world/state/SeenBits.h"
 #include "world/items/ItemContainers.h"

@@ -13,7 +13,7 @@
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
-#include "shell/EpilogueTables.h"
+#include "world/state/EpilogueTables.h"
 #include "world/records/GameHeader.h"
 #include "shell/ending/EndingScene.h"
 #include "shell/ending/Epilogue.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "world/records/GameHeader.h"
-#include "shell/save/ScenarioSlots.h"
+#include "world/records/ScenarioSlot.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"

@@ -1,4 +1,4 @@
-#include "shell/EpilogueTables.h"
+#include "world/state/EpilogueTables.h"
 
 #include <cstring>
 

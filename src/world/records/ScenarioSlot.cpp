@@ -1,0 +1,3 @@
+#include "world/records/ScenarioSlot.h"
+
+ScenarioSlot g_ScenarioSlots[ScenarioSlotCount];
