@@ -30,7 +30,7 @@
 #include "engine/display/Screen.h"
 #include "engine/input/InputDevice.h"
 #include "world/state/SceneWords.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
 #include "ui/pictures/PictureIds.h"
 #include "world/records/WorldRecord.h"

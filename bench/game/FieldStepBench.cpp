@@ -13,7 +13,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/Display.h"
 #include "engine/display/Screen.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/view/FieldView.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/TerrainCodes.h"

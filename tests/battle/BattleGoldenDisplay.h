@@ -21,7 +21,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
 #include "field/FieldTestScenario.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "ui/message/ToolkitTestKit.h"
 #include "world/state/Unit.h"
 

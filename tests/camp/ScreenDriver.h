@@ -9,7 +9,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/sound/SoundSystem.h"
-#include "field/hud/HudDraw.h"
+#include "ui/hud/HudDraw.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/items/ItemDetail.h"
 #include "ui/lists/ListDrawers.h"

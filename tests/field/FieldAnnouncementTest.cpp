@@ -11,7 +11,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "field/FieldTestScenario.h"
 #include "field/HudScreenRig.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/messages/FieldMessages.h"
 #include "field/story/StoryNarrations.h"
 #include "ui/menu/MenuTestKit.h"

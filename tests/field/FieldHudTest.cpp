@@ -1,6 +1,6 @@
 // The status display's texts and styles, its mode words and markers.
 
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 
 #include <cstring>
 

@@ -21,7 +21,7 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/input/FieldInput.h"
 #include "field/life/MapUnits.h"
 #include "field/nav/Navigation.h"

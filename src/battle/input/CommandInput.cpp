@@ -7,7 +7,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "ui/SoundEffects.h"
 
 CommandInputState g_CommandInput;

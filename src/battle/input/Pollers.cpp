@@ -6,7 +6,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/text/PolygonStyles.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 
 namespace {
 constexpr int FirstSlotRow = 2;

@@ -17,7 +17,7 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "engine/text/PolygonStyles.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "battle/windows/BattleWindowRequests.h"
 #include "ui/MenuInput.h"
 #include "ui/common/Cp932Text.h"

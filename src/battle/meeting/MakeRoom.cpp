@@ -9,7 +9,7 @@
 #include "camp/dismiss/DismissTask.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 

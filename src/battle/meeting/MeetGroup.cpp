@@ -21,7 +21,7 @@
 #include "event/script/ScriptValues.h"
 #include "event/slots/EventHints.h"
 #include "event/slots/EventSlot.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "ui/SpeechStyle.h"
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"

@@ -33,7 +33,7 @@
 #include "battle/remarks/PartyRemarks.h"
 #include "event/story/TripScenes.h"
 #include "field/occurrence/Occurrences.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "ui/MouseCursor.h"
 #include "ui/common/GridTables.h"
 #include "world/state/Party.h"

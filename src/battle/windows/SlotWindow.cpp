@@ -1,7 +1,7 @@
 #include "battle/windows/SlotWindow.h"
 
 #include "camp/screen/CampTitle.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemDetail.h"
 #include "ui/lists/ListDrawers.h"

@@ -7,7 +7,7 @@
 #include "camp/screen/CampTitle.h"
 #include "camp/status/StatusPanel.h"
 #include "engine/common/TaskScheduler.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/story/StoryEvents.h"
 #include "world/records/GameHeader.h"

@@ -11,7 +11,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/text/PolygonStyles.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
 #include "world/state/OptionValues.h"
 #include "ui/SpeechStyle.h"

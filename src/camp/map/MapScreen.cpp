@@ -13,7 +13,7 @@
 #include "engine/input/KeyCodes.h"
 #include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/life/MapUnitOps.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"

@@ -4,7 +4,7 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/text/PolygonStyles.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/ChooseFamily.h"

@@ -21,7 +21,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlotTask.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/life/MapUnitOps.h"
 #include "world/records/GameHeader.h"
 #include "shell/save/SaveGame.h"

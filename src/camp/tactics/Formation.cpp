@@ -13,7 +13,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "edition/Edition.h"
 #include "engine/text/PolygonStyles.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "world/state/OptionValues.h"
 #include "town/frame/FigureLook.h"
 #include "town/frame/RoomFigures.h"

@@ -9,7 +9,7 @@
 #include "shell/making/NewScenarioRequest.h"
 #include "shell/intro/OpeningScene.h"
 #include "shell/title/MainMenu.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/main/FieldMain.h"
 #include "world/state/OptionValues.h"
 #include "shell/ending/EndingScene.h"

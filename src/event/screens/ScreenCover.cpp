@@ -2,7 +2,7 @@
 
 #include "world/state/SceneWords.h"
 #include "battle/scenes/MapScenes.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/view/FieldView.h"
 #include "town/frame/FacilityCover.h"
 

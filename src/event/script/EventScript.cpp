@@ -24,7 +24,7 @@
 #include "event/script/ScriptValues.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "battle/request/BattleTask.h"
 #include "battle/scenes/MapScenes.h"
 #include "town/frame/FacilityCover.h"

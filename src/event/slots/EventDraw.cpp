@@ -5,7 +5,7 @@
 #include "event/slots/EventSlot.h"
 #include "world/records/GameHeader.h"
 #include "world/state/SeenBits.h"
-#include "shell/save/ScenarioSlots.h"
+#include "world/records/ScenarioSlot.h"
 #include "town/temple/TempleRules.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"

@@ -12,7 +12,7 @@
 #include "world/records/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveGame.h"
-#include "shell/save/ScenarioSlots.h"
+#include "world/records/ScenarioSlot.h"
 #include "town/temple/SealedRoutes.h"
 #include "world/common/GameRandom.h"
 #include "world/records/OtherWorldBlock.h"

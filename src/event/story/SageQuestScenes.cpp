@@ -19,7 +19,7 @@
 #include "event/story/SageQuests.h"
 #include "event/story/StoryLines.h"
 #include "event/story/StoryStage.h"
-#include "field/hud/HudDraw.h"
+#include "ui/hud/HudDraw.h"
 #include "field/occurrence/Occurrences.h"
 #include "event/story/SageQuestServices.h"
 #include "event/screens/Notices.h"

@@ -9,7 +9,7 @@
 #include "world/state/SceneWords.h"
 #include "event/screens/ScriptScreens.h"
 #include "event/story/StoryStage.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/life/MapUnits.h"
 #include "field/nav/Navigation.h"
 #include "field/story/StoryNarrations.h"

@@ -15,7 +15,7 @@
 #include "event/screens/Notices.h"
 #include "field/minimap/MiniMap.h"
 #include "field/route/RouteMarkers.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "town/store/StoreRules.h"
 #include "town/tavern/TavernRules.h"
 #include "world/records/DungeonRecord.h"

@@ -9,7 +9,7 @@
 #include "world/state/SceneWords.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/screens/LetterView.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"

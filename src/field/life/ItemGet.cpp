@@ -14,7 +14,7 @@
 #include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/text/FontTable.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/life/Treasure.h"
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"

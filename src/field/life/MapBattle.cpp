@@ -5,7 +5,7 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "world/state/SceneWords.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"

@@ -25,7 +25,7 @@
 #include "field/effects/FieldEffects.h"
 #include "field/minimap/MiniMap.h"
 #include "field/route/RouteMarkers.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
 #include "world/state/SeenBits.h"
 #include "field/main/FieldAutoSave.h"

@@ -5,7 +5,7 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "field/main/FieldWait.h"
 #include "world/records/GameHeader.h"
 #include "ui/SpeechStyle.h"

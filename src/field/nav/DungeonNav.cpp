@@ -19,21 +19,6 @@
 namespace {
 constexpr int kTeleportMisses = 4096;
 
-DungeonRecord* DungeonOf(int d) {
-  auto& dungeons = g_ScenarioHeader.dungeons;
-  if (d < 0 || d >= static_cast<int>(dungeons.size())) return nullptr;
-  DungeonRecord& r = dungeons[static_cast<std::size_t>(d)];
-  return r.floors.empty() ? nullptr : &r;
-}
-
-FloorRecord* FloorOf(DungeonRecord* r, int f) {
-  if (r == nullptr || f < 0 || f >= static_cast<int>(r->floors.size())) return nullptr;
-  FloorRecord& floor = r->floors[static_cast<std::size_t>(f)];
-  const auto& h = floor.head;
-  if (h.width <= 0 || h.height <= 0 || floor.cells.size() < static_cast<std::size_t>(h.width) * h.height) return nullptr;
-  return &floor;
-}
-
 bool OnFloor(const FloorRecord* f, int x, int y) {
   return f != nullptr && x >= 0 && y >= 0 && x < f->head.width && y < f->head.height;
 }
@@ -101,8 +86,6 @@ int ShaftFloors() {
 }
 }  // namespace
 
-DungeonRecord* CurrentDungeon() { return DungeonOf(g_SceneBlock.dungeonIndex); }
-FloorRecord* CurrentFloor() { return FloorOf(CurrentDungeon(), g_SceneBlock.dungeonFloor); }
 
 int DungeonCellAt(int x, int y) { return Cell(x, y); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "world/state/PlaceQueries.h"
 #include "world/state/SceneWords.h"
 
 struct DungeonRecord;
@@ -24,8 +25,6 @@ void StandOnWorldCell(int x, int y);
 int WorldEnter(int code);
 void WorldStepDelta(int& dx, int& dy);
 int IsWorldCellPassable(int x, int y);
-int TownAtCell(int x, int y, int* index);
-int DungeonAtCell(int x, int y, int* index);
 void DiscoverTown(int t);
 void DiscoverDungeon(int d);
 // The wandering town: town count - 2, moving while its type is 3 to 6.
@@ -61,8 +60,6 @@ inline constexpr int GuardedDungeon = 7;
 
 // --- Town --------------------------------------------------------------------
 // CurrentTownIndex and PartyWorldCell: SceneWords.h.
-// The current town's record, null when there is none (a bad index too).
-TownRecord* CurrentTown();
 void TownMoveInput(int code);
 void TownStep(int facing);
 int TownAct(int code);
@@ -91,8 +88,6 @@ inline constexpr int BuildingTemple = 64;
 inline constexpr int BuildingAudienceHall = 128;
 
 // --- Dungeon -----------------------------------------------------------------
-DungeonRecord* CurrentDungeon();
-FloorRecord* CurrentFloor();
 void DungeonMoveInput(int code);
 void DungeonStep(int facing);
 int DungeonStairsAct(int code);

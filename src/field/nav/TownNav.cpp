@@ -15,14 +15,6 @@
 #include "world/gen/town/TownMaps.h"
 #include "world/records/ScenarioHeader.h"
 
-TownRecord* CurrentTown() {
-  const int t = g_SceneBlock.worldPlaceIndex;
-  auto& towns = g_ScenarioHeader.towns;
-  if (t < 0 || t >= static_cast<int>(towns.size())) return nullptr;
-  TownRecord& r = towns[static_cast<std::size_t>(t)];
-  if (r.width <= 0 || r.height <= 0 || r.cells.size() < static_cast<std::size_t>(r.width * r.height)) return nullptr;
-  return &r;
-}
 
 namespace {
 int Tile(int x, int y) { return TownTileAt(g_SceneBlock.worldPlaceIndex, x, y); }

@@ -38,29 +38,7 @@ int IsWorldCellPassable(int x, int y) {
   return shown == LookPath37 || shown == LookPath38 ? 1 : 0;
 }
 
-int TownAtCell(int x, int y, int* index) {
-  const auto& towns = g_ScenarioHeader.towns;
-  for (std::size_t t = 0; t < towns.size(); ++t) {
-    const TownRecord& r = towns[t];
-    if (r.id == 0 || r.extra != 255 || r.x != x || r.y != y) continue;
-    if (r.secondWorld != WorkingWorldIndex()) continue;
-    if (index != nullptr) *index = static_cast<int>(t);
-    return 1;
-  }
-  return 0;
-}
 
-int DungeonAtCell(int x, int y, int* index) {
-  const auto& dungeons = g_ScenarioHeader.dungeons;
-  for (std::size_t d = 0; d < dungeons.size(); ++d) {
-    const DungeonRecord& r = dungeons[d];
-    if (r.id == 0 || r.town != 255 || r.x != x || r.y != y) continue;
-    if (r.secondWorld != WorkingWorldIndex()) continue;
-    if (index != nullptr) *index = static_cast<int>(d);
-    return 1;
-  }
-  return 0;
-}
 
 void WorldStep(int facing) {
   g_SceneBlock.worldFacing = facing;

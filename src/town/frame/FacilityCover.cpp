@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"

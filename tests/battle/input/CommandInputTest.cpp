@@ -12,7 +12,7 @@
 #include "battle/messages/BattleMessages.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/state/FighterValues.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "support/CurrentWorld.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"

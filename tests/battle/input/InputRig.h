@@ -10,7 +10,7 @@
 #include "battle/input/CommandInput.h"
 #include "battle/input/InputWidgets.h"
 #include "engine/common/TaskScheduler.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
 #include "ui/common/GridTables.h"
 #include "ui/message/ToolkitTestKit.h"

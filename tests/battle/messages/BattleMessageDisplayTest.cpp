@@ -13,7 +13,7 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
 #include "ui/message/ToolkitTestKit.h"
 

@@ -17,7 +17,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
 #include "field/FieldTestScenario.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "ui/message/ToolkitTestKit.h"
 #include "world/items/ItemRegistry.h"
 #include "world/tables/ItemTable.h"

@@ -8,7 +8,7 @@
 
 #include "camp/ScreenDriver.h"
 #include "event/screens/ScreenCover.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include "town/frame/FacilityCover.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"

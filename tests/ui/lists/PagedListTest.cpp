@@ -1,7 +1,7 @@
 // The list drawers, prices, sub-menu placement and the paged-list controller.
 
 #include "world/state/SceneWords.h"
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 #include <gtest/gtest.h>
 
 #include <cstring>

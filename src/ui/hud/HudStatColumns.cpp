@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "engine/display/SpriteHandle.h"
-#include "field/hud/FieldHud.h"
-#include "field/hud/HudDraw.h"
+#include "ui/hud/FieldHud.h"
+#include "ui/hud/HudDraw.h"
 #include "world/items/ItemInstance.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"

@@ -1,13 +1,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/request/BattleRequest.h"
-#include "battle/state/BattleState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/state/SceneWords.h"
-#include "field/hud/FieldHud.h"
-#include "field/hud/HudDraw.h"
+#include "ui/hud/FieldHud.h"
+#include "ui/hud/HudBattleView.h"
+#include "ui/hud/HudDraw.h"
 #include "world/records/GameHeader.h"
 #include "ui/pictures/PictureIds.h"
 #include "world/items/ItemRegistry.h"
@@ -57,7 +56,6 @@ constexpr int kWithdrawMarks[4] = {3041, 3040, 3042, 3043};
 const char kUnknownValue[] = "???";
 const char kUnknownLevel[] = "??";
 
-constexpr int kPresentNone = 255;
 
 }  // namespace
 
@@ -89,18 +87,8 @@ int HudBottomLayout() { return HudModeB == HudBottomPanels ? HudLayoutBottom : H
 HudPanelSource HudSourceOf(int layout, int n) {
   HudPanelSource s;
   if (n < 0 || n >= HudPanelCount) return s;
-  if (CurrentScene != SceneBattleField) {
-    if (layout != HudLayoutTop) s.unit = GetPartySlotUnit(n);
-    return s;
-  }
-  const int position = g_BattleState.presentSlots[layout == HudLayoutTop ? HudPanelCount + n : n];
-  if (position < 0 || position >= BattleSlotCount || position == kPresentNone) return s;
-  const BattleUnit& unit = g_BattleState.units[static_cast<std::size_t>(position)];
-  s.unit = unit.fighter;
-  if (s.unit != nullptr && g_BattleRunFlags.battleEnded == 0) {
-    s.command = unit.command;
-    s.subKind = unit.leftBySide;
-  }
+  if (CurrentScene == SceneBattleField) return BattleHudSource(layout, n);
+  if (layout != HudLayoutTop) s.unit = GetPartySlotUnit(n);
   return s;
 }
 
@@ -193,7 +181,7 @@ void SetValueLine(HudPanel& p, int line, int slot, int y, const char* value, int
 
 bool ValuesVisible(int layout, const UnitRecord& unit) {
   if (layout != HudLayoutTop) return true;
-  if (CurrentScene == SceneBattleField && g_BattleRunFlags.battleKind == BattleKindScene)
+  if (CurrentScene == SceneBattleField && IsSceneBattleRunning())
     return RunningSlotDifficulty() == 1;
   return TestMetBit(UnitTemplateNumber(unit), UnitPortrait(unit)) != 0;
 }

@@ -6,8 +6,8 @@
 
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "field/hud/FieldHud.h"
-#include "field/hud/HudDraw.h"
+#include "ui/hud/FieldHud.h"
+#include "ui/hud/HudDraw.h"
 #include "world/records/GameHeader.h"
 #include "world/state/OptionValues.h"
 

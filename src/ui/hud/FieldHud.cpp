@@ -1,12 +1,12 @@
-#include "field/hud/FieldHud.h"
+#include "ui/hud/FieldHud.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"
-#include "field/hud/HudDraw.h"
-#include "field/nav/Navigation.h"
+#include "ui/hud/HudDraw.h"
+#include "world/state/PlaceQueries.h"
 #include "world/records/GameHeader.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/items/ItemRegistry.h"
