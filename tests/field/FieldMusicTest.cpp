@@ -11,7 +11,7 @@
 
 #include "edition/Edition.h"
 #include "field/FieldTestScenario.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "event/story/SageQuestState.h"
 #include "world/records/GameHeader.h"
 #include "support/CurrentWorld.h"

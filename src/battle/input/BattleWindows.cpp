@@ -6,7 +6,6 @@
 #include "battle/input/OrderWrites.h"
 #include "battle/scenes/MapScenes.h"
 #include "battle/state/BattleState.h"
-#include "camp/screen/ScreenTaskBlock.h"
 #include "camp/settings/SettingsScreen.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"

@@ -3,7 +3,7 @@
 #include "battle/field/BattleGrid.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "field/life/Treasure.h"
 #include "world/common/GameRandom.h"
 #include "world/records/WorldRecord.h"

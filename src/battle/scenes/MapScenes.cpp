@@ -32,7 +32,7 @@
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
 #include "event/story/TripScenes.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "ui/hud/FieldHud.h"
 #include "ui/MouseCursor.h"
 #include "ui/common/GridTables.h"

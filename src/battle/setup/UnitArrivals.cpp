@@ -22,7 +22,7 @@
 #include "battle/remarks/PartyRemarks.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "event/story/SageQuestServices.h"
 #include "world/state/SeenBits.h"
 #include "world/common/GameRandom.h"

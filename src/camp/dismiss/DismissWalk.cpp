@@ -5,9 +5,8 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
-#include "town/frame/FigureWalk.h"
-#include "town/frame/RoomFigures.h"
-#include "town/frame/RoomGrids.h"
+#include "ui/room/FigureWalk.h"
+#include "ui/room/RoomFigures.h"
 #include "world/state/Party.h"
 
 namespace camp {

@@ -13,7 +13,6 @@
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "field/main/FieldAutoSave.h"
-#include "event/story/StoryEvents.h"
 #include "world/records/GameHeader.h"
 #include "town/letters/AwayLetters.h"
 #include "world/records/ScenarioHeader.h"

@@ -20,7 +20,7 @@
 #include "event/story/StoryLines.h"
 #include "event/story/StoryStage.h"
 #include "ui/hud/HudDraw.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "event/story/SageQuestServices.h"
 #include "event/screens/Notices.h"
 #include "event/story/StoryEvents.h"

@@ -5,7 +5,6 @@
 
 #include "battle/lines/BattleLines.h"
 #include "camp/keys/KeysList.h"
-#include "camp/screen/ScreenTaskBlock.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"
 #include "field/messages/FieldAnnouncements.h"

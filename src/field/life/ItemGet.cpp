@@ -18,7 +18,6 @@
 #include "field/life/Treasure.h"
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"
-#include "camp/tidy/InventoryTidy.h"
 #include "camp/dismiss/ScriptScreens.h"
 #include "world/records/GameHeader.h"
 #include "world/state/OptionValues.h"

@@ -12,7 +12,7 @@
 #include "field/main/FieldMain.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "field/view/FieldView.h"
 #include "event/story/SageQuestServices.h"
 #include "world/records/GameHeader.h"

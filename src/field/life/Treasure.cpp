@@ -10,7 +10,7 @@
 #include "field/life/MapPlace.h"
 #include "field/main/FieldWait.h"
 #include "field/nav/Navigation.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"

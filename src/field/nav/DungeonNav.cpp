@@ -10,7 +10,6 @@
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
 #include "field/main/FieldAutoSave.h"
-#include "shell/save/SaveGame.h"
 #include "world/common/GameRandom.h"
 #include "world/keys/KeyTable.h"
 #include "world/maps/DungeonCellTypes.h"

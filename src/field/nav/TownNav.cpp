@@ -11,7 +11,6 @@
 #include "event/story/StoryEvents.h"
 #include "world/records/GameHeader.h"
 #include "field/main/FieldAutoSave.h"
-#include "shell/save/SaveGame.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/records/ScenarioHeader.h"
 

@@ -6,7 +6,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 
 namespace {
 

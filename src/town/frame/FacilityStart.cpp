@@ -11,7 +11,7 @@
 #include "town/frame/FacilityWindows.h"
 #include "town/tavern/TavernRules.h"
 #include "town/tavern/TavernTask.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 #include "town/hall/AudienceHallTask.h"
 
 std::int32_t CurrentFacilityCode = 0;
@@ -152,3 +152,19 @@ void StartFacility(FacilityBlock* block) {
 }
 
 int FacilityScreenCode() { return g_screenFacility; }
+
+RoomKind RoomOfFacility(int code) {
+  switch (code) {
+    case FacilityAudienceHallFirst:
+    case FacilityAudienceHallSecond:
+    case FacilityAudienceHallThird:
+    case FacilityAudienceHallMonthTown: return RoomKind::AudienceHall;
+    case FacilityInn1:
+    case FacilityInn2: return RoomKind::Inn;
+    case FacilityStore4:
+    case FacilityStore8: return RoomKind::Store;
+    case FacilityMagicHouse: return RoomKind::MagicHouse;
+    case FacilityTemple: return RoomKind::Temple;
+    default: return RoomKind::Tavern;
+  }
+}

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "camp/screen/CampWords.h"  // SubScreenState, SubScreenInnerState (shared with the camp)
+#include "ui/room/RoomGrids.h"
 
 struct FacilityBlock {
   std::int32_t code;     // FacilityCode; 3 after the closed-door notice took over
@@ -80,3 +81,6 @@ struct FacilityStartSeam {
   int closedNotices = 0;  // notices shown in a closed facility's place
 };
 extern FacilityStartSeam g_FacilitySeam;
+
+// The room of a facility code (the tavern's for an unknown code).
+RoomKind RoomOfFacility(int facilityCode);

@@ -15,7 +15,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 #include "town/hall/AudienceRules.h"
 #include "ui/SpeechStyle.h"
 #include "ui/menu/ChooseFamily.h"

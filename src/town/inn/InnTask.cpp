@@ -23,7 +23,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 #include "town/fortune/FortuneTeller.h"
 #include "town/inn/InnRules.h"
 #include "town/letters/AwayLetters.h"

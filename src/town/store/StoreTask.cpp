@@ -19,7 +19,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 #include "town/store/GoodsScreens.h"
 #include "town/store/StoreRules.h"
 #include "ui/MenuInput.h"

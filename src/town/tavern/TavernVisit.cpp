@@ -7,7 +7,7 @@
 #include "world/state/SceneWords.h"
 #include "event/story/SageQuestServices.h"
 #include "event/story/StoryEvents.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 #include "world/common/GameRandom.h"
 #include "world/records/GameHeader.h"
 #include "world/gen/roster/Roster.h"

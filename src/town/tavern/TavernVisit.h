@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "event/slots/EventSlot.h"
-#include "town/frame/RoomGrids.h"
+#include "ui/room/RoomGrids.h"
 
 inline constexpr int TavernGuestMax = 8;
 inline constexpr int InfoPointsStart = 10;

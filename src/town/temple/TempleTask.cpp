@@ -18,7 +18,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 #include "town/temple/SealedRoutes.h"
 #include "town/temple/TempleRules.h"
 #include "ui/items/ItemUseTests.h"

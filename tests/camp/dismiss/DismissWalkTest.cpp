@@ -11,9 +11,9 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "town/frame/FigureLook.h"
-#include "town/frame/RoomFigures.h"
-#include "town/frame/RoomGrids.h"
+#include "ui/room/FigureLook.h"
+#include "ui/room/RoomFigures.h"
+#include "ui/room/RoomGrids.h"
 #include "ui/menu/MenuTestKit.h"
 #include "world/state/Party.h"
 

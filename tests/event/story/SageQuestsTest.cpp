@@ -13,7 +13,7 @@
 #include "world/state/SceneWords.h"
 #include "event/story/StoryTestKit.h"
 #include "event/story/SageQuests.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "world/common/GameRandom.h"
 #include "event/story/SageQuestServices.h"
 #include "event/story/StoryEvents.h"

@@ -8,7 +8,7 @@
 #include "field/life/Treasure.h"
 #include "field/main/FieldAction.h"
 #include "field/nav/Navigation.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "world/letters/Letters.h"
 #include "support/CurrentWorld.h"
 #include "world/items/ItemInstance.h"

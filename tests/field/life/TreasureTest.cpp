@@ -5,7 +5,7 @@
 
 #include "field/life/LifeFixture.h"
 #include "field/life/Treasure.h"
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 #include "event/story/SageQuestState.h"
 #include "world/records/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"

@@ -18,7 +18,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
 #include "world/records/ScenarioHeader.h"

@@ -10,7 +10,7 @@
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "edition/Edition.h"
 #include "world/records/GameHeader.h"
 #include "world/state/SceneWords.h"
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 #include "town/tavern/TavernVisit.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/roster/Roster.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "town/frame/RoomGrids.h"
+#include "ui/room/RoomGrids.h"
 
 struct SpriteHandle;
 

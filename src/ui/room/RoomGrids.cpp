@@ -1,6 +1,4 @@
-#include "town/frame/RoomGrids.h"
-
-#include "town/frame/FacilityStart.h"
+#include "ui/room/RoomGrids.h"
 
 namespace {
 
@@ -148,22 +146,6 @@ const Layers& AllLayers() {
 int PartySlotCell(int slot) {
   if (slot == 0) return RoomLeaderCell;
   return slot >= 1 && slot <= 4 ? RoomMemberRowBase + slot : -1;
-}
-
-RoomKind RoomOfFacility(int code) {
-  switch (code) {
-    case FacilityAudienceHallFirst:
-    case FacilityAudienceHallSecond:
-    case FacilityAudienceHallThird:
-    case FacilityAudienceHallMonthTown: return RoomKind::AudienceHall;
-    case FacilityInn1:
-    case FacilityInn2: return RoomKind::Inn;
-    case FacilityStore4:
-    case FacilityStore8: return RoomKind::Store;
-    case FacilityMagicHouse: return RoomKind::MagicHouse;
-    case FacilityTemple: return RoomKind::Temple;
-    default: return RoomKind::Tavern;
-  }
 }
 
 const std::uint8_t* RoomWalkLayer(RoomKind room) {

@@ -25,8 +25,6 @@ int PartySlotCell(int slot);
 
 enum class RoomKind : int { Tavern, AudienceHall, Inn, Store, MagicHouse, Temple };
 inline constexpr int RoomKindCount = 6;
-// The room of a facility code (the tavern's for an unknown code).
-RoomKind RoomOfFacility(int facilityCode);
 
 // The room's walk layer: one byte a cell, RoomWall where nobody walks.
 inline constexpr std::uint8_t RoomFloor = 0;

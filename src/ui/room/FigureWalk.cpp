@@ -1,4 +1,4 @@
-#include "town/frame/FigureWalk.h"
+#include "ui/room/FigureWalk.h"
 
 #include <array>
 
@@ -6,9 +6,9 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "town/frame/FigureLook.h"
-#include "town/frame/RoomFigures.h"
-#include "town/frame/RoomGrids.h"
+#include "ui/room/FigureLook.h"
+#include "ui/room/RoomFigures.h"
+#include "ui/room/RoomGrids.h"
 
 namespace {
 

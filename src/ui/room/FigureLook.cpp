@@ -1,4 +1,4 @@
-#include "town/frame/FigureLook.h"
+#include "ui/room/FigureLook.h"
 
 #include "ui/pictures/PictureIds.h"
 #include "world/state/Party.h"

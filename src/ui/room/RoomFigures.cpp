@@ -1,10 +1,10 @@
-#include "town/frame/RoomFigures.h"
+#include "ui/room/RoomFigures.h"
 
 #include <algorithm>
 
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "town/frame/FigureLook.h"
+#include "ui/room/FigureLook.h"
 #include "ui/common/GridTables.h"
 #include "world/state/Party.h"
 

@@ -1,4 +1,4 @@
-#include "field/occurrence/Occurrences.h"
+#include "event/story/Occurrences.h"
 
 #include <cstring>
 
