@@ -14,7 +14,7 @@
 #include "engine/text/FontTable.h"
 #include "event/runtime/LetterReadHooks.h"
 #include "event/screens/LetterView.h"
-#include "town/letters/AwayLetters.h"
+#include "event/letters/AwayLetters.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/common/KeyString.h"
 #include "ui/lists/ListDrawers.h"

@@ -25,7 +25,7 @@
 #include "field/life/MapUnitOps.h"
 #include "world/records/GameHeader.h"
 #include "shell/save/SaveGame.h"
-#include "town/letters/AwayLetters.h"
+#include "event/letters/AwayLetters.h"
 #include "ui/SoundEffects.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"

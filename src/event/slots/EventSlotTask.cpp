@@ -14,7 +14,7 @@
 #include "event/slots/EventSlot.h"
 #include "field/main/FieldAutoSave.h"
 #include "world/records/GameHeader.h"
-#include "town/letters/AwayLetters.h"
+#include "event/letters/AwayLetters.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"

@@ -16,7 +16,7 @@
 #include "field/view/FieldView.h"
 #include "event/story/SageQuestServices.h"
 #include "world/records/GameHeader.h"
-#include "town/letters/AwayLetters.h"
+#include "event/letters/AwayLetters.h"
 #include "world/letters/Letters.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/WorldRecord.h"

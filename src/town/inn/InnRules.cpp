@@ -5,7 +5,7 @@
 
 #include "field/nav/Navigation.h"
 #include "world/records/GameHeader.h"
-#include "town/letters/AwayLetters.h"
+#include "event/letters/AwayLetters.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/ScenarioHeader.h"

@@ -26,7 +26,7 @@
 #include "ui/room/RoomFigures.h"
 #include "town/fortune/FortuneTeller.h"
 #include "town/inn/InnRules.h"
-#include "town/letters/AwayLetters.h"
+#include "event/letters/AwayLetters.h"
 #include "town/store/GoodsScreens.h"
 #include "town/store/StoreRules.h"
 #include "event/script/ScriptValues.h"

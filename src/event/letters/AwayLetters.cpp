@@ -1,4 +1,4 @@
-#include "town/letters/AwayLetters.h"
+#include "event/letters/AwayLetters.h"
 
 #include <string>
 #include <utility>

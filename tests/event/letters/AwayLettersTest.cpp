@@ -13,7 +13,7 @@
 #include "edition/Edition.h"
 #include "event/slots/EventSlot.h"
 #include "world/records/GameHeader.h"
-#include "town/letters/AwayLetters.h"
+#include "event/letters/AwayLetters.h"
 #include "world/common/GameRandom.h"
 #include "world/letters/Letters.h"
 #include "world/records/ScenarioHeader.h"
