@@ -61,6 +61,28 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
   EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", folder, "--kind", "7"}).exitCode, 2);
 }
 
+// The sample game's start can be survived: the new hero, alone and as the
+// scenario made him, wins at least three of four battles on the first world
+// at difficulty 1, while difficulty 3 stays hard (he loses most of them).
+TEST_P(BattleRun, TheNewHeroWinsMostFirstBattlesOnlyAtTheEasiestDifficulty) {
+  const auto won = [&](const char* code, const char* difficulty) {
+    const ProgramResult r =
+        RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", game.Game().string(), "--code", code,
+                                       "--difficulty", difficulty, "--place", "world", "--kind", "0", "--battles",
+                                       "200", "--seed", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::size_t at = r.output.find(", won ");
+    if (at == std::string::npos) return -1;
+    return std::stoi(r.output.substr(at + 6));
+  };
+  for (const char* code : {"1,2,3,4,5", "82,43,17,45,95", "49,96,28,22,16"}) {
+    EXPECT_GE(won(code, "1"), 150) << code;
+    const int hard = won(code, "3");
+    EXPECT_GE(hard, 0) << code;
+    EXPECT_LT(hard, 100) << code;
+  }
+}
+
 // The player's battle: a script of key taps or clicks, one action every six
 // frames from frame 100, when the main menu has opened (or from a later
 // frame, after actions in the field).

@@ -284,6 +284,21 @@ TEST_F(SampleTables, WeaponRoles) {
   }
 }
 
+// Everyone the roster can put in the party uses potions (bit 23 of the
+// usable kinds) and scrolls (bit 24): without them the belongings screen
+// and the battle's item window refuse every item to that member.
+TEST_F(SampleTables, MembersMayUseItemsAndScrolls) {
+  std::vector<int> members = {7,   25,  27,  32,  35,  54,  83,  88,  109, 119, 123, 124, 125, 129, 132, 149,
+                              164, 197, 206, 255, 256, 257, 258, 261, 265, 266, 275, 276, 278, 281, 283, 213,
+                              237, 238, 239, 240, 241, 242, 268, 353, 321};
+  for (int n = 324; n <= 333; ++n) members.push_back(n);
+  for (int n : members) {
+    const std::uint32_t kinds = T(n).WeaponCategories;
+    EXPECT_TRUE(kinds >> 23 & 1) << "items, template " << n;
+    EXPECT_TRUE(kinds >> 24 & 1) << "scrolls, template " << n;
+  }
+}
+
 TEST_F(SampleTables, EncounterRowsNameExistingMonsters) {
   std::set<int> story = {213, 287, 321, 352, 353};
   for (int n = 214; n <= 227; ++n) story.insert(n);
