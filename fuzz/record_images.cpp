@@ -1,15 +1,19 @@
 // Every record image codec that reads a byte buffer: the scenario's fixed
-// records, the save parts' images and the story and prologue files. The first
+// records, the save parts' images, the story and prologue files, and a save
+// slot's commit record and summary file. The first
 // byte picks the reader, the rest is the image. A scenario made once at start
 // gives the readers that check against it something to check against; the
 // state a reader replaces is put back after every input, so that each input
 // meets the same state.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
+#include "shell/save/SlotSet.h"
+#include "shell/save/SlotSummary.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
 #include "world/items/ItemImages.h"
@@ -60,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t tot
   if (total < 1) return 0;
   const std::uint8_t* data = bytes + 1;
   const std::size_t size = total - 1;
-  switch (bytes[0] % 18) {
+  switch (bytes[0] % 20) {
     case 0: {
       TownRecord town{};
       ReadTownRecordImage(town, Fixed(data, size, TownRecordSize).data());
@@ -144,6 +148,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t tot
       PrologueFile prologue;
       if (ParsePrologueFile(data, size, &prologue) == 1 &&
           (prologue.text.size() != static_cast<std::size_t>(prologue.length) || prologue.text.back() != 0))
+        __builtin_trap();
+      break;
+    }
+    case 18: {
+      // A record read is one the writer could have written.
+      SlotSetRecord record, again;
+      if (ParseSlotSetRecord(data, size, record) == 1 && record.files.front().writer != 0) {
+        const std::string text = SlotSetRecordText(record);
+        if (ParseSlotSetRecord(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), again) != 1 ||
+            again.files.size() != record.files.size() || again.removals.size() != record.removals.size())
+          __builtin_trap();
+      }
+      break;
+    }
+    case 19: {
+      ScenarioSlot summary{};
+      if (ParseSlotSummary(data, size, &summary) == 1 && SlotSummaryImage(summary) != std::vector(data, data + size))
         __builtin_trap();
       break;
     }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the packages the project builds, runs and is tested with (Debian 12):
 # everything a test or tool calls comes from this list. clang and its runtime
-# libraries (libFuzzer) build the fuzz harnesses (ORV_FUZZ=ON).
+# libraries (libFuzzer) build the fuzz harnesses (ORV_FUZZ=ON). The sample
+# game's pictures are drawn from the tiles of crawl-tiles-data.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libpng-dev googletest libgtest-dev libbenchmark-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho sox
+  fonts-ipafont-gothic fonts-ipafont-mincho sox crawl-tiles-data
   clang libclang-rt-dev
 )
 missing=()

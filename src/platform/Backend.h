@@ -21,7 +21,8 @@ class Backend {
   virtual void Idle(std::uint32_t ms) = 0;
   // Moves newly arrived messages into `queue`.
   virtual void Pump(std::deque<Event>& queue) = 0;
-  virtual void Present(const std::uint16_t* pixels, int pitch) = 0;
+  // `changed` false: the same pixels as the last call.
+  virtual void Present(const std::uint16_t* pixels, int pitch, bool changed) = 0;
   virtual void StartText() = 0;
   virtual void StopText() = 0;
   // Input additions; a backend without a real pointer or input method

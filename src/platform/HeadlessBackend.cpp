@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "platform/Backend.h"
 #include "platform/HeadlessScript.h"
+#include "platform/PointerTracker.h"
 #include "platform/PngWriter.h"
 
 namespace plat {
@@ -35,30 +37,35 @@ class HeadlessBackend final : public Backend {
 
   void Pump(std::deque<Event>& queue) override {
     HeadlessState& h = Headless();
-    // A button event scripted without a position happens where the pointer
-    // is by then, after the moves queued before it.
-    int x = 0, y = 0;
-    MousePosition(x, y);
-    for (const Event& waiting : queue) {
-      if (waiting.kind != EventKind::MouseMove) continue;
-      x = waiting.x;
-      y = waiting.y;
-    }
     while (!h.script.empty() && h.script.front().frame <= h.framesPresented) {
       Event e = std::move(h.script.front().event);
       h.script.pop_front();
       e.time = h.virtualMs;
-      if (e.kind == EventKind::MouseDown || e.kind == EventKind::MouseUp || e.kind == EventKind::MouseDoubleClick ||
-          e.kind == EventKind::MouseMove) {
-        if (e.x < 0 || e.y < 0) {
-          e.x = x;
-          e.y = y;
-        }
-        // Like a real pointer, a scripted one stays inside the picture.
-        if (e.x >= ScreenWidth) e.x = ScreenWidth - 1;
-        if (e.y >= ScreenHeight) e.y = ScreenHeight - 1;
-        x = e.x;
-        y = e.y;
+      switch (e.kind) {
+        case EventKind::MouseMove:
+          // An absolute pointer: the system pointer is placed there.
+          MovePointer({e.x, e.y}, {}, queue);
+          continue;
+        case EventKind::MouseMotion:
+          MovePointer({system_.x + e.x, system_.y + e.y}, {{e.x, e.y}}, queue);
+          continue;
+        case EventKind::MouseDown:
+        case EventKind::MouseUp:
+        case EventKind::MouseDoubleClick:
+          // Without a position: where the cursor is by then.
+          if (e.x < 0 || e.y < 0) {
+            e.x = cursor_.Cursor().x;
+            e.y = cursor_.Cursor().y;
+          }
+          e.x = std::min(e.x, ScreenWidth - 1);
+          e.y = std::min(e.y, ScreenHeight - 1);
+          break;
+        case EventKind::Activate:
+          focused_ = e.active && !e.minimized;
+          UpdatePointerMode();
+          break;
+        default:
+          break;
       }
       queue.push_back(std::move(e));
     }
@@ -70,15 +77,48 @@ class HeadlessBackend final : public Backend {
     }
   }
 
-  void Present(const std::uint16_t* pixels, int pitch) override {
+  void Present(const std::uint16_t* pixels, int pitch, bool) override {
     HeadlessState& h = Headless();
     if (h.frameHook) h.frameHook(h.framesPresented, pixels, pitch);
   }
   void StartText() override {}
   void StopText() override {}
 
+  // The headless window is a full-screen one: with a pointer speed that needs
+  // it and the focus, the pointer is followed as the SDL backend follows it.
+  void ApplyPointerSpeed(const PointerSpeed& speed) override {
+    cursor_.SetSpeed(speed);
+    UpdatePointerMode();
+  }
+
  private:
+  void UpdatePointerMode() {
+    const bool wanted = cursor_.WantsRelative(true, focused_);
+    if (wanted == relative_) return;
+    relative_ = wanted;
+    if (relative_) cursor_.Restart(system_, ScreenWidth, ScreenHeight, system_);
+    else system_ = cursor_.Cursor();  // the system pointer comes back where the cursor is
+  }
+
+  // The system pointer moves to `to` (a scripted pointer stays inside the
+  // picture); `motions`: what a mouse reported of it.
+  void MovePointer(PointerPoint to, const std::vector<PointerPoint>& motions, std::deque<Event>& queue) {
+    system_ = {std::clamp(to.x, 0, ScreenWidth - 1), std::clamp(to.y, 0, ScreenHeight - 1)};
+    if (relative_) cursor_.Follow(motions, system_, system_, false);
+    else cursor_.Place(system_);
+    Event e;
+    e.kind = EventKind::MouseMove;
+    e.time = Headless().virtualMs;
+    e.x = cursor_.Cursor().x;
+    e.y = cursor_.Cursor().y;
+    queue.push_back(std::move(e));
+  }
+
   bool limitReached_ = false;
+  bool focused_ = true;
+  bool relative_ = false;
+  PointerPoint system_;
+  PointerTracker cursor_{ScreenWidth, ScreenHeight};
 };
 
 }  // namespace

@@ -97,9 +97,9 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedEvent>& items
       } else {
         return fail("expected: mouse down|up|click|press|double");
       }
-    } else if (verb == "move") {
-      e.kind = EventKind::MouseMove;
-      if (!(in >> e.x >> e.y)) return fail("expected: move <x> <y>");
+    } else if (verb == "move" || verb == "nudge") {
+      e.kind = verb == "move" ? EventKind::MouseMove : EventKind::MouseMotion;
+      if (!(in >> e.x >> e.y)) return fail("expected: " + verb + " <x> <y>");
       items.push_back({frame, e});
     } else if (verb == "wheel") {
       e.kind = EventKind::Wheel;

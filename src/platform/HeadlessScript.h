@@ -11,7 +11,9 @@
 //   <frame> mouse click left|right|middle [<x> <y>]   down, then up a frame later
 //   <frame> mouse press left|right|middle [<x> <y>]   down and up at <frame>
 //   <frame> mouse double left [<x> <y>]
-//   <frame> move <x> <y>
+//   <frame> move <x> <y>             an absolute pointer (a tablet, a touch screen) placed there
+//   <frame> nudge <dx> <dy>          a mouse moved by that many counts: in full screen the
+//                                    game's pointer speed applies (see PointerTracker.h)
 //   <frame> wheel <steps>            signed; 120 per notch, positive away from the user
 //   <frame> compose <utf-8 text>     IME composition string (rest of the line)
 //   <frame> text <utf-8 text>        IME result string (rest of the line)

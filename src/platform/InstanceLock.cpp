@@ -1,8 +1,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/Platform.h"
@@ -12,21 +15,70 @@ namespace plat {
 namespace {
 int g_lockFd = -1;
 
+// Why `folder` cannot hold the lock, or empty when it can: it must be a
+// folder of this user that nobody else may write to, or another user could
+// take the lock's name first (or put a link there).
+std::string Unusable(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "not a folder";
+  if (st.st_uid != ::getuid()) return "the folder belongs to another user";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "other users may write to the folder";
+  if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+// The folder of this user's own under the temporary folder, made when
+// missing.
+std::string PrivateFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  folder += "/orv-" + std::to_string(::getuid());
+  ::mkdir(folder.c_str(), 0700);
+  return folder;
+}
+
+// The folder named by the first of the variables that is set, where it can
+// hold the lock; else the private folder. A folder that was asked for but
+// cannot be used is reported with what failed.
 std::string LockFolder() {
-  if (const char* dir = std::getenv("ORV_RUNTIME_DIR"); dir != nullptr && *dir != '\0') return dir;
-  if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return "/tmp";
+  for (const char* variable : {"ORV_RUNTIME_DIR", "XDG_RUNTIME_DIR"}) {
+    const char* dir = std::getenv(variable);
+    if (dir == nullptr || *dir == '\0') continue;
+    const std::string why = Unusable(dir);
+    if (why.empty()) return dir;
+    const std::string fallback = PrivateFolder();
+    ReportProblem(std::string("the lock folder ") + dir + " (" + variable + ") cannot be used: " + why +
+                  "; the lock is kept in " + fallback + " instead");
+    return fallback;
+  }
+  return PrivateFolder();
 }
 }  // namespace
 
 bool AcquireInstanceLock(const char* name) {
   if (g_lockFd >= 0) return true;
-  std::string path = LockFolder() + "/" + name + "-" + std::to_string(getuid()) + ".lock";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  const std::string folder = LockFolder();
+  if (const std::string why = Unusable(folder); !why.empty()) {
+    ReportProblem("the lock folder " + folder + " cannot be used: " + why +
+                  "; the game runs without knowing whether another copy runs");
+    return true;
+  }
+  const std::string path = folder + "/" + name + "-" + std::to_string(getuid()) + ".lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    ReportProblem("the lock file " + path + " cannot be opened: " + std::strerror(errno) +
+                  "; the game runs without knowing whether another copy runs");
+    return true;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     ::close(fd);
-    return false;
+    if (error == EWOULDBLOCK) return false;
+    ReportProblem("the lock file " + path + " cannot be locked: " + std::strerror(error) +
+                  "; the game runs without knowing whether another copy runs");
+    return true;
   }
   g_lockFd = fd;
   return true;

@@ -126,9 +126,9 @@ void StopTextInput() {
   if (Current() != nullptr) Current()->StopText();
 }
 
-void PresentPixels(const std::uint16_t* pixels, int pitch) {
+void PresentPixels(const std::uint16_t* pixels, int pitch, bool changed) {
   if (Current() == nullptr) return;
-  Current()->Present(pixels, pitch);
+  Current()->Present(pixels, pitch, changed);
   ++Headless().framesPresented;
 }
 

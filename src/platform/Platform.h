@@ -53,7 +53,11 @@ void ReportProblem(const std::string& line);
 // Takes the program-wide single-instance lock named `name`. Returns false when
 // another running process holds it. The lock is advisory and belongs to the
 // process: the system drops it when the process ends, even after a crash.
-// The lock file lies in ORV_RUNTIME_DIR, else XDG_RUNTIME_DIR, else /tmp.
+// The lock file lies in ORV_RUNTIME_DIR, else XDG_RUNTIME_DIR, else (and
+// when the folder named there is missing or not this user's own, which is
+// reported) in a private folder of the user's, $TMPDIR/orv-<uid> (TMPDIR
+// defaults to /tmp). When no lock can be had at all, that is reported and
+// the answer is true: a broken lock folder must not keep the player out.
 bool AcquireInstanceLock(const char* name);
 void ReleaseInstanceLock();
 
@@ -81,6 +85,7 @@ enum class EventKind : std::uint8_t {
   MouseUp,
   MouseDoubleClick,
   MouseMove,     // `x`, `y` in 1024 x 768 picture coordinates
+  MouseMotion,   // a headless script's mouse moving by `x`, `y` counts; the backend makes it a MouseMove
   Wheel,         // `wheel`: signed, 120 per notch, positive away from the user
   TextEditing,   // IME composition string (UTF-8 in `text`)
   TextInput,     // IME result string (UTF-8 in `text`)
@@ -121,7 +126,9 @@ void StopTextInput();
 // --- Presenting a frame --------------------------------------------------------------
 
 // Shows a finished 1024 x 768 RGB565 frame. `pitch` is in pixels.
-void PresentPixels(const std::uint16_t* pixels, int pitch);
+// `changed` false: the frame is the one presented last (the same pixels),
+// and a window draws it only when the window system asks for a redraw.
+void PresentPixels(const std::uint16_t* pixels, int pitch, bool changed = true);
 
 // Headless only: called after every presented frame with the frame number
 // (0 for the first frame) and its pixels. Tools use it to capture frames.

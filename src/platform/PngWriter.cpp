@@ -44,23 +44,40 @@ bool WritePng565(const std::string& path, const std::uint16_t* pixels, int width
   return WritePngRgb(path, rgb.data(), width, height);
 }
 
-bool ReadPngRgb(const std::string& path, std::string& rgb, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+namespace {
+
+// The PNG's pixels converted to `format` (3 or 4 bytes a pixel), once
+// png_image_begin_read has read the header; false on any error.
+bool FinishRead(png_image& image, std::uint32_t format, std::string& pixels, int& width, int& height) {
+  image.format = format;
+  if (image.width == 0 || image.height == 0 || image.width > kPngMaxSide || image.height > kPngMaxSide ||
+      static_cast<unsigned long long>(image.width) * image.height > kPngMaxPixels) {
     png_image_free(&image);
     return false;
   }
-  rgb.assign(PNG_IMAGE_SIZE(image), '\0');
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+  pixels.assign(PNG_IMAGE_SIZE(image), '\0');
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
     png_image_free(&image);
     return false;
   }
   width = static_cast<int>(image.width);
   height = static_cast<int>(image.height);
   return true;
+}
+
+}  // namespace
+
+bool ReadPngRgb(const std::string& path, std::string& rgb, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  return png_image_begin_read_from_file(&image, path.c_str()) && FinishRead(image, PNG_FORMAT_RGB, rgb, width, height);
+}
+
+bool DecodePngRgba(const std::uint8_t* bytes, std::size_t size, std::string& rgba, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  return size > 0 && png_image_begin_read_from_memory(&image, bytes, size) &&
+         FinishRead(image, PNG_FORMAT_RGBA, rgba, width, height);
 }
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 
 #include "platform/Backend.h"
 #include "platform/PictureFit.h"
+#include "platform/PointerTracker.h"
 #include "platform/SdlKeys.h"
 
 namespace plat {
@@ -26,11 +27,12 @@ class SdlBackend final : public Backend {
   bool Open(const char* title, int width, int height) override {
     width_ = width;
     height_ = height;
+    pointer_ = PointerTracker(width, height);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp scaling
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Relative motion in the device's own counts: the game's pointer speed
-    // is applied to those (see UpdatePointerMode).
+    // is applied to those (see PointerTracker.h).
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     fullScreen_ = !WantWindowed();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -94,16 +96,37 @@ class SdlBackend final : public Backend {
   }
 
   void Pump(std::deque<Event>& queue) override {
+    std::vector<SDL_Event> events;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Translate(e, queue);
+    while (SDL_PollEvent(&e)) events.push_back(e);
+    // The whole batch as the mode was when it came (a focus change within it
+    // ends the mode only for the next).
+    const bool followed = relative_;
+    const std::vector<PointerPoint> cursor = followed ? FollowPointer(events) : std::vector<PointerPoint>{};
+    std::size_t motion = 0;
+    for (const SDL_Event& taken : events) {
+      if (followed && taken.type == SDL_MOUSEMOTION) {
+        // Buttons between the motions happen where the cursor is by then.
+        if (motion < cursor.size()) {
+          pointer_.Place(cursor[motion]);
+          QueueMotion(cursor[motion], queue);
+        }
+        ++motion;
+        continue;
+      }
+      Translate(taken, queue);
+    }
+    // A pointer placed without motion (a warp noticed late).
+    if (followed && motion == 0 && !cursor.empty()) QueueMotion(cursor.back(), queue);
   }
 
-  void Present(const std::uint16_t* pixels, int pitch) override {
+  void Present(const std::uint16_t* pixels, int pitch, bool changed) override {
     if (renderer_ == nullptr) return;
-    // A frame like the one on screen is not drawn again: an idle screen
-    // costs next to nothing. The window system's requests to redraw, and
-    // changes of size, draw it anyway.
-    if (!SameAsShown(pixels, pitch)) {
+    // An unchanged frame is not drawn again: an idle screen costs next to
+    // nothing. A changed scene that still looks the same (an animation
+    // between two like cells) is not uploaded either. The window system's
+    // requests to redraw, and changes of size, draw it anyway.
+    if (changed && !SameAsShown(pixels, pitch)) {
       redraw_ = true;
       for (int y = 0; y < height_; ++y)
         std::memcpy(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
@@ -130,13 +153,12 @@ class SdlBackend final : public Backend {
   void CancelComposition() override { SDL_ClearComposition(); }
 
   void ApplyPointerSpeed(const PointerSpeed& speed) override {
-    speed_ = speed;
+    pointer_.SetSpeed(speed);
     UpdatePointerMode();
   }
 
  private:
   bool SameAsShown(const std::uint16_t* pixels, int pitch) const {
-    if (shown_.size() != static_cast<std::size_t>(width_) * height_) return false;
     for (int y = 0; y < height_; ++y) {
       if (std::memcmp(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
                       static_cast<std::size_t>(width_) * 2) != 0)
@@ -198,21 +220,34 @@ class SdlBackend final : public Backend {
     wy = outputHeight_ > 0 ? static_cast<int>(static_cast<long long>(oy) * windowHeight_ / outputHeight_) : oy;
   }
 
-  // The game's pointer speed works on the pointer's raw motion, which SDL
-  // gives in relative mode; the game then moves its own cursor (the system
-  // pointer is hidden) and the desktop's pointer settings stay as they are.
-  // Only in full screen and while the window has the focus: a window must let
-  // the pointer leave it. Ending the mode puts the system pointer where the
-  // game's cursor is.
+  // The system pointer in the coordinates of its display (whose size is
+  // returned) and in the picture.
+  void SystemPointer(PointerPoint& screen, int& screenWidth, int& screenHeight, PointerPoint& picture) const {
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_Rect display{0, 0, 0, 0};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+    screen = {gx - display.x, gy - display.y};
+    screenWidth = display.w;
+    screenHeight = display.h;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    WindowToPicture(gx - wx, gy - wy, picture.x, picture.y);
+  }
+
+  // Relative mode (see PointerTracker.h) only in full screen and while the
+  // window has the focus: a window must let the pointer leave it. Ending the
+  // mode puts the system pointer where the game's cursor is.
   void UpdatePointerMode() {
-    const bool wanted = window_ != nullptr && fullScreen_ && focused_ && !speed_.desktop;
+    const bool wanted = window_ != nullptr && pointer_.WantsRelative(fullScreen_, focused_);
     if (wanted == relative_) return;
     if (wanted) {
       // Start from where the pointer is now: it may have moved while another
       // program had the focus.
-      int x = 0, y = 0;
-      SDL_GetMouseState(&x, &y);
-      WindowToPicture(x, y, pointerX_, pointerY_);
+      PointerPoint screen, picture;
+      int w = 0, h = 0;
+      SystemPointer(screen, w, h, picture);
+      pointer_.Restart(screen, w, h, picture);
       relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
       return;
     }
@@ -220,8 +255,33 @@ class SdlBackend final : public Backend {
     relative_ = false;
     if (!focused_) return;  // never move the pointer away from another program
     int x = 0, y = 0;
-    PictureToWindow(pointerX_, pointerY_, x, y);
+    PictureToWindow(pointer_.Cursor().x, pointer_.Cursor().y, x, y);
     SDL_WarpMouseInWindow(window_, x, y);
+  }
+
+  // One batch of events in relative mode: where the cursor is after each
+  // motion event (see PointerTracker::Follow).
+  std::vector<PointerPoint> FollowPointer(const std::vector<SDL_Event>& events) {
+    std::vector<PointerPoint> motions;
+    bool touch = false;
+    for (const SDL_Event& e : events) {
+      if (e.type != SDL_MOUSEMOTION) continue;
+      motions.push_back({e.motion.xrel, e.motion.yrel});
+      touch = touch || e.motion.which == SDL_TOUCH_MOUSEID;
+    }
+    PointerPoint screen, picture;
+    int w = 0, h = 0;
+    SystemPointer(screen, w, h, picture);
+    return pointer_.Follow(motions, screen, picture, touch);
+  }
+
+  void QueueMotion(PointerPoint at, std::deque<Event>& queue) {
+    Event out;
+    out.time = Milliseconds();
+    out.kind = EventKind::MouseMove;
+    out.x = at.x;
+    out.y = at.y;
+    queue.push_back(std::move(out));
   }
 
   static int ButtonCode(Uint8 button) {
@@ -285,15 +345,7 @@ class SdlBackend final : public Backend {
         break;
       case SDL_MOUSEMOTION:
         out.kind = EventKind::MouseMove;
-        if (relative_) {
-          int dx = e.motion.xrel;
-          int dy = e.motion.yrel;
-          AcceleratePointerMotion(speed_, dx, dy);
-          out.x = std::clamp(pointerX_ + dx, 0, width_ - 1);
-          out.y = std::clamp(pointerY_ + dy, 0, height_ - 1);
-        } else {
-          WindowToPicture(e.motion.x, e.motion.y, out.x, out.y);
-        }
+        WindowToPicture(e.motion.x, e.motion.y, out.x, out.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -304,8 +356,8 @@ class SdlBackend final : public Backend {
                                                : EventKind::MouseDown;
         out.vk = ButtonCode(e.button.button);
         if (relative_) {
-          out.x = pointerX_;
-          out.y = pointerY_;
+          out.x = pointer_.Cursor().x;
+          out.y = pointer_.Cursor().y;
         } else {
           WindowToPicture(e.button.x, e.button.y, out.x, out.y);
         }
@@ -331,10 +383,8 @@ class SdlBackend final : public Backend {
     if (out.x >= width_) out.x = width_ - 1;
     if (out.y >= height_) out.y = height_ - 1;
     if (out.kind == EventKind::MouseMove || out.kind == EventKind::MouseDown || out.kind == EventKind::MouseUp ||
-        out.kind == EventKind::MouseDoubleClick) {
-      pointerX_ = out.x;
-      pointerY_ = out.y;
-    }
+        out.kind == EventKind::MouseDoubleClick)
+      pointer_.Place({out.x, out.y});
     queue.push_back(std::move(out));
   }
 
@@ -353,9 +403,7 @@ class SdlBackend final : public Backend {
   bool fullScreen_ = true;
   bool focused_ = false;
   bool relative_ = false;
-  PointerSpeed speed_;
-  int pointerX_ = 0;  // the pointer in picture coordinates, as last reported
-  int pointerY_ = 0;
+  PointerTracker pointer_{ScreenWidth, ScreenHeight};  // the cursor in picture coordinates
   std::int64_t startNs_ = 0;
 };
 

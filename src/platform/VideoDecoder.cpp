@@ -1,19 +1,11 @@
 #include "platform/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/Files.h"
+#include "platform/MovieLibraries.h"
 
 namespace plat {
 
@@ -30,6 +22,10 @@ constexpr int MaxPacketsPerPicture = 2048;
 constexpr std::size_t MaxBlockBytes = 64u << 20;
 // The in-memory reader's block size.
 constexpr int MemoryBlockBytes = 4096;
+
+// The movie functions; called only after a decoder was opened, which loads
+// them.
+const MovieLibraries& Ff() { return *LoadMovieLibraries(); }
 
 // A file image in memory, read through FFmpeg's custom input.
 struct MemoryInput {
@@ -85,31 +81,31 @@ struct VideoDecoder::Impl {
   bool drained = false;            // end of file reached and the decoder flushed
 
   ~Impl() {
-    sws_freeContext(scaler);
-    av_frame_free(&scaled);
-    av_packet_free(&packet);
-    av_frame_free(&picture);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-    if (io != nullptr) av_freep(&io->buffer);
-    avio_context_free(&io);
+    Ff().sws_freeContext(scaler);
+    Ff().av_frame_free(&scaled);
+    Ff().av_packet_free(&packet);
+    Ff().av_frame_free(&picture);
+    Ff().avcodec_free_context(&codec);
+    Ff().avformat_close_input(&format);
+    if (io != nullptr) Ff().av_freep(&io->buffer);
+    Ff().avio_context_free(&io);
   }
 
   // The next decoded picture in stream order; false at the end or on error.
   bool NextPicture(int& packetsLeft) {
     for (;;) {
-      const int got = avcodec_receive_frame(codec, picture);
+      const int got = Ff().avcodec_receive_frame(codec, picture);
       if (got == 0) return true;
       if (got != AVERROR(EAGAIN)) return false;
       if (drained || packetsLeft-- <= 0) return false;
-      const int read = av_read_frame(format, packet);
+      const int read = Ff().av_read_frame(format, packet);
       if (read < 0) {
         drained = true;
-        avcodec_send_packet(codec, nullptr);
+        Ff().avcodec_send_packet(codec, nullptr);
         continue;
       }
-      if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
-      av_packet_unref(packet);
+      if (packet->stream_index == stream) Ff().avcodec_send_packet(codec, packet);
+      Ff().av_packet_unref(packet);
     }
   }
 
@@ -117,15 +113,15 @@ struct VideoDecoder::Impl {
     const std::int64_t ts = frame->best_effort_timestamp;
     if (ts == AV_NOPTS_VALUE || frameDuration.num <= 0) return lastIndex + 1;
     const AVStream* s = format->streams[stream];
-    return static_cast<int>(av_rescale_q(ts - startTime, s->time_base, frameDuration));
+    return static_cast<int>(Ff().av_rescale_q(ts - startTime, s->time_base, frameDuration));
   }
 
   void Seek(int frame) {
     const AVStream* s = format->streams[stream];
     std::int64_t target = startTime;
-    if (frameDuration.num > 0) target += av_rescale_q(frame, frameDuration, s->time_base);
-    if (av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0) av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(codec);
+    if (frameDuration.num > 0) target += Ff().av_rescale_q(frame, frameDuration, s->time_base);
+    if (Ff().av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0) Ff().av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD);
+    Ff().avcodec_flush_buffers(codec);
     drained = false;
     lastIndex = -1;
   }
@@ -137,49 +133,50 @@ VideoDecoder::~VideoDecoder() = default;
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const char* gamePath) {
   if (gamePath == nullptr) return nullptr;
   const std::string path = ResolveGamePath(gamePath);
-  if (path.empty()) return nullptr;
-  av_log_set_level(AV_LOG_QUIET);  // failures are silent; a damaged movie just ends
-  av_max_alloc(MaxBlockBytes);
+  if (path.empty() || LoadMovieLibraries() == nullptr) return nullptr;
+  Ff().av_log_set_level(AV_LOG_QUIET);  // failures are silent; a damaged movie just ends
+  Ff().av_max_alloc(MaxBlockBytes);
   auto impl = std::make_unique<Impl>();
-  if (avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr) < 0) return nullptr;
+  if (Ff().avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr) < 0) return nullptr;
   return Start(std::move(impl));
 }
 
 std::unique_ptr<VideoDecoder> VideoDecoder::OpenBytes(std::vector<std::uint8_t> bytes) {
-  av_log_set_level(AV_LOG_QUIET);
-  av_max_alloc(MaxBlockBytes);
+  if (LoadMovieLibraries() == nullptr) return nullptr;
+  Ff().av_log_set_level(AV_LOG_QUIET);
+  Ff().av_max_alloc(MaxBlockBytes);
   auto impl = std::make_unique<Impl>();
   impl->memory = std::make_unique<MemoryInput>();
   impl->memory->bytes = std::move(bytes);
-  auto* buffer = static_cast<std::uint8_t*>(av_malloc(MemoryBlockBytes));
+  auto* buffer = static_cast<std::uint8_t*>(Ff().av_malloc(MemoryBlockBytes));
   if (buffer == nullptr) return nullptr;
-  impl->io = avio_alloc_context(buffer, MemoryBlockBytes, 0, impl->memory.get(), MemoryInput::Read, nullptr,
+  impl->io = Ff().avio_alloc_context(buffer, MemoryBlockBytes, 0, impl->memory.get(), MemoryInput::Read, nullptr,
                                 MemoryInput::Seek);
   if (impl->io == nullptr) {
-    av_free(buffer);
+    Ff().av_free(buffer);
     return nullptr;
   }
-  impl->format = avformat_alloc_context();
+  impl->format = Ff().avformat_alloc_context();
   if (impl->format == nullptr) return nullptr;
   impl->format->pb = impl->io;
   impl->format->flags |= AVFMT_FLAG_CUSTOM_IO;
   // On failure avformat_open_input frees the context (not the custom input).
-  if (avformat_open_input(&impl->format, nullptr, nullptr, nullptr) < 0) return nullptr;
+  if (Ff().avformat_open_input(&impl->format, nullptr, nullptr, nullptr) < 0) return nullptr;
   return Start(std::move(impl));
 }
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Start(std::unique_ptr<Impl> impl) {
-  if (avformat_find_stream_info(impl->format, nullptr) < 0) return nullptr;
+  if (Ff().avformat_find_stream_info(impl->format, nullptr) < 0) return nullptr;
   const AVCodec* decoder = nullptr;
-  impl->stream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  impl->stream = Ff().av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (impl->stream < 0 || decoder == nullptr) return nullptr;
   AVStream* s = impl->format->streams[impl->stream];
-  impl->codec = avcodec_alloc_context3(decoder);
-  if (impl->codec == nullptr || avcodec_parameters_to_context(impl->codec, s->codecpar) < 0) return nullptr;
+  impl->codec = Ff().avcodec_alloc_context3(decoder);
+  if (impl->codec == nullptr || Ff().avcodec_parameters_to_context(impl->codec, s->codecpar) < 0) return nullptr;
   impl->codec->thread_count = 1;  // the game keeps to its one thread
-  if (avcodec_open2(impl->codec, decoder, nullptr) < 0) return nullptr;
-  impl->picture = av_frame_alloc();
-  impl->packet = av_packet_alloc();
+  if (Ff().avcodec_open2(impl->codec, decoder, nullptr) < 0) return nullptr;
+  impl->picture = Ff().av_frame_alloc();
+  impl->packet = Ff().av_packet_alloc();
   if (impl->picture == nullptr || impl->packet == nullptr) return nullptr;
 
   VideoInfo info;
@@ -196,9 +193,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Start(std::unique_ptr<Impl> impl) {
   impl->startTime = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
   std::int64_t count = s->nb_frames;
   if (count <= 0 && s->duration > 0 && impl->frameDuration.num > 0)
-    count = av_rescale_q(s->duration, s->time_base, impl->frameDuration);
+    count = Ff().av_rescale_q(s->duration, s->time_base, impl->frameDuration);
   // A header may claim more pictures than the file indexes.
-  const int indexed = avformat_index_get_entries_count(s);
+  const int indexed = Ff().avformat_index_get_entries_count(s);
   if (indexed > 0 && count > indexed) count = indexed;
   if (count < 0) count = 0;
   if (count > 0x7FFFFFFF) count = 0x7FFFFFFF;
@@ -221,22 +218,22 @@ bool VideoDecoder::DecodeFrame(int frame, std::uint8_t* bits, int stride) {
     if (index < frame) continue;
     const AVFrame* p = d.picture;
     if (p->width <= 0 || p->height <= 0) return false;
-    d.scaler = sws_getCachedContext(d.scaler, p->width, p->height, static_cast<AVPixelFormat>(p->format),
+    d.scaler = Ff().sws_getCachedContext(d.scaler, p->width, p->height, static_cast<AVPixelFormat>(p->format),
                                     info_.width, info_.height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr,
                                     nullptr);
     if (d.scaler == nullptr) return false;
     if (d.scaled == nullptr) {
-      d.scaled = av_frame_alloc();
+      d.scaled = Ff().av_frame_alloc();
       if (d.scaled == nullptr) return false;
       d.scaled->format = AV_PIX_FMT_BGR24;
       d.scaled->width = info_.width;
       d.scaled->height = info_.height;
-      if (av_frame_get_buffer(d.scaled, 0) < 0) {
-        av_frame_free(&d.scaled);
+      if (Ff().av_frame_get_buffer(d.scaled, 0) < 0) {
+        Ff().av_frame_free(&d.scaled);
         return false;
       }
     }
-    if (sws_scale(d.scaler, p->data, p->linesize, 0, p->height, d.scaled->data, d.scaled->linesize) <= 0)
+    if (Ff().sws_scale(d.scaler, p->data, p->linesize, 0, p->height, d.scaled->data, d.scaled->linesize) <= 0)
       return false;
     const std::size_t rowBytes = static_cast<std::size_t>(info_.width) * 3;
     for (int y = 0; y < info_.height; ++y)

@@ -14,8 +14,9 @@ namespace {
 std::string SeenPath(const char* name) { return std::string(SharedDataFolder) + name; }
 
 int ReadSeenFile(SeenBits& bits, const char* name) {
-  if (!FileExistsInDir(SharedDataFolder, name)) return 0;
   const std::string path = SeenPath(name);
+  RemoveStrayTemporaries(path.c_str(), AtomicTempSuffix);
+  if (!FileExistsInDir(SharedDataFolder, name)) return 0;
   std::vector<std::uint8_t> bytes;
   if (!ReadGameFile(path.c_str(), bytes, bits.bytes.size() + 1)) return 0;
   if (bytes.size() != bits.bytes.size()) {

@@ -103,6 +103,15 @@ TEST_F(CampGolden, BelongingsListsAndActions) {
   Shot(d, "belongings-actions");
   d.Pick(3, 210, 378);
   Shot(d, "belongings-discard");
+  d.Pick(9, 538, 463);  // 取消
+  d.Pick(9, 450, 410);  // the selection
+  d.Pick(9, 450, 410);  // the list
+  d.Pick(1, 450, 122);  // 武装
+  d.Pick(1, 402, 122);  // the weapon
+  d.Pick(0, 210, 378);  // 決定
+  d.Pick(1, 210, 346);  // 装備する
+  d.Pick(1, 450, 122);  // the hero: beside 武器１ and 武器２ what the hero holds there
+  Shot(d, "belongings-where");
 }
 
 TEST_F(CampGolden, UseScreenLists) {
@@ -199,16 +208,18 @@ TEST_F(CampGolden, MouseModeCampMenuStatusEquipmentAndBelongings) {
   d.Pick(1, 450, 122);
   Shot(d, "mouse-status");
   d.Pick(9, 504, 520);
-  d.Pick(2, 450, 154);
-  d.Pick(1, 450, 122);
+  d.Pick(2, 450, 154);   // 装備
+  d.Frames(30);          // two clicks on one place in quick succession would be a double click
+  d.Pick(2, 450, 154);   // the companion
+  d.Pick(1, 450, 122);   // 武装
   Shot(d, "mouse-equip-slots");
   for (int i = 0; i < 3; ++i) {  // the group, the members, the equipment screen
     d.Pick(9, 450, 410);
-    d.Frames(30);  // two clicks on one place in quick succession would be a double click
+    d.Frames(30);
   }
-  d.Pick(3, 450, 186);
+  d.Pick(3, 450, 186);  // 所持品
   d.Frames(30);
-  d.Pick(3, 450, 186);
+  d.Pick(3, 450, 186);  // 道具
   Shot(d, "mouse-belongings-items");
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "battle/scenes/MapScenes.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "field/FieldTestScenario.h"
@@ -80,6 +81,22 @@ TEST_F(FieldHudTest, ModesTasksAndMarkers) {
   ShowMemberMarker(1, 7);
   HideMemberMarker();
   EXPECT_EQ(MemberMarkerPanel(), -1);
+}
+
+// A battle or a scene hands the field back without the caption, markers
+// and item focus its menus left on the HUD.
+TEST_F(FieldHudTest, TheFieldComesBackFromASceneWithoutItsHudLeftovers) {
+  ShowHudCaption("test", 1);
+  ShowMemberMarker(1, 2);
+  ShowPickMarker(1, 3);
+  ShowFormationMarker(1, 4);
+  HudItemFocus.flag = 1;
+  RefreshPartyAfterScene();
+  EXPECT_EQ(IsHudCaptionShown(), 0);
+  EXPECT_EQ(MemberMarkerPanel(), -1);
+  EXPECT_EQ(PickMarkerPanel(), -1);
+  EXPECT_EQ(FormationMarkerPanel(), -1);
+  EXPECT_EQ(HudItemFocus.flag, 0);
 }
 
 TEST_F(FieldHudTest, GoldAndDate) {

@@ -103,6 +103,9 @@ TEST_F(FieldInputTest, MouseOnThePartyAndWalkingReach) {
   // Outside the field area nothing walks.
   EXPECT_EQ(Read(rig, {MoveTo(500, 700), Press(kLeft, 500, 700)}), CodeNothing);
   rig.Poll({Release(kLeft, 500, 700)});
+  // F5 saves only with the pointer over the field.
+  EXPECT_EQ(Read(rig, {MoveTo(500, 700), KeyDown(0x74), KeyUp(0x74)}), CodeNothing);
+  EXPECT_EQ(Read(rig, {MoveTo(px + 24 + 144, py + 24), KeyDown(0x74), KeyUp(0x74)}), CodeSave);
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include "engine/common/TaskScheduler.h"
 #include "field/FieldTestScenario.h"
 #include "field/life/MapUnits.h"
+#include "field/building/BuildingEntry.h"
 #include "field/main/FieldMain.h"
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
+#include "field/view/FieldView.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/message/ToolkitTestKit.h"
+#include "world/maps/DungeonCells.h"
+#include "world/records/DungeonRecord.h"
 #include "world/state/Party.h"
 
 namespace {
@@ -167,6 +171,62 @@ TEST_F(FieldStepTest, BuildingEntryByKind) {
   EXPECT_EQ(g_FacilitySeam.lastCode, 4203);
   EXPECT_EQ(g_SceneBlock.townX, 15);
   EXPECT_EQ(g_SceneBlock.townY, 10);
+}
+
+// Entering a building covers the field with the facility, except a store
+// that is not open and a tavern before it opens (state 0): their keeper or
+// the knock nobody answers shows over the field.
+TEST_F(FieldStepTest, OnlyAFacilityThatReceivesCoversTheField) {
+  InTown(0, 5, 5);
+  constexpr std::uint32_t kPart = 200;
+  const struct {
+    int kind;
+    std::uint32_t clock;
+    bool covers;
+  } cases[] = {
+      {BuildingStore4, 5, true},                  // open by day
+      {BuildingStore8, 2 * kPart + 5, false},     // the keeper sends the party away at night
+      {BuildingStore4, 3 * kPart + 5, false},     // nobody answers
+      {BuildingTavern, 5, false},                 // nobody answers in the morning
+      {BuildingTavern, kPart + 5, true},          // the keeper is still getting ready
+      {BuildingInn1, 3 * kPart + 5, true},
+      {BuildingAudienceHall, 5, true},
+  };
+  const std::int32_t state = FieldViewState;
+  for (const auto& c : cases) {
+    FieldViewState = ViewRunning;
+    g_GameHeader.clock = c.clock;
+    BuildingEntryBlock entry{1, ActionSpecial, SpecialBuilding, 0, c.kind, 0, 0};
+    FacilityBlock facility{0, 0};
+    int result = -1;
+    EXPECT_EQ(EnterFacility(&entry, &facility, &result), 1) << c.kind << " " << c.clock;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(IsViewHidden(), c.covers ? 1 : 0) << c.kind << " " << c.clock;
+  }
+  FieldViewState = state;
+}
+
+// A hidden passage opens before the party: in a cave the path shows itself
+// before the cell changes, elsewhere the wall falls (the cell changes) first.
+TEST_F(FieldStepTest, AHiddenPassageOpensAsTheDungeonSays) {
+  toolkit::ToolkitDisplay display;
+  g_GameHeader.options.messageSpeed = 4;
+  InDungeon(0, 0, 3, 3);
+  for (const int type : {DungeonTypeSeaCave, DungeonTypeLabyrinth}) {
+    SCOPED_TRACE(type);
+    g_ScenarioHeader.dungeons[0].type = type;
+    SetDungeonCell(0, 0, 4, 3, CellPassageHidden);
+    CellEffectBlock block{type, 4, 3, 2, 0};
+    StartTask([](std::uintptr_t b) { RunCellEffect(reinterpret_cast<CellEffectBlock*>(b)); },
+              reinterpret_cast<std::uintptr_t>(&block));
+    RunTasks();  // found, and a frame
+    RunTasks();  // the opening is shown
+    EXPECT_EQ(CellTypeAt(0, 0, 4, 3), type == DungeonTypeSeaCave ? CellPassageFound : CellPassageOpen);
+    for (int i = 0; i < 1000 && block.done == 0; ++i) RunTasks();
+    EXPECT_EQ(block.done, 1);
+    EXPECT_EQ(CellTypeAt(0, 0, 4, 3), CellPassageOpen);
+    KillAllTasks();
+  }
 }
 
 TEST_F(FieldStepTest, SaveCaptionFollowsTheResult) {

@@ -16,6 +16,7 @@
 #include "town/frame/FacilityStart.h"
 #include "support/QuestRoleSeam.h"
 #include "shell/GameHeader.h"
+#include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
 // (KeyTable.h clashes with the input header over KeyHeld.)
 void ResetKeyTable();
@@ -30,6 +31,9 @@ class FieldScenario : public ::testing::Test {
   static constexpr int kFloor = 7;
 
   void SetUp() override {
+    // The generator as the program starts with it: what a test draws (and
+    // the frames it shows) must not depend on the tests run before it.
+    SeedRandom(1);
     ResetGameHeader();
     Calendar();
     g_SceneBlock = SceneBlock{};
@@ -57,6 +61,13 @@ class FieldScenario : public ::testing::Test {
     g_World = WorldRecord{};
     ResetKeyTable();
     g_SceneBlock = SceneBlock{};
+    // The camp, the towns and the facilities answer for themselves again:
+    // a scripted camp left behind would never open in a later test.
+    g_EventHookAnswers = {};
+    quest_role_seam::Clear();
+    g_CampHookAnswers = {};
+    g_TownHookAnswers = {};
+    g_FacilitySeam = {};
   }
 
   static void MakeWorld() {

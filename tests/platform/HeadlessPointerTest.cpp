@@ -75,3 +75,55 @@ TEST(HeadlessPointer, ButtonsWithoutAPositionHappenWhereThePointerIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The headless window is a full-screen one: with the game's pointer speed a
+// scripted mouse (nudge) gets the speed, a scripted absolute pointer (move)
+// puts the cursor exactly where it goes, and so does a button with a place.
+// Without the focus, and with the desktop's own speed, nothing is sped up.
+TEST(HeadlessPointer, AMouseGetsTheGameSpeedAndAPlacedPointerItsPlace) {
+  setenv("ORV_BACKEND", "headless", 1);
+  ASSERT_TRUE(plat::OpenWindow("test", plat::ScreenWidth, plat::ScreenHeight));
+  plat::PointerSpeed speed;
+  speed.desktop = false;
+  speed.threshold1 = 7;
+  speed.acceleration = 1;
+  plat::SetPointerSpeed(speed);
+  std::string error;
+  ASSERT_TRUE(plat::LoadInputScript("0 move 100 200\n"
+                                    "0 nudge 10 3\n"
+                                    "0 nudge -4 0\n"
+                                    "0 move 600 500\n"
+                                    "0 mouse down left 610 505\n"
+                                    "0 mouse up left\n"
+                                    "0 nudge 20 0\n"
+                                    "0 focus lost\n"
+                                    "0 focus gained\n"
+                                    "0 nudge 20 0\n",
+                                    error))
+      << error;
+  std::vector<std::pair<int, int>> places;
+  plat::Event e;
+  while (plat::TakeEvent(e))
+    if (e.kind != plat::EventKind::Activate) places.emplace_back(e.x, e.y);
+  const std::vector<std::pair<int, int>> expected = {
+      {100, 200}, {120, 203}, {116, 203}, {600, 500}, {610, 505}, {610, 505}, {610, 505}, {650, 505},
+      // Without the focus the system pointer came back to the cursor; with it
+      // again the mouse is sped up from there.
+      {690, 505},
+  };
+  EXPECT_EQ(places, expected);
+  plat::SetPointerSpeed(plat::PointerSpeed{});
+  ASSERT_TRUE(plat::LoadInputScript("0 nudge 20 0\n", error)) << error;
+  places.clear();
+  while (plat::TakeEvent(e)) places.emplace_back(e.x, e.y);
+  EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{710, 505}}));  // the desktop's own speed
+  while (plat::TakeEvent(e)) {
+  }
+  plat::AsyncKeyDown(1);
+  plat::CloseWindow();
+  unsetenv("ORV_BACKEND");
+}
+
+}  // namespace

@@ -83,6 +83,28 @@ TEST_P(BattleRun, TheNewHeroWinsMostFirstBattlesOnlyAtTheEasiestDifficulty) {
   }
 }
 
+// The kinds the driver could not finish: the ambush (its sleepers held
+// asleep until hurt; a party at level 10 and the scenario's own hero) and
+// the two whose story scene waits for the player after each line.
+TEST_P(BattleRun, TheDriverFinishesAmbushesAndStoryBattles) {
+  struct Case {
+    const char* kind;
+    const char* battles;
+    const char* partyLevel;  // "" the scenario's own party
+  };
+  const Case cases[] = {{"4", "30", "10"}, {"4", "30", ""}, {"10", "5", ""}, {"16", "5", ""}};
+  const std::string folder = game.Game().string();
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--edition", GetParam(), "--game", folder, "--code", "1,2,3,4,5",
+                                     "--difficulty", "2", "--place", "town", "--kind", c.kind, "--battles",
+                                     c.battles, "--seed", "3"};
+    if (*c.partyLevel != 0) args.insert(args.end(), {"--party-level", c.partyLevel});
+    const ProgramResult r = RunBuiltProgram("orv-battle", args);
+    EXPECT_EQ(r.exitCode, 0) << c.kind << " " << c.partyLevel << "\n" << r.output;
+    EXPECT_NE(r.output.find("unfinished 0,"), std::string::npos) << c.kind << " " << c.partyLevel << "\n" << r.output;
+  }
+}
+
 // The player's battle: a script of key taps or clicks, one action every six
 // frames from frame 100, when the main menu has opened (or from a later
 // frame, after actions in the field).

@@ -77,7 +77,6 @@ TEST_P(CampPartyRun, TheWarpScrollFromTheCampMovesTheParty) {
   s.Line(game.DumpLine("start.txt"), 79);
   s.Tap(Pad(9), 40);   // the camp
   s.Tap(Pad(3), 40);   // 所持品
-  s.Tap(Pad(9), 40);   // back to the kinds
   s.Tap(Pad(2), 40);   // 巻物
   s.Tap(Pad(1), 40);   // the scroll
   s.Tap(Pad(1), 40);   // chosen
@@ -96,6 +95,37 @@ TEST_P(CampPartyRun, TheWarpScrollFromTheCampMovesTheParty) {
   // its gate on the world map.
   EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 25,69 facing 3, town 1 "), "") << LineOf(after, "scene ");
   ExpectShotsMatchGoldens(r, Edition() + "-camp-");
+}
+
+// Each row of the camp opens its screen on that screen's first menu, and
+// "9" there goes back to the camp: the key that chose the row is not read
+// again by the screen (with two members, "2" would otherwise choose the
+// companion in the equipment screen, "3" the items of the belongings).
+TEST_P(CampPartyRun, EveryRowOpensOnItsFirstMenuAndGoesBack) {
+  InputScript s(120);
+  s.Line("test join 1", 1);
+  s.Line(game.DumpLine("start.txt"), 79);
+  s.Tap(Pad(9), 40);  // the camp
+  for (const int row : {1, 2, 3, 4, 6, 7, 8}) {
+    s.Tap(Pad(row), 40);
+    if (row == 2 || row == 3) {
+      s.Shot(row == 2 ? "equipment" : "belongings");
+      s.Wait(10);
+    }
+    if (row == 3) {
+      s.Tap(Pad(5), 40);  // 鍵: the keys held (none)
+      s.Tap(Pad(9), 40);  // back to the belongings' menu
+    }
+    s.Tap(Pad(9), 40);  // back to the camp's menu
+  }
+  s.Tap(Pad(9), 60);  // キャンプ終了
+  s.Line(game.DumpLine("end.txt"), 10);
+  const OrvRun r = Play(s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(LineOf(game.Read("start.txt"), "slots "), "slots 0 1 65535 65535 65535");
+  // The camp has closed: play goes on on the world map.
+  EXPECT_NE(LineOf(game.Read("end.txt"), "scene 6000, location 6000, "), "") << LineOf(game.Read("end.txt"), "scene ");
+  ExpectShotsMatchGoldens(r, Edition() + "-camp-rows-");
 }
 
 // A full party takes nobody more, full belongings no more items.

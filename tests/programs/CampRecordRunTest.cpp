@@ -105,6 +105,28 @@ TEST_P(CampRecordRun, SettingsSaveRenameLoadAndQuit) {
   EXPECT_NE(LineOf(slot, "slot 0 hero").find(Utf8(u8"ＡＢ")), std::string::npos) << LineOf(slot, "slot 0 hero");
 }
 
+// The shortest path to an in-game save: a new game, a change on the field,
+// the travel record's save; the slot on disk then holds the changed game.
+// Short enough for the sanitizer pass of CI.
+TEST_P(CampRecordRun, ANewGameChangedOnTheFieldIsSavedFromTheCamp) {
+  InputScript s(120);
+  s.Line(game.DumpLine("start.txt"), 1);
+  s.Line("test gold 777", 1);
+  s.Line(game.DumpLine("changed.txt"), 10);
+  s.Tap(Pad(9), 40);  // the camp
+  s.Tap(Pad(8), 30);  // 旅の記録
+  s.Tap(Pad(1), 20);  // セーブ
+  s.Tap(Pad(1), 90);  // セーブする
+  const OrvRun r = game.Run({"--frames", std::to_string(s.Frame()), "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string changed = LineOf(game.Read("changed.txt"), "gold ");
+  ASSERT_EQ(changed.rfind("gold 777,", 0), 0u) << changed;
+  EXPECT_NE(changed, LineOf(game.Read("start.txt"), "gold "));
+  const ProgramResult back = game.Scenario({"--load-slot", "0"});
+  ASSERT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_EQ(LineOf(back.output, "gold "), changed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, CampRecordRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

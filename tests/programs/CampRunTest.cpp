@@ -42,6 +42,33 @@ TEST_P(CampRun, TheCampsMainPathFromTheField) {
   ExpectShotsMatchGoldens(r, Edition() + "-camp-");
 }
 
+// "戻る" at "誰が使用しますか？" outside keyboard mode goes back to the
+// item list: the deluxe edition's keys-and-mouse mode by keys, the standard
+// edition's mouse mode (F12 on the field) by clicks. The camp's 所持品,
+// 道具, the first row (a potion given by "test item"), 決定, 使う, then 戻る.
+TEST_P(CampRun, BackFromWhoUsesIsTheItemList) {
+  InputScript s(120);
+  s.Line("test item 224", 1);  // a healing potion
+  if (Deluxe()) {
+    s.Tap(Pad(9), 40);  // the camp command
+    for (const int digit : {3, 3, 1, 0, 2}) s.Tap(Pad(digit), 30);
+    s.Shot("who-uses");
+    s.Tap(Pad(9), 30);
+  } else {
+    constexpr int kF12 = 123;
+    s.Tap(kF12, 20);
+    s.Line("mouse click right 510 330", 40);  // the party figure: the camp
+    for (const char* at : {"464 200", "464 200", "416 136", "224 392", "224 360"})
+      s.Line(std::string("mouse click left ") + at, 30);
+    s.Shot("who-uses");
+    s.Line("mouse click left 464 424", 30);
+  }
+  s.Shot("who-uses-back");
+  const OrvRun r = game.Run({"--frames", std::to_string(s.Frame() + 10), "--new-game", kSampleNewGame}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotsMatchGoldens(r, Edition() + "-camp-");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, CampRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -206,6 +208,51 @@ TEST_P(DungeonCellsRun, StepsOntoAListedChestAndIntoAListedPit) {
     }
     ExpectShotsMatchGoldens(r, Edition() + "-");
   }
+}
+
+// A found hidden passage (difficulty 1 shows them) that the party walks
+// into opens before its eyes: the opening over its cell as the party faces
+// it, then the open passage, and a member says so (shots of both). The
+// floor is the first of the first-world dungeons whose found passage has a
+// floor cell beside it.
+TEST_P(DungeonCellsRun, AFoundPassageOpensWhenThePartyWalksIntoIt) {
+  const ProgramResult plain = game.Scenario({"--code", "1,2,3,4,5", "--difficulty", "1"});
+  ASSERT_EQ(plain.exitCode, 0) << plain.output;
+  std::istringstream in(plain.output);
+  std::string line;
+  int n = -1, f = -1, bx = 0, by = 0, key = 0, world = 0;
+  bool found = false;
+  while (!found && std::getline(in, line)) {
+    int d = 0, fl = 0, px = 0, py = 0;
+    if (std::sscanf(line.c_str(), "dungeon %d id", &d) == 1) {
+      n = d;
+      const std::size_t w = line.find(" world ");
+      world = w != std::string::npos ? std::atoi(line.c_str() + w + 7) : 1;
+    } else if (world == 0 && std::sscanf(line.c_str(), "  floor %d", &fl) == 1) {
+      const std::size_t at = line.find(" passage 1 at ");
+      if (at == std::string::npos || std::sscanf(line.c_str() + at, " passage 1 at %d,%d", &px, &py) != 2) continue;
+      f = fl;
+      found = CellBeside(FloorGrid(plain.output, n, f), px, py, bx, by, key);
+    }
+  }
+  ASSERT_TRUE(found);
+
+  InputScript s;
+  s.At(100, "test warp dungeon " + std::to_string(n) + " " + std::to_string(f) + " " + std::to_string(bx) + " " +
+                std::to_string(by));
+  s.TapAt(140, key);
+  s.ShotAt(150, "passage-opening");
+  s.ShotAt(200, "passage-open");
+  s.TapAt(260, 13);
+  s.At(300, game.DumpLine("after.txt"));
+  const OrvRun r = game.Run({"--frames", "320", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotsMatchGoldens(r, Edition() + "-");
+  // The party stays before the passage.
+  EXPECT_NE(LineOf(game.Read("after.txt"), "scene 7000, location 7000")
+                .find("dungeon " + std::to_string(n) + " floor " + std::to_string(f) + " at " + std::to_string(bx) +
+                      "," + std::to_string(by)),
+            std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DungeonCellsRun, ::testing::Values("deluxe", "standard"));

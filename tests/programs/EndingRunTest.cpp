@@ -172,6 +172,25 @@ TEST_P(EndingRun, MakingImportsTheEarlierGamesCompanions) {
   EXPECT_EQ(FilesUnder(earlier / "save"), earlierFiles);
 }
 
+// (e) An earlier slot whose party file has the wrong size is not usable: with
+// both finished slots so, the wizard asks nothing about the earlier game
+// and the scenario is made with its own cast.
+TEST_P(EndingRun, MakingSkipsEarlierSlotsReadOnlyInPart) {
+  const fs::path earlier = game.Folder() / "earlier";
+  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--earlier-game", earlier.string()});
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  for (const char* party : {"orv10020c", "orv10120c"})
+    std::ofstream(earlier / "save" / party, std::ios::binary | std::ios::app) << 'x';
+
+  const OrvRun r = game.Run({"--frames", "700"}, TitleMakingScript(), {"ORV_LEGACY_DIR=" + earlier.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const ProgramResult load = game.Scenario({"--load-slot", "0"});
+  ASSERT_EQ(load.exitCode, 0) << load.output;
+  EXPECT_NE(LineOf(load.output, "[header]"), "") << load.output;
+  EXPECT_EQ(LineOf(load.output, Utf8(u8"20 cast template 7 \"森の弓手\"")), "");
+  EXPECT_EQ(LineOf(load.output, Utf8(u8"20 cast template 109 \"湖の魔術師\"")), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, EndingRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   const std::string templeAt = deluxe ? "town 0 at 5,29" : "town 0 at 13,20";
   InputScript s;
   WarpAndStepNorth(s, 100, "town 0 " + templeCell);
+  s.ShotAt(145, "temple-door");  // the door opens over the field first
   s.ShotAt(250, "temple-menu");
   s.TapAt(260, '1');
   s.ShotAt(290, "temple-welcome");
@@ -128,7 +129,10 @@ TEST_P(FacilityRun, ARestAtTheInnThenItsCounters) {
   s.ShotAt(990, "inn-letters");
   s.TapAt(1000, '1');  // receive: nothing waits
   s.TapAt(1100, kKeyEnter);
-  s.TapAt(1200, '9');
+  s.TapAt(1150, '2');  // send: nobody a letter could reach yet
+  s.ShotAt(1190, "inn-send");
+  s.TapAt(1200, '9');  // 取消
+  s.TapAt(1250, '9');
   s.TapAt(1300, '9');  // leave
   s.At(1400, game.DumpLine("after-inn.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1420));
@@ -169,6 +173,51 @@ TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
   const std::string sold = game.Read("after-sell.txt");
   EXPECT_EQ(LineOf(sold, "gold ").rfind(deluxe ? "gold 975," : "gold 955,", 0), 0u) << sold;
   EXPECT_EQ(LineOf(sold, "  bag ("), "") << sold;
+}
+
+// Town 1's general store after dark (part of day 3): nobody answers the
+// knock, over the field, which stays on screen; the party stays before the
+// door.
+TEST_P(FacilityRun, NobodyAnswersAtTheClosedStore) {
+  const bool deluxe = Deluxe();
+  InputScript s;
+  s.At(60, "test time 650");
+  WarpAndStepNorth(s, 100, std::string("town 1 ") + (deluxe ? "5 11" : "6 29"));
+  s.ShotAt(200, "store-closed");
+  s.TapAt(220, kKeyEnter);
+  s.At(300, game.DumpLine("after-knock.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 320));
+  const std::string after = game.Read("after-knock.txt");
+  EXPECT_NE(LineOf(after, "scene ").find(deluxe ? "town 1 at 5,11" : "town 1 at 6,29"), std::string::npos) << after;
+}
+
+// The first goods of the general store (deluxe a hand axe, standard a
+// shield) bought into the belongings and put on from the camp's belongings:
+// the axe asks which hand (the hero's two weapon slots shown beside the
+// question), the shield goes straight into the shield slot.
+TEST_P(FacilityRun, AGoodsPieceBoughtIsPutOnFromTheBelongings) {
+  const bool deluxe = Deluxe();
+  InputScript s;
+  s.At(50, "test gold 1000");
+  WarpAndStepNorth(s, 100, std::string("town 1 ") + (deluxe ? "5 11" : "6 29"));
+  BuyTheFirstRow(s, "store-goods");
+  s.TapAt(900, '9');  // leave the store
+  s.TapAt(1100, '9');  // the camp
+  s.TapAt(1150, '3');  // 所持品
+  s.TapAt(1200, '1');  // 武装
+  s.TapAt(1250, '1');  // the piece
+  s.TapAt(1300, '0');  // 決定
+  s.TapAt(1350, '1');  // 装備する
+  s.TapAt(1400, '1');  // the hero
+  if (deluxe) {
+    s.ShotAt(1440, "belongings-where");
+    s.TapAt(1450, '1');  // 武器１
+  }
+  s.At(1500, game.DumpLine("after-equip.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 1520));
+  const std::string after = game.Read("after-equip.txt");
+  EXPECT_EQ(LineOf(after, "gold ").rfind(deluxe ? "gold 950," : "gold 910,", 0), 0u) << after;
+  EXPECT_EQ(LineOf(after, "  bag ("), "") << after;  // worn now
 }
 
 // The castle town's tavern (door at (12, 28)) at night: a rumour, a willing

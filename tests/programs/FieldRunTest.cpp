@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/ProgramRun.h"
@@ -90,6 +91,25 @@ TEST_P(FieldRun, WalksIntoTheCastleTownAndDownADungeon) {
       game.Run({"--frames", std::to_string(walk.End()), "--new-game", kSampleNewGame, "--no-encounters"}, walk);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ExpectShotsMatchGoldens(r, Edition() + "-walk-");
+}
+
+// F5 on the field: the deluxe edition saves the slot at once (the clock has
+// moved on since the new game was saved), the standard edition has no quick
+// save and leaves the slot's files as the new game wrote them.
+TEST_P(FieldRun, F5SavesTheSlotOnlyInTheDeluxeEdition) {
+  constexpr int kF5 = 0x74;
+  std::map<std::string, std::string> saves[2];
+  for (int run = 0; run < 2; ++run) {
+    WalkScript walk(120);
+    walk.Steps("NN");
+    if (run == 1) walk.Tap(kF5, 60);
+    const OrvRun r = game.Run(
+        {"--frames", std::to_string(walk.End()), "--new-game", kSampleNewGame, "--no-encounters"}, walk);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    saves[run] = FilesUnder(game.SaveFolder());
+    ASSERT_FALSE(saves[run].empty());
+  }
+  EXPECT_EQ(saves[1] == saves[0], !Deluxe());
 }
 
 TEST_P(FieldRun, BadNewGameOptionIsRefused) {

@@ -102,8 +102,9 @@ TEST(StandardPlayRun, TitleNewGameSaveLoadAndQuit) {
     EXPECT_TRUE(FilesUnder(game.Game() / "Data_p") == deluxeBefore);
     EXPECT_TRUE(FilesUnder(game.Game() / "save_p") == deluxeSavesBefore);
 
-    // The save folder: the system file of eight 64-byte summaries and slot
-    // 1's parts 01c-19c (slot 1 is number 00), the fixed ones at their sizes.
+    // The save folder: the system file of eight 64-byte summaries, slot 1's
+    // parts 01c-19c (slot 1 is number 00) and its own summary, the fixed
+    // ones at their sizes.
     saves[run] = FilesUnder(game.SaveFolder());
     std::map<std::string, std::size_t> sizes;
     for (const auto& [name, bytes] : saves[run]) sizes[name] = bytes.size();
@@ -117,12 +118,12 @@ TEST(StandardPlayRun, TitleNewGameSaveLoadAndQuit) {
     const std::map<std::string, std::size_t> fixed = {{"orv10000c", 512}, {"orv10001c", 62495}, {"orv10002c", 260},
                                                       {"orv10005c", 8 + 12736}, {"orv10006c", 2085}, {"orv10015c", 58},
                                                       {"orv10016c", 59},        {"orv10017c", 93},
-                                                      {"orv10018c", 463}};
+                                                      {"orv10018c", 463},       {"orv100.sum", 72}};
     for (const auto& [name, size] : fixed) {
       ASSERT_EQ(sizes.count(name), 1u) << name;
       EXPECT_EQ(sizes.at(name), size) << name;
     }
-    EXPECT_EQ(sizes.size(), 20u);  // nothing else: no clear flags before an ending
+    EXPECT_EQ(sizes.size(), 21u);  // nothing else: no clear flags before an ending
     dumps[run] = before;
   }
   EXPECT_EQ(dumps[1], dumps[0]);

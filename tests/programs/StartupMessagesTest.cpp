@@ -2,6 +2,8 @@
 // need; they run on as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,9 @@ TEST(StartupMessages, MissingOrForeignDataIsNamed) {
       {"the deluxe edition's folder", "standard", {{"DATA_P/CHARA.DAT", someBytes}, {"Data/seen.bin", someBytes}},
        {"holds the deluxe edition's data (Data_p), not the standard edition's (Data); start OrvDeluxe"}},
       {"files missing and short", "deluxe", {{"Data_p/Chara.dat", someBytes}, {"Data_p/Event.dat", ""}},
-       {"game data incomplete in ", "/Data_p: missing Weapon.dat, item.dat, Chara.tbl, CharaA.tbl, RandMsg.dat;",
+       {"game data incomplete in ",
+        "/Data_p: missing Weapon.dat, item.dat, Chara.tbl, CharaA.tbl, RandMsg.dat, Orv1035b, Orv1036b, Orv1004b, "
+        "EvFtMk.dat, Stuff.dat, Zukan.dat;",
         "short or damaged Chara.dat, Event.dat;", "orv-sample-data --edition deluxe"}},
   };
   for (const Case& c : cases) {
@@ -41,5 +45,92 @@ TEST(StartupMessages, MissingOrForeignDataIsNamed) {
     EXPECT_NE(r.output.find(folder.Path().string()), std::string::npos) << r.output;
   }
 }
+
+// The data files read later (scenario making, the books, the ending), the
+// bitmaps and the sounds: each missing or short one is said at start-up in
+// the tables' form, the bitmaps and sounds as a count and the first names;
+// the game runs on.
+class StartupFiles : public SampleGameTest {};
+
+// The line of `output` that holds `part` (empty when none does).
+std::string LineWith(const std::string& output, const std::string& part) {
+  const std::size_t at = output.find(part);
+  if (at == std::string::npos) return {};
+  const std::size_t start = output.rfind('\n', at);
+  const std::size_t end = output.find('\n', at);
+  return output.substr(start == std::string::npos ? 0 : start + 1,
+                       end == std::string::npos ? std::string::npos : end - (start == std::string::npos ? 0 : start + 1));
+}
+
+TEST_P(StartupFiles, EveryMissingOrShortFileIsSaid) {
+  namespace fs = std::filesystem;
+  const std::string data = Deluxe() ? "Data_p" : "Data";
+  const fs::path folder = game.Game();
+  auto cut = [&](const std::string& name, std::uintmax_t bytes) { fs::resize_file(folder / data / name, bytes); };
+  fs::remove(folder / data / "Orv1035b");
+  cut("Orv1036b", 100);
+  cut("Orv1004b", 10);
+  fs::remove(folder / data / "EvFtMk.dat");
+  cut("Stuff.dat", 0);
+  cut("Zukan.dat", 370);
+  if (Deluxe()) fs::remove(folder / "Data" / "Orv1036b");  // the ending's copy
+  // Seven bitmaps gone (movies are not bitmaps).
+  std::vector<std::string> gone;
+  std::vector<fs::path> bitmaps;
+  for (const auto& entry : fs::recursive_directory_iterator(folder / "GRAPHIC"))
+    if (entry.is_regular_file() && entry.path().extension() == ".BMP") bitmaps.push_back(entry.path());
+  std::sort(bitmaps.begin(), bitmaps.end());
+  for (std::size_t i = 0; i < 7; ++i) {
+    gone.push_back(fs::relative(bitmaps[i * 97], folder / "GRAPHIC").string());
+    fs::remove(bitmaps[i * 97]);
+  }
+  fs::remove(folder / "SOUND" / "SE01.WAV");
+  fs::remove(folder / "SOUND" / "BGM02.WAV");
+
+  const OrvRun r = game.Run({"--frames", "3"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string here = folder.string();
+  EXPECT_NE(r.output.find("game data incomplete in " + here + "/" + data +
+                          ": missing Orv1035b, EvFtMk.dat; short or damaged Orv1036b, Orv1004b, Stuff.dat, "
+                          "Zukan.dat; a sample game folder is written by orv-sample-data"),
+            std::string::npos)
+      << r.output;
+  if (Deluxe()) {
+    EXPECT_NE(r.output.find("game data incomplete in " + here + "/Data: missing Orv1036b;"), std::string::npos)
+        << r.output;
+  }
+  EXPECT_NE(r.output.find("game data incomplete in " + here + "/SOUND: 2 of " + (Deluxe() ? "101" : "98") +
+                          " sounds missing: BGM02.WAV, SE01.WAV;"),
+            std::string::npos)
+      << r.output;
+  const std::string bitmapLine = LineWith(r.output, " bitmaps missing: ");
+  EXPECT_NE(bitmapLine.find("game data incomplete in " + here + "/GRAPHIC: 7 of "), std::string::npos) << r.output;
+  EXPECT_NE(bitmapLine.find(" and 2 more;"), std::string::npos) << bitmapLine;
+  // The first five named are five of those taken away.
+  const std::size_t from = bitmapLine.find("missing: ") + 9;
+  std::string names = bitmapLine.substr(from, bitmapLine.find(" and 2 more") - from);
+  int named = 0;
+  for (std::size_t start = 0; start <= names.size();) {
+    const std::size_t comma = names.find(", ", start);
+    const std::string name = names.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    EXPECT_NE(std::find(gone.begin(), gone.end(), name), gone.end()) << name;
+    ++named;
+    if (comma == std::string::npos) break;
+    start = comma + 2;
+  }
+  EXPECT_EQ(named, 5);
+
+  // Without the folders, the folders are said instead of their files.
+  fs::remove_all(folder / "GRAPHIC");
+  fs::remove_all(folder / "SOUND");
+  const OrvRun bare = game.Run({"--frames", "3"});
+  EXPECT_EQ(bare.exitCode, 0) << bare.output;
+  EXPECT_NE(bare.output.find("game data incomplete in " + here + ": missing the folders GRAPHIC, SOUND;"),
+            std::string::npos)
+      << bare.output;
+  EXPECT_EQ(bare.output.find(" bitmaps missing"), std::string::npos) << bare.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, StartupFiles, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

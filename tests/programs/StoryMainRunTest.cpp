@@ -29,6 +29,7 @@
 #include "engine/display/GoldenFrame.h"
 #include "platform/PngWriter.h"
 #include "support/RunProgram.h"
+#include "support/SampleFolderCache.h"
 #include "support/StateDump.h"
 #include "support/TempFolder.h"
 
@@ -175,8 +176,8 @@ std::string At(const char* place, int index, int floorOrNone, const Cell& c) {
 // The sample game written into `game`, and the first code N,2,3,4,5 whose
 // story has everything the runs visit.
 void WriteGameAndPlan(const char* edition, const fs::path& game, StoryPlan& plan) {
-  const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", edition, "--out", game.string()});
-  ASSERT_EQ(data.exitCode, 0) << data.output;
+  std::string why;
+  ASSERT_TRUE(WriteSampleGameFolder(edition, game, why)) << why;
   for (int n = 1; n < 60 && plan.code.empty(); ++n) {
     const std::string code = std::to_string(n) + ",2,3,4,5";
     const ProgramResult s = RunBuiltProgram(

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/common/Fnv1a.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -35,6 +37,29 @@ std::string PlaceHashes(const std::string& dump) {
   while (std::getline(in, line))
     if (line.rfind("03c ", 0) == 0 || line.rfind("dungeons ", 0) == 0 || line.rfind("towns ", 0) == 0) kept += line + "\n";
   return kept;
+}
+
+// Puts a save count into a slot's own summary file (the 64-byte summary,
+// the count at 60, then the FNV-1a of the 64 bytes).
+void SetSaveCount(const fs::path& summary, std::int32_t count) {
+  std::string bytes;
+  {
+    std::ifstream in(summary, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_EQ(bytes.size(), 72u);
+  std::memcpy(bytes.data() + 60, &count, 4);
+  const std::uint64_t hash = Fnv1a(bytes.data(), 64);
+  std::memcpy(bytes.data() + 64, &hash, 8);
+  std::ofstream(summary, std::ios::binary) << bytes;
+}
+
+// Enter ends the opening; "1" scenario selection, slot "1"; keypad 0 the
+// introduction's "ゲーム開始" button.
+InputScript LoadFirstSlot() {
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 97\n70 key tap 97\n150 key tap 96\n");
+  return s;
 }
 
 // Places of the letterbox of the introduction: the top band and the band the
@@ -73,19 +98,9 @@ TEST_P(TitleRun, LoadsASavedScenarioAndSkipsTheIntroduction) {
   const ProgramResult made =
       game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--hero", "Ash", "--save-slot", "0"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
-  // Saved by the player three times: the summary's save count (+60).
-  const fs::path system = game.SaveFolder() / "orv10000c";
-  {
-    std::fstream f(system, std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(f.good());
-    f.seekp((Deluxe() ? 2 : 0) + 60);
-    const char three[4] = {3, 0, 0, 0};
-    f.write(three, 4);
-  }
-  // Enter ends the opening; "1" scenario selection, slot "1"; keypad 0 the
-  // introduction's "ゲーム開始" button.
-  InputScript s;
-  s.Raw("10 key tap 13\n40 key tap 97\n70 key tap 97\n150 key tap 96\n");
+  // Saved by the player three times: the slot's own summary's save count.
+  SetSaveCount(game.SaveFolder() / "orv100.sum", 3);
+  InputScript s = LoadFirstSlot();
   if (Deluxe()) AnswerSummoning(s, 700);
   s.ShotAt(120, "intro");
   s.ShotAt(1250, "play");
@@ -96,6 +111,65 @@ TEST_P(TitleRun, LoadsASavedScenarioAndSkipsTheIntroduction) {
   EXPECT_NE(Pixel(intro, kBandX, kTopBandY), Pixel(play, kBandX, kTopBandY));
   EXPECT_NE(Pixel(intro, kBandX, kMiddleBandY), Pixel(play, kBandX, kMiddleBandY));
   EXPECT_NE(Pixel(play, kFieldX, kFieldY), 0u);
+}
+
+TEST_P(TitleRun, ADamagedSystemFileStillOffersTheSavedGame) {
+  const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "3", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  SetSaveCount(game.SaveFolder() / "orv100.sum", 3);  // a game in play: the introduction can be skipped
+  fs::resize_file(game.SaveFolder() / "orv10000c", 100);
+  InputScript s = LoadFirstSlot();
+  if (Deluxe()) AnswerSummoning(s, 700);
+  s.ShotAt(1250, "play");
+  const OrvRun r = game.Run({"--frames", "1300"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("was damaged and is kept aside"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the summaries of 1 saved games were rebuilt"), std::string::npos) << r.output;
+  EXPECT_NE(Pixel(r.Shot("play"), kFieldX, kFieldY), 0u);
+  EXPECT_EQ(fs::file_size(game.SaveFolder() / "orv10000c"), Deluxe() ? 514u : 512u);
+}
+
+TEST_P(TitleRun, ASlotWithAPartOfAnotherScenarioIsRefusedWithAReason) {
+  for (const char* slot : {"0", "1"}) {
+    const ProgramResult made = game.Scenario({"--code", std::string(slot) + ",1,4,1,5", "--difficulty",
+                                              *slot == '0' ? "3" : "2", "--save-slot", slot});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+  }
+  fs::copy_file(game.SaveFolder() / "orv10110c", game.SaveFolder() / "orv10010c",
+                fs::copy_options::overwrite_existing);
+  const OrvRun r = game.Run({"--frames", "320"}, LoadFirstSlot());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("slot 0 cannot be loaded: part 10c"), std::string::npos) << r.output;
+}
+
+// The run ends while the introduction of a loaded game still plays: every
+// task is ended at once, the main menu's among them, and the program leaves
+// cleanly (under the sanitizers nothing writes into an ended task's stack).
+TEST_P(TitleRun, ARunMayEndWhileTheIntroductionPlays) {
+  const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 97\n70 key tap 97\n");
+  s.ShotAt(200, "intro");
+  const OrvRun r = game.Run({"--frames", "201"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const fs::path intro = r.Shot("intro");
+  EXPECT_NE(Pixel(intro, kBandX, kTopBandY), 0u);  // the introduction's letterbox band
+}
+
+// "いいえ" to the quit question brings the main menu back, the title tune
+// playing on; "はい" then ends the program before its frame limit (the
+// late shot is never written).
+TEST_P(TitleRun, NoToTheQuitQuestionBringsTheMenuBack) {
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 105\n70 key tap 98\n");
+  s.ShotAt(100, "title-after-no");
+  s.Raw("120 key tap 105\n150 key tap 97\n");
+  s.ShotAt(299, "late");
+  const OrvRun r = game.Run({"--frames", "300"}, s);
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_FALSE(fs::exists(r.Shot("late")));
+  ExpectShotMatchesGolden(Edition() + "-title-after-no", r.Shot("title-after-no"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, TitleRun, ::testing::Values("deluxe", "standard"));

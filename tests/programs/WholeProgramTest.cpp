@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "support/ProgramRun.h"
 
@@ -76,6 +77,63 @@ TEST_P(WholeProgram, SecondInstanceExitsWithMinusOne) {
   // The lock went with the process: the next start runs.
   const OrvRun again = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "5"}, InputScript(), {env});
   EXPECT_EQ(again.exitCode, 0) << again.output;
+}
+
+// A lock folder that cannot hold the lock is named with what failed; the
+// lock is then kept in a private folder under TMPDIR, where it still keeps a
+// second copy out.
+TEST_P(WholeProgram, AnUnusableLockFolderIsSaidAndAPrivateOneTakesItsPlace) {
+  TempFolder folder;
+  const fs::path tmp = folder.Path() / "tmp";
+  const fs::path shared = folder.Path() / "shared";
+  const fs::path file = folder.Path() / "a-file";
+  fs::create_directories(tmp);
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all);
+  std::ofstream(file) << "x";
+  const fs::path fallback = tmp / ("orv-" + std::to_string(getuid()));
+  struct Case {
+    std::string variable;
+    fs::path folder;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"ORV_RUNTIME_DIR", folder.Path() / "missing", "No such file or directory"},
+      {"ORV_RUNTIME_DIR", file, "not a folder"},
+      {"XDG_RUNTIME_DIR", shared, "other users may write to the folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable + " " + c.why);
+    // An empty ORV_RUNTIME_DIR counts as unset (and keeps orv-run from
+    // giving the run a lock folder of its own).
+    std::vector<std::string> env = {"TMPDIR=" + tmp.string(), c.variable + "=" + c.folder.string()};
+    if (c.variable != "ORV_RUNTIME_DIR") env.push_back("ORV_RUNTIME_DIR=");
+    const int first = StartBuiltProgram(
+        "orv-run", {"--edition", GetParam(), "--game", folder.Path().string(), "--frames", "0"}, env);
+    const fs::path lockFile = fallback / ("FWK-" + std::to_string(getuid()) + ".lock");
+    // A sanitized build takes seconds to start.
+    for (int i = 0; i < 3000 && !LockHeld(lockFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!LockHeld(lockFile)) {
+      kill(first, SIGTERM);
+      WaitBuiltProgram(first);
+      FAIL() << "the first copy never took the lock";
+    }
+    const OrvRun second = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "10"}, InputScript(), env);
+    EXPECT_EQ(second.exitCode, 255) << second.output;
+    EXPECT_NE(second.output.find("the lock folder " + c.folder.string() + " (" + c.variable +
+                                 ") cannot be used: " + c.why + "; the lock is kept in " + fallback.string() +
+                                 " instead"),
+              std::string::npos)
+        << second.output;
+    EXPECT_NE(second.output.find("another copy of the game is already running"), std::string::npos)
+        << second.output;
+    kill(first, SIGTERM);
+    WaitBuiltProgram(first);
+    const OrvRun alone = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "5"}, InputScript(), env);
+    EXPECT_EQ(alone.exitCode, 0) << alone.output;
+  }
+  // The private folder is the user's alone.
+  EXPECT_EQ(fs::status(fallback).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
 TEST(WholeProgramTool, MissingGameFolderIsReported) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "engine/display/GoldenFrame.h"
 #include "platform/PngWriter.h"
 #include "support/RunProgram.h"
+#include "support/SampleFolderCache.h"
 #include "support/StateDump.h"
 #include "support/TempFolder.h"
 
@@ -78,18 +80,16 @@ class InputScript {
   std::vector<FrameShot> shots_;
 };
 
-// Scenario making from the title, as a player types it: Enter ends the
-// opening; "2" scenario making, slot "1" (with `import`, yes to taking the
+// Scenario making from the main menu, as a player types it, from the running
+// frame: "2" scenario making, slot `slot` (with `import`, yes to taking the
 // earlier game's companions over, and its slot "1"), "NORMAL", the code
 // 07-12-34-56-89 typed on the top row, the name 勇者 through the input
-// method, Down to the button, Enter, "メイキング". From frame 10, the last
-// key at 380 (440 with `import`); the slot flashes after it.
-inline InputScript TitleMakingScript(bool import = false) {
+// method, Down to the button, Enter, "メイキング". The last key 370 frames
+// on (430 with `import`); the slot flashes after it.
+inline void AddScenarioMaking(InputScript& s, int slot = 1, bool import = false) {
   constexpr int kEnter = 13, kDown = 40;
-  InputScript s(10);
-  s.Tap(kEnter, 30);
   s.Tap(Pad(2), 30);  // scenario making
-  s.Tap(Pad(1), 30);  // slot 1
+  s.Tap(Pad(slot), 30);
   if (import) {
     s.Tap(Pad(1), 30);  // take companions over: yes
     s.Tap(Pad(1), 30);  // the earlier game's slot 1
@@ -104,6 +104,15 @@ inline InputScript TitleMakingScript(bool import = false) {
   s.Tap(kDown, 20);  // down to the button
   s.Tap(kEnter, 30);
   s.Tap(Pad(1), 30);  // メイキング
+}
+
+// Scenario making from the title: Enter ends the opening, then the making
+// of AddScenarioMaking in slot "1". From frame 10, the last key at 380 (440
+// with `import`).
+inline InputScript TitleMakingScript(bool import = false) {
+  InputScript s(10);
+  s.Tap(13, 30);
+  AddScenarioMaking(s, 1, import);
   return s;
 }
 
@@ -172,12 +181,11 @@ inline OrvRun RunOrv(const std::string& edition, const std::filesystem::path& ga
 // edition's sample game as "game"; scripts, dumps and shots go beside it.
 class SampleGame {
  public:
-  // Writes the sample folder with orv-sample-data.
+  // Writes the sample folder (orv-sample-data's, with the diagnostic pictures).
   ::testing::AssertionResult Write(const std::string& edition) {
     edition_ = edition;
-    const ProgramResult data = RunBuiltProgram("orv-sample-data", {"--edition", edition, "--out", Game().string()});
-    if (data.exitCode != 0)
-      return ::testing::AssertionFailure() << "orv-sample-data exit " << data.exitCode << "\n" << data.output;
+    std::string why;
+    if (!WriteSampleGameFolder(edition, Game(), why)) return ::testing::AssertionFailure() << why;
     return ::testing::AssertionSuccess();
   }
 

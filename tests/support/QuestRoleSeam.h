@@ -1,7 +1,7 @@
 #pragma once
 // For tests of the screens that ask the running quests: slot 2 holds a quest
-// under way whose page that ran last names a role, or that holds a
-// character in its list C. Clear empties the slot again.
+// under way whose page that ran last names a role, or that names a
+// character in one of its lists (A, B or C). Clear empties the slot again.
 
 #include "event/runtime/RoleQueries.h"
 #include "event/slots/EventSlot.h"
@@ -59,9 +59,19 @@ inline void Page(int scene, int level, int condition, const char* script) {
   s.PageScene = scene;
 }
 
+// The character in list C (held), A (its status is the quest's) or B (its
+// items are).
 inline void Hold(int chara) {
   Role(RoleNone, 0);
   SlotAt(Slot).EventListC[0] = chara;
+}
+inline void ListA(int chara) {
+  Role(RoleListA, 0);
+  SlotAt(Slot).EventListA[0] = chara;
+}
+inline void ListB(int chara) {
+  Role(RoleListB, 0);
+  SlotAt(Slot).EventListB[0] = chara;
 }
 
 }  // namespace quest_role_seam

@@ -11,7 +11,10 @@
 #define ORV_BIN_DIR "."
 #endif
 
-std::string BuiltProgramPath(const std::string& program) { return std::string(ORV_BIN_DIR) + "/" + program; }
+std::string BuiltProgramPath(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  return std::string(ORV_BIN_DIR) + "/" + program;
+}
 
 namespace {
 

@@ -9,7 +9,7 @@ struct ProgramResult {
   std::string output;  // standard output and error together
 };
 
-// Runs `program` (a file in the build's bin folder) with `args` and extra
+// Runs `program` (a file in the build's bin folder, or a path) with `args` and extra
 // environment entries ("NAME=value"), waits for it.
 ProgramResult RunBuiltProgram(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env = {});

@@ -39,3 +39,20 @@ inline std::vector<std::string> FloorGrid(const std::string& dump, int n, int f)
   }
   return rows;
 }
+
+// The map rows of town n in an orv-scenario dump ('.' a walkable cell);
+// empty when the dump has no such town.
+inline std::vector<std::string> TownGrid(const std::string& dump, int n) {
+  std::istringstream in(dump);
+  std::string line;
+  bool inTown = false;
+  std::vector<std::string> rows;
+  while (std::getline(in, line)) {
+    if (line.rfind("    ", 0) == 0) {
+      if (inTown) rows.push_back(line.substr(4));
+    } else {
+      inTown = line.rfind("town " + std::to_string(n) + " id ", 0) == 0;
+    }
+  }
+  return rows;
+}

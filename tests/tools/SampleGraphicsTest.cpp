@@ -94,7 +94,7 @@ TEST(CellManifestTest, CampScreenCellsHaveTheirLayoutsSizes) {
     int first, last, w, h, x, y;
     const char* what;
   } cases[] = {
-      {2916, 2916, 1024, 424, 0, 32, "status title"},
+      {2916, 2916, 1024, 576, 0, 32, "status title"},
       {2917, 2917, 1024, 424, 0, 32, "camp title"},
       {2919, 2919, 1024, 736, 0, 32, "map title"},
       {2920, 2920, 448, 512, 288, 104, "letter paper"},
@@ -108,6 +108,7 @@ TEST(CellManifestTest, CampScreenCellsHaveTheirLayoutsSizes) {
       {3049, 3051, 32, 32, 432, 352, "compare marks"},
       {3058, 3065, 48, 24, 912, 360, "chart markers"},
       {53, 61, 8, 8, 696, 712, "map colours"},
+      {3024, 3048, 16, 16, 984, 740, "status display icons, 16 pixels apart"},
       {3594, 3594, 80, 88, 48, 104, "portrait"},
   };
   for (const Case& c : cases)
@@ -119,6 +120,28 @@ TEST(CellManifestTest, CampScreenCellsHaveTheirLayoutsSizes) {
       EXPECT_LE(c.x + c.w, 1024);
       EXPECT_LE(c.y + c.h, 768);
     }
+}
+
+// A figure (and its shadow) is placed with its cell's top-left at the ground
+// point of the unit's cell less (24, 38), (40, 68) or (64, 112) by size
+// class: each cell is wide enough to stand on the point with room on both
+// sides and reaches below it, so that a figure drawn in it stands on its cell.
+TEST(CellManifestTest, FigureCellsHoldTheirGroundPoint) {
+  const CellManifest& m = Manifest();
+  struct Class {
+    int shadow, dx, dy;
+  };
+  for (const Class c : {Class{3477, 24, 38}, Class{3516, 40, 68}, Class{3555, 64, 112}}) {
+    const ManifestCell& shadow = m.cells[static_cast<std::size_t>(c.shadow)];
+    EXPECT_EQ(shadow.right - shadow.left, 2 * c.dx) << c.shadow;
+    EXPECT_GT(shadow.bottom - shadow.top, c.dy + 8) << c.shadow;
+  }
+  std::set<std::pair<int, int>> sizes;
+  for (int id = 4465; id <= 38355; ++id) {
+    const ManifestCell& f = m.cells[static_cast<std::size_t>(id)];
+    sizes.insert({f.right - f.left, f.bottom - f.top});
+  }
+  EXPECT_EQ(sizes, (std::set<std::pair<int, int>>{{48, 48}, {80, 80}, {128, 128}}));
 }
 
 // A standard id is the deluxe id less the deluxe-only rows below it; the

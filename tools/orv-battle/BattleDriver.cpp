@@ -18,7 +18,11 @@
 #include "battle/request/BattleTask.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
+#include "event/screens/ScriptScreens.h"
+#include "platform/Platform.h"
+#include "shell/OptionValues.h"
 #include "shell/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/common/GameRandom.h"
@@ -42,6 +46,27 @@ std::uint64_t SplitMix(std::uint64_t& state) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
+}
+
+// A player reading a story scene: while a line waits, the confirm key (the
+// left button in the mouse-only control mode) goes down on one frame and up
+// on the next. Then the frame's input is read, as the frame loop reads it.
+void AnswerStoryLines(bool& pressed) {
+  const bool mouse = OptionControlMode() == 0;
+  plat::Event e;
+  e.vk = mouse ? 1 : 13;
+  if (pressed) {
+    e.kind = mouse ? plat::EventKind::MouseUp : plat::EventKind::KeyUp;
+    plat::PostEvent(e);
+    pressed = false;
+  } else if (IsScriptMessageOpen()) {
+    e.kind = mouse ? plat::EventKind::MouseDown : plat::EventKind::KeyDown;
+    plat::PostEvent(e);
+    pressed = true;
+  }
+  while (plat::TakeEvent(e)) {
+  }
+  PollInput();
 }
 
 std::vector<std::uint8_t> g_Characters;
@@ -119,6 +144,13 @@ void MakeBenchParty(int level) {
 }
 }  // namespace
 
+BattleDriver::BattleDriver() : input(std::make_unique<InputDevice>()) {
+  SetInputDevice(input.get());
+  RegisterGameKeys();
+}
+
+BattleDriver::~BattleDriver() = default;
+
 int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
   args = a;
   // No player: every battle runs on the units' own decisions.
@@ -192,7 +224,9 @@ DriverBattle BattleDriver::Run(int n) {
     return b;
   }
   long frames = 0;
+  bool pressed = false;
   while (!request.done) {
+    AnswerStoryLines(pressed);
     RunTasks();
     ++frames;
     // The turns begun bound the turns taken: the sum over the units is
@@ -204,6 +238,8 @@ DriverBattle BattleDriver::Run(int n) {
       break;
     }
   }
+  // A key still down is let go: the next battle starts with none.
+  if (pressed) AnswerStoryLines(pressed);
   // What the battle leaves running (a timed speech bubble, a message window)
   // ends with it, so the next battle starts with no task of this one.
   KillAllTasks();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,19 @@ struct DriverBattle {
   long frames = 0;  // passes of the scheduler the battle took
 };
 
+class InputDevice;
+
 struct BattleDriver {
+  BattleDriver();
+  ~BattleDriver();
   // Makes the scenario; 0 with a message when the tables cannot be read.
   int Start(const BattleDriverArgs& args, std::string* error);
   // One battle (n from 0).
   DriverBattle Run(int n);
   BattleDriverArgs args;
+  // The keys a player presses: the story scene before a battle of kind 10
+  // or 16 waits for one after each line.
+  std::unique_ptr<InputDevice> input;
 };
 
 // The whole run with its output; the exit status.

@@ -1,12 +1,14 @@
-// The edition half of orv-scenario: seeds and generates the scenario in the
-// game folder (and with --save-slot saves it into a slot as scenario making
-// does), or with --load-slot loads a slot instead; then prints a readable
+// The edition half of orv-scenario: seeds and generates the scenario from the
+// game folder's tables (and with --save-slot saves it into a slot as scenario
+// making does; without it nothing is written there), or with --load-slot
+// loads a slot instead; then prints a readable
 // summary of the records, a hash of the file image of each record group and
 // of each save part, and the draws each new-game step made.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +25,7 @@
 #include "shell/dump/SiteDump.h"
 #include "shell/dump/WorldDump.h"
 #include "shell/dump/StateSummary.h"
-#include "shell/dump/SpecialQuestDump.h"
+#include "shell/dump/SageQuestDump.h"
 #include "shell/dump/TripDump.h"
 #include "hooks/ShellHooks.h"
 #include "shell/PersistentData.h"
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orv-scenario: this program builds the %s edition\n", mine.c_str());
     return 2;
   }
+  // Every path option is taken from the working folder the tool starts in.
+  if (!args.maps.empty()) args.maps = std::filesystem::absolute(args.maps).string();
   if (chdir(args.game.c_str()) != 0) {
     std::fprintf(stderr, "orv-scenario: cannot enter %s: %s\n", args.game.c_str(), std::strerror(errno));
     return 2;
@@ -93,14 +97,12 @@ int main(int argc, char** argv) {
   std::uint64_t diceDraws = 0;
   int difficulty = args.difficulty;
   if (args.loadSlot >= 0) {
-    if (!LoadGame(args.loadSlot)) {
-      std::fprintf(stderr, "orv-scenario: slot %d cannot be loaded from %s\n", args.loadSlot, SaveFolder);
-      return 1;
-    }
+    if (!LoadGame(args.loadSlot)) return 1;  // the load has said why
     difficulty = ScenarioDifficulty();
   } else {
     // The summary of the slot, as scenario making writes it.
-    const int slot = args.saveSlot >= 0 && IsSummarySlot(args.saveSlot) ? args.saveSlot : 0;
+    // A checkpoint's game is its slot's.
+    const int slot = args.saveSlot >= 0 ? args.saveSlot % CheckpointSlotOffset : 0;
     ResetScenarioSlot(slot);
     ScenarioSlot& summary = g_ScenarioSlots[slot];
     for (int i = 0; i < 5; ++i) {
@@ -118,7 +120,8 @@ int main(int argc, char** argv) {
     diceDraws = RandomDrawCount();
     made = StartNewGame(args.difficulty);
     std::memcpy(summary.title, g_World.name, sizeof summary.title - 1);
-    if (args.saveSlot >= 0 && !(SaveGame(args.saveSlot, 1) && WriteSystemFile())) {
+    if (args.saveSlot >= 0 &&
+        !(SaveGame(args.saveSlot, 1) && (!IsSummarySlot(args.saveSlot) || WriteSystemFile()))) {
       std::fprintf(stderr, "orv-scenario: the scenario cannot be saved into slot %d in %s\n", args.saveSlot,
                    SaveFolder);
       return 1;
@@ -166,7 +169,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(NewGameStepDraws(step)));
   int rc = 0;
   if (!made) {
-    std::fprintf(stderr, "orv-scenario: the scenario's prologue could not be stored in %s\n", SaveFolder);
+    std::fprintf(stderr, "orv-scenario: the scenario's prologue could not be composed\n");
     rc = 1;
   }
   if (!args.maps.empty()) {

@@ -14,6 +14,9 @@ struct SampleTarget {
   // Graphics only: when not empty, just the bitmaps that hold these cells
   // (the edition's own ids) are written; tests use it to stay small.
   std::vector<int> onlyCells;
+  // Graphics only: the folder of the tile package's sheets to draw the art
+  // set from; empty: the diagnostic boxes (each cell's edges and id).
+  std::string artFolder;
 };
 
 bool WriteSampleGraphics(const SampleTarget& target);  // GRAPHIC\ bitmaps
@@ -29,6 +32,16 @@ struct SampleTemplatePortrait {
   int portrait;
 };
 std::vector<SampleTemplatePortrait> SampleTemplatePortraits(const SampleTarget& target);
+// The kind of being each picture kind shows: the preset (template-presets.tsv),
+// name (UTF-8) and sex of the lowest-numbered named template that carries
+// it; picture kinds no template carries are left out. Throws as above.
+struct SamplePictureBeing {
+  int picture;
+  std::string preset;
+  std::string name;
+  int sex;  // 0 none, 1 either, 2 male, 3 female
+};
+std::vector<SamplePictureBeing> SamplePictureBeings(const SampleTarget& target);
 // An earlier game's save folder (DIR/save) for the companion import.
 bool WriteEarlierGame(const std::string& dir);
 

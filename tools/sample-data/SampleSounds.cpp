@@ -1,15 +1,18 @@
 // SOUND\ and GRAPHIC\MOVE\ of the sample game folder: synthesized music and
 // effects whose format and length the program's sound tables describe, and
-// short movies under every name the game plays, with the deluxe edition's
+// short movies under every name the game plays (with the art set a slow pan
+// over a splash picture, else numbered frames), with the deluxe edition's
 // MOVE_m copies for its second movie player.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SampleData.h"
+#include "art/ArtMovies.h"
 #include "engine/sound/SoundCatalog.h"
 #include "platform/VideoEncoder.h"
 #include "sounds/Synth.h"
@@ -69,6 +72,12 @@ std::vector<SampleMovie> Movies() {
 }
 
 bool WriteMovies(const SampleTarget& target) {
+  std::string error;
+  const std::unique_ptr<art::MoviePictures> art = art::MoviePictures::Open(target, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "orv-sample-data: %s\n", error.c_str());
+    return false;
+  }
   const fs::path folder = fs::path(target.out) / "GRAPHIC" / "MOVE";
   const fs::path copies = fs::path(target.out) / "GRAPHIC" / "MOVE_m";
   std::error_code ec;
@@ -79,7 +88,8 @@ bool WriteMovies(const SampleTarget& target) {
     const fs::path path = folder / m.name;
     const int movieSeed = seed++;
     const auto paint = [&](int frame, std::uint8_t* bgr, int stride) {
-      sample::PaintMoviePicture(movieSeed, frame, m.frames, m.width, m.height, bgr, stride);
+      if (art) art->Paint(movieSeed, frame, m.frames, m.width, m.height, bgr, stride);
+      else sample::PaintMoviePicture(movieSeed, frame, m.frames, m.width, m.height, bgr, stride);
     };
     if (!plat::WriteMovieFile(path.string(), m.width, m.height, m.fps, m.frames, paint)) {
       std::fprintf(stderr, "orv-sample-data: cannot write %s\n", path.string().c_str());

@@ -273,6 +273,8 @@ struct Wanderer {
 
 struct TemplateSet {
   std::vector<CharaTemplate> records;
+  std::vector<std::string> presets;  // the preset of each record, empty for an empty template
+  std::vector<std::string> names;    // the name of each record in UTF-8
   std::vector<MonsterKind> monsters;
   std::vector<Wanderer> wanderers;
 };
@@ -282,6 +284,8 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
   TemplateSet set;
   set.records.reserve(CharaTemplateCount);
   for (int i = 0; i < CharaTemplateCount; ++i) set.records.push_back(EmptyTemplate(i));
+  set.presets.resize(CharaTemplateCount);
+  set.names.resize(CharaTemplateCount);
 
   const auto roles = ReadSource(target, "templates.tsv");
   std::set<int> taken;
@@ -335,6 +339,8 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
       free = numbers[k];
       CharaTemplate& t = set.records[free];
       ApplyPreset(t, it->second);
+      set.presets[free] = l[0];
+      set.names[free] = names[k];
       PutText(l, t.Name, sizeof t.Name, names[k]);
       t.PortraitId = std::uint16_t(picture);
       t.Level = 0;
@@ -350,6 +356,8 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
     const auto it = presets.find(l[2]);
     if (it == presets.end()) l.Fail("no preset \"" + l[2] + "\"");
     ApplyPreset(t, it->second);
+    set.presets[n] = l[2];
+    set.names[n] = l[1];
     PutText(l, t.Name, sizeof t.Name, l[1]);
     t.Sex = Byte(l, l.Int(3));
     t.Level = Byte(l, l.Int(4));
@@ -714,6 +722,18 @@ std::vector<SampleTemplatePortrait> SampleTemplatePortraits(const SampleTarget& 
   std::vector<SampleTemplatePortrait> out;
   for (const CharaTemplate& t : BuildTemplates(target).records)
     if (t.Name[0] != 0) out.push_back({t.TemplateNumber, t.PortraitId});
+  return out;
+}
+
+std::vector<SamplePictureBeing> SamplePictureBeings(const SampleTarget& target) {
+  const TemplateSet set = BuildTemplates(target);
+  std::vector<SamplePictureBeing> out;
+  std::set<int> seen;
+  for (std::size_t n = 0; n < set.records.size(); ++n) {
+    const CharaTemplate& t = set.records[n];
+    if (t.Name[0] == 0 || !seen.insert(t.PortraitId).second) continue;
+    out.push_back({t.PortraitId, set.presets[n], set.names[n], t.Sex});
+  }
   return out;
 }
 

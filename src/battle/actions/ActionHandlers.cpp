@@ -195,8 +195,10 @@ void BothRestoreHandler(const ActionContext& c) {
       if (pass == 0) NobodyThere(c, c.targets[0]);
       return;
     }
+    // Each pass binds the healed to the healer; the passed-over envy the
+    // healing once, after the hit points.
     for (int i = 0; i < n; ++i) HelpBonds(c.actor, slots[i]);
-    if (single && n == 1) HealEnvy(c.actor, slots[0]);
+    if (pass == 0 && single && n == 1) HealEnvy(c.actor, slots[0]);
   }
 }
 

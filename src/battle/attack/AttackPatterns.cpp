@@ -12,6 +12,7 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "battle/effects/UnitEffects.h"
+#include "engine/common/TaskScheduler.h"
 #include "battle/sound/BattleCues.h"
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/messages/BattleMessages.h"
@@ -36,6 +37,8 @@ constexpr int RelationForRescue = 3;
 constexpr int RelationFriendlyFire = -3;
 constexpr int BreathCodes[] = {0, 1, 4};
 constexpr int AbilityFirstEffect[] = {3180, 3188, 3196, 3184};
+constexpr int ThrownFlightCell = 3164;
+constexpr int SpecialThrownFlightCell = 3168;
 constexpr int AbilityHitEffect[] = {3236, 3244, 3252, 3240, 3228};
 // The hit cue of a strike: by the weapon, by the line, or by the ability code.
 constexpr int CueWeaponHit = -1;
@@ -67,12 +70,70 @@ bool PayAndShowCosts(int k, int hit) {
 int MissileEffect(int k) {
   switch (UnitWeaponElement(k)) {
     case 8: return UnitWeaponTypeIs(k, 8) ? 3220 : 0;
+    // The piercing weapons' shot: the directional bolt of code 16, so that
+    // the line shot is seen flying along its row or column.
+    case WeaponTypePierce: return 3160;
     case 14: return 3156;
     case 16: return 3160;
     case 17: return 3172;
     case 18: return 3176;
     default: return 0;
   }
+}
+
+// A hit task's block, on its starter's stack: the flag (status infliction
+// allowed for a weapon hit, the position in the line for a line hit, the hit
+// effect for an ability hit), the result (1 hit), the target, the attacker,
+// and the done flag the task's end sets.
+struct HitTaskBlock {
+  std::int32_t flag = 0;
+  std::int32_t result = 0;
+  std::int32_t target = 0;
+  std::int32_t attacker = 0;
+  std::int32_t done = 0;
+};
+
+HitTaskBlock* BlockOf(std::uintptr_t a) { return reinterpret_cast<HitTaskBlock*>(a); }
+void WeaponHitBody(std::uintptr_t a) {
+  HitTaskBlock* b = BlockOf(a);
+  b->result = WeaponHitTask(b->attacker, b->target, b->flag);
+}
+void LineHitBody(std::uintptr_t a) {
+  HitTaskBlock* b = BlockOf(a);
+  b->result = LineHitTask(b->attacker, b->target, b->flag);
+}
+void AbilityHitBody(std::uintptr_t a) {
+  HitTaskBlock* b = BlockOf(a);
+  b->result = AbilityHitTask(b->attacker, b->target, b->flag);
+}
+void HitDone(std::uintptr_t a) { BlockOf(a)->done = 1; }
+
+// Starts the hit task on the block. Outside a task, or with every task slot
+// taken, it runs to its end at once.
+void StartHitTask(TaskBody body, HitTaskBlock& b) {
+  b.done = 0;
+  const auto argument = reinterpret_cast<std::uintptr_t>(&b);
+  if (!InTask() || !StartTask(body, argument, HitDone, argument)) {
+    body(argument);
+    b.done = 1;
+  }
+}
+
+// Waits for every block's task; 1 when any of them hit.
+int WaitHitTasks(HitTaskBlock* blocks, int n) {
+  int hit = 0;
+  for (int i = 0; i < n; ++i) {
+    WaitUntilSet(blocks[i].done);
+    hit |= blocks[i].result;
+  }
+  return hit;
+}
+
+// An attack's moving picture, shown only where frames pass (in a task); its
+// request is waited for before it goes.
+void StartAttackEffect(int (*start)(EffectRequest*), EffectRequest& r) {
+  if (InTask()) start(&r);
+  else r.done = 1;
 }
 
 struct SavedAim {
@@ -104,20 +165,22 @@ void SweepBlow(int k) {
   const int s = StrikeCount(k, true);
   const int first = Unit(k)->attackDirection & 3;
   for (int i = 0; i < s; ++i) {
-    std::vector<int> struck;
+    // One unit a direction, starting with the attack's; all struck at once.
+    HitTaskBlock hits[4];
+    int n = 0;
     for (int d = 0; d < 4; ++d) {
       const int dir = (first + d) & 3;
       for (const ReachEntry& e : reach)
         if (e.value == dir && !IsFallen(e.unit) && !IsSlotEmpty(e.unit)) {
-          struck.push_back(e.unit);
+          if (n == 0) Unit(k)->facing = static_cast<std::uint8_t>(dir);
+          hits[n++] = HitTaskBlock{1, 0, e.unit, k, 0};
           break;
         }
     }
-    if (struck.empty()) return;
-    Unit(k)->target = struck.front();
-    int hitAny = 0;
-    for (int t : struck) hitAny |= WeaponHitTask(k, t, 1);
-    if (PayAndShowCosts(k, hitAny)) return;
+    if (n == 0) return;
+    Unit(k)->target = hits[0].target;
+    for (int j = 0; j < n; ++j) StartHitTask(WeaponHitBody, hits[j]);
+    if (PayAndShowCosts(k, WaitHitTasks(hits, n))) return;
     if (std::all_of(reach.begin(), reach.end(), [](const ReachEntry& e) { return IsFallen(e.unit) != 0; })) return;
   }
 }
@@ -134,17 +197,30 @@ void SingleShot(int k) {
   }
 }
 
+// The weapon flies out on its arc and back; the blow lands once half the
+// orbit's time has passed.
 void ThrowAttack(int k) {
   const int s = StrikeCount(k, false);
   for (int i = 0; i < s && g_BattleState.fallen.empty(); ++i) {
     ShowAttackPose(k, 0);
     PlayMissileSound(k);
-    PlayBattleEffectAndWait(HasSpecialThrownWeapon(k) ? 3168 : 3164, Unit(k)->target);
-    const int hit = WeaponHitTask(k, Unit(k)->target, 0);
-    if (PayAndShowCosts(k, hit)) return;
+    const int target = Unit(k)->target;
+    EffectRequest flight;
+    flight.cell = HasSpecialThrownWeapon(k) ? SpecialThrownFlightCell : ThrownFlightCell;
+    flight.source = k;
+    flight.target = target;
+    StartAttackEffect(StartBoomerangEffect, flight);
+    WaitFrames(HalfOrbitFrames());
+    HitTaskBlock hit{0, 0, target, k, 0};
+    StartHitTask(WeaponHitBody, hit);
+    const int struck = WaitHitTasks(&hit, 1);
+    WaitUntilSet(flight.done);
+    if (PayAndShowCosts(k, struck)) return;
   }
 }
 
+// The shot flies along the attack's row or column to the field's edge and
+// strikes every unit listed in line at once, each by its place in the line.
 void PiercingShot(int k) {
   CollectLineTargets(k);
   const std::vector<ReachEntry> reach = g_BattleState.reachA;
@@ -152,11 +228,20 @@ void PiercingShot(int k) {
   for (int i = 0; i < s; ++i) {
     ShowAttackPose(k, 0);
     PlayMissileSound(k);
-    int position = 0, hitAny = 0;
+    EffectRequest line;
+    line.cell = MissileEffect(k);
+    line.source = k;
+    line.target = Unit(k)->target;
+    StartAttackEffect(StartLineEffect, line);
+    std::vector<HitTaskBlock> hits;
     for (const ReachEntry& e : reach) {
       if (IsFallen(e.unit) || IsSlotEmpty(e.unit)) continue;
-      hitAny |= LineHitTask(k, e.unit, position++);
+      hits.push_back(HitTaskBlock{static_cast<std::int32_t>(hits.size()), 0, e.unit, k, 0});
     }
+    // Started once the list is whole: a block must not move while its task runs.
+    for (HitTaskBlock& b : hits) StartHitTask(LineHitBody, b);
+    const int hitAny = WaitHitTasks(hits.data(), static_cast<int>(hits.size()));
+    WaitUntilSet(line.done);
     if (PayAndShowCosts(k, hitAny)) return;
     if (std::all_of(reach.begin(), reach.end(), [](const ReachEntry& e) { return IsFallen(e.unit) != 0; })) return;
   }
@@ -195,6 +280,7 @@ void AbilityStrike(int k) {
   PayAndShowCosts(k, hit);
 }
 
+// The breath travels to the target; its blow starts when it arrives.
 void BreathAttack(int k) {
   BattleUnit* u = Unit(k);
   const int s = StrikeCount(k, true);
@@ -203,8 +289,16 @@ void BreathAttack(int k) {
     if (ordered == AbilityCodeByType) u->attackElement = static_cast<std::uint8_t>(BreathCodes[Random() % 3]);
     const int code = u->attackElement;
     PlayBreathSound(code);
-    const int hit = AbilityHitTask(k, u->target, code < 5 ? AbilityHitEffect[code] : 0);
-    const bool fell = PayAndShowCosts(k, hit);
+    EffectRequest breath;
+    breath.source = k;
+    breath.target = u->target;
+    StartAttackEffect(StartBreathEffect, breath);
+    WaitFrames(BreathFrames(k, u->target));
+    HitTaskBlock hit{code < 5 ? AbilityHitEffect[code] : 0, 0, u->target, k, 0};
+    StartHitTask(AbilityHitBody, hit);
+    const int struck = WaitHitTasks(&hit, 1);
+    WaitUntilSet(breath.done);
+    const bool fell = PayAndShowCosts(k, struck);
     u->attackElement = static_cast<std::uint8_t>(ordered);
     if (fell || IsFallen(u->target) || IsSlotEmpty(u->target)) return;
   }

@@ -316,6 +316,7 @@ int ApplyHpDamage(int k, int n, int* out) {
   if (out != nullptr) *out = 0;
   if (f == nullptr) return 0;
   if (n != 0) {
+    g_BattleState.lastHarmTurn = g_BattleState.turnsBegun;
     const int hp = FighterHp(*f);
     f->working[ValHp] = static_cast<std::uint16_t>(n >= hp ? 0 : hp - n);
     if (out != nullptr) *out = n;

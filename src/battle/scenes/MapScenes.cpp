@@ -1,6 +1,8 @@
 #include "battle/effects/BattleEffects.h"
 #include "battle/scenes/MapScenes.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "battle/field/BattleGrid.h"
@@ -18,6 +20,8 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
 #include "field/life/MapUnitOps.h"
@@ -29,6 +33,7 @@
 #include "battle/remarks/PartyRemarks.h"
 #include "hooks/BattleHooks.h"
 #include "ui/MouseCursor.h"
+#include "ui/common/GridTables.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 
@@ -56,6 +61,14 @@ constexpr int BirdStartCell = 8;
 constexpr int BirdEndCell = 136;
 constexpr int BirdFacing = DirSouth;
 constexpr std::uint8_t ExitSideOfFacing[4] = {1, 0, 2, 3};  // west, north, east, south
+// The animation request: a figure glides down column 8 from row 0 to row 8
+// of the figure layout, drawn 20 pixels lower, over the field's units.
+constexpr int AnimationCell = 16399;
+constexpr int AnimationFrom = 8;
+constexpr int AnimationTo = 136;
+constexpr int AnimationDrop = 20;
+constexpr std::uint32_t AnimationPriority = 5000;
+constexpr int AnimationSpeed = 2;  // pixels a frame on each axis
 
 SceneRequest* RequestOf(std::uintptr_t argument) { return reinterpret_cast<SceneRequest*>(argument); }
 
@@ -212,10 +225,32 @@ void ScenePlaceUnit(SceneRequest& request) {
   Finish(request, true);
 }
 
+// The frames a glide at the animation's speed takes between two points: it
+// steps each axis by the speed, so the longer axis decides.
+int AnimationFrames(GridPoint from, GridPoint to) {
+  const int longer = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+  return (longer + AnimationSpeed - 1) / AnimationSpeed;
+}
+
 void ScenePlayAnimation(SceneRequest& request) {
   RebuildIfAsked(request);
+  const GridPoint from = GetLayoutPointB(AnimationFrom);
+  const GridPoint to = GetLayoutPointB(AnimationTo);
+  SpriteHandle* sprite = nullptr;
+  const int cell = EditionCell(AnimationCell);
+  if (cell >= 0 && CreateSprite(&sprite)) {
+    PlaceSprite(sprite, cell, from.x, from.y + AnimationDrop, AnimationPriority);
+    StartSpriteGlide(sprite, to.x, to.y + AnimationDrop, AnimationSpeed);
+  }
   ApplySceneActors(request);
   ShowAllUnitSprites();
+  // The request is done once the glide has ended (the same time when no
+  // picture could be shown).
+  for (int frame = AnimationFrames(from, to); frame > 0; --frame) {
+    WaitFrames(1);
+    if (sprite != nullptr) StepSpriteGlide(sprite);
+  }
+  DestroySprite(&sprite);
   Finish(request, false);
 }
 

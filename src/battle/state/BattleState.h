@@ -146,6 +146,11 @@ struct BattleState {
   // turnsTaken (a slot emptied or moved only lowers that sum), so a watcher
   // can leave the sum unasked while this stays under its limit.
   std::int32_t turnsBegun = 0;
+  // turnsBegun when a unit last lost hit points: a long stretch after it is
+  // a stand-off (IsStandOff), in which the sleepers of an ambush, held
+  // asleep until hurt, would otherwise sleep for ever beside a foe that
+  // cannot reach or will not strike them.
+  std::int32_t lastHarmTurn = 0;
   std::int32_t smokeTurns = 0;
   std::int32_t magicSealed = 0;
   std::int32_t wardUsed = 0;

@@ -18,6 +18,10 @@ inline constexpr int UseItems = 128 | 64 | 4 | 8 | 16;
 inline constexpr int Speaking = 128 | 64 | 16 | 8 | 4;
 }  // namespace blocks
 
+// Unit turns in which nobody lost hit points after which the battle counts
+// as a stand-off (BattleState::lastHarmTurn).
+inline constexpr int StandOffTurns = 300;
+
 // 1 when none of the statuses in `mask` is set on k's fighter.
 int UnitCan(int k, int mask);
 
@@ -36,6 +40,9 @@ void LeaderPositionRemarks();
 // --- the unit's turn -----------------------------------------------------------------------
 // 1 when the battle ended (the outcome written).
 int UnitTurn(std::uint8_t* outOutcome);
+// Nobody has lost hit points for StandOffTurns: the holds that could last
+// for ever end (an ambush sleeper wakes, a withdrawal going nowhere stops).
+int IsStandOff();
 void TurnRelations(int a);
 void TickSmoke();
 void TickTimedEffects();

@@ -78,11 +78,15 @@ void DefendHandler(int k) {
 void WithdrawHandler(int k) {
   if (UnitCan(k, blocks::ActFreely)) {
     SetCommands(k, CommandWithdraw);
+    const int from = Unit(k)->cell;
     if (RunEscape(k)) {
       PostFledMessage(k, Unit(k)->leftBySide, 0);
       WaitFrames(1);
       return;
     }
+    // With no edge it can reach a withdrawal never ends; once nobody has
+    // been hurt for long, the unit stops trying and stands by.
+    if (Unit(k)->cell == from && IsStandOff()) SetCommands(k, CommandStandBy);
   }
   FinishTurn(k, 0);
 }

@@ -97,6 +97,8 @@ int UnitTurn(std::uint8_t* outOutcome) {
   return ended;
 }
 
+int IsStandOff() { return g_BattleState.turnsBegun - g_BattleState.lastHarmTurn >= StandOffTurns ? 1 : 0; }
+
 void TurnRelations(int a) {
   const BattleUnit* ua = Unit(a);
   if (ua->fighter == nullptr) return;
@@ -164,7 +166,12 @@ int StatusTurnStart(int k) {
   const int s0 = f->status;
   TickUnitStatus(f);
   StatusCommand(k);
-  if (u->wakesWhenHit) SetUnitStatus(f, unitstatus::Asleep, 1);
+  if (u->wakesWhenHit) {
+    // Held asleep until hurt; in a stand-off the sleep ends with this
+    // turn's tick instead.
+    if (IsStandOff()) u->wakesWhenHit = 0;
+    else SetUnitStatus(f, unitstatus::Asleep, 1);
+  }
   const int s1 = f->status;
   auto ended = [&](int bit) { return (s0 & bit) != 0 && (s1 & bit) == 0; };
   if (ended(unitstatus::Charmed)) {

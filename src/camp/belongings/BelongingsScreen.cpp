@@ -33,9 +33,7 @@
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
-#include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
-#include "world/tables/WeaponTable.h"
 
 namespace {
 
@@ -52,11 +50,13 @@ constexpr int InnerLeave = 9;
 constexpr int ActionEquip = 1;
 constexpr int ActionUse = 2;
 constexpr int ActionDiscard = 3;
-constexpr int FirstArmourClass = 20;
+constexpr int WeaponSlot = 1;  // the slot answer of a hand weapon: it asks which hand
 constexpr int MessageKindNarration = 4;
 constexpr int PlaceFieldOutdoors = 3;
 constexpr int PlaceFieldDungeon = 5;
 constexpr int SecondWorld = 1;
+constexpr int CurrentSlotsX = 448;
+constexpr int CurrentSlotsY = 120;
 
 const RowPos kMenuRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
                                          {450, 250}, {-1, -1},  {-1, -1},   {-1, -1},   {450, 410}};
@@ -89,19 +89,6 @@ int BackToList() { return FirstListState(); }
 
 bool IsArmament(int kind) { return kind == BelongingsArmament; }
 
-int WeaponClassOf(std::int32_t serial) {
-  const WeaponRecord* w = nullptr;
-  return GetInstanceWeapon(serial, &w) && w != nullptr ? w->Class : -1;
-}
-
-bool MayEquip(int kind, const ListEntry& e) {
-  if (IsArmament(kind)) return true;
-  if (ItemState(e.serial) == ItemStateSealed) return false;
-  const ItemRecord* row = nullptr;
-  GetItem(&row, e.id);
-  return row == nullptr || row->UseRestriction != 2;
-}
-
 bool MayUse(int kind, const ListEntry& e) {
   if (!g_handOverOffered && OnlyHandsOver(e.id)) return false;
   return !IsArmament(kind) && ItemState(e.serial) != ItemStateSealed && CanUseItemHere(e.id, nullptr);
@@ -133,7 +120,7 @@ int ActionMenu(int kind) {
   }
   rows[9] = {450, 410};
   char keys[KeyStringCapacity] = {};
-  if (MayEquip(kind, g_item)) KeyStringAdd(keys, ActionEquip, KeyStringCapacity);
+  if (EntryNotBarred(g_item.serial, g_item)) KeyStringAdd(keys, ActionEquip, KeyStringCapacity);
   if (MayUse(kind, g_item)) KeyStringAdd(keys, ActionUse, KeyStringCapacity);
   KeyStringAdd(keys, ActionDiscard, KeyStringCapacity);
   KeyStringAdd(keys, 9, KeyStringCapacity);
@@ -167,13 +154,12 @@ int WhoEquips(int kind) {
   const int m = ChooseMember("誰が装備しますか？", offered, BackRowText, 0);
   if (m == 9) return OptionControlMode() == 1 ? InnerActions : BackToList();
   EquipMember = m;
-  if (IsArmament(kind)) {
-    const int weaponClass = WeaponClassOf(g_item.serial);
-    if (weaponClass >= FirstArmourClass) {
-      EquipItem(GroupArmament, m - 1, weaponClass - FirstArmourClass + 2, g_item.serial);
-      SavedListPosition = -1;
-      return BackToList();
-    }
+  // Armour, a shield or an accessory has one slot of its own.
+  const int slot = IsArmament(kind) ? EquipSlotOfWeapon(g_item.id) : 0;
+  if (slot > WeaponSlot) {
+    EquipItem(GroupArmament, m - 1, slot - 1, g_item.serial);
+    SavedListPosition = -1;
+    return BackToList();
   }
   return InnerWhereToEquip;
 }
@@ -201,8 +187,12 @@ int WhereToEquip(int kind) {
   const int m = EquipMember;
   CaptionWindow(caption, 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
-  const std::vector<ListEntry> current = SlotContents(group, m - 1);
-  DrawSlotList(current.data(), static_cast<int>(current.size()));
+  // What the member holds in those slots stands beside them: for a weapon
+  // the two weapon slots (id-list kind 0), else the scroll or item group.
+  int ids[GroupSlots + 1];
+  const int idKind = group == GroupArmament ? 0 : group;
+  ids[GetPartySlotGroup2(m - 1, idKind, ids)] = -1;
+  DrawIdColumn(ids, idKind, CurrentSlotsX, CurrentSlotsY);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);
@@ -216,7 +206,7 @@ int WhereToEquip(int kind) {
     }
     WaitFrames(1);
   }
-  ClearListColumns();
+  ClearSideColumn();
   ClearOptionRows();
   CloseMenuWindow();
   CloseCaptionWindow();
@@ -244,7 +234,7 @@ int DiscardConfirm() {
   CloseMenuWindow();
   CloseCaptionWindow();
   WaitFrames(1);
-  if (pick == 1 && DiscardItem(g_item.serial)) SavedListPosition = -1;
+  if (pick == 1 && DiscardItem(g_item)) SavedListPosition = -1;
   return BackToList();
 }
 
@@ -258,9 +248,7 @@ int WhoUses(int kind) {
 #endif
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
-  const ItemRecord* row = nullptr;
-  GetItem(&row, g_item.id);
-  const bool oneTarget = row != nullptr && row->TargetClass == TargetOneMember;
+  const bool oneTarget = ItemTargetsGroup(g_item.id) != 0;
   if (kind == BelongingsScrolls) {
     StrikeMembersByTest(offered, g_item.id);
     StrikeMembersBySlotKind(offered, 2);
@@ -269,7 +257,7 @@ int WhoUses(int kind) {
     StrikeMembersBySlotKind(offered, 3);
   }
   const int u = ChooseMember("誰が使用しますか？", offered, BackRowText, 0);
-  if (u == 9) return InnerActions;
+  if (u == 9) return OptionControlMode() == 1 ? InnerActions : BackToList();
   UseMember = u;
   if (oneTarget) return InnerOnWhom;
   PerformUse(u - 1, -1, -1, UseRecordOfBelongingsRow(g_item));
@@ -317,22 +305,14 @@ std::vector<ListEntry> BelongingsOfKind(int kind) {
   return rows;
 }
 
-int DiscardItem(std::int32_t serial) {
-  int flag = 0;
-  if (IsEquipmentKind(ItemSlotKind(serial))) {
-    const WeaponRecord* w = nullptr;
-    if (GetInstanceWeapon(serial, &w) && w != nullptr) flag = w->ListFlag;
-  } else {
-    const ItemRecord* r = nullptr;
-    if (GetInstanceItem(serial, &r) && r != nullptr) flag = r->ListFlag;
-  }
+int DiscardItem(const ListEntry& row) {
   // Rows with a clear list flag are the ordinary goods; a set flag marks an
   // item that must stay with the party.
-  if (flag != 0) {
+  if (!IsItemFlagClear(row)) {
     ShowCaptionTimed(CannotDiscardText);
     return 0;
   }
-  RemovePartyItem(serial);
+  RemovePartyItem(row.serial);
   return 1;
 }
 

@@ -30,9 +30,9 @@ int FirstListState();
 
 // The party's belongings of a kind, in the order held.
 std::vector<ListEntry> BelongingsOfKind(int kind);
-// Throws an item of the belongings away; 0 (with the refusal shown) when its
+// Throws the item of a belongings row away; 0 (with the refusal shown) when its
 // row's list flag is set (an item that cannot be thrown away).
-int DiscardItem(std::int32_t serial);
+int DiscardItem(const ListEntry& row);
 
 // While tidying, uses whose only effect is a hand-over to the field (the
 // key hint, the summons, the map, the story items) are not offered.

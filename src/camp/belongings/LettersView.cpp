@@ -21,7 +21,6 @@
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/RowDrawers.h"
-#include "world/keys/KeyTable.h"
 #include "world/letters/Letters.h"
 #include "world/lists/ItemLists.h"
 #include "world/lists/ListEntry.h"
@@ -263,10 +262,9 @@ void LettersLoop() {
 
 void KeysView() {
   std::vector<std::string> texts;
-  const int held = BeginHeldKeys();
-  for (int i = 0; i < held; ++i) {
+  for (const int key : KeysListEntries(false)) {
     char text[64];
-    KeysEntryText(HeldKeyAt(i), text, sizeof text);
+    KeysEntryText(key, text, sizeof text);
     texts.emplace_back(text);
   }
   int page = 0;

@@ -59,7 +59,7 @@ void EndWalk(std::uintptr_t) { Finish(); }
 // one slot forward; their old occupancy marks are cleared.
 void HandOverFigures(const DismissWalkBlock& b) {
   const auto s = static_cast<std::size_t>(b.slot);
-  ClearOccupancyBit(PartySlotCell(b.slot), PartyFigureBit(b.slot));
+  RoomGridOccupancy.Clear(PartySlotCell(b.slot), PartyFigureBit(b.slot));
   if (ValidCandidate(b.candidate)) {
     const auto e = static_cast<std::size_t>(b.candidate);
     DestroySprite(&CandidateFigureSprites[e]);
@@ -73,7 +73,7 @@ void HandOverFigures(const DismissWalkBlock& b) {
   }
   for (int k = b.slot + 1; k < b.partySize; ++k) {
     const auto from = static_cast<std::size_t>(k);
-    ClearOccupancyBit(PartySlotCell(k), PartyFigureBit(k));
+    RoomGridOccupancy.Clear(PartySlotCell(k), PartyFigureBit(k));
     PartyFigureSprites[from - 1] = PartyFigureSprites[from];
     PartyBaseSprites[from - 1] = PartyBaseSprites[from];
   }
@@ -84,7 +84,7 @@ void HandOverFigures(const DismissWalkBlock& b) {
 
 // Without a task every figure stands on its place at once.
 void PlaceAtOnce() {
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(PartyCount());
   PlaceCandidateFigures(TavernCandidateCount);
   Finish();

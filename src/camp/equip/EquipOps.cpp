@@ -6,6 +6,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "hooks/CampServiceHooks.h"
 #include "ui/caption/CaptionWindow.h"
+#include "ui/items/ItemUseTests.h"
 #include "ui/menu/MenuWaits.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
@@ -15,7 +16,6 @@
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
-#include "world/tables/WeaponTable.h"
 
 namespace {
 
@@ -36,11 +36,10 @@ bool TellsQuest(int group, int index) { return group == GroupArmament && (index 
 
 int HeldCount() { return BeginPartyItems(); }
 
-// The attack (weapon class below 20) or defence of the member with an item.
+// The attack (a hand weapon) or defence of the member with a piece of
+// armament.
 int ValueWith(UnitRecord* unit, std::int32_t serial) {
-  const WeaponRecord* row = nullptr;
-  const bool weapon = GetInstanceWeapon(serial, &row) && row != nullptr && row->Class < 20;
-  return weapon ? AttackWithItem(unit, serial) : DefenceWithItem(unit, serial);
+  return IsWeaponClass(ItemTableNumber(serial)) ? AttackWithItem(unit, serial) : DefenceWithItem(unit, serial);
 }
 
 struct Candidate {

@@ -16,16 +16,15 @@
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
+#include "ui/items/ItemUseTests.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/RowDrawers.h"
 #include "ui/message/MessageWindow.h"
-#include "world/items/ItemRegistry.h"
 #include "world/lists/ItemLists.h"
 #include "world/state/Party.h"
-#include "world/tables/ItemTable.h"
 
 std::int32_t EquipMember = 1;
 std::int32_t EquipSlot = 1;
@@ -69,9 +68,18 @@ void SlotRows(int group, RowPos* rows) {
   rows[9] = {450, 410};
 }
 
+// What the member holds in the slots of the group, beside the slot rows.
 void ShowSlotContents(int group) {
-  const std::vector<ListEntry> rows = SlotContents(group, Member());
-  DrawSlotList(rows.data(), static_cast<int>(rows.size()));
+  int ids[GroupSlots + 1];
+  const int n = GetPartySlotGroup2(Member(), group, ids);
+  ids[n] = -1;
+  ShowIdColumn(ids, group);
+}
+
+// A group, or an armament slot, that the member cannot use is struck.
+bool GroupUsable(int group) { return MemberMatchesUseFlags(Member(), group, 0) != 0; }
+bool SlotUsable(int group, int slot) {
+  return group == GroupArmament ? MemberMatchesUseFlags(Member(), GroupArmament, slot) != 0 : GroupUsable(group);
 }
 
 // Picks an option of `keys` on the rows; member panels switch the member
@@ -110,15 +118,21 @@ void SayRemark(int result) {
 int EquipSlotMenu(int group) {
   RowPos rows[MenuRowCount];
   SlotRows(group, rows);
-  const char* keys = group == GroupArmament ? "01234589" : group == GroupMagic ? "0456789" : "0123456789";
   // The spells are shown but never changed here.
-  const char* shown = group == GroupMagic ? "0123456789" : keys;
-  const char* disabled = group == GroupMagic ? "123" : "";
+  const char* shown = group == GroupArmament ? "01234589" : "0123456789";
+  char keys[KeyStringCapacity] = {};
+  char disabled[KeyStringCapacity] = {};
+  for (const char* c = shown; *c != '\0'; ++c) {
+    const int n = *c - '0';
+    const bool slot = n >= 1 && n <= (group == GroupArmament ? ArmamentSlots : GroupSlots);
+    const bool spell = group == GroupMagic && n >= 1 && n <= FirstScrollSlot;
+    KeyStringAdd(slot && (spell || !SlotUsable(group, n)) ? disabled : keys, n, KeyStringCapacity);
+  }
   DrawOptionMenu(shown, disabled, rows, kSlotNames[group]);
   ShowSlotContents(group);
   ShowPickMarker(MarkerStyle, Member());
   const int pick = PickOption(keys, rows, kSlotNames[group], true);
-  ClearListColumns();
+  ClearSideColumn();
   CloseMenu();
   if (pick > ItemListMemberBase) {
     EquipMember = pick - ItemListMemberBase;
@@ -161,7 +175,7 @@ int UnequipOneScreen(int group) {
     }
     break;
   }
-  ClearListColumns();
+  ClearSideColumn();
   CloseMenu();
   CloseCaptionWindow();
   if (pick >= 1 && pick <= 8) UnequipSlot(group, Member(), pick - 1, 0, 1);
@@ -258,9 +272,13 @@ void GroupMenu() {
     SubScreenState = EquipStateMembers;
     return;
   }
-  DrawOptionMenu("1239", "", kGroupRows, kGroupTexts);
+  char keys[KeyStringCapacity] = {};
+  char disabled[KeyStringCapacity] = {};
+  for (int g = GroupArmament; g <= GroupItems; ++g) KeyStringAdd(GroupUsable(g) ? keys : disabled, g, KeyStringCapacity);
+  KeyStringAdd(keys, 9, KeyStringCapacity);
+  DrawOptionMenu("1239", disabled, kGroupRows, kGroupTexts);
   ShowPickMarker(MarkerStyle, Member());
-  const int pick = PickOption("1239", kGroupRows, kGroupTexts, true);
+  const int pick = PickOption(keys, kGroupRows, kGroupTexts, true);
   CloseMenu();
   if (pick > ItemListMemberBase) {
     EquipMember = pick - ItemListMemberBase;
@@ -296,25 +314,6 @@ void EquipScreen(std::uintptr_t) {
   HidePickMarker();
   if (CampTitleSprite != nullptr) ClearSpriteText(CampTitleSprite);
   WaitFrames(1);
-}
-
-std::vector<ListEntry> SlotContents(int group, int partySlot) {
-  const int slots = group == GroupArmament ? ArmamentSlots : GroupSlots;
-  std::vector<ListEntry> rows(static_cast<std::size_t>(slots), EmptyListEntry);
-  for (int i = 0; i < slots; ++i) {
-    const std::int32_t value = GroupSlotItem(group, partySlot, i);
-    if (group == GroupMagic && i < FirstScrollSlot) {
-      const ItemRecord* row = nullptr;
-      if (value >= 0 && value != 0xffff && GetItem(&row, value))
-        rows[i] = {value, RowKindInnateSpell, static_cast<std::int16_t>(value)};
-      continue;
-    }
-    const int number = ItemTableNumber(value);
-    if (value < 0 || number == 0xffff) continue;
-    const int kind = group == GroupArmament ? RowKindEquipment : group == GroupMagic ? RowKindScroll : RowKindItem;
-    rows[i] = {value, static_cast<std::int16_t>(kind), static_cast<std::int16_t>(number)};
-  }
-  return rows;
 }
 
 int StartEquipScreen(ScreenTaskBlock* block) { return StartScreenTask(EquipScreen, block); }

@@ -4,10 +4,8 @@
 // the best equipment.
 
 #include <cstdint>
-#include <vector>
 
 #include "camp/screen/ScreenTaskBlock.h"
-#include "world/lists/ListEntry.h"
 
 // The member being worked on (party slot + 1) and the slot chosen in the
 // slot menu (1-based); both keep their values between visits.
@@ -23,6 +21,4 @@ inline constexpr int EquipStateLeave = 9;
 
 int StartEquipScreen(ScreenTaskBlock* block);
 
-// The rows of a member's slots of a group (empty slots as empty entries).
-std::vector<ListEntry> SlotContents(int group, int partySlot);
 void EquipScreen(std::uintptr_t block);

@@ -13,6 +13,7 @@
 #include "ui/SpeechStyle.h"
 #include "ui/message/MessageWindow.h"
 #include "world/keys/KeyTable.h"
+#include "world/lists/ItemLists.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ int KeysListMode() {
   return (LockHere(&lock) ? 2 : 0) + keys;
 }
 
-int KeysListEntries(int* out, int room) {
-  int n = 0;
-  const int held = BeginHeldKeys();
-  for (int i = 0; i < held && n < room; ++i) out[n++] = HeldKeyAt(i);
+std::vector<int> KeysListEntries(bool withLock) {
   int lock = 0;
-  if (LockHere(&lock) && n < room) out[n++] = LockEntryBase + lock;
-  return n;
+  const int extra = withLock && LockHere(&lock) ? LockEntryBase + lock : -1;
+  const int count = KeyListCount(extra);
+  std::vector<std::int16_t> ids(static_cast<std::size_t>(count));
+  FillKeyList(ids.data(), count, extra);
+  return std::vector<int>(ids.begin(), ids.end());
 }
 
 void KeysEntryText(int entry, char* out, int size) {
@@ -53,9 +54,7 @@ void KeysListTask(std::uintptr_t argument) {
   auto* block = reinterpret_cast<ScreenTaskBlock*>(argument);
   const int mode = KeysListMode();
   SetCampTitle(CampTitleCell, KeysTitleTexts[mode & 3]);
-  const int count = BeginHeldKeys() + 1;
-  std::vector<int> entries(static_cast<std::size_t>(count));
-  entries.resize(static_cast<std::size_t>(KeysListEntries(entries.data(), count)));
+  const std::vector<int> entries = KeysListEntries(true);
   std::vector<std::string> texts;
   for (int e : entries) {
     char text[64];

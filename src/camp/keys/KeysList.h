@@ -2,6 +2,8 @@
 // The keys-and-locks list the camp shows after the key-and-lock hint item,
 // and the hint the chosen member then says in the field.
 
+#include <vector>
+
 #include "camp/screen/ScreenTaskBlock.h"
 
 // Entries are key numbers, or this base plus a lock number.
@@ -10,9 +12,9 @@ inline constexpr int LockEntryBase = 1000;
 // 0 no key held and not at a lock, 1 keys held, 2 at a lock without keys,
 // 3 at a lock with keys.
 int KeysListMode();
-// The list's entries: the held keys in the order found, then the lock under
-// the party when there is one.
-int KeysListEntries(int* out, int room);
+// The list's entries: the held keys in the key list's order, then, with
+// `withLock`, the lock the party stands at when there is one.
+std::vector<int> KeysListEntries(bool withLock);
 // The text of an entry's row: "<name>の鍵" or "<name>の錠".
 void KeysEntryText(int entry, char* out, int size);
 

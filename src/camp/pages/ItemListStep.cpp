@@ -25,8 +25,9 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   const char* texts[MenuRowCount] = {};
   rows[0] = step.verb != nullptr ? ItemListVerbPos : RowPos{-1, -1};
   texts[0] = step.verb != nullptr ? step.verb : "";
+  const int priced = step.priced ? 1 : 0;
   for (int r = 1; r <= ListPageRows; ++r) {
-    rows[r] = {ItemListRowX, RowTopY + RowStep * (r - 1)};
+    rows[r] = {priced ? ItemListPricedRowX : ItemListRowX, RowTopY + RowStep * (r - 1)};
     texts[r] = "";
   }
   rows[9] = {BackX, BackY};
@@ -34,7 +35,7 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   char keys[KeyStringCapacity] = "9";
   PagedList list;
   const int count = static_cast<int>(step.entries.size());
-  OpenPagedList(rows, texts, keys, step.entries.data(), count, &list, 0, 0);
+  OpenPagedList(rows, texts, keys, step.entries.data(), count, &list, priced, step.priceMode);
   auto strike = [&] {
     if (step.pageDrawn) step.pageDrawn((list.page - 1) * ListPageRows);
     if (!step.strikeEmpty) return;
@@ -55,10 +56,10 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   };
   auto select = [&](int index) {
     while (index / ListPageRows + 1 > list.page) {
-      RunPagedList(PickNextPage, rows, texts, keys, step.entries.data(), &list, 0, 0);
+      RunPagedList(PickNextPage, rows, texts, keys, step.entries.data(), &list, priced, step.priceMode);
       strike();
     }
-    RunPagedList(index % ListPageRows + 1, rows, texts, keys, step.entries.data(), &list, 0, 0);
+    RunPagedList(index % ListPageRows + 1, rows, texts, keys, step.entries.data(), &list, priced, step.priceMode);
     setVerb();
   };
   strike();
@@ -81,15 +82,15 @@ int RunItemListStep(const ItemListStep& step, int* position) {
     if (pick > PickDoubleClick && pick <= PickDoubleClick + ListPageRows) {
       pick -= PickDoubleClick;
       const int index = (list.page - 1) * ListPageRows + pick - 1;
-      if (index != list.chosen) RunPagedList(pick, rows, texts, keys, step.entries.data(), &list, 0, 0);
+      if (index != list.chosen) RunPagedList(pick, rows, texts, keys, step.entries.data(), &list, priced, step.priceMode);
       confirm = list.chosen == index;
     } else if (pick == PickNextPage || pick == PickPreviousPage) {
-      RunPagedList(pick, rows, texts, keys, step.entries.data(), &list, 0, 0);
+      RunPagedList(pick, rows, texts, keys, step.entries.data(), &list, priced, step.priceMode);
       strike();
     } else if (pick >= 1 && pick <= ListPageRows) {
       const int index = (list.page - 1) * ListPageRows + pick - 1;
       if (index == list.chosen) confirm = true;
-      else RunPagedList(pick, rows, texts, keys, step.entries.data(), &list, 0, 0);
+      else RunPagedList(pick, rows, texts, keys, step.entries.data(), &list, priced, step.priceMode);
     } else if (pick == 0) {
       confirm = list.chosen >= 0;
     } else if (pick == 9) {

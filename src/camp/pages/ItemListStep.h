@@ -11,6 +11,8 @@
 #include "world/lists/ListEntry.h"
 
 inline constexpr int ItemListRowX = 402;
+// The rows of a list with prices, whose icons stand further left.
+inline constexpr int ItemListPricedRowX = 332;
 inline constexpr RowPos ItemListVerbPos = {210, 378};
 inline constexpr int ItemListBack = 9;
 inline constexpr int ItemListConfirm = 0;
@@ -23,6 +25,8 @@ struct ItemListStep {
   std::function<bool(const ListEntry&)> verbAllowed;      // null: always
   const char* members = "";                               // members pickable on the panels
   bool strikeEmpty = false;                               // empty entries cannot be picked
+  bool priced = false;                                    // each row shows its price
+  int priceMode = 0;                                      // ShownPrice's mode of those prices
   // Runs after a page is drawn with the list index of its first row, and
   // once more with -1 when the list closes.
   std::function<void(int first)> pageDrawn;

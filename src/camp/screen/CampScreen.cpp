@@ -236,15 +236,13 @@ void CampScreen(std::uintptr_t argument) {
       default: break;
     }
     if (index >= 0) {
-      if (index == 0) {
-        SetHudModeB3();
-        WaitFrames(1);
-      }
+      if (index == 0) SetHudModeB3();
+      // The frame of the choice ends before the sub-screen starts: a task
+      // started now would run later in this same pass and its first menu
+      // would read the key or click that chose it.
+      WaitFrames(1);
       ScreenTaskBlock sub{};
-      // A screen that could not start is passed over; the frame still ends
-      // so that the press that chose it is not read again.
       if (StartCampSubScreen(index, &sub)) WaitScreen(&sub);
-      else WaitFrames(1);
       if (sub.Mode == 1) {
         NextScene = SceneMainMenu;
         break;

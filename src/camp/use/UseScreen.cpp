@@ -59,12 +59,6 @@ int g_chosenRow = -1;
 int ListType(int kind) { return kind == UseStateMagic ? 2 : 3; }
 const char* Verb(int kind) { return kind == UseStateMagic ? "唱える" : "使う"; }
 
-int TargetByte(int itemNumber) {
-  const ItemRecord* row = nullptr;
-  GetItem(&row, itemNumber);
-  return row != nullptr ? row->TargetClass : 0;
-}
-
 void ShowCaptionTimed(const char* text) {
   CaptionWindow(text, 0, 0);
   WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
@@ -158,16 +152,16 @@ int PartyUseList(int kind) {
 int PartyItemUser(int kind) {
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
-  const int targetByte = TargetByte(g_chosen.id);
+  const bool oneTarget = ItemTargetsGroup(g_chosen.id) != 0;
   if (kind == UseStateMagic) StrikeMembersByTest(offered, g_chosen.id);
-  if (targetByte == TargetOneMember) StrikeMembersWhoCannotTake(offered, g_chosen.id);
+  if (oneTarget) StrikeMembersWhoCannotTake(offered, g_chosen.id);
   const int u = ChooseMember("誰が使用しますか？", offered, CancelRowText, 0);
   if (u == 9) {
     SavedListPosition = -1;
     return InnerPartyList;
   }
   UseMember = u;
-  if (targetByte == TargetOneMember) return InnerPartyTarget;
+  if (oneTarget) return InnerPartyTarget;
   PerformUse(u - 1, -1, -1, UseRecordOfBelongingsRow(g_chosen));
   return InnerPartyList;
 }
@@ -203,7 +197,7 @@ int MemberUseList(int kind) {
   if (r == ItemListConfirm) {
     g_chosen = step.entries[static_cast<std::size_t>(position)];
     g_chosenRow = position;
-    if (TargetByte(g_chosen.id) == TargetOneMember) {
+    if (ItemTargetsGroup(g_chosen.id)) {
       SavedListPosition = position;
       return InnerMemberTarget;
     }

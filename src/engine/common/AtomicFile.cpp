@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/Files.h"
 
@@ -76,6 +79,52 @@ int RenameHost(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 1 : 0;
 }
 
+int RemoveHost(const std::string& host) {
+  if (AskHook(FileCall::Remove) != FileFault::None) return 0;
+  return ::unlink(host.c_str()) == 0 || errno == ENOENT ? 1 : 0;
+}
+
+std::string ProcessTag() {
+  char tag[24];
+  std::snprintf(tag, sizeof tag, ".%ld", static_cast<long>(::getpid()));
+  return tag;
+}
+
+// The writer's process id of a temporary "<base>.<pid><suffix>", 0 for the
+// unnumbered "<base><suffix>", -1 for a name of another shape.
+long TemporaryWriter(const std::string& name, const std::string& base, const std::string& suffix) {
+  // Letter case aside, as game paths are matched.
+  if (name.size() < base.size() + suffix.size() || ::strncasecmp(name.c_str(), base.c_str(), base.size()) != 0 ||
+      ::strcasecmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) != 0)
+    return -1;
+  const std::string middle = name.substr(base.size(), name.size() - base.size() - suffix.size());
+  if (middle.empty()) return 0;
+  if (middle.size() < 2 || middle.size() > 11 || middle[0] != '.' ||
+      middle.find_first_not_of("0123456789", 1) != std::string::npos)
+    return -1;
+  return std::stol(middle.substr(1));
+}
+
+int RemoveStrayHostTemporaries(const std::string& folder, const std::vector<std::string>& bases,
+                               const std::string& suffix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return 1;
+  std::vector<std::string> stray;
+  while (dirent* entry = ::readdir(dir)) {
+    for (const std::string& base : bases) {
+      const long writer = TemporaryWriter(entry->d_name, base, suffix);
+      if (writer < 0) continue;
+      if (!OtherProcessRuns(writer)) stray.push_back(folder + "/" + entry->d_name);
+      break;
+    }
+  }
+  ::closedir(dir);
+  int result = 1;
+  for (const std::string& path : stray)
+    if (!RemoveHost(path)) result = 0;
+  return result;
+}
+
 }  // namespace
 
 void SetFileFaultHook(FileFaultHook hook) { g_FaultHook = hook; }
@@ -85,7 +134,7 @@ void ResetFileFlushCount() { g_FlushCount = 0; }
 int AtomicReplaceFile(const char* gamePath, const void* data, std::size_t size) {
   const std::string host = plat::ResolveGamePath(gamePath);
   if (host.empty()) return 0;
-  const std::string temp = host + AtomicTempSuffix;
+  const std::string temp = host + ProcessTag() + AtomicTempSuffix;
   if (!WriteHostFile(temp, data, size)) {
     ::unlink(temp.c_str());
     return 0;
@@ -111,9 +160,30 @@ int RenameGameFile(const char* fromGamePath, const char* toGamePath) {
 
 int RemoveGameFile(const char* gamePath) {
   const std::string host = plat::ResolveGamePath(gamePath);
+  return !host.empty() && RemoveHost(host) ? 1 : 0;
+}
+
+std::string ProcessTempPath(const char* gamePath, const char* suffix) {
+  return std::string(gamePath) + ProcessTag() + suffix;
+}
+
+int OtherProcessRuns(long pid) {
+  if (pid <= 0 || pid == ::getpid()) return 0;
+  // One the caller may not signal runs too.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM ? 1 : 0;
+}
+
+int RemoveStrayTemporaries(const char* gameFolder, const std::vector<std::string>& bases, const char* suffix) {
+  const std::string folder = plat::ResolveGamePath(gameFolder);
+  return !folder.empty() && RemoveStrayHostTemporaries(folder, bases, suffix) ? 1 : 0;
+}
+
+int RemoveStrayTemporaries(const char* gamePath, const char* suffix) {
+  const std::string host = plat::ResolveGamePath(gamePath);
   if (host.empty()) return 0;
-  if (AskHook(FileCall::Remove) != FileFault::None) return 0;
-  return ::unlink(host.c_str()) == 0 || errno == ENOENT ? 1 : 0;
+  const std::size_t slash = host.rfind('/');
+  const std::string base = slash == std::string::npos ? host : host.substr(slash + 1);
+  return RemoveStrayHostTemporaries(FolderOf(host), {base}, suffix);
 }
 
 int FlushGameFolderOf(const char* gamePath) {

@@ -6,6 +6,11 @@
 // AtomicReplaceFile writes the whole image to a temporary file in the same
 // folder, flushes it to disk, renames it over the old file and flushes the
 // folder: a reader sees the old file or the new one, never a mixture.
+//
+// A temporary is named after its file and the writing process
+// ("<file>.<pid>.tmp"), so two processes writing in one folder never take
+// each other's; one left by a process that was killed is removed by
+// RemoveStrayTemporaries.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +30,18 @@ void ResetFileFlushCount();
 
 // Suffix of AtomicReplaceFile's temporary file.
 inline constexpr const char* AtomicTempSuffix = ".tmp";
+
+// "<file>.<pid><suffix>": the temporary this process writes for the file.
+std::string ProcessTempPath(const char* gamePath, const char* suffix);
+// Removes, in the folder, the temporaries "<base>.<pid><suffix>" (and the
+// older unnumbered "<base><suffix>") of the files named that no running
+// process is writing: those of processes that have ended and this process's
+// own. 1 when none is left behind.
+int RemoveStrayTemporaries(const char* gameFolder, const std::vector<std::string>& bases, const char* suffix);
+// The same for one file's temporaries.
+int RemoveStrayTemporaries(const char* gamePath, const char* suffix);
+// 1 when the process is another one that still runs.
+int OtherProcessRuns(long pid);
 
 int AtomicReplaceFile(const char* gamePath, const void* data, std::size_t size);
 

@@ -488,10 +488,14 @@ void ResetTaskScheduler() {
 void KillAllTasks() {
   if (g_unwinding) return;  // from a completion during a kill: that kill goes on
   Task* self = g_currentTask;
-  // Tasks started by a completion on the way are killed as well.
+  // The last started first: a task that waits for another (a screen and the
+  // caller whose running word or request block its completion writes, often
+  // a local of the caller's) started it, so it is still alive when that
+  // completion runs. Tasks started by a completion on the way are killed as
+  // well.
   for (;;) {
-    Task* victim = g_head;
-    if (victim != nullptr && victim == self) victim = victim->next;
+    Task* victim = g_tail;
+    if (victim != nullptr && victim == self) victim = victim->previous;
     if (victim == nullptr) break;
     UnwindTask(victim);
   }

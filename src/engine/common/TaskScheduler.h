@@ -129,11 +129,13 @@ bool WaitUntilSetWithin(int frames, const Flag& flag) {
 // One pass over all tasks; called once a frame by the scene dispatcher.
 void RunTasks();
 void ResetTaskScheduler();
-// Ends every task, in list order: each is resumed once with a cancel mark, its
-// wait throws an exception that only the task's own trampoline catches, so the
-// destructors of the body's locals run on its stack; then its completion runs
-// once and the task is freed. A task killed before it first ran never enters
-// its body. Called by a task, it ends every other task and then the caller.
+// Ends every task, the last started first: each is resumed once with a cancel
+// mark, its wait throws an exception that only the task's own trampoline
+// catches, so the destructors of the body's locals run on its stack; then its
+// completion runs once and the task is freed. A task killed before it first
+// ran never enters its body. Called by a task, it ends every other task and
+// then the caller. The order keeps every waiting task alive until the tasks
+// it started have ended: their completions may write into its stack.
 void KillAllTasks();
 // The empty completion.
 void NoCompletion(std::uintptr_t argument);

@@ -16,6 +16,8 @@ static_assert(sizeof(CellRecord) == 32);
 // CellCount and BitmapCount entries (edition/Edition.h).
 extern const CellRecord CellTable[];
 extern const char* const BitmapNames[];
+// The folder every bitmap path lies in.
+inline constexpr const char* BitmapFolder = ".\\GRAPHIC\\";
 
 // Cell ids written in the game's code are deluxe ids. Returns the edition's
 // own id of such a cell, or -1 for a cell the edition does not have.

@@ -45,8 +45,7 @@ void ShutDownDisplay() {
 
 void PresentFrame() {
   if (g_screen == nullptr) return;
-  RenderScene(*g_screen);
-  PresentScene(*g_screen);
+  DrawFrame(*g_screen);
 }
 
 int ScreenModeToggle = 0;

@@ -2,9 +2,11 @@
 // order and present the result; full-screen fades to and from white; the
 // recovery after the display's surfaces were lost.
 #include <algorithm>
+#include <utility>
 
 #include "edition/Edition.h"
 #include "engine/display/Screen.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ int PlainPresent(Screen& screen);
 int FadePresent(Screen& screen);
 
 int DrawNodeImage(Screen& screen, SpriteNode& node) {
-  const int cell = node.animOn ? StepNodeAnimation(node) : node.cell;
+  const int cell = !node.animOn ? node.cell : screen.framePrepared ? node.shownCell : StepNodeAnimation(node);
   if (node.image == nullptr) return 1;  // its bitmap could not be loaded: nothing to draw
   const CellRecord* c = FindNodeCell(node, cell);
   if (c == nullptr) return 1;
@@ -38,10 +40,28 @@ int DrawNodeImage(Screen& screen, SpriteNode& node) {
   return FastBlitClipped(screen, image, node.x, node.y, &r, c->keyed);
 }
 
+// True when the bottom node is an opaque still picture that covers the whole
+// frame: every pixel is drawn over, so the frame needs no clearing first.
+bool BackdropCoversFrame(Screen& screen) {
+  const PtrListNode* n = screen.scene.tail;
+  if (n == nullptr) return false;
+  const SpriteNode& node = *static_cast<const SpriteNode*>(n->item);
+  if (node.loadedCount == 0 || node.image == nullptr || node.animOn || node.wipeOn || node.blitEffect != 0)
+    return false;
+  const Surface& image = *node.image;
+  const CellRecord* c = FindNodeCell(node, node.cell);
+  if (c == nullptr || !image.Exists() || image.lost || (c->keyed && image.keySet)) return false;
+  const Surface& target = DrawTarget(screen);
+  return c->left >= 0 && c->top >= 0 && c->right <= image.width && c->bottom <= image.height && node.x <= 0 &&
+         node.y <= 0 && node.x + (c->right - c->left) >= target.width && node.y + (c->bottom - c->top) >= target.height;
+}
+
 int SceneRender(Screen& screen) {
-  SceneCacheUpkeep(screen);
-  BuildPendingParts(screen);
-  if (!FillWork(screen, 0)) return 0;
+  if (!screen.framePrepared) {
+    SceneCacheUpkeep(screen);
+    BuildPendingParts(screen);
+  }
+  if (!BackdropCoversFrame(screen) && !FillWork(screen, 0)) return 0;
   // From the largest priority number to the smallest: smaller numbers cover.
   for (PtrListNode* n = screen.scene.tail; n != nullptr; n = n->previous) {
     SpriteNode& node = *NodeOf(n);
@@ -68,8 +88,17 @@ int RestoreThenRender(Screen& screen) {
 
 int PlainPresent(Screen& screen) {
   if constexpr (HasWorkSurface) {
-    const Rect whole{0, 0, screen.width, screen.height};
-    if (!BlitToBackBuffer(screen, screen.work, whole, whole, 0, 0)) return 0;
+    Surface& work = screen.work;
+    Surface& back = screen.back;
+    if (work.Exists() && back.Exists() && !work.lost && !back.lost && work.width == back.width &&
+        work.height == back.height && work.pitch == back.pitch) {
+      // The composed frame itself becomes the back buffer; every render
+      // covers the work surface whole again.
+      std::swap(work.pixels, back.pixels);
+    } else {
+      const Rect whole{0, 0, screen.width, screen.height};
+      if (!BlitToBackBuffer(screen, work, whole, whole, 0, 0)) return 0;
+    }
   }
   return FlipScreen(screen);
 }
@@ -139,6 +168,29 @@ int RenderScene(Screen& screen) {
 int PresentScene(Screen& screen) {
   if (screen.present == nullptr) screen.present = PlainPresent;
   return screen.present(screen);
+}
+
+int DrawFrame(Screen& screen) {
+  if (screen.render == nullptr) screen.render = SceneRender;
+  if (screen.present == nullptr) screen.present = PlainPresent;
+  if (screen.render == SceneRender) {
+    // What the render does first, then the animations it would step: the
+    // frame is drawn only when that leaves the picture changed.
+    SceneCacheUpkeep(screen);
+    BuildPendingParts(screen);
+    StepSceneAnimations(screen);
+    if (screen.shownValid && !SceneMovesByItself(screen) && SceneDigest(screen) == screen.shownDigest) {
+      plat::PresentPixels(screen.primary.pixels.get(), screen.primary.pitch, false);
+      return 1;
+    }
+    screen.framePrepared = 1;
+  }
+  const int rendered = screen.render(screen);
+  screen.framePrepared = 0;
+  const int presented = screen.present(screen);
+  screen.shownValid = rendered && presented ? 1 : 0;
+  if (screen.shownValid) screen.shownDigest = SceneDigest(screen);
+  return screen.shownValid;
 }
 
 void RequestScreenRestore(Screen& screen) {

@@ -71,6 +71,14 @@ struct Screen {
   ScreenRoutine render = nullptr;
   ScreenRoutine present = nullptr;
   FadeState fade;
+  // Set while this frame's cache upkeep, part building and animation steps
+  // were done ahead of its render (DrawFrame), so the render does not
+  // repeat them.
+  int framePrepared = 0;
+  // The digest of what the last presented frame showed (SceneDigest), valid
+  // when that frame was drawn and presented whole.
+  int shownValid = 0;
+  std::uint64_t shownDigest = 0;
 };
 
 // --- Device ------------------------------------------------------------------------
@@ -127,6 +135,17 @@ void ReloadSceneImages(Screen& screen);
 // --- Render, present, fades ------------------------------------------------------------
 int RenderScene(Screen& screen);
 int PresentScene(Screen& screen);
+// One frame of the running game: renders and presents the scene, or, when
+// nothing on it changed since the last presented frame, presents that frame
+// again without drawing it. Animations step exactly as a render steps them.
+int DrawFrame(Screen& screen);
+// A digest of everything the next render would draw, as it stands; and
+// whether the picture changes by itself from frame to frame (wipes, movies,
+// a fade under way, parts or bitmaps waiting to be made). SceneDigest.cpp.
+std::uint64_t SceneDigest(const Screen& screen);
+bool SceneMovesByItself(const Screen& screen);
+// Steps the animation of every node a render draws, as the render would.
+void StepSceneAnimations(Screen& screen);
 void RequestScreenRestore(Screen& screen);
 int PrepareFade(Screen& screen);
 void StartFade(Screen& screen, int out);

@@ -44,12 +44,25 @@ InputKey* FindKey(int code) {
 
 void UpdateKey(InputKey& key) {
   if (plat::AsyncKeyDown(key.code)) {
-    key.state = KeyStateHeld;
-  } else if (key.consumed != 0) {
+    key.state = key.awaitsRelease != 0 ? KeyStateIdle : KeyStateHeld;
+    return;
+  }
+  key.awaitsRelease = 0;
+  if (key.consumed != 0) {
     key.state = KeyStateIdle;
     key.consumed = 0;
   } else {
     key.state = key.state == KeyStateHeld ? KeyStateLetGo : KeyStateIdle;
+  }
+}
+
+// The window lost the focus: nothing that was down counts any more.
+void LetEveryKeyGo(InputDevice& device) {
+  for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
+    auto* key = static_cast<InputKey*>(n->item);
+    key->state = KeyStateIdle;
+    key->consumed = 1;
+    key->awaitsRelease = 1;
   }
 }
 
@@ -140,6 +153,7 @@ void SetInputActive(int active) {
   d.leftDoubleClick = d.rightDoubleClick = 0;
   d.wheelDelta = d.wheelDirection = 0;
   d.mouseX = d.mouseY = 0;
+  if (active != 1) LetEveryKeyGo(d);
   d.live = active == 1;
 }
 

@@ -26,6 +26,9 @@ struct InputKey {
   int code = 0;  // virtual-key code
   int state = KeyStateIdle;
   int consumed = 0;  // set by ResetKeys: the coming release does not count
+  // Let go when the window lost the focus: the key reads idle, even held,
+  // until a poll finds it up; only a fresh press counts after that.
+  int awaitsRelease = 0;
 };
 
 // A local of the program entry, published by SetInputDevice.
@@ -71,8 +74,12 @@ void ResetKeys();
 void InputMessageHook(const plat::Event& message);
 void WheelMessageHook(const plat::Event& message);
 // Window activation: clears the clicks, the wheel and the mouse position;
-// while inactive nothing is read and the keys keep their states. The standard
-// edition's device has no such switch.
+// while inactive nothing is read. Losing the focus lets every key and button
+// go (idle and consumed, as ResetKeys does): nobody is at the keys of an
+// inactive window, and what was pressed before must not be read by every
+// screen that follows. A key still down when the focus comes back counts
+// only after it has been let go and pressed afresh. The standard edition's
+// device has no such switch.
 void SetInputActive(int active);
 // Presets 0-6 of the game's mouse-speed option; any other gives the player's
 // own speed back.

@@ -4,6 +4,7 @@
 #include "engine/program/AppWindow.h"
 #include "engine/program/SceneDispatcher.h"
 #include "engine/program/SceneWords.h"
+#include "engine/program/StartupCheck.h"
 #include "engine/display/Display.h"
 #include "engine/display/Screen.h"
 #include "engine/common/FrameClock.h"
@@ -65,7 +66,7 @@ int RunProgram() {
   StartPersistentData();
   LoadGameTables();
   // Without its data the program runs on as it can, but says why.
-  if (const std::string problem = DescribeTableProblems(); !problem.empty()) plat::ReportProblem(problem);
+  ReportStartupProblems();
   NextScene = SceneBoot;
   g_SceneBlock.firstWord = 0;
 #if defined(ORV_EDITION_DELUXE)

@@ -67,6 +67,11 @@ inline std::int32_t& CurrentScene = g_SceneBlock.currentScene;
 inline std::int32_t& GameOverPending = g_SceneBlock.gameOverPending;
 inline std::int32_t& LocationKind = g_SceneBlock.locationKind;
 
+// Sets every word from the party's position on (world, town and dungeon
+// positions and the words kept between them) to 0, as the program starts
+// with them: a new game starts there, whatever an earlier game left.
+void ClearPartyPositionWords();
+
 // The town the party is in (its index), -1 outside towns.
 inline int CurrentTownIndex() { return LocationKind == LocationTown ? g_SceneBlock.worldPlaceIndex : -1; }
 // The world-map cell where the party stands.

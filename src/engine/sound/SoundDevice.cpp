@@ -166,30 +166,67 @@ bool SoundBuffer::Unlock() {
 
 template <int Bits, int Channels, bool Resample>
 void SoundBuffer::MixFrames(std::int32_t* acc, int frames) {
+  // The frame size follows from the format (MixableFormat checks that the
+  // block agrees), so the compiler sees a constant stride.
+  constexpr std::size_t Block = static_cast<std::size_t>(Bits / 8 * Channels);
   const std::uint8_t* base = bytes_.data();
-  const std::uint32_t block = format_.blockAlign;
-  const std::uint64_t end = static_cast<std::uint64_t>(frameCount_) << 32;
+  const std::uint32_t frameCount = frameCount_;
+  const std::uint64_t end = static_cast<std::uint64_t>(frameCount) << 32;
+  const std::uint64_t step = step_;
   const std::int32_t gain = gain_;
   std::uint64_t pos = position_;
-  for (int n = 0; n < frames; ++n) {
-    const std::uint32_t i = static_cast<std::uint32_t>(pos >> 32);
-    const std::uint8_t* p = base + static_cast<std::size_t>(i) * block;
-    std::int32_t l = Sample<Bits>(p, 0);
-    std::int32_t r = Channels == 2 ? Sample<Bits>(p, 1) : l;
+  int n = 0;
+  while (n < frames) {
+    // The frames this run mixes before the position reaches the end: the
+    // wrap is handled between runs, not tested on every frame.
+    const std::uint64_t toEnd = (end - pos + step - 1) / step;
+    const int run = static_cast<int>(std::min<std::uint64_t>(toEnd, static_cast<std::uint64_t>(frames - n)));
+    std::int32_t* out = acc + 2 * static_cast<std::size_t>(n);
     if constexpr (Resample) {
-      const std::uint32_t j = i + 1 == frameCount_ ? 0 : i + 1;
-      const std::uint8_t* q = base + static_cast<std::size_t>(j) * block;
-      const std::int32_t frac = static_cast<std::int32_t>((pos >> 17) & 0x7FFF);
-      const std::int32_t l2 = Sample<Bits>(q, 0);
-      const std::int32_t r2 = Channels == 2 ? Sample<Bits>(q, 1) : l2;
-      l += ((l2 - l) * frac) >> 15;
-      r += ((r2 - r) * frac) >> 15;
+      // Each output frame blends a source frame with the next one; only the
+      // last source frame's neighbour wraps to the first.
+      const auto mix = [&](int k, const std::uint8_t* p, const std::uint8_t* q) {
+        const std::int32_t frac = static_cast<std::int32_t>((pos >> 17) & 0x7FFF);
+        std::int32_t l = Sample<Bits>(p, 0);
+        std::int32_t r = Channels == 2 ? Sample<Bits>(p, 1) : l;
+        const std::int32_t l2 = Sample<Bits>(q, 0);
+        const std::int32_t r2 = Channels == 2 ? Sample<Bits>(q, 1) : l2;
+        l += ((l2 - l) * frac) >> 15;
+        r += ((r2 - r) * frac) >> 15;
+        out[2 * k] += (l * gain) >> 15;
+        out[2 * k + 1] += (r * gain) >> 15;
+        pos += step;
+      };
+      const std::uint64_t last = end - (std::uint64_t{1} << 32);
+      int k = 0;
+      if (pos < last) {
+        const int inner = static_cast<int>(std::min<std::uint64_t>((last - pos + step - 1) / step, run));
+        for (; k < inner; ++k) {
+          const std::uint8_t* p = base + static_cast<std::size_t>(pos >> 32) * Block;
+          mix(k, p, p + Block);
+        }
+      }
+      for (; k < run; ++k) {
+        const std::uint32_t i = static_cast<std::uint32_t>(pos >> 32);
+        const std::uint32_t j = i + 1 == frameCount ? 0 : i + 1;
+        mix(k, base + i * Block, base + j * Block);
+      }
+    } else {
+      // One source frame per output frame: a straight run over the bytes.
+      const std::uint8_t* p = base + static_cast<std::size_t>(pos >> 32) * Block;
+      for (int k = 0; k < run; ++k) {
+        const std::int32_t l = Sample<Bits>(p + k * Block, 0);
+        const std::int32_t r = Channels == 2 ? Sample<Bits>(p + k * Block, 1) : l;
+        out[2 * k] += (l * gain) >> 15;
+        out[2 * k + 1] += (r * gain) >> 15;
+      }
+      pos += step * static_cast<std::uint64_t>(run);
     }
-    acc[2 * n] += (l * gain) >> 15;
-    acc[2 * n + 1] += (r * gain) >> 15;
-    pos += step_;
+    n += run;
     if (pos >= end) {
-      pos -= end;
+      // A step longer than the whole buffer (a tiny sound played fast) may
+      // pass the end more than once.
+      pos %= end;
       if (!looping_) {
         playing_ = false;
         pos = 0;
@@ -267,9 +304,14 @@ void SoundDevice::Mix(std::int16_t* out, int frames) {
 void SoundDevice::MixLocked(std::int16_t* out, int frames) {
   while (frames > 0) {
     const int n = std::min(frames, LeadFrames);
-    acc_.assign(static_cast<std::size_t>(n) * 2, 0);
-    for (SoundBuffer* buffer : buffers_) buffer->MixInto(acc_.data(), n);
-    for (int i = 0; i < n * 2; ++i) out[i] = static_cast<std::int16_t>(std::clamp(acc_[i], -32768, 32767));
+    // The sum is left at zero as it is read out, ready for the next block.
+    if (acc_.empty()) acc_.assign(static_cast<std::size_t>(LeadFrames) * 2, 0);
+    std::int32_t* acc = acc_.data();
+    for (SoundBuffer* buffer : buffers_) buffer->MixInto(acc, n);
+    for (int i = 0; i < n * 2; ++i) {
+      out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
+      acc[i] = 0;
+    }
     out += n * 2;
     frames -= n;
   }

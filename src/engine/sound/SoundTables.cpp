@@ -12,12 +12,9 @@ constexpr int DeluxeIdOf(int soundNumber) {
 constexpr SoundFileName MakeName(int soundNumber) {
   const SoundPiece piece = CatalogPiece(DeluxeIdOf(soundNumber), IsDeluxe);
   SoundFileName name{};
-  const char* head = piece.music ? ".\\SOUND\\BGM" : ".\\SOUND\\SE";
   std::size_t i = 0;
-  while (head[i] != '\0') {
-    name[i] = head[i];
-    ++i;
-  }
+  for (const char* head : {SoundFolder, piece.music ? "BGM" : "SE"})
+    for (const char* c = head; *c != '\0'; ++c) name[i++] = *c;
   name[i++] = static_cast<char>('0' + piece.fileNumber / 10);
   name[i++] = static_cast<char>('0' + piece.fileNumber % 10);
   for (const char c : {'.', 'W', 'A', 'V'}) name[i++] = c;

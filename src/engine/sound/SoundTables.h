@@ -30,6 +30,8 @@ static_assert(offsetof(SoundParamRow, flag) == 22);
 static_assert(offsetof(SoundParamRow, tag) == 26);
 
 using SoundFileName = std::array<char, 24>;
+// The folder every sound file lies in.
+inline constexpr const char* SoundFolder = ".\\SOUND\\";
 
 extern const std::array<SoundFileName, SoundCount> SoundFileNames;
 extern const std::array<SoundParamRow, SoundCount> SoundParams;

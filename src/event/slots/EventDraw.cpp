@@ -6,6 +6,7 @@
 #include "shell/GameHeader.h"
 #include "shell/SeenBits.h"
 #include "shell/save/ScenarioSlots.h"
+#include "town/temple/TempleRules.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -119,26 +120,43 @@ int EventStartConditionMet(int kind, int value) {
   }
 }
 
-int MovingTownQualifies(int event) {
+namespace {
+// The type of the town second to last, -1 when the scenario has no such town.
+int MovingTownType() {
+  if (g_ScenarioHeader.towns.size() <= static_cast<std::size_t>(MovingTownIndex)) return -1;
+  return g_ScenarioHeader.towns[MovingTownIndex].type;
+}
+// Place kind 5 wants the fairy town (type 5), kind 6 a town that moves
+// (types 3, 4 and 6).
+bool FitsPlaceKind(int placeKind, int townType) {
+  return placeKind == PlaceMovingTown5 ? townType == 5 : townType == 3 || townType == 4 || townType == 6;
+}
+bool IsMovingTownPlace(int placeKind) { return placeKind == PlaceMovingTown5 || placeKind == PlaceMovingTown6; }
+}  // namespace
+
+int EventFitsSpecialTown(int event) {
   const EventRecord* record = GetEvent(event);
   if (record == nullptr) return 0;
   const int pages = record->Head.PageCount < EventPageCount ? record->Head.PageCount : EventPageCount;
-  const bool needs5 = [&] {
-    for (int p = 0; p < pages; ++p)
-      if (record->Pages[p].Head.PlaceKind == PlaceMovingTown5) return true;
-    return false;
-  }();
-  const bool needs6 = [&] {
-    for (int p = 0; p < pages; ++p)
-      if (record->Pages[p].Head.PlaceKind == PlaceMovingTown6) return true;
-    return false;
-  }();
-  if (!needs5 && !needs6) return 1;
-  if (g_ScenarioHeader.towns.size() <= static_cast<std::size_t>(MovingTownIndex)) return 0;
-  const int type = g_ScenarioHeader.towns[MovingTownIndex].type;
-  if (needs5 && type != 5) return 0;
-  if (needs6 && type != 3 && type != 4 && type != 6) return 0;
+  const int type = MovingTownType();
+#if defined(ORV_EDITION_STANDARD)
+  // Without a special town every event fits; with one, the first page that
+  // names it decides.
+  if (HasSpecialTown() == 0) return 1;
+  for (int p = 0; p < pages; ++p) {
+    const int kind = record->Pages[p].Head.PlaceKind;
+    if (IsMovingTownPlace(kind)) return FitsPlaceKind(kind, type) ? 1 : 0;
+  }
   return 1;
+#else
+  // Every page that names the special town must fit its type, so that an
+  // event with such pages is refused where there is none.
+  for (int p = 0; p < pages; ++p) {
+    const int kind = record->Pages[p].Head.PlaceKind;
+    if (IsMovingTownPlace(kind) && !FitsPlaceKind(kind, type)) return 0;
+  }
+  return 1;
+#endif
 }
 
 namespace {
@@ -148,7 +166,7 @@ bool EventPasses(int event, bool startMode) {
   if (record == nullptr || record->Head.PageCount == 0) return false;
   if (startMode && !IsStartModeLevelCode(record->Pages[0].Head.LevelCode)) return false;
   if (!EventStartConditionMet(record->Head.StartConditionKind, record->Head.StartConditionValue)) return false;
-  return MovingTownQualifies(event) != 0;
+  return EventFitsSpecialTown(event) != 0;
 }
 }  // namespace
 

@@ -36,8 +36,12 @@ bool IsStartModeLevelCode(int levelCode);
 // group in random order.
 std::vector<int> DrawEventOrder(bool unseenFirst, int first, int end);
 int EventStartConditionMet(int kind, int value);
-// Whether an event with moving-town pages may be drawn now (1 when it has none).
-int MovingTownQualifies(int event);
+// Whether an event with pages in the special town (place kinds 5 and 6, town
+// 8) may be drawn: 1 when it has none. The deluxe edition asks every such
+// page to fit the town's type; the standard edition lets every event pass
+// while the scenario has no special town, and else the first such page
+// decides.
+int EventFitsSpecialTown(int event);
 // The event slot `slot` draws next, -1 when none passes. Marks a requested
 // event used.
 int DrawEventForSlot(int slot, bool startMode);

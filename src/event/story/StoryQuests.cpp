@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "battle/groups/EncounterGroups.h"
+#include "battle/scenes/MapScenes.h"
+#include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "event/screens/ScriptScreens.h"
 #include "event/story/StoryStage.h"
+#include "field/hud/FieldHud.h"
+#include "field/life/MapUnits.h"
 #include "field/nav/Navigation.h"
 #include "field/story/StoryNarrations.h"
 #include "field/view/FieldView.h"
@@ -148,11 +153,26 @@ void ParentFound(int request) {
   if (fiveTravels) PromoteCharaState(5);
 }
 
+// The found princess stands on the battle field as the group met while the
+// reunion is told; the scene's end takes the field down and shows the map.
 void ChildFound(int id) {
   const int sibling = id == 4 ? 5 : 4;
-  StoryStage stage;
-  StageOne(stage, 0, GetCharaUnit(id));
-  BeginStoryScene(stage, -1);
+  const UnitRecord* found = GetCharaUnit(id);
+  SetHudModeA2();
+  HideFieldView();
+  WaitFrames(1);
+  ResetBattleState();
+  const int group = MakeGroupAtParty(UnitIdCharacter);
+  EncounterGroup* g = nullptr;
+  if (found != nullptr && GetEncounterGroup(group, &g)) {
+    AddGroupMember(g, found);
+    g->leaderChara = id;
+    g_EncounterGroups.current = group;
+  }
+  CurrentScene = SceneBattleField;
+  // The scene shows the group while the word is set; its end sets it again.
+  std::int32_t shown = 1;
+  const bool scene = InTask() && StartStillScene(&shown);
   if (Travels(sibling)) {
     Say(StoryText::SistersReunite, 0, Slot(sibling));
     Say(StoryText::SistersEmbrace, 0, Slot(sibling));
@@ -163,21 +183,31 @@ void ChildFound(int id) {
     const std::string name = s != nullptr ? s->name : "";
     for (std::size_t at = line.find("△"); at != std::string::npos; at = line.find("△", at))
       line.replace(at, std::string("△").size(), name);
-    SayStory(StoryByMember, 1, line, &stage.group[0].Unit);
+    SayStory(StoryByMember, 1, line, found);
   }
   if (Is(3, 2, 2)) {
     CharaRecord* queen = GetCharaRecord(3);
-    const CharaRecord* found = GetCharaRecord(id);
+    const CharaRecord* place = GetCharaRecord(id);
     ReleaseCharaState(3);
-    if (queen != nullptr && found != nullptr) {
-      queen->placeIndex = found->placeIndex;
-      queen->floor = found->floor;
-      queen->placeValue1 = found->placeValue1;
-      queen->placeValue2 = found->placeValue2;
+    if (queen != nullptr && place != nullptr) {
+      queen->placeIndex = place->placeIndex;
+      queen->floor = place->floor;
+      queen->placeValue1 = place->placeValue1;
+      queen->placeValue2 = place->placeValue2;
     }
   }
   Join(id);
-  EndStoryScene(stage);
+  if (IsScriptMessageOpen()) CloseScriptMessage();
+  if (scene) {
+    shown = 0;
+    WaitUntilSet(shown);
+  }
+  WaitFrames(1);
+  CurrentScene = LocationKind;
+  if (group >= 0) RemoveEncounterGroup(group);
+  RefreshPartyAfterScene();
+  ShowFieldView();
+  SetHudModeA1();
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "engine/sound/SoundSystem.h"
 #include "edition/Edition.h"
 #include "field/main/FieldWait.h"
+#include "field/messages/FieldAnnouncements.h"
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
+#include "field/view/FieldPictures.h"
 #include "field/view/FieldView.h"
 #include "event/slots/EventSlotTask.h"
 #include "hooks/EventHooks.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr int kDoorFrames = 32;
 constexpr int kWallFallsSound = 89;
 constexpr int kPathOpensSound = 90;
+constexpr int kPassageFrameDelay = 8;
 }  // namespace
 
 int FacilityCodeOf(int kind, int townType) {
@@ -42,8 +45,8 @@ int EnterFacility(const BuildingEntryBlock* entry, FacilityBlock* facility, int*
   const TownRecord* town = CurrentTown();
   const int code = FacilityCodeOf(kind, town != nullptr ? town->type : 0);
   if (code == 0) return 0;
-  if ((kind == BuildingStore4 || kind == BuildingStore8) && StoreOpenState(kind) != 1 &&
-      PostStoreEntryTrigger()) {
+  const bool store = kind == BuildingStore4 || kind == BuildingStore8;
+  if (store && StoreOpenState(kind) != 1 && PostStoreEntryTrigger()) {
     *result = 1;
     return 0;
   }
@@ -51,8 +54,15 @@ int EnterFacility(const BuildingEntryBlock* entry, FacilityBlock* facility, int*
     *result = 1;
     return 0;
   }
-  if (!FacilityClosedByEvent(kind)) {
-    if (kind != BuildingAudienceHall) WaitFrames(kDoorFrames);
+  // The facility covers the field, the building's door opening first (not
+  // the castle's), unless a quest closed it, or it is a store that is not
+  // open or a tavern before it opens (state 0): those answer over the field.
+  const bool open = store ? StoreOpenState(kind) == 1 : kind == BuildingTavern ? TavernOpenState() != 0 : true;
+  if (open && !FacilityClosedByEvent(kind)) {
+    if (kind != BuildingAudienceHall) {
+      ShowBuildingDoor(entry->buildingIndex);
+      WaitFrames(kDoorFrames);
+    }
     SetHudModeB4();
     HideFieldView();
     WaitFrames(1);
@@ -74,16 +84,37 @@ void RunBuildingEntry(BuildingEntryBlock* entry) {
   } else if (result == 1) {
     WaitWhile([] { return EventCommandsIdle() == 0; });
   }
+  ShowBuildingDoor(-1);
   entry->done = 1;
 }
 
 void RunCellEffect(CellEffectBlock* block) {
   OpenPassageCell(block->x, block->y);
   WaitFrames(1);
+  const DungeonRecord* dungeon = CurrentDungeon();
+  const int set = dungeon != nullptr ? dungeon->dungeonClass : 0;
+  const int facing = block->facing >= 0 && block->facing <= 3 ? block->facing : 0;
+  // The passage opens as the party faces it, frame by frame, over its cell.
+  const auto animate = [&] {
+    const int first = PassageOpeningFirstValue + PassageOpeningFrames * facing;
+    for (int i = 0; i < PassageOpeningFrames; ++i) {
+      ShowCellChange(DungeonTileCell(set, first + i), block->x, block->y);
+      WaitFrames(kPassageFrameDelay);
+    }
+  };
+  // In a cave the path shows itself before the cell changes; elsewhere the
+  // wall falls first.
   const bool cave = block->dungeonType == DungeonTypeSeaCave || block->dungeonType == DungeonTypeMountainCave;
   StartSound(EditionSoundId(cave ? kPathOpensSound : kWallFallsSound));
-  FinishPassageCell(block->x, block->y);
-  WaitFrames(1);
-  Announce(PickRandomSpeaker(), cave ? "道が現れた②！" : "壁が崩れ落ちた②！", nullptr);
+  if (cave) {
+    animate();
+    FinishPassageCell(block->x, block->y);
+    WaitFrames(1);
+  } else {
+    FinishPassageCell(block->x, block->y);
+    animate();
+  }
+  ShowCellChange(-1, 0, 0);
+  AnnounceWallFell(PickRandomSpeaker(), cave ? 1 : 0);
   block->done = 1;
 }

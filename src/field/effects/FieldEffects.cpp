@@ -8,7 +8,6 @@
 #include "camp/screen/ScreenTaskBlock.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
-#include "field/life/LifeLines.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
@@ -63,7 +62,7 @@ void DetectOnWorld(int power, int speaker) {
         if (r.id == 0 || r.x != x || r.y != y || r.secondWorld != WorkingWorldIndex() || r.lookFlag == 0 || r.type > 2) continue;
         if (Random() % kWorldChance >= power) continue;
         DiscoverTown(t);
-        lifelines::PlaceFound(speaker, 0);
+        AnnouncePlaceFound(speaker, 0);
       }
       for (int d = 0; d < static_cast<int>(g_ScenarioHeader.dungeons.size()); ++d) {
         const DungeonRecord& r = g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
@@ -71,7 +70,7 @@ void DetectOnWorld(int power, int speaker) {
           continue;
         if (Random() % kWorldChance >= power) continue;
         DiscoverDungeon(d);
-        lifelines::PlaceFound(speaker, r.type == DungeonTypeRuins ? 3 : r.type == DungeonTypeTower ? 4 : 2);
+        AnnouncePlaceFound(speaker, r.type == DungeonTypeRuins ? 3 : r.type == DungeonTypeTower ? 4 : 2);
       }
     }
 }
@@ -89,11 +88,11 @@ void DetectInTown(int power, int speaker) {
       if (entranceDue && type == TownCellEntranceHidden) {
         if (Random() % kWorldChance >= power) continue;
         RevealLabyrinthEntrance(x, y);
-        lifelines::LabyrinthEntrance(speaker);
+        AnnounceLabyrinthEntrance(speaker);
       } else if (type == TownCellChestHidden) {
         if (Random() % kWorldChance >= power) continue;
         RevealTownChest(x, y);
-        lifelines::Chest(speaker);
+        AnnounceChest(speaker);
       }
     }
 }
@@ -127,17 +126,17 @@ void DetectInDungeon(int power, int speaker) {
       } else if (IsChestCell(type) && cellAt(x, y).extra != cellAt(x, y).featureTile) {
         if (!roll()) continue;
         shown(x, y);
-        lifelines::Chest(speaker);
+        AnnounceChest(speaker);
       } else if (type >= CellTrapHidden && type < CellTrapHidden + 5) {
         if (!roll()) continue;
         RevealTrap(x, y);
         shown(x, y);
-        lifelines::Trap(speaker);
+        AnnounceTrap(speaker);
       } else if (type == CellPitHidden) {
         if (!roll()) continue;
         RevealPit(x, y);
         shown(x, y);
-        lifelines::Pit(speaker);
+        AnnouncePit(speaker);
       } else if (type == CellTeleHidden) {
         if (!roll()) continue;
         RevealTeleporter(x, y);

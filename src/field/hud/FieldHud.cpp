@@ -6,6 +6,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "field/hud/HudDraw.h"
+#include "hooks/BattleHooks.h"
 #include "field/nav/Navigation.h"
 #include "shell/GameHeader.h"
 #include "ui/caption/CaptionWindow.h"
@@ -201,6 +202,17 @@ int SetHudItemFocus(const ItemInstance* item) {
 }
 
 void ClearHudItemFocus() { HudItemFocus.flag = 0; }
+
+// What a battle's or a scene's menus leave on the HUD does not stay on the
+// field: their caption, their member, pick and formation markers and the
+// item they focused.
+void ResetFieldDisplay() {
+  HideHudCaption();
+  HideMemberMarker();
+  HidePickMarker();
+  HideFormationMarker();
+  ClearHudItemFocus();
+}
 
 std::string HudPlaceText() {
   if (WorkingWorldIndex() != 0) return SecondWorldPlace;

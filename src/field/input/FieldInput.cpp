@@ -113,7 +113,7 @@ std::uint8_t ClickToCell() {
   if (click && mx >= 30 && mx <= 226 && my >= 0 && my <= 32) return CodeNoEffect33;
   if (click && mx >= 980 && mx <= 1023 && my >= 0 && my <= 32) return CodeMapScreen;
   if (KeyTriggered(MiddleButton)) return CodeMapScreen;
-  if (mx < 9 || mx > 1015 || my <= 32 || my >= 608) return KeyTriggered(F5) ? CodeSave : CodeNothing;
+  if (mx < 9 || mx > 1015 || my <= 32 || my >= 608) return CodeNothing;
 
   int px = 0, py = 0;
   CellTopLeft(PartyX(), PartyY(), px, py);

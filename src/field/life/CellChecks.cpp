@@ -8,7 +8,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
-#include "field/life/LifeLines.h"
+#include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepChecks.h"
@@ -112,7 +112,7 @@ void WanderingTown() {
     t.look = t.type == TownTypeCastle ? LookCastleTown : t.type == TownTypeMonthAtNight ? LookMonthTown : LookTown;
     t.lookFlag = 0;
     SetCellLook(px, py, t.look);
-    lifelines::PlaceFound(PickSpeaker(), 0);
+    AnnouncePlaceFound(PickSpeaker(), 0);
     return;
   }
   if (t.secondWorld != WorkingWorldIndex() || std::abs(t.x - px) > kTownNear ||
@@ -184,12 +184,12 @@ int PitCheck() {
   if (type == CellPitHidden) RevealPit(x, y);
   if (!Fall()) return StepNothing;
   if (type == CellPitHidden) {
-    lifelines::PitFall(PickSpeaker());
+    AnnouncePitFall(PickSpeaker());
     FieldAutoSave();
     HurtEveryone(kPitDamageSpread);
   } else {
     const int calm = PartyHasItemType(ItemRowRope);
-    lifelines::HoleDescent(PickTalkingSpeaker(), calm);
+    AnnounceHoleDescent(PickTalkingSpeaker(), calm);
     FieldAutoSave();
     if (!calm) HurtEveryone(kPitDamageSpread);
   }
@@ -205,7 +205,7 @@ int WarpCheck() {
     if (!FindWarp()) return StepNothing;
   } else if (type == CellTeleHidden || type == CellTeleFound) {
     if (type == CellTeleHidden) RevealTeleporter(x, y);
-    lifelines::WarpEntered(PickSpeaker());
+    AnnounceWarpEntered(PickSpeaker());
     if (!RandomTeleport()) return StepNothing;
   } else {
     return StepNothing;
@@ -223,10 +223,10 @@ int TrapCheck() {
   if (kind < 0) return StepNothing;
   RevealTrap(x, y);
   const int speaker = PickSpeaker();
-  lifelines::TrapSprung(speaker);
+  AnnounceTrapSprung(speaker);
   static const int kSounds[5] = {kSoundArrow, kSoundArrow, kSoundAlarm, kSoundBlast, kSoundGas};
   StartSound(EditionSoundId(kSounds[kind]));
-  lifelines::TrapKind(speaker, kind);
+  AnnounceTrapKind(speaker, kind);
   const DungeonRecord* d = CurrentDungeon();
   const int level = d != nullptr ? std::max(0, d->level) : 0;
   const int spread = 2 * level + 4;
@@ -261,7 +261,7 @@ int TrapCheck() {
       result = FightMapUnit(0, group, 0, 1, 0, 0);
     }
   }
-  if (!harm) lifelines::NoHarm(speaker);
+  if (!harm) AnnounceNoHarm(speaker);
   if (result == StepGameOver || GameOverPending) return StepGameOver;
   FieldAutoSave();
   return result == StepPushed ? StepPushed : StepNothing;

@@ -4,7 +4,7 @@
 #include "battle/groups/EncounterGroups.h"
 #include "battle/groups/GroupFillers.h"
 #include "engine/program/SceneWords.h"
-#include "field/life/LifeLines.h"
+#include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepChecks.h"
@@ -61,19 +61,13 @@ void TakeAll() {
   WaitWhile([&] { return block.done == 0; });
 }
 
-// One copy of each party member, made from the mirror template.
+// The party's doubles, made from the mirror template: each member's values,
+// statuses, timed effects, spells and equipment.
 int MakeMirrorGroupAtParty() {
   const int i = MakeGroupAtParty(UnitIdMonster);
   EncounterGroup* g = nullptr;
   if (!GetEncounterGroup(i, &g) || g == nullptr) return -1;
-  g->memberCount = 0;
-  for (int s = 0; s < PartySlotCount; ++s) {
-    const UnitRecord* member = GetPartySlotUnit(s);
-    if (member == nullptr) continue;
-    Combatant copy{};
-    CreateUnit(kMirrorTemplate, MonsterUnitMode, &copy, UnitLevel(*member), 0);
-    AddGroupMember(g, &copy);
-  }
+  MakeDoublesGroup(g, kMirrorTemplate);
   return i;
 }
 }  // namespace
@@ -106,7 +100,7 @@ int ChestAndTargetCheck() {
       RunQuestRequest();
       const MapCell c = PartyCell();
       SetDungeonCell(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, c.x, c.y, CellFloor);
-      lifelines::ChestEnemy(PickSpeaker());
+      AnnounceChestEnemy(PickSpeaker());
       const int i = MakeGroupAtParty(UnitIdMonster);
       EncounterGroup* g = nullptr;
       if (GetEncounterGroup(i, &g) && g != nullptr) {

@@ -4,7 +4,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
-#include "field/life/LifeLines.h"
+#include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapUnits.h"
 #include "field/main/FieldAutoSave.h"
 #include "field/messages/FieldMessages.h"
@@ -86,20 +86,20 @@ int CompanionLeaveCheck() {
     ResetKeys();
     WaitFrames(1);
     if (reason >= 0)
-      lifelines::LeavingBecause(s, GetCharaDisplayName(reason));
+      AnnounceLeavingBecause(s, GetCharaDisplayName(reason));
     else
-      lifelines::Leaving(s);
+      AnnounceLeaving(s);
     bool follows = false;
     if (candidate >= 0) {
       const int r = GetRelation(id, candidate);
       if (r > kInviteRelation && Random() % 100 < r - kInviteRelation) {
-        lifelines::Invite(s, GetCharaDisplayName(candidate));
+        AnnounceInvite(s, GetCharaDisplayName(candidate));
         const int cslot = FindPartySlot(candidate);
         follows = GetRelation(candidate, id) > GetRelation(candidate, 0);
         if (follows)
-          lifelines::Agree(cslot);
+          AnnounceAgree(cslot);
         else
-          lifelines::Refuse(cslot);
+          AnnounceRefuse(cslot);
       }
     }
     GoHome(id);

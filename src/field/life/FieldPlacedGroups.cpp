@@ -10,7 +10,7 @@
 #include "event/runtime/EventTriggers.h"
 #include "event/screens/LetterView.h"
 #include "field/hud/FieldHud.h"
-#include "field/life/LifeLines.h"
+#include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepResult.h"
@@ -209,7 +209,7 @@ void FightAmbushGroup() {
 }
 
 void BirdLetterDelivery(int letter) {
-  lifelines::Meeting(PickSpeaker());
+  AnnounceMeeting(PickSpeaker());
   // The letter leaves the arrivals for the party's letter box.
   RemoveArrival(letter);
   QueueSentLetter(letter);

@@ -5,7 +5,7 @@
 #include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
-#include "field/life/LifeLines.h"
+#include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepChecks.h"
@@ -36,9 +36,22 @@ int DirectionOf(int dx, int dy) {
 
 void Found() { StartSound(EditionSoundId(kSoundFound)); }
 
+// What a member says of the warp beside the party, by its warp-table kind:
+// 1 the right warp, 16 onward, 17 or 32 back, 255 the wrong one.
+void TellWarp(int slot, int kind) {
+  switch (kind) {
+    case 1: AnnounceWarpGood(slot); break;
+    case 16: AnnounceWarpOnward(slot); break;
+    case 17:
+    case 32: AnnounceWarpBack(slot); break;
+    case 255: AnnounceWarpWrong(slot); break;
+    default: break;
+  }
+}
+
 void TellUnit(int x, int y, int direction, bool detected) {
   if (!detected || direction < 0) return;
-  if (MapUnitAtCell(x, y, nullptr)) lifelines::UnitNearby(PickSpeaker(), direction);
+  if (MapUnitAtCell(x, y, nullptr)) AnnounceUnitNearby(PickSpeaker(), direction);
 }
 
 void LookOnWorld(int x, int y, int direction, bool detected) {
@@ -49,7 +62,7 @@ void LookOnWorld(int x, int y, int direction, bool detected) {
       Found();
       DiscoverDungeon(index);
       const int kind = d.type == DungeonTypeRuins ? 3 : d.type == DungeonTypeTower ? 4 : 2;
-      lifelines::PlaceFound(PickSpeaker(), kind);
+      AnnouncePlaceFound(PickSpeaker(), kind);
     }
   }
   if (TownAtCell(x, y, &index)) {
@@ -57,7 +70,7 @@ void LookOnWorld(int x, int y, int direction, bool detected) {
     if (t.lookFlag != 0 && t.type >= 0 && t.type <= 2) {
       Found();
       DiscoverTown(index);
-      lifelines::PlaceFound(PickSpeaker(), 0);
+      AnnouncePlaceFound(PickSpeaker(), 0);
     }
     StoryQuestTownHook(index);
   }
@@ -75,26 +88,26 @@ void LookInDungeon(int x, int y, int direction, bool detected) {
       cell.extra != cell.featureTile) {
     Found();
     cell.extra = cell.featureTile;
-    lifelines::Chest(PickSpeaker());
+    AnnounceChest(PickSpeaker());
   }
   if (type == CellWarp && direction >= 0) {
     int able[PartySlotCount] = {};
     const int n = CountPartyAble(able);
-    if (n > 0) lifelines::WarpKind(able[Random() % n], WarpKindAt(x, y));
+    if (n > 0) TellWarp(able[Random() % n], WarpKindAt(x, y));
   }
   if (detected) {
     if (type == CellTeleHidden) {
       Found();
       RevealTeleporter(x, y);
-      lifelines::Trap(PickSpeaker());
+      AnnounceTrap(PickSpeaker());
     } else if (type >= CellTrapHidden && type < CellTrapHidden + 5) {
       Found();
       RevealTrap(x, y);
-      lifelines::Trap(PickSpeaker());
+      AnnounceTrap(PickSpeaker());
     } else if (type == CellPitHidden) {
       Found();
       RevealPit(x, y);
-      lifelines::Pit(PickSpeaker());
+      AnnouncePit(PickSpeaker());
     } else if (type == CellPassageHidden) {
       Found();
       OpenPassageCell(x, y);
@@ -110,13 +123,13 @@ void LookInTown(int x, int y, bool detected) {
   if (type == TownCellChestHidden) {
     Found();
     RevealTownChest(x, y);
-    lifelines::Chest(PickSpeaker());
+    AnnounceChest(PickSpeaker());
   }
   if (detected && type == TownCellEntranceHidden && g_GameHeader.fieldSwitch133 == 0 &&
       g_GameHeader.fieldCondition137 == 1) {
     Found();
     RevealLabyrinthEntrance(x, y);
-    lifelines::LabyrinthEntrance(PickSpeaker());
+    AnnounceLabyrinthEntrance(PickSpeaker());
   }
 }
 }  // namespace

@@ -5,7 +5,7 @@
 #include "battle/state/BattleState.h"
 #include "engine/program/SceneWords.h"
 #include "field/hud/FieldHud.h"
-#include "field/life/LifeLines.h"
+#include "field/messages/FieldAnnouncements.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepResult.h"
@@ -211,27 +211,31 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
   if (g == nullptr) return StepNothing;
   g_EncounterGroups.current = index;
   BattleRequest request{};
+  request.awakeSlot = NoAwakeSlot;
   const int speaker = PickSpeakerByValue276();
   std::uint8_t kind = touched ? BattleKindTouched : BattleKindPlain;
   if (surprise) {
     if (campAmbush) {
       kind = BattleKindAmbush;
-      lifelines::CampAmbush(PickAwakeSpeaker());
+      // The member who gives the alarm is the one awake when the ambush starts.
+      const int awake = PickAwakeSpeaker();
+      AnnounceCampAmbush(awake);
+      if (awake != NoSpeaker) request.awakeSlot = awake;
     } else {
       kind = BattleKindSurprised;
-      lifelines::Ambush(speaker);
+      AnnounceAmbush(speaker);
     }
   } else {
     if (g->mapUnitKind == UnitIdGuardian48) kind = BattleKindStory48;
     if (IsDeluxe && g->mapUnitKind == UnitIdGuardian49) kind = BattleKindStory49;
     if (!silent) {
       if (UnitBattlesFought(*g) == 0)
-        lifelines::Enemy(speaker);
+        AnnounceEnemy(speaker);
       else if (kind == BattleKindTouched && UnitMovement(*g) == UnitChasing)
-        lifelines::Chaser(speaker);
+        AnnounceChaser(speaker);
       else
-        lifelines::EnemyAgain(speaker, g->memberCount);
-      if (CountPartyStatusBits(kStatusAsleep, -1) > 0) lifelines::WakeUp(speaker);
+        AnnounceEnemyAgain(speaker, g->memberCount);
+      if (CountPartyStatusBits(kStatusAsleep, -1) > 0) AnnounceWakeUp(speaker);
     }
   }
   if (g_ForcedKind >= 0) kind = static_cast<std::uint8_t>(g_ForcedKind);
@@ -282,7 +286,7 @@ int MeetMapUnit(int index) {
   EncounterGroup* g = GroupAt(index);
   if (g == nullptr) return StepNothing;
   g_EncounterGroups.current = index;
-  lifelines::Meeting(PickSpeaker());
+  AnnounceMeeting(PickSpeaker());
   int result = StepNothing;
   SetHudModeA2();
   HideFieldView();

@@ -3,6 +3,7 @@
 
 #include "world/records/ScenarioHeader.h"
 
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
@@ -303,7 +304,10 @@ void DoFieldCommand() {
   switch (g_FieldAction.code) {
     case CommandCamp: CampCommand(); break;
     case CommandMapScreen: MapScreenCommand(); break;
-    case CommandSave: SaveFromField(); break;
+    case CommandSave:
+      // The standard edition has no quick save: its F5 writes nothing.
+      if constexpr (HasQuickSave) SaveFromField();
+      break;
     default: break;
   }
   g_FieldAction.code = ActionNone;

@@ -21,7 +21,8 @@ void DoLocationChange();
 void DoFieldSpecial();
 void DoFieldCommand();
 void PendingFieldCommand();
-// The save command: SaveGame of the current slot, then its caption.
+// The save command (the deluxe edition's quick save): SaveGame of the
+// current slot, then its caption.
 int SaveFromField();
 
 // The save command's captions.

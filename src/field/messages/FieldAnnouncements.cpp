@@ -13,7 +13,9 @@ namespace {
 constexpr const char* kCross = "×";
 constexpr const char* kLeaveSymbol = "×××××××";
 
+// Nobody to speak (slot -1): no line, and no draw for its variant.
 void Say(int slot, const AnnouncementLines& a) {
+  if (slot < 0) return;
   const int n = a.count > 1 ? Random() % a.count : 0;
   Announce(slot, a.lines[n], a.symbol);
 }

@@ -2,7 +2,8 @@
 // What the party says on the field: each line in the speaker's speech style
 // over his panel, waiting as the message speed says; a member who does not
 // talk shows the line's symbol instead, where it has one. Where a line has
-// variants one is drawn at random.
+// variants one is drawn at random. A speaker of -1 (nobody able) says
+// nothing.
 
 // Places found: 0 town, 1 labyrinth, 2 cave, 3 ruins, 4 tower.
 void AnnouncePlaceFound(int slot, int kind);
@@ -37,6 +38,9 @@ void AnnounceLeavingBecause(int slot, const char* name);
 void AnnounceInvite(int slot, const char* name);
 void AnnounceAgree(int slot);
 void AnnounceRefuse(int slot);
+
+// Shown in the field caption when the falcon brings a letter.
+inline constexpr const char* BirdLetterLine = "ファルコンから手紙を受け取った。";
 
 // The narrations of the rainbow bridge (the tear) and of the appearing town
 // gate (the gem): the opening line with the hero's name, then the closing

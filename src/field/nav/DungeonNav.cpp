@@ -306,8 +306,9 @@ int RandomTeleport() {
   } else {
     // The standard scan asks no reachability: it ends on the first floor
     // whose locked door's corridor starts on the stairs (back when scanning
-    // up, onward when scanning down); with none the warp leads to the last
-    // floor scanned towards (the last floor up, floor 0 down).
+    // from the last floor, onward when scanning from floor 0). With none
+    // the warp leads, without a draw, to the floor the scan began on: the
+    // last floor or floor 0.
     n = upward ? count - 1 : 0;
     for (int i = 0; i < count; ++i) {
       const int f = upward ? count - 1 - i : i;

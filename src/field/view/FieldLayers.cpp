@@ -37,6 +37,8 @@ constexpr std::uint32_t kTownTilePriority = 6003;
 constexpr std::uint32_t kBuildingPriority = 6002;
 constexpr std::uint32_t kOverlayPriority = 6001;
 constexpr std::uint32_t kTownMarkerPriority = 6000;
+constexpr std::uint32_t kDoorPriority = 6001;  // over its building
+constexpr std::uint32_t kCellChangePriority = 5001;
 
 constexpr int kFrames = 8;       // the sea and water animations
 constexpr int kFrameDelay = 8;
@@ -57,9 +59,10 @@ struct Layers {
   CellSprites world[kGridRows][kGridColumns];
   FieldSprite indicator;
   CellSprites dungeon[kGridRows][kGridColumns];
-  FieldSprite upArrow, downArrow;
+  FieldSprite upArrow, downArrow, cellChange;
   FieldSprite townTiles[kTownGridRows][TownColumns];
   FieldSprite buildings[TownBuildingSlots], overlays[TownBuildingSlots];
+  FieldSprite door;
   FieldSprite chest, entrance, actArrow;
   FieldSprite body, shadow;
 
@@ -73,10 +76,14 @@ struct Layers {
       for (FieldSprite& s : row) f(s);
     for (FieldSprite& s : buildings) f(s);
     for (FieldSprite& s : overlays) f(s);
-    for (FieldSprite* s : {&indicator, &upArrow, &downArrow, &chest, &entrance, &actArrow, &body, &shadow}) f(*s);
+    for (FieldSprite* s :
+         {&indicator, &upArrow, &downArrow, &cellChange, &door, &chest, &entrance, &actArrow, &body, &shadow})
+      f(*s);
   }
 };
 std::unique_ptr<Layers> g_layers;
+// The building slot whose door image the town layer shows (-1 none).
+int g_doorSlot = -1;
 
 // The spare column and row are drawn only while a glide uncovers them.
 bool IsSpareIdle(int c, int r, int offX, int offY) {
@@ -285,20 +292,27 @@ void RefreshTownLayer(const FieldGlide& g) {
   auto inWindow = [&](int top, int height) {
     return top < ViewTop + ViewCellSize * TownRows + reach && top + height > ViewTop - reach;
   };
+  int door = -1, doorX = 0, doorY = 0;
   for (int s = 0; s < TownBuildingSlots; ++s) {
     BuildingPicture p = BuildingPictureOf(town->buildings[s], night);
     const int origin = TownSlotCell(s, 0);
     const int bx = origin % TownMapWidth + BuildingImageColumn;
     const int by = origin / TownMapWidth;
     const int sx = ViewLeft + ViewCellSize * bx;
+    const int imageY = ViewTop + ViewCellSize * (by + BuildingImageRow) - scroll + offY;
     constexpr int kSize = 2 * ViewCellSize;
-    if (!inWindow(ViewTop + ViewCellSize * (by + BuildingImageRow) - scroll + offY, kSize)) p.image = -1;
+    if (!inWindow(imageY, kSize)) p.image = -1;
     if (!inWindow(ViewTop + ViewCellSize * (by + BuildingOverlayRow) - scroll + offY, kSize)) p.overlay = -1;
-    l.buildings[s].Show(p.image, sx, ViewTop + ViewCellSize * (by + BuildingImageRow) - scroll + offY,
-                        kBuildingPriority);
+    l.buildings[s].Show(p.image, sx, imageY, kBuildingPriority);
     l.overlays[s].Show(p.overlay, sx, ViewTop + ViewCellSize * (by + BuildingOverlayRow) - scroll + offY,
                        kOverlayPriority);
+    if (s == g_doorSlot && p.image >= 0) {
+      door = BuildingDoorCell(town->buildings[s]);
+      doorX = sx;
+      doorY = imageY;
+    }
   }
+  l.door.Show(door, doorX, doorY, kDoorPriority);
   // The chest and labyrinth-entrance markers once found.
   int chest = -1, chestCell = 0, entrance = -1;
   for (int n = 0; n < TownMapCells; ++n) {
@@ -345,6 +359,7 @@ void MakeFieldSprites() {
 }
 
 void FreeFieldSprites() {
+  g_doorSlot = -1;
   if (!g_layers) return;
   g_layers->ForEach([](FieldSprite& s) { s.Free(); });
   g_layers.reset();
@@ -375,12 +390,14 @@ void HideFieldLayer(int layer) {
         for (CellSprites& c : row) c.top.Clear(), c.middle.Clear(), c.bottom.Clear();
       l.upArrow.Clear();
       l.downArrow.Clear();
+      l.cellChange.Clear();
       break;
     case LayerTown:
       for (auto& row : l.townTiles)
         for (FieldSprite& s : row) s.Clear();
       for (FieldSprite& s : l.buildings) s.Clear();
       for (FieldSprite& s : l.overlays) s.Clear();
+      l.door.Clear();
       l.chest.Clear();
       l.entrance.Clear();
       l.actArrow.Clear();
@@ -393,6 +410,17 @@ void HidePartyFigure() {
   if (!g_layers) return;
   g_layers->body.Clear();
   g_layers->shadow.Clear();
+}
+
+void ShowCellChange(int deluxeCell, int x, int y) {
+  if (!g_layers) return;
+  int px = 0, py = 0;
+  CellTopLeft(x, y, px, py);
+  g_layers->cellChange.Show(deluxeCell, px, py, kCellChangePriority);
+}
+
+void ShowBuildingDoor(int buildingSlot) {
+  g_doorSlot = buildingSlot >= 0 && buildingSlot < TownBuildingSlots ? buildingSlot : -1;
 }
 
 void ShowStairArrows(int kind, int lit) {

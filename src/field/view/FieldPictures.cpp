@@ -40,10 +40,13 @@ constexpr int kHouseBase[2][4] = {
     {2671, 2733, 2796, 2847},  // night
 };
 constexpr int kOverlayOffset = 9;
+// The facilities' door images follow their signs on the day sheets.
+constexpr int kDoorOffset = 14;
 // Picture kind of each building code of a family (13 codes): inn, general
 // store, tavern, magic house (two patterns each), temple, four houses.
 constexpr int kBuildingKind[13] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 5, 6, 7, 8};
-constexpr int kFacilityKinds = 5;  // kinds below this have a sign
+constexpr int kFacilityKinds = 5;  // kinds below this have a sign and a door image
+static_assert(kDoorOffset == kOverlayOffset + kFacilityKinds);
 constexpr int kCodesPerFamily = 13;
 static_assert(kCodesPerFamily * 4 == TownBuildingCount);
 
@@ -87,4 +90,11 @@ BuildingPicture BuildingPictureOf(int buildingCode, bool night) {
   p.image = base + kind;
   if (kind < kFacilityKinds) p.overlay = base + kOverlayOffset + kind;
   return p;
+}
+
+int BuildingDoorCell(int buildingCode) {
+  if (buildingCode < 0 || buildingCode >= TownBuildingCount) return -1;
+  const int kind = kBuildingKind[buildingCode % kCodesPerFamily];
+  if (kind >= kFacilityKinds) return -1;
+  return kHouseBase[0][buildingCode / kCodesPerFamily] + kDoorOffset + kind;
 }

@@ -33,10 +33,19 @@ struct BuildingPicture {
   int overlay = -1;
 };
 BuildingPicture BuildingPictureOf(int buildingCode, bool night);
+// The door image of a facility building (its door open, shown over its
+// image while the party goes in; the same picture by day and night); -1
+// for a house.
+int BuildingDoorCell(int buildingCode);
 // Where the image and the overlay stand in the building's 6 x 7 cells.
 inline constexpr int BuildingImageColumn = 2;
 inline constexpr int BuildingImageRow = 1;
 inline constexpr int BuildingOverlayRow = 3;
+
+// A hidden passage opening: the dungeon tile values of its frames, two for
+// each facing (0 west, 1 north, 2 east, 3 south) from the first.
+inline constexpr int PassageOpeningFirstValue = 63;
+inline constexpr int PassageOpeningFrames = 2;
 
 // Markers of the town layer.
 inline constexpr int LabyrinthEntranceMarkerCell = 1154;

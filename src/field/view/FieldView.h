@@ -90,6 +90,15 @@ void ViewGlideOffset(int& dx, int& dy);
 // 2 down.
 void ShowStairArrows(int kind, int lit);
 
+// A dungeon cell that changes (a hidden passage opening): the picture over
+// the cell at (x, y) of the floor; -1 takes it away.
+void ShowCellChange(int deluxeCell, int x, int y);
+
+// The door image of the town's building slot (0-5), shown over the
+// building from the next frame on while the party goes in; -1 takes it
+// away.
+void ShowBuildingDoor(int buildingSlot);
+
 // Marker lists: A event markers, B the other-world return marker and the
 // quest return point, C the special quest's town marker.
 inline constexpr int MarkerListA = 0;

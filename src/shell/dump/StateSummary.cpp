@@ -24,7 +24,7 @@
 #include "shell/dump/EventDump.h"
 #include "shell/dump/ItemDump.h"
 #include "shell/dump/SiteDump.h"
-#include "shell/dump/SpecialQuestDump.h"
+#include "shell/dump/SageQuestDump.h"
 #include "shell/dump/WorldDump.h"
 #include "shell/save/SaveGame.h"
 #include "world/records/WorldRecord.h"

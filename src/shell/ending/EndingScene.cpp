@@ -285,8 +285,14 @@ std::string EndingScreenText() {
 
 int SaveClearedScenario() {
   const int slot = g_GameHeader.slotNumber;
-  if (!IsSummarySlot(slot) || !SaveGame(slot, 0)) return 0;
+  if (!IsSummarySlot(slot)) return 0;
+  // The cleared mark is saved with the slot, in the same set.
+  const ScenarioSlot before = g_ScenarioSlots[slot];
   g_ScenarioSlots[slot].cleared = 1;
+  if (!SaveGame(slot, 0)) {
+    g_ScenarioSlots[slot] = before;
+    return 0;
+  }
   const int system = WriteSystemFile();
   const int flags = WriteClearFlags();
   return system && flags ? 1 : 0;

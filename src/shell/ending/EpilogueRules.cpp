@@ -54,7 +54,10 @@ bool Eligible(int c) {
 bool Chance(int percent) { return Random() % 100 < percent; }
 // One draw: the first on an even result, the second on an odd one.
 const char* Either(const char* even, const char* odd) { return Random() % 10 % 2 == 0 ? even : odd; }
-const char* HimOrHer(int g) { return g == kVariantWoman ? "その後、彼女を見たものはいない。" : "その後、彼を見たものはいない。"; }
+// The last rule's pronoun: "彼" for variants 0 and 2, "彼女" for any other.
+const char* HimOrHer(int g) {
+  return g == kVariantNone || g == kVariantMan ? "その後、彼を見たものはいない。" : "その後、彼女を見たものはいない。";
+}
 
 // Picks one of the highest by a draw; none when there is nobody.
 std::uint8_t PickTop(int j, const std::vector<int>& candidates) {
@@ -268,11 +271,15 @@ int HeroTiedToStory() {
   return (Is(4, 4, 4) && (Sub(5) == 2 || Sub(5) == 3)) || (Is(5, 4, 4) && (Sub(4) == 2 || Sub(4) == 3)) ? 1 : 0;
 }
 
+// Every eligible character without a partner chooses among those who love
+// him back, in turn. A hero bound to a story character is never a
+// candidate; as the one choosing he still makes his draw, so that every
+// later draw falls as the order of choosers says, but his pick is not kept:
+// he stays unpaired.
 void PairPartners() {
   const bool tied = HeroTiedToStory() != 0;
   for (int j = 0; j < CharaCount; ++j) {
     if (Set(g_Epilogue.partnerOf[j]) || State(j) == kStateGone || !Eligible(j)) continue;
-    if (j == 0 && tied) continue;
     std::vector<int> candidates;
     for (int k = 0; k < CharaCount; ++k) {
       if (k == j || !Eligible(k) || Variant(k) == Variant(j)) continue;
@@ -281,7 +288,7 @@ void PairPartners() {
       candidates.push_back(k);
     }
     const std::uint8_t pick = PickTop(j, candidates);
-    if (!Set(pick)) continue;
+    if (!Set(pick) || (j == 0 && tied)) continue;
     g_Epilogue.partnerOf[j] = pick;
     g_Epilogue.partnerOf[pick] = static_cast<std::uint8_t>(j);
   }

@@ -169,8 +169,10 @@ int ReadLegacySlot(const std::string& folder, int i, LegacyScenario& record) {
 int ReadLegacySlots(LegacyScenario* scenarios) {
   const std::string folder = LegacyFolder();
   if (folder.empty() || !plat::GameFolderExists(folder.c_str())) return 0;
+  // A slot is usable only when all its files were read: one of the wrong
+  // size clears what was read of it before, its finished flag included.
   for (int i = 0; i < LegacySlotCount; ++i)
-    if (LegacySlotPresent(folder, i)) ReadLegacySlot(folder, i, scenarios[i]);
+    if (LegacySlotPresent(folder, i) && !ReadLegacySlot(folder, i, scenarios[i])) scenarios[i] = LegacyScenario{};
   return 1;
 }
 

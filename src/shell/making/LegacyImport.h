@@ -84,7 +84,8 @@ int ParseLegacySlot(const LegacySlotBytes& files, LegacyScenario& record, bool (
 
 int LegacySlotPresent(const std::string& folder, int i);
 int ReadLegacySlot(const std::string& folder, int i, LegacyScenario& record);
-// Reads the seven slots of the configured folder; 0 (nothing read) without one.
+// Reads the seven slots of the configured folder; 0 (nothing read) without
+// one. A slot whose files cannot all be read is cleared.
 int ReadLegacySlots(LegacyScenario* scenarios);
 // The slots into the wizard's candidates; 0 without a folder.
 int ImportLegacyScenarios(LegacyCandidate* candidates, int count);

@@ -22,6 +22,7 @@ void ServeNewScenarioRequest() {
   NewScenarioRequest.result = StartNewGame(difficulty);
   CurrentScene = ScenePlay;
   LocationKind = LocationWorldMap;
+  ClearPartyPositionWords();
   g_SceneBlock.worldX = g_GameHeader.startPosition[0];
   g_SceneBlock.worldY = g_GameHeader.startPosition[1];
   g_SceneBlock.worldFacing = g_GameHeader.startPosition[2];

@@ -161,19 +161,18 @@ int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen) {
     std::memcpy(g_GameHeader.scenarioCode, code, sizeof g_GameHeader.scenarioCode);
   }
 #if defined(ORV_EDITION_DELUXE)
+  // The slot's old files stay until the new game's first save replaces them
+  // all in one set: a scenario that is never saved leaves the old one whole.
   const int presetRead = ReadPriorityEventPart(s);
   for (int i = 0; i < 16; ++i) {
     std::int16_t event = -1;
     if (presetRead) event = static_cast<std::int16_t>(g_PriorityEventBuffer[2 * i] | (g_PriorityEventBuffer[2 * i + 1] << 8));
     g_GameHeader.priorityEvents[i].eventNumber = event;
   }
-  DeleteSlot(s);
 #endif
   std::int32_t done = 0;
   if (!StartNewScenarioRequest(&done)) {
-    if (IsDeluxe) ResetScenarioSlot(s);
-    else g_ScenarioSlots[s] = before;
-    WriteSystemFile();
+    g_ScenarioSlots[s] = before;
     ShowMessageWait(kMessageKind, 0, kNotSavedMessage);
     return 0;
   }
@@ -205,14 +204,11 @@ int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen) {
 
   CurrentScene = ScenePlay;
   g_GameHeader.slotNumber = s;
+  // The slot's files and its summary change together; the system file
+  // follows (a kill before it is mended from the slot's own summary).
   const int saved = SaveGame(s, 1);
-  if (!saved) {
-    // The list must never offer a slot that cannot load: the deluxe slot's
-    // files are gone, the standard slot still holds its earlier scenario.
-    if (IsDeluxe) ResetScenarioSlot(s);
-    else g_ScenarioSlots[s] = before;
-  }
-  WriteSystemFile();
+  if (saved) WriteSystemFile();
+  else g_ScenarioSlots[s] = before;  // the slot still holds its earlier scenario
   CurrentScene = SceneMainMenu;
   if (!saved) {
     if (onSlotScreen) DrawScenarioSlotList(0);

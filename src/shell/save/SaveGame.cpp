@@ -10,6 +10,9 @@
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotSummary.h"
+#include "platform/Platform.h"
+#include "world/story/Prologue.h"
 #include "world/gen/NewGameSteps.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/state/ScenarioFlags.h"
@@ -19,20 +22,18 @@ namespace {
 
 std::string PartPath(int slot, const char* suffix) { return SaveFolderPath(SlotPartName(slot, suffix)); }
 
-// Copies a name into a field of `size` bytes, always terminated.
-void CopyName(char* to, std::size_t size, const char* from, std::size_t fromSize) {
-  std::size_t n = 0;
-  while (n + 1 < size && n < fromSize && from[n] != '\0') ++n;
-  std::memcpy(to, from, n);
-  std::memset(to + n, 0, size - n);
-}
-
 void CountSave(ScenarioSlot& summary, const UnitRecord& hero) {
   if (summary.saveCount < 0) summary.saveCount = 0;
   if (summary.saveCount < INT_MAX) ++summary.saveCount;
-  CopyName(summary.heroName, sizeof summary.heroName, hero.name, sizeof hero.name);
+  CopySummaryName(summary.heroName, sizeof summary.heroName, hero.name, sizeof hero.name);
   summary.heroLevel = UnitLevel(hero);
 }
+
+#if defined(ORV_EDITION_DELUXE)
+// The checkpoint the last new game ended; its files go once that game is
+// saved, so a game made and never saved leaves the old one's in place.
+int g_EndedCheckpoint = -1;
+#endif
 
 }  // namespace
 
@@ -49,45 +50,104 @@ std::vector<SlotPartImage> EncodeSlotParts() {
 int SaveGame(int slot, int newScenario) {
   if (!IsSaveSlotNumber(slot)) return 0;
   UnitRecord* hero = GetCharaUnit(0);
-  if (newScenario == 1 && IsSummarySlot(slot) && hero != nullptr) {
-    const ScenarioSlot& summary = g_ScenarioSlots[slot];
-    CopyName(hero->name, sizeof hero->name, summary.heroName, sizeof summary.heroName);
+  const int summarySlot = slot % CheckpointSlotOffset;
+  // The summary as it will stand with this save; it goes into the set, so
+  // the slot and its summary are replaced together.
+  ScenarioSlot summary = g_ScenarioSlots[summarySlot];
+  if (IsSummarySlot(slot) && hero != nullptr) {
+    if (newScenario == 1) CopySummaryName(hero->name, sizeof hero->name, summary.heroName, sizeof summary.heroName);
+    else CountSave(summary, *hero);
   }
-  const std::vector<SlotPartImage> parts = EncodeSlotParts();
-  if (parts.empty() || !WriteSlotSet(slot, parts)) return 0;
-  if (newScenario != 1 && IsSummarySlot(slot) && hero != nullptr) CountSave(g_ScenarioSlots[slot], *hero);
+  std::vector<SlotPartImage> files = EncodeSlotParts();
+  if (files.empty()) return 0;
+  std::vector<const char*> removals;
+  if (newScenario == 1) {
+    // The new game's prologue, and nothing left of the slot's last game.
+    const std::vector<std::uint8_t>& prologue = NewGamePrologueImage();
+    if (!prologue.empty()) files.push_back({ProloguePartSuffix, prologue});
+    else removals.push_back(ProloguePartSuffix);
+    if constexpr (IsDeluxe) removals.push_back(PriorityEventPartSuffix);
+#if defined(ORV_EDITION_DELUXE)
+    // The old game's checkpoint goes with it, in the same set.
+    if (IsSummarySlot(slot) && g_EndedCheckpoint == slot + CheckpointSlotOffset)
+      removals.push_back(SlotCheckpointRemoval);
+#endif
+  }
+  // The summary is the set's last file: it changes once every part has.
+  files.push_back({SlotSummarySuffix, SlotSummaryImage(summary)});
+  if (!WriteSlotSet(slot, files, removals)) return 0;
+  if (IsSummarySlot(slot)) g_ScenarioSlots[slot] = summary;
+#if defined(ORV_EDITION_DELUXE)
+  if (newScenario == 1 && g_EndedCheckpoint == slot + CheckpointSlotOffset) g_EndedCheckpoint = -1;
+#endif
   return 1;
 }
 
 namespace {
 
-// Every part of the slot read and decoded into the stage.
-bool StageSlot(int slot, LoadStage& stage) {
-  if (!IsSaveSlotNumber(slot) || !RecoverSlotSet(slot)) return false;
+// What a load puts in place beside the parts: the slot's own summary (absent
+// for a slot saved without one) and the difficulty its records show.
+struct StagedSlot {
+  LoadStage parts;
+  bool hasSummary = false;
+  ScenarioSlot summary{};
+  int difficulty = 0;
+  std::string refusal;  // why the slot was refused
+};
+
+bool Refuse(StagedSlot& staged, std::string why) {
+  staged.refusal = std::move(why);
+  return false;
+}
+
+// Every part of the slot read, decoded and checked against the others.
+bool StageSlot(int slot, StagedSlot& staged) {
+  if (!IsSaveSlotNumber(slot)) return Refuse(staged, "there is no slot " + std::to_string(slot));
+  if (!RecoverSlotSet(slot)) return Refuse(staged, "its last save cannot be finished");
   std::vector<std::uint8_t> bytes;
+  LoadStage& stage = staged.parts;
   for (const SavePartCodec* part : SlotParts) {
     const std::string path = PartPath(slot, part->suffix);
-    if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1) || bytes.size() > MaxSavePartSize) return false;
-    if (!part->decode(bytes.data(), bytes.size(), stage)) return false;
+    if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1))
+      return Refuse(staged, std::string("part ") + part->suffix + " is missing");
+    if (bytes.size() > MaxSavePartSize || !part->decode(bytes.data(), bytes.size(), stage))
+      return Refuse(staged, std::string("part ") + part->suffix + " is damaged");
   }
+  if (std::string disagreement = StagedPartsDisagree(stage); !disagreement.empty())
+    return Refuse(staged, std::move(disagreement));
+  staged.hasSummary = ReadSlotSummaryFile(slot, &staged.summary) != 0;
+  if (staged.hasSummary &&
+      std::memcmp(staged.summary.scenarioCode, stage.header.scenarioCode, sizeof staged.summary.scenarioCode) != 0)
+    return Refuse(staged, "its summary names another scenario than its parts");
+  staged.difficulty = DifficultyOfRecords(stage.scenario.dungeonCount, stage.metBits, MetCharaBitBytes);
   return true;
 }
 
 }  // namespace
 
 int CheckSlot(int slot) {
-  LoadStage stage;
-  return StageSlot(slot, stage) ? 1 : 0;
+  StagedSlot staged;
+  return StageSlot(slot, staged) ? 1 : 0;
 }
 
 int LoadGame(int slot) {
-  LoadStage stage;
-  if (!StageSlot(slot, stage)) return 0;
-  CommitLoadStage(stage);
-  // The running scenario's difficulty is its summary's (a checkpoint's is
-  // that of its slot).
-  const int difficulty = g_ScenarioSlots[slot % CheckpointSlotOffset].difficulty;
-  if (difficulty >= 1 && difficulty <= 3) SetScenarioDifficulty(difficulty);
+  StagedSlot staged;
+  if (!StageSlot(slot, staged)) {
+    plat::ReportProblem("slot " + std::to_string(slot) + " cannot be loaded: " + staged.refusal);
+    return 0;
+  }
+  CommitLoadStage(staged.parts);
+  ForgetNewGamePrologue();
+#if defined(ORV_EDITION_DELUXE)
+  g_EndedCheckpoint = -1;
+#endif
+  // The game plays at the difficulty of its own records; the menu's summary
+  // follows them (a checkpoint's is its slot's, whose menu fields it keeps).
+  SetScenarioDifficulty(staged.difficulty);
+  ScenarioSlot& summary = g_ScenarioSlots[slot % CheckpointSlotOffset];
+  if (staged.hasSummary && IsSummarySlot(slot)) summary = staged.summary;
+  else if (staged.hasSummary) summary.optionBits = staged.summary.optionBits;
+  summary.difficulty = staged.difficulty;
 #if defined(ORV_EDITION_DELUXE)
   // The switch records a departure; the loaded one is the trip's own.
   std::int32_t departure[3];
@@ -112,19 +172,7 @@ int AutoSave() {
   return SaveGame(g_GameHeader.slotNumber, 0);
 }
 
-int DeleteSlot(int slot) {
-  if (!IsSaveSlotNumber(slot) || !RecoverSlotSet(slot)) return 0;
-  static const char* const kSuffixes[] = {"01c", "02c", "03c", "04c", "05c", "06c", "07c", "08c", "09c", "10c",
-                                          "11c", "12c", "13c", "14c", "15c", "16c", "17c", "18c", ProloguePartSuffix,
-                                          "20c", PriorityEventPartSuffix};
-  int result = 1;
-  for (const char* suffix : kSuffixes) {
-    const std::string name = SlotPartName(slot, suffix);
-    if (FileExistsInDir(SaveFolder, name.c_str())) result = RemoveGameFile(SaveFolderPath(name).c_str());
-  }
-  FlushGameFolderOf(PartPath(slot, "01c").c_str());
-  return result;
-}
+int DeleteSlot(int slot) { return IsSaveSlotNumber(slot) ? RemoveSlotFiles(slot) : 0; }
 
 int ReadPriorityEventPart(int slot) {
   if (!IsSaveSlotNumber(slot)) return 0;
@@ -136,7 +184,7 @@ int ReadPriorityEventPart(int slot) {
   return 1;
 }
 
-void DeleteCheckpointSaveStep(int) { DeleteSlot(g_GameHeader.slotNumber + CheckpointSlotOffset); }
+void DeleteCheckpointSaveStep(int) { g_EndedCheckpoint = g_GameHeader.slotNumber + CheckpointSlotOffset; }
 #else
 void DeleteCheckpointSaveStep(int) {}
 #endif

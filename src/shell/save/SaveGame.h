@@ -1,8 +1,9 @@
 #pragma once
 // Saving and loading a game: SaveGame writes every part of the running
-// scenario into a slot as one crash-safe set and keeps the slot's summary
-// current; LoadGame reads a slot back, replacing the live records only when
-// every part was read and checked; AutoSave and DeleteSlot (deluxe edition).
+// scenario into a slot, with the slot's summary, as one crash-safe set;
+// LoadGame reads a slot back, replacing the live records only when every
+// part was read and checked against the others; AutoSave and DeleteSlot
+// (deluxe edition).
 // Every operation accepts the slots 0-7 and, deluxe, the checkpoints 50-57;
 // other numbers give 0 and touch nothing.
 
@@ -13,15 +14,19 @@
 #include "shell/save/SlotSet.h"
 
 // flag 1: a scenario just made (the summary's hero name goes into the hero's
-// unit; the summary is not counted); flag 0: once every part is on disk the
-// summary counts the save and takes the hero's name and level. 1 when the
-// whole set is on disk.
+// unit; the summary is not counted; the new game's prologue joins the set and
+// the slot's other files go); flag 0: the summary counts the save and takes
+// the hero's name and level. The summary changes only with the set: 1 when
+// the whole set is the slot's.
 int SaveGame(int slot, int newScenario);
-// 1 when every part was read and checked; else 0 with the records untouched.
+// 1 when every part was read and checked; else 0 with the records untouched
+// and the reason on standard error. The game plays at the difficulty of the
+// slot's own files, and the slot's summary takes what they say.
 int LoadGame(int slot);
 // Reads and checks every part of the slot as LoadGame does without putting
 // anything in place: 1 when LoadGame would take the slot.
 int CheckSlot(int slot);
+
 // 1 when the system file and every part LoadGame reads exist.
 int SlotExists(int slot);
 
@@ -29,8 +34,8 @@ int SlotExists(int slot);
 // Saves the current slot when no game over is pending and the autosave
 // option is exactly 1; the result is SaveGame's, else 0.
 int AutoSave();
-// Removes the slot's part files 01c-20c and 99c (a missing one is skipped);
-// the result is that of the last removal.
+// Removes the slot's part files 01c-20c and 99c and its summary (a missing
+// one is skipped); 1 when none is left.
 int DeleteSlot(int slot);
 // Reads the slot's preset priority events (32 bytes) into the header's
 // buffer; 1 when the file held exactly those.

@@ -1,6 +1,8 @@
 #include "shell/save/SaveParts.h"
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -156,13 +158,23 @@ bool DecodeWorld(ByteReader& in, WorldRecord& world, int index) {
   return WorldShapeValid(world, index);
 }
 
+// The bytes EncodeWorld appends, so that the part is allocated once.
+std::size_t WorldImageBytes(const WorldRecord& world) {
+  return WorldCellsAt + WorldTailSize + world.cells.size() * sizeof(WorldCell) +
+         world.blocks.size() * sizeof(RegionBlock);
+}
+
 bool Encode03(Bytes& out) {
 #if defined(ORV_EDITION_DELUXE)
   SaveCurrentWorld();  // the stored worlds carry every change of play
+  std::size_t bytes = out.size();
+  for (const WorldRecord& world : g_WorldSlots) bytes += WorldImageBytes(world);
+  out.reserve(bytes);
   for (const WorldRecord& world : g_WorldSlots)
     if (!EncodeWorld(world, out)) return false;
   return true;
 #else
+  out.reserve(out.size() + WorldImageBytes(g_World));
   return EncodeWorld(g_World, out);
 #endif
 }
@@ -234,6 +246,17 @@ bool EncodeTown(const TownRecord& t, Bytes& out) {
   return true;
 }
 
+// The bytes Encode04 appends, so that the part is allocated once.
+std::size_t ScenarioImageBytes(const ScenarioHeader& s) {
+  std::size_t bytes = ScenarioDungeonsAt + ScenarioMiddle;
+  for (const DungeonRecord& d : s.dungeons) {
+    bytes += DungeonFloorsAt + DungeonMiddle + d.objects.size() * sizeof(WarpObject);
+    for (const FloorRecord& floor : d.floors) bytes += FloorCellsAt + floor.cells.size() * sizeof(DungeonCell);
+  }
+  for (const TownRecord& t : s.towns) bytes += TownCellsAt + TownTail + t.cells.size() * sizeof(TownCell);
+  return bytes;
+}
+
 bool Encode04(Bytes& out) {
   const ScenarioHeader& s = g_ScenarioHeader;
   if (s.dungeonCount < 0 || s.dungeons.size() != static_cast<std::size_t>(s.dungeonCount) ||
@@ -241,6 +264,7 @@ bool Encode04(Bytes& out) {
       s.towns.size() != static_cast<std::size_t>(s.townCount) ||
       std::int64_t{s.townBytes} != std::int64_t{s.townCount} * TownRecordSize)
     return false;
+  out.reserve(out.size() + ScenarioImageBytes(s));
   std::uint8_t image[ScenarioHeaderSize];
   WriteScenarioHeaderImage(s, image);
   PartWriter(out).Put(image, ScenarioDungeonsAt);
@@ -311,6 +335,7 @@ bool Decode04(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   s.dungeons.resize(static_cast<std::size_t>(s.dungeonCount));
   for (DungeonRecord& d : s.dungeons)
     if (!DecodeDungeon(in, d)) return false;
+  RestoreDungeonWorlds(s.dungeons);
   if (!in.Raw(head + ScenarioDungeonsAt + 4, ScenarioMiddle)) return false;
   const std::int32_t dungeons = s.dungeonCount, dungeonBytes = s.dungeonBytes;
   ReadScenarioHeaderImage(s, head);
@@ -339,7 +364,7 @@ bool Decode05(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   std::int32_t bytes;
   std::memcpy(&stage.nextUnitSerial, image, 4);
   std::memcpy(&bytes, image + 4, 4);
-  if (bytes != CharaArraySize) return false;
+  if (bytes != CharaArraySize || stage.nextUnitSerial < 0) return false;
   stage.charas = new (std::nothrow) CharaRecord[CharaCount];
   if (stage.charas == nullptr) return false;
   std::memcpy(static_cast<void*>(stage.charas), image + 8, CharaArraySize);
@@ -477,7 +502,6 @@ bool DecodeItemLists(const std::uint8_t* image, std::size_t size, LoadStage& sta
 
 constexpr std::int32_t ScenarioBitCount = 400;
 constexpr std::int32_t EventBitBytes = 50;
-constexpr std::int32_t MetBitBytes = 51;
 
 bool EncodeBits(const ScenarioBitset& set, std::int32_t bytes, Bytes& out) {
   if (set.bytes == nullptr || set.bitCount != ScenarioBitCount || set.byteCount != bytes) return false;
@@ -502,9 +526,9 @@ bool Encode15(Bytes& out) { return EncodeBits(ScenarioEventBits, EventBitBytes, 
 bool Decode15(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   return DecodeBits(image, size, EventBitBytes, stage.eventBits);
 }
-bool Encode16(Bytes& out) { return EncodeBits(MetCharaBits, MetBitBytes, out); }
+bool Encode16(Bytes& out) { return EncodeBits(MetCharaBits, MetCharaBitBytes, out); }
 bool Decode16(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
-  return DecodeBits(image, size, MetBitBytes, stage.metBits);
+  return DecodeBits(image, size, MetCharaBitBytes, stage.metBits);
 }
 
 // --- 17c, 18c: the scene block and the special-quest state --------------------------
@@ -615,7 +639,7 @@ void CommitLoadStage(LoadStage& stage) noexcept {
   ScenarioEventBits.byteCount = EventBitBytes;
   std::swap(MetCharaBits.bytes, stage.metBits);
   MetCharaBits.bitCount = ScenarioBitCount;
-  MetCharaBits.byteCount = MetBitBytes;
+  MetCharaBits.byteCount = MetCharaBitBytes;
 
   std::memcpy(&g_SceneBlock, stage.sceneBlock, SceneBlockSaveSize);
   ReadSpecialQuestImage(stage.specialQuest.data(), stage.specialQuest.size(), &g_SpecialQuestState);
@@ -631,6 +655,47 @@ void CommitLoadStage(LoadStage& stage) noexcept {
   }
 }
 
+namespace {
+
+// The floors of each dungeon of part 04c, as a per-dungeon list counts them.
+template <class PerDungeon>
+bool FitsTheDungeons(const PerDungeon& lists, const ScenarioHeader& s) {
+  if (lists.size() != s.dungeons.size()) return false;
+  for (std::size_t d = 0; d < lists.size(); ++d)
+    if (lists[d].size() != s.dungeons[d].floors.size()) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string StagedPartsDisagree(const LoadStage& stage) {
+  const ScenarioHeader& s = stage.scenario;
+  const std::size_t towns = s.towns.size();
+  // Parts 10c-14c are staged in the live containers (the live ones are set aside).
+  const ItemContainers& c = g_ItemContainers;
+  if (c.townItems.size() != towns || !FitsTheDungeons(c.floorItems, s))
+    return "part 10c (treasure) does not fit the towns and dungeons of part 04c";
+  if (c.levelBandItems.size() != LevelBandCount || !FitsTheDungeons(c.floorLooseItems, s))
+    return "part 11c (loose items) does not fit the dungeons of part 04c";
+  if (c.townStock.size() != towns) return "part 12c (stock) does not fit the towns of part 04c";
+  // The party record is packed: its slots are read through a copy.
+  std::int32_t slots[std::size(PartyRecord{}.slots)];
+  std::memcpy(slots, reinterpret_cast<const unsigned char*>(&stage.party) + offsetof(PartyRecord, slots), sizeof slots);
+  for (std::int32_t id : slots)
+    if (id != NoPartySlot && (id < 0 || id >= CharaCount)) return "part 06c names a party member part 05c lacks";
+  SceneBlock scene;
+  std::memcpy(&scene, stage.sceneBlock, sizeof scene);
+  if (scene.locationKind == LocationTown &&
+      (scene.worldPlaceIndex < 0 || static_cast<std::size_t>(scene.worldPlaceIndex) >= towns))
+    return "part 17c puts the party in a town part 04c lacks";
+  if (scene.locationKind == LocationDungeon &&
+      (scene.dungeonIndex < 0 || static_cast<std::size_t>(scene.dungeonIndex) >= s.dungeons.size() ||
+       scene.dungeonFloor < 0 ||
+       static_cast<std::size_t>(scene.dungeonFloor) >= s.dungeons[static_cast<std::size_t>(scene.dungeonIndex)].floors.size()))
+    return "part 17c puts the party on a dungeon floor part 04c lacks";
+  return {};
+}
+
 int CheckSlotImage(const std::uint8_t* data, std::size_t size) {
   ByteReader in(data, size);
   LoadStage stage;
@@ -641,7 +706,7 @@ int CheckSlotImage(const std::uint8_t* data, std::size_t size) {
     if (length != 0 && bytes == nullptr) return 0;
     if (!part->decode(bytes, length, stage)) return 0;
   }
-  return in.AtEnd() ? 1 : 0;
+  return in.AtEnd() && StagedPartsDisagree(stage).empty() ? 1 : 0;
 }
 
 std::vector<std::uint8_t> MakeSlotImage(const std::vector<std::vector<std::uint8_t>>& parts) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "edition/Edition.h"
@@ -49,6 +50,9 @@ extern const SavePartCodec* const SlotParts[SlotPartCount];
 inline constexpr const char* ProloguePartSuffix = "19c";
 inline constexpr const char* PriorityEventPartSuffix = "99c";
 inline constexpr std::size_t PriorityEventPartSize = 32;
+
+// The met-character bitset of part 16c.
+inline constexpr std::int32_t MetCharaBitBytes = 51;
 
 // A part file larger than this is refused unread.
 inline constexpr std::size_t MaxSavePartSize = 64u << 20;
@@ -92,6 +96,10 @@ struct LoadStage {
 // frees them), then binds what points at them: the event slots' events and
 // the followers' units.
 void CommitLoadStage(LoadStage& stage) noexcept;
+
+// Empty when the staged parts agree with each other (every count or index
+// one part takes from another); else what disagrees, for the player.
+std::string StagedPartsDisagree(const LoadStage& stage);
 
 // A whole slot in one buffer, for fuzzing and replay: per part in the
 // table's order a uint32 length and the part's bytes. Decodes every part

@@ -6,7 +6,10 @@
 #include "engine/common/AtomicFile.h"
 #include "platform/Files.h"
 #include "shell/GameHeader.h"
+#include "platform/Platform.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotSet.h"
+#include "shell/save/SlotSummary.h"
 
 ScenarioSlot g_ScenarioSlots[ScenarioSlotCount];
 std::uint8_t g_ClearFlags[ClearFlagsSize];
@@ -59,16 +62,32 @@ int ReadSystemFileImage(const std::uint8_t* in, std::size_t size) {
 
 int ReadSystemFile() {
   const std::string path = SystemFilePath();
+  // A save a kill cut off is finished (or dropped) first.
+  RecoverSlotSets();
+  RemoveStrayTemporaries(path.c_str(), AtomicTempSuffix);
+  const char* problem = nullptr;
   if (!FileExistsInDir(SaveFolder, SystemFileName)) {
     ResetAllSlots();
-    return 0;
+    problem = "is missing";
+  } else {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadGameFile(path.c_str(), bytes, SystemFileSize + 1)) return 0;
+    if (ReadSystemFileImage(bytes.data(), bytes.size())) {
+      TakeSlotSummaries(false);
+      return 1;
+    }
+    // A foreign or damaged file reads as none; it is kept aside, not overwritten.
+    ResetAllSlots();
+    SetGameFileAside(path.c_str());
+    problem = "was damaged and is kept aside as .bad";
   }
-  std::vector<std::uint8_t> bytes;
-  if (!ReadGameFile(path.c_str(), bytes, SystemFileSize + 1)) return 0;
-  if (ReadSystemFileImage(bytes.data(), bytes.size())) return 1;
-  // A foreign or damaged file reads as none; it is kept aside, not overwritten.
-  ResetAllSlots();
-  SetGameFileAside(path.c_str());
+  // The summaries are all in the slots' own files: the saved games stay on
+  // the menu, and the file is made again from them.
+  if (const int rebuilt = TakeSlotSummaries(true); rebuilt > 0) {
+    plat::ReportProblem("the system file " + path + " " + problem + "; the summaries of " + std::to_string(rebuilt) +
+                        " saved games were rebuilt from their own files");
+    WriteSystemFile();
+  }
   return 0;
 }
 
@@ -81,8 +100,9 @@ int WriteSystemFile() {
 
 int ReadClearFlags() {
   std::memset(g_ClearFlags, 0, sizeof g_ClearFlags);
-  if (!FileExistsInDir(ClearFlagsFolder, ClearFlagsFileName)) return 0;
   const std::string path = ClearFlagsPath();
+  RemoveStrayTemporaries(path.c_str(), AtomicTempSuffix);
+  if (!FileExistsInDir(ClearFlagsFolder, ClearFlagsFileName)) return 0;
   std::vector<std::uint8_t> bytes;
   if (!ReadGameFile(path.c_str(), bytes, ClearFlagsSize + 1)) return 0;
   if (bytes.size() != ClearFlagsSize) {

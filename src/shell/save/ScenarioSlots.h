@@ -57,8 +57,11 @@ void WriteSystemFileImage(std::uint8_t* out);
 // 0 (the summaries untouched) when the image is not a system file of this version.
 int ReadSystemFileImage(const std::uint8_t* in, std::size_t size);
 
-// A missing file, or one of the wrong version or size (which is set aside
-// under a ".bad" name), empties the eight summaries; 1 when they were read.
+// Reads the eight summaries; each slot's own summary file, replaced with its
+// parts, outranks the system file's copy. A missing file, or one of the wrong
+// version or size (set aside under a ".bad" name), gives empty summaries
+// except where a slot's own files tell its summary: those are taken (said on
+// standard error) and the file is written again. 1 when the file was read.
 int ReadSystemFile();
 // Replaces the system file as a whole; 0 while the save folder does not
 // exist or when the write fails.

@@ -1,67 +1,215 @@
 #include "shell/save/SlotSet.h"
 
-#include <cstring>
+#include <unistd.h>
 
-#include "edition/Edition.h"
+#include <cinttypes>
+#include <cstdio>
+#include <string_view>
+
 #include "engine/common/AtomicFile.h"
+#include "engine/common/Fnv1a.h"
 #include "platform/Files.h"
+#include "platform/Platform.h"
 #include "shell/save/SaveParts.h"
+#include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotSummary.h"
 
 namespace {
 
+constexpr std::string_view kRecordHeader = "orv-slot-set 2";
+constexpr std::string_view kRemoveWord = "remove ";
+constexpr std::size_t kRecordLimit = 4096;
+
 std::string PartPath(int slot, const char* suffix) { return SaveFolderPath(SlotPartName(slot, suffix)); }
-std::string TempPath(int slot, const char* suffix) { return PartPath(slot, suffix) + SlotTempSuffix; }
 std::string CommitPath(int slot) { return SaveFolderPath(SlotPartName(slot, "")) + SlotCommitSuffix; }
 
-// The suffix of a part of the table by its text, or null.
-const char* KnownSuffix(const std::string& text) {
-  for (const SavePartCodec* part : SlotParts)
-    if (text == part->suffix) return part->suffix;
-  return nullptr;
+std::string TempPath(int slot, const char* suffix, long writer) {
+  const std::string part = PartPath(slot, suffix);
+  return writer > 0 ? part + "." + std::to_string(writer) + SlotTempSuffix : part + SlotTempSuffix;
 }
 
-// The commit record: the suffixes of the set, one per line.
-std::vector<const char*> ParseCommitRecord(const std::vector<std::uint8_t>& bytes, bool& valid) {
+// Every file a set may hold; the preset events are only ever removed.
+std::vector<const char*> SetSuffixes(bool removal) {
   std::vector<const char*> suffixes;
-  valid = !bytes.empty() && bytes.back() == '\n';
-  std::string line;
-  for (std::uint8_t c : bytes) {
-    if (c != '\n') {
-      line.push_back(static_cast<char>(c));
-      continue;
-    }
-    const char* suffix = KnownSuffix(line);
-    if (suffix == nullptr) valid = false;
-    else suffixes.push_back(suffix);
-    line.clear();
-  }
+  for (const SavePartCodec* part : SlotParts) suffixes.push_back(part->suffix);
+  suffixes.push_back(ProloguePartSuffix);
+  suffixes.push_back(SlotSummarySuffix);
+  if (removal) suffixes.push_back(PriorityEventPartSuffix);
   return suffixes;
 }
 
-void RemoveTemporaries(int slot) {
-  for (const SavePartCodec* part : SlotParts) {
-    const std::string temp = TempPath(slot, part->suffix);
-    if (plat::GameFileExists(temp.c_str())) RemoveGameFile(temp.c_str());
-  }
-  const std::string commitTemp = CommitPath(slot) + AtomicTempSuffix;
-  if (plat::GameFileExists(commitTemp.c_str())) RemoveGameFile(commitTemp.c_str());
+const char* KnownSuffix(std::string_view text, bool removal) {
+  if (removal && text == SlotCheckpointRemoval) return SlotCheckpointRemoval;
+  for (const char* suffix : SetSuffixes(removal))
+    if (text == suffix) return suffix;
+  return nullptr;
 }
 
-int FinishCommittedSet(int slot, const std::vector<const char*>& suffixes) {
-  for (const char* suffix : suffixes) {
-    const std::string temp = TempPath(slot, suffix);
-    if (!plat::GameFileExists(temp.c_str())) continue;  // renamed before
-    if (!RenameGameFile(temp.c_str(), PartPath(slot, suffix).c_str())) return 0;
+// A whole number of at most `digits` digits in the given base.
+bool ParseNumber(std::string_view text, int base, std::size_t digits, std::uint64_t& out) {
+  if (text.empty() || text.size() > digits) return false;
+  out = 0;
+  for (char c : text) {
+    int v;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else return false;
+    out = out * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(v);
+  }
+  return true;
+}
+
+// "<suffix> <writer> <length> <hash>"
+bool ParseEntry(std::string_view line, SlotSetEntry& e) {
+  std::string_view fields[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t space = line.find(' ');
+    if ((space == std::string_view::npos) != (i == 3)) return false;
+    fields[i] = line.substr(0, space);
+    if (i < 3) line.remove_prefix(space + 1);
+  }
+  std::uint64_t writer = 0;
+  e.suffix = KnownSuffix(fields[0], false);
+  e.checked = true;
+  if (e.suffix == nullptr || !ParseNumber(fields[1], 10, 10, writer) || writer == 0 || writer > INT32_MAX) return false;
+  e.writer = static_cast<long>(writer);
+  return ParseNumber(fields[2], 10, 10, e.length) && e.length <= MaxSavePartSize && fields[3].size() == 16 &&
+         ParseNumber(fields[3], 16, 16, e.hash);
+}
+
+// Reads the file whole; true when it is what the entry names.
+bool HoldsEntry(const std::string& path, const SlotSetEntry& e) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1)) return false;
+  return !e.checked || (bytes.size() == e.length && Fnv1a(bytes.data(), bytes.size()) == e.hash);
+}
+
+void RemoveSetTemporaries(int slot, const SlotSetRecord& record) {
+  for (const SlotSetEntry& e : record.files) RemoveGameFile(TempPath(slot, e.suffix, e.writer).c_str());
+}
+
+// Takes a committed set back before any of its files replaced an old one:
+// the record goes first (temporaries without it are strays), then the
+// temporaries. 1 when the record is gone.
+int DropCommittedSet(int slot, const SlotSetRecord& record) {
+  const std::string commit = CommitPath(slot);
+  if (!RemoveGameFile(commit.c_str())) return 0;
+  FlushGameFolderOf(commit.c_str());
+  RemoveSetTemporaries(slot, record);
+  return 1;
+}
+
+enum class Finish { Done, Dropped, Pending };
+
+// The renames and removals of a committed set, then the record goes. A
+// rename that finds its temporary gone was made before (or by another
+// process finishing the same record). When the first rename of a set whose
+// files all wait fails, the set is dropped and the old files stay; a later
+// failure leaves the record for the next recovery.
+Finish FinishCommittedSet(int slot, const SlotSetRecord& record) {
+  bool renamed = false;
+  for (const SlotSetEntry& e : record.files) {
+    const std::string temp = TempPath(slot, e.suffix, e.writer);
+    if (!plat::GameFileExists(temp.c_str())) {
+      renamed = true;
+      continue;
+    }
+    if (RenameGameFile(temp.c_str(), PartPath(slot, e.suffix).c_str()) || !plat::GameFileExists(temp.c_str())) {
+      renamed = true;
+      continue;
+    }
+    if (!renamed && DropCommittedSet(slot, record)) return Finish::Dropped;
+    return Finish::Pending;
+  }
+  for (const char* suffix : record.removals) {
+    const bool removed = std::string_view(suffix) == SlotCheckpointRemoval ? RemoveSlotFiles(slot + CheckpointSlotOffset)
+                                                         : RemoveGameFile(PartPath(slot, suffix).c_str());
+    if (!removed) return Finish::Pending;
   }
   // The renames reach the disk before the record goes. A record whose
-  // removal is lost names no temporaries any more and is dropped next time.
+  // removal is lost names files that stand already and is finished again.
   const std::string commit = CommitPath(slot);
-  if (!FlushGameFolderOf(commit.c_str())) return 0;
-  return RemoveGameFile(commit.c_str());
+  if (!FlushGameFolderOf(commit.c_str()) || !RemoveGameFile(commit.c_str())) return Finish::Pending;
+  return Finish::Done;
+}
+
+// A record left by a process that ended: finished when every file it names
+// is whole (as its temporary, or already in place); dropped, with the old
+// files kept, when a new file is damaged or lost and none is in place yet.
+int RecoverRecord(int slot, const SlotSetRecord& record) {
+  bool renamed = false, damaged = false;
+  for (const SlotSetEntry& e : record.files) {
+    const std::string temp = TempPath(slot, e.suffix, e.writer);
+    if (HoldsEntry(temp, e)) continue;
+    if (!plat::GameFileExists(temp.c_str()) && HoldsEntry(PartPath(slot, e.suffix), e)) renamed = true;
+    else damaged = true;
+  }
+  if (!damaged) return FinishCommittedSet(slot, record) != Finish::Pending ? 1 : 0;
+  const std::string save = "the interrupted save of slot " + std::to_string(slot);
+  if (renamed) {
+    plat::ReportProblem(save + " cannot be finished: a file it names is damaged; the slot is refused");
+    return 0;
+  }
+  if (!DropCommittedSet(slot, record)) return 0;
+  plat::ReportProblem(save + " left a damaged file; the slot keeps its previous save");
+  return 1;
+}
+
+void RemoveStraySlotTemporaries(int slot) {
+  std::vector<std::string> bases;
+  for (const char* suffix : SetSuffixes(false)) bases.push_back(SlotPartName(slot, suffix));
+  RemoveStrayTemporaries(SaveFolder, bases, SlotTempSuffix);
+  RemoveStrayTemporaries(CommitPath(slot).c_str(), AtomicTempSuffix);
 }
 
 }  // namespace
+
+int ParseSlotSetRecord(const std::uint8_t* bytes, std::size_t size, SlotSetRecord& out) {
+  out = SlotSetRecord{};
+  if (bytes == nullptr || size == 0 || bytes[size - 1] != '\n') return 0;
+  const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.front() != kRecordHeader) {
+    // The older form: the part suffixes alone, temporaries "<part>.new".
+    for (std::string_view line : lines) {
+      const char* suffix = KnownSuffix(line, false);
+      if (suffix == nullptr) return 0;
+      out.files.push_back({suffix, 0, false, 0, 0});
+    }
+    return 1;
+  }
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (line.substr(0, kRemoveWord.size()) == kRemoveWord) {
+      const char* suffix = KnownSuffix(line.substr(kRemoveWord.size()), true);
+      if (suffix == nullptr) return 0;
+      out.removals.push_back(suffix);
+      continue;
+    }
+    SlotSetEntry e{};
+    if (!ParseEntry(line, e)) return 0;
+    out.files.push_back(e);
+  }
+  return out.files.empty() ? 0 : 1;
+}
+
+std::string SlotSetRecordText(const SlotSetRecord& record) {
+  std::string text(kRecordHeader);
+  text += '\n';
+  for (const SlotSetEntry& e : record.files) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %ld %" PRIu64 " %016" PRIx64 "\n", e.suffix, e.writer, e.length, e.hash);
+    text += line;
+  }
+  for (const char* suffix : record.removals) (text += kRemoveWord) += std::string(suffix) + '\n';
+  return text;
+}
 
 int RecoverSlotSet(int slot) {
   if (SlotPartName(slot, "").empty()) return 0;
@@ -69,42 +217,64 @@ int RecoverSlotSet(int slot) {
   const std::string commit = CommitPath(slot);
   if (plat::GameFileExists(commit.c_str())) {
     std::vector<std::uint8_t> bytes;
-    bool valid = false;
-    std::vector<const char*> suffixes;
-    if (ReadGameFile(commit.c_str(), bytes, 4096)) suffixes = ParseCommitRecord(bytes, valid);
-    if (valid) {
-      if (!FinishCommittedSet(slot, suffixes)) return 0;
-    } else if (!RemoveGameFile(commit.c_str())) {
-      return 0;
+    SlotSetRecord record;
+    if (ReadGameFile(commit.c_str(), bytes, kRecordLimit + 1) && bytes.size() <= kRecordLimit &&
+        ParseSlotSetRecord(bytes.data(), bytes.size(), record)) {
+      // Another process that still runs is finishing it itself.
+      if (OtherProcessRuns(record.files.front().writer)) return 0;
+      if (!RecoverRecord(slot, record)) return 0;
+    } else {
+      // Never a whole record (it is replaced whole or not at all): the set
+      // was not committed.
+      if (!RemoveGameFile(commit.c_str())) return 0;
     }
   }
-  RemoveTemporaries(slot);
+  RemoveStraySlotTemporaries(slot);
   return 1;
 }
 
-int WriteSlotSet(int slot, const std::vector<SlotPartImage>& parts) {
-  if (SlotPartName(slot, "").empty()) return 0;
+int RemoveSlotFiles(int slot) {
+  // A slot without checkpoints has none to remove.
+  if (!IsSaveSlotNumber(slot)) return 1;
+  if (!RecoverSlotSet(slot)) return 0;
+  int result = 1;
+  for (const char* suffix : SetSuffixes(true)) {
+    const std::string path = PartPath(slot, suffix);
+    if (plat::GameFileExists(path.c_str()) && !RemoveGameFile(path.c_str())) result = 0;
+  }
+  FlushGameFolderOf(CommitPath(slot).c_str());
+  return result;
+}
+
+void RecoverSlotSets() {
+  for (int slot = 0; slot < CheckpointSlotOffset + ScenarioSlotCount; ++slot)
+    if (IsSaveSlotNumber(slot)) RecoverSlotSet(slot);
+}
+
+int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals) {
+  if (SlotPartName(slot, "").empty() || files.empty()) return 0;
   if (!FolderExists(SaveFolder) && !plat::CreateGameFolder(SaveFolder)) return 0;
   if (!RecoverSlotSet(slot)) return 0;
-  std::string record;
-  for (const SlotPartImage& part : parts) {
-    const std::string temp = TempPath(slot, part.suffix);
-    if (!WriteFileFlushed(temp.c_str(), part.bytes.data(), part.bytes.size())) {
-      RemoveTemporaries(slot);
+  SlotSetRecord record;
+  record.removals = removals;
+  const long writer = static_cast<long>(::getpid());
+  for (const SlotPartImage& file : files) {
+    const std::string temp = TempPath(slot, file.suffix, writer);
+    if (!WriteFileFlushed(temp.c_str(), file.bytes.data(), file.bytes.size())) {
+      RemoveSetTemporaries(slot, record);
+      RemoveGameFile(temp.c_str());
       return 0;
     }
-    record += part.suffix;
-    record += '\n';
+    record.files.push_back({file.suffix, writer, true, file.bytes.size(), Fnv1a(file.bytes.data(), file.bytes.size())});
   }
   // The set counts from the moment its record exists; the record's own
   // folder flush also makes the temporaries' names durable, and finishing
   // the set flushes the folder again before the record goes.
   const std::string commit = CommitPath(slot);
-  if (!AtomicReplaceFile(commit.c_str(), record.data(), record.size()) && !plat::GameFileExists(commit.c_str())) {
-    RemoveTemporaries(slot);
+  const std::string text = SlotSetRecordText(record);
+  if (!AtomicReplaceFile(commit.c_str(), text.data(), text.size()) && !plat::GameFileExists(commit.c_str())) {
+    RemoveSetTemporaries(slot, record);
     return 0;
   }
-  std::vector<const char*> suffixes;
-  for (const SlotPartImage& part : parts) suffixes.push_back(part.suffix);
-  return FinishCommittedSet(slot, suffixes);
+  return FinishCommittedSet(slot, record) != Finish::Dropped ? 1 : 0;
 }

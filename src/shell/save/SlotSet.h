@@ -1,25 +1,56 @@
 #pragma once
-// A slot's part files are replaced as one set: every part goes to a
-// temporary file first; only when all of them are on disk does a small
-// commit record name the set, then the renames follow and the record goes.
-// Before a slot is read, listed or deleted, RecoverSlotSet finishes a set
-// whose commit record exists and removes temporaries that have none. A kill
-// at any instant leaves the slot exactly its previous save or its new one.
+// A slot's files are replaced as one set: every new file goes to a temporary
+// of this process first ("<file>.<pid>.new"); only when all of them are on
+// disk does a small commit record name the set (each file with its writer,
+// length and checksum, and the files the set removes), then the renames and
+// removals follow and the record goes. Before a slot is read, listed or
+// deleted, RecoverSlotSet finishes a set whose record exists, once every new
+// file it names has been checked against the record, and removes the
+// temporaries that no running process is writing. A kill at any instant
+// leaves the slot exactly its previous save or its new one.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct SlotPartImage {
-  const char* suffix;
+  const char* suffix;  // a file of the slot: a save part, the prologue, the summary
   std::vector<std::uint8_t> bytes;
 };
 
 inline constexpr const char* SlotTempSuffix = ".new";
 inline constexpr const char* SlotCommitSuffix = ".set";
+// Among a set's removals: the slot's checkpoint (slot + 50), all its files.
+inline constexpr const char* SlotCheckpointRemoval = "checkpoint";
 
-// Writes the parts as one set; 1 when every part is in place.
-int WriteSlotSet(int slot, const std::vector<SlotPartImage>& parts);
-// Finishes a committed set and removes uncommitted temporaries; 0 when a
-// committed set cannot be finished.
+// Writes the files as one set and then removes the files named by
+// `removals` (suffixes). 1 once the set is committed: it is then the slot's
+// even when a rename still failed (the next RecoverSlotSet finishes it); 0
+// when the slot keeps its previous files.
+int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals = {});
+// Finishes a committed set and removes stray temporaries; 0 when a committed
+// set can be neither finished nor dropped (the slot is then refused).
 int RecoverSlotSet(int slot);
+// The same for every slot and checkpoint (at start-up).
+void RecoverSlotSets();
+// Removes every file of the slot (after recovering its set); 1 when none is
+// left, and for a number that is no slot of this edition.
+int RemoveSlotFiles(int slot);
+
+// The commit record, parsed from its bytes.
+struct SlotSetEntry {
+  const char* suffix;
+  long writer;             // the writing process (0: a record of the older form)
+  bool checked;            // length and hash given (the older form has none)
+  std::uint64_t length;
+  std::uint64_t hash;      // FNV-1a of the file
+};
+struct SlotSetRecord {
+  std::vector<SlotSetEntry> files;
+  std::vector<const char*> removals;
+};
+// 0 for anything but a whole record naming files of a slot; the older form
+// (one part suffix a line) is read too.
+int ParseSlotSetRecord(const std::uint8_t* bytes, std::size_t size, SlotSetRecord& out);
+std::string SlotSetRecordText(const SlotSetRecord& record);

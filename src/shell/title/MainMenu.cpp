@@ -32,20 +32,28 @@ constexpr int kCaptionY = 460;
 constexpr int kQuestionY = 499;
 
 int g_musicId = -1;
-// The block the running action reports to. It is not on the main menu's
-// stack: when every task is ended at once, the action's completion may run
-// after the main menu's stack has been unwound.
+int g_musicPiece = -1;
+// The block the running action reports to, and the introduction's running
+// word. They are not on the main menu's stack: the completions that clear
+// them must never write into a stack that may have been unwound or taken by
+// another task.
 MenuActionBlock g_actionBlock{};
+std::int32_t g_introRunning = 0;
 
+// A piece that is still playing goes on (the title tune after "いいえ" to
+// the quit question); another replaces it.
 void StartMusic(int piece) {
+  if (g_musicId >= 0 && g_musicPiece == piece && GetSoundState(g_musicId) == 0) return;
   if (g_musicId >= 0) StopSound(g_musicId);
   g_musicId = -1;
+  g_musicPiece = piece;
   StartSound(EditionSoundId(piece), &g_musicId);
 }
 
 void StopMusic() {
   if (g_musicId >= 0) StopSound(g_musicId);
   g_musicId = -1;
+  g_musicPiece = -1;
 }
 
 void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
@@ -150,9 +158,9 @@ void MainMenuTask(std::uintptr_t) {
       StopMusic();
       StartMusic(PlayStartMusic);
       // The introduction's completion clears the word.
-      std::int32_t introRunning = 1;
-      if (StartNewGameIntro(&introRunning))
-        while (introRunning != 0) WaitFrames(1);
+      g_introRunning = 1;
+      if (StartNewGameIntro(&g_introRunning))
+        while (g_introRunning != 0) WaitFrames(1);
       NextScene = ScenePlay;
       StopMusic();
       return;

@@ -420,19 +420,6 @@ Fortune GeneralFortune() {
 
 }  // namespace
 
-std::int64_t FortuneFee(std::int64_t gold, int charm, int questMarksTown) {
-  // (0.01 - 0.00002 c) g = (500 - c) g / 50000, toward zero.
-  std::int64_t fee = gold * (500 - static_cast<std::int64_t>(charm)) / 50000;
-  if (fee < 0) fee = 0;
-  return questMarksTown != 0 ? fee * 2 : fee;
-}
-
-std::int64_t CurrentFortuneFee() {
-  const UnitRecord* leader = GetPartySlotUnit(0);
-  const int charm = leader != nullptr ? leader->effective[ValCharm] : 0;
-  return FortuneFee(g_PartyRecord.gold, charm, EventWaitsForOption(CurrentTownIndex()));
-}
-
 std::string FortuneOffer(std::int64_t fee) {
   if (fee <= 0) return "今なら無料にしといてあげるよ。\r\n占ってみるかい？";
   return "一回" + std::to_string(fee) + "Ｇじゃよ。占ってみるかい？";

@@ -29,11 +29,7 @@ struct Fortune {
   std::string reaction;  // the member's line, speech markers still in it
 };
 
-// The fee: (0.01 - 0.00002 x the leader's effective charm) x gold, toward
-// zero and at least 0; doubled while a quest marks the current town.
-std::int64_t FortuneFee(std::int64_t gold, int charm, int questMarksTown);
-std::int64_t CurrentFortuneFee();
-// The teller's offer for the fee ("free" for 0).
+// The teller's offer for the fee ("free" for 0); the fee is CharmFee.
 std::string FortuneOffer(std::int64_t fee);
 
 // Once per game, when the hero is above level 17: the omen of the sealed

@@ -12,6 +12,7 @@
 #include "town/inn/InnRules.h"
 #include "ui/caption/Labels.h"
 #include "ui/menu/MenuWaits.h"
+#include "world/lists/ItemLists.h"
 
 namespace {
 constexpr int kTellerCell = 3087;
@@ -20,7 +21,7 @@ constexpr int kAskAllowsCancel = IsStandard ? 1 : 0;
 }  // namespace
 
 void FortuneTellerService() {
-  const std::int64_t fee = CurrentFortuneFee();
+  const std::int64_t fee = CharmFee();
   PortraitMessage(kTellerCell, FortuneOffer(fee).c_str(), 0);
   const int answer = AskTwoOptions(0, kAskAllowsCancel);
   // The answer's key is not read again by the inn's menu.

@@ -55,7 +55,7 @@ void ShowFacilityScreen(int) {
   g_figures = {};
   BringFacilityWindowsBack();
   BringServiceRoomBack();
-  if (was.partyCount > 0 || was.candidates) ResetRoomGrid();
+  if (was.partyCount > 0 || was.candidates) RoomGridOccupancy.Reset();
   if (was.partyCount > 0) PlacePartyFigures(was.partyCount);
   if (was.candidates) PlaceCandidateFigures(TavernCandidateCount);
   if (FacilityScreenCode() != 0) SetHudModeB4();

@@ -31,8 +31,6 @@ void ShowFacing(const WalkFigureRequest& r, int first, int baseCell, int facing)
   AnimateSprite(*r.base, RoomWalkingLoop.frames, RoomWalkingLoop.delay, RoomWalkingLoop.mode, 0, 0);
 }
 
-void WalkTask(std::uintptr_t a) { WalkFigure(g_requests[a]); }
-
 void WalkCompletion(std::uintptr_t a) {
   FreeGridPath(g_finders[a]);
   if (g_requests[a].running != nullptr) *g_requests[a].running = 0;
@@ -44,7 +42,8 @@ bool InRoom(int cell) { return cell >= 0 && cell < RoomCells; }
 
 GridPath& WalkPathFinder(int slot) { return g_finders[static_cast<std::size_t>(SlotOf(slot))]; }
 
-void WalkFigure(const WalkFigureRequest& r) {
+void WalkFigureTask(std::uintptr_t slot) {
+  const WalkFigureRequest& r = g_requests[static_cast<std::size_t>(SlotOf(static_cast<int>(slot)))];
   GridPath& finder = WalkPathFinder(r.slot);
   const std::uint16_t bit = BitOf(r);
   const bool cells = InRoom(r.startCell) && InRoom(r.targetCell);
@@ -64,8 +63,8 @@ void WalkFigure(const WalkFigureRequest& r) {
     FigurePoint(r.startCell, size, &x, &y);
     PlaceSprite(*r.picture, EditionCell(first + facing * 3), x, y, FigurePicturePriority);
     PlaceSprite(*r.base, EditionCell(baseCell + facing * 3), x, y, FigureBasePriority);
-    ClearOccupancyBit(r.startCell, bit);
-    ClearOccupancyBit(r.targetCell, bit);
+    RoomGridOccupancy.Clear(r.startCell, bit);
+    RoomGridOccupancy.Clear(r.targetCell, bit);
     for (int i = 1; i < steps; ++i) {
       int direction = 0;
       const int cell = GetPathStepDirection(finder, i, &direction);
@@ -74,7 +73,7 @@ void WalkFigure(const WalkFigureRequest& r) {
       FigurePoint(cell, size, &x, &y);
       StartSpriteGlide(*r.picture, x, y, WalkGlideSpeed);
       StartSpriteGlide(*r.base, x, y, WalkGlideSpeed);
-      SetOccupancyBit(cell, bit);
+      RoomGridOccupancy.Set(cell, bit);
       RenewFigureOrder();
       for (;;) {
         const int a = StepSpriteGlide(*r.picture);
@@ -82,10 +81,10 @@ void WalkFigure(const WalkFigureRequest& r) {
         if (a != 0 && b != 0) break;
         WaitFrames(1);
       }
-      ClearOccupancyBit(cell, bit);
+      RoomGridOccupancy.Clear(cell, bit);
     }
   }
-  if (InRoom(r.targetCell)) SetOccupancyBit(r.targetCell, bit);
+  if (InRoom(r.targetCell)) RoomGridOccupancy.Set(r.targetCell, bit);
   FreeGridPath(finder);
   if (r.kind == WalkKindCandidate) PlaceCandidateFigure(r.chara);
   else PlaceMemberFigure(r.chara);
@@ -96,11 +95,11 @@ void StartWalkFigure(const WalkFigureRequest& request) {
   g_requests[slot] = request;
   g_requests[slot].slot = static_cast<int>(slot);
   if (request.running != nullptr) *request.running = 1;
-  if (StartTask(WalkTask, slot, WalkCompletion, slot) == 0) {
+  if (StartTask(WalkFigureTask, slot, WalkCompletion, slot) == 0) {
     // No task slot: the figure arrives at once.
     const WalkFigureRequest& r = g_requests[slot];
-    if (InRoom(r.startCell)) ClearOccupancyBit(r.startCell, BitOf(r));
-    if (InRoom(r.targetCell)) SetOccupancyBit(r.targetCell, BitOf(r));
+    if (InRoom(r.startCell)) RoomGridOccupancy.Clear(r.startCell, BitOf(r));
+    if (InRoom(r.targetCell)) RoomGridOccupancy.Set(r.targetCell, BitOf(r));
     if (r.kind == WalkKindCandidate) PlaceCandidateFigure(r.chara);
     else PlaceMemberFigure(r.chara);
     WalkCompletion(slot);

@@ -37,5 +37,5 @@ void StartWalkFigure(const WalkFigureRequest& request);
 // tavern's walk layer.
 void StartTavernWalk(int slot, int kind, int chara, int startCell, int targetCell, int bitIndex,
                      SpriteHandle** picture, SpriteHandle** base, std::int32_t* running);
-// The walk itself (also run directly by tests inside a task).
-void WalkFigure(const WalkFigureRequest& request);
+// The walk itself: the task of the walking slot, over its request.
+void WalkFigureTask(std::uintptr_t slot);

@@ -8,7 +8,7 @@
 #include "ui/common/GridTables.h"
 #include "world/state/Party.h"
 
-std::array<std::uint16_t, RoomCells> RoomGridOccupancy{};
+RoomOccupancy RoomGridOccupancy;
 std::array<TavernCandidate, CandidateSlotCount> TavernCandidates = [] {
   std::array<TavernCandidate, CandidateSlotCount> a{};
   for (auto& c : a) c = {-1, -1};
@@ -51,12 +51,24 @@ void Reorder(SpriteHandle* picture, SpriteHandle* base) {
 
 }  // namespace
 
-void SetOccupancyBit(int cell, std::uint16_t bit) {
-  if (CellInRoom(cell)) RoomGridOccupancy[static_cast<std::size_t>(cell)] |= bit;
+std::uint16_t RoomOccupancy::operator[](int cell) const {
+  return CellInRoom(cell) ? masks_[static_cast<std::size_t>(cell)] : 0;
 }
 
-void ClearOccupancyBit(int cell, std::uint16_t bit) {
-  if (CellInRoom(cell)) RoomGridOccupancy[static_cast<std::size_t>(cell)] &= static_cast<std::uint16_t>(~bit);
+void RoomOccupancy::Set(int cell, std::uint16_t bit) {
+  if (CellInRoom(cell)) masks_[static_cast<std::size_t>(cell)] |= bit;
+}
+
+void RoomOccupancy::Clear(int cell, std::uint16_t bit) {
+  if (CellInRoom(cell)) masks_[static_cast<std::size_t>(cell)] &= static_cast<std::uint16_t>(~bit);
+}
+
+void RoomOccupancy::Reset() {
+  masks_.fill(0);
+  for (int slot = 0; slot < PartySlotCount; ++slot) Set(PartySlotCell(slot), PartyFigureBit(slot));
+  for (int j = 0; j < CandidateCount(); ++j)
+    if (TavernCandidates[static_cast<std::size_t>(j)].chara >= 0)
+      Set(TavernCandidates[static_cast<std::size_t>(j)].cell, CandidateFigureBit(j));
 }
 
 void ClearTavernCandidates() {
@@ -69,14 +81,6 @@ int FindTavernCandidate(int chara) {
   for (int j = 0; j < CandidateSlotCount; ++j)
     if (TavernCandidates[static_cast<std::size_t>(j)].chara == chara) return j;
   return -1;
-}
-
-void ResetRoomGrid() {
-  RoomGridOccupancy.fill(0);
-  for (int slot = 0; slot < PartySlotCount; ++slot) SetOccupancyBit(PartySlotCell(slot), PartyFigureBit(slot));
-  for (int j = 0; j < CandidateCount(); ++j)
-    if (TavernCandidates[static_cast<std::size_t>(j)].chara >= 0)
-      SetOccupancyBit(TavernCandidates[static_cast<std::size_t>(j)].cell, CandidateFigureBit(j));
 }
 
 void FigurePoint(int cell, int sizeClass, int* x, int* y) {
@@ -152,7 +156,7 @@ void RemoveCandidateFigures() {
 void RenewFigureOrder() {
   const int members = std::clamp(PartyCount(), 0, PartySlotCount);
   for (int cell = 0; cell < RoomCells; ++cell) {
-    const std::uint16_t bits = RoomGridOccupancy[static_cast<std::size_t>(cell)];
+    const std::uint16_t bits = RoomGridOccupancy[cell];
     if (bits == 0) continue;
     for (int j = 0; j < CandidateSlotCount; ++j)
       if ((bits & CandidateFigureBit(j)) != 0)

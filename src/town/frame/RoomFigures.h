@@ -23,9 +23,22 @@ inline constexpr int FacingDown = 3;
 inline constexpr int CandidateSlotCount = 8;
 inline constexpr std::uint16_t PartyFigureBit(int slot) { return static_cast<std::uint16_t>(1u << slot); }
 inline constexpr std::uint16_t CandidateFigureBit(int j) { return static_cast<std::uint16_t>(32u << j); }
-extern std::array<std::uint16_t, RoomCells> RoomGridOccupancy;
-void SetOccupancyBit(int cell, std::uint16_t bit);
-void ClearOccupancyBit(int cell, std::uint16_t bit);
+
+// Which figures stand in (or are stepping into) each cell of the room: one
+// mask of occupancy bits a cell. Cells outside the room hold nobody.
+class RoomOccupancy {
+ public:
+  std::uint16_t operator[](int cell) const;
+  void Set(int cell, std::uint16_t bit);
+  void Clear(int cell, std::uint16_t bit);
+  // Clears every cell, then marks the leader, the members and the
+  // candidates on their cells.
+  void Reset();
+
+ private:
+  std::array<std::uint16_t, RoomCells> masks_{};
+};
+extern RoomOccupancy RoomGridOccupancy;
 
 // The tavern's candidates standing in the room: character id and cell, -1
 // when empty; the count of the filled entries at the front.
@@ -45,10 +58,6 @@ extern std::array<SpriteHandle*, 5> PartyFigureSprites;
 extern std::array<SpriteHandle*, 5> PartyBaseSprites;
 extern std::array<SpriteHandle*, CandidateSlotCount> CandidateFigureSprites;
 extern std::array<SpriteHandle*, CandidateSlotCount> CandidateBaseSprites;
-
-// Clears the grid, then marks the leader, the members and the candidates on
-// their cells.
-void ResetRoomGrid();
 
 // The screen point of a cell for a figure of that size class, lifted.
 void FigurePoint(int cell, int sizeClass, int* x, int* y);

@@ -26,6 +26,7 @@
 #include "world/records/CharaRecord.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
+#include "world/tables/CharaTable.h"
 #include "world/story/Prologue.h"
 #include "world/story/StoryComposers.h"
 
@@ -41,6 +42,7 @@ constexpr int kRulerTemplate = 240;
 constexpr int kCourtTemplate = 248;
 constexpr int kMonthTownTemplate = 241;
 constexpr int kCourtBookEntry = 360;
+constexpr int kRulerChara = 2;
 constexpr int kSpeechBufferSize = 2048;
 
 enum HallState : int { StateMenu = 0, StateAudience = 1, StateLeave = 2, StateMonthCourt = 3 };
@@ -79,7 +81,7 @@ void Redraw() {
   g_hall.audienceCase = AudienceCase(g_hall.situation);
   CurrentFacilityCode = AudienceHallCode(CurrentFacilityCode, g_hall.situation, g_hall.audienceCase);
   ShowFacilityTitle(BackgroundOf(CurrentFacilityCode), "謁見の間");
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 
@@ -111,6 +113,11 @@ void Audience() {
   const int code = CurrentFacilityCode;
   ShowRuler(RulerOf(code));
   ShowMarkedMenu();
+  // The ruler's audience makes character 2 known too, the court's only the
+  // court.
+  const UnitRecord* ruler = GetCharaUnit(kRulerChara);
+  if (code == FacilityAudienceHallFirst && ruler != nullptr)
+    MarkCharacterSeen(UnitTemplateNumber(*ruler), UnitPortrait(*ruler));
   if (code == FacilityAudienceHallFirst || code == FacilityAudienceHallSecond)
     MarkCharacterSeen(kCourtTemplate, kCourtBookEntry);
   const int s = g_hall.situation, c = g_hall.audienceCase;

@@ -3,12 +3,12 @@
 #include "town/inn/InnTask.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "camp/belongings/HoldingCounts.h"
 #include "camp/pages/ItemListStep.h"
+#include "camp/pages/OptionPick.h"
 #include "edition/FacilityLooks.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
@@ -33,6 +33,9 @@
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/caption/Labels.h"
+#include "ui/common/KeyString.h"
+#include "ui/lists/ListDrawers.h"
+#include "ui/lists/PagedLists.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
@@ -56,6 +59,8 @@ constexpr int kMonthTownStep = 11;
 constexpr int kInnkeeperCell = 3084;
 constexpr int kStorageKeeperCell = 3085;
 constexpr int kClerkCell = 3086;
+constexpr int kRecipientRowX = 450;
+constexpr int kRecipientRowTopY = 122;
 constexpr int kInnMusic = 12;
 constexpr int kSleepSound = 96;
 constexpr int kPlaceCodeInn = 6;
@@ -78,7 +83,7 @@ void RedrawInn() {
   int background = kInnBackground + (CurrentFacilityCode != FacilityInn1 ? 1 : 0);
   if (HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight) background += kMonthTownStep;
   ShowFacilityTitle(background, "宿屋");
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 
@@ -292,62 +297,55 @@ void ReceiveLetters() {
   }
 }
 
+// The paged list of the characters a letter can reach, eight names a page;
+// the chosen character, or -1 for "取消".
+int ChooseRecipient() {
+  const int count = AllocCharaList();
+  std::vector<std::int16_t> ids(static_cast<std::size_t>(count));
+  FirstAvailableChara(ids.data(), count);
+  RowPos rows[MenuRowCount];
+  MenuColumnRows(rows, kRecipientRowX, kRecipientRowTopY);
+  rows[0] = {-1, -1};
+  const char* const texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "取消"};
+  CharaPagedList list;
+  list.count = count;
+  list.pageCount = ListPageCount(count);
+  FillCharaListPage(list.ids, ids.data(), 0, count);
+  char keys[KeyStringCapacity] = {};
+  for (int n = 1; n <= ListPageRows && n <= count; ++n) KeyStringAdd(keys, n, KeyStringCapacity);
+  if (list.pageCount > 1) KeyStringAdd(keys, NextPageOption, KeyStringCapacity);
+  KeyStringAdd(keys, 9, KeyStringCapacity);
+  DrawCharaNameColumn(list.ids, 0, count, 0);
+  DrawOptionRows(keys, rows, texts);
+  int pick = PickNone;
+  for (;;) {
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pick = TurnCharaListPage(MapKeyToOption(keys, hovered, 0), rows, texts, keys, ids.data(), &list);
+    if (pick == 9 || (pick >= 1 && pick <= ListPageRows && HasOption(keys, pick))) break;
+    WaitFrames(1);
+  }
+  ClearIdColumn();
+  ClearOptionRows();
+  CloseMenuWindow();
+  WaitFrames(1);
+  return pick == 9 ? -1 : ids[static_cast<std::size_t>((list.page - 1) * ListPageRows + pick - 1)];
+}
+
 void SendLetter() {
   const std::int64_t fee = ServiceFee();
   const std::string prompt = PostageText(fee) + "になります。どなたに送りますか？";
   Clerk(prompt.c_str());
-  const int count = AllocCharaList(nullptr, 0);
-  std::vector<std::int16_t> ids(static_cast<std::size_t>(count > 0 ? count : 0));
-  if (count > 0) AllocCharaList(ids.data(), count);
-  int page = 0;
-  const int pages = ListPageCount(count);
-  for (;;) {
-    RowPos rows[MenuRowCount];
-    for (RowPos& p : rows) p = {-1, -1};
-    const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "取消"};
-    char keys[12] = {};
-    int k = 0;
-    for (int i = 0; i < ListPageRows; ++i) {
-      const int index = page * ListPageRows + i;
-      if (index >= count) break;
-      texts[i + 1] = GetCharaUnitName(ids[static_cast<std::size_t>(index)]);
-      rows[i + 1] = {450, 122 + 32 * i};
-      keys[k++] = static_cast<char>('1' + i);
-    }
-    keys[k++] = '9';
-    rows[9] = {450, 410};
-    DrawOptionMenu(keys, "", rows, texts);
-    int pick = 255;
-    for (;;) {
-      const int hovered = ChooseOption(keys, rows, texts, nullptr);
-      pick = MapKeyToOption(keys, hovered, 0);
-      if (pick == 18 || pick == 19 || (pick >= 1 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr)) break;
-      WaitFrames(1);
-    }
-    ClearOptionRows();
-    CloseMenuWindow();
-    WaitFrames(1);
-    if (pick == 18) {
-      page = (page + 1) % pages;
-      continue;
-    }
-    if (pick == 19) {
-      page = (page + pages - 1) % pages;
-      continue;
-    }
-    if (pick == 9) return;
-    const int id = ids[static_cast<std::size_t>(page * ListPageRows + pick - 1)];
-    if (g_PartyRecord.gold < fee) {
-      SayNotEnoughMoney();
-      return;
-    }
-    Clerk("承りました。早速、　お送りいたします。");
-    WaitForKey(0, 0, 0, nullptr);
-    ChangePartyGold(-fee);
-    if (IsAwayOnQuest(id)) QuestLetterHook(id);
-    else WriteCompanionLetter(id, 0);
+  const int id = ChooseRecipient();
+  if (id < 0) return;
+  if (g_PartyRecord.gold < fee) {
+    SayNotEnoughMoney();
     return;
   }
+  Clerk("承りました。早速、　お送りいたします。");
+  WaitForKey(0, 0, 0, nullptr);
+  ChangePartyGold(-fee);
+  if (IsAwayOnQuest(id)) QuestLetterHook(id);
+  else WriteCompanionLetter(id, 0);
 }
 
 void LetterDesk() {

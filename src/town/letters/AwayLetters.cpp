@@ -34,7 +34,6 @@ constexpr int kFondOfHero = 140;
 constexpr int kSpontaneousChance = 19;  // rand % 100 <= 19
 constexpr int kKindChance = 30;
 constexpr int kQuestLetterText = 9;
-constexpr int kRecipientRoom = CharaCount;
 
 int g_dayLastSeen = -1;
 CompanionLetterKind g_lastKind = CompanionLetterKind::Diary;
@@ -54,11 +53,10 @@ bool Chance(int percent) { return Random() % 100 < percent; }
 
 // The characters a letter can reach (the inn's recipient list).
 std::vector<int> Recipients() {
-  std::vector<std::int16_t> ids(static_cast<std::size_t>(kRecipientRoom));
-  const int n = AllocCharaList(ids.data(), kRecipientRoom);
-  std::vector<int> out;
-  for (int i = 0; i < n && i < kRecipientRoom; ++i) out.push_back(ids[static_cast<std::size_t>(i)]);
-  return out;
+  const int n = AllocCharaList();
+  std::vector<std::int16_t> ids(static_cast<std::size_t>(n));
+  FirstAvailableChara(ids.data(), n);
+  return std::vector<int>(ids.begin(), ids.end());
 }
 
 // Away from the party, present in the world.

@@ -70,7 +70,7 @@ void ApplyTreatment(int partySlot, int kind, std::int64_t price, int townLevel) 
   if (kind == TreatMp) {
     const int mp = std::min<int>(u->working[ValMp] + RestoredMp(u->working[ValMaxMp], townLevel), u->working[ValMaxMp]);
     u->working[ValMp] = static_cast<std::uint16_t>(mp);
-  } else if (!IsCharaHeldByEvent(PartyMember(partySlot))) {
+  } else if (!IsCharaInEventListA(PartyMember(partySlot))) {
     for (int bit = 1; bit <= StatusCursed; bit <<= 1)
       if ((TreatedStatuses(kind) & bit) != 0) ClearUnitStatus(u, bit);
   }

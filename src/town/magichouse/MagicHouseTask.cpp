@@ -49,7 +49,7 @@ void Redraw() {
   const TownRecord* town = CurrentTown();
   const bool monthTown = HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight;
   ShowFacilityTitle(monthTown ? kBackgroundMonthTown : kBackground, "魔術の館");
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 

@@ -2,7 +2,6 @@
 
 #include "town/store/GoodsScreens.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -21,6 +20,8 @@
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/caption/Labels.h"
+#include "ui/items/ItemUseTests.h"
+#include "ui/lists/ListRows.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
@@ -36,16 +37,8 @@ SelectedGoods g_SelectedGoods;
 
 namespace {
 
-constexpr int kPriceX = 700;
 constexpr int kRowTopY = 122;
 constexpr int kRowStep = 32;
-constexpr int kHandWeaponClasses = 20;
-
-std::array<SpriteHandle*, ListPageRows> g_priceLabels{};
-
-void ClearPrices() {
-  for (SpriteHandle*& s : g_priceLabels) DestroySprite(&s);
-}
 
 std::vector<ListEntry> GoodsRows(int mode) {
   const int n = CountStockItems(mode);
@@ -83,23 +76,12 @@ int GoodsList(int mode) {
   step.entries = GoodsRows(mode);
   step.verb = VerbOf(mode);
   step.strikeEmpty = true;
+  step.priced = true;
+  step.priceMode = GoodsPriceMode(mode);
   const std::vector<ListEntry>& entries = step.entries;
-  step.pageDrawn = [&entries, mode](int first) {
-    ClearPrices();
-    if (first < 0) return;
-    for (int i = 0; i < ListPageRows; ++i) {
-      const int index = first + i;
-      if (index >= static_cast<int>(entries.size())) break;
-      char text[32];
-      std::snprintf(text, sizeof text, "%lldＧ",
-                    static_cast<long long>(GoodsPrice(mode, entries[static_cast<std::size_t>(index)])));
-      ShowLabelSprite(&g_priceLabels[static_cast<std::size_t>(i)], kPriceX, kRowTopY + kRowStep * i, text);
-    }
-  };
   for (;;) {
     int position = -1;
     const int r = RunItemListStep(step, &position);
-    ClearPrices();
     if (r != ItemListConfirm || position < 0 || position >= static_cast<int>(entries.size())) {
       HideHoldingCounts();
       return GoodsInnerDone;
@@ -115,6 +97,11 @@ int GoodsList(int mode) {
     HideHoldingCounts();
     return GoodsInnerWho;
   }
+}
+
+ListEntry SelectedRow() {
+  return {g_SelectedGoods.serial, static_cast<std::int16_t>(g_SelectedGoods.rowKind),
+          static_cast<std::int16_t>(g_SelectedGoods.tableNumber)};
 }
 
 void Report(PurchaseResult r) {
@@ -134,16 +121,14 @@ int WhoTakesIt(int mode) {
   if (pick == 9) return GoodsInnerList;
   g_SelectedGoods.holder = pick;
   if (pick == HolderBelongings) {
-    Report(Purchase(mode, GroupArmament, g_SelectedGoods.serial, HolderBelongings, 0));
+    Report(Purchase(mode, GroupArmament, SelectedRow(), HolderBelongings, 0));
     return GoodsInnerList;
   }
   switch (g_SelectedGoods.rowKind) {
-    case RowKindEquipment: {
-      const WeaponRecord* w = nullptr;
-      if (GetInstanceWeapon(g_SelectedGoods.serial, &w) && w->Class < kHandWeaponClasses) return GoodsInnerSlotArmament;
-      Report(Purchase(mode, GroupArmament, g_SelectedGoods.serial, pick, 0));
+    case RowKindEquipment:
+      if (IsWeaponClass(g_SelectedGoods.tableNumber)) return GoodsInnerSlotArmament;
+      Report(Purchase(mode, GroupArmament, SelectedRow(), pick, 0));
       return GoodsInnerList;
-    }
     case RowKindScroll: return GoodsInnerSlotMagic;
     case RowKindItem: return GoodsInnerSlotItems;
     default: return GoodsInnerDone;
@@ -179,7 +164,7 @@ int WhichSlot(int mode, int group) {
   CloseCaptionWindow();
   WaitFrames(1);
   if (pick == 9) return GoodsInnerWho;
-  Report(Purchase(mode, group, g_SelectedGoods.serial, g_SelectedGoods.holder, pick - 1));
+  Report(Purchase(mode, group, SelectedRow(), g_SelectedGoods.holder, pick - 1));
   return GoodsInnerList;
 }
 
@@ -210,7 +195,6 @@ void RunGoodsScreens(int mode, int sceneType) {
       default: inner = GoodsInnerDone; break;
     }
   }
-  ClearPrices();
   HideHoldingCounts();
   if (g_ItemContainers.partyItems.Count() > BelongingsRoomLimit) ItemOverflow(sceneType, 0);
 }

@@ -6,24 +6,22 @@
 #include "engine/program/SceneWords.h"
 #include "event/script/ScriptValues.h"
 #include "shell/GameHeader.h"
+#include "ui/items/ItemUseTests.h"
+#include "ui/lists/ListRows.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
-#include "world/lists/ItemLists.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
 
 namespace {
 
 constexpr int kPartLength = 200;
-constexpr std::int64_t kStorageFeeDivisor = 100;
 
 ListEntry EntryOfSerial(std::int32_t serial) {
   const int kind = ItemSlotKind(serial);
   return {serial, static_cast<std::int16_t>(IsEquipmentKind(kind) ? RowKindEquipment : RowKindItem),
           static_cast<std::int16_t>(ItemTableNumber(serial))};
 }
-
-std::int64_t SinglePrice(std::int32_t serial) { return ItemPrice(EntryOfSerial(serial)); }
 
 // A fresh instance like the one given (kind, table number, state, uses).
 std::int32_t CopyOf(std::int32_t serial) {
@@ -68,21 +66,21 @@ int StorePartOfDay() { return static_cast<int>(g_GameHeader.clock % UnitsPerDay)
 
 int StoreOpenState(int) { return StoreOpenStateForPart(StorePartOfDay()); }
 
+int GoodsPriceMode(int mode) { return mode == GoodsStorage ? PriceModeHundredth : PriceModeSelling; }
+
 std::int64_t GoodsPrice(int mode, const ListEntry& entry) {
   if (IsEmptyEntry(entry)) return 0;
-  const std::int64_t price = ItemPrice(entry);
-  if (mode == GoodsStorage) return std::max<std::int64_t>(price / kStorageFeeDivisor, 1);
-  return ItemSlotKind(entry.serial) == SlotKindSoldInTens ? price * PiecesPerBundle : price;
+  return std::max<long long>(ShownPrice(entry.kind, entry.id, GoodsPriceMode(mode)), 0);
 }
 
-std::int64_t SellPrice(std::int32_t serial) { return std::max<std::int64_t>(SinglePrice(serial) / 2, 1); }
-
-int IsRestockable(std::int32_t serial) {
-  const int c = ItemAvailabilityClass(serial);
-  return c == 1 || c == 2 ? 1 : 0;
+std::int64_t SellPrice(std::int32_t serial) {
+  const ListEntry e = EntryOfSerial(serial);
+  return std::max<long long>(ShownPrice(e.kind, e.id, PriceModeShopPays), 1);
 }
 
-int PiecesOf(std::int32_t serial) { return ItemSlotKind(serial) == SlotKindSoldInTens ? PiecesPerBundle : 1; }
+int IsRestockable(std::int32_t serial) { return HasAvailabilityClass(EntryOfSerial(serial)); }
+
+int PiecesOf(const ListEntry& entry) { return entry.kind == RowKindBundle ? PiecesPerBundle : 1; }
 
 int ArmamentSlotForKind(int slotKind) {
   switch (slotKind) {
@@ -93,12 +91,13 @@ int ArmamentSlotForKind(int slotKind) {
   }
 }
 
-PurchaseResult Purchase(int mode, int group, std::int32_t serial, int holder, int slot) {
+PurchaseResult Purchase(int mode, int group, const ListEntry& entry, int holder, int slot) {
+  const std::int32_t serial = entry.serial;
   if (ItemSlotKind(serial) == ItemKindNone) return PurchaseResult::NoSuchItem;
-  const std::int64_t price = GoodsPrice(mode, EntryOfSerial(serial));
+  const std::int64_t price = GoodsPrice(mode, entry);
   if (g_PartyRecord.gold < price) return PurchaseResult::NotEnoughGold;
   if (holder == HolderBelongings) {
-    const int pieces = PiecesOf(serial);
+    const int pieces = PiecesOf(entry);
     if (g_ItemContainers.partyItems.Count() + pieces > PartyItemCapacity) return PurchaseResult::BelongingsFull;
     TakeFromStock(mode, serial);
     AddPartyItem(serial);

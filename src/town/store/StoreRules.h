@@ -15,8 +15,8 @@ inline constexpr int GoodsStorage = 4;
 
 // Holder 0 is the party's belongings, 1-5 a party slot + 1.
 inline constexpr int HolderBelongings = 0;
-// Items of this slot kind are sold and bought in tens.
-inline constexpr int SlotKindSoldInTens = 4;
+// A bundle row (RowKindBundle, the second row of an item the magic house
+// sells both singly and by ten) brings this many pieces.
 inline constexpr int PiecesPerBundle = 10;
 
 inline constexpr const char* StoreName = "よろず屋";
@@ -27,23 +27,27 @@ int StorePartOfDay();
 // The current town's general store (kind 4 or 8) by the part of the day.
 int StoreOpenState(int kind);
 
-// The list price of a goods row: the row's price, ten times for an item sold
-// in tens; in storage mode the storage fee (price / 100, at least 1).
+// What a goods row costs: the price its list shows (ten times for a bundle
+// row; in storage mode the storage fee, price / 100 and at least 1; doubled
+// while a quest waits on the town's options), so that the player pays what
+// the list says.
 std::int64_t GoodsPrice(int mode, const ListEntry& entry);
+// The price mode of the goods list of a goods mode (ShownPrice).
+int GoodsPriceMode(int mode);
 // What the store pays for one piece: half its single price, at least 1.
 std::int64_t SellPrice(std::int32_t serial);
 // 1 when the instance's row is a rare piece (it leaves the stock when sold
 // and comes back when bought back).
 int IsRestockable(std::int32_t serial);
-// The pieces one purchase of the instance brings.
-int PiecesOf(std::int32_t serial);
+// The pieces one purchase of a goods row brings.
+int PiecesOf(const ListEntry& entry);
 
 enum class PurchaseResult { Bought, NotEnoughGold, BelongingsFull, SlotRefused, NoSuchItem };
-// Buys the listed instance: for the belongings, or for a member (holder
-// 1-5) into slot `slot` of `group` (group 1 slot 0 means the slot the
-// item's kind fits). The stock list it came from loses it; ordinary goods
-// are replaced by a fresh copy. Gold is taken last.
-PurchaseResult Purchase(int mode, int group, std::int32_t serial, int holder, int slot);
+// Buys the instance of a goods row: for the belongings, or for a member
+// (holder 1-5) into slot `slot` of `group` (group 1 slot 0 means the slot
+// the item's kind fits). The stock list it came from loses it; ordinary
+// goods are replaced by a fresh copy. Gold is taken last.
+PurchaseResult Purchase(int mode, int group, const ListEntry& entry, int holder, int slot);
 // Sells a piece of the belongings: gold, the belongings, the stock.
 void SellItem(std::int32_t serial);
 // The armament slot an item of that slot kind goes into when no slot is

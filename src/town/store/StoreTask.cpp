@@ -2,9 +2,6 @@
 
 #include "town/store/StoreTask.h"
 
-#include <array>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "camp/belongings/HoldingCounts.h"
@@ -27,6 +24,7 @@
 #include "town/store/StoreRules.h"
 #include "ui/MenuInput.h"
 #include "ui/caption/Labels.h"
+#include "ui/lists/ListRows.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
@@ -46,9 +44,6 @@ constexpr int kRareKeeperCell = 3089;
 constexpr int kStoreMusic = 12;
 constexpr int kPlaceCodeStore = 5;
 constexpr int kSellPrompt = 5;
-constexpr int kPriceX = 700;
-constexpr int kRowTopY = 122;
-constexpr int kRowStep = 32;
 
 enum StoreState : int { StateMenu = 0, StateBuy = 1, StateRare = 2, StateSell = 3, StateLeave = 4 };
 
@@ -56,15 +51,13 @@ const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186
                                         {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
 const char* const kMenuTexts[MenuRowCount] = {"", "買う", "稀少品", "売る", "", "", "", "", "", "外に出る"};
 
-std::array<SpriteHandle*, ListPageRows> g_sellPrices{};
-
 void RedrawStore() {
   const TownRecord* town = CurrentTown();
   int background = kStoreBackground + (CurrentFacilityCode != FacilityStore4 ? 1 : 0);
   if (HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight)
     background += kStoreBackgroundMonthTownStep;
   ShowFacilityTitle(background, StoreName);
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 
@@ -107,10 +100,6 @@ std::vector<ListEntry> SellRows() {
   return rows;
 }
 
-void ClearSellPrices() {
-  for (SpriteHandle*& s : g_sellPrices) DestroySprite(&s);
-}
-
 void Selling() {
   OpenServiceRoom("売る", kRareKeeperCell);
   for (;;) {
@@ -120,20 +109,11 @@ void Selling() {
     step.entries = SellRows();
     step.verb = "売る";
     step.strikeEmpty = true;
+    step.priced = true;
+    step.priceMode = PriceModeShopPays;
     const std::vector<ListEntry>& entries = step.entries;
-    step.pageDrawn = [&entries](int first) {
-      ClearSellPrices();
-      if (first < 0) return;
-      for (int i = 0; i < ListPageRows && first + i < static_cast<int>(entries.size()); ++i) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%lldＧ",
-                      static_cast<long long>(SellPrice(entries[static_cast<std::size_t>(first + i)].serial)));
-        ShowLabelSprite(&g_sellPrices[static_cast<std::size_t>(i)], kPriceX, kRowTopY + kRowStep * i, text);
-      }
-    };
     int position = -1;
     const int r = RunItemListStep(step, &position);
-    ClearSellPrices();
     if (r != ItemListConfirm || position < 0 || position >= static_cast<int>(entries.size())) break;
     SellItem(entries[static_cast<std::size_t>(position)].serial);
   }

@@ -95,7 +95,7 @@ void RedrawTavern() {
   const TownRecord* town = CurrentTown();
   const bool monthTown = HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight;
   ShowFacilityTitle(monthTown ? kTavernBackgroundMonthTown : kTavernBackground, "酒場");
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(PartyCount());
   PlaceCandidateFigures(TavernCandidateCount);
 }
@@ -423,7 +423,7 @@ void Join(int entry, int dismissed, int dismissedSlot) {
   DestroySprite(&CandidateBaseSprites[k]);
   while (leaving != 0 || joining != 0) WaitFrames(1);
   RemoveTavernCandidate(entry);
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(PartyCount());
 }
 
@@ -477,7 +477,7 @@ void Dismissal() {
     std::int32_t running = 0;
     WalkDismissedOut(block.Words[0], block.Words[1], &running);
     while (running != 0) WaitFrames(1);
-    ResetRoomGrid();
+    RoomGridOccupancy.Reset();
   }
   SubScreenState = StateMenu;
 }
@@ -494,7 +494,7 @@ bool SwordReunionHere() {
     WalkDismissedOut(dismissed, dismissedSlot, &leaving);
     while (leaving != 0) WaitFrames(1);
   }
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(PartyCount());
   return true;
 }

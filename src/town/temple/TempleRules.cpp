@@ -311,20 +311,6 @@ int DungeonPlaceHint(PlaceHint* out) {
   return 0;
 }
 
-int BelongingsHoldSealedScroll() {
-  for (const std::int32_t serial : g_ItemContainers.partyItems.serials)
-    if (ItemState(serial) == ItemStateSealed) return 1;
-  return 0;
-}
-
-int PartyHasCursedMember() {
-  for (int s = 0; s < PartySlotCount; ++s) {
-    const UnitRecord* u = GetPartySlotUnit(s);
-    if (u != nullptr && (u->status & kStatusCursed) != 0) return 1;
-  }
-  return 0;
-}
-
 const char* TempleWelcomeText(int sealedScroll, int cursed) {
   static std::string text;
   text = kWelcomeHead;
@@ -343,7 +329,7 @@ void TempleBlessing(int sealedScroll, int cursed) {
   if (cursed != 0)
     for (int s = 0; s < PartySlotCount; ++s) {
       UnitRecord* u = GetPartySlotUnit(s);
-      if (u != nullptr && !IsCharaHeldByEvent(PartyMember(s))) ClearUnitStatus(u, kStatusCursed);
+      if (u != nullptr && !IsCharaInEventListA(PartyMember(s))) ClearUnitStatus(u, kStatusCursed);
     }
   if (sealedScroll != 0) UnsealAllScrolls();
 }

@@ -31,9 +31,8 @@ int DungeonPlaceHint(PlaceHint* out);
 int HasSpecialTown();
 
 // Talk: the welcome by what the priest can do (a sealed scroll among the
-// belongings, a cursed member).
-int BelongingsHoldSealedScroll();
-int PartyHasCursedMember();
+// belongings, PartyHasSealedScroll; a member under the curse of status 128,
+// PartyHasPetrifiedMember).
 const char* TempleWelcomeText(int sealedScroll, int cursed);
 // Lifts the curses (members a quest page holds keep theirs) and unseals the
 // scrolls as the welcome promised.

@@ -21,6 +21,7 @@
 #include "town/frame/RoomFigures.h"
 #include "town/temple/SealedRoutes.h"
 #include "town/temple/TempleRules.h"
+#include "ui/items/ItemUseTests.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/RowDrawers.h"
@@ -56,7 +57,7 @@ void Redraw() {
   const TownRecord* town = CurrentTown();
   const bool monthTown = HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight;
   ShowFacilityTitle(monthTown ? kBackgroundMonthTown : kBackground, "神殿");
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 
@@ -121,8 +122,8 @@ void Menu() {
 void Talk() {
   ShowMarkedMenu(1);
   if (Unsealing() == 0) {
-    const int sealed = BelongingsHoldSealedScroll();
-    const int cursed = PartyHasCursedMember();
+    const int sealed = PartyHasSealedScroll();
+    const int cursed = PartyHasPetrifiedMember();
     Say(TempleWelcomeText(sealed, cursed), true);
     if (sealed != 0 || cursed != 0) {
       PlayAndWait(kBlessingSound);

@@ -72,15 +72,15 @@ long long ShownPrice(int kind, int id, int priceMode) {
     if (row == nullptr) return -1;
     price = row->Price;
   }
-  if (priceMode == 1) {
+  if (priceMode == PriceModeShopPays) {
     price /= 2;
     if (price < 1) price = 1;
-  } else if (priceMode == 2) {
+  } else if (priceMode == PriceModeHundredth) {
     price /= 100;
     if (price < 1) price = 1;
   } else if (kind == EntryKindBundle) {
     price *= 10;
   }
-  if (priceMode != 1 && EventWaitsForOption(CurrentTownIndex())) price *= 2;
+  if (priceMode != PriceModeShopPays && EventWaitsForOption(CurrentTownIndex())) price *= 2;
   return price;
 }

@@ -40,4 +40,7 @@ int ListEntryNameWidth(int kind, int id);
 // a shop pays, at least 1), 2 a hundredth of it (at least 1); doubled except
 // in mode 1 while a quest waits for the current town's option. -1 for an
 // empty entry.
+inline constexpr int PriceModeSelling = 0;
+inline constexpr int PriceModeShopPays = 1;
+inline constexpr int PriceModeHundredth = 2;
 long long ShownPrice(int kind, int id, int priceMode);

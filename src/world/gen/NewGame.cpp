@@ -8,6 +8,7 @@
 #include "world/gen/keys/PlaceKeys.h"
 #include "world/items/ItemContainers.h"
 #include "world/keys/KeyTable.h"
+#include "world/records/OtherWorldBlock.h"
 #include "world/state/ScenarioHeap.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
@@ -29,8 +30,8 @@ struct NewGameStep {
 
 void StepCalendar(int) { Calendar(); }
 void StepHeroIntoParty(int) { PartyAdd(0, 0); }
-// A prologue that cannot be stored fails the sequence, but every later step
-// still runs, so no later draw depends on the disk.
+// A prologue that cannot be composed fails the sequence, but every later step
+// still runs. Nothing here touches the disk: the first save stores the game.
 void StepPrologue(int difficulty) { g_prologueStored = ComposePrologueStep(difficulty); }
 void StepResetItems(int) { ResetItems(); }
 void StepResetKeyTable(int) { ResetKeyTable(); }
@@ -89,9 +90,17 @@ void FreeScenario() {
   FreeScenarioBits();
 }
 
-int StartNewGame(int difficulty) {
+void ClearScenarioRecords() {
   FreeScenario();
   ClearWorldAndScenarioHeaderHook();
+  // The generator writes only some of the second-world block and the trip
+  // the rest (departure date and party, return facing): none of an earlier
+  // game's trip may stay in the new one.
+  g_OtherWorldBlock = OtherWorldBlock{};
+}
+
+int StartNewGame(int difficulty) {
+  ClearScenarioRecords();
   return NewGameSequence(difficulty) != 0 ? 1 : 0;
 }
 

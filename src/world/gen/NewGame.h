@@ -16,9 +16,13 @@ void RollScenarioDice();
 
 // Frees the heap data of the current scenario; harmless when called twice.
 void FreeScenario();
+// Frees the current scenario and clears the records a new game is built
+// into (the working world, the scenario header, the second-world block), so
+// that a new game made after another is the game made at start-up.
+void ClearScenarioRecords();
 // Rebuilds the whole game record for the difficulty (1-3); 1 on success.
 int StartNewGame(int difficulty);
-// 1 when every step succeeded; 0 when the prologue could not be stored (all
+// 1 when every step succeeded; 0 when the prologue could not be composed (all
 // steps still ran).
 int NewGameSequence(int difficulty);
 

@@ -8,7 +8,7 @@ void GenerateDungeonsStep(int difficulty);
 void BuildTownMapsStep(int difficulty);
 void SetupRosterStep(int difficulty);           // the 35 characters
 void RevealHiddenPassagesStep(int difficulty);  // difficulty 1 only
-int ComposePrologueStep(int difficulty);    // 0 when the prologue could not be stored
+int ComposePrologueStep(int difficulty);        // kept for the first save; 0 when none was composed
 void ResetEventSlotsStep(int difficulty);       // the three slots and their draws
 void SetupSpecialQuestsStep(int difficulty);
 void ResetMapNotesStep(int difficulty);
@@ -17,4 +17,4 @@ void ChooseReturnTownStep(int difficulty);      // other-world return town and s
 void ComputeWorldTilesStep(int difficulty);
 void ChooseDungeonWallsStep(int difficulty);
 void CopyTownCellsStep(int difficulty);
-void DeleteCheckpointSaveStep(int difficulty);  // slot number + 50
+void DeleteCheckpointSaveStep(int difficulty);  // slot number + 50, gone at the first save

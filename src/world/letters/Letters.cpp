@@ -1,5 +1,6 @@
 #include "world/letters/Letters.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -125,6 +126,8 @@ void Deliver(LetterRecord& letter) {
 
 std::int32_t CreateLetter(std::int32_t senderUnit, const char* addressee, const char* senderName,
                           const char* honorific, const char* body) {
+  // A serial is never given twice: past the largest there are no letters.
+  if (g_LetterLists.nextSerial < 0 || g_LetterLists.nextSerial == INT32_MAX) return -1;
   auto* letter = new (std::nothrow) LetterRecord{};
   if (letter == nullptr) return -1;
   letter->serial = g_LetterLists.nextSerial;

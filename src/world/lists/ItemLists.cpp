@@ -269,19 +269,17 @@ void FillLetterList(std::int32_t* serials, int room) {
   for (int i = 0; i < count; ++i) serials[i] = SentLetterAt(i);
 }
 
-int AllocCharaList(std::int16_t* ids, int room) {
+int AllocCharaList() {
   int n = 0;
-  for (int id = 4; id < CharaCount; ++id) {
-    if (!IsCharaReachable(id) || IsLetterInTransitFrom(id)) continue;
-    if (ids != nullptr && n < room) ids[n] = static_cast<std::int16_t>(id);
-    ++n;
-  }
+  for (int id = FirstLetterChara; id < CharaCount; ++id) n += IsCharaReachable(id);
   return n;
 }
 
-int FirstAvailableChara() {
-  std::int16_t id = -1;
-  return AllocCharaList(&id, 1) > 0 ? id : -1;
+void FirstAvailableChara(std::int16_t* ids, int room) {
+  if (ids == nullptr || room == 0 || room != AllocCharaList()) return;
+  int n = 0;
+  for (int id = FirstLetterChara; id < CharaCount; ++id)
+    if (IsCharaReachable(id)) ids[n++] = static_cast<std::int16_t>(id);
 }
 
 void SetupSlotListPage(PagedList* list, char* keys, const std::int32_t* slots, int mode) {
@@ -309,12 +307,12 @@ void SetupSlotListPage(PagedList* list, char* keys, const std::int32_t* slots, i
 
 void StrikeMembersByEvent(char* keys, int itemNumber, int kind) {
   for (int s = 0; s < PartySlotCount; ++s)
-    if (IsCharaHeldByEvent(PartyMember(s)) || !CanEquipEntry(itemNumber, kind, s)) Strike(keys, s);
+    if (IsValueHeldByEvent(PartyMember(s)) || !CanEquipEntry(itemNumber, kind, s)) Strike(keys, s);
 }
 
 void StrikeMembersWhoCannotTake(char* keys, int item) {
   for (int s = 0; s < PartySlotCount; ++s)
-    if (IsCharaHeldByEvent(PartyMember(s)) || !CanEquipEntry(item, 3, s)) Strike(keys, s);
+    if (IsValueHeldByEvent(PartyMember(s)) || !CanEquipEntry(item, 3, s)) Strike(keys, s);
 }
 
 void StrikeMembersBySlotKind(char* keys, int type) {

@@ -39,9 +39,11 @@ void FillKeyList(std::int16_t* ids, int room, int extraKey);
 // least 1.
 int LetterListCount();
 void FillLetterList(std::int32_t* serials, int room);
-// The characters (4 up) whom a letter can reach.
-int AllocCharaList(std::int16_t* ids, int room);
-int FirstAvailableChara();
+// The characters (ids 4 up) whom a letter can reach: their count, and the
+// list of them in id order (written only when room is that count).
+inline constexpr int FirstLetterChara = 4;
+int AllocCharaList();
+void FirstAvailableChara(std::int16_t* ids, int room);
 // A slot page: header {-1, 1, 8, 1}, rows 1-8 from the eight slot values;
 // an empty slot strikes option i + 1. Mode 2 is a spell page.
 void SetupSlotListPage(PagedList* list, char* keys, const std::int32_t* slots, int mode);

@@ -45,6 +45,16 @@ void ReadDungeonRecordImage(DungeonRecord& d, const std::uint8_t* in) {
   d.objectBytes = t.objectBytes;
 }
 
+bool IsSecondWorldDungeonIndex(int index, int count) { return index >= 1 && index >= count - 4 && index <= count - 2; }
+
+void RestoreDungeonWorlds(std::vector<DungeonRecord>& dungeons) {
+  if constexpr (!HasSecondWorld) {
+    const int count = static_cast<int>(dungeons.size());
+    for (int i = 0; i < count; ++i)
+      dungeons[static_cast<std::size_t>(i)].secondWorld = IsSecondWorldDungeonIndex(i, count) ? 1 : 0;
+  }
+}
+
 int DungeonClassOf(int type, int look) {
   switch (type) {
     case 0: return 0;

@@ -113,5 +113,14 @@ void WriteDungeonRecordImage(const DungeonRecord& dungeon, std::uint8_t* out);
 // Reads the fixed fields; floors and objects are left to the caller.
 void ReadDungeonRecordImage(DungeonRecord& dungeon, const std::uint8_t* in);
 
+// Whether dungeon `index` of `count` is one of the three the generator keeps
+// for the second world: those below the last dungeon (the one inside a
+// town), 10-12 of 14 and 12-14 of 16. The standard edition has no second
+// world and never places them.
+bool IsSecondWorldDungeonIndex(int index, int count);
+// The standard image keeps no world flag: a loaded scenario's dungeons take
+// the worlds the generator gave them. The deluxe image holds the flag.
+void RestoreDungeonWorlds(std::vector<DungeonRecord>& dungeons);
+
 // The class that goes with a dungeon type (the look for unknown types).
 int DungeonClassOf(int type, int look);

@@ -391,6 +391,8 @@ void FreeEndingBuffer() {
   g_EndingBuffer = nullptr;
 }
 
+const char* EndingTextFolder() { return EndingFolder; }
+
 void LoadEndingText() {
   if (g_EndingBuffer == nullptr) return;
   const std::string path = std::string(EndingFolder) + StoryFileName36;

@@ -26,6 +26,8 @@ int AllocEndingBuffer();
 void FreeEndingBuffer();
 // Reads "Orv1036b" (at most the buffer's size); nothing when it is missing.
 void LoadEndingText();
+// The folder of the copy of "Orv1036b" the ending reads.
+const char* EndingTextFolder();
 
 // Composes the ending into the caller's buffer of `size` bytes (never
 // past it) and answers its length in bytes. Telling the reunion sets

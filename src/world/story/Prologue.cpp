@@ -7,9 +7,7 @@
 #include <string_view>
 
 #include "edition/Edition.h"
-#include "engine/common/AtomicFile.h"
 #include "engine/common/FileObject.h"
-#include "platform/Files.h"
 #include "shell/GameHeader.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
@@ -719,25 +717,32 @@ int ComposePrologueText(int kind, StoryWriter& w) {
   return static_cast<int>(w.Bytes());
 }
 
+namespace {
+// The prologue of a game made in this run, until a load replaces the game.
+std::vector<std::uint8_t> g_NewGamePrologue;
+}  // namespace
+
 int ComposePrologue() {
   char buffer[PrologueBufferSize] = {};
   const int kind = ChoosePrologueKind();
   StoryWriter w(buffer, sizeof buffer);
   const int bytes = ComposePrologueText(kind, w);
-  return WritePrologueFile(kind, bytes + 1, buffer);
+  g_NewGamePrologue = PrologueFileImage(kind, bytes + 1, buffer);
+  return g_NewGamePrologue.empty() ? 0 : 1;
 }
 
-int WritePrologueFile(int kind, int length, const char* text) {
-  const std::string path = PrologueFilePath(g_GameHeader.slotNumber);
-  if (path.empty() || text == nullptr || length <= 0) return 0;
-  if (!plat::GameFileExists(path.c_str()) && !plat::CreateGameFolder(SaveFolder)) return 0;
+std::vector<std::uint8_t> PrologueFileImage(int kind, int length, const char* text) {
+  if (text == nullptr || length <= 0) return {};
   std::vector<std::uint8_t> bytes(PrologueHeaderSize + static_cast<std::size_t>(length));
   const std::int32_t k = kind, n = length;
   std::memcpy(bytes.data(), &k, 4);
   std::memcpy(bytes.data() + 4, &n, 4);
   std::memcpy(bytes.data() + PrologueHeaderSize, text, static_cast<std::size_t>(length));
-  return AtomicReplaceFile(path.c_str(), bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  return bytes;
 }
+
+const std::vector<std::uint8_t>& NewGamePrologueImage() { return g_NewGamePrologue; }
+void ForgetNewGamePrologue() { g_NewGamePrologue.clear(); }
 
 int ParsePrologueFile(const std::uint8_t* bytes, std::size_t count, PrologueFile* out) {
   if (bytes == nullptr || count < PrologueHeaderSize) return 0;
@@ -757,9 +762,11 @@ int ParsePrologueFile(const std::uint8_t* bytes, std::size_t count, PrologueFile
 
 namespace {
 
-// The slot's file, read whole (it is never larger than the text buffer and
-// its header; anything longer is not a prologue file).
+// The game's prologue: the one made with it in this run, else its slot's
+// file, read whole (it is never larger than the text buffer and its header;
+// anything longer is not a prologue file).
 int ReadSlotPrologue(PrologueFile* out) {
+  if (!g_NewGamePrologue.empty()) return ParsePrologueFile(g_NewGamePrologue.data(), g_NewGamePrologue.size(), out);
   const std::string path = PrologueFilePath(g_GameHeader.slotNumber);
   if (path.empty()) return 0;
   FileObject f;

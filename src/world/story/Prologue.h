@@ -1,7 +1,9 @@
 #pragma once
 // The prologue: composed once when a scenario is made, from sentences of the
 // program and the scenario's names, and kept in the slot's prologue file
-// (int32 kind, int32 length with the final zero, then the text).
+// (int32 kind, int32 length with the final zero, then the text). Making a
+// scenario writes nothing: the file goes into the slot with the new game's
+// first save.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +30,15 @@ int ChoosePrologueKind();
 // Composes the text of a kind into the buffer; answers the bytes written.
 int ComposePrologueText(int kind, StoryWriter& w);
 
-// Composes and stores the prologue of the game header's slot; answers the
-// result of WritePrologueFile.
+// Composes the prologue of the game being made and keeps its file image for
+// the game's first save; 1 when composed.
 int ComposePrologue();
-// Stores kind, length and `length` bytes of text for the game header's slot,
-// creating the save folder when missing; the old file is replaced whole or
-// not at all. 1, or 0 on any failure.
-int WritePrologueFile(int kind, int length, const char* text);
+// The file of kind, length and `length` bytes of text; empty without text.
+std::vector<std::uint8_t> PrologueFileImage(int kind, int length, const char* text);
+// The prologue file of the game made in this run (empty once a saved game is
+// loaded); the first save of the game stores it in its slot.
+const std::vector<std::uint8_t>& NewGamePrologueImage();
+void ForgetNewGamePrologue();
 
 // The stored file, checked: kind 0-2, length 1 to what the file holds, the
 // text's last byte zero. Answers 0 for a file that fails any check.
@@ -45,7 +49,8 @@ struct PrologueFile {
 };
 int ParsePrologueFile(const std::uint8_t* bytes, std::size_t count, PrologueFile* out);
 
-// The readers of the game header's slot: 1 on success, 0 when the file is
+// The readers of the running game's prologue (the one made in this run, else
+// the file of the game header's slot): 1 on success, 0 when the file is
 // missing, short or damaged.
 int ReadPrologueKind(int* kind);
 int ReadPrologueLength(int* length);

@@ -1,5 +1,7 @@
 #include "world/story/StoryLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 const StoryPieceLayout kPieces[StoryPieceCount] = {
@@ -274,3 +276,10 @@ const StoryPieceLayout kPieces[StoryPieceCount] = {
 }  // namespace
 
 const StoryPieceLayout& PieceLayout(StoryPiece piece) { return kPieces[static_cast<std::size_t>(piece)]; }
+
+std::size_t StoryFileBytesUsed(int file) {
+  std::size_t chars = 0;
+  for (const StoryPieceLayout& piece : kPieces)
+    if (piece.file == file) chars = std::max(chars, static_cast<std::size_t>(piece.index + piece.length));
+  return 2 * chars;  // two bytes a character
+}

@@ -288,3 +288,6 @@ struct StoryPieceLayout {
 
 inline constexpr std::size_t StoryPieceCount = static_cast<std::size_t>(StoryPiece::Count);
 const StoryPieceLayout& PieceLayout(StoryPiece piece);
+// The bytes of story file 35 or 36 that its pieces reach: a shorter file
+// cuts their texts.
+std::size_t StoryFileBytesUsed(int file);

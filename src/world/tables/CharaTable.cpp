@@ -1,5 +1,6 @@
 #include "world/tables/CharaTable.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -115,7 +116,12 @@ CharaRecord* GetCharaRecord(int id) { return ValidId(id) ? &g_CharaTable.records
 TacticsBlock* GetCharaBlock(int id) { return ValidId(id) ? &g_CharaTable.records[id].tactics : nullptr; }
 UnitRecord* GetCharaUnit(int id) { return ValidId(id) ? &g_CharaTable.records[id].unit : nullptr; }
 
-std::int32_t NextUnitSerial() { return ++g_CharaTable.nextSerial; }
+// Serials only grow: a table loaded with the largest one keeps giving it
+// rather than wrapping to 0 (the mark of a free record) or below.
+std::int32_t NextUnitSerial() {
+  if (g_CharaTable.nextSerial < INT32_MAX) ++g_CharaTable.nextSerial;
+  return g_CharaTable.nextSerial;
+}
 
 int InitUnitFromTemplate(UnitRecord* unit, int templateNumber, int keep) {
   if (!keep) {

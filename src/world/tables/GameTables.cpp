@@ -41,31 +41,54 @@ std::string List(const std::vector<std::string>& names) {
 
 const TableFileProblems& TableFilesNotRead() { return g_problems; }
 
+namespace {
+// The other edition's data folder.
+constexpr const char* kOtherDataFolder = IsDeluxe ? ".\\Data\\" : ".\\Data_p\\";
+
+// The game folder holds the other edition's tables where this edition's are
+// not (a deluxe folder also has a Data folder of its own).
+bool HoldsOtherEditionsData() {
+  return !DataFileExists(CharaTemplateFile) &&
+         plat::GameFileExists((std::string(kOtherDataFolder) + CharaTemplateFile).c_str());
+}
+
+std::string SampleHint() {
+  return std::string("; a sample game folder is written by orv-sample-data --edition ") +
+         (IsDeluxe ? "deluxe" : "standard") + " --out DIR (./scripts/play.sh does it for you)";
+}
+}  // namespace
+
+std::string IncompleteDataLine(const std::string& folder, const std::string& what) {
+  return "game data incomplete in " + plat::WorkingFolder() + (folder.empty() ? "" : "/" + folder) + ":" + what +
+         SampleHint();
+}
+
+std::string MissingOrDamaged(const std::vector<std::string>& missing, const std::vector<std::string>& damaged) {
+  std::string what;
+  if (!missing.empty()) what += " missing " + List(missing);
+  if (!damaged.empty()) what += std::string(missing.empty() ? "" : ";") + " short or damaged " + List(damaged);
+  return what;
+}
+
+std::string GameFolderName(const char* gameFolder) { return FolderName(gameFolder); }
+
+bool DataFolderMissingOrForeign() { return HoldsOtherEditionsData() || !plat::GameFolderExists(DataFolder); }
+
 std::string DescribeTableProblems() {
   if (!g_problems.Any()) return {};
   const std::string here = plat::WorkingFolder();
   const std::string folder = FolderName(DataFolder);
-  const char* edition = IsDeluxe ? "deluxe" : "standard";
-  const std::string sample = std::string("; a sample game folder is written by orv-sample-data --edition ") +
-                             edition + " --out DIR (./scripts/play.sh does it for you)";
-  // The other edition's folder holding its tables, where this edition's
-  // tables are not (a deluxe folder also has a Data folder of its own).
-  const char* otherFolder = IsDeluxe ? ".\\Data\\" : ".\\Data_p\\";
-  if (!DataFileExists(CharaTemplateFile) &&
-      plat::GameFileExists((std::string(otherFolder) + CharaTemplateFile).c_str())) {
+  if (HoldsOtherEditionsData()) {
+    const char* edition = IsDeluxe ? "deluxe" : "standard";
     const char* other = IsDeluxe ? "standard" : "deluxe";
-    return "the game folder " + here + " holds the " + other + " edition's data (" + FolderName(otherFolder) +
+    return "the game folder " + here + " holds the " + other + " edition's data (" + FolderName(kOtherDataFolder) +
            "), not the " + edition + " edition's (" + folder + "); start " + (IsDeluxe ? "OrvStandard" : "OrvDeluxe") +
            " there, or this program in a " + edition + " game folder";
   }
   if (!plat::GameFolderExists(DataFolder))
     return "no game data: the folder " + folder + " was not found in the working folder " + here +
-           "; start the program inside its game folder" + sample;
-  std::string line = "game data incomplete in " + here + "/" + folder + ":";
-  if (!g_problems.missing.empty()) line += " missing " + List(g_problems.missing);
-  if (!g_problems.damaged.empty())
-    line += std::string(g_problems.missing.empty() ? "" : ";") + " short or damaged " + List(g_problems.damaged);
-  return line + sample;
+           "; start the program inside its game folder" + SampleHint();
+  return IncompleteDataLine(folder, MissingOrDamaged(g_problems.missing, g_problems.damaged));
 }
 
 const std::uint8_t* GetCharaTemplateBytes(int n) {

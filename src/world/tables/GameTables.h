@@ -22,6 +22,17 @@ const TableFileProblems& TableFilesNotRead();
 // folder that holds the other edition's data, and where a sample folder comes
 // from. Empty when every table was read.
 std::string DescribeTableProblems();
+// The data folder is missing or holds the other edition's data: the line of
+// DescribeTableProblems says all there is to say.
+bool DataFolderMissingOrForeign();
+// The line of the same form for other files of the game: "game data
+// incomplete in <working folder>[/<folder>]:<what>" and where a sample
+// folder comes from.
+std::string IncompleteDataLine(const std::string& folder, const std::string& what);
+// " missing A, B; short or damaged C" (a part without names left out).
+std::string MissingOrDamaged(const std::vector<std::string>& missing, const std::vector<std::string>& damaged);
+// A game folder path (".\\Data_p\\") as the lines name it ("Data_p").
+std::string GameFolderName(const char* gameFolder);
 // Frees the scenario and every table.
 void FreeGameTables();
 

@@ -367,22 +367,35 @@ TEST_F(ActionEffectsTest, AScrollIsUsedUpOnItsLastUse) {
 }
 
 // --- relations -----------------------------------------------------------------------------------------
+// A heal of one member binds the healed to the healer (once per pass: the
+// restore of both hit and magic points has two) and stirs the envy of the
+// members at or below 30 % of their hit points once per heal.
 TEST_F(ActionEffectsTest, AHealBindsTheHealedAndStirsTheWeakMembersEnvy) {
-  Stand(0, 5, 10);
-  Stand(1, 6, 10);
-  Stand(2, 7, 10);
-  Stand(3, 8, 10);
-  GetCharaUnit(1)->working[ValHp] = 10;
-  GetCharaUnit(2)->working[ValHp] = 27;  // 30 % of 90
-  GetCharaUnit(3)->working[ValHp] = 28;
-  for (int k = 1; k <= 3; ++k) GetCharaUnit(k)->relation[0] = 100;
-  const int before1 = GetRelation(1, 0), before2 = GetRelation(2, 0), before3 = GetRelation(3, 0);
-  Spell(0, 0x00, 2, 1, 5);
-  Cast(0);
-  // Every other member likes the caster 1 more for acting at all.
-  EXPECT_EQ(GetRelation(1, 0), before1 + 2 + 1);
-  EXPECT_EQ(GetRelation(2, 0), before2 - 1 + 1);
-  EXPECT_EQ(GetRelation(3, 0), before3 + 1);
+  struct Case {
+    const char* what;
+    int code;
+    int bondsToHealed;
+  };
+  for (const Case& c : {Case{"hit points", 0x00, 2}, Case{"hit and magic points", 0xE0, 2 + 2}}) {
+    SetUp();
+    Stand(0, 5, 10);
+    Stand(1, 6, 10);
+    Stand(2, 7, 10);
+    Stand(3, 8, 10);
+    GetCharaUnit(1)->working[ValHp] = 10;
+    GetCharaUnit(2)->working[ValHp] = 27;  // 30 % of 90
+    GetCharaUnit(3)->working[ValHp] = 28;
+    for (int k = 1; k <= 3; ++k) GetCharaUnit(k)->relation[0] = 100;
+    const int before1 = GetRelation(1, 0), before2 = GetRelation(2, 0), before3 = GetRelation(3, 0);
+    Spell(0, c.code, 2, 1, 5);
+    Cast(0);
+    // Every other member likes the caster 1 more for acting at all.
+    EXPECT_EQ(GetRelation(1, 0), before1 + c.bondsToHealed + 1) << c.what;
+    EXPECT_EQ(GetRelation(2, 0), before2 - 1 + 1) << c.what;
+    EXPECT_EQ(GetRelation(3, 0), before3 + 1) << c.what;
+    TearDown();
+  }
+  SetUp();
 }
 
 // --- smoke, ward, looks, doubles, summons ------------------------------------------------------------

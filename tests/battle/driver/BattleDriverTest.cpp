@@ -106,6 +106,26 @@ TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
   }
 }
 
+// Every kind of battle that can start, in every place, with a party of five
+// at level 10 and with the scenario's own hero alone, ends within the
+// driver's bound on unit turns: the ambush (kind 4), whose sleepers wake
+// only when hurt and whose foes may withdraw from a field with no way out,
+// and the two kinds whose story scene waits for the player's key after each
+// line (10, 16) among them.
+TEST_F(BattleDriverTest, EveryKindThatCanStartEndsInEveryPlace) {
+  for (int kind = 0; kind <= 16; ++kind) {
+    if (kind == 7) continue;  // a field built for a scene: no battle is fought
+    for (int place = 0; place < 3; ++place)
+      for (int partyLevel : {10, 0}) {
+        int status = -1;
+        const std::string text = Output(Args(place, 40, 500 + kind, kind, partyLevel), &status);
+        const std::string summary = text.substr(text.find("summary"));
+        EXPECT_EQ(status, 0) << "kind " << kind << " place " << place << " level " << partyLevel << ": " << summary;
+        EXPECT_NE(summary.find("unfinished 0,"), std::string::npos) << kind << " " << place << " " << partyLevel;
+      }
+  }
+}
+
 // The benchmark's soak (seed 1, world map, level 10, full groups) from battle
 // 70441: in the deluxe edition battle 70565 leaves the hero alone against a
 // summoned unit that defends and steps aside each time the hero comes next

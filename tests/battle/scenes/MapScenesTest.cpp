@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "battle/request/BattleTask.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
+#include "ui/common/GridTables.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/state/Party.h"
 #include "world/state/PartyExp.h"
@@ -125,6 +128,30 @@ TEST_F(MapScenesTest, CodesWithoutAnActionShowTheActors) {
     }
   }
   EXPECT_EQ(request_.Reserved, 0);  // no battle: nothing is rebuilt
+}
+
+// The animation request is done once its figure has glided from layout
+// point 8 down to point 136 at two pixels a frame; the actors are shown
+// meanwhile and their cells are not written back.
+TEST_F(MapScenesTest, TheAnimationIsDoneWhenItsGlideEnds) {
+  MakeGroup(1);
+  StartScene();
+  request_.Actors[0].Cell = -1;
+  const GridPoint from = GetLayoutPointB(8), to = GetLayoutPointB(136);
+  const int glide = (std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) + 1) / 2;
+  ASSERT_GT(glide, 40);
+  request_.Code = SceneCodeAnimation;
+  request_.Status = SceneStatusPending;
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    ++frames;
+    return request_.Status != SceneStatusPending;
+  }));
+  EXPECT_EQ(request_.Status, SceneStatusDone);
+  EXPECT_GE(frames, glide);
+  EXPECT_LE(frames, glide + 3);
+  EXPECT_EQ(Unit(GroupSlotOfActor(0))->eventMode, 1);
+  EXPECT_EQ(request_.Actors[0].Cell, -1);
 }
 
 TEST_F(MapScenesTest, TheBattlesOfOneSceneAddUpTheirSums) {

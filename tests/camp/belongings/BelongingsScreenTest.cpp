@@ -16,6 +16,7 @@
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "hooks/CampServiceHooks.h"
+#include "ui/caption/CaptionWindow.h"
 #include "support/QuestOnFirstPage.h"
 #include "world/letters/Letters.h"
 #include "world/tables/EventTable.h"
@@ -86,27 +87,89 @@ TEST_F(BelongingsScreenTest, AWeaponAsksWhichHandAndAnItemWhichSlot) {
   Leave(d);
 }
 
-TEST_F(BelongingsScreenTest, ItemsWithTheListFlagSetCannotBeThrownAway) {
-  const std::int32_t kept = HoldItem(181, 1);
-  ScreenDriver d(1);
-  Open(d);
-  d.Pick(3, 450, 186);  // 道具
-  d.Pick(1, 402, 122);
-  d.Pick(0, 210, 378);
-  d.Pick(3, 210, 378);  // 捨てる
-  d.Pick(1, 378, 463);  // 捨てる
-  d.Frames(80);
-  EXPECT_TRUE(Held(kept));
-  Items.Rows[181].ListFlag = 0;
-  d.Pick(1, 402, 122);
-  d.Pick(0, 210, 378);
-  d.Pick(3, 210, 378);
-  d.Pick(1, 378, 463);
-  d.Frames(5);
-  EXPECT_FALSE(Held(kept));
-  d.Frames(80);  // the empty list
-  d.Pick(9, 450, 410);
-  Leave(d);
+// "戻る" at "誰が使用しますか？" goes back to where the use was chosen: the
+// action menu in keyboard mode, the list (with its actions) otherwise.
+TEST_F(BelongingsScreenTest, BackFromWhoUsesReturnsToWhereTheUseWasChosen) {
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    HoldItem(224);
+    ScreenDriver d(mode);
+    Open(d);
+    d.Pick(3, 450, 186);  // 道具
+    d.Pick(1, 402, 122);
+    d.Pick(0, 210, 378);
+    d.Pick(2, 210, 346);  // 使う
+    int style = 0;
+    ASSERT_STREQ(GetCaptionText(&style), "誰が使用しますか？");
+    d.Pick(9, 450, 410);  // 戻る
+    EXPECT_EQ(SubScreenInnerState, mode == 1 ? 1 : mode == 0 ? 7 : 8);
+    KillAllTasks();
+    DestroySprite(&CampTitleSprite);
+  }
+}
+
+// A row whose list flag is set stays when thrown away (the refusal is
+// shown); once the flag is clear it goes. Items and armament alike.
+TEST_F(BelongingsScreenTest, RowsWithTheListFlagSetCannotBeThrownAway) {
+  const struct {
+    const char* what;
+    int menu;  // 武装 1, 道具 3
+    int row;
+  } cases[] = {{"item", 3, 181}, {"weapon", 1, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool weapon = c.menu == 1;
+    const std::int32_t kept = weapon ? HoldWeapon(c.row, 3, 1) : HoldItem(c.row, 1);
+    ScreenDriver d(1);
+    Open(d);
+    d.Pick(c.menu, 450, 122 + 32 * (c.menu - 1));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      d.Pick(1, 402, 122);
+      d.Pick(0, 210, 378);
+      d.Pick(3, 210, 378);  // 捨てる
+      d.Pick(1, 378, 463);  // 捨てる
+      d.Frames(80);
+      EXPECT_EQ(Held(kept), attempt == 0);
+      if (weapon) Weapons.Rows[c.row].ListFlag = 0;
+      else Items.Rows[c.row].ListFlag = 0;
+    }
+    d.Pick(9, 450, 410);  // the empty list
+    Leave(d);
+    DestroySprite(&CampTitleSprite);
+  }
+}
+
+// "装備する" of the action menu is offered for a row that may be put on: not
+// for an item that cannot be equipped (restriction 2) nor a sealed scroll.
+TEST_F(BelongingsScreenTest, OnlyRowsThatMayBeEquippedOfferEquip) {
+  const struct {
+    int menu;  // 巻物 2, 道具 3
+    int state, restriction;
+    bool offered;
+  } cases[] = {
+      {3, ItemStateItem, 0, true},
+      {3, ItemStateItem, 2, false},
+      {2, ItemStateReady, 0, true},
+      {2, ItemStateSealed, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "menu " << c.menu << ", state " << c.state << ", restriction " << c.restriction);
+    Items.Rows[40].UseRestriction = static_cast<std::uint8_t>(c.restriction);
+    const int kind = c.menu == 2 ? ItemKindScroll : ItemKindItem;
+    const std::int32_t serial = CreateItemInstance(kind, 40, c.state, 1);
+    AddPartyItem(serial);
+    ScreenDriver d(1);
+    Open(d);
+    d.Pick(c.menu, 450, 122 + 32 * (c.menu - 1));
+    d.Pick(1, 402, 122);  // the row
+    d.Pick(0, 210, 378);  // 決定
+    ASSERT_EQ(SubScreenInnerState, 1);
+    d.Pick(1, 210, 314);  // 装備する
+    EXPECT_EQ(SubScreenInnerState, c.offered ? 2 : 1);
+    KillAllTasks();
+    RemovePartyItem(serial);
+    DestroySprite(&CampTitleSprite);
+  }
 }
 
 TEST_F(BelongingsScreenTest, LettersAreMarkedReadAndThrowingTheLastPagesOnlyLetterDropsAPage) {

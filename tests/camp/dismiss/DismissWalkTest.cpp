@@ -42,7 +42,7 @@ class DismissWalkTest : public PartyItemsFixture {
       BlankMember(kCharas[s]);
       g_PartyRecord.slots[static_cast<std::size_t>(s)] = static_cast<std::uint16_t>(kCharas[s]);
     }
-    ResetRoomGrid();
+    RoomGridOccupancy.Reset();
     PlacePartyFigures(PartyCount());
   }
   int Run(const std::int32_t& running) {
@@ -103,7 +103,7 @@ TEST_F(DismissWalkTest, TheOneWhoLeftBecomesAGuestAndTheRowClosesUp) {
     EXPECT_EQ(PartyBaseSprites[static_cast<std::size_t>(c.size - 1)], nullptr);
     // Each member's mark stands on its own cell only; the guest's on 170.
     for (int cell = 0; cell < RoomCells; ++cell) {
-      const std::uint16_t bits = RoomGridOccupancy[static_cast<std::size_t>(cell)];
+      const std::uint16_t bits = RoomGridOccupancy[cell];
       for (int s = 0; s < c.size - 1; ++s)
         EXPECT_EQ((bits & PartyFigureBit(s)) != 0, cell == PartySlotCell(s)) << cell << " slot " << s;
       EXPECT_EQ((bits & CandidateFigureBit(entry)) != 0, cell == 170) << cell;
@@ -126,7 +126,7 @@ TEST_F(DismissWalkTest, WithNoGuestEntryTheFigureLeavesByTheDoor) {
   ExpectStandingOn(PartyFigureSprites[2], 8, PartySlotCell(2), kUp);
   EXPECT_EQ(PartyFigureSprites[3], nullptr);
   for (SpriteHandle* s : CandidateFigureSprites) EXPECT_EQ(s, nullptr);
-  for (int cell = 0; cell < RoomCells; ++cell) EXPECT_LT(RoomGridOccupancy[static_cast<std::size_t>(cell)], 32) << cell;
+  for (int cell = 0; cell < RoomCells; ++cell) EXPECT_LT(RoomGridOccupancy[cell], 32) << cell;
 }
 
 TEST_F(DismissWalkTest, ARowItCannotHaveEndsAtOnce) {

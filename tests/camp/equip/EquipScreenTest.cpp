@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../CampScreenFixture.h"
 #include "../ScreenDriver.h"
 #include "camp/equip/EquipOps.h"
@@ -61,6 +63,50 @@ TEST_F(EquipScreenTest, BestEquipmentAndEverythingOff) {
   d.Pick(9, 450, 410);
   d.RunWhile(block, 100);
   EXPECT_EQ(block.Running, 0);
+}
+
+// A member who may wield weapons (classes 0-19) and carry items (bit 24),
+// but wears no armour, shield or accessory (20-22) and keeps no scrolls
+// (bit 23): its magic group and its three other armament slots are struck,
+// and neither a key nor a click on them is taken.
+TEST_F(EquipScreenTest, GroupsAndSlotsTheMemberCannotUseAreStruck) {
+  const std::uint32_t mask = 0x000fffffu | (1u << 24);
+  std::memcpy(Unit(kCompanion).templ + tpl::WeaponCategories, &mask, sizeof mask);
+  for (int mode = 0; mode < ControlModeCount; ++mode) {
+    SCOPED_TRACE(mode);
+    ScreenDriver d(mode);
+    ScreenTaskBlock block = ClearedScreenBlock();
+    ASSERT_EQ(StartEquipScreen(&block), 1);
+    d.Frames(2);
+    d.Pick(2, 450, 154);  // the companion
+    ASSERT_EQ(SubScreenState, EquipStateGroups);
+    d.Pick(2, 450, 154);  // 魔法: struck
+    EXPECT_EQ(SubScreenState, EquipStateGroups);
+    d.Pick(3, 450, 186);  // 道具
+    EXPECT_EQ(SubScreenState, EquipStateGroup1 + 2);
+    d.Pick(9, 450, 410);
+    d.Frames(30);  // no double click
+    d.Pick(1, 450, 122);  // 武装
+    ASSERT_EQ(SubScreenState, EquipStateGroup1);
+    EquipSlot = 5;
+    for (const int slot : {3, 4, 5}) {  // 鎧, 盾, 装具: struck
+      d.Pick(slot, 56, 122 + 32 * (slot - 1));
+      EXPECT_EQ(SubScreenInnerState, 0) << slot;
+    }
+    d.Pick(2, 56, 154);  // 武器２
+    EXPECT_EQ(SubScreenInnerState, 2);
+    EXPECT_EQ(EquipSlot, 2);
+    d.Pick(9, 450, 410);  // the list
+    d.Frames(30);
+    d.Pick(9, 450, 410);  // the group
+    d.Frames(30);
+    d.Pick(9, 450, 410);  // the members
+    d.Frames(30);
+    d.Pick(9, 450, 410);  // leave
+    d.RunWhile(block, 100);
+    EXPECT_EQ(block.Running, 0);
+    DestroySprite(&CampTitleSprite);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "camp/keys/CalendarScreen.h"
 #include "camp/keys/KeysList.h"
@@ -60,11 +61,9 @@ TEST_F(KeysListTest, ModesAndEntriesPutTheLockLast) {
   }
   HoldKeys({2, 1});
   LockedDoorAhead door(7);
-  int entries[4] = {};
-  ASSERT_EQ(KeysListEntries(entries, 4), 3);
-  EXPECT_EQ(entries[0], 2);
-  EXPECT_EQ(entries[1], 1);
-  EXPECT_EQ(entries[2], LockEntryBase + 7);
+  const std::vector<int> entries = KeysListEntries(true);
+  EXPECT_EQ(entries, (std::vector<int>{2, 1, LockEntryBase + 7}));
+  EXPECT_EQ(KeysListEntries(false), (std::vector<int>{2, 1}));  // the belongings' keys view lists no lock
   char text[64];
   KeysEntryText(entries[0], text, sizeof text);
   EXPECT_STREQ(text, "Blueの鍵");

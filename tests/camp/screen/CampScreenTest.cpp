@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "../CampScreenFixture.h"
 #include "camp/screen/CampScreen.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
@@ -89,11 +90,12 @@ class CampRun {
     rig_.Frame({KeyDown(13)});
     rig_.Frame({KeyUp(13)});
   }
-  // Chooses "戻る" of a sub-screen (row at 504, 520).
-  void Back() {
+  // Chooses "戻る" of a sub-screen (the status screen's row at 504, 520
+  // unless another is given).
+  void Back(int x = 504, int y = 520) {
     if (mode_ == 0) {
-      rig_.Frame({MoveTo(518, 534), Press(kLeft, 518, 534)});
-      rig_.Frame({Release(kLeft, 518, 534)});
+      rig_.Frame({MoveTo(x + 14, y + 14), Press(kLeft, x + 14, y + 14)});
+      rig_.Frame({Release(kLeft, x + 14, y + 14)});
     } else {
       rig_.Frame({KeyDown(Keypad(9))});
       rig_.Frame({KeyUp(Keypad(9))});
@@ -286,27 +288,37 @@ TEST(CampScreen, AScreenThatCannotStartLeavesItsCallerFree) {
   KillAllTasks();
 }
 
-TEST(CampScreen, StatusScreenOpensAndReturnsToTheMenuInEveryControlMode) {
-  const PartyRecord saved = g_PartyRecord;
-  for (auto& s : g_PartyRecord.slots) s = 0xffff;
-  g_PartyRecord.slots[0] = 6;
+class CampRows : public CampScreenFixture {};
+
+// The press that chooses a row belongs to the camp's menu alone: the screen
+// it opens shows its own first menu, although the same key, or a click at
+// the same place, would choose there too (member 2 of the equipment screen,
+// 道具 of the belongings).
+TEST_F(CampRows, EachScreenOpensOnItsFirstMenuInEveryControlMode) {
+  struct Row {
+    int choice;
+    const char* title;
+    int backX, backY;
+  } const rows[] = {{1, "状態", 504, 520}, {2, "装備", 450, 410}, {3, "所持品", 450, 410}, {4, "使う", 450, 410}};
   for (int mode = 0; mode < ControlModeCount; ++mode) {
-    SCOPED_TRACE(mode);
-    CampRun run(mode);
-    run.Choose(1);
-    run.Frames(3);
-    ASSERT_NE(CampTitleSprite, nullptr);
-    EXPECT_EQ(LookOf(CampTitleSprite).text, "状態");
-    run.Back();
-    run.Frames(3);
-    EXPECT_EQ(run.block.Running, 1);
-    EXPECT_EQ(LookOf(CampTitleSprite).text, "");
-    EXPECT_EQ(SubScreenState, CampStateMenu);
-    run.Choose(9);
-    run.RunToEnd();
-    EXPECT_EQ(run.block.Running, 0);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", row " << row.choice);
+      CampRun run(mode);
+      run.Choose(row.choice);
+      run.Frames(3);
+      ASSERT_NE(CampTitleSprite, nullptr);
+      EXPECT_EQ(LookOf(CampTitleSprite).text, row.title);
+      EXPECT_EQ(SubScreenState, 0);
+      run.Back(row.backX, row.backY);
+      run.Frames(3);
+      EXPECT_EQ(run.block.Running, 1);
+      EXPECT_EQ(LookOf(CampTitleSprite).text, "");
+      EXPECT_EQ(SubScreenState, CampStateMenu);
+      run.Choose(9);
+      run.RunToEnd();
+      EXPECT_EQ(run.block.Running, 0);
+    }
   }
-  g_PartyRecord = saved;
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(AtomicFile, AFaultAtEveryCallLeavesTheOldFileWhole) {
       } else {
         EXPECT_EQ(now, "old contents") << "fault at call " << n;
       }
-      EXPECT_FALSE(folder.Exists("save/f.tmp"));
+      EXPECT_EQ(ListGameFolder("save"), std::vector<std::string>{"f"});  // no temporary left
     }
   }
   SetFileFaultHook(nullptr);

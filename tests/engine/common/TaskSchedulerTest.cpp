@@ -150,7 +150,7 @@ TEST_F(TaskSchedulerTest, KillAllTasksRunsEveryCompletionOnce) {
   StartTask(Forever, 0, nullptr, 0);
   RunTasks();
   KillAllTasks();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"done:x", "done:y"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"done:y", "done:x"}));  // the last started first
   EXPECT_EQ(TaskCount(), 0);
   RunTasks();  // empty list: nothing happens
   EXPECT_EQ(g_log.size(), 2u);

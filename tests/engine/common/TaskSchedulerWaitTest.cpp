@@ -296,18 +296,18 @@ TEST_F(TaskSchedulerWaitTest, KillUnwindsASleepingTaskAtOnce) {
   Pass();
   Pass();
   KillAllTasks();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"~guard@2", "done:frames@2", "~guard@2", "done:until@2", "~guard@2",
-                                             "done:frames then until@2", "~guard@2", "done:within@2"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"~guard@2", "done:within@2", "~guard@2", "done:frames then until@2",
+                                             "~guard@2", "done:until@2", "~guard@2", "done:frames@2"}));
   EXPECT_EQ(TaskCount(), 0);
 
-  // Killed by a task in the middle of a pass: the sleeper before it and the
-  // one after it both unwind, then the killer.
+  // Killed by a task in the middle of a pass: the sleeper after it and the
+  // one before it both unwind, then the killer.
   g_log.clear();
   StartTask(SleepForever, 1, LogCompletion, reinterpret_cast<std::uintptr_t>("before"));
   StartTask(KillOthers, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("killer"));
   StartTask(SleepForever, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("after"));
   for (int i = 0; i < 3; ++i) Pass();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"~guard@5", "done:before@5", "~guard@5", "done:after@5", "done:killer@5"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"~guard@5", "done:after@5", "~guard@5", "done:before@5", "done:killer@5"}));
   EXPECT_EQ(TaskCount(), 0);
   EXPECT_FALSE(InTask());
 }

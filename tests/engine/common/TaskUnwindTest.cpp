@@ -63,7 +63,7 @@ void MarkRan(std::uintptr_t) {
   WaitFrames(1);
 }
 
-TEST_F(TaskUnwindTest, KillUnwindsEveryWaitingTaskThenRunsItsCompletionInListOrder) {
+TEST_F(TaskUnwindTest, KillUnwindsEveryWaitingTaskThenRunsItsCompletionLastStartedFirst) {
   StartTask(Holder, reinterpret_cast<std::uintptr_t>("a"), LogCompletion, reinterpret_cast<std::uintptr_t>("a"));
   StartTask(Holder, reinterpret_cast<std::uintptr_t>("b"), LogCompletion, reinterpret_cast<std::uintptr_t>("b"));
   RunTasks();
@@ -76,8 +76,8 @@ TEST_F(TaskUnwindTest, KillUnwindsEveryWaitingTaskThenRunsItsCompletionInListOrd
   KillAllTasks();
   EXPECT_EQ(g_live, 0);
   EXPECT_FALSE(g_ran);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"~a.inner", "~a.outer", "done:a", "~b.inner", "~b.outer", "done:b",
-                                             "done:c"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"done:c", "~b.inner", "~b.outer", "done:b", "~a.inner", "~a.outer",
+                                             "done:a"}));
   EXPECT_EQ(TaskCount(), 0);
   EXPECT_FALSE(InTask());
 #if defined(__SANITIZE_ADDRESS__)
@@ -134,11 +134,54 @@ TEST_F(TaskUnwindTest, KillFromInsideATaskEndsTheOthersThenTheCaller) {
   StartTask(Holder, reinterpret_cast<std::uintptr_t>("b"), LogCompletion, reinterpret_cast<std::uintptr_t>("b"));
   RunTasks();
   RunTasks();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"~a.inner", "~a.outer", "done:a", "~b.inner", "~b.outer", "done:b",
+  EXPECT_EQ(g_log, (std::vector<std::string>{"~b.inner", "~b.outer", "done:b", "~a.inner", "~a.outer", "done:a",
                                              "~killer", "done:killer"}));
   EXPECT_EQ(g_live, 0);
   EXPECT_EQ(TaskCount(), 0);
   EXPECT_FALSE(InTask());
+}
+
+// A caller waits on a block on its own stack that the task it started
+// clears in its completion; a third task waits likewise on a block of the
+// second. Killed all at once, each completion still finds its caller alive:
+// the caller has not been unwound yet and reads what the completion wrote.
+struct Call {
+  const char* name;
+  int running = 1;
+};
+
+void ClearCall(std::uintptr_t arg) {
+  auto* call = reinterpret_cast<Call*>(arg);
+  g_log.push_back(std::string("done:") + call->name);
+  call->running = 0;
+}
+
+struct Caller {
+  const char* name;
+  const Call& call;
+  ~Caller() { g_log.push_back(std::string("~") + name + (call.running == 0 ? " saw it end" : " left it running")); }
+};
+
+void Served(std::uintptr_t) {
+  for (;;) WaitFrames(1);
+}
+
+void CallsAndWaits(std::uintptr_t arg) {
+  const bool last = arg != 0;
+  Call call{last ? "server" : "middle"};
+  Caller caller{last ? "middle" : "client", call};
+  StartTask(last ? Served : CallsAndWaits, last ? 0 : 1, ClearCall, reinterpret_cast<std::uintptr_t>(&call));
+  while (call.running != 0) WaitFrames(1);
+}
+
+TEST_F(TaskUnwindTest, KillEndsWhatATaskWaitsForBeforeTheTaskItself) {
+  StartTask(CallsAndWaits, 0);
+  RunTasks();
+  RunTasks();
+  ASSERT_EQ(TaskCount(), 3);
+  KillAllTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"done:server", "~middle saw it end", "done:middle", "~client saw it end"}));
+  EXPECT_EQ(TaskCount(), 0);
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ TestDisplay::TestDisplay() {
 
 TestDisplay::~TestDisplay() { ClearSceneNodes(screen); }
 
+std::vector<std::uint16_t> PresentedPixels(const Screen& screen) {
+  const Surface& p = screen.primary;
+  return std::vector<std::uint16_t>(p.pixels.get(), p.pixels.get() + static_cast<std::size_t>(p.pitch) * p.height);
+}
+
 SpriteNode& TestDisplay::NewNode() { return *NodeOf(AddSpriteNode(screen)); }
 
 int TestDisplay::Frame() { return RenderScene(screen); }

@@ -29,6 +29,8 @@ enum : int { BitmapStrip, BitmapGradient, BitmapBackdrop, BitmapParts, BitmapMis
 std::uint16_t StripColor(int i);
 // The gradient cell's pixel at (x, y).
 std::uint16_t GradientPixel(int x, int y);
+// The pixels of the frame on screen (the primary surface).
+std::vector<std::uint16_t> PresentedPixels(const Screen& screen);
 
 
 struct TestDisplay {

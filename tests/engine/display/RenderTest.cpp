@@ -19,10 +19,7 @@ namespace {
 
 using Frame = std::vector<std::uint16_t>;
 
-Frame Presented(Screen& screen) {
-  const Surface& p = screen.primary;
-  return Frame(p.pixels.get(), p.pixels.get() + static_cast<std::size_t>(p.pitch) * p.height);
-}
+Frame Presented(Screen& screen) { return PresentedPixels(screen); }
 
 Frame RenderAndPresent(TestDisplay& d) {
   RenderScene(d.screen);

@@ -87,11 +87,24 @@ TEST_F(InputDeviceTest, KeyScriptsOverFrames) {
        "HTHT"},
       {"a key the game does not register never reports", 3, {{Down(3)}, {Up(3)}}, -1, ".."},
       {"keys held across frames stay apart", 37, {{Down(37), Down(38)}, {Up(38)}, {Up(37)}}, -1, "HHT"},
+      // Losing the focus lets every key go: nothing held walks on, nothing
+      // let go is read again by the screens that follow.
       {"focus lost and regained", 13, {{Down(13)}, {Focus(false)}, {Up(13)}, {}, {Focus(true)}, {}}, -1,
-       HasInputActivation ? "HHHHT."    // inactive: the states of the last live poll stay
+       HasInputActivation ? "H....."    // let go at the focus loss, its release never counts
                           : "HHT..."},  // the standard device polls on regardless
+      {"let go just before the focus went", 13, {{Down(13)}, {Up(13)}, {Focus(false)}, {}, {Focus(true)}, {}}, -1,
+       "HT...."},
+      {"still held when the focus comes back: only a fresh press counts", 13,
+       {{Down(13)}, {Focus(false)}, {Focus(true)}, {}, {Up(13)}, {Down(13)}, {Up(13)}}, -1,
+       HasInputActivation ? "H....HT" : "HHHHTHT"},
+      {"pressed while inactive and held on", 38, {{Focus(false)}, {Down(38)}, {Focus(true)}, {}, {Up(38)}, {}}, -1,
+       HasInputActivation ? "......" : ".HHHT."},
+      {"tapped while inactive", 38, {{Focus(false)}, {Down(38), Up(38)}, {Focus(true)}, {}}, -1,
+       HasInputActivation ? "...." : ".HT."},
+      {"a button held across the focus", 1, {{Press(1)}, {Focus(false)}, {Focus(true)}, {Release(1)}, {}}, -1,
+       HasInputActivation ? "H...." : "HHHT."},
       {"minimised", 13, {{Down(13)}, {Minimized()}, {Up(13)}, {Focus(true)}}, -1,
-       HasInputActivation ? "HHHT" : "HHT."},
+       HasInputActivation ? "H..." : "HHT."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

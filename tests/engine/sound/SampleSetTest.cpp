@@ -21,7 +21,7 @@ bool WriteSampleFolder(const TempFolder& folder) {
   const std::string tool = std::string(ORV_TEST_BINARY_DIR) + "/bin/orv-sample-data";
   if (!std::filesystem::exists(tool)) return false;
   const std::string command = tool + " --edition " + (IsDeluxe ? "deluxe" : "standard") + " --out " +
-                              folder.Path().string() + " > /dev/null";
+                              folder.Path().string() + " --diagnostic > /dev/null";
   return std::system(command.c_str()) == 0;
 }
 

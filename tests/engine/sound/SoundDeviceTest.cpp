@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -136,6 +137,87 @@ TEST_F(SoundDeviceTest, BufferPlayedOnceStopsAtItsEnd) {
   buffer->Play(false);
   g_now += 50;
   EXPECT_FALSE(buffer->Playing());
+}
+
+// The mixer works in runs between wraps; a plain frame-by-frame mix with the
+// wrap tested on every frame is the reference it must equal, sample for
+// sample, whatever the format, rate, length and position.
+std::int32_t ReferenceSample(const std::vector<std::uint8_t>& bytes, const WaveFormat& f, std::uint32_t frame,
+                             int channel) {
+  const std::size_t at = static_cast<std::size_t>(frame) * f.blockAlign;
+  const int ch = f.channels == 2 ? channel : 0;
+  if (f.bitsPerSample == 8) return (static_cast<std::int32_t>(bytes[at + ch]) - 128) << 8;
+  return static_cast<std::int16_t>(bytes[at + 2 * ch] | (bytes[at + 2 * ch + 1] << 8));
+}
+
+std::vector<std::int16_t> ReferenceMix(const std::vector<std::uint8_t>& bytes, const WaveFormat& f, bool looping,
+                                       std::uint32_t startFrame, std::int32_t gain, int frames) {
+  const std::uint32_t count = static_cast<std::uint32_t>(bytes.size() / f.blockAlign);
+  const std::uint64_t end = static_cast<std::uint64_t>(count) << 32;
+  const std::uint64_t step = (static_cast<std::uint64_t>(f.samplesPerSec) << 32) / 44100;
+  std::uint64_t pos = static_cast<std::uint64_t>(startFrame) << 32;
+  std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2, 0);
+  for (int n = 0; n < frames; ++n) {
+    const std::uint32_t i = static_cast<std::uint32_t>(pos >> 32);
+    const std::uint32_t j = i + 1 == count ? 0 : i + 1;
+    for (int c = 0; c < 2; ++c) {
+      std::int32_t v = ReferenceSample(bytes, f, i, c);
+      if (step != (std::uint64_t{1} << 32)) {
+        const std::int32_t frac = static_cast<std::int32_t>((pos >> 17) & 0x7FFF);
+        v += ((ReferenceSample(bytes, f, j, c) - v) * frac) >> 15;
+      }
+      out[2 * n + c] = static_cast<std::int16_t>(std::clamp((v * gain) >> 15, -32768, 32767));
+    }
+    pos += step;
+    while (pos >= end) {
+      pos -= end;
+      if (!looping) return out;
+    }
+  }
+  return out;
+}
+
+TEST_F(SoundDeviceTest, BlockMixEqualsFrameByFrameReference) {
+  struct Case {
+    int channels, bits;
+    std::uint32_t rate, frames, start;
+    bool looping;
+    int volume;
+  };
+  const Case cases[] = {
+      {2, 16, 44100, 3000, 0, true, 0},       {2, 16, 44100, 700, 650, true, -600},
+      {1, 16, 22050, 501, 17, true, -600},    {2, 16, 11025, 333, 0, true, -1200},
+      {1, 8, 8000, 97, 96, true, 0},          {2, 8, 48000, 1000, 3, true, -300},
+      {1, 16, 192000, 1, 0, true, 0},         {2, 16, 32000, 2, 1, true, -10},
+      {2, 16, 44100, 800, 100, false, 0},     {1, 16, 22050, 900, 899, false, -600},
+      {1, 8, 96000, 3, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.channels << " ch " << c.bits << " bit " << c.rate << " Hz, " << c.frames
+                                    << " frames from " << c.start << (c.looping ? " looping" : " once"));
+    const WaveFormat f = Format(c.channels, c.rate, c.bits);
+    auto buffer = device.CreateBuffer(f, c.frames * f.blockAlign);
+    ASSERT_TRUE(buffer);
+    std::vector<std::uint8_t> bytes(buffer->Size());
+    std::uint32_t noise = c.rate + c.frames;
+    for (std::uint8_t& b : bytes) {
+      noise = noise * 214013u + 2531011u;
+      b = static_cast<std::uint8_t>(noise >> 24);
+    }
+    void* b1 = nullptr;
+    std::uint32_t n1 = 0;
+    ASSERT_TRUE(buffer->Lock(0, buffer->Size(), &b1, &n1, nullptr, nullptr));
+    std::memcpy(b1, bytes.data(), n1);
+    ASSERT_TRUE(buffer->Unlock());
+    buffer->SetCurrentPosition(c.start * f.blockAlign);
+    buffer->SetVolume(c.volume);
+    buffer->Play(c.looping);
+    // Several device blocks, so runs meet the block edges as well as the wraps.
+    constexpr int Frames = 3 * SoundDevice::LeadFrames + 77;
+    std::vector<std::int16_t> out(Frames * 2);
+    device.Mix(out.data(), Frames);
+    EXPECT_EQ(out, ReferenceMix(bytes, f, c.looping, c.start, VolumeGain(c.volume), Frames));
+  }
 }
 
 TEST_F(SoundDeviceTest, RefusesFormatsItCannotMix) {

@@ -3,6 +3,7 @@
 
 #include "event/runtime/EventTriggers.h"
 
+#include "edition/Edition.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/runtime/EventMarkers.h"
 #include "event/slots/EventDraw.h"
@@ -272,17 +273,27 @@ TEST_F(EventTriggerTest, AMovingTownQuestFollowsTheTownAndIsMetNearIt) {
     h.DeadlineSwitch = 1;
     SetText(r.Pages[p].FirstScript, "\\ev(2)");
   }
+  // A town of type 0-2 is no special town: the standard edition then draws
+  // every event, the deluxe edition none with such a page. With two such
+  // pages the deluxe edition asks both to fit, the standard the first.
   struct Case {
-    int placeKind, townType;
-    bool drawn;
+    int placeKind0, placeKind1, townType;
+    bool deluxe, standard;
   };
-  const Case cases[] = {{PlaceMovingTown5, 5, true},  {PlaceMovingTown5, 3, false}, {PlaceMovingTown5, 6, false},
-                        {PlaceMovingTown6, 3, true},  {PlaceMovingTown6, 4, true},  {PlaceMovingTown6, 6, true},
-                        {PlaceMovingTown6, 5, false}, {PlaceMovingTown6, 2, false}, {PlaceTown, 0, true}};
+  const Case cases[] = {
+      {PlaceTown, PlaceMovingTown5, 5, true, true},         {PlaceTown, PlaceMovingTown5, 3, false, false},
+      {PlaceTown, PlaceMovingTown5, 6, false, false},       {PlaceTown, PlaceMovingTown6, 3, true, true},
+      {PlaceTown, PlaceMovingTown6, 4, true, true},         {PlaceTown, PlaceMovingTown6, 6, true, true},
+      {PlaceTown, PlaceMovingTown6, 5, false, false},       {PlaceTown, PlaceMovingTown6, 2, false, true},
+      {PlaceTown, PlaceMovingTown5, 0, false, true},        {PlaceTown, PlaceTown, 0, true, true},
+      {PlaceMovingTown6, PlaceMovingTown5, 3, false, true}, {PlaceMovingTown6, PlaceMovingTown5, 5, false, false},
+  };
   for (const Case& c : cases) {
-    r.Pages[1].Head.PlaceKind = static_cast<std::uint8_t>(c.placeKind);
+    r.Pages[0].Head.PlaceKind = static_cast<std::uint8_t>(c.placeKind0);
+    r.Pages[1].Head.PlaceKind = static_cast<std::uint8_t>(c.placeKind1);
     town.type = c.townType;
-    EXPECT_EQ(MovingTownQualifies(Event), c.drawn ? 1 : 0) << c.placeKind << " " << c.townType;
+    EXPECT_EQ(EventFitsSpecialTown(Event), (IsDeluxe ? c.deluxe : c.standard) ? 1 : 0)
+        << c.placeKind0 << " " << c.placeKind1 << " " << c.townType;
   }
 
   // Page 1 met near the fairy town (type 5).

@@ -53,6 +53,7 @@ class TripTest : public SaveFixture {
   void SetUp() override {
     SaveFixture::SetUp();
     MakeScenario(kSlot, 1);
+    ASSERT_EQ(SaveGame(kSlot, 1), 1);
     ASSERT_EQ(WriteSystemFile(), 1);
     ResetTaskScheduler();
     for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;

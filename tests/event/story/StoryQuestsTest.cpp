@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "battle/groups/EncounterGroups.h"
+#include "battle/request/BattleRequest.h"
+#include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "event/story/StoryQuests.h"
@@ -111,6 +116,39 @@ TEST_F(RescueTest, FamilyStates) {
     TearDown();
   }
   SetUp();
+}
+
+// While the reunion is told the found princess stands on the battle field
+// as the group met; afterwards the field is down, her group gone and the
+// map shown again.
+TEST_F(RescueTest, TheFoundPrincessStandsOnTheFieldWhileTheReunionIsTold) {
+  Captive(5, 6, 7);
+  struct Watch {
+    int framesShown = 0;
+    std::string name;
+    int stop = 0;
+  } watch;
+  StartTask(
+      [](std::uintptr_t a) {
+        auto* w = reinterpret_cast<Watch*>(a);
+        while (!w->stop) {
+          const BattleUnit* u = Unit(FirstGroupSlot);
+          if (CurrentScene == SceneBattleField && g_BattleRunFlags.battleKind == BattleKindFieldOnly &&
+              !IsSlotEmpty(FirstGroupSlot) && u->fighter != nullptr) {
+            ++w->framesShown;
+            w->name = u->fighter->name;
+          }
+          WaitFrames(1);
+        }
+      },
+      reinterpret_cast<std::uintptr_t>(&watch));
+  Rescue();
+  watch.stop = 1;
+  EXPECT_GT(watch.framesShown, 0);
+  EXPECT_EQ(watch.name, std::string(GetCharaUnit(5)->name));
+  EXPECT_EQ(CountEncounterGroups(), 0);
+  EXPECT_EQ(CurrentScene, LocationDungeon);
+  EXPECT_EQ(FindPartySlot(5), 1);
 }
 
 TEST_F(RescueTest, NothingOutsideTheCaptivesCellOrFloor) {

@@ -248,6 +248,45 @@ TEST_F(MapUnitsTest, HeroFallenOnTheTripReturnsOrEndsTheGame) {
   }
 }
 
+// In a camp ambush the member who gives the alarm (the best insight among
+// those who can speak) is the one left awake; nobody when nobody can speak,
+// and nobody in a battle that is no camp ambush.
+TEST_F(MapUnitsTest, TheAmbushLeavesTheAlarmGiverAwake) {
+  struct Case {
+    const char* what;
+    int surprise, campAmbush;
+    int insight[3];
+    int status[3];
+    int awake;
+  };
+  const Case cases[] = {
+      {"the sharpest is awake", 1, 1, {10, 30, 20}, {0, 0, 0}, 1},
+      {"not one who cannot speak", 1, 1, {10, 30, 20}, {0, 64, 0}, 2},
+      {"nobody can speak", 1, 1, {10, 30, 20}, {64, 128, 16}, NoAwakeSlot},
+      {"a surprise that is no camp ambush", 1, 0, {10, 30, 20}, {0, 0, 0}, NoAwakeSlot},
+      {"a plain battle", 0, 0, {10, 30, 20}, {0, 0, 0}, NoAwakeSlot},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    InDungeon(0, 0, 3, 3);
+    for (int s = 0; s < 3; ++s) {
+      GetCharaUnit(s)->working[ValInsight] = static_cast<std::uint16_t>(c.insight[s]);
+      GetCharaUnit(s)->status = static_cast<std::uint16_t>(c.status[s]);
+    }
+    const int i = PlaceGroup(3, 3, 1);
+    std::int32_t awake = 99;
+    std::uint8_t kind = 255;
+    g_BattleHookAnswers.onBattle = [&](BattleRequest& r) {
+      awake = r.awakeSlot;
+      kind = r.kind;
+    };
+    FightMapUnit(c.surprise, i, 0, 1, 1, c.campAmbush);
+    EXPECT_EQ(awake, c.awake) << c.what;
+    EXPECT_EQ(kind == BattleKindAmbush, c.campAmbush == 1) << c.what;
+    TearDown();
+  }
+}
+
 TEST_F(MapUnitsTest, EncounterFreeFloors) {
   const int final = g_ScenarioHeader.townCount - 1;
   InDungeon(final, 0, 3, 3);

@@ -2,6 +2,7 @@
 // and the look around.
 
 #include "edition/Edition.h"
+#include "event/story/StoryTestKit.h"
 #include "field/life/LifeFixture.h"
 #include "field/life/StepChecks.h"
 #include "field/life/Treasure.h"
@@ -227,6 +228,44 @@ TEST_F(StepChecksTest, ChestsGiveGoldItemsAndTheFinalTarget) {
   EXPECT_EQ(StepChecks(&r), StepFinalTarget);
   EXPECT_EQ(NextScene, SceneEnding);
   EXPECT_EQ(CurrentScene, SceneEnding);
+}
+
+// The sealed chest of the last dungeon's deepest floor is guarded by the
+// party's doubles: each member's values, statuses and equipment, made from
+// the mirror template and fought as the doubles' battle.
+TEST_F(StepChecksTest, TheGuardedChestIsFoughtByThePartysDoubles) {
+  const int last = g_ScenarioHeader.dungeonCount - 1;
+  const int deepest = static_cast<int>(g_ScenarioHeader.dungeons[static_cast<std::size_t>(last)].floors.size()) - 1;
+  for (int s = 0; s < 3; ++s) {
+    UnitRecord* u = GetPartySlotUnit(s);
+    u->working[ValHp] = static_cast<std::uint16_t>(kHp - 10 * s);
+    u->working[ValAttack] = static_cast<std::uint16_t>(30 + s);
+    u->status = static_cast<std::uint16_t>(s == 2 ? 2 : 0);
+  }
+  GetPartySlotUnit(1)->equip[1] = CreateItemInstance(ItemKindWeapon, 12, ItemStateEquipment, 0);
+  SetCell(last, deepest, 3, 3, CellChest96);
+  InDungeon(last, deepest, 3, 3);
+  std::vector<Combatant> doubles;
+  std::uint8_t kind = 0;
+  g_BattleHookAnswers.onBattle = [&](BattleRequest& r) {
+    kind = r.kind;
+    EncounterGroup* g = nullptr;
+    ASSERT_TRUE(GetEncounterGroup(g_EncounterGroups.current, &g));
+    doubles.assign(g->members, g->members + g->memberCount);
+  };
+  // The chest's story line waits for a key: the check runs as the field's task.
+  ASSERT_TRUE(storytest::RunInTask([] { ChestAndTargetCheck(); }));
+  EXPECT_EQ(kind, BattleKindDoubles);
+  ASSERT_EQ(doubles.size(), 3u);
+  // The members' values as the battle began (the field recomputes them after it).
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(UnitTemplateNumber(doubles[s]), 120) << s;
+    EXPECT_EQ(doubles[s].working[ValHp], kHp - 10 * s) << s;
+    EXPECT_EQ(doubles[s].working[ValAttack], 30 + s) << s;
+    EXPECT_EQ(doubles[s].status, s == 2 ? 2 : 0) << s;
+    EXPECT_EQ(doubles[s].equip[1], GetPartySlotUnit(s)->equip[1]) << s;
+  }
+  EXPECT_EQ(g_GameHeader.fieldSwitch133, 1);
 }
 
 TEST_F(StepChecksTest, ItemChestHandsEveryItemOver) {

@@ -152,20 +152,38 @@ TEST_F(EpilogueTest, ATieIsDrawn) {
   }
 }
 
+// The hero bound to a story character is nobody's candidate; choosing
+// first, he still draws among those who love him, but stays unpaired, and
+// the one he would have picked is free for the others.
 TEST_F(EpilogueTest, TheHeroIsNotPairedWhileTiedAndTheStoryFlagsPairHim) {
   Set({0, 4, 0, kMan});
   Set({8, 4, 0, kWoman});
+  Set({9, 4, 0, kMan});
   Love(0, 8, 200);
   Love(8, 0, 200);
+  Love(8, 9, 190);
+  Love(9, 8, 190);
   Set({2, 4, 4});
   Set({4, 4, 4, kWoman});
+  ResetRandomDrawCount();
   PairPartners();
+  EXPECT_EQ(RandomDrawCount(), 2u);  // the hero's draw, then 8's
   EXPECT_EQ(g_Epilogue.partnerOf[0], EpilogueNone);
+  EXPECT_EQ(g_Epilogue.partnerOf[8], 9);
+  EXPECT_EQ(g_Epilogue.partnerOf[9], 8);
+  // Not bound, the hero is chosen as anybody is.
+  Set({2, 0, 0});
+  Set({4, 0, 0, kWoman});
+  ResetEpilogueTables();
+  PairPartners();
+  EXPECT_EQ(g_Epilogue.partnerOf[0], 8);
+  Set({2, 4, 4});
+  Set({4, 4, 4, kWoman});
   SetScenarioFlag(16);
   SettleEpilogueTables();
   EXPECT_EQ(g_Epilogue.partnerOf[0], 4);
   EXPECT_EQ(g_Epilogue.partnerOf[4], 0);
-  EXPECT_EQ(g_Epilogue.partnerOf[8], EpilogueNone);
+  EXPECT_EQ(g_Epilogue.partnerOf[8], 9);
   ClearScenarioFlag(16);
   SetScenarioFlag(17);
   SettleEpilogueTables();
@@ -242,6 +260,7 @@ TEST_F(EpilogueTest, SentencesAndTheirDraws) {
       {"class 0 settles", {{7, 4, 0, 0, 0, 1}}, 7,
        [](const std::vector<int>& d) { return d[0] % 100 >= 20 && d[1] % 90 < 30; }, "⑥にて、健在。", 2},
       {"class 5 vanishes", {{7, 4, 0, 0, 5, 1}}, 7, chanceThen(20, false), "その後、彼を見たものはいない。", 1},
+      {"another variant byte vanishes as a woman", {{7, 4, 0, 5, 5, 1}}, 7, any, "その後、彼女を見たものはいない。", 1},
       {"a man adventures on", {{7, 4, 0, kMan, 5, 1}}, 7,
        [](const std::vector<int>& d) { return d[0] % 100 < 20 && d[1] % 2 == 1; }, "その後も、冒険を求めて旅をする。", 2},
   };

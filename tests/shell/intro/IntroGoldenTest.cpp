@@ -20,6 +20,7 @@
 #include "shell/intro/OpeningScene.h"
 #include "shell/save/ScenarioSlots.h"
 #include "ui/message/ToolkitTestKit.h"
+#include "support/PrologueFile.h"
 #include "world/story/Prologue.h"
 #include "world/tables/CharaTable.h"
 
@@ -66,7 +67,7 @@ struct GoldenIntro {
         u8"遠い昔、この地には七つの王国があった。\r\n"
         u8"王たちは互いに争い、大地は荒れ果てた。\r\n\r\n"
         u8"やがて一人の若者が剣を取る。");
-    EXPECT_EQ(WritePrologueFile(0, static_cast<int>(text.size()) + 1, text.c_str()), 1);
+    EXPECT_EQ(PlantPrologueFile(0, static_cast<int>(text.size()) + 1, text.c_str()), 1);
   }
   ~GoldenIntro() {
     KillAllTasks();

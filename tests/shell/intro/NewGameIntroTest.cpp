@@ -21,6 +21,7 @@
 #include "shell/intro/OpeningScene.h"
 #include "shell/save/ScenarioSlots.h"
 #include "ui/message/ToolkitTestKit.h"
+#include "support/PrologueFile.h"
 #include "world/story/Prologue.h"
 #include "world/tables/CharaTable.h"
 
@@ -137,7 +138,7 @@ constexpr int kTextFont = 0;
 
 TEST(Intro, NewScenarioCannotBeSkippedAndSpellsTheHeroName) {
   IntroRun run(0);
-  ASSERT_EQ(WritePrologueFile(1, 9, "Prologue"), 1);
+  ASSERT_EQ(PlantPrologueFile(1, 9, "Prologue"), 1);
   run.Start();
   run.Frame();
   EXPECT_EQ(IntroState, IntroTextAndMovie);
@@ -171,7 +172,7 @@ TEST(Intro, ContinuedScenarioSkipsWithTheButtonAndTellsTheTime) {
   g_GameHeader.monthsPerYear = 12;
   g_GameHeader.daysPerMonth = 25;
   g_GameHeader.clock = 25 * 25 * 800;
-  ASSERT_EQ(WritePrologueFile(0, 9, "Prologue"), 1);
+  ASSERT_EQ(PlantPrologueFile(0, 9, "Prologue"), 1);
   run.Start();
   run.Frame();
   EXPECT_TRUE(ShowsCell(run.display.screen, IntroButtonCell));

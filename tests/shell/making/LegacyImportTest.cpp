@@ -87,8 +87,9 @@ TEST_F(LegacyImport, FinishedSlotsBecomeCandidatesAndHandTheirFirstFourOver) {
   FreeImportedCompanions();
 }
 
-TEST_F(LegacyImport, BadFilesStopTheirSlotAndTheFolderStaysUntouched) {
-  // Slot 1's party file one byte long: what was read before it stays.
+TEST_F(LegacyImport, BadFilesClearTheirSlotAndTheFolderStaysUntouched) {
+  // Slot 1's party file one byte too long: the slot is not usable, and
+  // nothing read of it before the party file is kept.
   {
     std::ofstream(earlier_ / "save" / "orv10120c", std::ios::binary | std::ios::app) << 'x';
   }
@@ -102,10 +103,13 @@ TEST_F(LegacyImport, BadFilesStopTheirSlotAndTheFolderStaysUntouched) {
   const auto stamp = fs::last_write_time(earlier_ / "save" / "orv10001c");
   EnvScope dir("ORV_LEGACY_DIR", earlier_.string().c_str());
   PrepareLegacyCandidates();
-  EXPECT_EQ(g_LegacyCandidates[1].usable, 1);
-  EXPECT_STREQ(g_LegacyCandidates[1].title, "南の砂漠");
+  EXPECT_EQ(g_LegacyCandidates[1].usable, 0);
+  EXPECT_EQ(g_LegacyCandidates[1].title[0], '\0');
+  EXPECT_EQ(g_LegacyCandidates[1].code[4], 0);
   EXPECT_EQ(g_LegacyCandidates[1].heroName[0], '\0');
+  EXPECT_EQ(g_LegacyScenarios[1].finished, 0);
   EXPECT_EQ(g_LegacyScenarios[1].companionCount, 0);
+  EXPECT_EQ(g_LegacyCandidates[0].usable, 1);
   EXPECT_EQ(g_LegacyScenarios[0].companionCount, 4);
   EXPECT_EQ(fs::last_write_time(earlier_ / "save" / "orv10001c"), stamp);
   int files = 0;

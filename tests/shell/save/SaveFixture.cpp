@@ -11,6 +11,7 @@
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotSummary.h"
 #include "support/CurrentWorld.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/ScenarioServices.h"
@@ -56,12 +57,15 @@ void SaveFixture::MakeScenario(int slot, int difficulty, int codeSeed) {
 std::map<std::string, std::string> SaveFixture::SlotFiles(int slot, bool withOthers) const {
   std::vector<const char*> suffixes;
   for (const SavePartCodec* part : SlotParts) suffixes.push_back(part->suffix);
-  if (withOthers) suffixes.insert(suffixes.end(), {ProloguePartSuffix, "20c", PriorityEventPartSuffix});
+  if (withOthers) suffixes.insert(suffixes.end(), {ProloguePartSuffix, "20c", PriorityEventPartSuffix, SlotSummarySuffix});
   std::map<std::string, std::string> files;
   for (const char* suffix : suffixes) {
     const auto path = std::filesystem::current_path() / (IsDeluxe ? "save_p" : "save") / SlotPartName(slot, suffix);
-    std::ifstream in(path, std::ios::binary);
-    if (in) files[suffix] = std::string(std::istreambuf_iterator<char>(in), {});
+    if (!std::filesystem::is_regular_file(path)) continue;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    files[suffix] = std::move(bytes);
   }
   return files;
 }

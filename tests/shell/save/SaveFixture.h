@@ -20,7 +20,8 @@ class SaveFixture : public ::testing::Test {
   // Generates a scenario into `slot` with its summary, as scenario making does.
   void MakeScenario(int slot, int difficulty, int codeSeed = 7);
   // The slot's part files (suffix -> bytes) in the working folder: those of
-  // a save, and with `withOthers` also the prologue, notes and preset events.
+  // a save, and with `withOthers` also the prologue, notes, preset events and
+  // the slot's summary.
   std::map<std::string, std::string> SlotFiles(int slot, bool withOthers = false) const;
   // The images of every part of the live records, joined.
   static std::string RecordsImage();

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "engine/program/SceneWords.h"
 #include "hooks/ShellHooks.h"
@@ -16,6 +18,9 @@
 #include "shell/save/SaveFixture.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
+#include "shell/save/SlotSummary.h"
+#include "world/letters/Letters.h"
+#include "world/records/WorldRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "battle/groups/EncounterGroups.h"
 #include "world/state/Party.h"
@@ -229,14 +234,18 @@ TEST_F(SaveGameTest, ASlotSavedOnTheTripLoadsIntoTheSecondWorld) {
   EXPECT_TRUE(SlotFiles(1) == saved);
 }
 
-TEST_F(SaveGameTest, TheNewGameDeletesTheSlotsCheckpointAndDeleteSkipsMissingFiles) {
+TEST_F(SaveGameTest, TheNewGamesFirstSaveDeletesTheSlotsCheckpointAndDeleteSkipsMissingFiles) {
   MakeScenario(1, 1);
-  ASSERT_EQ(SaveGame(51, 0), 1);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  ASSERT_EQ(SaveGame(51, 0), 1);  // the game's checkpoint
   folder_.Write(kSave + "orv15199c", std::string(32, '\x01'));
   ASSERT_EQ(ReadPriorityEventPart(51), 1);
   EXPECT_EQ(g_PriorityEventBuffer[0], 1);
+  // A new game in the slot changes nothing on disk until its first save,
+  // which ends the old game's checkpoint.
+  MakeScenario(1, 1);
+  EXPECT_EQ(SlotFiles(51).size(), 19u);
   ASSERT_EQ(SaveGame(1, 1), 1);
-  MakeScenario(1, 1);  // the new game ends by deleting checkpoint 51
   EXPECT_TRUE(SlotFiles(51, true).empty());
   EXPECT_EQ(SlotFiles(1).size(), 19u);
   EXPECT_EQ(DeleteSlot(1), 1);
@@ -291,4 +300,170 @@ TEST_F(SaveGameTest, ANewScenarioTakesTheSlotsDifficultyAndHeroName) {
   ASSERT_NE(GetCharaUnit(0), nullptr);
   EXPECT_STREQ(GetCharaUnit(0)->name, "Sena");
   NewScenarioRequest = {};
+}
+
+namespace {
+
+// The summary scenario making gives a slot: the title is the world's name.
+void TitleFromTheWorld(int slot) {
+  CopySummaryName(g_ScenarioSlots[slot].title, sizeof g_ScenarioSlots[slot].title, g_World.name, sizeof g_World.name);
+}
+
+}  // namespace
+
+TEST_F(SaveGameTest, AGamePlaysAtTheDifficultyOfItsOwnFiles) {
+  for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+    SCOPED_TRACE(difficulty);
+    const int stale = difficulty % 3 + 1;
+    MakeScenario(3, difficulty, 40 + difficulty);
+    ASSERT_EQ(SaveGame(3, 1), 1);
+    // The system file names another game's difficulty (as a kill between
+    // the slot's save and the system file's once left it).
+    g_ScenarioSlots[3].difficulty = stale;
+    ASSERT_EQ(WriteSystemFile(), 1);
+    FullReset();
+    EXPECT_EQ(g_ScenarioSlots[3].difficulty, difficulty);
+    g_ScenarioSlots[3].difficulty = stale;
+    ASSERT_EQ(LoadGame(3), 1);
+    EXPECT_EQ(ScenarioDifficulty(), difficulty);
+    EXPECT_EQ(g_ScenarioSlots[3].difficulty, difficulty);
+    // Not even the slot's own summary file decides it.
+    ScenarioSlot own = g_ScenarioSlots[3];
+    own.difficulty = stale;
+    const std::vector<std::uint8_t> image = SlotSummaryImage(own);
+    folder_.Write(kSave + "orv103.sum", std::string(image.begin(), image.end()));
+    SetScenarioDifficulty(stale);
+    ASSERT_EQ(LoadGame(3), 1);
+    EXPECT_EQ(ScenarioDifficulty(), difficulty);
+    EXPECT_EQ(g_ScenarioSlots[3].difficulty, difficulty);
+    // A slot saved without its own summary (by an earlier build): its parts
+    // tell the difficulty.
+    std::filesystem::remove(folder_.Path() / kSave / "orv103.sum");
+    g_ScenarioSlots[3].difficulty = stale;
+    SetScenarioDifficulty(stale);
+    ASSERT_EQ(LoadGame(3), 1);
+    EXPECT_EQ(ScenarioDifficulty(), difficulty);
+    EXPECT_EQ(g_ScenarioSlots[3].difficulty, difficulty);
+  }
+}
+
+TEST_F(SaveGameTest, ADamagedOrMissingSystemFileIsRebuiltFromTheSlotsOwnFiles) {
+  MakeScenario(1, 3, 21);
+  TitleFromTheWorld(1);
+  g_ScenarioSlots[1].optionBits = ScenarioOptionDoubleRewards;
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  ASSERT_EQ(SaveGame(1, 0), 1);
+  MakeScenario(4, 1, 33);
+  TitleFromTheWorld(4);
+  g_ScenarioSlots[4].optionBits = ScenarioOptionExplorationScrolls;
+  ASSERT_EQ(SaveGame(4, 1), 1);
+  ASSERT_EQ(WriteSystemFile(), 1);
+  const ScenarioSlot one = g_ScenarioSlots[1];
+  // Slot 4 was saved by an earlier build: without a summary of its own, its
+  // parts tell all but the wizard's options and the save count.
+  std::filesystem::remove(folder_.Path() / kSave / "orv104.sum");
+  ScenarioSlot four = g_ScenarioSlots[4];
+  four.optionBits = 0;
+  const std::string good = folder_.Read(kSave + "orv10000c");
+  struct Case {
+    const char* name;
+    std::string file;  // empty: none
+    const char* said;
+  };
+  const Case cases[] = {{"cut short", good.substr(0, 100), "was damaged"}, {"missing", "", "is missing"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_.Path() / kSave / "orv10000c");
+    if (!c.file.empty()) folder_.Write(kSave + "orv10000c", c.file);
+    for (ScenarioSlot& s : g_ScenarioSlots) std::memset(&s, 7, sizeof s);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(StartPersistentData(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(said.find("2 saved games"), std::string::npos) << said;
+    EXPECT_EQ(std::memcmp(&g_ScenarioSlots[1], &one, sizeof one), 0);
+    EXPECT_EQ(std::memcmp(&g_ScenarioSlots[4], &four, sizeof four), 0);
+    for (int slot : {0, 2, 3, 5, 6, 7}) EXPECT_EQ(g_ScenarioSlots[slot].scenarioCode[0], EmptySlotCode);
+    // The file is whole again and the menu offers both games.
+    EXPECT_EQ(folder_.Read(kSave + "orv10000c").size(), SystemFileSize);
+    EXPECT_EQ(SlotExists(1), 1);
+    EXPECT_EQ(SlotExists(4), 1);
+    testing::internal::CaptureStderr();
+    FullReset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(std::memcmp(&g_ScenarioSlots[4], &four, sizeof four), 0);
+  }
+  EXPECT_EQ(folder_.Read(kSave + "orv10000c.bad"), good.substr(0, 100));
+}
+
+TEST_F(SaveGameTest, ASlotMixedFromTwoScenariosIsRefusedWithTheReason) {
+  // Sixteen dungeons, the party on the last one's first floor.
+  MakeScenario(1, 3, 21);
+  LocationKind = LocationDungeon;
+  g_SceneBlock.dungeonIndex = 15;
+  g_SceneBlock.dungeonFloor = 0;
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  const auto one = SlotFiles(1);
+  // Fourteen dungeons.
+  MakeScenario(2, 2, 33);
+  LocationKind = LocationWorldMap;
+  ASSERT_EQ(SaveGame(2, 1), 1);
+  const auto two = SlotFiles(2);
+  const std::string live = RecordsImage();
+  std::string party = one.at("06c");
+  const std::int32_t stranger = CharaCount;
+  std::memcpy(party.data() + 29 + 4, &stranger, 4);  // party slot 1
+  struct Case {
+    const char* part;
+    std::string bytes;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"04c", two.at("04c"), "part 10c"}, {"10c", two.at("10c"), "part 10c"}, {"11c", two.at("11c"), "part 11c"},
+      {"17c", two.at("17c"), ""},         {"06c", party, "part 06c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    for (const auto& [suffix, bytes] : one)
+      folder_.Write(kSave + "orv101" + suffix, suffix == c.part ? c.bytes : bytes);
+    testing::internal::CaptureStderr();
+    const int loaded = LoadGame(1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (*c.said == '\0') {
+      // A world-map position fits any scenario.
+      EXPECT_EQ(loaded, 1);
+      ASSERT_EQ(LoadGame(2), 1);
+      continue;
+    }
+    EXPECT_EQ(loaded, 0);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_TRUE(RecordsImage() == live);
+  }
+  // The party in a dungeon the other scenario lacks.
+  for (const auto& [suffix, bytes] : two)
+    folder_.Write(kSave + "orv102" + suffix, suffix == "17c" ? one.at("17c") : bytes);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGame(2), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("part 17c"), std::string::npos);
+  EXPECT_TRUE(RecordsImage() == live);
+}
+
+TEST_F(SaveGameTest, TheLastSerialsNeverWrap) {
+  MakeScenario(0, 2);
+  ASSERT_EQ(SaveGame(0, 1), 1);
+  std::string characters = SlotFiles(0).at("05c");
+  for (const std::int32_t next : {INT32_MAX, -1}) {
+    SCOPED_TRACE(next);
+    std::memcpy(characters.data(), &next, 4);
+    folder_.Write(kSave + "orv10005c", characters);
+    EXPECT_EQ(LoadGame(0), next >= 0 ? 1 : 0);
+  }
+  // The table keeps giving the last serial rather than 0 (a free record's
+  // mark) or a negative one.
+  EXPECT_EQ(NextUnitSerial(), INT32_MAX);
+  EXPECT_EQ(NextUnitSerial(), INT32_MAX);
+  // A letter is never given a serial twice: past the last there are none.
+  g_LetterLists.nextSerial = INT32_MAX;
+  EXPECT_EQ(CreateLetter(1, "a", "b", "c", "d"), -1);
+  EXPECT_EQ(g_LetterLists.nextSerial, INT32_MAX);
 }

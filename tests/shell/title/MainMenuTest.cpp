@@ -13,6 +13,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/display/SpriteNode.h"
 #include "engine/program/SceneWords.h"
+#include "engine/sound/SoundSystem.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/title/MainMenu.h"
@@ -93,6 +94,35 @@ TEST(MainMenu, KeysFollowTheClearFlagsAndQuitGoesThroughTheQuestion) {
     EXPECT_EQ(NormalCleared(), 1);
     EXPECT_EQ(HardCleared(), 0);
   }
+}
+
+// The id of the title tune while it plays, -1 when it does not.
+int TitleTuneId(const SoundSystem& sound) {
+  for (PtrListNode* n = sound.playing.head; n != nullptr; n = n->next) {
+    const auto* s = static_cast<const PlayingSound*>(n->item);
+    if (s->soundNumber == EditionSoundId(MainMenuMusic) && s->done == 0) return s->id;
+  }
+  return -1;
+}
+
+// "いいえ" to the quit question keeps the title tune playing where it was:
+// it is not started anew when the menu comes back.
+TEST(MainMenu, TheTitleTuneGoesOnAfterNoToTheQuitQuestion) {
+  SoundSystem sound;
+  SetSoundSystem(&sound);
+  {
+    TitleRun run;
+    const int tune = TitleTuneId(sound);
+    ASSERT_GE(tune, 0);
+    run.frames.Tap(kKey9);
+    run.frames.Frames(2);
+    EXPECT_EQ(TitleTuneId(sound), tune);  // under the question
+    run.frames.Tap(kKey2);
+    run.frames.Frames(3);
+    ASSERT_EQ(CaptionText(), "メインメニュー");
+    EXPECT_EQ(TitleTuneId(sound), tune);
+  }
+  ReleaseSoundSystem();
 }
 
 TEST(MainMenu, HeldDigitHidesTheCursorAndAClickShowsIt) {

@@ -94,6 +94,8 @@ TEST_F(TitleSlots, AFailedFirstSaveLeavesTheSummaryAsTheDiskHasIt) {
   ASSERT_EQ(SaveGame(2, 1), 1);
   ASSERT_EQ(WriteSystemFile(), 1);
   const ScenarioSlot earlier = g_ScenarioSlots[2];
+  auto files = SlotFiles(2, true);
+  files.erase("01c");
   // Part 01c cannot be written: a folder stands in its place.
   const fs::path blocked = SaveFolder() / SlotPartName(2, "01c");
   fs::remove(blocked);
@@ -113,11 +115,9 @@ TEST_F(TitleSlots, AFailedFirstSaveLeavesTheSummaryAsTheDiskHasIt) {
   ASSERT_EQ(IsMessageWindowOpen(), 1);
   CloseMessage();
   EXPECT_EQ(result, 0);
-  if (IsDeluxe) {
-    EXPECT_EQ(g_ScenarioSlots[2].heroName[0], '\0');  // its files were deleted
-  } else {
-    EXPECT_EQ(std::memcmp(&g_ScenarioSlots[2], &earlier, sizeof earlier), 0);
-  }
+  // The slot keeps its earlier scenario's files, and the menu says so.
+  EXPECT_EQ(std::memcmp(&g_ScenarioSlots[2], &earlier, sizeof earlier), 0);
+  EXPECT_TRUE(SlotFiles(2, true) == files);
   EXPECT_EQ(CurrentScene, SceneMainMenu);
 }
 

@@ -25,6 +25,7 @@
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
 #include "world/keys/KeyTable.h"
+#include "world/lists/ItemLists.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/ScenarioFlags.h"
@@ -41,7 +42,14 @@ TEST_F(FortuneTest, TheFeeTable) {
     std::int64_t fee;
   } cases[] = {{1000, 0, 0, 10},  {1000, 100, 0, 8}, {1000, 0, 1, 20},         {99, 0, 0, 0},
                {99, 0, 1, 0},     {1000, 600, 0, 0}, {INT_MAX, 0, 0, 21474836}, {INT_MAX, 0, 1, 42949672}};
-  for (const auto& c : cases) EXPECT_EQ(FortuneFee(c.gold, c.charm, c.quest), c.fee) << c.gold << " " << c.charm;
+  for (const auto& c : cases) {
+    g_PartyRecord.gold = static_cast<std::int32_t>(c.gold);
+    Unit(kHero).effective[ValCharm] = static_cast<std::uint16_t>(c.charm);
+    if (c.quest) quest_role_seam::Role(RoleOptionsWaiting, 1 << (0 + 1));  // a quest waits on town 0
+    else quest_role_seam::Clear();
+    EXPECT_EQ(CharmFee(), c.fee) << c.gold << " " << c.charm << " " << c.quest;
+  }
+  quest_role_seam::Clear();
   EXPECT_EQ(FortuneOffer(0), "今なら無料にしといてあげるよ。\r\n占ってみるかい？");
   EXPECT_EQ(FortuneOffer(12), "一回12Ｇじゃよ。占ってみるかい？");
 }

@@ -153,7 +153,7 @@ TEST_F(FacilityCoverTest, ADismissedMembersFigureIsGoneAfterwards) {
   ScreenDriver d(1);
   FacilityBlock block{FacilityMagicHouse, 1};
   Open(d, block);
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(2);
   ASSERT_TRUE(menutest::LookOf(PartyFigureSprites[1]).image);
   HideFacilityScreen(kMagicHouseScene);

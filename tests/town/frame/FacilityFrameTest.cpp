@@ -79,7 +79,7 @@ TEST_F(FacilityFrameTest, ResetGridMarksPartyAndCandidates) {
   TavernCandidates[0] = {20, 122};
   TavernCandidates[1] = {21, 89};
   TavernCandidateCount = 2;
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   EXPECT_EQ(RoomGridOccupancy[216], 1);
   EXPECT_EQ(RoomGridOccupancy[233], 2);
   EXPECT_EQ(RoomGridOccupancy[236], 16);
@@ -89,7 +89,7 @@ TEST_F(FacilityFrameTest, ResetGridMarksPartyAndCandidates) {
   EXPECT_EQ(FindTavernCandidate(22), -1);
   // A count beyond the list reads no further than its eight entries.
   TavernCandidateCount = 40;
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   EXPECT_EQ(RoomGridOccupancy[89], 64);
 }
 
@@ -143,7 +143,7 @@ TEST_F(RoomScreenTest, TitleKeeperAndFiguresGolden) {
   TavernCandidateCount = 2;
   BlankMember(20);
   BlankMember(21);
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   EXPECT_EQ(CenteredTitleX("酒場"), 496);
   ShowFacilityTitle(3070, "酒場");
   EXPECT_EQ(menutest::LookOf(FacilityTitleSprite()).textX, 496);
@@ -213,7 +213,7 @@ TEST_F(RoomScreenTest, FacilityBackgroundsInATownOfType5) {
 TEST_F(RoomScreenTest, WalksEndStandingOnTheTarget) {
   Member(0, 0);
   Member(1, 6);
-  ResetRoomGrid();
+  RoomGridOccupancy.Reset();
   PlacePartyFigures(PartyCount());
   const std::uint8_t* layer = RoomWalkLayer(RoomKind::Tavern);
   const struct {
@@ -245,7 +245,7 @@ TEST_F(RoomScreenTest, WalksEndStandingOnTheTarget) {
     }
     EXPECT_EQ(running, 0);
     for (int cell = 0; cell < RoomCells; ++cell)
-      EXPECT_EQ((RoomGridOccupancy[static_cast<std::size_t>(cell)] & 2) != 0, cell == w.target) << cell;
+      EXPECT_EQ((RoomGridOccupancy[cell] & 2) != 0, cell == w.target) << cell;
   }
   // The member is drawn back on its own cell, standing.
   int first = 0, base = 0, size = 0, x = 0, y = 0;

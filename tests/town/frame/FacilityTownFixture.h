@@ -1,7 +1,8 @@
 #pragma once
 // The town a facility's test stands in: a scenario of one-cell towns with
 // empty stock, the party in one of them, no quest role, no facility answers
-// and no tavern guests; the game header (autosave off in the deluxe edition)
+// and no tavern guests, the game's random generator as the program starts
+// with it; the game header (autosave off in the deluxe edition)
 // and the place kind are given back afterwards, and whatever the facility
 // left up (tasks, windows, room, figures, title) is taken down.
 
@@ -18,6 +19,7 @@
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/frame/RoomFigures.h"
+#include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
 #include "world/records/ScenarioHeader.h"
 
@@ -49,6 +51,9 @@ class FacilityTownFixture : public Base {
     quest_role_seam::Clear();
     g_FacilitySeam = {};
     ClearTavernCandidates();
+    // A facility's screens draw: their frames must not depend on what ran
+    // before in the process.
+    SeedRandom(1);
   }
   void TearDown() override {
     KillAllTasks();

@@ -8,6 +8,7 @@
 
 #include "camp/ScreenDriver.h"
 #include "engine/display/GoldenFrame.h"
+#include "shell/SeenBits.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/hall/AudienceRules.h"
@@ -91,18 +92,25 @@ TEST_F(AudienceHallTest, TheEmptyCastleOffersOnlyTheWayOut) {
 
 // The ruler's, the court's and the type-5 court's audiences as shown, each
 // from the hall's menu; the first audience gives its rewards on leaving, a
-// later one sets only its flag, the type-5 court returns to the menu.
+// later one sets only its flag, the type-5 court returns to the menu. The
+// ruler's audience makes the ruler (character 2) and the court known in the
+// character book, the court's only the court.
 TEST_F(AudienceHallTest, TheThreeAudiencesAsShown) {
+  constexpr int kCourtTemplate = 248, kCourtEntry = 360;
+  const int rulerTemplate = UnitTemplateNumber(*GetCharaUnit(2)), rulerEntry = UnitPortrait(*GetCharaUnit(2));
+  ASSERT_NE(rulerEntry, kCourtEntry);
+  const SeenBits saved = CharacterSeenBits;
   const struct {
     int code, king, kingSub, townType;
-    bool firstAudience, backAtMenu;
+    bool firstAudience, backAtMenu, rulerSeen, courtSeen;
   } cases[] = {
-      {4200, 4, 4, 0, true, false},   // the king at home receives the party
-      {4201, 1, 6, 0, true, false},   // the court after the disaster
-      {4203, 4, 4, 5, false, true},   // the type-5 court speaks whatever the stage
+      {4200, 4, 4, 0, true, false, true, true},    // the king at home receives the party
+      {4201, 1, 6, 0, true, false, false, true},   // the court after the disaster
+      {4203, 4, 4, 5, false, true, false, false},  // the type-5 court speaks whatever the stage
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
+    AllocCharacterSeenBits(CharacterSeenBits, CharacterBookSize);
     ScreenDriver d(1);
     ClearScenarioFlag(FlagFirstAudience);
     ClearScenarioFlag(FlagLaterAudience);
@@ -127,7 +135,10 @@ TEST_F(AudienceHallTest, TheThreeAudiencesAsShown) {
     EXPECT_EQ(block.running, 0);
     EXPECT_EQ(TestScenarioFlag(FlagFirstAudience), c.firstAudience ? 1 : 0);
     EXPECT_EQ(TestScenarioFlag(FlagLaterAudience), 0);
+    EXPECT_EQ(IsCharacterSeen(rulerTemplate, rulerEntry), c.rulerSeen ? 1 : 0);
+    EXPECT_EQ(IsCharacterSeen(kCourtTemplate, kCourtEntry), c.courtSeen ? 1 : 0);
   }
+  CharacterSeenBits = saved;
 }
 
 TEST_F(AudienceHallTest, FirstAudienceRewardsComeOnce) {

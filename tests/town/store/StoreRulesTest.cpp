@@ -7,8 +7,10 @@
 
 #include "engine/program/SceneWords.h"
 #include "shell/GameHeader.h"
+#include "support/QuestRoleSeam.h"
 #include "town/store/GoodsScreens.h"
 #include "town/store/StoreRules.h"
+#include "ui/lists/ListRows.h"
 #include "ui/lists/ListTestTables.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -21,7 +23,7 @@ using namespace liststest;
 
 namespace {
 
-constexpr int kArrows = 10;  // class 22: sold in tens
+constexpr int kCharm = 10;  // class 22: an accessory, one piece like any other
 
 class StoreRulesTest : public ::testing::Test {
  protected:
@@ -38,13 +40,14 @@ class StoreRulesTest : public ::testing::Test {
     g_ScenarioHeader.townCount = 2;
     LocationKind = LocationTown;
     g_SceneBlock.worldPlaceIndex = 1;
-    WeaponRecord& arrows = Weapons.Rows[kArrows];
-    arrows.RowNumber = kArrows;
-    arrows.Class = 22;
-    arrows.Price = 3;
+    WeaponRecord& charm = Weapons.Rows[kCharm];
+    charm.RowNumber = kCharm;
+    charm.Class = 22;
+    charm.Price = 3;
     g_PartyRecord.gold = 100000;
   }
   void TearDown() override {
+    quest_role_seam::Clear();
     ClearItemRegistry();
     g_ItemContainers = ItemContainers{};
     g_ScenarioHeader = ScenarioHeader{};
@@ -54,7 +57,7 @@ class StoreRulesTest : public ::testing::Test {
     g_SceneBlock.worldPlaceIndex = savedPlace_;
   }
   static std::int32_t Weapon(int row) {
-    return CreateItemInstance(row == kArrows ? ItemKindClass22 : ItemKindWeapon, row, ItemStateEquipment, 0);
+    return CreateItemInstance(row == kCharm ? ItemKindClass22 : ItemKindWeapon, row, ItemStateEquipment, 0);
   }
   static std::int32_t Item(int row) { return CreateItemInstance(ItemKindItem, row, ItemStateItem, 0); }
   static void FillBelongings(int n) {
@@ -63,6 +66,11 @@ class StoreRulesTest : public ::testing::Test {
   }
   static ListEntry Row(std::int32_t serial, int kind, int id) {
     return {serial, static_cast<std::int16_t>(kind), static_cast<std::int16_t>(id)};
+  }
+  // The goods row of an instance as the stock list shows it.
+  static ListEntry Goods(std::int32_t serial) {
+    const bool equipment = ItemSlotKind(serial) <= ItemKindClass22;
+    return Row(serial, equipment ? RowKindEquipment : RowKindItem, ItemTableNumber(serial));
   }
 
   ListTables tables_;
@@ -84,29 +92,41 @@ TEST_F(StoreRulesTest, OpenByDayClosedAtNight) {
   }
 }
 
+// A goods row costs what its list shows: ten times for the bundle row,
+// the storage fee in storage mode, doubled while a quest waits on the
+// town's options (what the shop pays is never doubled).
 TEST_F(StoreRulesTest, PriceTable) {
-  const std::int32_t sword = Weapon(kSword), arrows = Weapon(kArrows), potion = Item(kPotion), cheap = Item(kCheapItem),
+  const std::int32_t sword = Weapon(kSword), charm = Weapon(kCharm), potion = Item(kPotion), cheap = Item(kCheapItem),
                      big = Item(kBigPrice);
   const struct {
     const char* what;
     int mode;
     ListEntry row;
+    bool quest;
     std::int64_t price;
   } cases[] = {
-      {"weapon", GoodsNormal, Row(sword, RowKindEquipment, kSword), 150},
-      {"sold in tens", GoodsNormal, Row(arrows, RowKindEquipment, kArrows), 30},
-      {"rare item", GoodsRare, Row(potion, RowKindItem, kPotion), 150},
-      {"storage fee", GoodsStorage, Row(sword, RowKindEquipment, kSword), 1},
-      {"storage fee at least 1", GoodsStorage, Row(cheap, RowKindItem, kCheapItem), 1},
-      {"storage fee of a dear piece", GoodsStorage, Row(big, RowKindItem, kBigPrice), 40000000},
-      {"price beyond 32 bits never wraps", GoodsNormal, Row(big, RowKindItem, kBigPrice), 4000000000LL},
+      {"weapon", GoodsNormal, Row(sword, RowKindEquipment, kSword), false, 150},
+      {"accessory", GoodsNormal, Row(charm, RowKindEquipment, kCharm), false, 3},
+      {"bundle row", GoodsMagicHouse, Row(potion, RowKindBundle, kPotion), false, 1500},
+      {"rare item", GoodsRare, Row(potion, RowKindItem, kPotion), false, 150},
+      {"storage fee", GoodsStorage, Row(sword, RowKindEquipment, kSword), false, 1},
+      {"storage fee at least 1", GoodsStorage, Row(cheap, RowKindItem, kCheapItem), false, 1},
+      {"storage fee of a dear piece", GoodsStorage, Row(big, RowKindItem, kBigPrice), false, 40000000},
+      {"price beyond 32 bits never wraps", GoodsNormal, Row(big, RowKindItem, kBigPrice), false, 4000000000LL},
+      {"weapon, quest", GoodsNormal, Row(sword, RowKindEquipment, kSword), true, 300},
+      {"storage fee, quest", GoodsStorage, Row(sword, RowKindEquipment, kSword), true, 2},
   };
-  for (const auto& c : cases) EXPECT_EQ(GoodsPrice(c.mode, c.row), c.price) << c.what;
-  // Selling pays half of one piece, at least 1.
-  EXPECT_EQ(SellPrice(sword), 75);
-  EXPECT_EQ(SellPrice(cheap), 1);
-  EXPECT_EQ(SellPrice(arrows), 1);  // one arrow, not the bundle
-  EXPECT_EQ(SellPrice(big), 2000000000);
+  for (const auto& c : cases) {
+    if (c.quest) quest_role_seam::Role(RoleOptionsWaiting, 1 << (1 + 1));  // a quest waits on town 1
+    else quest_role_seam::Clear();
+    EXPECT_EQ(GoodsPrice(c.mode, c.row), c.price) << c.what;
+    EXPECT_EQ(GoodsPrice(c.mode, c.row), ShownPrice(c.row.kind, c.row.id, GoodsPriceMode(c.mode))) << c.what;
+    // Selling pays half of one piece, at least 1.
+    EXPECT_EQ(SellPrice(sword), 75);
+    EXPECT_EQ(SellPrice(cheap), 1);
+    EXPECT_EQ(SellPrice(charm), 1);
+    EXPECT_EQ(SellPrice(big), 2000000000);
+  }
 }
 
 TEST_F(StoreRulesTest, SellingAtTheGoldCeilingSaturates) {
@@ -125,7 +145,7 @@ TEST_F(StoreRulesTest, BelongingsTakeUpToNinetyNine) {
     PurchaseResult result;
     int after;
   } cases[] = {
-      {89, true, PurchaseResult::Bought, 99},
+      {89, true, PurchaseResult::Bought, 99},  // the bundle row brings ten
       {90, true, PurchaseResult::BelongingsFull, 90},
       {98, false, PurchaseResult::Bought, 99},
       {99, false, PurchaseResult::BelongingsFull, 99},
@@ -133,14 +153,15 @@ TEST_F(StoreRulesTest, BelongingsTakeUpToNinetyNine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
     FillBelongings(c.held);
-    const std::int32_t goods = c.tens ? Weapon(kArrows) : Item(kPotion);
-    AddTownStock(1, goods);
+    const std::int32_t goods = Item(kPotion);
+    AddTownStock2(1, goods);
     const std::int32_t gold = g_PartyRecord.gold;
-    EXPECT_EQ(Purchase(GoodsNormal, 1, goods, HolderBelongings, 0), c.result);
+    const ListEntry row = Row(goods, c.tens ? RowKindBundle : RowKindItem, kPotion);
+    EXPECT_EQ(Purchase(GoodsMagicHouse, 1, row, HolderBelongings, 0), c.result);
     EXPECT_EQ(g_ItemContainers.partyItems.Count(), c.after);
     const bool bought = c.result == PurchaseResult::Bought;
-    EXPECT_EQ(g_PartyRecord.gold, gold - (bought ? (c.tens ? 30 : 150) : 0));
-    g_ItemContainers.townStock[1][0] = CountedItemList{};
+    EXPECT_EQ(g_PartyRecord.gold, gold - (bought ? (c.tens ? 1500 : 150) : 0));
+    g_ItemContainers.townStock[1][1] = CountedItemList{};
   }
 }
 
@@ -148,11 +169,12 @@ TEST_F(StoreRulesTest, NotEnoughGoldBuysNothing) {
   const std::int32_t sword = Weapon(kSword);
   AddTownStock(1, sword);
   g_PartyRecord.gold = 149;
-  EXPECT_EQ(Purchase(GoodsNormal, 1, sword, HolderBelongings, 0), PurchaseResult::NotEnoughGold);
+  EXPECT_EQ(Purchase(GoodsNormal, 1, Goods(sword), HolderBelongings, 0), PurchaseResult::NotEnoughGold);
   EXPECT_EQ(g_PartyRecord.gold, 149);
   EXPECT_EQ(g_ItemContainers.partyItems.Count(), 0);
   EXPECT_EQ(g_ItemContainers.townStock[1][0].Count(), 1);
-  EXPECT_EQ(Purchase(GoodsNormal, 1, 12345, HolderBelongings, 0), PurchaseResult::NoSuchItem);
+  EXPECT_EQ(Purchase(GoodsNormal, 1, Row(12345, RowKindEquipment, kSword), HolderBelongings, 0),
+            PurchaseResult::NoSuchItem);
 }
 
 TEST_F(StoreRulesTest, RareStockLeavesNormalStockStays) {
@@ -160,8 +182,8 @@ TEST_F(StoreRulesTest, RareStockLeavesNormalStockStays) {
   const std::int32_t sword = Weapon(kSword), bow = Weapon(kBow);
   AddTownStock(1, sword);
   AddTownStock(1, bow);
-  ASSERT_EQ(Purchase(GoodsNormal, 1, sword, HolderBelongings, 0), PurchaseResult::Bought);
-  ASSERT_EQ(Purchase(GoodsRare, 1, bow, HolderBelongings, 0), PurchaseResult::Bought);
+  ASSERT_EQ(Purchase(GoodsNormal, 1, Goods(sword), HolderBelongings, 0), PurchaseResult::Bought);
+  ASSERT_EQ(Purchase(GoodsRare, 1, Goods(bow), HolderBelongings, 0), PurchaseResult::Bought);
   const CountedItemList& stock = g_ItemContainers.townStock[1][0];
   ASSERT_EQ(stock.Count(), 1);
   EXPECT_NE(stock.serials[0], sword);  // a fresh copy of the ordinary goods
@@ -178,7 +200,7 @@ TEST_F(StoreRulesTest, RareStockLeavesNormalStockStays) {
 TEST_F(StoreRulesTest, StorageWithdrawalEmptiesTheStorage) {
   const std::int32_t sword = Weapon(kSword);
   AddStoredItem(sword);
-  ASSERT_EQ(Purchase(GoodsStorage, 1, sword, HolderBelongings, 0), PurchaseResult::Bought);
+  ASSERT_EQ(Purchase(GoodsStorage, 1, Goods(sword), HolderBelongings, 0), PurchaseResult::Bought);
   EXPECT_EQ(g_ItemContainers.storedItems.Count(), 0);
   EXPECT_EQ(g_ItemContainers.partyItems.serials, std::vector<std::int32_t>{sword});
   EXPECT_EQ(g_PartyRecord.gold, 100000 - 1);
@@ -194,7 +216,7 @@ TEST_F(StoreRulesTest, PromptsAndSlots) {
   // A member slot that holds nobody takes nothing.
   const std::int32_t sword = Weapon(kSword);
   AddTownStock(1, sword);
-  EXPECT_EQ(Purchase(GoodsNormal, 1, sword, 5, 0), PurchaseResult::SlotRefused);
+  EXPECT_EQ(Purchase(GoodsNormal, 1, Goods(sword), 5, 0), PurchaseResult::SlotRefused);
   EXPECT_EQ(g_ItemContainers.townStock[1][0].Count(), 1);
 }
 

@@ -18,6 +18,7 @@
 #include "town/frame/FacilityWindows.h"
 #include "town/temple/SealedRoutes.h"
 #include "town/temple/TempleRules.h"
+#include "ui/items/ItemUseTests.h"
 #include "ui/message/MessageWindow.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -326,8 +327,8 @@ TEST_F(TempleTest, TheBlessingLiftsCursesAndUnsealsScrolls) {
   EXPECT_NE(std::string(TempleWelcomeText(0, 0)).find("ただ祈ることのみ"), std::string::npos);
   const std::int32_t scroll = Hold(ItemKindScroll, 40, ItemStateSealed);
   Unit(kCompanion).status = 128 | 2;
-  ASSERT_EQ(BelongingsHoldSealedScroll(), 1);
-  ASSERT_EQ(PartyHasCursedMember(), 1);
+  ASSERT_EQ(PartyHasSealedScroll(), 1);
+  ASSERT_EQ(PartyHasPetrifiedMember(), 1);
   EXPECT_NE(std::string(TempleWelcomeText(1, 1)).find("巻物の封印を解いて"), std::string::npos);
   EXPECT_NE(std::string(TempleWelcomeText(0, 1)).find("呪いを解いて"), std::string::npos);
   TempleBlessing(1, 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/AtomicFile.h"
 #include "shell/GameHeader.h"
 #include "support/TempFolder.h"
 #include "world/tables/CharaTable.h"
@@ -15,6 +16,7 @@
 #include "world/state/Party.h"
 #include "world/letters/Letters.h"
 #include "world/state/ScenarioFlags.h"
+#include "world/story/Prologue.h"
 
 namespace {
 
@@ -48,18 +50,24 @@ TEST(NewGame, SameCodeAndDifficultyGiveTheSameRecords) {
   EXPECT_NE(MakeScenario(code, 1), first);
 }
 
-TEST(NewGame, PrologueThatCannotBeStoredFailsTheSequenceOnly) {
+TEST(NewGame, MakingAScenarioTouchesNoFile) {
   const std::uint8_t code[5] = {3, 1, 4, 1, 5};
-  std::vector<std::uint8_t> good;
-  {
-    TempFolder folder;
-    good = MakeScenario(code, 2);
-    EXPECT_TRUE(folder.Exists(std::string(IsDeluxe ? "save_p" : "save") + "/orv10019c"));
-  }
   TempFolder folder;
+  static int calls = 0;
+  SetFileFaultHook([](FileCall) {
+    ++calls;
+    return FileFault::None;
+  });
+  const std::vector<std::uint8_t> made = MakeScenario(code, 2);
+  SetFileFaultHook(nullptr);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(folder.Exists(IsDeluxe ? "save_p" : "save"));
+  // The prologue waits for the game's first save.
+  EXPECT_FALSE(NewGamePrologueImage().empty());
+  // Nor does the disk decide anything: with a file where the save folder
+  // should be, the same game is made.
   folder.Write(IsDeluxe ? "save_p" : "save", "a file where the save folder should be");
-  // Every step still runs: the records are those of a good run.
-  EXPECT_EQ(MakeScenario(code, 2, 0), good);
+  EXPECT_EQ(MakeScenario(code, 2), made);
 }
 
 TEST(NewGame, PutsTheHeroIntoTheParty) {

@@ -57,7 +57,7 @@ class ItemListsTest : public ::testing::Test {
 // Four members in slots 0-3 (characters 0-3), slot 4 empty:
 //   0 well, uses spells and items, 20 MP
 //   1 asleep, uses items only, 5 MP
-//   2 spells sealed, held by a quest, uses spells and items, 10 MP
+//   2 spells sealed, named in a quest's list B, uses spells and items, 10 MP
 //   3 class 14 (renaming needs sub-state 3), uses neither, no MP
 // All equipment and carrying slots empty.
 void MakeParty() {
@@ -75,7 +75,7 @@ void MakeParty() {
     for (int i = 3; i < 8; ++i) u->slot16[i] = -1;
     for (std::int32_t& v : u->slot32) v = -1;
   }
-  quest_role_seam::Hold(2);
+  quest_role_seam::ListB(2);
 }
 
 TEST_F(ItemListsTest, MemberFiltersOverASmallParty) {
@@ -93,8 +93,8 @@ TEST_F(ItemListsTest, MemberFiltersOverASmallParty) {
   const Case cases[] = {
       {"spells: only the well", [](char* k) { StrikeMembersBySlotKind(k, 2); }, "145"},
       {"items: all but the unable", [](char* k) { StrikeMembersBySlotKind(k, 3); }, "1345"},
-      {"item use, quest-held struck", [](char* k) { StrikeMembersByEvent(k, 1, 3); }, "12"},
-      {"spell use, quest-held struck", [](char* k) { StrikeMembersByEvent(k, 2, 2); }, "1"},
+      {"item use, a quest's list B struck", [](char* k) { StrikeMembersByEvent(k, 1, 3); }, "12"},
+      {"spell use, a quest's list B struck", [](char* k) { StrikeMembersByEvent(k, 2, 2); }, "1"},
       {"hero-only item", [](char* k) { StrikeMembersByEvent(k, 3, 3); }, "1"},
       {"who can take an item", [](char* k) { StrikeMembersWhoCannotTake(k, 1); }, "12"},
       {"enough MP for the spell", [](char* k) { StrikeMembersByTest(k, 2); }, "13"},

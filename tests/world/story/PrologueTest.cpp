@@ -10,6 +10,7 @@
 #include "StoryCast.h"
 #include "shell/GameHeader.h"
 #include "support/CurrentWorld.h"
+#include "support/PrologueFile.h"
 #include "support/TempFolder.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
@@ -45,6 +46,7 @@ class PrologueTest : public ::testing::Test {
     MakeFamily(fate_);
   }
   void TearDown() override {
+    ForgetNewGamePrologue();
     FreeCharaTable();
     ClearWorld(g_World);
     ClearScenarioHeader();
@@ -223,7 +225,7 @@ TEST_F(PrologueTest, FileRoundTripAndDamagedFiles) {
   g_GameHeader.slotNumber = 3;
   EXPECT_EQ(PrologueFilePath(3), std::string(SaveFolder) + "orv10319c");
   std::string text(700, 'a');
-  ASSERT_EQ(WritePrologueFile(2, 701, text.c_str()), 1);
+  ASSERT_EQ(PlantPrologueFile(2, 701, text.c_str()), 1);
   const std::string stored = folder_.Read(std::string(IsDeluxe ? "save_p" : "save") + "/orv10319c");
   ASSERT_EQ(stored.size(), 8u + 701u);
   int kind = -1, length = -1;
@@ -236,11 +238,10 @@ TEST_F(PrologueTest, FileRoundTripAndDamagedFiles) {
   EXPECT_EQ(std::string(back.data()), text);
   EXPECT_EQ(ReadPrologueText(702, back.data()), 0);
 
-  // Slots outside 0-99 have no file.
-  g_GameHeader.slotNumber = -4;
-  EXPECT_EQ(WritePrologueFile(0, 1, ""), 0);
-  g_GameHeader.slotNumber = 100;
-  EXPECT_EQ(WritePrologueFile(0, 1, ""), 0);
+  // Slots outside 0-99 have no file; a text of no bytes has no image.
+  EXPECT_EQ(PrologueFilePath(-4), "");
+  EXPECT_EQ(PrologueFilePath(100), "");
+  EXPECT_TRUE(PrologueFileImage(0, 0, "").empty());
 
   // Damaged files: every reader answers 0.
   auto image = [](int k, int n, std::string body) {
@@ -273,7 +274,7 @@ TEST_F(PrologueTest, FileRoundTripAndDamagedFiles) {
   EXPECT_EQ(ReadPrologueKind(&kind), 0);  // missing
 }
 
-TEST_F(PrologueTest, ComposeStoresTheTextWithItsZero) {
+TEST_F(PrologueTest, ComposeKeepsTheTextWithItsZeroForTheFirstSave) {
   g_GameHeader.slotNumber = 1;
   SeedRandom(11);
   ASSERT_EQ(ComposePrologue(), 1);
@@ -283,11 +284,13 @@ TEST_F(PrologueTest, ComposeStoresTheTextWithItsZero) {
   ASSERT_EQ(ReadPrologueText(length, text.data()), 1);
   EXPECT_EQ(std::strlen(text.data()) + 1, static_cast<std::size_t>(length));
   EXPECT_TRUE(IsWholeStoryText(text.data()));
+  EXPECT_EQ(NewGamePrologueImage().size(), PrologueHeaderSize + static_cast<std::size_t>(length));
+  // Composing writes nothing: the save folder is not even made.
+  EXPECT_FALSE(folder_.Exists(IsDeluxe ? "save_p" : "save"));
 
-  // A save folder that cannot be made: 0, nothing else changes.
-  TempFolder other;
-  other.Write(IsDeluxe ? "save_p" : "save", "a file where the folder should be");
-  EXPECT_EQ(ComposePrologue(), 0);
+  // Once forgotten (a saved game was loaded), the slot's file is read.
+  ForgetNewGamePrologue();
+  EXPECT_EQ(ReadPrologueLength(&length), 0);
 }
 
 TEST_F(PrologueTest, LongestTextsFitOverEveryFate) {

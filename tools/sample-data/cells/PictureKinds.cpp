@@ -20,9 +20,9 @@ int Width(const ManifestCell& c) { return c.right - c.left; }
 int Height(const ManifestCell& c) { return c.bottom - c.top; }
 
 int SizeClassOf(const ManifestCell& c) {
-  if (Width(c) == 24 && Height(c) == 32) return 0;
-  if (Width(c) == 32 && Height(c) == 48) return 1;
-  if (Width(c) == 64 && Height(c) == 80) return 2;
+  if (Width(c) == 48 && Height(c) == 48) return 0;
+  if (Width(c) == 80 && Height(c) == 80) return 1;
+  if (Width(c) == 128 && Height(c) == 128) return 2;
   return -1;
 }
 

@@ -142,9 +142,14 @@ void TreatChainDungeon(int t, int previous) {
   }
 }
 
+// The standard chain visits the final and the town dungeon as well, but it
+// passes over the dungeons kept for the second world, which that edition
+// never places: the walk's previous dungeon receives the key of the next
+// dungeon's first door and, after the walk, that of the final dungeon's
+// entrance floor, whose stairs onward lie behind the door.
 bool SkippedByChain(int d) {
-  if constexpr (!IsDeluxe) return false;
-  return Dng(d).secondWorld != 0 || d == DungeonCount() - 1 || d == FinalDungeonIndex;
+  if (Dng(d).secondWorld != 0) return true;
+  return IsDeluxe && (d == DungeonCount() - 1 || d == FinalDungeonIndex);
 }
 
 void ChainPass() {

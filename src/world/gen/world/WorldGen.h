@@ -19,6 +19,8 @@ int GenerateWorlds(int difficulty);
 // Frees and reallocates the dungeon and town arrays of the scenario header
 // (14 dungeons, 16 at difficulty 3; 10 towns) and clears its head.
 void AllocScenarioSites(int difficulty);
+// The dungeons a scenario of the difficulty has (16 only at difficulty 3).
+int ScenarioDungeonCount(int difficulty);
 
 // The search that made the last WorldGenRetry give up ("" before any).
 const char* WorldGenGiveUpPlace();

@@ -12,10 +12,12 @@
 #include "world/maps/WorldTiles.h"
 #include "world/gen/world/WorldGenInternal.h"
 
+int ScenarioDungeonCount(int difficulty) { return WorldBlockEdge + (difficulty == 3 ? 6 : 4); }
+
 void AllocScenarioSites(int difficulty) {
   ScenarioHeader& s = g_ScenarioHeader;
   FreeScenarioSites();
-  s.dungeonCount = WorldBlockEdge + (difficulty == 3 ? 6 : 4);
+  s.dungeonCount = ScenarioDungeonCount(difficulty);
   s.dungeonBytes = s.dungeonCount * static_cast<int>(DungeonRecordSize);
   s.dungeons.assign(static_cast<std::size_t>(s.dungeonCount), DungeonRecord{});
   s.townCount = WorldBlockEdge;

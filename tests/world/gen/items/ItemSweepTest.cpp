@@ -147,6 +147,17 @@ void CheckScenario(const std::string& where) {
     EXPECT_EQ(at[static_cast<std::size_t>(serial)].containers, 1) << "key " << key.id;
     EXPECT_EQ(at[static_cast<std::size_t>(serial)].last, expected) << "key " << key.id;
   }
+  // The key of a door of the main world lies in the main world: the
+  // standard edition never places the dungeons kept for the second world,
+  // and the final dungeon's way down lies behind its entrance floor's door.
+  for (int i = 0; i < k.lockCount; ++i) {
+    const LockRecord& lock = k.locks[static_cast<std::size_t>(i)];
+    if (h.dungeons[lock.dungeon].secondWorld != 0 || lock.keyId >= k.keyCount) continue;
+    const KeyRecord& key = k.keys[lock.keyId];
+    EXPECT_EQ(h.dungeons[key.dungeon].secondWorld, 0)
+        << "lock " << i << " in dungeon " << lock.dungeon << " floor " << lock.floor << ", key in dungeon "
+        << key.dungeon;
+  }
   if constexpr (IsStandard) {
     // No chest of the deluxe builder's second pass over the corridor starts.
     for (int d = 0; d < h.dungeonCount; ++d) {
@@ -277,7 +288,7 @@ TEST_F(ItemSweep, SnapshotsOfAFewScenarios) {
       {303, 3, 0x7a1aa62b034cad9aull, 903},
 #else
       {101, 1, 0x1ae8ad394cd519d6ull, 677},
-      {202, 2, 0x170cb709f4f1460cull, 815},
+      {202, 2, 0x27cfab6c6c2125a0ull, 815},
       {303, 3, 0xe55519403f37e308ull, 992},
 #endif
   };

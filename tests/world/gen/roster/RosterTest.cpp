@@ -364,13 +364,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0xe07eeca8e8eeeab0ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0xa11d27eeffe862e5ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x229573f26383e0f6ull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x0ea2d4d1c199d1c0ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x40ae66242846cffeull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x965280acca960a5eull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x74019d51fcf137d8ull, 1947},
-      {{0, 0, 0, 0, 0}, 1, 0x623c3b9f1de35f0aull, 1633},
-      {{99, 99, 99, 99, 99}, 3, 0xadf4c28c18ffc93aull, 3239},
+      {{12, 34, 56, 78, 90}, 2, 0x2648775342133773ull, 1947},
+      {{0, 0, 0, 0, 0}, 1, 0xc1e20e18f2003695ull, 1633},
+      {{99, 99, 99, 99, 99}, 3, 0x4aa0173e7ae9e989ull, 3239},
 #endif
   };
   for (const Snapshot& s : snapshots) {

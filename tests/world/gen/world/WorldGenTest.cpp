@@ -64,9 +64,11 @@ struct GenRun {
   int result;
 };
 
-// Seeds from the code as a new game does and runs the generator until it
-// reports success (a run that gives up is repeated, as the new game does).
+// Clears the records and seeds from the code as a new game does, and runs
+// the generator until it reports success (a run that gives up is repeated,
+// as the new game does).
 GenRun Generate(const std::uint8_t (&code)[5], int difficulty) {
+  ClearScenarioRecords();
   ResetGameHeader();
   std::memcpy(g_GameHeader.scenarioCode, code, 5);
   RollScenarioDice();
@@ -104,12 +106,12 @@ TEST(WorldGen, SnapshotsOfAFewScenarios) {
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
       {{12, 34, 56, 78, 90}, 2, 0x7f2c56407c4bb223ull, 661104},
-      {{0, 0, 0, 0, 0}, 1, 0xca0ac2fc612ff92cull, 195514},
-      {{99, 99, 99, 99, 99}, 3, 0x54129b4faf1226dbull, 599227},
+      {{0, 0, 0, 0, 0}, 1, 0x9463e99de43bce6eull, 195514},
+      {{99, 99, 99, 99, 99}, 3, 0xfaee681a82f8fd65ull, 599227},
 #else
       {{12, 34, 56, 78, 90}, 2, 0x24594fd8d4522e49ull, 596694},
-      {{0, 0, 0, 0, 0}, 1, 0x8853d9151ac48b66ull, 170670},
-      {{99, 99, 99, 99, 99}, 3, 0x835ad5ba0afc8a76ull, 460269},
+      {{0, 0, 0, 0, 0}, 1, 0x5fb3326cbd15deb0ull, 170670},
+      {{99, 99, 99, 99, 99}, 3, 0xf130deee7f372e60ull, 460269},
 #endif
   };
   for (const Snapshot& s : snapshots) {
@@ -232,6 +234,11 @@ void CheckScenario(const std::uint8_t (&code)[5], int difficulty) {
     const int cell = g_World.At(d.x, d.y).terrain;
     ASSERT_TRUE(i == 9 ? cell == 44 : (cell == 42 || cell == 43)) << "dungeon " << i << " cell " << cell;
   }
+  // The dungeons kept for the second world are those a loaded scenario
+  // derives from their index (the standard image holds no world flag).
+  for (int i = 0; i < s.dungeonCount; ++i)
+    ASSERT_EQ(s.dungeons[static_cast<std::size_t>(i)].secondWorld == 1, IsSecondWorldDungeonIndex(i, s.dungeonCount))
+        << "dungeon " << i;
   const DungeonRecord& last = s.dungeons.back();
   ASSERT_EQ(last.linkKind, 64);
   ASSERT_LT(last.town, 10);

@@ -64,17 +64,18 @@ void TakeQuest(InputScript& s, Cell sage, int quest) {
   s.TapAt(370, kEnter);
 }
 
-// From frame 420: the camp, 装備 (whose key also picks the second member),
-// 武装, the slot, the first item of the list and 装備する; then back to the
-// field. The last key is pressed at 780.
+// From frame 420: the camp, 装備, the second member, 武装, the slot, the
+// first item of the list and 装備する; then back to the field. The last key
+// is pressed at 820.
 void EquipSecondMember(InputScript& s, int slot) {
   s.TapAt(420, Pad(9));
   s.TapAt(460, Pad(2));
-  s.TapAt(500, Pad(1));
-  s.TapAt(540, Pad(slot));
-  s.TapAt(580, Pad(1));
+  s.TapAt(500, Pad(2));
+  s.TapAt(540, Pad(1));
+  s.TapAt(580, Pad(slot));
   s.TapAt(620, Pad(1));
-  for (int f = 660; f <= 780; f += 40) s.TapAt(f, Pad(9));
+  s.TapAt(660, Pad(1));
+  for (int f = 700; f <= 820; f += 40) s.TapAt(f, Pad(9));
 }
 
 // A group of one unit of the template put west of the party at `t`, stepped

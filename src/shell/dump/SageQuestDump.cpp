@@ -1,4 +1,4 @@
-#include "shell/dump/SpecialQuestDump.h"
+#include "shell/dump/SageQuestDump.h"
 
 #include <cstdio>
 

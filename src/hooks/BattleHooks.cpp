@@ -1,3 +1,0 @@
-#include "hooks/BattleHooks.h"
-
-void ResetFieldDisplay() {}

@@ -1,0 +1,129 @@
+// The stand-off: a long stretch in which nobody was hurt ends the two holds
+// that could last for ever. The sleepers of an ambush, held asleep from turn
+// to turn until something hurts them, wake (a leader boxed in by sleepers,
+// whose foe cannot reach him, does not stand there for ever); and a unit
+// withdrawing with no edge it can reach stops trying.
+
+#include "battle/BattleFixture.h"
+#include "battle/rules/CombatRules.h"
+#include "battle/spells/SpellRules.h"
+#include "battle/state/FighterValues.h"
+#include "battle/move/Escape.h"
+#include "battle/turn/BattleTurn.h"
+#include "world/state/Unit.h"
+
+namespace {
+
+constexpr int AsleepIndex = 6;  // status 64's turn count
+
+class StandOffTest : public BattleFixture {
+ protected:
+  // The leader at (8, 7) boxed in by the four members, all asleep until
+  // hurt; the foe two cells east of the leader.
+  void BoxedInLeader() {
+    Put(0, 8, 7);
+    Put(1, 7, 7);
+    Put(2, 8, 6);
+    Put(3, 9, 7);
+    Put(4, 8, 8);
+    for (int k = 0; k < FirstGroupSlot; ++k) Sleep(k);
+    Put(5, 10, 7)->target = 0;
+  }
+  // Asleep for this one turn and held asleep until hurt, as the ambush's
+  // opening and each of its turns leave a sleeper.
+  void Sleep(int k) {
+    Unit(k)->wakesWhenHit = 1;
+    Fighter(k)->status |= unitstatus::Asleep;
+    Fighter(k)->statusTurns[AsleepIndex] = 1;
+  }
+  bool Asleep(int k) { return (Fighter(k)->status & unitstatus::Asleep) != 0; }
+};
+
+TEST_F(StandOffTest, ASleeperIsHeldUntilNobodyHasBeenHurtForLong) {
+  BoxedInLeader();
+  struct Case {
+    const char* what;
+    int turnsBegun, lastHarm;
+    bool wakes;
+  };
+  const Case cases[] = {
+      {"the battle just began", 1, 0, false},
+      {"one turn short of the quiet stretch", StandOffTurns - 1, 0, false},
+      {"the whole quiet stretch", StandOffTurns, 0, true},
+      {"hurt a while ago", 1000, 1000 - StandOffTurns + 1, false},
+      {"quiet since that hurt", 1000, 1000 - StandOffTurns, true},
+  };
+  for (const Case& c : cases) {
+    Sleep(1);
+    g_BattleState.turnsBegun = c.turnsBegun;
+    g_BattleState.lastHarmTurn = c.lastHarm;
+    EXPECT_EQ(StatusTurnStart(1), c.wakes ? 1 : 0) << c.what;
+    EXPECT_EQ(Asleep(1), !c.wakes) << c.what;
+    EXPECT_EQ(Unit(1)->wakesWhenHit, c.wakes ? 0 : 1) << c.what;
+  }
+}
+
+// Hit points lost anywhere start the quiet stretch again; a blow that does
+// no damage is no harm (though it wakes the sleeper it strikes).
+TEST_F(StandOffTest, OnlyHitPointsLostCountAsHarm) {
+  BoxedInLeader();
+  g_BattleState.turnsBegun = 120;
+  int out = 0;
+  ApplyHpDamage(5, 0, &out);
+  EXPECT_EQ(g_BattleState.lastHarmTurn, 0);
+  ApplyHpDamage(5, 3, &out);
+  EXPECT_EQ(g_BattleState.lastHarmTurn, 120);
+  g_BattleState.turnsBegun = 120 + StandOffTurns - 1;
+  EXPECT_EQ(StatusTurnStart(2), 0);
+  EXPECT_TRUE(Asleep(2));
+  g_BattleState.turnsBegun = 120 + StandOffTurns;
+  EXPECT_EQ(StatusTurnStart(2), 1);
+  EXPECT_FALSE(Asleep(2));
+}
+
+// A sleeper put to sleep for longer (a spell, a drink) sleeps its turns out
+// after the stretch; only the hold ends.
+TEST_F(StandOffTest, TheQuietStretchEndsOnlyTheHold) {
+  BoxedInLeader();
+  Fighter(3)->statusTurns[AsleepIndex] = 3;
+  g_BattleState.turnsBegun = StandOffTurns;
+  EXPECT_EQ(StatusTurnStart(3), 0);
+  EXPECT_TRUE(Asleep(3));
+  EXPECT_EQ(Unit(3)->wakesWhenHit, 0);
+  EXPECT_EQ(StatusTurnStart(3), 0);
+  EXPECT_EQ(StatusTurnStart(3), 1);
+  EXPECT_FALSE(Asleep(3));
+}
+
+// A unit withdrawing from a field whose edges are all shut walks nowhere;
+// in a stand-off it stands by instead. One that still has a way out goes on.
+TEST_F(StandOffTest, AWithdrawalGoingNowhereEndsInAStandOff) {
+  struct Case {
+    const char* what;
+    bool exitsOpen;
+    int quiet;
+    int command;
+  };
+  const Case cases[] = {
+      {"no way out, hurt lately", false, StandOffTurns - 1, CommandWithdraw},
+      {"no way out, a stand-off", false, StandOffTurns, CommandStandBy},
+      {"a way out, a stand-off", true, StandOffTurns, CommandWithdraw},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (int s = 0; s < ExitSideCount; ++s) g_BattleGrid.exits[s] = c.exitsOpen ? 1 : 0;
+    BattleUnit* u = Put(5, 8, 8);
+    u->command = u->commandInForce = CommandWithdraw;
+    u->leftBySide = NoEscapeEdge;
+    g_BattleState.turnsBegun = 500;
+    g_BattleState.lastHarmTurn = 500 - c.quiet;
+    RunCommand(5);
+    EXPECT_EQ(u->command, c.command) << c.what;
+    EXPECT_EQ(u->commandInForce, c.command) << c.what;
+    EXPECT_EQ(u->cell != CellOf(8, 8), c.exitsOpen) << c.what;
+    TearDown();
+  }
+  SetUp();
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The art set: with the tile package installed, orv-sample-data draws every
+// picture of the folder from its tiles, shapes and words, and the main
+// screens played through orv-run show no picture left to the missing-picture
+// box. Without the package the test is skipped: every other test plays the
+// diagnostic pictures.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/PngWriter.h"
+#include "support/ProgramRun.h"
+#include "support/StateDump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTileSheet = "/usr/share/crawl/dat/tiles/floor.png";
+constexpr int kEnter = 13;
+// A screen that was reached shows at least this many colours.
+constexpr std::size_t kSomeColours = 10;
+
+class ArtSetRun : public ::testing::TestWithParam<const char*> {
+ protected:
+  // Every shot of the run: reached (not one flat colour), no missing-picture pixel.
+  void ExpectArtOnly(const OrvRun& run) {
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& [name, file] : run.shots) {
+      SCOPED_TRACE(name);
+      std::string rgb;
+      int w = 0, h = 0;
+      ASSERT_TRUE(plat::ReadPngRgb(file.string(), rgb, w, h));
+      std::set<unsigned> colours;
+      long missing = 0;
+      for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const unsigned char r = rgb[i], g = rgb[i + 1], b = rgb[i + 2];
+        if (r == 255 && g == 0 && b == 255) ++missing;
+        if (colours.size() < kSomeColours) colours.insert(r << 16 | g << 8 | b);
+      }
+      EXPECT_EQ(missing, 0) << "pixels of a missing picture in " << file;
+      EXPECT_GE(colours.size(), kSomeColours) << "a blank screen: " << file;
+    }
+  }
+  std::string Edition() const { return GetParam(); }
+  bool Deluxe() const { return Edition() == "deluxe"; }
+  OrvRun Run(const std::string& name, const std::vector<std::string>& args, const InputScript& script) {
+    const fs::path dir = folder_.Path() / name;
+    fs::create_directories(dir);
+    return RunOrv(Edition(), Game(), dir, args, script);
+  }
+  fs::path Game() const { return folder_.Path() / "game"; }
+  // A cell of the floor's grid (from orv-scenario's dump) that holds `mark`.
+  std::string CellOf(const std::string& code, int difficulty, int dungeon, char mark) const {
+    const ProgramResult dump = RunBuiltProgram(
+        "orv-scenario", {"--edition", Edition(), "--game", Game().string(), "--code", code, "--difficulty",
+                         std::to_string(difficulty)});
+    const std::vector<std::string> rows = FloorGrid(dump.output, dungeon, 0);
+    for (std::size_t y = 0; y < rows.size(); ++y)
+      if (const std::size_t x = rows[y].find(mark); x != std::string::npos)
+        return std::to_string(x) + " " + std::to_string(y);
+    return "";
+  }
+
+  TempFolder folder_;
+};
+
+TEST_P(ArtSetRun, TheMainScreensShowOnlyArt) {
+  if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  EXPECT_NE(written.output.find("cells from tiles"), std::string::npos) << written.output;
+  EXPECT_NE(written.output.find(", 0 left diagnostic"), std::string::npos) << written.output;
+
+  // The title, the slot list and the wizard's pages.
+  InputScript making = TitleMakingScript();
+  for (const auto& [frame, name] : std::vector<std::pair<int, std::string>>{
+           {35, "title"}, {65, "slots"}, {125, "difficulty"}, {200, "code"}, {330, "name"}})
+    making.ShotAt(frame, name);
+  ExpectArtOnly(Run("making", {"--frames", "400"}, making));
+
+  // The field: the world map, the castle town, a dungeon floor, the camp and its status page.
+  const std::string floor = CellOf("1,2,3,4,5", 1, 0, '.');
+  ASSERT_NE(floor, "");
+  InputScript field(120);
+  field.Shot("world");
+  field.Tap('K', 20);  // onto the castle
+  field.Tap(kEnter, 90);
+  field.Shot("town");
+  field.Line("test warp dungeon 0 0 " + floor, 60);
+  field.Shot("dungeon");
+  field.Tap(Pad(9), 40);
+  field.Shot("camp");
+  field.Tap(Pad(1), 30);
+  field.Tap(Pad(1), 40);
+  field.Shot("status");
+  ExpectArtOnly(Run("field", {"--frames", std::to_string(field.Frame() + 10), "--new-game", kSampleNewGame,
+                              "--no-encounters"},
+                    field));
+
+  // A town facility: the general store's goods.
+  InputScript store;
+  store.At(50, "test gold 1000");
+  store.At(100, std::string("test warp town 1 ") + (Deluxe() ? "5 11" : "6 29"));
+  store.TapAt(130, '8');
+  store.TapAt(300, '1');
+  store.ShotAt(390, "store");
+  ExpectArtOnly(Run("store", {"--frames", "420", "--new-game", kSampleNewGame, "--no-encounters"}, store));
+
+  // A battle on the world map, waiting for the player's orders.
+  InputScript battle;
+  battle.ShotAt(150, "battle");
+  ExpectArtOnly(Run("battle", {"--frames", "200", "--new-game", kSampleNewGame, "--battle", "0,world", "--party",
+                               "300,301", "--no-encounters"},
+                    battle));
+
+  // The ending: the party put on the final chest of scenario 07-12-34-56-89.
+  const std::string chest = CellOf("7,12,34,56,89", 2, 9, 'C');
+  ASSERT_NE(chest, "");
+  InputScript ending;
+  ending.At(200, "test warp dungeon 9 0 " + chest);
+  for (int f = 600; f < 1500; f += 100) ending.TapAt(f, kEnter);
+  ending.ShotAt(1500, "ending");
+  ExpectArtOnly(Run("ending", {"--frames", "1510", "--new-game", "7,12,34,56,89:2", "--no-encounters"}, ending));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ArtSetRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace

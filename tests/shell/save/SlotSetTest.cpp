@@ -1,0 +1,245 @@
+// A slot's set of files: the commit record names each new file with its
+// length and checksum, recovery checks them all before anything is
+// replaced, temporaries left by a killed process go, and processes saving
+// in one folder never take each other's temporaries.
+
+#include "shell/save/SlotSet.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/common/AtomicFile.h"
+#include "shell/PersistentData.h"
+#include "shell/save/SaveFixture.h"
+#include "shell/save/SaveParts.h"
+#include "shell/save/SaveGame.h"
+#include "shell/save/ScenarioSlots.h"
+#include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotSummary.h"
+#include "world/state/Party.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSave = IsDeluxe ? "save_p/" : "save/";
+
+int WaitFor(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+// A process id that no process has any more.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  WaitFor(child);
+  return child;
+}
+
+int g_RenamesLeft = 0;
+
+FileFault KillAtRename(FileCall call) {
+  if (call == FileCall::Rename && g_RenamesLeft-- == 0) raise(SIGKILL);
+  return FileFault::None;
+}
+
+class SlotSetTest : public SaveFixture {
+ protected:
+  // Slot 2 holds save A (gold 111); save B (gold 222) is killed after its
+  // commit record was written, when `renamed` of its files have replaced
+  // old ones.
+  void CutSaveB(int renamed) {
+    MakeScenario(2, 2);
+    g_PartyRecord.gold = 111;
+    ASSERT_EQ(SaveGame(2, 1), 1);
+    a_ = SlotFiles(2, true);
+    g_PartyRecord.gold = 222;
+    const pid_t child = fork();
+    if (child == 0) {
+      g_RenamesLeft = 1 + renamed;  // the record's own rename comes first
+      SetFileFaultHook(KillAtRename);
+      SaveGame(2, 0);
+      _exit(0);
+    }
+    ASSERT_TRUE(WIFSIGNALED(WaitFor(child)));
+    g_PartyRecord.gold = 0;
+  }
+
+  // The new files waiting for their renames.
+  std::vector<fs::path> Waiting() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder_.Path() / kSave))
+      if (entry.path().extension() == SlotTempSuffix) found.push_back(entry.path());
+    return found;
+  }
+  // The one of a part.
+  fs::path WaitingPart(const char* suffix) const {
+    for (const fs::path& path : Waiting())
+      if (path.filename().string().rfind(SlotPartName(2, suffix) + ".", 0) == 0) return path;
+    return {};
+  }
+
+  std::map<std::string, std::string> a_;
+};
+
+}  // namespace
+
+TEST(SlotSetRecord, OnlyAWholeRecordOfTheSlotsFilesIsRead) {
+  const auto parse = [](const std::string& text, SlotSetRecord& record) {
+    return ParseSlotSetRecord(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), record);
+  };
+  SlotSetRecord record;
+  record.files = {{"01c", 4242, true, 62972, 0x0123456789abcdefull}, {SlotSummarySuffix, 4242, true, 72, 5}};
+  record.removals = {PriorityEventPartSuffix, SlotCheckpointRemoval};
+  const std::string text = SlotSetRecordText(record);
+  EXPECT_EQ(text,
+            "orv-slot-set 2\n01c 4242 62972 0123456789abcdef\n.sum 4242 72 0000000000000005\nremove 99c\n"
+            "remove checkpoint\n");
+  SlotSetRecord back;
+  ASSERT_EQ(parse(text, back), 1);
+  ASSERT_EQ(back.files.size(), 2u);
+  EXPECT_STREQ(back.files[1].suffix, ".sum");
+  EXPECT_EQ(back.files[0].hash, 0x0123456789abcdefull);
+  EXPECT_EQ(back.files[0].length, 62972u);
+  ASSERT_EQ(back.removals.size(), 2u);
+  EXPECT_STREQ(back.removals[1], SlotCheckpointRemoval);
+
+  // The older form: part suffixes alone, nothing to check them by.
+  ASSERT_EQ(parse("01c\n02c\n", back), 1);
+  EXPECT_EQ(back.files.size(), 2u);
+  EXPECT_FALSE(back.files[0].checked);
+  EXPECT_EQ(back.files[0].writer, 0);
+
+  const char* refused[] = {
+      "",
+      "orv-slot-set 2\n",                                              // names no file
+      "orv-slot-set 2\n01c 4242 10 0123456789abcdef",                  // cut short
+      "orv-slot-set 2\n../01c 4242 10 0123456789abcdef\n",             // not a file of the slot
+      "orv-slot-set 2\n01c 4242 10 0123456789abcde\n",                 // hash one digit short
+      "orv-slot-set 2\n01c 4242 10 0123456789ABCDEF\n",                // not the written hex
+      "orv-slot-set 2\n01c 0 10 0123456789abcdef\n",                   // no writer
+      "orv-slot-set 2\n01c 4242 99999999999 0123456789abcdef\n",       // longer than any part
+      "orv-slot-set 2\n01c  4242 10 0123456789abcdef\n",               // two spaces
+      "orv-slot-set 2\n01c 4242 10 0123456789abcdef x\n",              // a field too many
+      "orv-slot-set 2\n01c 4242 10 0123456789abcdef\nremove 01d\n",    // removes a stranger
+      "orv-slot-set 2\n01c 4242 10 0123456789abcdef\n\n",              // an empty line
+      "01c\n99c\n",                                                    // the older form never held 99c
+      "orv-slot-set 2\ncheckpoint 4242 10 0123456789abcdef\n",         // the checkpoint is only removed
+  };
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(parse(text, back), 0);
+  }
+}
+
+TEST_F(SlotSetTest, RecoveryChecksEveryNewFileBeforeItReplacesAnything) {
+  struct Case {
+    const char* name;
+    int renamed;
+    std::function<void(const fs::path&)> damage;  // of the new party part (the gold)
+    int recovered;      // RecoverSlotSet's answer
+    std::int32_t gold;  // what the slot then loads, 0 when it is refused
+  };
+  const auto cut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
+  const auto flip = [](const fs::path& file) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(100);
+    f.put('\x5a');
+  };
+  const auto lose = [](const fs::path& file) { fs::remove(file); };
+  const auto none = [](const fs::path&) {};
+  const Case cases[] = {
+      {"untouched", 0, none, 1, 222},
+      {"a new file cut short", 0, cut, 1, 111},
+      {"a new file with a byte changed", 0, flip, 1, 111},
+      {"a new file lost", 0, lose, 1, 111},
+      {"untouched, one file in place", 1, none, 1, 222},
+      {"a new file cut short, one file in place", 1, cut, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_.Path() / kSave);
+    CutSaveB(c.renamed);
+    ASSERT_EQ(Waiting().size(), static_cast<std::size_t>(SlotPartCount + 1 - c.renamed));
+    ASSERT_FALSE(WaitingPart("06c").empty());
+    c.damage(WaitingPart("06c"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RecoverSlotSet(2), c.recovered);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("slot 2") != std::string::npos, c.gold != 222) << said;
+    EXPECT_EQ(LoadGame(2), c.gold != 0 ? 1 : 0);
+    if (c.gold == 0) continue;
+    EXPECT_EQ(g_PartyRecord.gold, c.gold);
+    if (c.gold == 111) {
+      EXPECT_TRUE(SlotFiles(2, true) == a_);
+    }
+    EXPECT_TRUE(Waiting().empty());
+    EXPECT_FALSE(folder_.Exists(kSave + "orv102.set"));
+  }
+}
+
+TEST_F(SlotSetTest, TemporariesOfEndedProcessesGoAndThoseOfRunningOnesStay) {
+  const std::string ended = std::to_string(EndedProcess());
+  const pid_t runner = fork();
+  if (runner == 0) {
+    pause();
+    _exit(0);
+  }
+  const std::string running = std::to_string(runner);
+  const std::string stray[] = {kSave + "orv10201c." + ended + ".new", kSave + "orv10201c.new",
+                               kSave + "orv102.sum." + ended + ".new", kSave + "orv102.set." + ended + ".tmp",
+                               kSave + "orv10000c." + ended + ".tmp", kSave + "orv10000c.tmp",
+                               "save/orv10000e." + ended + ".tmp", "Data/ZukanDsb.dat." + ended + ".tmp"};
+  const std::string kept[] = {kSave + "orv10201c." + running + ".new", kSave + "orv10000c." + running + ".tmp",
+                              kSave + "notes.tmp", kSave + "orv10201c.x1.new", kSave + "orv10201d.new"};
+  for (const std::string& name : stray) folder_.Write(name, "x");
+  for (const std::string& name : kept) folder_.Write(name, "x");
+  StartPersistentData();
+  ReadClearFlags();
+  for (const std::string& name : stray) EXPECT_FALSE(folder_.Exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(folder_.Exists(name)) << name;
+  kill(runner, SIGKILL);
+  WaitFor(runner);
+}
+
+TEST_F(SlotSetTest, ProcessesSavingInOneFolderNeverTakeEachOthersFiles) {
+  MakeScenario(0, 2);
+  ASSERT_EQ(SaveGame(0, 1), 1);
+  ASSERT_EQ(WriteSystemFile(), 1);
+  constexpr int kWriters = 4;
+  pid_t writers[kWriters];
+  for (int w = 0; w < kWriters; ++w) {
+    writers[w] = fork();
+    if (writers[w] == 0) {
+      // Each its own slot; the system file is everyone's.
+      const int slot = w + 1;
+      g_ScenarioSlots[slot] = g_ScenarioSlots[0];
+      for (int i = 0; i < 12; ++i) {
+        g_PartyRecord.gold = 1000 * slot + i;
+        if (!SaveGame(slot, 0) || !WriteSystemFile()) _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t writer : writers) {
+    const int status = WaitFor(writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  // Whichever system file came last, each slot's own summary stands.
+  StartPersistentData();
+  for (int slot = 1; slot <= kWriters; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(g_ScenarioSlots[slot].saveCount, 12);
+    ASSERT_EQ(LoadGame(slot), 1);
+    EXPECT_EQ(g_PartyRecord.gold, 1000 * slot + 11);
+  }
+}

@@ -1,0 +1,73 @@
+// The inn's letter desk driven through its menus: the list of the
+// characters a letter can reach, turned to its second page.
+
+#include <gtest/gtest.h>
+
+#include "camp/ScreenDriver.h"
+#include "town/frame/FacilityStart.h"
+#include "town/frame/FacilityTownFixture.h"
+#include "town/inn/InnRules.h"
+#include "ui/items/ItemUseTests.h"
+#include "ui/menu/MenuTestKit.h"
+#include "world/letters/Letters.h"
+#include "world/lists/ItemLists.h"
+#include "world/records/CharaRecord.h"
+#include "world/tables/CharaTable.h"
+
+namespace {
+
+// Characters 7-16 (the companion, 6, travels with the party): a page of
+// eight and two more.
+constexpr int kFirst = 7;
+constexpr int kReachable = 10;
+
+class InnScreenTest : public FacilityTownFixture<> {
+ protected:
+  void SetUp() override {
+    FacilityTownFixture::SetUp();
+    ResetLetters();
+    for (int id = kFirst; id < kFirst + kReachable; ++id) {
+      CharaRecord& c = *GetCharaRecord(id);
+      c.state = 4;
+      c.subState = 1;
+      c.lettersUnreachable = 0;
+      c.timeStamp = 5;
+      c.unit.serial = 500 + id;
+      SetUnitLevelByte(c.unit, ReachableLevel);
+      SetTplByte(c.unit, tpl::Speech, 1);
+    }
+  }
+  void TearDown() override {
+    for (int id = kFirst; id < kFirst + kReachable; ++id) GetCharaRecord(id)->state = 0;
+    ResetLetters();
+    FacilityTownFixture::TearDown();
+  }
+};
+
+// The ninth and tenth characters stand on the list's second page, reached
+// with "+" (the Down key); the second row there is the tenth.
+TEST_F(InnScreenTest, TheRecipientListTurnsToItsSecondPage) {
+  ASSERT_EQ(AllocCharaList(), kReachable);
+  ScreenDriver d(1);
+  g_PartyRecord.gold = 1000;
+  FacilityBlock block{FacilityInn1, 1};
+  StartFacility(&block);
+  d.Frames(5);
+  d.Pick(3, 40, 186);  // 伝書
+  d.Frames(5);
+  d.Pick(2, 450, 154);  // 出す
+  d.Frames(5);
+  d.rig().Frame({menutest::KeyDown(menutest::kDownKey)});
+  d.rig().Frame({menutest::KeyUp(menutest::kDownKey)});
+  d.Frames(3);
+  const int last = kFirst + kReachable - 1;
+  EXPECT_EQ(IsLetterInTransitFrom(last), 0);
+  d.Pick(2, 450, 154);  // the tenth
+  d.Frames(5);
+  d.PressEnter();  // "承りました。…"
+  d.Frames(5);
+  EXPECT_EQ(IsLetterInTransitFrom(last), 1);
+  EXPECT_EQ(g_PartyRecord.gold, 1000 - ServiceFee());
+}
+
+}  // namespace

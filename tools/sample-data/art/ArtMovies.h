@@ -1,0 +1,34 @@
+#pragma once
+// The art set's movies: a slow pan over a splash picture (the table's
+// "splash." picks, in the order of their names), faded in at the start and
+// out at the end.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SampleData.h"
+#include "art/ArtImage.h"
+#include "art/ArtSources.h"
+
+namespace art {
+
+class MoviePictures {
+ public:
+  // Null when target.artFolder lacks the sheets or the table has no movie
+  // pictures (the diagnostic movies stand in); the reason of a broken table
+  // in error.
+  static std::unique_ptr<MoviePictures> Open(const SampleTarget& target, std::string& error);
+
+  // Paints picture `frame` of `frames` of movie `movie` as B, G, R rows.
+  void Paint(int movie, int frame, int frames, int width, int height, std::uint8_t* bgr, int stride);
+
+ private:
+  explicit MoviePictures(const std::string& folder) : sheets_(folder) {}
+  Sheets sheets_;
+  Picks picks_;
+  std::vector<Pick> splashes_;
+};
+
+}  // namespace art

@@ -1,0 +1,302 @@
+// The battle field: the grid's cell pictures (outlines of the perspective
+// cells), the floating digits, the backdrop pieces (the ground drawn in the
+// grid's perspective, the horizon, the sides and the front edge), obstacles,
+// effects and chests.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "art/ArtPainters.h"
+#include "ui/common/GridTables.h"
+
+namespace art {
+
+namespace {
+
+// Screen y of a corner row and x of a corner, read from the game's grid.
+double RowY(int row) { return CornerGrid[static_cast<std::size_t>(row)][0].y; }
+double CornerX(int row, int column) {
+  return CornerGrid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].x;
+}
+
+// The grid position (column u, row v, both fractional; outside 0-16 off the
+// grid) of a screen point below the top corner row.
+void GridPosition(double x, double y, double& u, double& v) {
+  int row = 0;
+  while (row < kGridSize - 1 && y >= RowY(row + 1)) ++row;
+  const double t = std::clamp((y - RowY(row)) / std::max(1.0, RowY(row + 1) - RowY(row)), -0.5, 1.5);
+  v = row + t;
+  const double left = CornerX(row, 0) + (CornerX(row + 1, 0) - CornerX(row, 0)) * t;
+  const double right = CornerX(row, kGridSize) + (CornerX(row + 1, kGridSize) - CornerX(row, kGridSize)) * t;
+  u = kGridSize * (x - left) / std::max(1.0, right - left);
+}
+
+// The ground of a backdrop: every pixel takes the texture of the grid cell it
+// lies in (picture (column + row) of the list), faint lines part the cells,
+// the ground off the grid is darker.
+void PerspectiveGround(ArtSet& a, Image& out, int screenTop, const std::string& pick, Rgba lines, Rgba multiply) {
+  std::vector<const Image*> tiles;
+  for (int i = 0; i < static_cast<int>(a.PickList(pick).size()); ++i)
+    if (const Image* t = a.Picture(pick, i)) tiles.push_back(t);
+  if (tiles.empty()) return;
+  const int n = static_cast<int>(tiles.size());
+  for (int y = 0; y < out.Height(); ++y)
+    for (int x = 0; x < out.Width(); ++x) {
+      double u = 0, v = 0;
+      GridPosition(x + 0.5, screenTop + y + 0.5, u, v);
+      const int cu = static_cast<int>(std::floor(u)), cv = static_cast<int>(std::floor(v));
+      const Image* tile = tiles[static_cast<std::size_t>(((cu * 7 + cv * 3) % n + n) % n)];
+      const double fu = u - cu, fv = v - cv;
+      Rgba c = tile->At(std::clamp(static_cast<int>(fu * tile->Width()), 0, tile->Width() - 1),
+                        std::clamp(static_cast<int>(fv * tile->Height()), 0, tile->Height() - 1));
+      c = {static_cast<std::uint8_t>(c.r * multiply.r / 255), static_cast<std::uint8_t>(c.g * multiply.g / 255),
+           static_cast<std::uint8_t>(c.b * multiply.b / 255), 255};
+      const bool onGrid = u >= 0 && u <= kGridSize && v >= 0 && v <= kGridSize;
+      const double near = std::min({fu, 1 - fu, fv, 1 - fv}) * 32;
+      if (onGrid && near < 1.2) c = Mix(c, WithAlpha(lines, 255), lines.a);
+      if (!onGrid) c = Mix(c, Opaque(0, 0, 0), 70);
+      out.Set(x, y, c);
+    }
+}
+
+// A horizon for the pieces above the ground: sky, then the scenery of a
+// class (0 plain land, 1 sea, 2 mountains, 3 dungeon wall, 4 town houses).
+void Horizon(ArtSet& a, Image& out, int scenery, bool night, int seed) {
+  const int w = out.Width(), h = out.Height();
+  out.Gradient({0, 0, w, h}, night ? Opaque(10, 15, 45) : Opaque(90, 150, 220),
+               night ? Opaque(40, 50, 90) : Opaque(200, 225, 245));
+  auto tex = [&](const std::string& name) { return a.Picture(name, seed); };
+  switch (scenery) {
+    case 1: {  // the sea to the horizon
+      const Image* sea = tex("world.sea");
+      if (sea != nullptr) {
+        Image water(w, h / 2);
+        water.Tile(*sea, {0, 0, w, h / 2}, 1, seed * 13, 0);
+        out.DrawWhole(water, {0, h / 2, w, h - h / 2});
+      }
+      out.FillRect({0, h / 2, w, 2}, WithAlpha(Opaque(235, 245, 255), 160));
+      break;
+    }
+    case 2: {  // a mountain range
+      const Image* rock = tex("world.rock");
+      if (rock == nullptr) break;
+      for (int i = -1; i < w / 60 + 2; ++i) {
+        const double cx = i * 60 + (seed * 23 % 40), peak = h * (0.15 + 0.25 * ((i * 37 + seed) % 5) / 5.0);
+        TexturedPolygon(out, {{cx - 70, static_cast<double>(h)}, {cx, peak}, {cx + 70, static_cast<double>(h)}}, *rock,
+                        32, Opaque(200, 195, 190));
+        out.FillPolygon({{cx, peak}, {cx - 12, peak + 14}, {cx + 12, peak + 14}}, Opaque(245, 248, 255));
+      }
+      break;
+    }
+    case 3: {  // a dungeon wall
+      const Image* wall = a.Picture("backdrop.wall", seed);
+      if (wall != nullptr) out.Tile(*wall, {0, 0, w, h}, 2, seed * 16, 0);
+      out.Gradient({0, h - 24, w, 24}, WithAlpha(Opaque(0, 0, 0), 0), WithAlpha(Opaque(0, 0, 0), 150));
+      out.Gradient({0, 0, w, 24}, WithAlpha(Opaque(0, 0, 0), 180), WithAlpha(Opaque(0, 0, 0), 0));
+      break;
+    }
+    case 4: {  // house fronts of a town
+      const Image* wall = a.Picture("house.wall", seed);
+      const Image* roof = a.Picture("house.roof", seed);
+      if (wall == nullptr || roof == nullptr) break;
+      for (int x = -(seed * 37 % 90); x < w; x += 110) {
+        TexturedPolygon(out, {{x + 4.0, h - 0.0}, {x + 4.0, h * 0.45}, {x + 100.0, h * 0.45}, {x + 100.0, h - 0.0}},
+                        *wall, 32, Opaque(240, 235, 225));
+        TexturedPolygon(out, {{x - 2.0, h * 0.47}, {x + 52.0, h * 0.08}, {x + 106.0, h * 0.47}}, *roof, 32,
+                        Opaque(255, 255, 255));
+        out.FillRect({x + 20, static_cast<int>(h * 0.6), 16, 14}, night ? Opaque(250, 210, 110) : Opaque(80, 110, 140));
+        out.FillRect({x + 66, static_cast<int>(h * 0.6), 16, 14}, night ? Opaque(250, 210, 110) : Opaque(80, 110, 140));
+      }
+      break;
+    }
+    default: {  // distant hills and a line of trees
+      for (int i = -1; i < w / 80 + 2; ++i)
+        out.FillEllipse(i * 80 + seed * 11 % 50, h * 0.85, 70, h * 0.3, Opaque(90, 140, 70));
+      for (int x = -(seed * 7 % 30); x < w; x += 28) {
+        const Image* tree = a.Picture("world.tree", x / 28 + seed);
+        if (tree != nullptr) StandAt(out, *tree, x, h - 2.0 - (x * 13 % 9), 1.0);
+      }
+      break;
+    }
+  }
+  if (night) out.Multiply(DayTint(2));
+}
+
+// The part of a side piece that lies off the grid: left of the grid's left
+// edge (or right of its right edge), from the top corner row down.
+bool OffGrid(int x, int screenY, int pieceX, bool left) {
+  if (screenY < RowY(0)) return true;
+  double u = 0, v = 0;
+  GridPosition(pieceX + x + 0.5, screenY + 0.5, u, v);
+  return left ? u < -0.05 : u > kGridSize + 0.05;
+}
+
+}  // namespace
+
+Source PaintGridCell(ArtSet& /*a*/, const CellJob& job, Image& out) {
+  const int r = job.index / 8, c = job.index % 8;
+  const double llx = CornerX(r + 1, c);
+  const double h = out.Height() - 1;
+  const std::vector<Point> quad = {{CornerX(r, c) - llx + 0.5, 0.5},
+                                   {CornerX(r, c + 1) - llx - 0.5, 0.5},
+                                   {CornerX(r + 1, c + 1) - llx - 0.5, h},
+                                   {0.5, h}};
+  const Rgba colour = ArgColour(job, "rgb", Opaque(255, 255, 255));
+  out.FillPolygon(quad, WithAlpha(colour, ArgInt(job, "fill", 90)));
+  for (std::size_t i = 0; i < quad.size(); ++i) out.Line(quad[i], quad[(i + 1) % quad.size()], 2, colour);
+  return Source::Drawn;
+}
+
+Source PaintBattleDigits(ArtSet& a, const CellJob& job, Image& out) {
+  // The miss mark, then digits 0-9 in two looks (a + 2n and its blink),
+  // damage first and recovery after.
+  if (job.index == 0) {
+    TextStyle s = KeyTextStyle(14);
+    s.fill = Opaque(200, 220, 255);
+    a.Text().DrawFitted(out, {0, 0, out.Width(), out.Height()}, "MISS", s);
+    return Source::Drawn;
+  }
+  const int i = job.index - 1;
+  const bool recovery = i >= 20, blink = i % 2 == 1;
+  const int digit = i % 20 / 2;
+  TextStyle s = KeyTextStyle(16);
+  s.fill = recovery ? (blink ? Opaque(200, 255, 200) : Opaque(90, 230, 110))
+                    : (blink ? Opaque(255, 255, 255) : Opaque(255, 200, 80));
+  a.Text().DrawFitted(out, {0, 0, out.Width(), out.Height()}, std::string(1, static_cast<char>('0' + digit)), s);
+  return Source::Drawn;
+}
+
+Source PaintBackdrop(ArtSet& a, const CellJob& job, Image& out) {
+  // kind: world (piece by the index of a 34-piece set), dungeon or town
+  // (piece named by the run); the pieces' screen places: NW (0, 128),
+  // N (154, 128), NE (768, 128), W (0, 128), E (870, 128), ground (0, 224),
+  // S (0, 561).
+  const std::string kind = Arg(job, "kind", "world");
+  const bool night = ArgInt(job, "night", 0) != 0;
+  std::string piece = Arg(job, "piece");
+  int variant = ArgInt(job, "variant", 0) + job.index;
+  if (kind == "town") {
+    static const char* const kOrder[7] = {"nw", "ne", "n", "w", "e", "s", "ground"};
+    piece = kOrder[job.index % 7];
+    variant = 0;
+  }
+  const int scenery = kind == "dungeon" ? 3 : kind == "town" ? 4 : ArgInt(job, "scenery", 0);
+  const Rgba dark = night ? DayTint(2) : Opaque(255, 255, 255);
+  const std::string ground = Arg(job, "ground", "world.grass");
+  // The class of what the piece shows: the run's "classes" list by the
+  // piece's variant (the last one for the variants past the list).
+  const std::vector<int> classes = IntList(Arg(job, "classes"));
+  const int shown = classes.empty() ? scenery
+                                    : classes[static_cast<std::size_t>(std::min<int>(job.index, classes.size() - 1))];
+  if (piece == "ground") {
+    PerspectiveGround(a, out, 224, ground, WithAlpha(Opaque(20, 30, 10), 120), dark);
+    return Source::Tile;
+  }
+  if (piece == "n" || piece == "nw" || piece == "ne") {
+    // Corners and the strip show the horizon of their own class.
+    Horizon(a, out, shown, night, variant + (piece == "ne" ? 5 : 0));
+    return Source::Tile;
+  }
+  if (piece == "w" || piece == "e") {
+    // What lies beside the grid; land (0) leaves it to the ground.
+    if (shown == 0) return Source::Drawn;
+    Image side(out.Width(), out.Height());
+    Horizon(a, side, shown, night, variant);
+    const int pieceX = piece == "w" ? 0 : 870;
+    for (int y = 0; y < out.Height(); ++y)
+      for (int x = 0; x < out.Width(); ++x)
+        if (OffGrid(x, 128 + y, pieceX, piece == "w")) out.Set(x, y, side.At(x, std::min(y, side.Height() - 1)));
+    return Source::Tile;
+  }
+  if (piece == "s") {
+    const int s = shown;
+    const int w = out.Width(), h = out.Height();
+    if (s == 1) {
+      const Image* sea = a.Picture("world.sea");
+      if (sea != nullptr) out.Tile(*sea, {0, 4, w, h - 4}, 1, variant * 9, 0);
+      out.FillRect({0, 3, w, 2}, WithAlpha(Opaque(230, 240, 255), 200));
+    } else if (s == 2 || s == 3) {
+      const Image* rock = a.Picture(s == 2 ? "world.rock" : "backdrop.wall", variant);
+      if (rock != nullptr) out.Tile(*rock, {0, 6, w, h - 6}, 1, variant * 11, 0);
+      out.Gradient({0, 6, w, h - 6}, WithAlpha(Opaque(0, 0, 0), 60), WithAlpha(Opaque(0, 0, 0), 140));
+    } else {
+      for (int x = -(variant * 13 % 24); x < w; x += 24) {
+        out.FillEllipse(x + 12, h - 12, 16, 14, Opaque(60, 110, 45));
+        out.FillEllipse(x + 8, h - 18, 7, 6, Opaque(90, 150, 60));
+      }
+    }
+    if (night) out.Multiply(DayTint(2));
+    return Source::Tile;
+  }
+  return Source::Missing;
+}
+
+Source PaintObstacle(ArtSet& a, const CellJob& job, Image& out) {
+  // Runs of six per set (j 0-3 small, 4-5 big), or of ten in the dungeons
+  // (6-9 the frames of one animated obstacle).
+  const int per = ArgInt(job, "per", 6);
+  const int j = job.index % per, set = job.index / per;
+  const std::string pick = Arg(job, "pick", "obstacle.rock");
+  const bool night = ArgInt(job, "night", 0) != 0;
+  const int w = out.Width(), h = out.Height();
+  if (j >= 6) {
+    // A burning brazier: the flame's frames flicker.
+    const Image* stand = a.Picture("obstacle.brazier");
+    const Image* flame = a.Picture("obstacle.flame", j - 6);
+    if (stand == nullptr || flame == nullptr) return Source::Missing;
+    StandAt(out, *stand, w / 2.0 + 8, h - 1.0, 1.0);
+    StandAt(out, *flame, w / 2.0 + 8, h - 20.0, 1.0);
+    return Source::Tile;
+  }
+  const Image* p = a.Picture(pick, set * 6 + j);
+  if (p == nullptr) return Source::Missing;
+  const bool big = j >= 4;
+  const double scale = FitScale(*p, big ? w - 8 : 32, h - 4, big ? 3 : 1.5);
+  StandAt(out, *p, big ? w / 2.0 : 32.0, h - 1.0, scale);
+  if (night) out.Multiply(DayTint(2));
+  return Source::Tile;
+}
+
+Source PaintEffect(ArtSet& a, const CellJob& job, Image& out) {
+  // A run of pictures of `frames` frames each: frame f of a picture grows
+  // and fades; the table's list gives the picture of each group.
+  const int frames = ArgInt(job, "frames", 4);
+  const int group = job.index / frames, f = job.index % frames;
+  const std::string pick = Arg(job, "pick", "effect.burst");
+  const int w = out.Width(), h = out.Height();
+  if (pick == "ward") {
+    out.FillEllipse(w / 2.0, h / 2.0, w / 2.0 - 2 + f, h / 2.0 - 4, WithAlpha(Opaque(120, 200, 255), 90 + 40 * f));
+    out.FillEllipse(w / 2.0, h / 2.0, w / 2.0 - 8, h / 2.0 - 10, WithAlpha(Opaque(220, 245, 255), 60));
+    return Source::Drawn;
+  }
+  if (pick == "shade") {
+    out.Fill(WithAlpha(Opaque(0, 0, 20), 130));
+    return Source::Drawn;
+  }
+  const Image* p = a.Picture(pick, group + ArgInt(job, "offset", 0));
+  if (p == nullptr) return Source::Missing;
+  const double grow = 0.55 + 0.45 * (f + 1) / frames;
+  const int s = static_cast<int>(std::min(w, h) * grow);
+  Look look;
+  look.alpha = 256 - 150 * f / std::max(frames - 1, 1) * (f + 1 == frames ? 1 : 0) - 30 * f / frames;
+  const int dx = ArgInt(job, "drift", 0) * f;
+  out.DrawWhole(*p, {(w - s) / 2 + dx, (h - s) / 2, s, s}, look);
+  return Source::Tile;
+}
+
+Source PaintChest(ArtSet& a, const CellJob& job, Image& out) {
+  // Six frames: the chest, its lid glowing open, the last one open with its gold.
+  const Image* chest = a.Picture(Arg(job, "pick", "chest"));
+  if (chest == nullptr) return Source::Missing;
+  const int f = job.index, w = out.Width(), h = out.Height();
+  if (f > 0) out.FillEllipse(w / 2.0, h / 2.0 + 4, 8 + f * 4, 6 + f * 3, WithAlpha(Opaque(255, 230, 120), 40 * f));
+  StandAt(out, *chest, w / 2.0, h - 4.0, FitScale(*chest, w - 8, h - 8, 2));
+  if (f == 5) {
+    const Image* gold = a.Picture("chest.gold");
+    if (gold != nullptr) StandAt(out, *gold, w / 2.0, h / 2.0 + 6, 1.0);
+  }
+  return Source::Tile;
+}
+
+}  // namespace art
