@@ -127,17 +127,19 @@ constexpr int RowY = 628;
 
 // A played battle: the battle test start, the companions' templates, the rows
 // the first companion carries, and whether the script sends the companion in
-// slot 1 off the field.
+// slot 1 off the field. The foe by default is a single monster of template
+// 80 (a 獅子蠍): it holds out long enough for the withdrawing companion to
+// reach the field's edge (the new hero soon beats the weakest kinds).
 struct PlayedBattle {
-  std::string battle = "0,world,1";
+  std::string battle = "0,world,80";
   std::string templates = "300,301";
   std::string carried;
   bool withdraws = true;
 };
 
-// Runs the battle (against one monster of template 1) with the script; checks
-// the win, the companion who withdrew and the frames, and that a second run
-// gives the same frames.
+// Runs the battle (against the single monster of `played.battle`) with the
+// script; checks the win, the companion who withdrew and the frames, and that
+// a second run gives the same frames.
 void PlayBattle(SampleGame& game, const BattleScript& script, const std::string& name,
                 const std::vector<std::string>& extraArgs = {}, const PlayedBattle& played = {}) {
   OrvRun runs[2];
@@ -264,7 +266,7 @@ TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
   keys.Shot("closed-edges");
   keys.Key(Keypad0 + 4);  // west
   keys.Key(Keypad0 + 1);  // act
-  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,1", "300,301", "", true});
+  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,80", "300,301", "", true});
 }
 
 // Magic and items by keys: the knight of template 321 carries scrolls (fire,
