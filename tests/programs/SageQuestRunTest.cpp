@@ -149,12 +149,13 @@ TEST_P(SpecialQuestRun, TheDragonKingIsCrownedWithTheEightStones) {
 // grown past 1000, is beaten in a battle against a wyvern lord; the reaper's
 // chance (at most one in two) decides there whether he rises as the undead
 // reaper. Each attempt is a new game in which the hero's level differs, so
-// that the battle draws differently; one of the first nine must see him rise.
+// that the battle draws differently; one of levels 2 to 16 must see him
+// rise (a strong hero may beat the wyvern lord before the bearer falls).
 TEST_P(SpecialQuestRun, TheReaperRisesInTheBattleWhereTheBearerFalls) {
   const Cell sage = Sage();
   constexpr int kWyvernLord = 93, kStart = 900, kBattle = 3000;
   bool rose = false;
-  for (int heroLevel = 8; heroLevel <= 16 && !rose; ++heroLevel) {
+  for (int heroLevel = 2; heroLevel <= 16 && !rose; ++heroLevel) {
     SCOPED_TRACE(heroLevel);
     InputScript s;
     TakeQuest(s, sage, 3);
