@@ -209,7 +209,15 @@ int StartLooseItemsTask(LooseItemsBlock* block) {
     return 0;
   }
   for (int i = 0; i < n; ++i) {
-    if (!GiveItem(picked[i], n == 2 && i == 0, 0)) break;
+    if (!GiveItem(picked[i], n == 2 && i == 0, 0)) {
+      // A declined tidy leaves the captured item waiting for the next won
+      // battle, as it does the quest's item: it can never be captured again.
+      if (from[i] == From::Captured) {
+        g_GameHeader.capturedItemWaiting = 1;
+        CaptureMark = 1;
+      }
+      break;
+    }
     // The quest's item counts as found only once the party has it: an item
     // left behind by an ended tidy screen can be won again.
     if (from[i] == From::Quest) TakeQuestBattleItem(nullptr);

@@ -105,6 +105,26 @@ TEST_F(TreasureTest, TheCapturedItemIsGivenOnce) {
   EXPECT_EQ(again.done, 1);
 }
 
+// A full bag whose tidy screen is left at once keeps the captured item
+// waiting: the next won battle hands it out.
+TEST_F(TreasureTest, ACapturedItemDeclinedAtAFullBagWaitsForTheNextBattle) {
+  const std::int32_t serial = CreateItemInstance(ItemKindItem, ItemRowCaptured, ItemStateItem, 0);
+  ASSERT_EQ(CaptureItemOnKill(CapturingMonster), 1);
+  InDungeon(0, 0, 3, 3);
+  FillBag(BagPlaces);
+  LooseItemsBlock declined;
+  declined.takeItems = 1;
+  EXPECT_EQ(StartLooseItemsTask(&declined), 1);
+  EXPECT_EQ(g_GameHeader.capturedItemWaiting, 1);
+
+  g_ItemContainers.partyItems.serials.clear();
+  LooseItemsBlock block;
+  block.takeItems = 1;
+  EXPECT_EQ(StartLooseItemsTask(&block), 1);
+  EXPECT_EQ(g_ItemContainers.partyItems.serials, std::vector<std::int32_t>{serial});
+  EXPECT_EQ(g_GameHeader.capturedItemWaiting, 0);
+}
+
 // The dragon stone a battle left: the treasure at the party's place, handed
 // out by the loose-items task and only then counted as found; a declined
 // tidy leaves it waiting and unfound.
