@@ -25,15 +25,19 @@ WaveFormat Format(int channels, std::uint32_t rate) {
   return f;
 }
 
-// Half music (44,100 Hz stereo), half effects (22,050 Hz mono, resampled),
-// all at part volume so every sample is scaled.
-void BM_MixSixteenSounds(benchmark::State& state) {
+enum class Mixture { Half, Plain, Resampled };
+
+// Mixes 16 looping sounds of noise, all at part volume so every sample is
+// scaled: music is 44,100 Hz stereo (one source frame per output frame),
+// effects 22,050 Hz mono (resampled).
+void MixSixteen(benchmark::State& state, Mixture mixture) {
   SoundDevice device;
   device.Open();
   std::vector<std::unique_ptr<SoundBuffer>> buffers;
   std::uint32_t noise = 1;
   for (int i = 0; i < Sounds; ++i) {
-    const WaveFormat f = i % 2 == 0 ? Format(2, 44100) : Format(1, 22050);
+    const bool music = mixture == Mixture::Plain || (mixture == Mixture::Half && i % 2 == 0);
+    const WaveFormat f = music ? Format(2, 44100) : Format(1, 22050);
     auto buffer = device.CreateBuffer(f, 2 * f.avgBytesPerSec);
     void* block = nullptr;
     std::uint32_t bytes = 0;
@@ -55,7 +59,16 @@ void BM_MixSixteenSounds(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Sounds * OutputBytes));
 }
+
+// Half music, half effects.
+void BM_MixSixteenSounds(benchmark::State& state) { MixSixteen(state, Mixture::Half); }
 BENCHMARK(BM_MixSixteenSounds)->Unit(benchmark::kMicrosecond);
+
+// Each case alone, to see which one a change helps.
+void BM_MixSixteenMusicSounds(benchmark::State& state) { MixSixteen(state, Mixture::Plain); }
+BENCHMARK(BM_MixSixteenMusicSounds)->Unit(benchmark::kMicrosecond);
+void BM_MixSixteenEffectSounds(benchmark::State& state) { MixSixteen(state, Mixture::Resampled); }
+BENCHMARK(BM_MixSixteenEffectSounds)->Unit(benchmark::kMicrosecond);
 
 void BM_CopySameBytes(benchmark::State& state) {
   std::vector<std::uint8_t> from(Sounds * OutputBytes, 1);

@@ -54,13 +54,28 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
   return found;
 }
 
+// The path as written, with '/' between its components; empty when refused.
+std::string ExactPath(const char* gamePath, std::vector<std::string>& parts) {
+  if (gamePath == nullptr || *gamePath == '\0') return {};
+  bool refused = false;
+  parts = SplitComponents(gamePath, refused);
+  if (refused || parts.empty()) return {};
+  std::string host = gamePath[0] == '/' ? "" : ".";
+  for (const std::string& part : parts) host += "/" + part;
+  if (gamePath[0] != '/') host.erase(0, 2);  // drop the "./"
+  return host;
+}
+
 }  // namespace
 
 std::string ResolveGamePath(const char* gamePath) {
-  if (gamePath == nullptr || *gamePath == '\0') return {};
-  bool refused = false;
-  const std::vector<std::string> parts = SplitComponents(gamePath, refused);
-  if (refused || parts.empty()) return {};
+  std::vector<std::string> parts;
+  const std::string exactPath = ExactPath(gamePath, parts);
+  if (exactPath.empty()) return {};
+  // Spelt as on disk (the usual case, and thousands of look-ups at start):
+  // every component then matches itself, which wins over other spellings.
+  struct stat st {};
+  if (::lstat(exactPath.c_str(), &st) == 0) return exactPath;
   const bool absolute = gamePath[0] == '/';
   std::string host = absolute ? "" : ".";
   bool exists = true;
@@ -79,17 +94,24 @@ std::string ResolveGamePath(const char* gamePath) {
   return host;
 }
 
-bool GameFileExists(const char* gamePath) {
-  const std::string host = ResolveGamePath(gamePath);
+namespace {
+
+// The kind of what a game path names (its stat mode), 0 when nothing is there.
+mode_t GamePathMode(const char* gamePath) {
+  std::vector<std::string> parts;
+  const std::string exactPath = ExactPath(gamePath, parts);
   struct stat st {};
-  return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  // Found as spelt: the case-blind look-up would give the same path.
+  if (!exactPath.empty() && ::stat(exactPath.c_str(), &st) == 0) return st.st_mode;
+  const std::string host = ResolveGamePath(gamePath);
+  return !host.empty() && ::stat(host.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
-bool GameFolderExists(const char* gamePath) {
-  const std::string host = ResolveGamePath(gamePath);
-  struct stat st {};
-  return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+}  // namespace
+
+bool GameFileExists(const char* gamePath) { return S_ISREG(GamePathMode(gamePath)); }
+
+bool GameFolderExists(const char* gamePath) { return S_ISDIR(GamePathMode(gamePath)); }
 
 std::string WorkingFolder() {
   std::vector<char> buffer(4096);

@@ -135,11 +135,4 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedEvent>& items
   return true;
 }
 
-bool LoadInputScript(const std::string& text, std::string& error) {
-  std::vector<ScriptedEvent> items;
-  if (!ParseInputScript(text, items, error)) return false;
-  for (const ScriptedEvent& item : items) ScriptEvent(item.frame, item.event);
-  return true;
-}
-
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Backend.h"
+#include "platform/HeadlessScript.h"
 #include "platform/Platform.h"
 
 namespace plat {
@@ -146,6 +147,15 @@ void ScriptEvent(int frame, const Event& e) {
   const auto it = std::upper_bound(script.begin(), script.end(), frame,
                                    [](int f, const HeadlessState::Scheduled& s) { return f < s.frame; });
   script.insert(it, HeadlessState::Scheduled{frame, e});
+}
+
+// Here, not beside the parser: orv-run compiles the parser in alone, without
+// the backends and their libraries.
+bool LoadInputScript(const std::string& text, std::string& error) {
+  std::vector<ScriptedEvent> items;
+  if (!ParseInputScript(text, items, error)) return false;
+  for (const ScriptedEvent& item : items) ScriptEvent(item.frame, item.event);
+  return true;
 }
 
 void SetFrameLimit(int frames) { Headless().frameLimit = frames; }

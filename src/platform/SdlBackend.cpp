@@ -51,6 +51,7 @@ class SdlBackend final : public Backend {
     if (texture_ == nullptr) return Fail();
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     shown_.assign(static_cast<std::size_t>(width) * height, 0);
+    stale_ = RowSpan{0, height};
     redraw_ = true;
     UpdateScaling();
     SDL_StopTextInput();
@@ -124,17 +125,28 @@ class SdlBackend final : public Backend {
     if (renderer_ == nullptr) return;
     // An unchanged frame is not drawn again: an idle screen costs next to
     // nothing. A changed scene that still looks the same (an animation
-    // between two like cells) is not uploaded either. The window system's
-    // requests to redraw, and changes of size, draw it anyway.
-    if (changed && !SameAsShown(pixels, pitch)) {
-      redraw_ = true;
-      for (int y = 0; y < height_; ++y)
+    // between two like cells) is not uploaded either, and of a changed
+    // picture only the rows that differ are (a cursor's animation changes a
+    // few rows). The window system's requests to redraw, and changes of
+    // size, draw it anyway.
+    if (changed) {
+      const RowSpan rows = ChangedRows(pixels, pitch);
+      for (int y = rows.first; y < rows.end; ++y)
         std::memcpy(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
                     static_cast<std::size_t>(width_) * 2);
+      if (rows.first < rows.end) {
+        stale_.first = std::min(stale_.first, rows.first);
+        stale_.end = std::max(stale_.end, rows.end);
+        redraw_ = true;
+      }
     }
     if (!redraw_) return;
     redraw_ = false;
-    SDL_UpdateTexture(texture_, nullptr, shown_.data(), width_ * 2);
+    if (stale_.first < stale_.end) {
+      const SDL_Rect band{0, stale_.first, width_, stale_.end - stale_.first};
+      SDL_UpdateTexture(texture_, &band, shown_.data() + static_cast<std::size_t>(stale_.first) * width_, width_ * 2);
+      stale_ = RowSpan{height_, 0};
+    }
     const SDL_Rect place{fit_.x, fit_.y, fit_.width, fit_.height};
     if (upscaled_ != nullptr) {
       // Nearest-neighbour up to the integer factor, then smoothly down.
@@ -158,13 +170,23 @@ class SdlBackend final : public Backend {
   }
 
  private:
-  bool SameAsShown(const std::uint16_t* pixels, int pitch) const {
-    for (int y = 0; y < height_; ++y) {
-      if (std::memcmp(shown_.data() + static_cast<std::size_t>(y) * width_, pixels + static_cast<std::ptrdiff_t>(y) * pitch,
-                      static_cast<std::size_t>(width_) * 2) != 0)
-        return false;
-    }
-    return true;
+  // Rows [first, end) of the picture.
+  struct RowSpan {
+    int first = 0;
+    int end = 0;
+  };
+
+  // The rows from the first to the last that differ from the frame on
+  // screen; an empty span when none does.
+  RowSpan ChangedRows(const std::uint16_t* pixels, int pitch) const {
+    const auto differs = [&](int y) {
+      return std::memcmp(shown_.data() + static_cast<std::size_t>(y) * width_,
+                         pixels + static_cast<std::ptrdiff_t>(y) * pitch, static_cast<std::size_t>(width_) * 2) != 0;
+    };
+    RowSpan rows{0, height_};
+    while (rows.first < rows.end && !differs(rows.first)) ++rows.first;
+    while (rows.end > rows.first && !differs(rows.end - 1)) --rows.end;
+    return rows;
   }
 
   static std::int64_t MonotonicNs() {
@@ -304,6 +326,8 @@ class SdlBackend final : public Backend {
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
+        // The textures may have lost what they held.
+        stale_ = RowSpan{0, height_};
         redraw_ = true;
         return;
       case SDL_WINDOWEVENT:
@@ -394,6 +418,7 @@ class SdlBackend final : public Backend {
   SDL_Texture* upscaled_ = nullptr;  // the picture enlarged by upscaledFactor_, or none
   int upscaledFactor_ = 1;
   std::vector<std::uint16_t> shown_;  // the frame on screen
+  RowSpan stale_;                     // rows of shown_ the texture does not hold yet
   bool redraw_ = true;
   PictureFit fit_;
   int outputWidth_ = 0, outputHeight_ = 0;

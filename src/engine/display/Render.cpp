@@ -173,15 +173,24 @@ int PresentScene(Screen& screen) {
 int DrawFrame(Screen& screen) {
   if (screen.render == nullptr) screen.render = SceneRender;
   if (screen.present == nullptr) screen.present = PlainPresent;
+  // The digest of the scene this frame draws, when it is taken before the
+  // render: a scene that does not move by itself is left by its render as
+  // the render found it.
+  bool digestTaken = false;
+  std::uint64_t digest = 0;
   if (screen.render == SceneRender) {
     // What the render does first, then the animations it would step: the
     // frame is drawn only when that leaves the picture changed.
     SceneCacheUpkeep(screen);
     BuildPendingParts(screen);
     StepSceneAnimations(screen);
-    if (screen.shownValid && !SceneMovesByItself(screen) && SceneDigest(screen) == screen.shownDigest) {
-      plat::PresentPixels(screen.primary.pixels.get(), screen.primary.pitch, false);
-      return 1;
+    if (!SceneMovesByItself(screen)) {
+      digest = SceneDigest(screen);
+      digestTaken = true;
+      if (screen.shownValid && digest == screen.shownDigest) {
+        plat::PresentPixels(screen.primary.pixels.get(), screen.primary.pitch, false);
+        return 1;
+      }
     }
     screen.framePrepared = 1;
   }
@@ -189,7 +198,7 @@ int DrawFrame(Screen& screen) {
   screen.framePrepared = 0;
   const int presented = screen.present(screen);
   screen.shownValid = rendered && presented ? 1 : 0;
-  if (screen.shownValid) screen.shownDigest = SceneDigest(screen);
+  if (screen.shownValid) screen.shownDigest = digestTaken ? digest : SceneDigest(screen);
   return screen.shownValid;
 }
 

@@ -4,22 +4,42 @@
 // presenting the frame costs milliseconds.
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/display/Screen.h"
 
 namespace {
 
-// 64-bit FNV-1a over the values fed to it.
+// A 64-bit digest fed eight bytes at a step: each step is a bijection of
+// the running value, so a single changed value always changes the digest.
+// A byte at a step cost more than the rest of an idle frame on a field of a
+// few thousand nodes.
 class Digest {
  public:
   void Bytes(const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) value_ = (value_ ^ p[i]) * Prime;
+    for (; n >= 8; n -= 8, p += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      Step(w);
+    }
+    if (n != 0) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, p, n);
+      Step(w);
+    }
   }
   template <class T>
   void Add(const T& v) {
-    Bytes(&v, sizeof v);
+    static_assert(std::is_trivially_copyable_v<T>);
+    if constexpr (sizeof(T) <= 8) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, &v, sizeof v);
+      Step(w);
+    } else {
+      Bytes(&v, sizeof v);
+    }
   }
   void Add(const std::string& s) {
     Add(s.size());
@@ -28,12 +48,25 @@ class Digest {
   std::uint64_t Value() const { return value_; }
 
  private:
+  void Step(std::uint64_t w) {
+    value_ = (value_ ^ w) * Prime;
+    value_ ^= value_ >> 29;
+  }
   static constexpr std::uint64_t Prime = 1099511628211ull;
   std::uint64_t value_ = 14695981039346656037ull;
 };
 
 void AddSurface(Digest& d, const Surface& s) {
   d.Add(s.pixels.get());
+  d.Add(s.width);
+  d.Add(s.height);
+  d.Add(s.lost);
+}
+
+// The screen's own surfaces trade their pixels at every present: what
+// counts is that they are there and whole.
+void AddScreenSurface(Digest& d, const Surface& s) {
+  d.Add(s.Exists());
   d.Add(s.width);
   d.Add(s.height);
   d.Add(s.lost);
@@ -113,9 +146,9 @@ std::uint64_t SceneDigest(const Screen& screen) {
   d.Add(screen.fullScreen);
   d.Add(screen.render);
   d.Add(screen.present);
-  AddSurface(d, screen.primary);
-  AddSurface(d, screen.back);
-  AddSurface(d, screen.work);
+  AddScreenSurface(d, screen.primary);
+  AddScreenSurface(d, screen.back);
+  AddScreenSurface(d, screen.work);
   d.Add(screen.fade.prepared);
   d.Add(screen.fade.counter);
   d.Add(screen.fade.out);

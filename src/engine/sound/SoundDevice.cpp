@@ -1,6 +1,7 @@
 #include "engine/sound/SoundDevice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr std::uint32_t MaxNotifications = 8;
+// Bytes kept after a buffer's last frame (see Word).
+constexpr std::uint32_t WordSlack = 4;
 
 template <int Bits>
 inline std::int32_t Sample(const std::uint8_t* p, int channel) {
@@ -45,7 +48,9 @@ SoundBuffer::SoundBuffer(SoundDevice& device, const WaveFormat& format, std::uin
     : device_(device), format_(format) {
   frameCount_ = size / format.blockAlign;
   size_ = frameCount_ * format.blockAlign;
-  bytes_.assign(size_, format.bitsPerSample == 8 ? 128 : 0);
+  // The resampler reads whole words; the slack past the last frame lets it
+  // read the last 8-bit mono pair the same way.
+  bytes_.assign(size_ + WordSlack, format.bitsPerSample == 8 ? 128 : 0);
   step_ = (static_cast<std::uint64_t>(format.samplesPerSec) << 32) / plat::AudioRate;
 }
 
@@ -164,7 +169,119 @@ bool SoundBuffer::Unlock() {
   return true;
 }
 
-template <int Bits, int Channels, bool Resample>
+namespace {
+
+// Scales a sample by a gain below 32768. Both fit in 16 bits (a resampled
+// value lies between its two source samples), so the product is a widening
+// 16 x 16-bit multiply, which vectorises without 32-bit multiplies.
+inline std::int32_t Scaled(std::int32_t sample, std::int16_t gain) {
+  return (static_cast<std::int32_t>(static_cast<std::int16_t>(sample)) * gain) >> 15;
+}
+
+// Adds `frames` frames from `p` on, one source frame per output frame.
+template <int Bits, int Channels, bool Full>
+void MixStraight(const std::uint8_t* p, std::int32_t* out, int frames, std::int16_t gain) {
+  constexpr std::size_t Block = static_cast<std::size_t>(Bits / 8 * Channels);
+  for (int k = 0; k < frames; ++k) {
+    const std::int32_t l = Sample<Bits>(p + k * Block, 0);
+    const std::int32_t r = Channels == 2 ? Sample<Bits>(p + k * Block, 1) : l;
+    out[2 * k] += Full ? l : Scaled(l, gain);
+    out[2 * k + 1] += Full ? r : Scaled(r, gain);
+  }
+}
+
+// Adds the blend of frame (l, r) with the next frame (l2, r2) at `frac`
+// (in 1/32768 of a frame) to the output frame `out`.
+template <bool Full>
+inline void AddBlend(std::int32_t* out, std::int32_t l, std::int32_t r, std::int32_t l2, std::int32_t r2,
+                     std::int32_t frac, std::int16_t gain) {
+  l += ((l2 - l) * frac) >> 15;
+  r += ((r2 - r) * frac) >> 15;
+  out[0] += Full ? l : Scaled(l, gain);
+  out[1] += Full ? r : Scaled(r, gain);
+}
+
+// Reads 4 bytes as a little-endian word. Whole words are what the compiler
+// can fetch for each lane of a vector, where single bytes or 16-bit samples
+// at computed places keep the loop scalar.
+inline std::uint32_t Word(const std::uint8_t* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  if constexpr (std::endian::native == std::endian::big)
+    w = (w >> 24) | ((w >> 8) & 0xFF00) | ((w << 8) & 0xFF0000) | (w << 24);
+  return w;
+}
+
+// The samples of source frame `p` (l, r) and of the frame after it (l2, r2),
+// as Sample gives them, read as whole words; `p4` is p + 4, reached from a
+// base of its own so that the compiler sees a second plain fetch per lane.
+template <int Bits, int Channels>
+inline void BlendPair(const std::uint8_t* p, const std::uint8_t* p4, std::int32_t* l, std::int32_t* r, std::int32_t* l2,
+                      std::int32_t* r2) {
+  const std::uint32_t w = Word(p);
+  if constexpr (Bits == 8) {
+    const auto byte = [w](int i) { return (static_cast<std::int32_t>((w >> (8 * i)) & 0xFF) - 128) << 8; };
+    *l = byte(0);
+    *r = Channels == 2 ? byte(1) : *l;
+    *l2 = byte(Channels);
+    *r2 = Channels == 2 ? byte(3) : *l2;
+  } else {
+    const auto half = [](std::uint32_t v, int i) { return static_cast<std::int32_t>(static_cast<std::int16_t>(v >> (16 * i))); };
+    *l = half(w, 0);
+    if constexpr (Channels == 2) {
+      const std::uint32_t w2 = Word(p4);
+      *r = half(w, 1);
+      *l2 = half(w2, 0);
+      *r2 = half(w2, 1);
+    } else {
+      *r = *l;
+      *l2 = half(w, 1);
+      *r2 = *l2;
+    }
+  }
+}
+
+// Adds `frames` resampled frames, each a blend of a source frame with the
+// next one, where position `pos` (32.32 frames) moves on by `step` a frame
+// and neither neighbour passes the buffer's end. The position is kept
+// relative to its first frame in 17.15 fixed point, with the low 17 bits of
+// the step carried apart, so every lane works in 32 bits and each output
+// equals the one from the full 64-bit position: frame k lies at
+// (pos + k * step) >> 17 = (pos >> 17) + k * (step >> 17)
+//                          + (((pos & 0x1FFFF) + k * (step & 0x1FFFF)) >> 17).
+template <int Bits, int Channels, bool Full>
+void MixBlended(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step, std::int32_t* __restrict out,
+                int frames, std::int16_t gain) {
+  constexpr std::size_t Block = static_cast<std::size_t>(Bits / 8 * Channels);
+  // Bounds the terms above: k * (step & 0x1FFFF) and k * (step >> 17) stay
+  // far below 2^32 for any step the formats allow (at most 192 / 44.1 frames).
+  constexpr int Chunk = 2048;
+  const std::uint32_t stepHigh = static_cast<std::uint32_t>(step >> 17);
+  const std::uint32_t stepLow = static_cast<std::uint32_t>(step & 0x1FFFF);
+  for (int done = 0; done < frames; done += Chunk) {
+    const int count = std::min(Chunk, frames - done);
+    const std::uint8_t* __restrict first = base + static_cast<std::size_t>(pos >> 32) * Block;
+    const std::uint8_t* __restrict second = first + 4;
+    std::uint32_t high = static_cast<std::uint32_t>((pos >> 17) & 0x7FFF);
+    std::uint32_t low = static_cast<std::uint32_t>(pos & 0x1FFFF);
+    std::int32_t* __restrict o = out + 2 * static_cast<std::size_t>(done);
+    for (int k = 0; k < count; ++k) {
+      const std::uint32_t at = high + (low >> 17);
+      const int offset = static_cast<int>(at >> 15) * static_cast<int>(Block);
+      const std::int32_t frac = static_cast<std::int32_t>(at & 0x7FFF);
+      std::int32_t l, r, l2, r2;
+      BlendPair<Bits, Channels>(first + offset, second + offset, &l, &r, &l2, &r2);
+      AddBlend<Full>(o + 2 * k, l, r, l2, r2, frac, gain);
+      high += stepHigh;
+      low += stepLow;
+    }
+    pos += step * static_cast<std::uint64_t>(count);
+  }
+}
+
+}  // namespace
+
+template <int Bits, int Channels, bool Resample, bool Full>
 void SoundBuffer::MixFrames(std::int32_t* acc, int frames) {
   // The frame size follows from the format (MixableFormat checks that the
   // block agrees), so the compiler sees a constant stride.
@@ -173,7 +290,8 @@ void SoundBuffer::MixFrames(std::int32_t* acc, int frames) {
   const std::uint32_t frameCount = frameCount_;
   const std::uint64_t end = static_cast<std::uint64_t>(frameCount) << 32;
   const std::uint64_t step = step_;
-  const std::int32_t gain = gain_;
+  // Below full volume the gain is under 32768 and fits 16 bits.
+  const std::int16_t gain = Full ? 0 : static_cast<std::int16_t>(gain_);
   std::uint64_t pos = position_;
   int n = 0;
   while (n < frames) {
@@ -183,43 +301,28 @@ void SoundBuffer::MixFrames(std::int32_t* acc, int frames) {
     const int run = static_cast<int>(std::min<std::uint64_t>(toEnd, static_cast<std::uint64_t>(frames - n)));
     std::int32_t* out = acc + 2 * static_cast<std::size_t>(n);
     if constexpr (Resample) {
-      // Each output frame blends a source frame with the next one; only the
-      // last source frame's neighbour wraps to the first.
-      const auto mix = [&](int k, const std::uint8_t* p, const std::uint8_t* q) {
-        const std::int32_t frac = static_cast<std::int32_t>((pos >> 17) & 0x7FFF);
-        std::int32_t l = Sample<Bits>(p, 0);
-        std::int32_t r = Channels == 2 ? Sample<Bits>(p, 1) : l;
-        const std::int32_t l2 = Sample<Bits>(q, 0);
-        const std::int32_t r2 = Channels == 2 ? Sample<Bits>(q, 1) : l2;
-        l += ((l2 - l) * frac) >> 15;
-        r += ((r2 - r) * frac) >> 15;
-        out[2 * k] += (l * gain) >> 15;
-        out[2 * k + 1] += (r * gain) >> 15;
-        pos += step;
-      };
+      // Only the last source frame's neighbour wraps to the first.
       const std::uint64_t last = end - (std::uint64_t{1} << 32);
       int k = 0;
       if (pos < last) {
-        const int inner = static_cast<int>(std::min<std::uint64_t>((last - pos + step - 1) / step, run));
-        for (; k < inner; ++k) {
-          const std::uint8_t* p = base + static_cast<std::size_t>(pos >> 32) * Block;
-          mix(k, p, p + Block);
-        }
+        k = static_cast<int>(std::min<std::uint64_t>((last - pos + step - 1) / step, run));
+        MixBlended<Bits, Channels, Full>(base, pos, step, out, k, gain);
+        pos += step * static_cast<std::uint64_t>(k);
       }
       for (; k < run; ++k) {
         const std::uint32_t i = static_cast<std::uint32_t>(pos >> 32);
         const std::uint32_t j = i + 1 == frameCount ? 0 : i + 1;
-        mix(k, base + i * Block, base + j * Block);
+        const std::int32_t frac = static_cast<std::int32_t>((pos >> 17) & 0x7FFF);
+        const std::uint8_t* p = base + i * Block;
+        const std::uint8_t* q = base + j * Block;
+        const std::int32_t l = Sample<Bits>(p, 0);
+        const std::int32_t l2 = Sample<Bits>(q, 0);
+        AddBlend<Full>(out + 2 * k, l, Channels == 2 ? Sample<Bits>(p, 1) : l, l2,
+                       Channels == 2 ? Sample<Bits>(q, 1) : l2, frac, gain);
+        pos += step;
       }
     } else {
-      // One source frame per output frame: a straight run over the bytes.
-      const std::uint8_t* p = base + static_cast<std::size_t>(pos >> 32) * Block;
-      for (int k = 0; k < run; ++k) {
-        const std::int32_t l = Sample<Bits>(p + k * Block, 0);
-        const std::int32_t r = Channels == 2 ? Sample<Bits>(p + k * Block, 1) : l;
-        out[2 * k] += (l * gain) >> 15;
-        out[2 * k + 1] += (r * gain) >> 15;
-      }
+      MixStraight<Bits, Channels, Full>(base + static_cast<std::size_t>(pos >> 32) * Block, out, run, gain);
       pos += step * static_cast<std::uint64_t>(run);
     }
     n += run;
@@ -244,15 +347,26 @@ void SoundBuffer::MixInto(std::int32_t* acc, int frames) {
   const std::uint64_t passed = ((position_ & 0xFFFFFFFFu) + step_ * static_cast<std::uint64_t>(frames)) >> 32;
   const bool resample = step_ != (std::uint64_t{1} << 32);
   const int kind = (format_.bitsPerSample == 16 ? 2 : 0) + (format_.channels == 2 ? 1 : 0);
-  switch (kind * 2 + (resample ? 1 : 0)) {
-    case 0: MixFrames<8, 1, false>(acc, frames); break;
-    case 1: MixFrames<8, 1, true>(acc, frames); break;
-    case 2: MixFrames<8, 2, false>(acc, frames); break;
-    case 3: MixFrames<8, 2, true>(acc, frames); break;
-    case 4: MixFrames<16, 1, false>(acc, frames); break;
-    case 5: MixFrames<16, 1, true>(acc, frames); break;
-    case 6: MixFrames<16, 2, false>(acc, frames); break;
-    default: MixFrames<16, 2, true>(acc, frames); break;
+  // Full volume adds the samples as they are; below it every sample is
+  // scaled. Both give the same sums: (v * 32768) >> 15 == v.
+  const bool full = gain_ >= 32768;
+  switch ((kind * 2 + (resample ? 1 : 0)) * 2 + (full ? 1 : 0)) {
+    case 0: MixFrames<8, 1, false, false>(acc, frames); break;
+    case 1: MixFrames<8, 1, false, true>(acc, frames); break;
+    case 2: MixFrames<8, 1, true, false>(acc, frames); break;
+    case 3: MixFrames<8, 1, true, true>(acc, frames); break;
+    case 4: MixFrames<8, 2, false, false>(acc, frames); break;
+    case 5: MixFrames<8, 2, false, true>(acc, frames); break;
+    case 6: MixFrames<8, 2, true, false>(acc, frames); break;
+    case 7: MixFrames<8, 2, true, true>(acc, frames); break;
+    case 8: MixFrames<16, 1, false, false>(acc, frames); break;
+    case 9: MixFrames<16, 1, false, true>(acc, frames); break;
+    case 10: MixFrames<16, 1, true, false>(acc, frames); break;
+    case 11: MixFrames<16, 1, true, true>(acc, frames); break;
+    case 12: MixFrames<16, 2, false, false>(acc, frames); break;
+    case 13: MixFrames<16, 2, false, true>(acc, frames); break;
+    case 14: MixFrames<16, 2, true, false>(acc, frames); break;
+    default: MixFrames<16, 2, true, true>(acc, frames); break;
   }
   for (Notification& note : notifications_) {
     const std::uint64_t ahead = (note.frame + frameCount_ - startFrame) % frameCount_;

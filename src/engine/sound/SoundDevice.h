@@ -85,7 +85,7 @@ class SoundBuffer {
   SoundBuffer(SoundDevice& device, const WaveFormat& format, std::uint32_t size);
   // Mixer side, under the device lock: adds `frames` output frames to `acc`.
   void MixInto(std::int32_t* acc, int frames);
-  template <int Bits, int Channels, bool Resample>
+  template <int Bits, int Channels, bool Resample, bool Full>
   void MixFrames(std::int32_t* acc, int frames);
 
   SoundDevice& device_;

@@ -13,6 +13,18 @@ int Random() {
   return static_cast<int>((g_state >> 16) & 0x7fffu);
 }
 
+void DiscardRandom(std::uint64_t count) {
+  g_draws += count;
+  // The step x -> a x + c applied 2^k times is again of that form: squared
+  // up bit by bit and applied where `count` has a bit.
+  std::uint32_t a = 214013u, c = 2531011u;
+  for (; count != 0; count >>= 1) {
+    if ((count & 1u) != 0) g_state = g_state * a + c;
+    c = c * (a + 1u);
+    a = a * a;
+  }
+}
+
 std::uint64_t RandomDrawCount() { return g_draws; }
 void ResetRandomDrawCount() { g_draws = 0; }
 std::uint32_t RandomState() { return g_state; }

@@ -12,6 +12,10 @@ inline constexpr int RandomMax = 32767;
 void SeedRandom(std::uint32_t seed);
 // One draw, 0 to 32767.
 int Random();
+// Moves the generator on as `count` draws whose results nobody reads would
+// (the same state and the same draw count), in about 64 steps however large
+// `count` is.
+void DiscardRandom(std::uint64_t count);
 
 // Test and tool hook: the number of draws made since the last reset.
 std::uint64_t RandomDrawCount();

@@ -67,7 +67,7 @@ const NewGameStep kSteps[NewGameStepCount] = {
 void SkipRandom(int step) {
   if (step < 0 || step > 22) return;
   const int n = g_GameHeader.scenarioCode[1] + reinterpret_cast<const std::uint8_t*>(&g_GameHeader)[24 + step];
-  for (int i = 0; i < n; ++i) Random();
+  DiscardRandom(static_cast<std::uint64_t>(n));
 }
 
 void RollScenarioDice() {

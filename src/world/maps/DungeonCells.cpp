@@ -4,6 +4,8 @@
 #include "world/maps/DungeonCells.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -130,17 +132,24 @@ int CountFloorCells(int n, int f, int type) {
 
 void FloodFillFloor(int n, int f, int x, int y, int oldType, int newType) {
   if (!CellExists(n, f, x, y) || oldType == newType || Ty(n, f, x, y) != oldType) return;
-  std::vector<std::pair<int, int>> stack{{x, y}};
-  Ty(n, f, x, y) = newType;
+  FloorRecord& fl = Dng(n).floors[static_cast<std::size_t>(f)];
+  const int w = fl.head.width, h = fl.head.height;
+  DungeonCell* const cells = fl.cells.data();
+  // The generator fills thousands of times per scenario: the stack keeps its
+  // room from one fill to the next.
+  thread_local std::vector<int> stack;
+  stack.clear();
+  cells[x + y * w].type = newType;
+  stack.push_back(x + y * w);
   while (!stack.empty()) {
-    const auto [cx, cy] = stack.back();
+    const int at = stack.back();
     stack.pop_back();
+    const int cx = at % w, cy = at / w;
     for (int d = 0; d < 4; ++d) {
       const int nx = cx + DirX[d], ny = cy + DirY[d];
-      if (OnFloor(n, f, nx, ny) && Ty(n, f, nx, ny) == oldType) {
-        Ty(n, f, nx, ny) = newType;
-        stack.push_back({nx, ny});
-      }
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h || cells[nx + ny * w].type != oldType) continue;
+      cells[nx + ny * w].type = newType;
+      stack.push_back(nx + ny * w);
     }
   }
 }
@@ -149,21 +158,6 @@ void ReplaceFloorCells(int n, int f, int oldType, int newType) {
   if (!FloorExists(n, f)) return;
   for (DungeonCell& c : Dng(n).floors[static_cast<std::size_t>(f)].cells)
     if (c.type == oldType) c.type = newType;
-}
-
-int IsStepInside(int n, int f, int dir, int d, int x, int y, int m) {
-  const int nx = x + DirX[dir] * d, ny = y + DirY[dir] * d;
-  return nx >= m && nx < FloorW(n, f) - m && ny >= m && ny < FloorH(n, f) - m ? 1 : 0;
-}
-
-int IsAwayFromShaft(int n, int f, int x, int y) {
-  if (f >= ShaftFloors(n)) return 1;
-  const FloorRecordImage& h = Fh(n, f);
-  return std::abs(x - h.shaftX) <= 1 && std::abs(y - h.shaftY) <= 1 ? 0 : 1;
-}
-
-int IsAwayFromShaftAhead(int n, int f, int dir, int x, int y) {
-  return IsAwayFromShaft(n, f, x + DirX[dir], y + DirY[dir]);
 }
 
 int MapPositionToFloor(int n, int f, int x, int y, int f2, int& x2, int& y2) {
@@ -346,34 +340,43 @@ int FindTwinDungeon(int n) {
 
 // --- Tiles -----------------------------------------------------------------------
 
-int WallPatternTileOfMask(unsigned openMask) {
-  for (const WallPattern& p : kWallPatterns) {
-    bool match = true;
-    for (int cell = 0; match && cell < 9; ++cell) {
-      const char c = p.rows[cell / 3][cell % 3];
-      const bool open = (openMask >> cell & 1u) != 0;
-      if ((c == 'o' && !open) || (c == 'x' && open)) match = false;
+namespace {
+
+// The first pattern of the table that a 3 x 3 open mask matches (14 when none
+// does), for every mask at once: the tiles of a whole dungeon are a lookup
+// per cell.
+const std::array<std::uint8_t, 512>& WallTileTable() {
+  static const std::array<std::uint8_t, 512> table = [] {
+    std::array<std::uint8_t, 512> t{};
+    for (unsigned mask = 0; mask < 512; ++mask) {
+      t[mask] = 14;
+      for (const WallPattern& p : kWallPatterns) {
+        bool match = true;
+        for (int cell = 0; match && cell < 9; ++cell) {
+          const char c = p.rows[cell / 3][cell % 3];
+          const bool open = (mask >> cell & 1u) != 0;
+          if ((c == 'o' && !open) || (c == 'x' && open)) match = false;
+        }
+        if (match) {
+          t[mask] = static_cast<std::uint8_t>(p.tile);
+          break;
+        }
+      }
     }
-    if (match) return p.tile;
-  }
-  return 14;
+    return t;
+  }();
+  return table;
 }
 
-void PickWallTile(int n, int f, int x, int y, int& pattern, int& feature) {
-  const int centre = Ty(n, f, x, y);
-  int around[9];
-  unsigned mask = 0;
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      const int t = TypeOr(n, f, x + i - 1, y + j - 1);
-      around[j * 3 + i] = t < 0 ? centre : t;
-      if (!IsBlockedCellType(around[j * 3 + i])) mask |= 1u << (j * 3 + i);
-    }
-  const bool upDownOpen = around[1] != CellRock || around[7] != CellRock;
+// Pattern and feature tile of a cell of type `centre` on floor f of dungeon n
+// from its 3 x 3 neighbourhood (row-major, off-floor cells given as the
+// centre's type).
+void WallTileOf(int n, int f, int centre, const int (&around)[9], int& pattern, int& feature) {
   if (centre == CellRock || centre == CellPassageHidden) {
     pattern = feature = 1;
     return;
   }
+  const bool upDownOpen = around[1] != CellRock || around[7] != CellRock;
   if (centre == CellPassageFound) {
     pattern = 1;
     feature = upDownOpen ? 61 : 62;
@@ -383,7 +386,10 @@ void PickWallTile(int n, int f, int x, int y, int& pattern, int& feature) {
     pattern = feature = upDownOpen ? 71 : 72;
     return;
   }
-  pattern = WallPatternTileOfMask(mask);
+  unsigned mask = 0;
+  for (int i = 0; i < 9; ++i)
+    if (!IsBlockedCellType(around[i])) mask |= 1u << i;
+  pattern = WallTileTable()[mask];
   if (centre == CellStairsBack) feature = 51;
   else if (centre == CellStairsOnward) feature = 52;
   else if (centre == CellStairsBoth) feature = 53;
@@ -399,16 +405,48 @@ void PickWallTile(int n, int f, int x, int y, int& pattern, int& feature) {
   else feature = pattern;
 }
 
+}  // namespace
+
+int WallPatternTileOfMask(unsigned openMask) { return WallTileTable()[openMask & 511u]; }
+
+void PickWallTile(int n, int f, int x, int y, int& pattern, int& feature) {
+  const int centre = Ty(n, f, x, y);
+  int around[9];
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const int t = TypeOr(n, f, x + i - 1, y + j - 1);
+      around[j * 3 + i] = t < 0 ? centre : t;
+    }
+  WallTileOf(n, f, centre, around, pattern, feature);
+}
+
 void ComputeDungeonTiles() {
   for (int n = 0; n < g_ScenarioHeader.dungeonCount; ++n)
-    for (int f = 0; f < static_cast<int>(Dng(n).floors.size()); ++f)
-      for (int y = 0; y < FloorH(n, f); ++y)
-        for (int x = 0; x < FloorW(n, f); ++x) {
+    for (int f = 0; f < static_cast<int>(Dng(n).floors.size()); ++f) {
+      FloorRecord& fl = Dng(n).floors[static_cast<std::size_t>(f)];
+      const int w = fl.head.width, h = fl.head.height;
+      if (w <= 0 || h <= 0 || fl.cells.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) continue;
+      DungeonCell* const cells = fl.cells.data();
+      // Row by row: the rows above and below are null at the floor's edges,
+      // where the neighbours take the centre's type.
+      for (int y = 0; y < h; ++y) {
+        DungeonCell* const row = cells + static_cast<std::ptrdiff_t>(y) * w;
+        const DungeonCell* const rows[3] = {y > 0 ? row - w : nullptr, row, y + 1 < h ? row + w : nullptr};
+        for (int x = 0; x < w; ++x) {
+          const int centre = row[x].type;
+          int around[9];
+          for (int j = 0; j < 3; ++j) {
+            const DungeonCell* const r = rows[j];
+            around[j * 3] = r != nullptr && x > 0 ? r[x - 1].type : centre;
+            around[j * 3 + 1] = r != nullptr ? r[x].type : centre;
+            around[j * 3 + 2] = r != nullptr && x + 1 < w ? r[x + 1].type : centre;
+          }
           int pattern, feature;
-          PickWallTile(n, f, x, y, pattern, feature);
-          DungeonCell& c = CellAt(n, f, x, y);
-          c.patternTile = pattern;
-          c.featureTile = feature;
-          c.extra = 0;
+          WallTileOf(n, f, centre, around, pattern, feature);
+          row[x].patternTile = pattern;
+          row[x].featureTile = feature;
+          row[x].extra = 0;
         }
+      }
+    }
 }

@@ -44,9 +44,6 @@ constexpr bool IsWalkwayCellType(int t) {
 int CountFloorCells(int n, int f, int type);
 void FloodFillFloor(int n, int f, int x, int y, int oldType, int newType);
 void ReplaceFloorCells(int n, int f, int oldType, int newType);
-int IsStepInside(int n, int f, int dir, int d, int x, int y, int m);
-int IsAwayFromShaft(int n, int f, int x, int y);
-int IsAwayFromShaftAhead(int n, int f, int dir, int x, int y);
 // (x, y) on floor f moved onto floor f2 by half the size differences; 0 when
 // the result is not strictly inside f2.
 int MapPositionToFloor(int n, int f, int x, int y, int f2, int& x2, int& y2);

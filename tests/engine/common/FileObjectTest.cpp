@@ -70,6 +70,40 @@ TEST(FileObject, WriteCreatesTruncatesAndSeeks) {
   EXPECT_EQ(f.Write("x", 1), 0);  // opened for reading
 }
 
+// A path as the game writes it is found under the spelling on disk; an exact
+// spelling wins over another one, and what is missing keeps the spelling
+// written. Files and folders are told apart, a dangling link is neither.
+TEST(FileObject, GamePathsResolveToTheSpellingOnDisk) {
+  TempFolder folder;
+  folder.Write("GRAPHIC/A.BMP", "upper");
+  folder.Write("GRAPHIC/a.bmp", "lower");
+  folder.Write("Sound/Se.wav", "x");
+  folder.Write("GRAPHIC/SUB/B.BMP", "y");
+  std::filesystem::create_symlink("NOWHERE.BMP", folder.Path() / "GRAPHIC" / "LINK.BMP");
+  const std::string absolute = (folder.Path() / "Sound").string() + "/se.WAV";
+  struct Case {
+    std::string path, resolved;
+    bool file, folder;
+  };
+  const Case cases[] = {
+      {"GRAPHIC\\A.BMP", "GRAPHIC/A.BMP", true, false},
+      {"GRAPHIC\\a.bmp", "GRAPHIC/a.bmp", true, false},
+      {".\\GRAPHIC\\.\\A.BMP", "GRAPHIC/A.BMP", true, false},
+      {"sound\\SE.WAV", "Sound/Se.wav", true, false},
+      {absolute, (folder.Path() / "Sound" / "Se.wav").string(), true, false},
+      {"sound\\missing\\X.WAV", "Sound/missing/X.WAV", false, false},
+      {"graphic\\sub\\", "GRAPHIC/SUB", false, true},
+      {"GRAPHIC\\SUB\\b.bmp", "GRAPHIC/SUB/B.BMP", true, false},
+      {"GRAPHIC\\LINK.BMP", "GRAPHIC/LINK.BMP", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(plat::ResolveGamePath(c.path.c_str()), c.resolved);
+    EXPECT_EQ(plat::GameFileExists(c.path.c_str()), c.file);
+    EXPECT_EQ(plat::GameFolderExists(c.path.c_str()), c.folder);
+  }
+}
+
 TEST(FileObject, PathsLeavingTheGameFolderAreRefused) {
   TempFolder folder;
   FileObject f;

@@ -31,6 +31,24 @@ TEST(GameRandom, CountsDraws) {
   EXPECT_EQ(RandomDrawCount(), 7u);
 }
 
+// Skipped draws leave the generator where drawing them one by one does:
+// same state, same count, for counts across the bit boundaries of the jump.
+TEST(GameRandom, DiscardingDrawsMatchesDrawingThem) {
+  for (const std::uint64_t count : {0ull, 1ull, 2ull, 3ull, 63ull, 64ull, 1000ull, 4097ull, 1ull << 20, 3000001ull}) {
+    for (const std::uint32_t seed : {0u, 1u, 0xdeadbeefu}) {
+      SeedRandom(seed);
+      ResetRandomDrawCount();
+      for (std::uint64_t i = 0; i < count; ++i) Random();
+      const std::uint32_t drawn = RandomState();
+      SeedRandom(seed);
+      ResetRandomDrawCount();
+      DiscardRandom(count);
+      EXPECT_EQ(RandomState(), drawn) << "seed " << seed << " count " << count;
+      EXPECT_EQ(RandomDrawCount(), count);
+    }
+  }
+}
+
 bool SameChar(const char* a, const char* b) { return a[0] == b[0] && a[1] == b[1]; }
 
 TEST(RandomName, SingleCharacterNamesFollowTheRules) {

@@ -2,7 +2,10 @@
 // by random walks, with exit rooms and their corridors, stairs and shaft.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "world/gen/dungeon/DungeonGen.h"
 #include "world/gen/dungeon/DungeonGenInternal.h"
@@ -301,23 +304,73 @@ void PlaceShaftExit(int n, int f) {
 
 // --- Exit rooms and their corridors --------------------------------------------
 
+// A cell that spoils an exit room's square: not rock, or beside the shaft of
+// a floor that has one.
+bool SpoilsSquare(int n, int f, bool nearShaft, int a, int b) {
+  const FloorRecordImage& h = Fh(n, f);
+  return TypeOr(n, f, a, b) != CellRock || (nearShaft && std::abs(a - h.shaftX) <= 1 && std::abs(b - h.shaftY) <= 1);
+}
+
+// The spoiling cells of a floor summed over every rectangle from its top
+// left corner, so that a square drawn anywhere is tested in four lookups
+// however often the search misses. The floor does not change while it lives.
+class SpoiledCounts {
+ public:
+  SpoiledCounts(int n, int f, bool nearShaft) : w_(FloorW(n, f)), h_(FloorH(n, f)) {
+    sums_.assign(static_cast<std::size_t>(w_ + 1) * static_cast<std::size_t>(h_ + 1), 0);
+    for (int b = 0; b < h_; ++b) {
+      int row = 0;
+      for (int a = 0; a < w_; ++a) {
+        row += SpoilsSquare(n, f, nearShaft, a, b) ? 1 : 0;
+        At(a + 1, b + 1) = At(a + 1, b) + row;
+      }
+    }
+  }
+  // No spoiling cell in the square of side s centred on (x, y); squares
+  // reaching off the floor are spoiled.
+  bool Clear(int x, int y, int s) const {
+    const int x0 = x - s / 2, y0 = y - s / 2, x1 = x + s / 2 + 1, y1 = y + s / 2 + 1;
+    if (x0 < 0 || y0 < 0 || x1 > w_ || y1 > h_) return false;
+    return At(x1, y1) - At(x0, y1) - At(x1, y0) + At(x0, y0) == 0;
+  }
+  // Some square of side s fits anywhere on the floor.
+  bool AnyClear(int s) const {
+    for (int y = s / 2; y + s / 2 < h_; ++y)
+      for (int x = s / 2; x + s / 2 < w_; ++x)
+        if (Clear(x, y, s)) return true;
+    return false;
+  }
+
+ private:
+  int& At(int a, int b) { return sums_[static_cast<std::size_t>(b) * static_cast<std::size_t>(w_ + 1) + static_cast<std::size_t>(a)]; }
+  int At(int a, int b) const {
+    return sums_[static_cast<std::size_t>(b) * static_cast<std::size_t>(w_ + 1) + static_cast<std::size_t>(a)];
+  }
+  int w_, h_;
+  std::vector<int> sums_;
+};
+
 bool FindEmptySquare(int n, int f, int& x, int& y) {
   const FloorRecordImage& h = Fh(n, f);
   const int w = h.width, ht = h.height;
   int s = w > 20 ? 11 : 7;
   int t = 0;
   const bool nearShaft = f < ShaftFloors(n);
+  const SpoiledCounts spoiled(n, f, nearShaft);
+  const int tries = h.cellCount / 2 + 1;  // at each size
   for (;;) {
+    if (t == 0 && !spoiled.AnyClear(s)) {
+      // Every try at this size misses: the generator moves on by the two
+      // draws of each, with nothing else to do.
+      DiscardRandom(2u * static_cast<std::uint64_t>(tries));
+      if (s == 3) return false;
+      s -= 2;
+      continue;
+    }
     x = Draw() % (w - (s - 1)) + s / 2;
     y = Draw() % (ht - (s - 1)) + s / 2;
-    bool ok = true;
-    for (int b = y - s / 2; ok && b <= y + s / 2; ++b)
-      for (int a = x - s / 2; ok && a <= x + s / 2; ++a) {
-        if (TypeOr(n, f, a, b) != CellRock) ok = false;
-        else if (nearShaft && std::abs(a - h.shaftX) <= 1 && std::abs(b - h.shaftY) <= 1) ok = false;
-      }
-    if (ok) return true;
-    if (++t > h.cellCount / 2) {
+    if (spoiled.Clear(x, y, s)) return true;
+    if (++t >= tries) {
       if (s == 3) return false;
       s -= 2;
       t = 0;
@@ -338,22 +391,63 @@ void PlaceExitRoom(int mode, int n, int f) {
   }
 }
 
+// An exit of len cells fits beside (x, y) in direction dir: a row of floor
+// across, two steps ahead.
+bool ExitSpotFits(int len, int n, int f, int dir, int x, int y) {
+  if (!IsStepInside(n, f, dir, 1, x, y, 1)) return false;
+  if (!IsAwayFromShaft(n, f, x + 2 * DirX[dir], y + 2 * DirY[dir])) return false;
+  if (!IsStepInside(n, f, dir, 2, x, y, 1)) return false;
+  const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
+  const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
+  for (int c = -1; c < len - 1; ++c)
+    if (TypeOr(n, f, cx + c * px, cy + c * py) != CellFloor) return false;
+  return true;
+}
+
 bool FindExitSpot(int len, int n, int f, int x, int y, int& ox, int& oy) {
   const int d0 = Draw() % 4;
   for (int k = 0; k < 4; ++k) {
     const int dir = (d0 + k) % 4;
-    if (!IsStepInside(n, f, dir, 1, x, y, 1)) continue;
-    if (!IsAwayFromShaft(n, f, x + 2 * DirX[dir], y + 2 * DirY[dir])) continue;
-    if (!IsStepInside(n, f, dir, 2, x, y, 1)) continue;
-    const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
-    const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
-    bool ok = true;
-    for (int c = -1; ok && c < len - 1; ++c)
-      if (TypeOr(n, f, cx + c * px, cy + c * py) != CellFloor) ok = false;
-    if (!ok) continue;
+    if (!ExitSpotFits(len, n, f, dir, x, y)) continue;
     ox = x + DirX[dir];
     oy = y + DirY[dir];
     return true;
+  }
+  return false;
+}
+
+// The corridor's walk may take a step from (i, j) in direction dir.
+bool CorridorStepAllowed(int mode, int n, int f, int dir, int i, int j) {
+  const FloorRecordImage& h = Fh(n, f);
+  if (!IsAwayFromShaftAhead(n, f, dir, i, j)) return false;
+  if (mode == ExitDown ? !CanCarveAhead(n, f, dir, i, j) : !CanCarveExitAhead(n, f, dir, i, j)) return false;
+  return !((dir == 0 && j > h.height - 3) || (dir == 1 && i < 2) || (dir == 2 && j < 2) ||
+           (dir == 3 && i > h.width - 3));
+}
+
+// Some cell that the corridor's walk can reach from (x, y) has room for an
+// exit beside it. The walk only turns rock into marks, which never allows a
+// step or an exit that was not allowed before: a walk that cannot reach such
+// a cell now never will.
+bool ExitSpotReachable(int mode, int n, int f, int x, int y) {
+  const int w = FloorW(n, f), h = FloorH(n, f);
+  if (!OnFloor(n, f, x, y)) return true;  // not for this search to judge
+  std::vector<char> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  seen[static_cast<std::size_t>(x + y * w)] = 1;
+  while (!stack.empty()) {
+    const auto [i, j] = stack.back();
+    stack.pop_back();
+    for (int dir = 0; dir < 4; ++dir)
+      if (ExitSpotFits(2, n, f, dir, i, j)) return true;
+    for (int dir = 0; dir < 4; ++dir) {
+      const int ni = i + DirX[dir], nj = j + DirY[dir];
+      if (!OnFloor(n, f, ni, nj) || seen[static_cast<std::size_t>(ni + nj * w)] != 0 ||
+          !CorridorStepAllowed(mode, n, f, dir, i, j))
+        continue;
+      seen[static_cast<std::size_t>(ni + nj * w)] = 1;
+      stack.push_back({ni, nj});
+    }
   }
   return false;
 }
@@ -363,14 +457,20 @@ bool CarveToExit(int mode, int n, int f, int x, int y) {
   const int area = h.cellCount;
   int i = x, j = y;
   for (int t = 0;; ++t) {
+    // A corridor that can never meet room for its exit fails after the last
+    // turn; its turns draw two numbers each, and one more past a quarter of
+    // the area. The draws are skipped in one step; the marks it would leave
+    // are cleared by the caller either way.
+    if ((t == 0 || (mode == ExitDown && t % 64 == 0)) && !ExitSpotReachable(mode, n, f, i, j)) {
+      const int tries = area - t + 1;
+      const int thirdDraws = std::max(0, area - std::max(t, area / 4 + 1) + 1);
+      DiscardRandom(2u * static_cast<std::uint64_t>(tries) + static_cast<std::uint64_t>(thirdDraws));
+      return false;
+    }
     const int dir = Draw() % 4;
     const int len = Draw() % 4;
     for (int l = 0; l <= len; ++l) {
-      if (!IsAwayFromShaftAhead(n, f, dir, i, j)) break;
-      if (mode == ExitDown ? !CanCarveAhead(n, f, dir, i, j) : !CanCarveExitAhead(n, f, dir, i, j)) break;
-      if ((dir == 0 && j > h.height - 3) || (dir == 1 && i < 2) || (dir == 2 && j < 2) ||
-          (dir == 3 && i > h.width - 3))
-        break;
+      if (!CorridorStepAllowed(mode, n, f, dir, i, j)) break;
       i += DirX[dir];
       j += DirY[dir];
       if (Ty(n, f, i, j) == CellRock) Ty(n, f, i, j) = CellMark;
@@ -428,13 +528,17 @@ bool PickDescentCell(int n, int f, int x, int y, int next, int& ox, int& oy) {
   const int s = ShaftFloors(n);
   const FloorRecordImage& nh = Fh(n, next);
   int marked = 0;
-  for (int j = 0; j < FloorH(n, f); ++j)
-    for (int i = 0; i < FloorW(n, f); ++i) {
-      if (Ty(n, f, i, j) != CellMark) continue;
+  FloorRecord& fl = Dng(n).floors[static_cast<std::size_t>(f)];
+  const int w = fl.head.width, h = fl.head.height;
+  DungeonCell* const cells = fl.cells.data();
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      std::int32_t& type = cells[i + j * w].type;
+      if (type != CellMark) continue;
       int x2, y2;
       bool ok = MapPositionToFloor(n, f, i, j, next, x2, y2) != 0;
       if (ok && next < s && std::abs(x2 - nh.shaftX) <= 1 && std::abs(y2 - nh.shaftY) <= 1) ok = false;
-      Ty(n, f, i, j) = ok ? CellMark2 : CellFloor;
+      type = ok ? CellMark2 : CellFloor;
       marked += ok ? 1 : 0;
     }
   if (marked == 0) return false;

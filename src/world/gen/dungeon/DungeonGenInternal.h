@@ -3,6 +3,7 @@
 // scenario header holds the dungeons.
 
 #include <cstddef>
+#include <cstdlib>
 
 #include "world/maps/DungeonCells.h"
 #include "world/records/ScenarioHeader.h"
@@ -46,6 +47,21 @@ inline std::int32_t& Ty(int n, int f, int x, int y) { return CellAt(n, f, x, y).
 inline int TypeOr(int n, int f, int x, int y) { return OnFloor(n, f, x, y) ? Ty(n, f, x, y) : -1; }
 
 inline int ShaftFloors(int n) { return Dng(n).shaftFloorCount; }
+
+// Inline: the random walks ask these at every step.
+// (x, y) moved d steps in direction dir stays at least m cells inside floor f.
+inline int IsStepInside(int n, int f, int dir, int d, int x, int y, int m) {
+  const int nx = x + DirX[dir] * d, ny = y + DirY[dir] * d;
+  return nx >= m && nx < FloorW(n, f) - m && ny >= m && ny < FloorH(n, f) - m ? 1 : 0;
+}
+inline int IsAwayFromShaft(int n, int f, int x, int y) {
+  if (f >= ShaftFloors(n)) return 1;
+  const FloorRecordImage& h = Fh(n, f);
+  return std::abs(x - h.shaftX) <= 1 && std::abs(y - h.shaftY) <= 1 ? 0 : 1;
+}
+inline int IsAwayFromShaftAhead(int n, int f, int dir, int x, int y) {
+  return IsAwayFromShaft(n, f, x + DirX[dir], y + DirY[dir]);
+}
 inline int MazeFloor(int n) { return Dng(n).mazeFloor; }
 inline int LastDungeon() { return g_ScenarioHeader.dungeonCount - 1; }
 // Floors g - 1 and g of a dungeon with a maze.
