@@ -10,8 +10,8 @@
 # The engine core (engine/ without program/) sees only engine/, edition/ and
 # platform/: see orv_engine_include_root.
 
-set(ORV_EDITION_LAYERS engine ui world field town event battle camp shell edition hooks)
-set(ORV_GAME_LAYERS ui world field town event battle camp shell edition hooks)
+set(ORV_EDITION_LAYERS engine ui world field town event battle camp shell edition)
+set(ORV_GAME_LAYERS ui world field town event battle camp shell edition)
 
 function(orv_glob_sources out dir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS
@@ -50,7 +50,7 @@ endfunction()
 
 # The include root of the engine core: links to src/edition, src/platform and
 # every src/engine/<part> but program/, nothing else. Compiled against this
-# root alone, an engine core file that includes ui/, world/, shell/, hooks/,
+# root alone, an engine core file that includes ui/, world/, shell/,
 # engine/program/ or any other layer above it fails to build.
 function(orv_engine_include_root out)
   set(root ${CMAKE_BINARY_DIR}/engine-core-include)

@@ -12,6 +12,7 @@
 
 #include "shell/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
+#include "shell/save/SystemFileSize.h"
 #include "shell/save/SlotSet.h"
 #include "shell/save/SlotSummary.h"
 #include "world/common/GameRandom.h"

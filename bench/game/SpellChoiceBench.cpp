@@ -56,8 +56,8 @@ void SixteenUnits(int table) {
   f->working[ValMaxMp] = 200;
   f->working[ValMp] = 110;  // 55 %
   f->working[ValHp] = static_cast<std::uint16_t>(f->working[ValMaxHp] / 2);
-  SetTplByte(*f, fighter::Traits46, static_cast<std::uint8_t>(kTraits[table][0]));
-  SetTplByte(*f, fighter::Traits47, static_cast<std::uint8_t>(kTraits[table][1]));
+  SetTplByte(*f, fighter::PersonalityTraits, static_cast<std::uint8_t>(kTraits[table][0]));
+  SetTplByte(*f, fighter::FightingTraits, static_cast<std::uint8_t>(kTraits[table][1]));
 }
 
 void BM_ChooseAutoAction(benchmark::State& state) {

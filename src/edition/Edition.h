@@ -4,6 +4,7 @@
 // between the two is one of the named constants or feature switches below;
 // game code reads these names, never a literal.
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(ORV_EDITION_STANDARD) && defined(ORV_EDITION_DELUXE)
@@ -37,6 +38,11 @@ inline constexpr int TownRecordSize = IsDeluxe ? 209 : 205;
 inline constexpr int LetterRecordSize = IsDeluxe ? 479 : 475;
 inline constexpr int SpecialQuestStateSize = IsDeluxe ? 498 : 463;
 inline constexpr int GameHeaderSaveSize = IsDeluxe ? 823 : 260;
+// The game header's file image (the standard one ends at byte 260), and the
+// bytes a caller copies to keep the options across a reload (the deluxe
+// autosave word at 260 with them).
+inline constexpr std::size_t GameHeaderSize = IsDeluxe ? 400 : 260;
+inline constexpr std::size_t GameOptionsCopySize = IsDeluxe ? 29 : 25;
 inline constexpr int WorldCount = IsDeluxe ? 2 : 1;
 inline constexpr int CellCount = IsDeluxe ? 38515 : 31092;
 inline constexpr int BitmapCount = IsDeluxe ? 3123 : 2480;
@@ -64,6 +70,8 @@ inline constexpr int TownBackdropVariants = IsDeluxe ? 6 : 4;
 inline constexpr int CharaArraySize = CharaCount * CharaRecordSize;
 inline constexpr int EventSlotTableSaveSize = 3 * EventSlotSize + 65;
 inline constexpr int AllyCombatantsSize = 6 * CombatantSize;
+// The character table's image: the serial counter, the byte size, the records.
+inline constexpr int CharaTableImageSize = 8 + CharaArraySize;
 
 static_assert(CharaArraySize == (IsDeluxe ? 14035 : 12736));
 static_assert(EventSlotTableSaveSize == (IsDeluxe ? 62972 : 62495));

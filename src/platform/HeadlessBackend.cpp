@@ -185,38 +185,3 @@ bool HeadlessNewGame(int code[5], int& difficulty) {
   return true;
 }
 }  // namespace plat
-
-namespace plat {
-bool HeadlessScripted() {
-  if (ActiveBackend() != BackendKind::Headless) return false;
-  const char* path = std::getenv("ORV_HEADLESS_SCRIPT");
-  return path != nullptr && *path != '\0';
-}
-
-bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& items) {
-  if (ActiveBackend() != BackendKind::Headless) return false;
-  const char* text = std::getenv("ORV_HEADLESS_BATTLE");
-  if (text == nullptr || *text == '\0') return false;
-  battle = text;
-  const char* p = std::getenv("ORV_HEADLESS_PARTY");
-  party = p != nullptr ? p : "";
-  const char* i = std::getenv("ORV_HEADLESS_ITEMS");
-  items = i != nullptr ? i : "";
-  return true;
-}
-
-std::string HeadlessBattleCarry() {
-  if (ActiveBackend() != BackendKind::Headless) return {};
-  const char* text = std::getenv("ORV_HEADLESS_CARRY");
-  return text != nullptr ? text : "";
-}
-
-int HeadlessBattleFrame() {
-  if (ActiveBackend() != BackendKind::Headless) return 0;
-  const char* text = std::getenv("ORV_HEADLESS_BATTLE_FRAME");
-  if (text == nullptr || *text == '\0') return 0;
-  char* end = nullptr;
-  const long frame = std::strtol(text, &end, 10);
-  return *end == '\0' && frame > 0 && frame <= 1000000 ? static_cast<int>(frame) : 0;
-}
-}  // namespace plat

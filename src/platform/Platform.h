@@ -156,19 +156,5 @@ bool HeadlessNoEncounters();
 // Headless only: true when a quick-started new game (ORV_HEADLESS_NEW_GAME)
 // skips the summoning prologue, that is unless ORV_HEADLESS_PROLOGUE is set.
 bool HeadlessSkipsPrologue();
-// A headless run's battle test start (orv-run --battle, the environment's
-// ORV_HEADLESS_BATTLE with ORV_HEADLESS_PARTY and ORV_HEADLESS_ITEMS, each
-// as orv-run was given it). False on another backend or without a request.
-bool HeadlessBattleTest(std::string& battle, std::string& party, std::string& items);
-// The item rows the first companion of a battle test start carries
-// (orv-run --carry, ORV_HEADLESS_CARRY); empty when none or not headless.
-std::string HeadlessBattleCarry();
-// Headless only: the frame before which a battle test start waits, so that
-// the player can first act in the field (orv-run --battle-frame,
-// ORV_HEADLESS_BATTLE_FRAME); 0 when not given.
-int HeadlessBattleFrame();
-// Headless only: true when the run was given an input script
-// (ORV_HEADLESS_SCRIPT set): a player takes part.
-bool HeadlessScripted();
 
 }  // namespace plat

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "edition/Edition.h"
+
 GameHeader g_GameHeader{};
 std::uint8_t g_PriorityEventBuffer[PriorityEventBufferSize];
 

@@ -2,13 +2,11 @@
 // The game header: the record at the head of the game state. It is saved raw
 // as the first block of a slot's header part, so its layout is a file format:
 // packed, little-endian, 400 bytes (standard edition 260; everything from
-// byte 260 on is absent there).
+// byte 260 on is absent from its file image, GameHeaderSize, and unused).
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-
-#include "edition/Edition.h"
 
 static_assert(std::endian::native == std::endian::little, "records are stored as they lie in memory");
 
@@ -86,7 +84,6 @@ struct GameHeader {
   std::uint8_t secondNameIndex;
   std::int32_t sleptToday;
   GameOptions options;
-#if defined(ORV_EDITION_DELUXE)
   std::int32_t autoSave;
   // The temple's and the fortune teller's words; the
   // companion conversation reads 344-360 and 388.
@@ -106,19 +103,16 @@ struct GameHeader {
   std::int32_t keyLightDungeon;        // 376 the dungeon of the last key light, -1 none
   std::int32_t keyLightKeys[2];        // 380, 384 its keys, -1 none
   std::int32_t questHintTold[3];       // 388 + 4 k: event | page << 16 of slot k's last hint, -1 none
-#endif
 };
 
 #pragma pack(pop)
 
-inline constexpr std::size_t GameHeaderSize = IsDeluxe ? 400 : 260;
-// Bytes a caller copies to keep the options across a reload.
-inline constexpr std::size_t GameOptionsCopySize = IsDeluxe ? 29 : 25;
+inline constexpr std::size_t GameHeaderRecordSize = 400;
 inline constexpr std::size_t GameOptionsOffset = 235;
 
 static_assert(sizeof(GameOptions) == 25);
 static_assert(sizeof(PriorityEventPair) == 4);
-static_assert(sizeof(GameHeader) == GameHeaderSize);
+static_assert(sizeof(GameHeader) == GameHeaderRecordSize);
 static_assert(offsetof(GameHeader, scenarioFlags) == 4);
 static_assert(offsetof(GameHeader, skipPermutation) == 24);
 static_assert(offsetof(GameHeader, scenarioCode) == 42);
@@ -163,7 +157,6 @@ static_assert(offsetof(GameHeader, options.mouseSpeed) == 242);
 static_assert(offsetof(GameHeader, options.allOrderSlots) == 243);
 static_assert(offsetof(GameHeader, options.unitOrderSlots) == 251);
 static_assert(offsetof(GameHeader, options.worldMapMusic) == 259);
-#if defined(ORV_EDITION_DELUXE)
 static_assert(offsetof(GameHeader, autoSave) == 260);
 static_assert(offsetof(GameHeader, missionTold) == 264);
 static_assert(offsetof(GameHeader, summonPrologueShown) == 268);
@@ -181,7 +174,6 @@ static_assert(offsetof(GameHeader, routeItemTown) == 372);
 static_assert(offsetof(GameHeader, keyLightDungeon) == 376);
 static_assert(offsetof(GameHeader, keyLightKeys) == 380);
 static_assert(offsetof(GameHeader, questHintTold) == 388);
-#endif
 
 extern GameHeader g_GameHeader;
 

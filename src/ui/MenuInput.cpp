@@ -1,13 +1,12 @@
 #include "ui/MenuInput.h"
 
-#include "edition/Edition.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "shell/GameHeader.h"
 #include "shell/OptionValues.h"
 
 namespace {
 
-constexpr int kLeftButton = 1;
 
 // A digit is its keypad key, its key on the top row, or for 0-6 the letter
 // pad M J K L U I O.
@@ -58,7 +57,7 @@ int NumberKeyTriggered(int index) {
 int NumberKeyHeld(int index) {
   if (index < 0 || index >= 20 || !kGroups[index].holds) return 0;
   if (AnyCode(kGroups[index], KeyHeld)) return 1;
-  return (index == 10 && KeyHeld(kLeftButton)) ? 1 : 0;
+  return (index == 10 && KeyHeld(LeftButton)) ? 1 : 0;
 }
 
 namespace {
@@ -74,9 +73,9 @@ int KeyboardGoOn(int allKeys) {
 
 int AnyOptionKey(int allKeys) {
   switch (GetControlMode()) {
-    case 0: return KeyTriggered(kLeftButton) ? 1 : 0;
+    case 0: return KeyTriggered(LeftButton) ? 1 : 0;
     case 1: return KeyboardGoOn(allKeys);
-    case 2: return (KeyboardGoOn(allKeys) || KeyTriggered(kLeftButton)) ? 1 : 0;
+    case 2: return (KeyboardGoOn(allKeys) || KeyTriggered(LeftButton)) ? 1 : 0;
     default: return 0;
   }
 }

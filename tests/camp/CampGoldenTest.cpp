@@ -19,7 +19,7 @@
 #include "camp/use/UseScreen.h"
 #include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
-#include "hooks/CampServiceHooks.h"
+#include "support/fakes/CampScreenFake.h"
 #include "keys/KeySetup.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/letters/Letters.h"

@@ -17,9 +17,8 @@
 #include "camp/use/UseOutsideBattle.h"
 #include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
-#include "hooks/CampHooks.h"
-#include "hooks/CampServiceHooks.h"
-#include "hooks/UseEffectHooks.h"
+#include "camp/screen/ScreenTaskBlock.h"
+#include "support/fakes/CampScreenFake.h"
 #include "support/LockedDoor.h"
 #include "keys/KeySetup.h"
 #include "shell/GameHeader.h"
@@ -61,10 +60,8 @@ class CampTestScreen : public ::testing::Test {
 #endif
     g_CampHookAnswers = CampHookAnswers{};
     g_CampServiceAnswers = CampServiceAnswers{};
-    g_UseEffectAnswers = UseEffectAnswers{};
   }
   void TearDown() override {
-    g_UseEffectAnswers = UseEffectAnswers{};
     LocationKind = LocationWorldMap;
     FreeScenario();
     ReleasePartyState();

@@ -14,7 +14,7 @@
 #include "camp/tactics/TacticsScreen.h"
 #include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
-#include "hooks/CampServiceHooks.h"
+#include "support/fakes/CampScreenFake.h"
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 

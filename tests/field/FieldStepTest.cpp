@@ -13,7 +13,7 @@
 #include "field/view/FieldView.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/message/ToolkitTestKit.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/DungeonRecord.h"
 #include "world/state/Party.h"
 

@@ -8,10 +8,8 @@
 #include "engine/program/SceneWords.h"
 #include "field/life/MapUnits.h"
 #include "field/main/FieldAction.h"
-#include "hooks/CampHooks.h"
-#include "hooks/EventHooks.h"
-#include "hooks/FieldHooks.h"
-#include "hooks/TownHooks.h"
+#include "support/fakes/CampScreenFake.h"
+#include "field/life/MapUnitOps.h"
 #include "support/CurrentWorld.h"
 #include "town/frame/FacilityStart.h"
 #include "support/QuestRoleSeam.h"
@@ -20,7 +18,7 @@
 #include "world/gen/town/TownMaps.h"
 // (KeyTable.h clashes with the input header over KeyHeld.)
 void ResetKeyTable();
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Calendar.h"
@@ -40,11 +38,9 @@ class FieldScenario : public ::testing::Test {
     g_FieldAction = {};
     g_FieldAction.actionClass = ActionNone;
     g_FieldLifeCounters = {};
-    g_EventHookAnswers = {};
     quest_role_seam::Clear();
     g_CampHookAnswers = {};
     g_CampHookAnswers.scripted = 1;
-    g_TownHookAnswers = {};
     g_FacilitySeam = {};
     g_FacilitySeam.scripted = 1;
     SetCurrentWorld(0);
@@ -63,10 +59,8 @@ class FieldScenario : public ::testing::Test {
     g_SceneBlock = SceneBlock{};
     // The camp, the towns and the facilities answer for themselves again:
     // a scripted camp left behind would never open in a later test.
-    g_EventHookAnswers = {};
     quest_role_seam::Clear();
     g_CampHookAnswers = {};
-    g_TownHookAnswers = {};
     g_FacilitySeam = {};
   }
 

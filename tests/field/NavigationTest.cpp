@@ -5,6 +5,7 @@
 #include "field/nav/Navigation.h"
 #include "field/FieldTestScenario.h"
 #include "world/keys/KeyTable.h"
+#include "world/maps/DungeonCellTypes.h"
 
 namespace {
 

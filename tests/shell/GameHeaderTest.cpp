@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/request/BattleTask.h"
 #include "battle/state/BattleState.h"
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"

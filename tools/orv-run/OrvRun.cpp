@@ -24,7 +24,8 @@
 // runs a battle of kind KIND (0-16) on its own, or with "meet" the meeting
 // protocol; the request's outputs are printed and the program ends.
 // --battle-frame holds that start until frame N, so that a script can act in
-// the field first.
+// the field first. The battle test start is not in the programs: for it
+// orv-run runs orv-run-battle-<edition>, the program built with it.
 //
 // The program's real start-up and frame loop run with DIR as the working
 // folder, on the headless backend: no window, a virtual clock so frames run
@@ -181,7 +182,9 @@ int main(int argc, char** argv) {
   if ((edition != "deluxe" && edition != "standard") || game.empty()) return Usage();
   if (!input.empty() && !CheckScript(input)) return 2;
 
-  const std::string program = SelfFolder() + (edition == "deluxe" ? "/OrvDeluxe" : "/OrvStandard");
+  // A battle test start runs the edition's program built with it.
+  const std::string program =
+      SelfFolder() + (!battle.empty() ? "/orv-run-battle-" + edition : edition == "deluxe" ? "/OrvDeluxe" : "/OrvStandard");
   if (access(program.c_str(), X_OK) != 0) {
     std::fprintf(stderr, "orv-run: %s not found\n", program.c_str());
     return 2;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "shell/dump/CampDump.h"
 #include "shell/dump/CastDump.h"
 #include "shell/dump/EventDump.h"
@@ -27,7 +28,6 @@
 #include "shell/dump/StateSummary.h"
 #include "shell/dump/SageQuestDump.h"
 #include "shell/dump/TripDump.h"
-#include "hooks/ShellHooks.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"

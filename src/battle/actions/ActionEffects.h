@@ -66,14 +66,10 @@ int RunActionHandler(int kind, int actor);
 // the actor itself fell; the cost class goes to *outCostClass.
 int ResolveActionEffect(int actor, int kind, int* outCostClass);
 void ResolveActionEffectPlain(int actor, int kind);
-#if defined(ORV_EDITION_DELUXE)
-void ResolveActionEffectBare(int actor, int kind);
-#endif
+void ResolveActionEffectBare(int actor, int kind);  // deluxe edition
 
-#if defined(ORV_EDITION_DELUXE)
 // The special companion draws one of its support rows and uses it on
-// itself.
+// itself (deluxe edition).
 void UseTurnItem(int k);
-#endif
 // 1 when the fighter holds any spell or scroll at all.
 int CanUseMagicAtAll(const UnitRecord* unit);

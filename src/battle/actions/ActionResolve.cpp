@@ -11,14 +11,12 @@
 #include "battle/spelltasks/SpellMessages.h"
 #include "battle/state/BattleState.h"
 #include "world/items/ItemRegistry.h"
+#include "world/records/UnitSlots.h"
 #include "world/state/Unit.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
 
 namespace {
-constexpr int FirstMagicSlot = 16;
-constexpr int FirstItemSlot = 32;
-constexpr int GroupSlots = 8;
 constexpr int HarpRow = 258;
 constexpr int DirectionCount = 4;
 

@@ -4,14 +4,11 @@
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
+#include "world/records/UnitSlots.h"
 #include "world/state/Unit.h"
 #include "world/tables/ItemTable.h"
 
 namespace {
-constexpr int GroupSlots = 8;
-constexpr int FirstMagicSlot = 16;
-constexpr int FirstItemSlot = 32;
-constexpr int SpellSlots = 3;  // magic slots 16-18 hold rows, 19-23 scroll serials
 constexpr int NoItem = 0xffff;
 // The standard edition has no opening item: its source kind names nothing.
 constexpr bool HasTurnItemSource = IsDeluxe;

@@ -13,6 +13,7 @@
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr int ListEntries = 5;
 constexpr int Speaks = 1;
 constexpr int ResistanceCodes = 16;
 constexpr int AdviceCodes = 11;
-constexpr int BoldTrait = 2;  // +46 bit 1
 constexpr int OpeningChance = 3;  // rand % 10 <= 3
 constexpr int FearMorale = 50, ConfidenceMorale = 150;
 
@@ -94,7 +94,7 @@ void SayOpening(bool confident) {
   for (int i = 0; i < ListEntries; ++i) {
     const UnitRecord* f = F(g_BattleState.presentSlots[i]);
     if (f == nullptr) continue;
-    const bool bold = (FighterTraits46(*f) & BoldTrait) != 0;
+    const bool bold = (FighterPersonalityTraits(*f) & TraitFiery) != 0;
     if (confident ? (f->morale >= ConfidenceMorale && bold) : (f->morale <= FearMorale && !bold))
       candidates[count++] = i;
   }

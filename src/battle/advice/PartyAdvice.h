@@ -26,10 +26,8 @@ void SayEncouragement(int k);
 // the mean level of the group units in the timeline is above its own.
 void SayOpeningFear();
 void SayOpeningConfidence();
-#if defined(ORV_EDITION_DELUXE)
-// The chant of the companion of monster type 249.
+// The chant of the companion of monster type 249 (deluxe edition).
 void SayChant(int k);
-#endif
 
 // The answers to orders: the member by its party slot, shown at the list
 // position; a member whose speech byte is not 1 shows "×××××××".

@@ -7,16 +7,16 @@
 #include "battle/spelltasks/SpellEffectTasks.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
+#include "world/records/UnitSlots.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 constexpr int UndeadClassA = 8, UndeadClassB = 9;
 constexpr int StatusUnknown512 = 512;
-constexpr int SpellSlots = 3;
-constexpr int MagicSlots = 8;
 constexpr int FirstCreature = 20, LastCreature = 23;
 constexpr int BuffSlotGuard = 0, BuffSlotResistance = 1;
 
@@ -93,7 +93,7 @@ bool HasKindOf(int k, const ItemRecord* row) { return row != nullptr && HasEffec
 int HealByRelation(int actor, int* outTarget) {
   if (actor >= FirstGroupSlot || Unit(actor)->kind != UnitKindParty) return 0;
   const int chara = CharaOfSlot(actor);
-  if (chara < 0 || chara >= CharaCount) return 0;
+  if (chara < 0 || chara >= EditionCharaCount()) return 0;
   int best = NoSlot, bestRelation = -1;
   for (int j = 0; j < QueryableSlots; ++j) {
     if (j == actor || !Own(actor, j) || Hp(j) >= 30) continue;
@@ -208,7 +208,7 @@ int CountFoesWithCommand(int k, int command) {
 int CountFoeCasters(int k) {
   return CountFoes(k, [](int j) {
     const UnitRecord* f = F(j);
-    for (int i = 0; i < MagicSlots; ++i) {
+    for (int i = 0; i < GroupSlots; ++i) {
       const ItemRecord* row = MagicRow(f, i);
       if (row != nullptr && OneOf(row->TargetClass, {TargetChosenFoe, TargetOtherSide, TargetAll})) return true;
     }

@@ -2,11 +2,9 @@
 
 #include "battle/ai/AiEvaluators.h"
 #include "battle/state/FighterValues.h"
+#include "world/records/UnitTraits.h"
 
 namespace {
-constexpr int BitA = 1;     // unit byte +47
-constexpr int BitB = 8;     // unit byte +46
-constexpr int BitC = 16;    // unit byte +46
 
 // The preference lists of each class, the same in every table.
 constexpr std::uint8_t P00a[] = {0x00}, P00b[] = {0x01};
@@ -97,13 +95,13 @@ const AiRule kTables[AiTableCount][AiRulesPerTable] = {
 }  // namespace
 
 int DispositionBitA(const UnitRecord* unit) {
-  return unit != nullptr && (FighterTraits47(*unit) & BitA) != 0 ? 1 : 0;
+  return unit != nullptr && (FighterFightingTraits(*unit) & TraitCombative) != 0 ? 1 : 0;
 }
 int DispositionBitB(const UnitRecord* unit) {
-  return unit != nullptr && (FighterTraits46(*unit) & BitB) != 0 ? 1 : 0;
+  return unit != nullptr && (FighterPersonalityTraits(*unit) & TraitSelfWilled) != 0 ? 1 : 0;
 }
 int DispositionBitC(const UnitRecord* unit) {
-  return unit != nullptr && (FighterTraits46(*unit) & BitC) != 0 ? 1 : 0;
+  return unit != nullptr && (FighterPersonalityTraits(*unit) & TraitSupporter) != 0 ? 1 : 0;
 }
 
 int SelectRuleTable(const UnitRecord* unit) {

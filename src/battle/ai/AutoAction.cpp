@@ -5,12 +5,11 @@
 #include "battle/state/BattleState.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/UnitSlots.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
 
 namespace {
-constexpr int MagicSlots = 8;
-constexpr int SpellSlots = 3;  // 16-18 by row number, 19-23 by serial
 constexpr int ClassMask = 0xF0;
 constexpr int SupportClass = 0x80;
 constexpr int SummonClass = 0xC0;
@@ -86,11 +85,11 @@ struct MagicEntry {
   int castable;  // -1 not asked yet
 };
 struct MagicGroup {
-  MagicEntry entries[MagicSlots];
+  MagicEntry entries[GroupSlots];
 };
 
 void ReadMagicGroup(const UnitRecord* f, MagicGroup* g) {
-  for (int slot = 0; slot < MagicSlots; ++slot) {
+  for (int slot = 0; slot < GroupSlots; ++slot) {
     MagicEntry& e = g->entries[slot];
     e.id = f->slot16[slot];
     e.byNumber = slot < SpellSlots ? 1 : 0;
@@ -104,7 +103,7 @@ int Collect(int actor, const AiRule& r, MagicGroup* g) {
   const UnitRecord* f = F(actor);
   const bool partyMember = actor < FirstGroupSlot;
   int added = 0;
-  for (int slot = 0; slot < MagicSlots; ++slot) {
+  for (int slot = 0; slot < GroupSlots; ++slot) {
     MagicEntry& e = g->entries[slot];
     if (e.row == nullptr || !ClassMatches(r.effectClass, e.code)) continue;
     if (e.castable < 0) e.castable = e.byNumber ? CanCastSpell(e.id, f) : CanUseScroll(e.id, f);

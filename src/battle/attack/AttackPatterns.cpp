@@ -17,7 +17,6 @@
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
-#include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
@@ -46,7 +45,7 @@ constexpr int CueLineHit = -2;
 
 UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
 int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
-bool Loyal(int k) { return (FighterTraits47(*F(k)) & 1) != 0; }
+bool Loyal(int k) { return (FighterFightingTraits(*F(k)) & 1) != 0; }
 
 int StrikeCount(int k, bool extraForBig) {
   int s = EquipEffectSum(F(k), EffectMultiStrike);

@@ -47,6 +47,8 @@ int StartCellDropEffect(EffectRequest* request);
 int StartBoomerangEffect(EffectRequest* request);
 int StartBreathEffect(EffectRequest* request);
 
+// The frames of an effect's picture, animated in turn.
+inline constexpr int EffectFrames = 4;
 int MissileFrames(int source, int target);
 int LineEffectFrames(int source);
 int HalfOrbitFrames();

@@ -16,8 +16,6 @@ namespace {
 constexpr int AnimatedMissiles[6] = {3156, 3196, 3200, 3204, 3208, 3220};
 constexpr int DirectionalMissiles[7] = {3160, 3172, 3176, 3180, 3184, 3188, 3192};
 constexpr int DirectionalThrown[4] = {3180, 3184, 3188, 3192};
-constexpr int EffectFrames = 4;
-constexpr int AnimLoop3 = 3;
 constexpr int DropRaise = 32;
 constexpr int CellDropOffsetX = 16;
 constexpr int CellDropSpan = 16;
@@ -95,7 +93,7 @@ void MissileTask(std::uintptr_t arg) {
   int animated = 0;
   const int cell = MissilePictureCell(r->cell, r->source, &animated);
   SpriteHandle* sprite = cell > 0 ? effects::Show(cell, from, MissilePriority(r->source, r->target)) : nullptr;
-  if (sprite != nullptr && animated) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop3, 0, -1);
+  if (sprite != nullptr && animated) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
   if (sprite == nullptr) WaitFrames(frames);
   else effects::MoveEffectSprite(sprite, AttackDir(r->source), from, to, frames, MissileSpeed());
   DestroySprite(&sprite);
@@ -110,7 +108,7 @@ void LineTask(std::uintptr_t arg) {
   int animated = 0;
   const int cell = MissilePictureCell(r->cell, r->source, &animated);
   SpriteHandle* sprite = cell > 0 ? effects::Show(cell, from, LineEffectPriority(r->source)) : nullptr;
-  if (sprite != nullptr && animated) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop3, 0, -1);
+  if (sprite != nullptr && animated) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
   if (sprite == nullptr) WaitFrames(frames);
   else effects::MoveEffectSprite(sprite, AttackDir(r->source), from, to, frames, MissileSpeed());
   DestroySprite(&sprite);
@@ -125,7 +123,7 @@ void ThrownTask(std::uintptr_t arg) {
   for (int c : DirectionalThrown) directional = directional || r->cell == c;
   SpriteHandle* sprite =
       effects::Show(directional ? r->cell + AttackDir(r->source) : r->cell, from, FlyingEffectPriority);
-  if (sprite != nullptr && !directional) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop3, 0, -1);
+  if (sprite != nullptr && !directional) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
   effects::MoveEffectSprite(sprite, DirNorth, from, to, MissileFrames(r->source, r->target), MissileSpeed());
   DestroySprite(&sprite);
   r->done = 1;
@@ -133,7 +131,7 @@ void ThrownTask(std::uintptr_t arg) {
 
 void Drop(EffectRequest* r, GridPoint from, GridPoint to, std::uint32_t priority) {
   SpriteHandle* sprite = effects::Show(r->cell, from, priority);
-  if (sprite != nullptr) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop3, 0, -1);
+  if (sprite != nullptr) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
   effects::MoveEffectSprite(sprite, DirEast, from, to, 0, DropSpeed());
   DestroySprite(&sprite);
   r->done = 1;
@@ -166,7 +164,7 @@ void BoomerangTask(std::uintptr_t arg) {
   const GridPoint from = EffectPoint(r->source);
   const GridPoint to = EffectPoint(r->target);
   SpriteHandle* sprite = effects::Show(r->cell, from, FlyingEffectPriority);
-  if (sprite != nullptr) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop3, 0, -1);
+  if (sprite != nullptr) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
   MoveAlongArc(sprite, from, to, QuarterTurn);
   MoveAlongArc(sprite, to, from, QuarterTurn);
   DestroySprite(&sprite);
@@ -186,7 +184,7 @@ void BreathBodyTask(std::uintptr_t arg) {
   GridPoint to = effects::UnitCellPoint(b->target);
   if (d == DirWest || d == DirEast) to.y += BodyTargetLiftY;
   SpriteHandle* sprite = effects::Show(BreathBodyCell + BreathKindStep * b->kind, from, b->priority);
-  if (sprite != nullptr) AnimateSprite(sprite, BreathFramesPerStep, EffectDelay(), AnimLoop3, 0, -1);
+  if (sprite != nullptr) AnimateSprite(sprite, BreathFramesPerStep, EffectDelay(), AnimLoop, 0, -1);
   const int frames = GlideFrames(from.x, from.y, to.x, to.y, BreathSpeed());
   effects::MoveEffectSprite(sprite, d, from, to, frames, BreathSpeed());
   DestroySprite(&sprite);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "battle/effects/BattleEffects.h"
 #include "battle/sprites/UnitSprites.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
@@ -15,9 +16,6 @@ constexpr int UnitEffectOffset[3] = {-8, 8, 32};
 constexpr int NumberOffsetX[3] = {6, 22, 46};
 constexpr int NumberOffsetY[3] = {15, 31, 55};
 constexpr GridPoint BreathOffset[3] = {{-40, -16}, {-24, 0}, {0, 24}};
-constexpr int EffectFrames = 4;
-constexpr int AnimOnce = 1;
-constexpr int AnimLoop3 = 3;
 constexpr int TwoPhaseFirstSteps = 7;
 constexpr int SecondPhaseCellStep = 3;
 constexpr int GoSignalWaitLimit = 60 * 60;
@@ -65,7 +63,7 @@ void TwoPhaseEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint p = UnitEffectPoint(r->target);
   const std::uint32_t priority = UnitSpritePriority(r->target);
-  ShowFor(r->cell, p, priority, AnimLoop3, EffectDelay() * TwoPhaseFirstSteps);
+  ShowFor(r->cell, p, priority, AnimLoop, EffectDelay() * TwoPhaseFirstSteps);
   Finish(r);
   WaitUntilSetWithin(GoSignalWaitLimit, r->parameter);
   SpriteHandle* sprite = nullptr;

@@ -16,7 +16,6 @@ constexpr double FieldRandomScale = 3.0518416338339375e-05;  // 1 / 32767.1
 constexpr int MaxBigObstacles = 5;
 constexpr int BigObstacleCells = 4;
 constexpr int ConnectivityTryLimit = 10000;
-constexpr int DrawMissLimit = 4096;
 
 int g_LastRetries = 0;
 

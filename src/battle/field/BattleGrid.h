@@ -7,6 +7,8 @@
 
 inline constexpr int GridSide = 16;
 inline constexpr int GridCells = GridSide * GridSide;
+// A loop that draws cells until one fits gives up after this many misses.
+inline constexpr int DrawMissLimit = 4096;
 
 // Terrain codes.
 inline constexpr std::uint8_t TerrainFree = 240;

@@ -11,8 +11,6 @@ constexpr int CentreFirst = 4;
 constexpr int CentreLast = 11;
 constexpr int MiddleFar = 8;   // first column or row behind the middle line
 constexpr int MiddleNear = 7;  // last column or row before it
-constexpr int LevitationBuffSlot = 2;
-constexpr int FliesMovement = 1;
 constexpr int EdgeDrawLimit = 4096;
 
 int Place(int value) { return ((value % FormationPlaces) + FormationPlaces) % FormationPlaces; }

@@ -7,6 +7,7 @@
 
 #include "battle/field/BattleGrid.h"
 #include "battle/state/BattleState.h"
+#include "ui/common/GridTables.h"
 
 // Direction, facing and edge codes (one set for all three).
 inline constexpr int DirWest = 0;
@@ -14,7 +15,11 @@ inline constexpr int DirNorth = 1;
 inline constexpr int DirEast = 2;
 inline constexpr int DirSouth = 3;
 inline constexpr int AnySide = 255;  // RandomEdgeCell: choose an open side
-inline constexpr int FormationPlaces = 8;
+// A unit off the ground: its movement byte says it flies, or a levitation
+// buff (kind LevitationKind) holds its buff slot LevitationBuffSlot.
+inline constexpr int FliesMovement = 1;
+inline constexpr int LevitationBuffSlot = 2;
+inline constexpr int LevitationKind = 39;
 
 inline constexpr int CellOf(int column, int row) { return row * GridSide + column; }
 inline constexpr int CellColumn(int cell) { return cell % GridSide; }

@@ -1,5 +1,6 @@
 #include "battle/grid/Placement.h"
 
+#include "battle/field/BattleGrid.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
@@ -8,7 +9,6 @@
 
 namespace {
 constexpr int FarthestStep = 15;
-constexpr int DrawMissLimit = 4096;
 constexpr int FrontDepths = 4;
 constexpr int FrontTriesPerDepth = 8;
 constexpr int FrontLateralFirst = 2;

@@ -6,10 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "edition/Edition.h"
 #include "world/records/CharaRecord.h"
 
-// A combatant is a whole unit record (its 336 bytes, the 16-bit value and the
+// A combatant is a whole unit record (its 339 bytes, the 16-bit value and the
 // byte after them); copies always take all of it.
 using Combatant = UnitRecord;
 
@@ -42,9 +41,8 @@ struct EncounterGroup {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(Combatant) == CombatantSize);
-static_assert(sizeof(EncounterGroup) == EncounterGroupSize);
-static_assert(sizeof(EncounterGroup) == (IsDeluxe ? 1736 : 1721));
+static_assert(sizeof(Combatant) == 339);
+static_assert(sizeof(EncounterGroup) == 1736);
 static_assert(offsetof(EncounterGroup, family) == 4);
 static_assert(offsetof(EncounterGroup, encounterClass) == 5);
 static_assert(offsetof(EncounterGroup, level) == 9);
@@ -56,4 +54,4 @@ static_assert(offsetof(EncounterGroup, fieldFlag) == 29);
 static_assert(offsetof(EncounterGroup, leaderChara) == 33);
 static_assert(offsetof(EncounterGroup, memberCount) == 37);
 static_assert(offsetof(EncounterGroup, members) == 41);
-static_assert(offsetof(EncounterGroup, members[1]) == 41 + CombatantSize);
+static_assert(offsetof(EncounterGroup, members[1]) == 41 + sizeof(Combatant));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/groups/EncounterRules.h"
+#include "world/records/UnitImage.h"
 #include "world/state/Party.h"
 
 EncounterGroupList g_EncounterGroups;
@@ -148,6 +149,18 @@ void GetAllyCombatant(int index, Combatant** out) {
 
 // --- the saved image ----------------------------------------------------------------
 
+namespace {
+
+// Where a group's combatants lie in its record.
+constexpr std::size_t GroupUnitOffsets[GroupMemberMax] = {
+    offsetof(EncounterGroup, members), offsetof(EncounterGroup, members) + sizeof(Combatant),
+    offsetof(EncounterGroup, members) + 2 * sizeof(Combatant), offsetof(EncounterGroup, members) + 3 * sizeof(Combatant),
+    offsetof(EncounterGroup, members) + 4 * sizeof(Combatant)};
+
+std::size_t GroupImageSize() { return UnitsRecordImageSize(sizeof(EncounterGroup), GroupMemberMax); }
+
+}  // namespace
+
 void WriteEncounterGroupImage(std::vector<std::uint8_t>& out) {
   auto put = [&out](const void* p, std::size_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
@@ -157,18 +170,23 @@ void WriteEncounterGroupImage(std::vector<std::uint8_t>& out) {
   const std::int32_t count = g_EncounterGroups.list.count;
   put(&g_EncounterGroups.current, 4);
   put(&count, 4);
-  for (PtrListNode* node = g_EncounterGroups.list.head; node != nullptr; node = node->next)
-    put(node->item, sizeof(EncounterGroup));
+  for (PtrListNode* node = g_EncounterGroups.list.head; node != nullptr; node = node->next) {
+    const std::size_t at = out.size();
+    out.resize(at + GroupImageSize());
+    WriteUnitsImage(node->item, sizeof(EncounterGroup), GroupUnitOffsets, out.data() + at);
+  }
 }
 
 bool ReadEncounterGroupImage(ByteReader& in, EncounterGroupImage& out) {
   std::int32_t count;
-  if (!in.I32(out.current) || !in.Count(count, sizeof(EncounterGroup))) return false;
+  if (!in.I32(out.current) || !in.Count(count, GroupImageSize())) return false;
   if (out.current != 0 && (out.current < 0 || out.current >= count)) return in.Fail();
   for (std::int32_t i = 0; i < count; ++i) {
     EncounterGroup* group = NewEncounterGroup();
     if (group == nullptr) return in.Fail();
-    if (!in.Raw(group, sizeof *group) || group->memberCount < 0 || group->memberCount > GroupMemberMax ||
+    const std::uint8_t* image = in.Take(GroupImageSize());
+    if (image != nullptr) ReadUnitsImage(image, sizeof *group, GroupUnitOffsets, group);
+    if (image == nullptr || group->memberCount < 0 || group->memberCount > GroupMemberMax ||
         !PtrListAppend(out.groups, group)) {
       FreeEncounterGroup(group);
       return in.Fail();

@@ -11,6 +11,7 @@
 #include "world/state/RunningSlot.h"
 #include "world/state/ScenePosition.h"
 #include "world/tables/CharaTable.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 constexpr int ChanceOfClassZero = 10;
@@ -105,7 +106,7 @@ int AverageRelationToParty(const Combatant* unit) {
   int sum = 0, n = 0;
   for (int slot = 0; slot < PartySlotCount; ++slot) {
     const int id = PartyMember(slot);
-    if (id < 0 || id >= CharaCount) continue;
+    if (id < 0 || id >= EditionCharaCount()) continue;
     sum += unit->relation[id];
     ++n;
   }

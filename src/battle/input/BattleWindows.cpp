@@ -9,14 +9,12 @@
 #include "camp/screen/ScreenTaskBlock.h"
 #include "camp/settings/SettingsScreen.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
+#include "engine/text/PolygonStyles.h"
 #include "field/hud/FieldHud.h"
 #include "battle/windows/BattleWindowRequests.h"
-#include "hooks/BattleHooks.h"
-#include "hooks/CampServiceHooks.h"
 
 namespace {
-constexpr int MemberMarkerStyle = 0;
-constexpr int PickMarkerStyle = 1;
 
 CommandInputState& S() { return g_CommandInput; }
 
@@ -58,7 +56,7 @@ void RunBelongingsWindow() {
     return;
   }
   HideField();
-  ShowMemberMarker(MemberMarkerStyle, pos);
+  ShowMemberMarker(PolygonStyleGreen, pos);
   BelongingsCheckRequest request;
   request.member = Unit(slot)->fighter;
   request.running = 1;
@@ -70,13 +68,13 @@ void RunBelongingsWindow() {
       if (InputControlMode() == 0) {
         const int p = PortraitAtPointRaised(GetMouseX(), GetMouseY());
         if (IsPartyListPos(p) && p != pos && SlotOfListPos(p) != NoSlot) {
-          ShowPickMarker(PickMarkerStyle, p);
-          if (remembered == p && KeyTriggered(LeftButtonKey)) {
+          ShowPickMarker(PolygonStyleRed, p);
+          if (remembered == p && KeyTriggered(LeftButton)) {
             pos = p;
             slot = SlotOfListPos(p);
             request.member = Unit(slot)->fighter;
             request.switchRequest = 1;
-            ShowMemberMarker(MemberMarkerStyle, pos);
+            ShowMemberMarker(PolygonStyleGreen, pos);
             HidePickMarker();
             remembered = -1;
           } else {

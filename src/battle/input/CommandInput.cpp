@@ -5,13 +5,14 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
 #include "field/hud/FieldHud.h"
+#include "ui/SoundEffects.h"
 
 CommandInputState g_CommandInput;
 
 namespace {
-constexpr int ChoiceSound = 97;
 int g_Autopilot = 0;
 
 CommandInputState& S() { return g_CommandInput; }
@@ -148,7 +149,7 @@ void WaitForPauseButton() {
       const int mode = InputControlMode();
       if (mode != 0 && IsButtonShortcutTriggered(Row)) pressed = true;
       if (!pressed && mode != 1) {
-        if (KeyTriggered(RightButtonKey) || (remembered == Row && IsButtonClicked(Row))) pressed = true;
+        if (KeyTriggered(RightButton) || (remembered == Row && IsButtonClicked(Row))) pressed = true;
         remembered = IsButtonHovered(Row) ? Row : FreeRow;
         SetCommandButtonLook(Row, remembered == Row ? LookHighlighted : LookNormal,
                              remembered == Row ? TextHighlighted : TextNormal);

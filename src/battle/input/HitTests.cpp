@@ -5,6 +5,7 @@
 #include "battle/rules/CombatRules.h"
 #include "battle/state/BattleState.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "ui/common/GridTables.h"
 
 namespace {
@@ -57,7 +58,7 @@ int IsButtonHovered(int row) {
   return x >= b.x && x < b.x + ButtonSize + w && y >= b.y && y < b.y + ButtonSize ? 1 : 0;
 }
 
-int IsButtonClicked(int row) { return IsButtonHovered(row) && KeyTriggered(LeftButtonKey) ? 1 : 0; }
+int IsButtonClicked(int row) { return IsButtonHovered(row) && KeyTriggered(LeftButton) ? 1 : 0; }
 
 int FindHoveredButton() {
   for (int row = CommandButtonCount - 1; row >= 0; --row)
@@ -99,7 +100,7 @@ int IsSubButtonHovered(int i) {
   return x >= left && x < left + SubButtonWidth && y >= top && y < top + SubButtonHeight ? 1 : 0;
 }
 
-int IsSubButtonClicked(int i) { return IsSubButtonHovered(i) && KeyTriggered(LeftButtonKey) ? 1 : 0; }
+int IsSubButtonClicked(int i) { return IsSubButtonHovered(i) && KeyTriggered(LeftButton) ? 1 : 0; }
 
 int FindHoveredSubButton() {
   if (!g_InputWidgets.panel.shown) return FreeRow;
@@ -143,11 +144,11 @@ int CanEnterCell(int unit, int cell) {
 }
 
 int WantsPopupOpen() {
-  if (InputControlMode() == 1 || g_InputWidgets.panel.shown || !KeyTriggered(RightButtonKey)) return 0;
+  if (InputControlMode() == 1 || g_InputWidgets.panel.shown || !KeyTriggered(RightButton)) return 0;
   const int x = GetMouseX(), y = GetMouseY();
   return x > 0 && x < ScreenRight && y > PopupTop && y < GridBottom ? 1 : 0;
 }
 
 int WantsPopupClose() {
-  return InputControlMode() != 1 && g_InputWidgets.panel.shown && KeyTriggered(RightButtonKey) ? 1 : 0;
+  return InputControlMode() != 1 && g_InputWidgets.panel.shown && KeyTriggered(RightButton) ? 1 : 0;
 }

@@ -4,8 +4,7 @@
 // portrait under a point, the listed unit on a cell, the cells a unit may be
 // sent to and the pop-up panel's open and close wishes.
 
-inline constexpr int LeftButtonKey = 1;
-inline constexpr int RightButtonKey = 2;
+#include "engine/input/KeyCodes.h"
 
 // The button is neither free nor disabled and the mouse lies on it (28 x 28
 // plus 8 pixels a label byte and 4 for a labelled one); in keyboard-and-mouse

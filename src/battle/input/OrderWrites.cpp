@@ -4,11 +4,12 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "battle/target/TargetSelection.h"
-#include "hooks/BattleHooks.h"
 #include "shell/GameHeader.h"
+#include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 constexpr int OrderSlotBytes = 8;
@@ -16,7 +17,6 @@ constexpr int HeroChara = 0;
 constexpr int ComplaintRelation = -4;
 constexpr int RestBelowPercent = 33;
 constexpr int FightAbovePercent = 32;
-constexpr int EagerFighterBit = 1;
 
 struct OrderInfo {
   const char* label;
@@ -175,8 +175,8 @@ void ComplainAfterOrder(int pos, int attack) {
   const UnitRecord* f = u->fighter;
   const int partySlot = u->sourceIndex;
   const int chara = PartyMember(partySlot);
-  if (f == nullptr || chara == HeroChara || chara < 0 || chara >= CharaCount) return;
-  const bool eager = (FighterTraits47(*f) & EagerFighterBit) != 0;
+  if (f == nullptr || chara == HeroChara || chara < 0 || chara >= EditionCharaCount()) return;
+  const bool eager = (FighterFightingTraits(*f) & TraitCombative) != 0;
   const int hp = HpPercent(f);
   if (attack && !eager && hp < RestBelowPercent) {
     AddRelation(chara, HeroChara, ComplaintRelation);

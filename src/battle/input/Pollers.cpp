@@ -4,10 +4,11 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
+#include "engine/text/PolygonStyles.h"
 #include "field/hud/FieldHud.h"
 
 namespace {
-constexpr int PickMarkerStyle = 1;
 constexpr int FirstSlotRow = 2;
 constexpr int LastSlotRow = 6;
 
@@ -61,7 +62,7 @@ void UnitUnderMouse(int* pos, int* cell) {
   *cell = Unit(g_BattleState.presentSlots[p])->cell;
 }
 
-bool RightClicked() { return KeyTriggered(RightButtonKey) != 0; }
+bool RightClicked() { return KeyTriggered(RightButton) != 0; }
 }  // namespace
 
 int SlotRowOfListPos(int pos) { return pos < 5 ? pos + FirstSlotRow : pos - 3; }
@@ -142,12 +143,12 @@ int PollUnitOnGrid(int side, int remembered, int* out, int mask) {
   if (pickable) {
     const int row = SlotRowOfListPos(pos);
     MarkCellCursor(CursorHighlight, cell);
-    ShowPickMarker(PickMarkerStyle, pos);
+    ShowPickMarker(PolygonStyleRed, pos);
     if (mirror) {
       ShowRows(FirstSlotRow, LastSlotRow, row, false);
       ShowSlotMarkers(row);
     }
-    if (remembered == row && KeyTriggered(LeftButtonKey)) {
+    if (remembered == row && KeyTriggered(LeftButton)) {
       *out = row;
       return 1;
     }
@@ -170,9 +171,9 @@ int PickUnitByMouse(int side, int remembered, int* out, int value, int* listPos)
   UnitUnderMouse(&pos, &cell);
   if (pos >= 0 && SideHas(side, pos)) {
     MarkCellCursor(CursorHighlight, cell);
-    ShowPickMarker(PickMarkerStyle, pos);
+    ShowPickMarker(PolygonStyleRed, pos);
     const int key = value * 16 + pos;  // the same unit under the mouse in both frames
-    if (remembered == key && KeyTriggered(LeftButtonKey)) {
+    if (remembered == key && KeyTriggered(LeftButton)) {
       *out = value;
       if (listPos != nullptr) *listPos = pos;
       return 1;
@@ -196,7 +197,7 @@ int PickDestinationCell(int unit, int remembered, int* out) {
   }
   if (CanEnterCell(unit, cell)) {
     MarkCellDestination(CursorHighlight, cell);
-    if (remembered == cell && KeyTriggered(LeftButtonKey)) {
+    if (remembered == cell && KeyTriggered(LeftButton)) {
       *out = cell;
       return 1;
     }
@@ -291,7 +292,7 @@ int PollCellChoiceMouse(int first, int last, int cancelRow, int pickRow, int uni
   if (CancelOrRows(first, last, cancelRow, memory, choice)) return 1;
   if (memory.row != FreeRow) return 0;
   const int cell = CellUnderMouse();
-  const bool clicked = KeyTriggered(LeftButtonKey) != 0;
+  const bool clicked = KeyTriggered(LeftButton) != 0;
   if (cell < 0) {
     if (cell != memory.cell && InputControlMode() == 0) HideCellHighlight(CursorHighlight);
     memory.cell = cell;

@@ -16,9 +16,9 @@
 #include "battle/sprites/UnitSprites.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
+#include "engine/text/PolygonStyles.h"
 #include "field/hud/FieldHud.h"
 #include "battle/windows/BattleWindowRequests.h"
-#include "hooks/BattleHooks.h"
 #include "ui/MenuInput.h"
 #include "ui/common/Cp932Text.h"
 #include "world/records/WorldRecord.h"
@@ -27,7 +27,6 @@
 #include "world/tables/TableRowQueries.h"
 
 namespace {
-constexpr int MemberMarkerStyle = 0;
 constexpr int CancelRowOfUnitMenu = 9;
 constexpr int PanelBesideUnit = 74;
 constexpr int PanelRightLimit = 992;
@@ -144,7 +143,7 @@ void PromptUnitOrder() {
   const int cell = Unit(slot)->cell;
   MarkCellTarget(TargetHighlight, cell);
   if constexpr (IsDeluxe) ShowCellCross(cell);
-  ShowMemberMarker(MemberMarkerStyle, S().unitPos);
+  ShowMemberMarker(PolygonStyleGreen, S().unitPos);
   if (InputControlMode() != 1) {
     OpenPanelBeside(slot);
     PlaceSubButtonPanel(8, 0);
@@ -324,7 +323,7 @@ void PromptMagicOrItem(int items) {
   }
 
   HideFieldForWindow();
-  ShowMemberMarker(MemberMarkerStyle, S().unitPos);
+  ShowMemberMarker(PolygonStyleGreen, S().unitPos);
   SpellItemRequest request;
   request.member = Unit(slot)->fighter;
   request.kind = static_cast<std::uint8_t>(items ? SpellItemKindItems : SpellItemKindMagic);

@@ -10,10 +10,10 @@
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/UnitTraits.h"
 #include "world/tables/CharaTable.h"
 
 namespace {
-constexpr int Bit1 = 1, Bit2 = 2, Bit8 = 8, Bit16 = 16;
 constexpr int Speaks = 1;
 constexpr int ClassNamedWithSuffix = 13;
 constexpr int BubbleKind = 1;
@@ -86,20 +86,20 @@ Picked Choose(int code, const UnitRecord& s, const UnitRecord* o) {
   const bool suffix = o != nullptr && UnitClass(*o) == ClassNamedWithSuffix;
   switch (code) {
     case 1:
-      if (t47 & Bit1) return {};
-      return {(t46 & Bit16) ? "魔法で援護して③！" : "敵を倒して③！"};
+      if (t47 & TraitCombative) return {};
+      return {(t46 & TraitSupporter) ? "魔法で援護して③！" : "敵を倒して③！"};
     case 2:
-      if (!(t46 & Bit16)) return {};
+      if (!(t46 & TraitSupporter)) return {};
       return speaks ? Picked{"助かった②。ありがとう。"} : Picked{Notes, true};
     case 3:
-      if (t46 & Bit8) return {};
-      return {(t47 & Bit1) ? "①が倒す②！" : "援護する②！"};
+      if (t46 & TraitSelfWilled) return {};
+      return {(t47 & TraitCombative) ? "①が倒す②！" : "援護する②！"};
     case 4:
-      if (!((t46 & Bit2) && (t47 & Bit1))) return {};
+      if (!((t46 & TraitFiery) && (t47 & TraitCombative))) return {};
       return {"戦って③！"};
     case 5:
-      if ((t46 & (Bit2 | Bit16)) != (Bit2 | Bit16)) return {};
-      return {(t47 & Bit1) ? "逃げて③" : "逃げて③！"};
+      if ((t46 & (TraitFiery | TraitSupporter)) != (TraitFiery | TraitSupporter)) return {};
+      return {(t47 & TraitCombative) ? "逃げて③" : "逃げて③！"};
     case 6: return {speaks ? Pair("奇襲④！！", "寝てる場合じゃない②！！奇襲④～！！") : Silent};
     case 7: return {speaks ? Pair("奇襲④！！", "⑪！奇襲だ②！！") : Silent};
     case 8: return {speaks ? Pair("敵だ②！", "敵が現れた②！") : Silent};
@@ -110,15 +110,15 @@ Picked Choose(int code, const UnitRecord& s, const UnitRecord* o) {
     case 13: return {speaks ? "早く起きて③！" : Silent};
     case 14: return {"⑫。ここでは何も起きないみたい⑩。"};
     case 15:
-      if (!speaks || !(t46 & Bit2)) return {};
+      if (!speaks || !(t46 & TraitFiery)) return {};
       return {"●の仇は①がとる②！", false, true};
     case 16:
-      if (!speaks || (t46 & Bit2)) return {};
+      if (!speaks || (t46 & TraitFiery)) return {};
       return {"●がやられるなんて…。", false, true};
     case 17: return speaks ? Picked{"ありがとう。助かる②！"} : Picked{Notes, true};
     case 18: return speaks ? Picked{"⑪！①は敵じゃない②！！"} : Picked{Crosses, true};
     case 19:
-      if (t47 & Bit1) return {};
+      if (t47 & TraitCombative) return {};
       if (!speaks) return {Crosses, true};
       return {suffix ? "●⑥！こっちの敵も倒して③！" : "●！こっちの敵も倒して③！", false, true};
     case 20:
@@ -128,16 +128,16 @@ Picked Choose(int code, const UnitRecord& s, const UnitRecord* o) {
     case 21:
     case 22:
       if (!speaks) return {Short, true};
-      return {GroupLine(code, 3 * hp < maxHp, (t46 & Bit2) != 0, (t47 & Bit1) != 0)};
+      return {GroupLine(code, 3 * hp < maxHp, (t46 & TraitFiery) != 0, (t47 & TraitCombative) != 0)};
     case 24: {
-      if (!(t46 & Bit8)) return {};
+      if (!(t46 & TraitSelfWilled)) return {};
       if (!speaks) return {Garbled, true};
       static const char* const Lines[] = {"⑪、①が狙われているみたい④！", "①の様子を伺っている②！", "早く魔物を倒して③！",
                                           "①を守って③！"};
       return {Draw(Lines)};
     }
     case 25: {
-      if (t46 & Bit8) return {};
+      if (t46 & TraitSelfWilled) return {};
       if (!speaks) return {Garbled, true};
       switch (Random() % 3) {
         case 0: return {"①は大丈夫④。思う存分戦って③！"};

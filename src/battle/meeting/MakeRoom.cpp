@@ -10,11 +10,10 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "field/hud/FieldHud.h"
-#include "hooks/BattleHooks.h"
+#include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 
 namespace {
-constexpr int SexFemale = 3;
 constexpr int PlainSpokenTrait = 2;
 constexpr std::int32_t SlotUnwritten = -2;
 // The answer after "はい" stands in the message window over the party

@@ -16,6 +16,7 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "event/script/ScriptValues.h"
 #include "event/slots/EventHints.h"

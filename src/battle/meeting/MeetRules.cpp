@@ -8,28 +8,27 @@
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/ScenarioServices.h"
+#include "world/records/CharaRecord.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TownRecord.h"
+#include "world/records/UnitSlots.h"
+#include "world/records/UnitTraits.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 constexpr int HeroChara = 0;
 constexpr int ScoreBase = 20;
 constexpr int HatedBelow = 11;
 constexpr int ColdAverage = 50;
-constexpr int SpellSlots = 3;
-constexpr int GroupSlots = 8;
-constexpr int SexMale = 2;
-constexpr int SexFemale = 3;
 constexpr int FirstNamedChara = 20;
 constexpr int LastNamedChara = 23;
 constexpr int SpeaksByte = 1;
 // Trait bits (template byte 42).
-constexpr int Trait2 = 2, Trait4 = 4, Trait16 = 16, Trait32 = 32, Trait64 = 64, Trait128 = 128;
 constexpr int InformantTypes[] = {83, 255, 262, 269, 278, 279, 282, 286};
 // Rumour numbers.
 constexpr int StoryRumourFirst = 4;
@@ -88,7 +87,7 @@ int DislikesParty() {
   if (met == nullptr) return 1;
   for (int s = 0; s < MeetPartySlots; ++s) {
     const int id = PartyMember(s);
-    if (id >= 0 && id < CharaCount && met->relation[id] < HatedBelow) return 1;
+    if (id >= 0 && id < EditionCharaCount() && met->relation[id] < HatedBelow) return 1;
   }
   return AverageRelationToParty(met) <= ColdAverage && PartyCount() > 1 ? 1 : 0;
 }
@@ -149,10 +148,10 @@ MeetLine JoiningOnOwnLine(const UnitRecord& met) {
   if (!MeetSpeaks(met)) return {FriendlyNotes, false};
   const int trait = TraitByte(met);
   const bool female = UnitSex(met) == SexFemale;
-  if (female && NoOtherFemale() && (trait & (Trait32 | Trait128)) == (Trait32 | Trait128))
+  if (female && NoOtherFemale() && (trait & (TraitEncourager | TraitFlirt)) == (TraitEncourager | TraitFlirt))
     return {"あんっ、みんないい男ね。私もついていっちゃお～っと♪"};
-  if (!female && OtherMembersAll(true) && (trait & Trait4) != 0 &&
-      (trait & (Trait2 | Trait16 | Trait32 | Trait64 | Trait128)) == 0)
+  if (!female && OtherMembersAll(true) && (trait & TraitGallant) != 0 &&
+      (trait & (TraitFiery | TraitSupporter | TraitEncourager | TraitAdviser | TraitFlirt)) == 0)
     return {"おっと、女性ばかりでの旅は危険だよ？おいらもついていってやるよ。"};
   return {"①もついて行く②！"};
 }

@@ -8,13 +8,13 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "field/hud/FieldHud.h"
 #include "shell/GameHeader.h"
 #include "ui/MenuInput.h"
 #include "ui/MouseCursor.h"
 
 namespace {
-constexpr int LeftButton = 1;
 constexpr int EnterGroup = 10;
 constexpr int WaitForPlayer = -1;
 constexpr int SpeedWaits[] = {WaitForPlayer, 40, 30, 20, 2};

@@ -15,9 +15,9 @@
 #include "battle/setup/UnitArrivals.h"
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/remarks/PartyRemarks.h"
-#include "hooks/BattleHooks.h"
 #include "shell/SeenBits.h"
 #include "world/common/GameRandom.h"
+#include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
@@ -27,12 +27,11 @@ constexpr int FallEffectCell = 3332;
 constexpr int ComradeMorale = 10;
 constexpr int LeaderBlame = -5;
 constexpr int RelationLoss = -2;
-constexpr int Trait2 = 2;
 constexpr int Speaks = 1;
 
 bool Able(int i) { return !IsSlotEmpty(i) && IsUnitActive(i); }
 int Status(int i) { return Unit(i)->fighter != nullptr ? Unit(i)->fighter->status : 0; }
-int Traits46(int i) { return Unit(i)->fighter != nullptr ? TplByte(*Unit(i)->fighter, tpl::Personality) : 0; }
+int PersonalityTraits(int i) { return Unit(i)->fighter != nullptr ? TplByte(*Unit(i)->fighter, tpl::Personality) : 0; }
 }  // namespace
 
 void MoraleOnComradeFall(int k) {
@@ -43,7 +42,7 @@ void MoraleOnComradeFall(int k) {
   else return;
   for (int i = first; i < first + FirstGroupSlot; ++i) {
     if (i == k || !Able(i) || Status(i) != 0) continue;
-    AdjustMorale(i, (Traits46(i) & Trait2) ? ComradeMorale : -ComradeMorale);
+    AdjustMorale(i, (PersonalityTraits(i) & TraitFiery) ? ComradeMorale : -ComradeMorale);
   }
 }
 
@@ -99,6 +98,6 @@ void DefeatUnit(int k, int messageFlag) {
   }
   if (n == 0) return;
   const int speaker = speakers[Random() % n];
-  if (Traits46(speaker) & Trait2) RemarkAvenge(speaker, k);
+  if (PersonalityTraits(speaker) & TraitFiery) RemarkAvenge(speaker, k);
   else RemarkGrief(speaker, k);
 }

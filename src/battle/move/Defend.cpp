@@ -10,8 +10,9 @@
 #include "battle/setup/UnitArrivals.h"
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/remarks/PartyRemarks.h"
-#include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
+#include "world/records/UnitStatus.h"
+#include "world/records/UnitTraits.h"
 #include "world/state/Unit.h"
 
 namespace {
@@ -22,11 +23,8 @@ constexpr int FlagPackLeader = 2;
 constexpr int AbilityEmpowersPack = 7;
 constexpr int EmpowerChance = 20;
 constexpr int StandsStill = 7;
-constexpr int StatusParalysed = 32;
 constexpr int MiddleLine = 7;
 
-constexpr int Trait2 = 2;
-constexpr int Bit1 = 1, Bit2 = 2;
 constexpr int Never = -1;
 
 // Growth kind of a level raise by unit kind.
@@ -138,7 +136,7 @@ int DecideWithdrawal(int k) {
   if (f->working[ValHp] >= f->working[ValMaxHp] / 3) return 0;
   const int t47 = TplByte(*f, tpl::Personality2);
   const int t46 = TplByte(*f, tpl::Personality);
-  const int p = Percentage(u->kind, (t47 & Bit1) != 0, (t47 & Bit2) != 0, (t46 & Trait2) != 0);
+  const int p = Percentage(u->kind, (t47 & TraitCombative) != 0, (t47 & TraitBrave) != 0, (t46 & TraitFiery) != 0);
   return p != Never && Random() % 100 < p ? 1 : 0;
 }
 

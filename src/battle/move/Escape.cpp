@@ -9,7 +9,6 @@
 #include "battle/attack/AttackChoice.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/setup/UnitArrivals.h"
-#include "hooks/BattleHooks.h"
 
 namespace {
 bool OnEdge(int cell, int code) {

@@ -7,7 +7,6 @@
 #include "battle/attack/AttackChoice.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/setup/UnitArrivals.h"
-#include "hooks/BattleHooks.h"
 #include "world/state/Unit.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
+#include "world/records/UnitStatus.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -16,7 +17,6 @@
 
 namespace {
 // Bound, asleep, in panic, drunk or charmed.
-constexpr int SilencingStatus = 128 | 64 | 16 | 8 | 4;
 constexpr int LoyalBit = 1;         // trait byte 47
 constexpr int ProudBit = 2;         // trait byte 46
 constexpr int ShyBit = 8;           // trait byte 46
@@ -26,7 +26,6 @@ constexpr int LowMorale = 30;
 constexpr int TargetParty = 2;
 constexpr int TargetOpponent = 4;
 constexpr int FirstSpellSlot = 16;
-constexpr int FirstScrollSlot = 19;
 constexpr int SlotGroupSize = 8;
 constexpr int SpellSlotCount = 3;
 // The remarks the standard edition leaves out: withdrawing, holding back and
@@ -35,8 +34,8 @@ constexpr bool OrderRemarks = IsDeluxe;
 
 bool PartySlot(int k) { return k >= 0 && k < FirstGroupSlot; }
 UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
-int T46(int k) { return F(k) != nullptr ? FighterTraits46(*F(k)) : 0; }
-int T47(int k) { return F(k) != nullptr ? FighterTraits47(*F(k)) : 0; }
+int T46(int k) { return F(k) != nullptr ? FighterPersonalityTraits(*F(k)) : 0; }
+int T47(int k) { return F(k) != nullptr ? FighterFightingTraits(*F(k)) : 0; }
 bool Chance(int percent) { return Random() % 100 < percent; }
 int Hp(int k) { return F(k) != nullptr ? HpPercent(F(k)) : 0; }
 bool Present(int k) { return Unit(k) != nullptr && !IsSlotEmpty(k); }

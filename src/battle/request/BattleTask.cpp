@@ -17,7 +17,7 @@
 #include "battle/move/Walk.h"
 #include "battle/sound/BattleCues.h"
 #include "battle/sprites/UnitSprites.h"
-#include "hooks/BattleHooks.h"
+#include "field/life/CompanionJoin.h"
 #include "shell/SeenBits.h"
 #include "field/main/FieldAutoSave.h"
 #include "world/state/Party.h"
@@ -178,7 +178,7 @@ void FightBattle(BattleRequest& request) {
   WaitUntilSet(request.done);
 }
 
-int RunMeeting(MeetingBlock& block) {
+int StartMeetingWithRetry(MeetingBlock& block) {
   int started = StartMeetingTask(&block);
   for (int tries = 0; !started && tries < StartRetryFrames; ++tries) {
     WaitFrames(1);
@@ -187,8 +187,11 @@ int RunMeeting(MeetingBlock& block) {
   if (!started) {
     block.meetResult = MeetPart;
     block.taskDone = 1;
-    return block.meetResult;
   }
-  WaitUntilSet(block.taskDone);
+  return started;
+}
+
+int RunMeeting(MeetingBlock& block) {
+  if (StartMeetingWithRetry(block)) WaitUntilSet(block.taskDone);
   return block.meetResult;
 }

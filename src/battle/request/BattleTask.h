@@ -34,3 +34,15 @@ int StartBattleWithRetry(BattleRequest& request);
 // The same for a meeting; a meeting that cannot start ends as a parting,
 // unsaved. Returns the meeting's result.
 int RunMeeting(MeetingBlock& block);
+// 1 when the meeting task started; else the meeting ends at once as a
+// parting (taskDone set).
+int StartMeetingWithRetry(MeetingBlock& block);
+
+// How the field starts the battle and the meeting scene (FieldBattleStart.cpp),
+// each run as a task on the battle field that sets its done word.
+// Starts the battle against the current group of the encounter-group list;
+// the request's done word becomes 1 when it ends (at once, as not fought,
+// when no task could be started).
+void FieldStartBattle(BattleRequest* request);
+// Starts the meeting with the current group; taskDone becomes 1 at its end.
+void StartMeetingScene(MeetingBlock* block);

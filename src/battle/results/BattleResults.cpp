@@ -9,7 +9,6 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "battle/move/Poses.h"
-#include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"

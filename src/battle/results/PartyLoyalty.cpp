@@ -16,7 +16,7 @@ int AverageLikingToParty(int c) {
   int sum = 0, n = 0;
   for (int slot = 0; slot < PartySlotCount; ++slot) {
     const int id = PartyMember(slot);
-    if (id == c || id < 0 || id >= CharaCount) continue;
+    if (id == c || id < 0 || id >= EditionCharaCount()) continue;
     sum += unit->relation[id];
     ++n;
   }

@@ -10,7 +10,6 @@
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
 #include "edition/Edition.h"
-#include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Unit.h"
 

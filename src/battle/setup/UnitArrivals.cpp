@@ -22,7 +22,8 @@
 #include "battle/remarks/PartyRemarks.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "hooks/BattleHooks.h"
+#include "field/occurrence/Occurrences.h"
+#include "event/story/SageQuestServices.h"
 #include "shell/SeenBits.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Encounters.h"
@@ -39,7 +40,6 @@ constexpr int TransformAbility = 6;
 constexpr int TransformTurns = 30;
 constexpr int TransformChance = 50;
 constexpr int TransformLevelStep = 2;
-constexpr int MaxDrawMisses = 4096;
 constexpr int TriggerBlockingStatuses =
     unitstatus::Asleep | unitstatus::Bound | unitstatus::Charmed | unitstatus::Sealed;
 // Unit-record bytes a transfer copies: the whole combatant.
@@ -177,7 +177,7 @@ void AddGroupMemberUnit(int member) {
   RecomputeUnit(u->fighter);
   int facing = 0;
   int cell = -1;
-  for (int miss = 0; miss < MaxDrawMisses; ++miss) {
+  for (int miss = 0; miss < DrawMissLimit; ++miss) {
     const int drawn = RandomOpposingCell(g_BattleState.mapFacing, &facing);
     if (IsCellFree(k, drawn)) {
       cell = drawn;

@@ -8,7 +8,6 @@
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
-#include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"

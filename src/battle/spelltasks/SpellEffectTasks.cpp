@@ -324,7 +324,6 @@ constexpr RaiseRow RaiseRows[] = {
     {0x85, Stat::Strength, spellmsg::StrengthUp},   {0x8B, Stat::Strength, spellmsg::StrengthUp},
 };
 constexpr int LevitationSlot = 2;
-constexpr int LevitationKind = 39;
 
 bool OneOfStats(Stat s) { return s == Stat::Agility || s == Stat::Dexterity || s == Stat::Strength; }
 

@@ -11,7 +11,6 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "edition/Edition.h"
-#include "hooks/BattleHooks.h"
 #include "world/state/Unit.h"
 
 namespace {

@@ -1,12 +1,14 @@
 #include "battle/sprites/UnitSprites.h"
 
 #include "battle/field/BattleGrid.h"
+#include "battle/grid/GridGeometry.h"
 #include "battle/state/BattleState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "shell/GameHeader.h"
 #include "shell/OptionValues.h"
 #include "ui/pictures/PictureIds.h"
+#include "world/records/UnitStatus.h"
 #include "world/state/Unit.h"
 
 UnitSpriteSlot g_UnitSprites[16];
@@ -14,18 +16,12 @@ UnitSpriteSlot g_UnitSprites[16];
 namespace {
 constexpr int PoseFrames = 3;
 constexpr int WalkDelay = 8;
-constexpr int AnimLoop = 2;
-constexpr int AnimOnce = 1;
 constexpr int DownOffset = 36;
 constexpr int BoundOffset = 37;
 constexpr int ParalysedOffset = 38;
-constexpr int LevitationBuffSlot = 2;
-constexpr int FliesMovement = 1;
 constexpr int GlideSpeeds[5] = {4, 4, 16, 32, 32};
 
 // Status bits that choose the refreshed pose.
-constexpr int StatusParalysed = 32;
-constexpr int StatusAsleep = 64;
 constexpr int StatusBound = 128;
 
 UnitSpriteSlot* Slot(int k) { return k >= 0 && k < BattleSlotCount ? &g_UnitSprites[k] : nullptr; }
@@ -114,8 +110,8 @@ void SetUnitPose(int k, int pose, int direction) {
   switch (pose) {
     case PoseWalk:
     case PoseStand:
-      AnimateSprite(s->figure, PoseFrames, WalkDelay, AnimLoop, 0, -1);
-      AnimateSprite(s->shadow, PoseFrames, WalkDelay, AnimLoop, 0, -1);
+      AnimateSprite(s->figure, PoseFrames, WalkDelay, AnimPingPong, 0, -1);
+      AnimateSprite(s->shadow, PoseFrames, WalkDelay, AnimPingPong, 0, -1);
       break;
     case PoseAttack:
     case PoseCast:

@@ -18,8 +18,8 @@ inline constexpr int Ability = 34;        // special ability 1-7
 inline constexpr int ResistCode = 35;
 inline constexpr int WeakCode = 36;
 inline constexpr int Speaks = 41;
-inline constexpr int Traits46 = 42;
-inline constexpr int Traits47 = 43;
+inline constexpr int PersonalityTraits = 42;
+inline constexpr int FightingTraits = 43;
 inline constexpr int HatedType = 65;      // 16-bit template number, 0xffff none
 inline constexpr int CastingRate = 71;
 }  // namespace fighter
@@ -41,8 +41,8 @@ inline int FighterResistCode(const UnitRecord& u) { return TplByte(u, fighter::R
 inline int FighterWeakCode(const UnitRecord& u) { return TplByte(u, fighter::WeakCode); }
 inline int FighterOnHitProperty(const UnitRecord& u) { return TplByte(u, fighter::OnHitProperty); }
 inline int FighterSpeaks(const UnitRecord& u) { return TplByte(u, fighter::Speaks); }
-inline int FighterTraits46(const UnitRecord& u) { return TplByte(u, fighter::Traits46); }
-inline int FighterTraits47(const UnitRecord& u) { return TplByte(u, fighter::Traits47); }
+inline int FighterPersonalityTraits(const UnitRecord& u) { return TplByte(u, fighter::PersonalityTraits); }
+inline int FighterFightingTraits(const UnitRecord& u) { return TplByte(u, fighter::FightingTraits); }
 inline int FighterCastingRate(const UnitRecord& u) { return TplByte(u, fighter::CastingRate); }
 inline int FighterHp(const UnitRecord& u) { return u.working[ValHp]; }
 inline int FighterMaxHp(const UnitRecord& u) { return u.working[ValMaxHp]; }

@@ -1,33 +1,31 @@
 #include "battle/target/TargetSelection.h"
 
+#include "battle/field/BattleGrid.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/state/BattleState.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemRegistry.h"
+#include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/WeaponTable.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
-constexpr int DrawMissLimit = 4096;
 constexpr int DecoyEffect = 33;
-constexpr int LevitationBuffSlot = 2;
-constexpr int FliesMovement = 1;
 constexpr int SceneActorMode = 5;
 constexpr int DullBase = 30;
 constexpr int DullSpread = 20;
 constexpr int PreyClassLast = 16;
 
 // Trait bits of +46 and +47.
-constexpr int Trait2 = 2, Trait8 = 8, Trait16 = 16, Trait64 = 64;
-constexpr int Trait1 = 1, Trait4 = 4;
 
 const UnitRecord* Fighter(int k) {
   const BattleUnit* u = Unit(k);
   return u != nullptr ? u->fighter : nullptr;
 }
-int Traits46(int k) { return Fighter(k) != nullptr ? TplByte(*Fighter(k), tpl::Personality) : 0; }
-int Traits47(int k) { return Fighter(k) != nullptr ? TplByte(*Fighter(k), tpl::Personality2) : 0; }
+int PersonalityTraits(int k) { return Fighter(k) != nullptr ? TplByte(*Fighter(k), tpl::Personality) : 0; }
+int FightingTraits(int k) { return Fighter(k) != nullptr ? TplByte(*Fighter(k), tpl::Personality2) : 0; }
 bool Has(int bits, int mask) { return (bits & mask) == mask; }
 
 // Present and taking part; the allies of slots 10-15 always take part.
@@ -109,21 +107,21 @@ int TargetFavouriteThreat(int k) {
 }
 
 int TargetByPreference(int k) {
-  const int t46 = Traits46(k);
-  const int t47 = Traits47(k);
+  const int t46 = PersonalityTraits(k);
+  const int t47 = FightingTraits(k);
   int list[BattleSlotCount];
   int found = NoSlot;
-  if (found == NoSlot && Has(t47, Trait4)) found = FromCandidateList(k, ListLowestHp(k));
-  if (found == NoSlot && Has(t47, Trait8)) found = Nearest(k, list, ListBySexClass(k, list));
-  if (found == NoSlot && Unit(k)->kind == UnitKindParty && Has(t46, Trait2 | Trait16) && !Has(t46, Trait8))
+  if (found == NoSlot && Has(t47, TraitPicksWeakest)) found = FromCandidateList(k, ListLowestHp(k));
+  if (found == NoSlot && Has(t47, TraitPicksByClass)) found = Nearest(k, list, ListBySexClass(k, list));
+  if (found == NoSlot && Unit(k)->kind == UnitKindParty && Has(t46, TraitFiery | TraitSupporter) && !Has(t46, TraitSelfWilled))
     found = TargetFavouriteThreat(k);
-  if (found == NoSlot && Has(t46, Trait64) && !Has(t46, Trait8)) found = FromCandidateList(k, ListHighestMp(k));
-  if (found == NoSlot && UnitRival(*Fighter(k)) != 0xffff && Has(t46, Trait2) && !Has(t46, Trait16) &&
-      Has(t47, Trait1))
+  if (found == NoSlot && Has(t46, TraitAdviser) && !Has(t46, TraitSelfWilled)) found = FromCandidateList(k, ListHighestMp(k));
+  if (found == NoSlot && UnitRival(*Fighter(k)) != 0xffff && Has(t46, TraitFiery) && !Has(t46, TraitSupporter) &&
+      Has(t47, TraitCombative))
     found = FromCandidateList(k, ListHatedType(k));
-  if (found == NoSlot && Has(t47, Trait1 | Trait2) && !Has(t46, Trait16))
+  if (found == NoSlot && Has(t47, TraitCombative | TraitBrave) && !Has(t46, TraitSupporter))
     found = FromCandidateList(k, ListDefenders(k));
-  if (found == NoSlot && Shielded(k) && !Has(t46, Trait8) && !Has(t46, Trait16))
+  if (found == NoSlot && Shielded(k) && !Has(t46, TraitSelfWilled) && !Has(t46, TraitSupporter))
     found = Nearest(k, list, ListUnshielded(k, list));
   return found;
 }
@@ -180,7 +178,7 @@ int ListFavourites(int a, int* out) {
   for (int slot = 0; slot < FirstGroupSlot; ++slot) {
     if (IsSlotEmpty(slot)) continue;
     const int chara = PartyMember(slot);
-    if (chara < 0 || chara >= CharaCount) continue;
+    if (chara < 0 || chara >= EditionCharaCount()) continue;
     const int liking = fa->relation[chara];
     if (liking > best) {
       best = liking;

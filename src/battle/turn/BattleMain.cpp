@@ -24,9 +24,10 @@
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
 #include "edition/Edition.h"
-#include "hooks/BattleHooks.h"
+#include "event/story/StoryEvents.h"
 #include "ui/MouseCursor.h"
 #include "world/common/GameRandom.h"
+#include "world/records/UnitTraits.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
@@ -34,8 +35,6 @@
 #include "world/tables/GameTables.h"
 
 namespace {
-constexpr int SpeakingTrait = 0x40;
-constexpr int EncouragingTrait = 0x20;
 constexpr int AdviceMinIntelligence = 50;
 constexpr int OpeningChance = 5;
 constexpr int HintResistanceBit = 16;
@@ -51,7 +50,7 @@ constexpr int TemplateNameOffset = 2;
 
 UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
 bool SpeaksUp(const UnitRecord& f, int trait) {
-  return (FighterTraits46(f) & trait) != 0 && FighterSpeaks(f) == 1 && !HasStatus(f, blocks::Speaking);
+  return (FighterPersonalityTraits(f) & trait) != 0 && FighterSpeaks(f) == 1 && !HasStatus(f, blocks::Speaking);
 }
 int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
 
@@ -94,7 +93,7 @@ int ChooseAdviser() {
   for (int k = 0; k < FirstGroupSlot; ++k) {
     const UnitRecord* f = F(k);
     if (IsSlotEmpty(k) || f == nullptr) continue;
-    if (!SpeaksUp(*f, SpeakingTrait) || FighterIntelligence(*f) < AdviceMinIntelligence) continue;
+    if (!SpeaksUp(*f, TraitAdviser) || FighterIntelligence(*f) < AdviceMinIntelligence) continue;
     if (Random() % 100 < OpeningChance) return k;
   }
   return NoSlot;
@@ -103,7 +102,7 @@ int ChooseAdviser() {
 int ChooseEncourager() {
   for (int k = 0; k < FirstGroupSlot; ++k) {
     const UnitRecord* f = F(k);
-    if (IsSlotEmpty(k) || f == nullptr || !SpeaksUp(*f, EncouragingTrait)) continue;
+    if (IsSlotEmpty(k) || f == nullptr || !SpeaksUp(*f, TraitEncourager)) continue;
     if (Random() % 100 < OpeningChance) return k;
   }
   return NoSlot;
@@ -128,7 +127,7 @@ void LeaderPositionRemarks() {
   if (IsSlotEmpty(0)) return;
   const int leaderCell = Unit(0)->cell;
   for (int k = 1; k < FirstGroupSlot; ++k) {
-    if (IsSlotEmpty(k) || !IsUnitActive(k) || F(k) == nullptr || (FighterTraits47(*F(k)) & 1)) continue;
+    if (IsSlotEmpty(k) || !IsUnitActive(k) || F(k) == nullptr || (FighterFightingTraits(*F(k)) & TraitCombative)) continue;
     const int cell = Unit(k)->cell;
     bool inFront = false;
     switch (g_BattleState.mapFacing) {

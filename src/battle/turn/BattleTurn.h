@@ -31,10 +31,8 @@ void RunBattleOpening(const BattleRequest& request);
 // The first party slot that gives advice, 255 none (no draws after none).
 int ChooseAdviser();
 int ChooseEncourager();
-#if defined(ORV_EDITION_DELUXE)
-// The companion of monster type 249 may use its opening item.
+// The companion of monster type 249 may use its opening item (deluxe edition).
 void Type249Opening();
-#endif
 void LeaderPositionRemarks();
 
 // --- the unit's turn -----------------------------------------------------------------------

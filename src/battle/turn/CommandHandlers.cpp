@@ -19,8 +19,8 @@
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
-#include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
+#include "world/records/UnitTraits.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Unit.h"
 #include "world/tables/GameTables.h"
@@ -253,8 +253,8 @@ void StandByDecision(int k) {
   }
   const int h = HpPercent(f);
   const bool missileNear = HasMissileWeapon(k) && HasAdjacentEnemy(k);
-  const bool steady = (FighterTraits47(*f) & 1) != 0;
-  const bool bold = (FighterTraits46(*f) & 2) != 0;
+  const bool steady = (FighterFightingTraits(*f) & TraitCombative) != 0;
+  const bool bold = (FighterPersonalityTraits(*f) & TraitFiery) != 0;
   bool attack;
   if (h <= 32) {
     if (missileNear) attack = false;

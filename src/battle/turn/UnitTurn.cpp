@@ -2,6 +2,7 @@
 
 #include "battle/effects/BattleEffects.h"
 #include "battle/field/BattleGrid.h"
+#include "battle/grid/GridGeometry.h"
 #include "battle/move/Defeat.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/setup/UnitArrivals.h"
@@ -18,8 +19,8 @@
 #include "battle/messages/BattleMessageKinds.h"
 #include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
-#include "hooks/BattleHooks.h"
 #include "world/common/GameRandom.h"
+#include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -29,13 +30,11 @@ constexpr int PanicChance = 30;
 constexpr int DrunkCalmChance = 70;
 constexpr int SmokeChance = 30;
 constexpr int PoisonChance = 9;  // rand % 100 <= 9
-constexpr int MaxDrawMisses = 4096;
 constexpr int LeechTypes[] = {190, 332};
 constexpr int LeechMaxHpPercent = 99;
 constexpr int TimedSlotLevitation = 2;
 constexpr int ShieldKinds[] = {41, 42, 44};
 constexpr int WardKind = 44;
-constexpr int LevitationKind = 39;
 constexpr int RelationGuarded = 3;
 
 UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
@@ -102,7 +101,7 @@ int IsStandOff() { return g_BattleState.turnsBegun - g_BattleState.lastHarmTurn 
 void TurnRelations(int a) {
   const BattleUnit* ua = Unit(a);
   if (ua->fighter == nullptr) return;
-  const bool loyal = (FighterTraits47(*ua->fighter) & 1) != 0;
+  const bool loyal = (FighterFightingTraits(*ua->fighter) & TraitCombative) != 0;
   const int ca = CharaOf(a);
   auto others = [&](auto&& body) {
     for (int s = 0; s < FirstGroupSlot; ++s)
@@ -244,7 +243,7 @@ void StatusCommand(int k) {
 }
 
 int RandomFreeCell(int k) {
-  for (int miss = 0; miss < MaxDrawMisses; ++miss) {
+  for (int miss = 0; miss < DrawMissLimit; ++miss) {
     const int cell = Random() & 255;
     if (CellTakes(k, cell)) return cell;
   }

@@ -6,26 +6,24 @@
 #include "battle/windows/SlotWindow.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "shell/OptionValues.h"
+#include "ui/MenuInput.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemUseTests.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/RowDrawers.h"
 
 namespace {
 constexpr int StateCategories = 0;
 constexpr int StateDone = -1;
-constexpr int SideX = 450;
 constexpr int SideTopY = 122;
-constexpr int RowStep = 32;
-constexpr int BackY = 410;
 constexpr int SideRowX = 56;
 constexpr int SideRowStep = 96;
 constexpr int TextOffset = 46;
-constexpr int KeyboardMode = 1;
-constexpr int LeftButtonKey = 1;
 
 const char* const kCategoryTexts[MenuRowCount] = {"", "武装", "魔法", "道具", "", "", "", "", "", "戻る"};
 
@@ -34,8 +32,8 @@ const char* const kCategoryTexts[MenuRowCount] = {"", "武装", "魔法", "道�
 void CategoryRows(RowPos rows[MenuRowCount], bool menu) {
   for (int n = 0; n < MenuRowCount; ++n) rows[n] = {-1, -1};
   for (int n = CategoryEquipment; n <= CategoryItems; ++n)
-    rows[n] = menu ? RowPos{SideX, SideTopY + RowStep * (n - 1)} : RowPos{SideRowX + SideRowStep * (n - 1), BackY};
-  if (menu) rows[BackOption] = {SideX, BackY};
+    rows[n] = menu ? RowPos{ListSideX, SideTopY + MenuRowStep * (n - 1)} : RowPos{SideRowX + SideRowStep * (n - 1), ListBackY};
+  if (menu) rows[BackOption] = {ListSideX, ListBackY};
 }
 
 // The categories the member may have, as an option string of `all`, and the
@@ -110,10 +108,10 @@ int ItemList(BelongingsCheckRequest* r, int category) {
       if (focused == 0) break;
       focused = 0;
       DropFocus();
-    } else if (pick == PickNone && OptionControlMode() != KeyboardMode) {
+    } else if (pick == PickNone && OptionControlMode() != ControlKeyboard) {
       // With the mouse, a click on another category switches to it.
       const int other = FindHoveredOptionPtrs(sideKeys, side, kCategoryTexts, TextOffset, 0, nullptr, nullptr, 1);
-      if (other >= CategoryEquipment && other <= CategoryItems && other != category && KeyTriggered(LeftButtonKey)) {
+      if (other >= CategoryEquipment && other <= CategoryItems && other != category && KeyTriggered(LeftButton)) {
         next = other;
         break;
       }

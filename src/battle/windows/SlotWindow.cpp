@@ -6,6 +6,7 @@
 #include "ui/items/ItemDetail.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
@@ -13,12 +14,7 @@
 #include "world/state/Unit.h"
 
 namespace {
-constexpr int SlotRowX = 56;
-constexpr int RowTopY = 122;
-constexpr int RowStep = 32;
-constexpr int SideX = 450;
 constexpr int VerbY = 378;
-constexpr int BackY = 410;
 constexpr int EquipmentSlots = 5;
 constexpr int SlotListSpells = 2;
 
@@ -47,9 +43,9 @@ void CategorySlots(const UnitRecord* member, int category, std::int32_t out[List
 void SlotMenuRows(int category, RowPos rows[MenuRowCount]) {
   for (int n = 0; n < MenuRowCount; ++n) rows[n] = {-1, -1};
   const int slots = category == CategoryEquipment ? EquipmentSlots : ListPageRows;
-  for (int n = 1; n <= slots; ++n) rows[n] = {SlotRowX, RowTopY + RowStep * (n - 1)};
-  rows[0] = {SideX, VerbY};
-  rows[BackOption] = {SideX, BackY};
+  for (int n = 1; n <= slots; ++n) rows[n] = {SlotRowX, ListTopRowY + MenuRowStep * (n - 1)};
+  rows[0] = {ListSideX, VerbY};
+  rows[BackOption] = {ListSideX, ListBackY};
 }
 
 const char* const* SlotMenuTexts(int category) { return kTexts[ValidCategory(category) ? category : 0]; }

@@ -20,9 +20,9 @@
 #include "ui/message/MessageWindow.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/UnitSlots.h"
 
 namespace {
-constexpr int SpellSlots = 3;
 constexpr int VerbOption = 0;
 constexpr int ConfirmingClick = 64;
 constexpr int MagicListKind = 2;

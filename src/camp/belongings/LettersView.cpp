@@ -11,7 +11,9 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/FontTable.h"
 #include "event/runtime/LetterReadHooks.h"
+#include "event/screens/LetterView.h"
 #include "town/letters/AwayLetters.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/common/KeyString.h"
@@ -19,6 +21,7 @@
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/letters/Letters.h"
@@ -34,7 +37,6 @@ constexpr int InnerDone = 2;  // an event took the letter: the view ends
 constexpr int LetterRowX = 274;
 constexpr int LetterRowTopY = 122;
 constexpr int LetterTextTopY = 128;
-constexpr int RowStep = 32;
 constexpr int ColumnYearX = 320;
 constexpr int ColumnMonthX = 376;
 constexpr int ColumnDayX = 504;
@@ -42,14 +44,6 @@ constexpr int ColumnSenderX = 560;
 constexpr int ColumnReadX = 720;
 constexpr int Columns = 5;
 constexpr int ColumnPriority = 5000;
-constexpr int PaperCell = 2920;
-constexpr int PaperX = 288;
-constexpr int PaperY = 104;
-constexpr int PaperPriority = 1000;
-constexpr int LetterFont = 7;
-constexpr int AddresseeX = 336, AddresseeY = 168;
-constexpr int BodyX = 352, BodyY = 200;
-constexpr int SenderX = 512, SenderY = 376;
 // The letter's texts and its two options lie on the paper: they cover it.
 constexpr int TextPriority = 999;
 constexpr int OptionPriority = 998;
@@ -90,7 +84,7 @@ void DrawLetterRows(LetterRowSprites& sprites, const std::vector<std::int32_t>& 
     const char* texts[Columns] = {any ? t.year : "", any ? t.month : "", any ? t.day : "", any ? t.sender : "",
                                   any && t.readState != nullptr ? t.readState : ""};
     for (int c = 0; c < Columns; ++c)
-      SetText(sprites.columns[r][c], 0, texts[c], kX[c], LetterTextTopY + RowStep * r, ColumnPriority);
+      SetText(sprites.columns[r][c], 0, texts[c], kX[c], LetterTextTopY + MenuRowStep * r, ColumnPriority);
   }
 }
 
@@ -110,7 +104,7 @@ int LettersList() {
   RowPos rows[MenuRowCount];
   const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
   rows[0] = {-1, -1};
-  for (int r = 1; r <= ListPageRows; ++r) rows[r] = {LetterRowX, LetterRowTopY + RowStep * (r - 1)};
+  for (int r = 1; r <= ListPageRows; ++r) rows[r] = {LetterRowX, LetterRowTopY + MenuRowStep * (r - 1)};
   rows[9] = {PagedBackX, PagedBackY};
   int result = InnerList;
   for (bool done = false; !done;) {
@@ -162,7 +156,7 @@ struct LetterSprites {
 
 void ShowLetterEntries(std::int32_t serial, LetterSprites& s) {
   CreateSprite(&s.paper);
-  if (s.paper != nullptr) PlaceSprite(s.paper, EditionCell(PaperCell), PaperX, PaperY, PaperPriority);
+  if (s.paper != nullptr) PlaceSprite(s.paper, EditionCell(LetterPaperCell), LetterPaperX, LetterPaperY, LetterPaperPriority);
   const char* addressee = GetLetterAddressee(serial);
   const char* honorific = GetLetterHonorific(serial);
   const char* body = GetLetterBody(serial);
@@ -170,12 +164,12 @@ void ShowLetterEntries(std::int32_t serial, LetterSprites& s) {
   char line[64];
   std::snprintf(line, sizeof line, "%s%sへ", std::string(FieldText(addressee, LetterNameSize)).c_str(),
                 std::string(FieldText(honorific, LetterHonorificSize)).c_str());
-  if (addressee != nullptr) SetText(s.addressee, LetterFont, line, AddresseeX, AddresseeY, TextPriority);
+  if (addressee != nullptr) SetText(s.addressee, FontOnPaper, line, LetterAddresseeX, LetterAddresseeY, TextPriority);
   const std::string wrapped = WrapLetterText(body, LetterBodySize, LetterLineBytes);
-  SetText(s.body, LetterFont, wrapped.c_str(), BodyX, BodyY, TextPriority);
+  SetText(s.body, FontOnPaper, wrapped.c_str(), LetterBodyX, LetterBodyY, TextPriority);
   if (sender != nullptr && sender[0] != '\0') {
     std::snprintf(line, sizeof line, "%18sより", std::string(FieldText(sender, LetterNameSize)).c_str());
-    SetText(s.sender, LetterFont, line, SenderX, SenderY, TextPriority);
+    SetText(s.sender, FontOnPaper, line, LetterSenderX, LetterSenderY, TextPriority);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "camp/dismiss/DismissRules.h"
 
 #include "camp/equip/EquipOps.h"
-#include "hooks/CampServiceHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/MemberReactions.h"

@@ -3,7 +3,7 @@
 // shown for confirmation, and the member answers: it refuses, or leaves paid,
 // taking equipment, or with nothing.
 //
-// The quest scripts' stand-in of the event layer carries a block of the same
+// The quest scripts' dismissal (ScriptScreens.h) carries a block of the same
 // name; the camp's own lives in the camp namespace.
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/common/TaskScheduler.h"
-#include "hooks/CampServiceHooks.h"
+#include "event/story/SageQuestServices.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/items/ItemUseTests.h"
 #include "ui/menu/MenuWaits.h"

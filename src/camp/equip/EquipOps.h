@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "world/records/UnitSlots.h"
+
 // Slot groups: 1 armament (slots 0-4), 2 magic (0-2 spells, 3-7 scrolls),
 // 3 items (0-7).
 inline constexpr int GroupArmament = 1;
@@ -13,7 +15,6 @@ inline constexpr int GroupMagic = 2;
 inline constexpr int GroupItems = 3;
 inline constexpr int ArmamentSlots = 5;
 inline constexpr int FirstScrollSlot = 3;
-inline constexpr int GroupSlots = 8;
 
 inline constexpr const char* BelongingsFullText = "持物がいっぱいです！！";
 // Taking an item off is refused once the party holds more than this many.

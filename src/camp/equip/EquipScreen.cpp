@@ -10,6 +10,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/PolygonStyles.h"
 #include "field/hud/FieldHud.h"
 #include "shell/GameHeader.h"
 #include "shell/OptionValues.h"
@@ -21,6 +22,7 @@
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/RowDrawers.h"
 #include "ui/message/MessageWindow.h"
 #include "world/lists/ItemLists.h"
@@ -37,10 +39,6 @@ constexpr int InnerChoose = 2;
 constexpr int InnerEndGroup = 3;
 constexpr int OptionUnequip = 0;
 constexpr int OptionAutoEquip = 8;
-constexpr int SlotRowX = 56;
-constexpr int RowTopY = 122;
-constexpr int RowStep = 32;
-constexpr int MarkerStyle = 0;
 constexpr int MarkX = 432;
 constexpr int MarkTopY = 128;
 constexpr int MarkPriority = 5000;
@@ -63,7 +61,7 @@ void SlotRows(int group, RowPos* rows) {
   for (int n = 0; n < MenuRowCount; ++n) rows[n] = {-1, -1};
   rows[0] = {450, 378};
   const int slots = group == GroupArmament ? ArmamentSlots : GroupSlots;
-  for (int n = 1; n <= slots; ++n) rows[n] = {SlotRowX, RowTopY + RowStep * (n - 1)};
+  for (int n = 1; n <= slots; ++n) rows[n] = {SlotRowX, ListTopRowY + MenuRowStep * (n - 1)};
   if (group == GroupArmament) rows[OptionAutoEquip] = {450, 346};
   rows[9] = {450, 410};
 }
@@ -130,7 +128,7 @@ int EquipSlotMenu(int group) {
   }
   DrawOptionMenu(shown, disabled, rows, kSlotNames[group]);
   ShowSlotContents(group);
-  ShowPickMarker(MarkerStyle, Member());
+  ShowPickMarker(PolygonStyleGreen, Member());
   const int pick = PickOption(keys, rows, kSlotNames[group], true);
   ClearSideColumn();
   CloseMenu();
@@ -209,11 +207,11 @@ int EquipItemChoice(int group) {
         if (marks[r] == nullptr) CreateSprite(&marks[r]);
         const int cell = CompareMarkCell(Member(), EquipSlot, step.entries[static_cast<std::size_t>(index)].serial);
         if (marks[r] != nullptr && cell != 0)
-          PlaceSprite(marks[r], EditionCell(cell), MarkX, MarkTopY + RowStep * r, MarkPriority);
+          PlaceSprite(marks[r], EditionCell(cell), MarkX, MarkTopY + MenuRowStep * r, MarkPriority);
       }
     };
   }
-  ShowPickMarker(MarkerStyle, Member());
+  ShowPickMarker(PolygonStyleGreen, Member());
   for (;;) {
     int position = -1;
     const int r = RunItemListStep(step, &position);
@@ -277,7 +275,7 @@ void GroupMenu() {
   for (int g = GroupArmament; g <= GroupItems; ++g) KeyStringAdd(GroupUsable(g) ? keys : disabled, g, KeyStringCapacity);
   KeyStringAdd(keys, 9, KeyStringCapacity);
   DrawOptionMenu("1239", disabled, kGroupRows, kGroupTexts);
-  ShowPickMarker(MarkerStyle, Member());
+  ShowPickMarker(PolygonStyleGreen, Member());
   const int pick = PickOption(keys, kGroupRows, kGroupTexts, true);
   CloseMenu();
   if (pick > ItemListMemberBase) {

@@ -11,6 +11,7 @@
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/lists/ListEntry.h"
@@ -22,7 +23,6 @@ constexpr int FirstColumnX = 280;
 constexpr int SecondColumnX = 544;
 constexpr int MonthsInFirstColumn = 8;
 constexpr int RowTopY = 128;
-constexpr int RowStep = 32;
 constexpr int DaysOffsetX = 128;
 constexpr int CalendarPriority = 5000;
 constexpr int PlainStyle = 0;
@@ -38,7 +38,7 @@ struct CalendarSprites {
 };
 
 int MonthX(int i) { return i < MonthsInFirstColumn ? FirstColumnX : SecondColumnX; }
-int MonthY(int i) { return RowTopY + RowStep * (i < MonthsInFirstColumn ? i : i - MonthsInFirstColumn); }
+int MonthY(int i) { return RowTopY + MenuRowStep * (i < MonthsInFirstColumn ? i : i - MonthsInFirstColumn); }
 
 void SetText(SpriteHandle* s, int font, const char* text, int x, int y) {
   if (s == nullptr) return;

@@ -9,7 +9,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
-#include "hooks/UseEffectHooks.h"
+#include "field/effects/FieldEffects.h"
 #include "ui/SpeechStyle.h"
 #include "ui/message/MessageWindow.h"
 #include "world/keys/KeyTable.h"

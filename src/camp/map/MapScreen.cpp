@@ -10,6 +10,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/display/SpriteNode.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "field/hud/FieldHud.h"
@@ -17,12 +18,14 @@
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "shell/OptionValues.h"
+#include "ui/SoundEffects.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/RowDrawers.h"
 #include "ui/message/MessageWindow.h"
 #include "world/records/ScenarioHeader.h"
@@ -68,13 +71,10 @@ constexpr int WorldNameY = 88;
 constexpr int RowFrameX = 778;
 constexpr int RowTextX = 816;
 constexpr int RowTopY = 176;
-constexpr int RowStep = 32;
 constexpr int RowHeight = 28;
 constexpr int RowPriority = 5000;
 constexpr RowPos ArrowPrevious = {876, 666};
 constexpr RowPos ArrowNext = {926, 666};
-constexpr int ChoiceSound = 97;
-constexpr int LeftButton = 1;
 constexpr int MessageKindNarration = 4;
 constexpr int LocationByteTown = 1;
 constexpr int LocationByteDungeon = 2;
@@ -313,10 +313,10 @@ void DrawPage(MapSprites& s, const std::vector<MapPlace>& places, int page, int 
     }
     if (s.rows[r] == nullptr) CreateSprite(&s.rows[r]);
     const int cell = i == selected ? MarkCell : i == hovered ? HoverCell : PlainFrameCell;
-    PlaceSprite(s.rows[r], MenuCell(cell), RowFrameX, RowTopY + RowStep * r, RowPriority);
+    PlaceSprite(s.rows[r], MenuCell(cell), RowFrameX, RowTopY + MenuRowStep * r, RowPriority);
     const char* name = MapPlaceName(places[static_cast<std::size_t>(i)]);
     SetSpriteTextAt(s.rows[r], i == selected ? MarkedFont : RowFont, name, static_cast<int>(std::strlen(name)),
-                    RowTextX, RowTopY + RowStep * r + 6);
+                    RowTextX, RowTopY + MenuRowStep * r + 6);
   }
   const auto arrow = [](SpriteHandle*& sprite, bool shown, int cell, RowPos at) {
     if (!shown) {
@@ -337,7 +337,7 @@ int RowUnderMouse(const std::vector<MapPlace>& places, int page) {
     const int i = page * MapPageRows + r;
     if (i >= static_cast<int>(places.size())) break;
     const int width = 8 * static_cast<int>(std::strlen(MapPlaceName(places[static_cast<std::size_t>(i)]))) + 48;
-    const int top = RowTopY + RowStep * r;
+    const int top = RowTopY + MenuRowStep * r;
     if (mx >= RowFrameX && mx < RowFrameX + width && my >= top && my < top + RowHeight) return i;
   }
   return -1;

@@ -7,14 +7,12 @@
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/RowDrawers.h"
 
 namespace {
 
 constexpr int BackX = 450;
-constexpr int BackY = 410;
-constexpr int RowTopY = 122;
-constexpr int RowStep = 32;
 
 bool Allowed(const ItemListStep& step, const ListEntry& e) { return !step.verbAllowed || step.verbAllowed(e); }
 
@@ -27,10 +25,10 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   texts[0] = step.verb != nullptr ? step.verb : "";
   const int priced = step.priced ? 1 : 0;
   for (int r = 1; r <= ListPageRows; ++r) {
-    rows[r] = {priced ? ItemListPricedRowX : ItemListRowX, RowTopY + RowStep * (r - 1)};
+    rows[r] = {priced ? ItemListPricedRowX : ItemListRowX, ListTopRowY + MenuRowStep * (r - 1)};
     texts[r] = "";
   }
-  rows[9] = {BackX, BackY};
+  rows[9] = {BackX, ListBackY};
   texts[9] = "戻る";
   char keys[KeyStringCapacity] = "9";
   PagedList list;

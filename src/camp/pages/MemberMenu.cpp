@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/text/PolygonStyles.h"
 #include "field/hud/FieldHud.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
@@ -14,7 +15,6 @@
 #include "world/state/Party.h"
 
 namespace {
-constexpr int MarkerStyle = 0;
 constexpr int RowTextX = 46;
 constexpr int RowTextY = 6;
 constexpr int RowZeroY = 378;
@@ -57,7 +57,7 @@ int ChooseMember(const char* caption, const char* offered, const char* cancelTex
   }
   if (caption != nullptr) CaptionWindow(caption, 0, 0);
   DrawOptionMenuWithHints(shown, disabled, rows, texts);
-  if (marked >= 1 && marked <= PartySlotCount) ShowPickMarker(MarkerStyle, marked - 1);
+  if (marked >= 1 && marked <= PartySlotCount) ShowPickMarker(PolygonStyleGreen, marked - 1);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseWithMemberPanels(keys, rows, texts, RowTextX, RowTextY, nullptr);

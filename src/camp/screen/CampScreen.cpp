@@ -22,12 +22,11 @@
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlotTask.h"
 #include "field/hud/FieldHud.h"
-#include "hooks/CampHooks.h"
-#include "hooks/CampServiceHooks.h"
-#include "hooks/FieldHooks.h"
+#include "field/life/MapUnitOps.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"
 #include "town/letters/AwayLetters.h"
+#include "ui/SoundEffects.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
@@ -41,7 +40,6 @@
 namespace {
 
 constexpr int CampMusic = 7;
-constexpr int SleepSound = 96;
 constexpr int SleepMessageCell = 1;
 constexpr int SleepMessageX = 336;
 constexpr int SleepMessageY = 216;
@@ -91,26 +89,6 @@ const CampStarter CampMenuTable[CampMenuEntries] = {
 const char* const CampMenuTexts[10] = {
     "", "状態", "装備", "所持品", "使う", "睡眠", "作戦", "設定", "旅の記録", "キャンプ終了",
 };
-
-namespace {
-
-// The sub-screen of a menu index; the tests' stand-ins take the place of
-// the tactics, settings and travel-record screens when they ask for it.
-int StartCampSubScreen(int index, ScreenTaskBlock* block) {
-  if (g_CampServiceAnswers.standIns) {
-    if (index == CampChoiceTactics - 1) return StartStandInScreen(CampStandIn::Tactics, block);
-    if (index == CampChoiceSettings - 1) return StartStandInScreen(CampStandIn::Settings, block);
-    if (index == CampChoiceTravelRecord - 1) return StartStandInScreen(CampStandIn::TravelRecord, block);
-  }
-  return CampMenuTable[index](block);
-}
-
-}  // namespace
-
-int StartCampScreen(ScreenTaskBlock* block) {
-  if (g_CampHookAnswers.scripted) return ScriptedCampScreen(block);
-  return StartScreenTask(CampScreen, block);
-}
 
 int CampMenu() {
   if (!g_rowsShown) {
@@ -282,8 +260,7 @@ void CampScreen(std::uintptr_t argument) {
   if (openMap) {
     ScreenTaskBlock map{};
     map.Mode = 1;
-    const int started = g_CampServiceAnswers.standIns ? StartStandInScreen(CampStandIn::Map, &map) : StartMapScreen(&map);
-    if (started) WaitScreen(&map);
+    if (StartCampMapScreen(&map)) WaitScreen(&map);
   } else {
     SetHudModeB3();
   }

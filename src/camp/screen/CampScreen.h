@@ -24,6 +24,11 @@ extern const char* const CampMenuTexts[10];
 
 // Starts the camp task; 1 when it started (Running raised), else 0.
 int StartCampScreen(ScreenTaskBlock* block);
+// The sub-screen of a menu index (CampMenuTable), and the map screen the camp
+// opens after a warp; 1 when its task started. These three starts are a file
+// of their own (CampStarts.cpp): the tests link scripted ones in their place.
+int StartCampSubScreen(int index, ScreenTaskBlock* block);
+int StartCampMapScreen(ScreenTaskBlock* block);
 // The camp task's body.
 void CampScreen(std::uintptr_t block);
 // One menu choice: -1 or a CampMenuTable index.

@@ -12,15 +12,18 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
 #include "shell/GameHeader.h"
 #include "shell/OptionValues.h"
 #include "ui/MenuInput.h"
+#include "ui/SoundEffects.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/RowDrawers.h"
 
 namespace {
@@ -29,13 +32,10 @@ constexpr int LabelX = 202;
 constexpr int ButtonXs[5] = {426, 514, 602, 690, 778};
 constexpr int ButtonSpacing = 88;
 constexpr int RowTopY = 138;
-constexpr int RowStep = 32;
 constexpr int TextDx = 32;
 constexpr int TextDy = 6;
 constexpr int ButtonHeight = 28;
 constexpr int SettingsPriority = 5000;
-constexpr int ChoiceSound = 97;
-constexpr int LeftButton = 1;
 constexpr int MaxValues = 5;
 
 const char* const kLabels[OptionRowCount] = {"アニメーション速度", "通常メッセージ速度", "戦闘メッセージ速度",
@@ -88,7 +88,7 @@ struct ValuePage {
   SpriteHandle* buttons[OptionRowCount][MaxValues] = {};
 };
 
-int RowY(int r) { return RowTopY + RowStep * r; }
+int RowY(int r) { return RowTopY + MenuRowStep * r; }
 
 void SetText(SpriteHandle* s, int font, const char* text, int x, int y) {
   SetSpriteTextAt(s, font, text, static_cast<int>(std::strlen(text)), x, y);

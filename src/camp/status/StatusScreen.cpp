@@ -8,8 +8,8 @@
 #include "camp/status/StatusPanel.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/PolygonStyles.h"
 #include "field/hud/FieldHud.h"
-#include "hooks/FieldHooks.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int TitleTextY = 60;
-constexpr int MarkerStyle = 0;
 constexpr int PartySlots = 5;
 
 const RowPos kStatusRows[MenuRowCount] = {
@@ -49,7 +48,7 @@ void StatusTask(std::uintptr_t) {
   StatusPanel panel;
   CreateStatusPanel(&panel);
   FillStatusPanel(&panel, 0);
-  ShowPickMarker(MarkerStyle, 0);
+  ShowPickMarker(PolygonStyleGreen, 0);
   WaitFrames(1);
   for (;;) {
     const int hovered = ChooseOption(keys, kStatusRows, kStatusTexts, nullptr);
@@ -58,7 +57,7 @@ void StatusTask(std::uintptr_t) {
     if (choice == 9) break;
     if (choice >= 1 && choice <= PartySlots) {
       FillStatusPanel(&panel, choice - 1);
-      ShowPickMarker(MarkerStyle, choice - 1);
+      ShowPickMarker(PolygonStyleGreen, choice - 1);
     }
     WaitFrames(1);
   }

@@ -9,14 +9,17 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
 #include "edition/Edition.h"
+#include "engine/text/PolygonStyles.h"
 #include "field/hud/FieldHud.h"
 #include "shell/OptionValues.h"
 #include "town/frame/FigureLook.h"
 #include "town/frame/RoomFigures.h"
 #include "town/frame/RoomGrids.h"
 #include "ui/GridCellPicture.h"
+#include "ui/SoundEffects.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/ChooseFamily.h"
@@ -35,9 +38,6 @@ constexpr int FramePriority = 5500;
 constexpr int CursorPriority = 5400;
 constexpr int FigureFacing = FacingDown;
 constexpr int WalkSpeed = 2;
-constexpr int LeftButton = 1;
-constexpr int MarkerStyle = 0;
-constexpr int ChoiceSound = 97;
 
 constexpr int MemberRowX = 24;
 constexpr int SideMenuX = 824;
@@ -167,7 +167,7 @@ int StancePage(int* slot) {
   const char* keys = "012349";
   DrawOptionMenu(keys, "", rows, texts);
   if (stance >= StanceAttack && stance <= StanceGuard) ShowOptionHighlightText(stance, rows, texts);
-  ShowFormationMarker(MarkerStyle, *slot);
+  ShowFormationMarker(PolygonStyleGreen, *slot);
   ShowMemberFigure(*slot + 1, FormationGrid);
   int next = InnerMember;
   for (;;) {
@@ -203,7 +203,7 @@ int StancePage(int* slot) {
 }
 
 void GuardPage(int slot) {
-  ShowFormationMarker(MarkerStyle, slot);
+  ShowFormationMarker(PolygonStyleGreen, slot);
   const int m = PickMemberOnGrid(GuardQuestionText, "戻る");
   HideFormationMarker();
   if (m >= 1 && m <= PartySlotCount) SetTactics(slot, StanceGuard, m - 1, 1);

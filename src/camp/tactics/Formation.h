@@ -14,7 +14,6 @@ inline constexpr int StanceCaution = 2;
 inline constexpr int StanceDefence = 3;
 inline constexpr int StanceGuard = 4;
 inline constexpr std::int32_t FormationUnset = 0xffff;
-inline constexpr int FormationPlaces = 8;
 inline constexpr int FormationOrigin = 4;  // grid column and row of place (0, 0)
 inline constexpr int FormationDefaultPlace = 3;
 

@@ -42,6 +42,11 @@ int SetSpriteCell(SpriteHandle* sprite, int cell);
 int PlaceSprite(SpriteHandle* sprite, int cell, int x, int y, std::uint32_t priority);
 int SetSpriteParts(SpriteHandle* sprite, int width, int height, int partCount, const SpritePart* parts);
 int ClearSpriteImage(SpriteHandle* sprite);
+// Modes of AnimateSprite (among others): once forward, holding the last
+// frame; back and forth; round and round.
+inline constexpr int AnimOnce = 1;
+inline constexpr int AnimPingPong = 2;
+inline constexpr int AnimLoop = 3;
 int AnimateSprite(SpriteHandle* sprite, int frameCount, int delay, int mode, int syncKey, int startFrame);
 int StopSpriteAnimation(SpriteHandle* sprite);
 int MoveSprite(SpriteHandle* sprite, int x, int y);

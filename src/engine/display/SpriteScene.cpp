@@ -4,6 +4,7 @@
 
 #include "engine/common/Bmp.h"
 #include "engine/display/Screen.h"
+#include "engine/display/SpriteHandle.h"
 
 namespace {
 
@@ -268,10 +269,10 @@ int StepNodeAnimation(SpriteNode& node) {
     const int n = node.frameCount;
     int i = node.frameIndex;
     switch (node.mode) {
-      case 1:
+      case AnimOnce:
         i = std::min(i + 1, n - 1);
         break;
-      case 2:
+      case AnimPingPong:
       case 5:
         if (n <= 1) {
           i = 0;
@@ -283,7 +284,7 @@ int StepNodeAnimation(SpriteNode& node) {
           i += node.direction;
         }
         break;
-      case 3:
+      case AnimLoop:
         i = (i + 1) % n;
         break;
       case 4:

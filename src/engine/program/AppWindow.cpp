@@ -4,7 +4,6 @@
 #include "engine/display/Display.h"
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
-#include "hooks/ShellHooks.h"
 #include "shell/test/TestCommands.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
-#include "hooks/ShellHooks.h"
+#include "engine/sound/SoundTables.h"
 #include "shell/PersistentData.h"
 #include "ui/MouseCursor.h"
 #include "world/records/WorldRecord.h"

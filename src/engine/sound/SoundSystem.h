@@ -10,7 +10,7 @@
 
 #include "engine/common/PtrList.h"
 #include "engine/sound/SoundDevice.h"
-#include "engine/sound/SoundTables.h"
+#include "engine/sound/SoundParamRow.h"
 #include "engine/sound/StreamBuffer.h"
 #include "engine/sound/WaveReader.h"
 

@@ -18,6 +18,9 @@ struct FontRow {
 };
 
 inline constexpr int FontCount = 14;
+// Fonts many screens draw with.
+inline constexpr int FontWhite = 0;    // white bold: the usual text
+inline constexpr int FontOnPaper = 7;  // near-black on white: letters
 extern const FontRow FontTable[FontCount];
 
 // Pixel height of a font of `points` on the 96 dots-per-inch display,

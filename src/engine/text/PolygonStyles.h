@@ -13,4 +13,7 @@ struct PolygonStyle {
 };
 
 inline constexpr int PolygonStyleCount = 8;
+// The styles the panel markers take: a green or a red frame.
+inline constexpr int PolygonStyleGreen = 0;
+inline constexpr int PolygonStyleRed = 1;
 extern const PolygonStyle PolygonStyles[PolygonStyleCount];

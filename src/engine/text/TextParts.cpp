@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "edition/Edition.h"
 #include "engine/display/Screen.h"
 #include "engine/text/FontTable.h"
 #include "engine/text/PartBlit.h"

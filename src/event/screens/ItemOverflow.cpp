@@ -2,7 +2,7 @@
 
 #include "engine/program/SceneWords.h"
 #include "event/screens/ScreenCover.h"
-#include "hooks/ScriptServiceHooks.h"
+#include "camp/dismiss/ScriptScreens.h"
 #include "world/items/ItemContainers.h"
 
 int ItemOverflow(int sceneType, int) {

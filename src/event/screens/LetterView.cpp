@@ -1,5 +1,6 @@
 #include "event/screens/LetterView.h"
 
+#include "engine/text/FontTable.h"
 #include "event/story/SageQuests.h"
 
 #include <cstdio>
@@ -18,11 +19,6 @@
 
 namespace {
 
-constexpr int PaperX = 288, PaperY = 104, PaperPriority = 1000;
-constexpr int LetterFont = 7;
-constexpr int AddresseeX = 336, AddresseeY = 168;
-constexpr int BodyX = 352, BodyY = 200;
-constexpr int SenderX = 512, SenderY = 376;
 constexpr const char* CloseKeys = "9";
 constexpr int PickClose = 9;
 
@@ -31,8 +27,8 @@ SpriteHandle* g_texts[3] = {};
 
 void Text(SpriteHandle*& sprite, const std::string& text, int x, int y) {
   if (text.empty() || !CreateSprite(&sprite)) return;
-  SetSpritePriority(sprite, PaperPriority + 1);
-  SetSpriteTextAt(sprite, LetterFont, text.data(), static_cast<int>(text.size()), x, y);
+  SetSpritePriority(sprite, LetterPaperPriority + 1);
+  SetSpriteTextAt(sprite, FontOnPaper, text.data(), static_cast<int>(text.size()), x, y);
 }
 
 }  // namespace
@@ -64,15 +60,15 @@ void ShowLetterEntries(std::int32_t serial) {
   HideLetterEntries();
   const char* addressee = GetLetterAddressee(serial);
   if (addressee == nullptr) return;
-  if (CreateSprite(&g_paper)) PlaceSprite(g_paper, LetterPaperCell, PaperX, PaperY, PaperPriority);
+  if (CreateSprite(&g_paper)) PlaceSprite(g_paper, LetterPaperCell, LetterPaperX, LetterPaperY, LetterPaperPriority);
   char line[96];
   std::snprintf(line, sizeof line, "%s%sへ", addressee, GetLetterHonorific(serial));
-  Text(g_texts[0], line, AddresseeX, AddresseeY);
-  Text(g_texts[1], WrapLetterText(GetLetterBody(serial)), BodyX, BodyY);
+  Text(g_texts[0], line, LetterAddresseeX, LetterAddresseeY);
+  Text(g_texts[1], WrapLetterText(GetLetterBody(serial)), LetterBodyX, LetterBodyY);
   const char* sender = GetLetterSenderName(serial);
   if (sender != nullptr && sender[0] != '\0') {
     std::snprintf(line, sizeof line, "%18sより", sender);
-    Text(g_texts[2], line, SenderX, SenderY);
+    Text(g_texts[2], line, LetterSenderX, LetterSenderY);
   }
 }
 

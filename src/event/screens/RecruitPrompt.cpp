@@ -6,7 +6,7 @@
 #include "event/screens/ScreenCover.h"
 #include "event/screens/ScriptScreens.h"
 #include "event/script/SceneRequest.h"
-#include "hooks/ScriptServiceHooks.h"
+#include "camp/dismiss/ScriptScreens.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/state/Party.h"
 

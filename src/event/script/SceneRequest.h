@@ -58,7 +58,7 @@ static_assert(sizeof(SceneRequest) == 108);
 static_assert(offsetof(SceneRequest, Code) == 80);
 static_assert(offsetof(SceneRequest, Status) == 84);
 static_assert(offsetof(SceneRequest, UnitIndex) == 88);
-static_assert(sizeof(ScriptMessageBlock) == 344 - UnitShift);
+static_assert(sizeof(ScriptMessageBlock) == 344);
 
 // The request of a map scene that goes on into an immediate page.
 struct ScriptStateBlock {

@@ -21,6 +21,7 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/EventTable.h"
 #include "world/tables/GameTables.h"
+#include "world/records/CharaRecord.h"
 
 const char* const NoPlaceWord = "なし";
 
@@ -239,7 +240,7 @@ void TakeBackLentItems(int slot) {
 }
 
 int FindCharaBySerial(std::int32_t serial) {
-  for (int c = 0; c < CharaCount; ++c) {
+  for (int c = 0; c < EditionCharaCount(); ++c) {
     const UnitRecord* unit = GetCharaUnit(c);
     if (unit != nullptr && unit->serial == serial) return c;
   }

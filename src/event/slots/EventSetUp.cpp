@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "event/slots/EventSlot.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "edition/Edition.h"
 #include "world/records/CharaRecord.h"
 
 struct EventRecord;
@@ -137,12 +136,12 @@ struct EventSlotTable {
 #pragma pack(pop)
 
 static_assert(std::endian::native == std::endian::little, "the slot table is stored as it lies in memory");
-// Offsets after the first unit copy move by 3 bytes a copy in the standard edition.
-inline constexpr std::size_t SlotShift(int units) { return static_cast<std::size_t>(units) * UnitShift; }
+// The offsets of the standard edition's file image lie 3 bytes lower for
+// every unit before them (UnitImage.h).
 static_assert(sizeof(EventPageMarker) == 20);
-static_assert(sizeof(EventStoredUnit) == 351 - UnitShift);
-static_assert(sizeof(EventSceneMember) == 347 - UnitShift);
-static_assert(sizeof(EventFollower) == 351 - UnitShift);
+static_assert(sizeof(EventStoredUnit) == 351);
+static_assert(sizeof(EventSceneMember) == 347);
+static_assert(sizeof(EventFollower) == 351);
 static_assert(sizeof(EventLentItem) == 3);
 static_assert(offsetof(EventSlot, State) == 4);
 static_assert(offsetof(EventSlot, Page) == 5);
@@ -168,28 +167,27 @@ static_assert(offsetof(EventSlot, Reserved2167) == 2167);
 static_assert(offsetof(EventSlot, PendingDraws) == 2168);
 static_assert(offsetof(EventSlot, HintCount) == 2172);
 static_assert(offsetof(EventSlot, LeftCompanionUnit) == 2176);
-static_assert(offsetof(EventSlot, LeftCompanion) == 2515 - SlotShift(1));
-static_assert(offsetof(EventSlot, EventUnitStore) == 2519 - SlotShift(1));
-static_assert(offsetof(EventSlot, SavedGroup) == 16559 - SlotShift(41));
-static_assert(offsetof(EventSlot, FocusChara) == 18294 - SlotShift(46));
-static_assert(offsetof(EventSlot, InvolvedCharas) == 18298 - SlotShift(46));
-static_assert(offsetof(EventSlot, MarkerUnit) == 18314 - SlotShift(46));
-static_assert(offsetof(EventSlot, PrevMarkerUnit) == 18653 - SlotShift(47));
-static_assert(offsetof(EventSlot, EventFollowerSlot) == 18992 - SlotShift(48));
-static_assert(offsetof(EventSlot, EventListA) == 20747 - SlotShift(53));
-static_assert(offsetof(EventSlot, EventListB) == 20767 - SlotShift(53));
-static_assert(offsetof(EventSlot, EventListC) == 20787 - SlotShift(53));
-static_assert(offsetof(EventSlot, EventItemList) == 20803 - SlotShift(53));
-static_assert(offsetof(EventSlot, EventCommand) == 20953 - SlotShift(53));
-static_assert(offsetof(EventSlot, CommandHold) == 20957 - SlotShift(53));
-static_assert(offsetof(EventSlot, AwaitedLetter) == 20961 - SlotShift(53));
-static_assert(offsetof(EventSlot, MemberSlot) == 20965 - SlotShift(53));
-static_assert(sizeof(EventSlot) == EventSlotSize);
-static_assert(sizeof(EventSlot) == (IsDeluxe ? 20969 : 20810));
+static_assert(offsetof(EventSlot, LeftCompanion) == 2515);
+static_assert(offsetof(EventSlot, EventUnitStore) == 2519);
+static_assert(offsetof(EventSlot, SavedGroup) == 16559);
+static_assert(offsetof(EventSlot, FocusChara) == 18294);
+static_assert(offsetof(EventSlot, InvolvedCharas) == 18298);
+static_assert(offsetof(EventSlot, MarkerUnit) == 18314);
+static_assert(offsetof(EventSlot, PrevMarkerUnit) == 18653);
+static_assert(offsetof(EventSlot, EventFollowerSlot) == 18992);
+static_assert(offsetof(EventSlot, EventListA) == 20747);
+static_assert(offsetof(EventSlot, EventListB) == 20767);
+static_assert(offsetof(EventSlot, EventListC) == 20787);
+static_assert(offsetof(EventSlot, EventItemList) == 20803);
+static_assert(offsetof(EventSlot, EventCommand) == 20953);
+static_assert(offsetof(EventSlot, CommandHold) == 20957);
+static_assert(offsetof(EventSlot, AwaitedLetter) == 20961);
+static_assert(offsetof(EventSlot, MemberSlot) == 20965);
+static_assert(sizeof(EventSlot) == 20969);
 static_assert(offsetof(EventSlotTable, Slots) + 3 * sizeof(EventSlot) == offsetof(EventSlotTable, Deck));
-static_assert(offsetof(EventSlotTable, Deck) == (IsDeluxe ? 62907 : 62430));
-static_assert(offsetof(EventSlotTable, Deck) + offsetof(EventDeck, Level) == (IsDeluxe ? 62971 : 62494));
-static_assert(sizeof(EventSlotTable) == EventSlotTableSaveSize);
+static_assert(offsetof(EventSlotTable, Deck) == 62907);
+static_assert(offsetof(EventSlotTable, Deck) + offsetof(EventDeck, Level) == 62971);
+static_assert(sizeof(EventSlotTable) == 62972);
 
 // The live table and each slot's bound event record (null when empty).
 extern EventSlotTable g_EventSlots;

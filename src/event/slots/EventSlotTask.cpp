@@ -13,7 +13,7 @@
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "field/main/FieldAutoSave.h"
-#include "hooks/EventHooks.h"
+#include "event/story/StoryEvents.h"
 #include "shell/GameHeader.h"
 #include "town/letters/AwayLetters.h"
 #include "world/records/ScenarioHeader.h"
@@ -22,6 +22,7 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/EventTable.h"
 #include "world/tables/GameTables.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool IsImmediatePage(const EventPageHead& head) {
 void GiveBackLeftCompanion(EventSlot& s) {
   if (s.LeftCompanion == -1) return;
   int id = -1;
-  for (int c = 0; c < CharaCount; ++c) {
+  for (int c = 0; c < EditionCharaCount(); ++c) {
     const UnitRecord* unit = GetCharaUnit(c);
     if (unit != nullptr && unit->serial == s.LeftCompanionUnit.serial) {
       id = c;

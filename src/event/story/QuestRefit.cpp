@@ -21,7 +21,7 @@ int MenuKindOf(int group, int index) { return group == GroupArmament ? index + 1
 
 // The first slot of a group that holds an item (spells 0-2 of the magic
 // group hold spell numbers, no items).
-int FirstItemSlot(int group) { return group == GroupMagic ? FirstScrollSlot : 0; }
+int FirstSlotWithItem(int group) { return group == GroupMagic ? FirstScrollSlot : 0; }
 int SlotCount(int group) { return group == GroupArmament ? ArmamentSlots : GroupSlots; }
 
 void Delete(std::int32_t serial) {
@@ -36,7 +36,7 @@ int RefitAfterChange(int partySlot, int cause) {
   const int sceneType = cause == RefitSwordReunion ? kTavernSceneType : kBattleFieldSceneType;
   int deleted = 0;
   for (int group : {GroupArmament, GroupMagic, GroupItems}) {
-    for (int index = FirstItemSlot(group); index < SlotCount(group); ++index) {
+    for (int index = FirstSlotWithItem(group); index < SlotCount(group); ++index) {
       const std::int32_t serial = GroupSlotItem(group, partySlot, index);
       if (serial < 0 || ItemFitsMenuSlot(serial, group, MenuKindOf(group, index), partySlot)) continue;
       if (group == GroupArmament && index == 0 && IsFixedWeapon(partySlot)) continue;

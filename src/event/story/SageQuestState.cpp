@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "world/records/ByteCursor.h"
+#include "world/records/UnitImage.h"
 
 SpecialQuestState g_SpecialQuestState{};
 
@@ -17,10 +19,17 @@ constexpr int kLastSpirit = 233;
 
 bool CharaOrNone(std::int32_t id, std::int32_t none) { return id == none || (id >= 0 && id < kCharaLimit); }
 
-// Every field after the unit is a 32-bit word, in file order.
+// Every field after the unit is a 32-bit word, in file order; the standard
+// edition's words end before the fairy quest's.
 constexpr std::size_t kWordsAt = offsetof(SpecialQuestState, companion);
-constexpr std::size_t kWordCount = (sizeof(SpecialQuestState) - kWordsAt) / 4;
-static_assert(kWordsAt + 4 * kWordCount == sizeof(SpecialQuestState));
+constexpr std::size_t kWordsEnd = IsDeluxe ? sizeof(SpecialQuestState) : offsetof(SpecialQuestState, fairyBearer);
+constexpr std::size_t kWordCount = (kWordsEnd - kWordsAt) / 4;
+static_assert(kWordsAt + 4 * kWordCount == kWordsEnd);
+static_assert(kWordsAt - (sizeof(UnitRecord) - UnitRecordSize) + 4 * kWordCount ==
+              static_cast<std::size_t>(SpecialQuestStateSize));
+
+// The sage is the record's one unit, at the head of its field.
+constexpr std::size_t kUnitAt[] = {0};
 
 template <class F>
 void EachWord(SpecialQuestState& s, F f) {
@@ -89,13 +98,14 @@ void WriteSpecialQuestImage(const SpecialQuestState& state, std::vector<std::uin
   put(s.reserved3, sizeof s.reserved3);
   put(&s.sageX, 4);
   put(&s.sageY, 4);
-  put(&s.sage, sizeof s.sage);
+  WriteUnitsImage(&s.sage, sizeof s.sage, std::span<const std::size_t>(kUnitAt), image + at);
+  at += UnitImageSize();
   EachWord(s, [&](std::int32_t& v) { put(&v, 4); });
   out.insert(out.end(), image, image + at);
 }
 
 bool ReadSpecialQuestImage(const std::uint8_t* image, std::size_t size, SpecialQuestState* out) {
-  if (size != sizeof(SpecialQuestState)) return false;
+  if (size != static_cast<std::size_t>(SpecialQuestStateSize)) return false;
   ByteReader in(image, size);
   SpecialQuestState s{};
   in.Value(s.active);
@@ -104,7 +114,8 @@ bool ReadSpecialQuestImage(const std::uint8_t* image, std::size_t size, SpecialQ
   in.Raw(s.reserved3, sizeof s.reserved3);
   in.I32(s.sageX);
   in.I32(s.sageY);
-  in.Raw(&s.sage, sizeof s.sage);
+  if (const std::uint8_t* sage = in.Take(UnitImageSize()))
+    ReadUnitsImage(sage, sizeof s.sage, std::span<const std::size_t>(kUnitAt), &s.sage);
   EachWord(s, [&in](std::int32_t& v) { in.I32(v); });
   if (!in.AtEnd()) return false;
   SanitizeSpecialQuestState(&s);

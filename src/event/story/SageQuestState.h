@@ -1,13 +1,13 @@
 #pragma once
 // The special quests' record (saved whole as part 18c): which quest the
 // scenario runs, the sage of the first town and each quest's own words. The
-// standard record has the shorter unit and no fairy quest.
+// standard edition's file image has the shorter unit and no fairy quest's
+// words (the fairy words stay unused there).
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "edition/Edition.h"
 #include "world/records/CharaRecord.h"
 
 // Quest types.
@@ -58,8 +58,7 @@ struct SpecialQuestState {
   // The dragon crown.
   std::int32_t stoneFound[DragonStoneCount];
   std::int32_t dragonBearer;
-#if defined(ORV_EDITION_DELUXE)
-  // The fairies.
+  // The fairies (deluxe edition).
   std::int32_t fairyBearer;
   std::int32_t returnKind;
   std::int32_t returnPlace;
@@ -68,32 +67,28 @@ struct SpecialQuestState {
   std::int32_t returnY;
   std::int32_t returnMark;
   std::int32_t fairyStage;
-#endif
 };
 #pragma pack(pop)
 
-// Where the standard record's fields after the unit lie: three bytes lower.
-inline constexpr std::size_t QuestUnitShift = 339 - UnitRecordSize;
-static_assert(sizeof(SpecialQuestState) == static_cast<std::size_t>(SpecialQuestStateSize));
+static_assert(sizeof(SpecialQuestState) == 498);
 static_assert(offsetof(SpecialQuestState, type) == 1);
 static_assert(offsetof(SpecialQuestState, done) == 2);
 static_assert(offsetof(SpecialQuestState, sageX) == 7);
 static_assert(offsetof(SpecialQuestState, sageY) == 11);
 static_assert(offsetof(SpecialQuestState, sage) == 15);
-static_assert(offsetof(SpecialQuestState, companion) == 354 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, stage) == 366 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, letterLevel) == 374 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, letterSerial) == 378 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, meetingTown) == 382 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, deadline) == 386 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, spiritCalls) == 390 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, spiritsWon) == 406 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, spiritBearer) == 418 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, battleCounter) == 422 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, scytheBearer) == 426 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, stoneFound) == 430 - QuestUnitShift);
-static_assert(offsetof(SpecialQuestState, dragonBearer) == 462 - QuestUnitShift);
-#if defined(ORV_EDITION_DELUXE)
+static_assert(offsetof(SpecialQuestState, companion) == 354);
+static_assert(offsetof(SpecialQuestState, stage) == 366);
+static_assert(offsetof(SpecialQuestState, letterLevel) == 374);
+static_assert(offsetof(SpecialQuestState, letterSerial) == 378);
+static_assert(offsetof(SpecialQuestState, meetingTown) == 382);
+static_assert(offsetof(SpecialQuestState, deadline) == 386);
+static_assert(offsetof(SpecialQuestState, spiritCalls) == 390);
+static_assert(offsetof(SpecialQuestState, spiritsWon) == 406);
+static_assert(offsetof(SpecialQuestState, spiritBearer) == 418);
+static_assert(offsetof(SpecialQuestState, battleCounter) == 422);
+static_assert(offsetof(SpecialQuestState, scytheBearer) == 426);
+static_assert(offsetof(SpecialQuestState, stoneFound) == 430);
+static_assert(offsetof(SpecialQuestState, dragonBearer) == 462);
 static_assert(offsetof(SpecialQuestState, fairyBearer) == 466);
 static_assert(offsetof(SpecialQuestState, returnKind) == 470);
 static_assert(offsetof(SpecialQuestState, returnPlace) == 474);
@@ -102,7 +97,6 @@ static_assert(offsetof(SpecialQuestState, returnX) == 482);
 static_assert(offsetof(SpecialQuestState, returnY) == 486);
 static_assert(offsetof(SpecialQuestState, returnMark) == 490);
 static_assert(offsetof(SpecialQuestState, fairyStage) == 494);
-#endif
 
 extern SpecialQuestState g_SpecialQuestState;
 

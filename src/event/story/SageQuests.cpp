@@ -1,7 +1,8 @@
 #include "event/story/SageQuests.h"
+#include "edition/Edition.h"
 #include "event/story/QuestRefit.h"
-#include "hooks/EventHooks.h"
-#include "hooks/SageQuestHooks.h"
+#include "event/story/SageQuestServices.h"
+#include "event/story/StoryEvents.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "event/story/SageQuestServices.h"
 #include "event/story/SageQuestState.h"
 
 struct UnitRecord;
@@ -50,7 +51,6 @@ int ChooseSpecialQuest(int choice);
 int SpecialQuestRunning();
 
 // --- equipment ------------------------------------------------------------------------
-void QuestItemHook(int partySlot, std::int32_t serial);
 void QuestUnequipHook(int partySlot, std::int32_t serial);
 // After a weapon swap (swapped 1) or its undo (0).
 void QuestWeaponRefresh(UnitRecord* unit, int swapped);
@@ -58,9 +58,6 @@ void QuestWeaponRefresh(UnitRecord* unit, int swapped);
 std::int32_t TakeBackQuestWeapon(int id);
 
 // --- the sword -------------------------------------------------------------------------
-int IsAwayOnQuest(int id);
-// Letters reach the away companion on the odd stages.
-int QuestAllowsContact(int id);
 // After every step: chooses or forgets the companion, sends letters; 1 when
 // the departure scene is due (the companion reached level 5).
 int SwordStep();
@@ -76,7 +73,6 @@ int SwordReunionDue(int town);
 void SwordReunion(int joins);
 
 // --- the spirits, the scythe, the crown -----------------------------------------------------
-void CountSpiritCall(int kind);
 int SpiritsDue();
 void SpiritTransform();
 // The reaper's chance in percent for the bearer now (0 when he cannot turn).
@@ -100,5 +96,3 @@ void FairyHeroName(const char* oldName, char* out, int size);
 // The return scene's end: joins (1) or leaves for good (0); the quest ends.
 void FairyReturnEnd(int joins);
 
-// The quest's figure in the first town while the offer may come.
-int SpecialQuestTownMarker(int* x, int* y, const UnitRecord** figure);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
@@ -13,9 +14,7 @@
 #include "event/story/StoryRules.h"
 #include "event/story/StoryStage.h"
 #include "field/main/FieldAutoSave.h"
-#include "hooks/BattleHooks.h"
-#include "hooks/EventHooks.h"
-#include "hooks/FieldLifeHooks.h"
+#include "event/screens/Notices.h"
 #include "shell/GameHeader.h"
 #include "town/hall/AudienceRules.h"
 #include "ui/SpeechStyle.h"

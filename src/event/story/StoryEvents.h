@@ -1,9 +1,16 @@
 #pragma once
 // The fixed story scenes: each starter runs its scene as a task that
-// reports through the caller's block (EventHooks.h: StoryTaskBlock), and the
-// scenes the battle and the chest play inside the caller's task.
+// reports through the caller's block, and the scenes the battle and the
+// chest play inside the caller's task.
 
-struct StoryTaskBlock;
+#include <cstdint>
+
+// A story scene the field starts and waits for: it runs while state is not 0
+// (the scenes set further states on their way, see each).
+struct StoryTaskBlock {
+  std::int32_t state;
+  std::int32_t value;
+};
 
 // The castle gate: state 3 when the scene has ended, 4 when its completion
 // begins, 0 at the end; value 1 when the way on is open.
@@ -17,6 +24,10 @@ void StartGrailPlaced(StoryTaskBlock* block);
 void StartRiddleStatue(StoryTaskBlock* block);
 
 // Inside the caller's task.
+// The story scene before the battles of kinds 10 (which 1) and 16 (which 2).
+void RunBattleStoryScene(int which);
+// The scene before the guarded chest's battle.
+void RunGuardedChestScene();
 void RunTrappedChestNarration();
 void RunFarLordGreeting();
 void RunFinalDialogue();

@@ -12,6 +12,12 @@ extern std::uint8_t QuestRevealRequest;
 
 // The story-watch task; it ends once *stop is not 0.
 void StartStoryWatch(std::int32_t* stop);
+// The same, as the field starts it.
+void StartStoryWatchTask(std::int32_t* stop);
+// A story-quest scene waiting at this cell runs first (chests).
+void RunQuestRequest();
+// The story quests' look at a town found next to the party.
+void StoryQuestTownHook(int town);
 // One pass of the watch (the task runs it once a frame).
 void UpdateStoryFigures();
 // 1 when the party stands on a captive's cell in a dungeon.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"

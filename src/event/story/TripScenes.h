@@ -3,6 +3,8 @@
 // edition). Each runs inside the caller's task; called outside a task only
 // the records change (nothing can be shown or waited for there).
 
+struct UnitRecord;
+
 // The summoning prologue on the first field step (RunSummoningPrologue, the
 // field's hook, runs it while it is pending; the field autosaves after it):
 // the caller's words, the gift menu, the prayer and the blessing; then the
@@ -30,3 +32,20 @@ int TripReturnDue();
 int CarryOutTripReturn();
 // A new field forgets a return left due by a game that ended.
 void DropTripReturn();
+
+// What the field, the battle and the uses outside battle ask of the trip.
+// The summoning prologue scene; sets the header's prologue flag.
+void RunSummoningPrologue();
+int SummoningPrologueShown();
+// The trip to the other world: its state, OnOtherWorldTrip while under way.
+int OtherWorldTripState();
+inline constexpr int OnOtherWorldTrip = 4;
+// Brings the party back from the trip to the other world in place of the
+// game's end; 1 when the party is on the trip. The return is carried out by
+// the field once the caller has wound down (TripReturnDue above).
+int ReturnFromOtherWorld();
+// The sage's offer on the return cell.
+void OtherWorldReturnCheck();
+// The other-world return marker of the field view: 1 with the sage's cell
+// and figure while he waits in the return town.
+int OtherWorldReturnDue(int* x, int* y, const UnitRecord** figure);

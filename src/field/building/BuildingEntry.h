@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "hooks/TownHooks.h"
 #include "town/frame/FacilityStart.h"
 
 #pragma pack(push, 1)

@@ -20,7 +20,7 @@
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/keys/KeyTable.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/FloorRecord.h"

@@ -6,7 +6,6 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "field/hud/HudDraw.h"
-#include "hooks/BattleHooks.h"
 #include "field/nav/Navigation.h"
 #include "shell/GameHeader.h"
 #include "ui/caption/CaptionWindow.h"

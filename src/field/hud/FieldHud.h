@@ -70,6 +70,10 @@ void HideFormationMarker();
 int MemberMarkerPanel();
 int PickMarkerPanel();
 int FormationMarkerPanel();
+// What a battle's or a scene's menus leave on the HUD does not stay on the
+// field: their caption, their member, pick and formation markers and the
+// item they focused.
+void ResetFieldDisplay();
 
 // The texts of the location line.
 std::string HudPlaceText();

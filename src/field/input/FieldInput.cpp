@@ -7,13 +7,14 @@
 #include "engine/program/SceneWords.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
-#include "hooks/FieldHooks.h"
+#include "field/route/RouteMarkers.h"
 #include "shell/GameHeader.h"
 #include "shell/OptionValues.h"
 #include "ui/MouseCursor.h"
 #include "world/gen/town/TownMaps.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/DungeonRecord.h"
+#include "field/input/ActHighlightCells.h"
 
 using namespace fieldkey;
 

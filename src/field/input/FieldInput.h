@@ -5,15 +5,15 @@
 
 #include <cstdint>
 
-#include "edition/Edition.h"
+#include "engine/input/KeyCodes.h"
 #include "field/main/FieldAction.h"
 
 // Virtual-key codes the field reads.
 namespace fieldkey {
-inline constexpr int LeftButton = 0x01;
-inline constexpr int RightButton = 0x02;
-inline constexpr int MiddleButton = 0x04;
-inline constexpr int Enter = 0x0D;
+using ::LeftButton;
+using ::RightButton;
+using ::MiddleButton;
+using ::Enter;
 inline constexpr int Home = 0x24;
 inline constexpr int Up = 0x26;
 inline constexpr int Down = 0x28;
@@ -44,13 +44,6 @@ struct ActHighlights {
   int townArrow = 0;    // town: 0 hidden, else the arrow's cell
 };
 extern ActHighlights g_ActHighlights;
-
-inline constexpr int EntranceCell = IsDeluxe ? 2908 : 2043;
-inline constexpr int EntranceLitCell = IsDeluxe ? 2909 : 2044;
-inline constexpr int TownArrowBelowCell = IsDeluxe ? 2905 : 2905 - 865;
-inline constexpr int TownArrowBelowLitCell = IsDeluxe ? 2907 : 2907 - 865;
-inline constexpr int TownArrowAboveCell = IsDeluxe ? 2914 : 2914 - 865;
-inline constexpr int TownArrowAboveLitCell = IsDeluxe ? 2915 : 2915 - 865;
 
 // The act target of the party's cell at the current place.
 int ActTargetHere();

@@ -16,12 +16,15 @@
 #include "field/life/Treasure.h"
 #include "field/main/FieldAutoSave.h"
 #include "field/messages/FieldMessages.h"
+#include "field/music/FieldMusic.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
-#include "hooks/FieldHooks.h"
+#include "field/life/MapUnitOps.h"
+#include "field/minimap/MiniMap.h"
+#include "field/route/RouteMarkers.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/FloorRecord.h"
@@ -29,6 +32,7 @@
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TerrainCodes.h"
 #include "world/records/TownRecord.h"
+#include "world/records/UnitStatus.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
@@ -36,7 +40,6 @@
 #include "world/tables/GameTables.h"
 
 namespace {
-constexpr int kSoundFound = 81;
 constexpr int kSoundPit = 83;
 constexpr int kSoundAlarm = 84;
 constexpr int kSoundArrow = 85;
@@ -44,7 +47,6 @@ constexpr int kSoundBlast = 86;
 constexpr int kSoundGas = 87;
 constexpr int kPitDamageSpread = 5;
 constexpr int kStatusPoisoned = 2;
-constexpr int kStatusParalysed = 32;
 constexpr int kHiddenTown = 255;
 constexpr int kTownNear = 2;
 
@@ -106,7 +108,7 @@ void WanderingTown() {
     const UnitRecord* hero = GetCharaUnit(0);
     if (hero == nullptr || UnitLevel(*hero) <= WanderingTownHeroLevel) return;
     if (Random() % 100 >= WanderingTownChance) return;
-    StartSound(EditionSoundId(kSoundFound));
+    StartSound(EditionSoundId(SoundDiscovery));
     t.x = px;
     t.y = py;
     t.look = t.type == TownTypeCastle ? LookCastleTown : t.type == TownTypeMonthAtNight ? LookMonthTown : LookTown;
@@ -239,8 +241,8 @@ int TrapCheck() {
     if (Hurt(unit, spread) > 0) {
       harm = true;
       if (kind == 1 && !IsUnitType245(unit)) {
-        SetUnitStatus(unit, kStatusParalysed, StatusDuration(level + 1, unit->working[ValStrength]));
-        AnnounceStatus(unit, kStatusParalysed);
+        SetUnitStatus(unit, StatusParalysed, StatusDuration(level + 1, unit->working[ValStrength]));
+        AnnounceStatus(unit, StatusParalysed);
       }
     }
   } else if (kind == 3 || kind == 4) {

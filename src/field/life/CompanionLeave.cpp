@@ -1,6 +1,7 @@
 // Unhappy companions leave the party after a move: one departure a step.
 
 #include "battle/results/PartyLoyalty.h"
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
 #include "engine/program/SceneWords.h"
@@ -8,7 +9,6 @@
 #include "field/life/MapUnits.h"
 #include "field/main/FieldAutoSave.h"
 #include "field/messages/FieldMessages.h"
-#include "hooks/CampServiceHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/WorldRecord.h"

@@ -22,7 +22,6 @@
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "battle/scenes/MapScenes.h"
-#include "hooks/FieldLifeHooks.h"
 #include "world/common/GameRandom.h"
 #include "world/letters/Letters.h"
 #include "world/maps/DungeonCells.h"
@@ -180,7 +179,7 @@ void MeetSummonedUnit() {
   for (int m = 0; m < std::min<int>(g->memberCount, GroupMemberMax); ++m)
     for (int s = 0; s < PartySlotCount; ++s) {
       const int id = PartyMember(s);
-      if (id >= 0 && id < CharaCount) g->members[m].relation[id] = kSummonedLiking;
+      if (id >= 0 && id < EditionCharaCount()) g->members[m].relation[id] = kSummonedLiking;
     }
   MeetMapUnit(i);
 }

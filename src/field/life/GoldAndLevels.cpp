@@ -10,6 +10,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
 #include "field/hud/HudDraw.h"
 #include "field/life/Treasure.h"
@@ -27,7 +28,6 @@
 #include "world/tables/ItemTable.h"
 
 namespace {
-constexpr int kLeftButtonKey = 1;
 constexpr int kEnterKey = 13;
 constexpr int kSoundLevelUp = 93;
 constexpr int kCellLevelUp = 38487;
@@ -54,7 +54,7 @@ std::string Format(const char* pattern, Args... args) {
 }  // namespace
 
 int AnyConfirmKey() {
-  const int mouse = KeyTriggered(kLeftButtonKey);
+  const int mouse = KeyTriggered(LeftButton);
   const int enter = KeyTriggered(kEnterKey);
   switch (GetControlMode()) {
     case 0: return mouse ? 1 : 0;

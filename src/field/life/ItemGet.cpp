@@ -13,11 +13,13 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/text/FontTable.h"
 #include "field/hud/FieldHud.h"
 #include "field/life/Treasure.h"
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"
-#include "hooks/FieldLifeHooks.h"
+#include "camp/tidy/InventoryTidy.h"
+#include "camp/dismiss/ScriptScreens.h"
 #include "shell/GameHeader.h"
 #include "shell/OptionValues.h"
 #include "ui/MenuInput.h"
@@ -49,7 +51,6 @@ constexpr int kChestX = 280, kChestY = 232;
 constexpr int kIconX0 = 328, kIconX1 = 456, kIconY = 264;
 constexpr int kOpeningFrames = 6, kOpeningDelay = 4, kOpeningWait = 24;
 constexpr int kArcDegrees = 180;
-constexpr int kTextFont = 0;
 constexpr int kMaxAnimationShift = 4;
 
 struct ItemWindow {
@@ -89,8 +90,8 @@ void SetTexts(SpriteHandle* icon, const std::string& name) {
   const std::string heroName = hero != nullptr ? std::string(hero->name, strnlen(hero->name, NameSize)) : "";
   const std::string text = heroName + "は、\r\n\r\n" + name + "を手に入れた。";
   if (g_Window.chest != nullptr)
-    SetSpriteTextAt(g_Window.chest, kTextFont, text.c_str(), static_cast<int>(text.size()), 512, 272);
-  if (icon != nullptr) SetSpriteTextAt(icon, kTextFont, name.c_str(), static_cast<int>(name.size()), 512, 302);
+    SetSpriteTextAt(g_Window.chest, FontWhite, text.c_str(), static_cast<int>(text.size()), 512, 272);
+  if (icon != nullptr) SetSpriteTextAt(icon, FontWhite, name.c_str(), static_cast<int>(name.size()), 512, 302);
 }
 
 void MakeWindow(int special, int openPicture) {

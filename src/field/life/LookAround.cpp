@@ -10,12 +10,13 @@
 #include "field/life/MapUnits.h"
 #include "field/life/StepChecks.h"
 #include "field/messages/FieldMessages.h"
+#include "field/music/FieldMusic.h"
 #include "field/nav/Navigation.h"
-#include "hooks/FieldLifeHooks.h"
+#include "event/story/StoryQuests.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/FloorRecord.h"
 #include "world/records/ScenarioHeader.h"
@@ -23,7 +24,6 @@
 #include "world/state/Party.h"
 
 namespace {
-constexpr int kSoundFound = 81;
 constexpr int kUnitGroupWarpReader = 1;
 
 int DirectionOf(int dx, int dy) {
@@ -34,7 +34,7 @@ int DirectionOf(int dx, int dy) {
   return -1;
 }
 
-void Found() { StartSound(EditionSoundId(kSoundFound)); }
+void Found() { StartSound(EditionSoundId(SoundDiscovery)); }
 
 // What a member says of the warp beside the party, by its warp-table kind:
 // 1 the right warp, 16 onward, 17 or 32 back, 255 the wrong one.

@@ -3,6 +3,7 @@
 
 #include "battle/groups/EncounterGroups.h"
 #include "battle/state/BattleState.h"
+#include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
 #include "field/hud/FieldHud.h"
 #include "field/messages/FieldAnnouncements.h"
@@ -17,12 +18,12 @@
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "battle/scenes/MapScenes.h"
-#include "hooks/BattleStartHooks.h"
-#include "hooks/CampServiceHooks.h"
-#include "hooks/FieldLifeHooks.h"
-#include "hooks/UseEffectHooks.h"
+#include "battle/request/BattleTask.h"
+#include "battle/request/BattleRequest.h"
+#include "event/story/TripScenes.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/OtherWorldBlock.h"
+#include "world/records/UnitStatus.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
@@ -33,7 +34,6 @@
 
 namespace {
 constexpr int kTripStage = 4;
-constexpr int kStatusAsleep = 64;
 constexpr int kUnitFlagStaysDown = 2;
 
 // Member results.
@@ -235,7 +235,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
         AnnounceChaser(speaker);
       else
         AnnounceEnemyAgain(speaker, g->memberCount);
-      if (CountPartyStatusBits(kStatusAsleep, -1) > 0) AnnounceWakeUp(speaker);
+      if (CountPartyStatusBits(StatusAsleep, -1) > 0) AnnounceWakeUp(speaker);
     }
   }
   if (g_ForcedKind >= 0) kind = static_cast<std::uint8_t>(g_ForcedKind);

@@ -5,7 +5,7 @@
 #include "engine/program/SceneWords.h"
 #include "field/nav/Navigation.h"
 #include "world/gen/town/TownMaps.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/FloorRecord.h"

@@ -14,6 +14,7 @@
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/UnitStatus.h"
 #include "world/state/Party.h"
 
 namespace {

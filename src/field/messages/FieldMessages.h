@@ -6,9 +6,6 @@
 
 struct UnitRecord;
 
-// Status bits that keep a member from speaking: bound, asleep, panic,
-// drunk, charmed.
-inline constexpr int SilencingStatus = 128 | 64 | 16 | 8 | 4;
 // Party slots 5-9 of ShowFieldMessage are the followers 0-4.
 inline constexpr int FollowerSlotBase = 5;
 inline constexpr int NoSpeaker = -1;

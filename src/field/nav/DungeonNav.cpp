@@ -13,7 +13,7 @@
 #include "shell/save/SaveGame.h"
 #include "world/common/GameRandom.h"
 #include "world/keys/KeyTable.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/ScenarioHeader.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/program/SceneWords.h"
 #include "field/main/FieldWait.h"
 #include "field/view/FieldView.h"
-#include "hooks/SageQuestHooks.h"
+#include "event/story/SageQuestServices.h"
 #include "event/story/SageQuestState.h"
 #include "shell/GameHeader.h"
 #include "world/items/ItemInstance.h"

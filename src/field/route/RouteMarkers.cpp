@@ -30,7 +30,6 @@ constexpr int kOutsideWorld = TerrainSea;
 constexpr std::uint8_t kWorldBlocking[4] = {30, 31, 30, 30};
 constexpr std::uint8_t kTownBlocking[4] = {0, 2, 0, 0};
 constexpr std::uint8_t kDungeonBlocking[4] = {0, 6, 7, 32};
-constexpr int kKeyboardMode = 1;
 
 struct RouteState {
   std::vector<std::vector<RouteMark>> groups;
@@ -177,9 +176,9 @@ void RouteMarkerTask(std::uintptr_t argument) {
     // A held field (a battle fought over it) takes no route clicks.
     if (words[0] != 0 && !FieldHeld) {
       const int mode = GetControlMode();
-      if (mode == kKeyboardMode) {
+      if (mode == ControlKeyboard) {
         // Keys walk no route: one left from the mouse is dropped.
-        if (lastMode != kKeyboardMode) ResetRouteMarkers();
+        if (lastMode != ControlKeyboard) ResetRouteMarkers();
       } else {
         RouteClick();
       }

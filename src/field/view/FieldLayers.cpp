@@ -22,6 +22,7 @@
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
+#include "field/input/ActHighlightCells.h"
 
 namespace {
 

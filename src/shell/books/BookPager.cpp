@@ -9,37 +9,32 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/MenuInput.h"
+#include "ui/SoundEffects.h"
+#include "ui/menu/MenuCells.h"
+#include "ui/menu/MenuLayout.h"
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr int kChoiceSound = 97;
 constexpr std::uint32_t kPriority = 3000;      // cells; texts stand in front of them
 constexpr int kOffScreenY = 1200;
 
 constexpr int kRowCell = 2867;
 constexpr int kRowHoveredCell = 2889;
 constexpr int kRowCurrentCell = 2878;
-constexpr int kRowFont = 0;
 constexpr int kRowHoveredFont = 1;
 constexpr int kRowCurrentFont = 6;
 constexpr int kRowX = 34;
 constexpr int kRowTop = 26;
-constexpr int kRowStep = 32;
 constexpr int kRowTextX = 72;
 
 // Groups of the menu keys (ui/MenuInput.h).
 constexpr int kKeyUp = 8;
 constexpr int kKeyDown = 2;
 constexpr int kKeyClose = 9;
-constexpr int kKeyArrowDown = 11;
-constexpr int kKeyArrowUp = 12;
-constexpr int kKeyPlus = 18;
-constexpr int kKeyMinus = 19;
 
 struct Button {
   const char* label;
@@ -73,7 +68,7 @@ bool MouseOnArrow(int a) {
   return Inside(GetMouseX(), GetMouseY(), k.x, k.y, k.right, k.bottom);
 }
 
-void PlayChoice() { StartSound(EditionSoundId(kChoiceSound)); }
+void PlayChoice() { StartSound(EditionSoundId(ChoiceSound)); }
 
 void PutCell(SpriteHandle*& s, int cell, int x, int y) {
   if (s == nullptr) CreateSprite(&s);
@@ -196,7 +191,7 @@ int StepBookPager(BookPager& p) {
     p.row = p.requestedRow;
     changed = p.row >= 0 ? CurrentBookEntry(p) : -2;
   }
-  if (IsKeyboardMode() && (KeyTriggered(kLeftButton) || KeyTriggered(kRightButton))) {
+  if (IsKeyboardMode() && (KeyTriggered(LeftButton) || KeyTriggered(RightButton))) {
     SetMouseMode(1);
   } else {
     TrackBookRows(p);
@@ -212,11 +207,11 @@ void TrackBookRows(BookPager& p) {
   const int mx = GetMouseX(), my = GetMouseY();
   for (int i = 0; i < BookRowsPerPage; ++i) {
     if (!p.selectable[i]) continue;
-    const int top = kRowTop + kRowStep * i;
+    const int top = kRowTop + MenuRowStep * i;
     const int right = 64 + 8 * static_cast<int>(p.names[i].size());
     if (!Inside(mx, my, kRowX, top, right, top + 28)) continue;
     p.hoveredRow = i;
-    if (KeyTriggered(kLeftButton)) {
+    if (KeyTriggered(LeftButton)) {
       PlayChoice();
       p.requestedRow = i;
     }
@@ -225,7 +220,7 @@ void TrackBookRows(BookPager& p) {
 
 void BookNavigation(BookPager& p) {
   const bool mouse = !IsKeyboardMode();
-  const bool click = mouse && KeyTriggered(kLeftButton);
+  const bool click = mouse && KeyTriggered(LeftButton);
   p.hoveredButton = -1;
   if (mouse) {
     for (int b = 0; b < 3; ++b)
@@ -244,7 +239,7 @@ void BookNavigation(BookPager& p) {
     p.state = -1;
     return;
   }
-  if (mouse && KeyTriggered(kRightButton)) {
+  if (mouse && KeyTriggered(RightButton)) {
     p.state = -1;
     return;
   }
@@ -261,13 +256,13 @@ void BookNavigation(BookPager& p) {
   }
 
   // Page arrows.
-  if (IsKeyboardMode() && (NumberKeyHeld(kKeyArrowUp) || NumberKeyHeld(kKeyMinus)) && HasPreviousBookPage(p))
+  if (IsKeyboardMode() && (NumberKeyHeld(KeyGroupUp) || NumberKeyHeld(KeyGroupMinus)) && HasPreviousBookPage(p))
     p.hoveredButton = 3 + kPrevious;
-  if (IsKeyboardMode() && (NumberKeyHeld(kKeyArrowDown) || NumberKeyHeld(kKeyPlus)) && HasNextBookPage(p))
+  if (IsKeyboardMode() && (NumberKeyHeld(KeyGroupDown) || NumberKeyHeld(KeyGroupPlus)) && HasNextBookPage(p))
     p.hoveredButton = 3 + kNext;
-  const bool previous = NumberKeyTriggered(kKeyArrowUp) || NumberKeyTriggered(kKeyMinus) || IsWheelUp() ||
+  const bool previous = NumberKeyTriggered(KeyGroupUp) || NumberKeyTriggered(KeyGroupMinus) || IsWheelUp() ||
                         (click && MouseOnArrow(kPrevious));
-  const bool next = NumberKeyTriggered(kKeyArrowDown) || NumberKeyTriggered(kKeyPlus) || IsWheelDown() ||
+  const bool next = NumberKeyTriggered(KeyGroupDown) || NumberKeyTriggered(KeyGroupPlus) || IsWheelDown() ||
                     (click && MouseOnArrow(kNext));
   if (previous && HasPreviousBookPage(p)) {
     PlayChoice();
@@ -286,19 +281,19 @@ void DrawBookPager(BookPager& p) {
       DestroySprite(&p.rowTexts[i]);
       continue;
     }
-    const int y = kRowTop + kRowStep * i;
+    const int y = kRowTop + MenuRowStep * i;
     const bool current = i == p.row, hovered = i == p.hoveredRow;
     PutCell(p.rowCells[i], current ? kRowCurrentCell : hovered ? kRowHoveredCell : kRowCell, kRowX, y);
     // A row not seen yet keeps its question marks off the screen.
-    const int textY = p.selectable[i] ? kRowStep * (i + 1) : kOffScreenY;
-    PutText(p.rowTexts[i], current ? kRowCurrentFont : hovered ? kRowHoveredFont : kRowFont, p.names[i], kRowTextX,
+    const int textY = p.selectable[i] ? MenuRowStep * (i + 1) : kOffScreenY;
+    PutText(p.rowTexts[i], current ? kRowCurrentFont : hovered ? kRowHoveredFont : RowFont, p.names[i], kRowTextX,
             textY);
   }
   for (int b = 0; b < 3; ++b) {
     const Button& k = kButtons[b];
     const bool hovered = p.hoveredButton == b;
     PutCell(p.buttons[b], hovered ? k.hoveredCell : k.cell, k.x, k.y);
-    PutText(p.buttonTexts[b], hovered ? kRowHoveredFont : kRowFont, k.label, kRowTextX, k.textY);
+    PutText(p.buttonTexts[b], hovered ? kRowHoveredFont : RowFont, k.label, kRowTextX, k.textY);
   }
   for (int a = 0; a < 2; ++a) {
     const Arrow& k = kArrows[a];
@@ -307,10 +302,10 @@ void DrawBookPager(BookPager& p) {
   }
   char number[16];
   std::snprintf(number, sizeof number, "%3d", p.seen);
-  PutText(p.counter[0], kRowFont, number, 136, 640);
-  PutText(p.counter[1], kRowFont, "/", 172, 640);
+  PutText(p.counter[0], RowFont, number, 136, 640);
+  PutText(p.counter[1], RowFont, "/", 172, 640);
   std::snprintf(number, sizeof number, "%3d", p.total);
-  PutText(p.counter[2], kRowFont, number, 192, 640);
+  PutText(p.counter[2], RowFont, number, 192, 640);
 }
 
 void RunBookPager(BookPager& pager, void (*show)(int entry), void (*eachFrame)()) {

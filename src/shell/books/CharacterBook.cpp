@@ -13,6 +13,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/FontTable.h"
 #include "platform/Files.h"
 #include "shell/SeenBits.h"
 #include "shell/books/BookData.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr std::uint32_t kBackgroundPriority = 6000;
 constexpr std::uint32_t kPicturePriority = 4000;
 constexpr std::uint32_t kTextPriority = 1000;
-constexpr int kTextFont = 0;
 constexpr int kOffScreenY = 1200;
 constexpr const char* kBlank = "　";
 
@@ -75,7 +75,7 @@ void PutText(SpriteHandle*& s, const std::string& text, int x, int y) {
   if (s == nullptr) CreateSprite(&s);
   SetSpritePriority(s, kTextPriority);
   const std::string shown = text.empty() ? std::string(kBlank) : text;
-  SetSpriteTextAt(s, kTextFont, shown.data(), static_cast<int>(shown.size()), x, y);
+  SetSpriteTextAt(s, FontWhite, shown.data(), static_cast<int>(shown.size()), x, y);
 }
 
 std::string TemplateName(int number) {

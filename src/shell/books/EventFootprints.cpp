@@ -8,6 +8,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/FontTable.h"
 #include "shell/SeenBits.h"
 #include "shell/books/BookData.h"
 #include "shell/books/BookPager.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr std::uint32_t kBackgroundPriority = 6000;
 constexpr std::uint32_t kPicturePriority = 4000;
 constexpr std::uint32_t kTextPriority = 1000;
-constexpr int kTextFont = 0;
 constexpr const char* kBlank = "　";
 constexpr int kNoPortraitCell = 3594;
 constexpr int kLinesX = 392, kLinesY = 568;
@@ -50,7 +50,7 @@ void ShowEntry(int index) {
     if (s == nullptr) CreateSprite(&s);
     SetSpritePriority(s, kTextPriority);
     const std::string text = index >= 0 && !e.lines[i].empty() ? e.lines[i] : std::string(kBlank);
-    SetSpriteTextAt(s, kTextFont, text.data(), static_cast<int>(text.size()), kLinesX, kLinesY + 32 * i);
+    SetSpriteTextAt(s, FontWhite, text.data(), static_cast<int>(text.size()), kLinesX, kLinesY + 32 * i);
   }
   for (int i = 0; i < FootprintKindCount; ++i) {
     SpriteHandle*& s = g_book.pictures[i];

@@ -7,6 +7,7 @@
 #include "world/gen/roster/Roster.h"
 #include "world/letters/Letters.h"
 #include "world/tables/CharaTable.h"
+#include "world/records/CharaRecord.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void PrintCast() {
     return;
   }
   std::printf("next unit serial %d\n", g_CharaTable.nextSerial);
-  for (int id = 0; id < CharaCount; ++id) {
+  for (int id = 0; id < EditionCharaCount(); ++id) {
     const CharaRecord& c = g_CharaTable.records[id];
     if (c.state == CharaEmpty && c.unit.serial == 0) continue;
     const UnitRecord& u = c.unit;

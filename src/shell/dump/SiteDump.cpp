@@ -9,7 +9,7 @@
 #include "shell/dump/DumpText.h"
 #include "platform/PngWriter.h"
 #include "platform/TextCodec.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/gen/dungeon/DungeonGen.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/gen/town/TownMaps.h"

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "shell/dump/DumpText.h"
 #include "platform/PngWriter.h"
 #include "platform/TextCodec.h"

@@ -5,17 +5,17 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/text/FontTable.h"
 #include "shell/ending/EndingScene.h"
 
 namespace {
 
-constexpr int kLeftButton = 1;
 constexpr int kKeypad1 = 97, kKeypad2 = 98;
 constexpr int kKeyJ = 74, kKeyK = 75;
 constexpr std::uint32_t kButtonPriority = 5000;
 constexpr std::uint32_t kTextPriority = 4999;
-constexpr int kFont = 0;
 
 struct Button {
   int cell, litCell;
@@ -60,7 +60,7 @@ QuestionInput ReadQuestionInput() {
   QuestionInput in;
   in.mouseX = GetMouseX();
   in.mouseY = GetMouseY();
-  in.click = KeyTriggered(kLeftButton) != 0;
+  in.click = KeyTriggered(LeftButton) != 0;
   in.yesHeld = KeyHeld(kKeypad1) || KeyHeld(kKeyJ);
   in.noHeld = KeyHeld(kKeypad2) || KeyHeld(kKeyK);
   in.yesTriggered = KeyTriggered(kKeypad1) || KeyTriggered(kKeyJ);
@@ -87,7 +87,7 @@ int AskEndingQuestion(int state) {
     PlaceSprite(buttons[i], EditionCell(b.cell), b.x, b.y, kButtonPriority);
     CreateSprite(&texts[i]);
     SetSpritePriority(texts[i], kTextPriority);
-    SetSpriteTextAt(texts[i], kFont, b.text, Length(b.text), b.textX, b.textY);
+    SetSpriteTextAt(texts[i], FontWhite, b.text, Length(b.text), b.textX, b.textY);
   }
   int shown = QuestionNone;
   while (EndingState == state) {

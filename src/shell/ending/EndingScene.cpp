@@ -9,8 +9,10 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/text/FontTable.h"
 #include "shell/GameHeader.h"
 #include "shell/ScrollBacking.h"
 #include "shell/ending/EndingQuestion.h"
@@ -33,10 +35,7 @@ constexpr std::uint32_t kMoviePriority = 5000;
 constexpr std::uint32_t kTextPriority = 5000;
 constexpr std::uint32_t kScrollPriority = 5999;
 constexpr int kMovieRate = EndingMovieRate(MovieRateIsPercent);
-constexpr int kFont = 0;
 constexpr int kBlinkFont = 10;
-constexpr int kLeftButton = 1;
-constexpr int kEnter = 13;
 constexpr int kScreenCentre = 512;
 constexpr int kQuestionY = 448;
 constexpr int kConfirmX = 352, kConfirmY1 = 448, kConfirmY2 = 464;
@@ -138,7 +137,7 @@ void EndingTextTask(std::uintptr_t) {
   const std::string text = EndingScreenText();
   const int lines = CountCrLfAligned(text);
   OwnedSprite s;
-  s.Text(kFont, text, EndingTextX, EndingRollStartY, kScrollPriority);
+  s.Text(FontWhite, text, EndingTextX, EndingRollStartY, kScrollPriority);
   if (!Scroll(s, EndingTextX, lines, EndingScrollingText)) return;
   StartFade();
   EndingState = EndingEpilogues;
@@ -151,7 +150,7 @@ void StaffRollTask(std::uintptr_t) {
   {
     OwnedSprite s;
     const std::string_view words = EndingPeaceWords;
-    s.Text(kFont, words, Centred(words), kQuestionY, kTextPriority);
+    s.Text(FontWhite, words, Centred(words), kQuestionY, kTextPriority);
     WaitMillis(EndingWaitMs, state);
     if (EndingState != state) return;
     // Without a readable roll the words simply give way to the question.
@@ -160,13 +159,13 @@ void StaffRollTask(std::uintptr_t) {
     if (AllocStaffRoll(bytes) > 0 && ReadStaffRoll(bytes, roll)) {
       bytes.clear();
       const int x = StaffRollX(roll);
-      s.Text(kFont, roll, x, EndingRollStartY, kScrollPriority);
+      s.Text(FontWhite, roll, x, EndingRollStartY, kScrollPriority);
       if (!Scroll(s, x, CountCrLfAligned(roll), state)) return;
     }
   }
   OwnedSprite q;
   const std::string_view question = EndingSaveQuestionText;
-  q.Text(kFont, question, Centred(question), kQuestionY, kTextPriority);
+  q.Text(FontWhite, question, Centred(question), kQuestionY, kTextPriority);
   const int answer = AskEndingQuestion(state);
   if (answer == QuestionYes) {
     EndingState = EndingConfirmation;
@@ -178,8 +177,8 @@ void StaffRollTask(std::uintptr_t) {
 
 void ConfirmationTask(std::uintptr_t) {
   OwnedSprite line1, line2;
-  line1.Text(kFont, EndingConfirmLine1, kConfirmX, kConfirmY1, kTextPriority);
-  line2.Text(kFont, EndingConfirmLine2, kConfirmX, kConfirmY2, kTextPriority);
+  line1.Text(FontWhite, EndingConfirmLine1, kConfirmX, kConfirmY1, kTextPriority);
+  line2.Text(FontWhite, EndingConfirmLine2, kConfirmX, kConfirmY2, kTextPriority);
   const int answer = AskEndingQuestion(EndingConfirmation);
   if (answer == QuestionYes) {
     EndingState = EndingSaving;
@@ -198,7 +197,7 @@ void SavingTask(std::uintptr_t) {
     for (int frame = 0; EndingState == state && MilliClock() - start < static_cast<std::uint32_t>(EndingWaitMs);
          ++frame) {
       if (frame % EndingBlinkFrames == 0)
-        s.Text((frame / EndingBlinkFrames) % 2 == 0 ? kFont : kBlinkFont, text, kSavingX, kSavingY, kTextPriority);
+        s.Text((frame / EndingBlinkFrames) % 2 == 0 ? FontWhite : kBlinkFont, text, kSavingX, kSavingY, kTextPriority);
       WaitFrames(1);
     }
   }
@@ -207,11 +206,11 @@ void SavingTask(std::uintptr_t) {
     // Told before the closing movie; the player's confirm or a while ends it.
     OwnedSprite s;
     const std::string_view failed = EndingSaveFailedText;
-    s.Text(kFont, failed, Centred(failed), kQuestionY, kTextPriority);
+    s.Text(FontWhite, failed, Centred(failed), kQuestionY, kTextPriority);
     const std::uint32_t start = MilliClock();
     WaitFrames(1);
     while (EndingState == state && MilliClock() - start < static_cast<std::uint32_t>(kFailureWaitMs) &&
-           !KeyTriggered(kEnter) && !KeyTriggered(kLeftButton))
+           !KeyTriggered(Enter) && !KeyTriggered(LeftButton))
       WaitFrames(1);
     if (EndingState != state) return;
   }
@@ -225,7 +224,7 @@ void ClosingMovieTask(std::uintptr_t) {
   while (EndingState == EndingClosingMovie) {
     WaitFrames(1);
     if (EndingState == EndingClosingMovie &&
-        (KeyTriggered(kLeftButton) || KeyTriggered(kEnter) || IsSpriteMovieEnded(movie.sprite)))
+        (KeyTriggered(LeftButton) || KeyTriggered(Enter) || IsSpriteMovieEnded(movie.sprite)))
       EndingState = -1;
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/FontTable.h"
 #include "shell/ending/EndingScene.h"
 #include "ui/common/Cp932Text.h"
 
@@ -22,7 +23,6 @@ constexpr int kRightStartX = 1224, kRightStopX = 176;
 constexpr int kLeftStartX = -200, kLeftStopX = 648;
 constexpr int kMaxMovieNumber = 999;
 constexpr std::uint32_t kPriority = 5000;
-constexpr int kFont = 0;
 constexpr int kNameX = 440, kNameY = 512, kKindY = 528, kAgeY = 544;
 constexpr int kSentenceX = 408, kSentenceY = 576;
 constexpr int kMovieRate = EndingMovieRate(MovieRateIsPercent);
@@ -30,7 +30,7 @@ constexpr int kMovieRate = EndingMovieRate(MovieRateIsPercent);
 void PutText(SpriteHandle*& sprite, const std::string& text, int count, int x, int y) {
   if (sprite == nullptr) CreateSprite(&sprite);
   SetSpritePriority(sprite, kPriority);
-  SetSpriteTextAt(sprite, kFont, text.data(), count, x, y);
+  SetSpriteTextAt(sprite, FontWhite, text.data(), count, x, y);
 }
 
 struct Sprites {

@@ -8,8 +8,10 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/text/FontTable.h"
 #include "ui/common/Cp932Text.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/WorldRecord.h"
@@ -20,9 +22,6 @@ namespace {
 constexpr const char* kNotice = "●が死に、\r\n\r\nオルラヴェーヌ　”■”との\r\n\r\n接触は、絶たれました･･････。";
 constexpr std::uint32_t kPriority = 1000;
 constexpr int kTextX = 336, kTextY = 592;
-constexpr int kTextFont = 0;
-constexpr int kEnter = 13;
-constexpr int kLeftButton = 1;
 constexpr std::size_t kWorldNameBuffer = 32;
 constexpr int kWorldNameDroppedChars = 2;
 
@@ -66,7 +65,7 @@ std::size_t GameOverShownBytes(const std::string& notice, int steps) {
   return at;
 }
 
-int ConfirmKeyPressed() { return KeyTriggered(kEnter) || KeyTriggered(kLeftButton) ? 1 : 0; }
+int ConfirmKeyPressed() { return KeyTriggered(Enter) || KeyTriggered(LeftButton) ? 1 : 0; }
 
 void StartGameOverScene() { StartTask(GameOverTask, 0); }
 
@@ -81,7 +80,7 @@ void GameOverTask(std::uintptr_t) {
                                              : GameOverNotice("", 0, g_World.name, sizeof g_World.name);
   CreateSprite(&text);
   SetSpritePriority(text, kPriority);
-  SetSpriteTextAt(text, kTextFont, "", 0, kTextX, kTextY);
+  SetSpriteTextAt(text, FontWhite, "", 0, kTextX, kTextY);
   StopAllSounds();
   int music = -1;
   StartSound(EditionSoundId(GameOverMusic), &music);
@@ -89,7 +88,7 @@ void GameOverTask(std::uintptr_t) {
   for (int frame = 1; !ConfirmKeyPressed(); ++frame) {
     if (frame % GameOverTypingFrames == 0 && GameOverShownBytes(notice, steps) < notice.size()) {
       ++steps;
-      SetSpriteTextAt(text, kTextFont, notice.data(), static_cast<int>(GameOverShownBytes(notice, steps)), kTextX,
+      SetSpriteTextAt(text, FontWhite, notice.data(), static_cast<int>(GameOverShownBytes(notice, steps)), kTextX,
                       kTextY);
     }
     WaitFrames(1);

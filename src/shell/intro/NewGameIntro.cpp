@@ -10,7 +10,9 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/text/FontTable.h"
 #include "shell/GameHeader.h"
 #include "shell/ScrollBacking.h"
 #include "shell/save/ScenarioSlots.h"
@@ -45,7 +47,6 @@ constexpr std::uint32_t kMoviePriority = 5997;
 constexpr int kMovieX = 212;
 constexpr int kMovieY = 112;
 constexpr int kMovieRate = MovieRate(MovieId::Prologue);
-constexpr int kTextFont = 0;
 constexpr int kNameFont = 13;
 constexpr int kNameY = 544;
 constexpr int kNameStartFrames = 60;
@@ -57,7 +58,6 @@ constexpr int kButtonTextX = 770, kButtonTextY = 704;
 constexpr const char* kButtonText = "ゲーム開始";
 constexpr int kButtonFont = 0;
 constexpr int kButtonHighlightFont = 1;
-constexpr int kLeftButton = 1;
 constexpr int kDigitZero = 0;
 const char* const kPrologueMovies[3] = {".\\GRAPHIC\\MOVE\\pro_0.avi", ".\\GRAPHIC\\MOVE\\pro_2.avi",
                                         ".\\GRAPHIC\\MOVE\\pro_1.avi"};
@@ -108,7 +108,7 @@ void StartButtonTask(std::uintptr_t) {
               kButtonPriority - 1);
       shown = highlight;
     }
-    if ((over && KeyTriggered(kLeftButton)) || NumberKeyTriggered(kDigitZero)) {
+    if ((over && KeyTriggered(LeftButton)) || NumberKeyTriggered(kDigitZero)) {
       StartSound(EditionSoundId(IntroButtonEffect));
       IntroState = IntroContinued;
       break;
@@ -138,7 +138,7 @@ void PrologueTextTask(std::uintptr_t) {
     return;
   }
   SpriteHandle* sprite = nullptr;
-  PutText(sprite, kTextFont, text, kTextX, kTextStartY, kTextPriority);
+  PutText(sprite, FontWhite, text, kTextX, kTextStartY, kTextPriority);
   WaitMillis(IntroTextWaitMs, IntroTextAndMovie);
   SpriteHandle* backing = nullptr;
   if (CreateSprite(&backing)) PlaceScrollBacking(backing, kBackingPriority);
@@ -212,7 +212,7 @@ void ElapsedTimeTask(std::uintptr_t) {
   const std::string text = ElapsedTimeText(h.clock, UnitsPerDay, h.daysPerMonth, h.monthsPerYear);
   SpriteHandle* sprite = nullptr;
   if (!text.empty())
-    PutText(sprite, kTextFont, text, 8 * (64 - static_cast<int>(text.size()) / 2), kElapsedY, kPicturePriority);
+    PutText(sprite, FontWhite, text, 8 * (64 - static_cast<int>(text.size()) / 2), kElapsedY, kPicturePriority);
   WaitMillis(IntroEndWaitMs, IntroContinued);
   IntroState = -1;
   DestroySprite(&sprite);

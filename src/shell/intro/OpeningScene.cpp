@@ -5,6 +5,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "platform/Platform.h"
@@ -14,8 +15,6 @@ std::int16_t OpeningStartedState = 0;
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kEnter = 13;
 constexpr std::uint32_t kMoviePriority = 5000;
 // The deluxe movie calls pass a speed in percent, the standard ones the
 // movie's frames per second.
@@ -35,7 +34,7 @@ void OpeningMovieTask(std::uintptr_t) {
   StartSound(EditionSoundId(OpeningMusic), &music);
   while (OpeningState >= 0) {
     WaitFrames(1);
-    if (KeyTriggered(kLeftButton) || KeyTriggered(kEnter) || IsSpriteMovieEnded(movie)) OpeningState = -1;
+    if (KeyTriggered(LeftButton) || KeyTriggered(Enter) || IsSpriteMovieEnded(movie)) OpeningState = -1;
   }
   DestroySprite(&movie);
   if (music >= 0) StopSound(music);

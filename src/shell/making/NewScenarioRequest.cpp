@@ -1,6 +1,6 @@
 // The main context's side of the new-scenario hand-off.
 
-#include "hooks/ShellHooks.h"
+#include "shell/making/NewScenarioRequest.h"
 
 #include "engine/program/SceneWords.h"
 #include "shell/GameHeader.h"

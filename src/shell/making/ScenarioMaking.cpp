@@ -10,7 +10,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
-#include "hooks/ShellHooks.h"
+#include "shell/making/NewScenarioRequest.h"
 #include "shell/making/LegacyImport.h"
 #include "shell/GameHeader.h"
 #include "shell/save/SaveGame.h"

@@ -5,6 +5,7 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/FontTable.h"
 #include "shell/making/LegacyCandidates.h"
 #include "shell/making/ScenarioMaking.h"
 #include "shell/making/TextEntry.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kTextPriority = 5000;
-constexpr int kTextFont = 0;
 constexpr int kDimmedFont = 2;
 constexpr int kNoRows = -1;
 
@@ -86,7 +86,7 @@ void PutLine(SpriteHandle*& sprite, int font, const std::string& text, int x, in
   SetSpriteTextAt(sprite, font, text.data(), static_cast<int>(text.size()), x, y);
 }
 
-void PageText(const std::string& text, int x, int y, int font = kTextFont) {
+void PageText(const std::string& text, int x, int y, int font = FontWhite) {
   SpriteHandle* sprite = nullptr;
   PutLine(sprite, font, text, x, y);
   g_pageTexts.push_back(sprite);
@@ -340,10 +340,10 @@ void DrawCodeEntryScreen() {
 }
 
 void DrawCodeDigits(int cursor) {
-  PutLine(g_codeDigits, kTextFont, CodeDigitText(), CodeEntryX(), kCodeDigitsY);
+  PutLine(g_codeDigits, FontWhite, CodeDigitText(), CodeEntryX(), kCodeDigitsY);
   std::string line(kCursorLineLength, ' ');
   line[static_cast<std::size_t>(kCursorColumns[cursor < 0 ? 0 : (cursor > CodeDigitCount ? CodeDigitCount : cursor)])] = '_';
-  PutLine(g_codeCursor, kTextFont, line, CodeEntryX(), kCodeCursorY);
+  PutLine(g_codeCursor, FontWhite, line, CodeEntryX(), kCodeCursorY);
 }
 
 int ApplyCodeEntryKey(CodeEntryState& state, int key) {

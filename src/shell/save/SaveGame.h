@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "edition/Edition.h"
 #include "shell/save/SlotSet.h"
 
 // flag 1: a scenario just made (the summary's hero name goes into the hero's
@@ -30,7 +29,8 @@ int CheckSlot(int slot);
 // 1 when the system file and every part LoadGame reads exist.
 int SlotExists(int slot);
 
-#if defined(ORV_EDITION_DELUXE)
+// Deluxe edition only (the standard edition has no autosave, slot removal
+// or preset priority events):
 // Saves the current slot when no game over is pending and the autosave
 // option is exactly 1; the result is SaveGame's, else 0.
 int AutoSave();
@@ -40,7 +40,6 @@ int DeleteSlot(int slot);
 // Reads the slot's preset priority events (32 bytes) into the header's
 // buffer; 1 when the file held exactly those.
 int ReadPriorityEventPart(int slot);
-#endif
 
 // The images of every part of the running game, in the table's order; empty
 // when a record cannot be written whole.

@@ -16,12 +16,15 @@
 #include "world/items/ItemRegistry.h"
 #include "world/keys/KeyTable.h"
 #include "world/records/ByteCursor.h"
-#include "hooks/SavePartHooks.h"
+#include "edition/Edition.h"
+#include "world/records/SavePartImage.h"
 #include "battle/groups/EncounterGroups.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/EventTable.h"
 #include "world/tables/GameTables.h"
+#include "world/records/SiteRecordImages.h"
+#include "world/records/UnitImage.h"
 
 namespace {
 
@@ -367,7 +370,7 @@ bool Decode05(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
   if (bytes != CharaArraySize || stage.nextUnitSerial < 0) return false;
   stage.charas = new (std::nothrow) CharaRecord[CharaCount];
   if (stage.charas == nullptr) return false;
-  std::memcpy(static_cast<void*>(stage.charas), image + 8, CharaArraySize);
+  ReadUnitRowImage(image + 8, sizeof(CharaRecord), offsetof(CharaRecord, unit), CharaCount, stage.charas);
   return true;
 }
 
@@ -384,7 +387,9 @@ bool Encode06(Bytes& out) {
     w.Put(entry, sizeof entry);
   });
   if (g_Followers.count < 0 || !followers) return false;
-  w.Put(g_Followers.allies, AllyCombatantsSize);
+  std::uint8_t allies[AllyCombatantsSize];
+  WriteUnitRowImage(g_Followers.allies, sizeof(Combatant), 0, AllyCombatantCount, allies);
+  w.Put(allies, sizeof allies);
   if (g_EncounterGroups.count != g_EncounterGroups.list.count) return false;
   WriteEncounterGroupImage(out);
   return true;
@@ -407,7 +412,10 @@ bool Decode06(const std::uint8_t* image, std::size_t size, LoadStage& stage) {
     // A follower of the table must name one of its characters.
     if (e->kind == 0 && (e->value1 < 0 || e->value1 >= CharaCount)) return false;
   }
-  if (!in.Raw(stage.allies, AllyCombatantsSize) || !ReadEncounterGroupImage(in, stage.groups)) return false;
+  const std::uint8_t* allies = in.Take(AllyCombatantsSize);
+  if (allies == nullptr) return false;
+  ReadUnitRowImage(allies, sizeof(Combatant), 0, AllyCombatantCount, stage.allies);
+  if (!ReadEncounterGroupImage(in, stage.groups)) return false;
   return in.AtEnd();
 }
 

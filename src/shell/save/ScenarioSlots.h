@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "edition/Edition.h"
 
 #pragma pack(push, 1)
 struct ScenarioSlot {
@@ -49,10 +48,8 @@ inline int IsSummarySlot(int slot) { return slot >= 0 && slot < ScenarioSlotCoun
 void ResetScenarioSlot(int slot);
 
 // The system file: deluxe edition the version word 450 then the eight
-// summaries (514 bytes), standard edition the summaries alone (512 bytes).
+// summaries, standard edition the summaries alone (SystemFileSize.h).
 inline constexpr const char* SystemFileName = "orv10000c";
-inline constexpr std::size_t SystemFileSize = (HasSystemFileVersion ? 2 : 0) + ScenarioSlotCount * sizeof(ScenarioSlot);
-static_assert(SystemFileSize == (IsDeluxe ? 514 : 512));
 void WriteSystemFileImage(std::uint8_t* out);
 // 0 (the summaries untouched) when the image is not a system file of this version.
 int ReadSystemFileImage(const std::uint8_t* in, std::size_t size);

@@ -4,8 +4,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
-#include "hooks/HeadlessBattleTest.h"
-#include "hooks/ShellHooks.h"
+#include "shell/intro/NewGameIntro.h"
 #include "platform/Platform.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
@@ -85,11 +84,13 @@ bool StartRequestedNewGame() {
   }
   ClearMainMenuScreen(0);
   NextScene = ScenePlay;
-  StartHeadlessBattleTest();
+  if (RequestedNewGameStart != nullptr) RequestedNewGameStart();
   return true;
 }
 
 }  // namespace
+
+int (*RequestedNewGameStart)() = nullptr;
 
 const MenuActionStarter MainMenuHandlers[MainMenuActionCount] = {StartScenarioSelect, StartScenarioMaking,
                                                                  CharacterBook, EventFootprints, StartQuitQuestion};

@@ -21,6 +21,11 @@ extern const MenuActionStarter MainMenuHandlers[MainMenuActionCount];
 
 // The dispatcher's call: *running is cleared when the main-menu task ends.
 void StartMainMenu(std::int32_t* running);
+// Started once a headless run's requested new game (orv-run --new-game) is
+// made and play begins; null in the programs. A tool that runs the program
+// with a start of its own (orv-run-battle-<edition>) sets it before
+// RunProgram().
+extern int (*RequestedNewGameStart)();
 void MainMenuTask(std::uintptr_t argument);
 
 int AnyDifficultyCleared();

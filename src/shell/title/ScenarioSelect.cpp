@@ -17,6 +17,7 @@
 #include "shell/title/TitleMenu.h"
 #include "ui/common/KeyString.h"
 #include "ui/common/Cp932Text.h"
+#include "ui/menu/MenuCells.h"
 #include "ui/message/MessageWindow.h"
 #include "world/gen/NewGame.h"
 
@@ -30,7 +31,6 @@ constexpr int kRowHitHeight = 28;
 constexpr int kTextPriority = 1000;
 constexpr int kHighlightPriority = 5000;
 constexpr int kIconPriority = 300;
-constexpr int kRowFont = 0;
 constexpr int kHighlightFont = 1;
 constexpr int kBadgeCells[3] = {9, 10, 11};
 struct OptionIcon {
@@ -165,14 +165,14 @@ void DrawSlotRows(const char* keys, const char* caption, int captionX, int sourc
       for (int i = 0; i < 4; ++i) DestroySprite(&r.texts[i]);
       DestroySprite(&r.badge);
       for (SpriteHandle*& s : r.icons) DestroySprite(&s);
-      PutText(r.texts[4], kRowFont, "・・・・・・・・・・・・・・・・・・・・", 390, 169 + kRowStep * k, kTextPriority);
+      PutText(r.texts[4], RowFont, "・・・・・・・・・・・・・・・・・・・・", 390, 169 + kRowStep * k, kTextPriority);
       continue;
     }
     DestroySprite(&r.texts[4]);
-    PutText(r.texts[0], kRowFont, t.title, 390, y0, kTextPriority);
-    PutText(r.texts[1], kRowFont, t.heroName, 390, y1, kTextPriority);
-    PutText(r.texts[2], kRowFont, t.code, 550, y0, kTextPriority);
-    PutText(r.texts[3], kRowFont, t.level, 550, y1, kTextPriority);
+    PutText(r.texts[0], RowFont, t.title, 390, y0, kTextPriority);
+    PutText(r.texts[1], RowFont, t.heroName, 390, y1, kTextPriority);
+    PutText(r.texts[2], RowFont, t.code, 550, y0, kTextPriority);
+    PutText(r.texts[3], RowFont, t.level, 550, y1, kTextPriority);
     if (t.difficulty != 0) PutCell(r.badge, kBadgeCells[t.difficulty - 1], 720, y0);
     else DestroySprite(&r.badge);
     for (int i = 0; i < 3; ++i) {

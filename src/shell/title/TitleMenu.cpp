@@ -5,9 +5,11 @@
 #include "edition/Edition.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
 #include "ui/MenuInput.h"
 #include "ui/MouseCursor.h"
+#include "ui/SoundEffects.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/RowDrawers.h"
 
@@ -15,9 +17,6 @@ int MouseModeFlag = 1;
 TitleSprites g_TitleSprites;
 
 namespace {
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr int kChoiceSound = 97;
 constexpr int kRowHeight = 28;
 constexpr int kLabelOffset = 46;
 constexpr int kLabelEndPad = 8;
@@ -108,19 +107,19 @@ int ReadTitleMenuChoice(const char* keys, int hovered, int mouseMode, int noRigh
     for (int d = 0; d <= 9; ++d)
       if (HasDigit(keys, d) && NumberKeyTriggered(d)) choice = d;
   if (mouseMode) {
-    const bool right = KeyTriggered(kRightButton) != 0;
+    const bool right = KeyTriggered(RightButton) != 0;
     if (!noRightCancel && right && HasDigit(keys, 9)) {
       choice = 9;
       cancelled = true;
-    } else if (!right && hovered != 255 && KeyTriggered(kLeftButton) && HasDigit(keys, hovered)) {
+    } else if (!right && hovered != 255 && KeyTriggered(LeftButton) && HasDigit(keys, hovered)) {
       choice = hovered;
     }
   }
-  if (MouseModeFlag == 0 && (KeyTriggered(kLeftButton) || KeyTriggered(kRightButton))) {
+  if (MouseModeFlag == 0 && (KeyTriggered(LeftButton) || KeyTriggered(RightButton))) {
     MouseModeFlag = 1;
     ShowMouseCursor(1);
   }
-  if (choice != 255 && !cancelled) StartSound(EditionSoundId(kChoiceSound));
+  if (choice != 255 && !cancelled) StartSound(EditionSoundId(ChoiceSound));
   return choice;
 }
 

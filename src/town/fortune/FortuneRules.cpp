@@ -25,6 +25,7 @@
 #include "world/items/ItemRegistry.h"
 #include "world/keys/KeyTable.h"
 #include "world/maps/DungeonCells.h"
+#include "world/records/CharaRecord.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Calendar.h"
@@ -40,7 +41,6 @@ constexpr int kOmenLevel = 17;
 constexpr int kProphecyLevel = 15;
 constexpr int kProphecyChance = 30;
 constexpr int kGeneralKinds = 18;
-constexpr int kSexFemale = 3;
 constexpr int kHero = 0;
 
 constexpr int kSiteCodes[FortuneSiteCount] = {4, 6, 240, 241, 2, 0, 1, 3, 5};
@@ -458,7 +458,7 @@ int GeneralFortuneAllowed(int kind) {
   int women = 0;
   for (int slot = 1; slot < PartySlotCount; ++slot) {
     const UnitRecord* u = GetPartySlotUnit(slot);
-    if (u != nullptr && UnitSex(*u) == kSexFemale) ++women;
+    if (u != nullptr && UnitSex(*u) == SexFemale) ++women;
   }
   return women >= (kind == 9 ? 4 : 3) ? 1 : 0;
 }

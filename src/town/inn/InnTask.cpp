@@ -18,8 +18,8 @@
 #include "event/screens/ItemOverflow.h"
 #include "event/slots/EventSlotTask.h"
 #include "field/nav/Navigation.h"
-#include "hooks/EventHooks.h"
-#include "hooks/TownHooks.h"
+#include "event/screens/Notices.h"
+#include "event/story/SageQuestServices.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
@@ -30,6 +30,7 @@
 #include "town/store/GoodsScreens.h"
 #include "town/store/StoreRules.h"
 #include "event/script/ScriptValues.h"
+#include "ui/SoundEffects.h"
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/caption/Labels.h"
@@ -62,11 +63,9 @@ constexpr int kClerkCell = 3086;
 constexpr int kRecipientRowX = 450;
 constexpr int kRecipientRowTopY = 122;
 constexpr int kInnMusic = 12;
-constexpr int kSleepSound = 96;
 constexpr int kPlaceCodeInn = 6;
 constexpr int kPersonalityByte = 42;
 constexpr int kGentleBit = 0x08;
-constexpr int kSexFemale = 3;
 
 enum InnState : int { StateMenu = 0, StateStay = 1, StateStorage = 2, StateLetters = 3, StateFortune = 4,
                       StateLeave = 5, StateEnd = 6 };
@@ -158,7 +157,7 @@ int HaggleOnce(int k, std::int64_t price) {
     if (Random() % 2 != 0) {
       tail = "Ｇ！\r\nこれで、いかがです？";
       if (noble) head = "高貴な御方に免じて、\r\n一泊";
-      else if (TplByte(*haggler, tpl::Sex) != kSexFemale) head = "お客さんに免じて、\r\n一泊";
+      else if (TplByte(*haggler, tpl::Sex) != SexFemale) head = "お客さんに免じて、\r\n一泊";
       else head = Random() % 2 != 0 ? "娘さんに免じて、\r\n一泊" : "お嬢さんに免じて、\r\n一泊";
     }
   } else {
@@ -213,7 +212,7 @@ void Stay() {
   g_InnVisit.slept = 1;
   ChangePartyGold(-price);
   int sound = 0;
-  StartSound(EditionSoundId(kSleepSound), &sound);
+  StartSound(EditionSoundId(SleepSound), &sound);
   while (GetSoundState(sound) == 0) WaitFrames(1);
   WaitFrames(20);
   InnRest();

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kPlaceTown = 3;
 constexpr int kStatePresent = 4;
-constexpr int kSexMale = 2;
-constexpr int kSexFemale = 3;
 constexpr int kFondOfHero = 140;
 constexpr int kSpontaneousChance = 19;  // rand % 100 <= 19
 constexpr int kKindChance = 30;
@@ -150,12 +148,12 @@ const char* FacilityWord(int k) {
 
 std::string QuestNewsText(int sex, int k) {
   const bool facility = FacilityScene(k);
-  if (sex == kSexFemale && facility)
+  if (sex == SexFemale && facility)
     return "⑳⑥、無事な⑭？\r\n①がいる●でも、時々⑳⑥の話を聞く②。\r\nところで、この町の■に行った事はあ⑲？\r\n"
            "この間からちょっと様子がおかしくて、何か悩みがあるなら話し相手になって⑨。";
-  if (sex == kSexFemale)
+  if (sex == SexFemale)
     return "⑳⑥にはこの町、●の人達の事は話してあ⑲？\r\n①がこの町に来た時、皆の様子が変だったの④。\r\n気になる②。";
-  if (sex == kSexMale && facility)
+  if (sex == SexMale && facility)
     return "⑳⑥、久しぶり⑩。\r\n①は今、●でしばらくゆっくりしている所④。\r\n最近、この町では■の事が噂されているん④。\r\n"
            "きっと近いうちに何かがある②。";
   return "⑳⑥にはこの町、●の人達の事は話してあ⑲？\r\n①がこの町に来た時、皆の様子が変だったん④。気になる②。";

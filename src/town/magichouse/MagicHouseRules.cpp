@@ -6,6 +6,7 @@
 #include "event/runtime/RoleQueries.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/UnitStatus.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 

@@ -11,8 +11,6 @@ inline constexpr int TreatPoison = 1;  // statuses 2 and 32
 inline constexpr int TreatWake = 2;    // statuses 64, 16 and 8
 inline constexpr int TreatMp = 3;      // restores MP
 
-inline constexpr int StatusCursed = 128;
-
 enum class TreatVerdict { Cursed, NotNeeded, CannotTreat, NoMoney, Treat };
 
 const char* TreatmentName(int kind);

@@ -25,6 +25,7 @@
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/items/ItemContainers.h"
@@ -37,8 +38,6 @@ SelectedGoods g_SelectedGoods;
 
 namespace {
 
-constexpr int kRowTopY = 122;
-constexpr int kRowStep = 32;
 
 std::vector<ListEntry> GoodsRows(int mode) {
   const int n = CountStockItems(mode);
@@ -141,7 +140,7 @@ int WhichSlot(int mode, int group) {
   const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", CancelRowText};
   const char* keys = group == GroupArmament ? "129" : group == GroupMagic ? "456789" : "123456789";
   for (int n = 1; n <= 8; ++n)
-    if (std::strchr(keys, '0' + n) != nullptr) rows[n] = {ItemListRowX, kRowTopY + kRowStep * (n - 1)};
+    if (std::strchr(keys, '0' + n) != nullptr) rows[n] = {ItemListRowX, ListTopRowY + MenuRowStep * (n - 1)};
   rows[9] = {450, 410};
   const int partySlot = g_SelectedGoods.holder - 1;
   CaptionWindow(group == GroupArmament ? "どちらに装備しますか？" : "どこに装備しますか？", 0, 0);

@@ -19,12 +19,12 @@
 #include "world/maps/DungeonCells.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/UnitStatus.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 
 namespace {
 
-constexpr int kStatusCursed = 128;
 constexpr int kNearDistance = 10;
 constexpr int kHiddenLookTerrain = 34;
 constexpr int kGuidanceLevel = 10;  // towns and dungeons below it must be visited
@@ -329,7 +329,7 @@ void TempleBlessing(int sealedScroll, int cursed) {
   if (cursed != 0)
     for (int s = 0; s < PartySlotCount; ++s) {
       UnitRecord* u = GetPartySlotUnit(s);
-      if (u != nullptr && !IsCharaInEventListA(PartyMember(s))) ClearUnitStatus(u, kStatusCursed);
+      if (u != nullptr && !IsCharaInEventListA(PartyMember(s))) ClearUnitStatus(u, StatusCursed);
     }
   if (sealedScroll != 0) UnsealAllScrolls();
 }

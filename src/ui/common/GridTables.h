@@ -9,6 +9,8 @@ inline constexpr int kGridCells = kGridSize * kGridSize;
 inline constexpr int kEffectPointCells = 240;  // rows 0 to 14
 // The grid's mouse y is taken relative to the top corner row.
 inline constexpr int kGridTop = 224;
+// The places of the party's formation (battle and formation screen).
+inline constexpr int FormationPlaces = 8;
 
 struct GridPoint {
   int x, y;

@@ -1,8 +1,9 @@
 #include "ui/items/ItemUseTests.h"
 
 #include "engine/program/SceneWords.h"
-#include "hooks/EventHooks.h"
-#include "hooks/WorldHooks.h"
+#include "event/story/SageQuestServices.h"
+#include "event/story/StoryEvents.h"
+#include "world/letters/Letters.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/CharaRecord.h"

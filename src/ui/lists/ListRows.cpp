@@ -1,8 +1,8 @@
 #include "ui/lists/ListRows.h"
 
-#include "hooks/EventHooks.h"
+#include "event/runtime/RoleQueries.h"
+#include "field/route/RouteMarkers.h"
 #include "field/nav/Navigation.h"
-#include "hooks/FieldHooks.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/items/ItemTexts.h"
 #include "world/tables/ItemTable.h"

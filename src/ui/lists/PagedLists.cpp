@@ -1,7 +1,7 @@
 #include "ui/lists/PagedLists.h"
 
 #include "field/hud/FieldHud.h"
-#include "hooks/FieldHooks.h"
+#include "field/route/RouteMarkers.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemDetail.h"
 #include "ui/lists/ListDrawers.h"

@@ -1,8 +1,9 @@
 #include "ui/menu/ChooseFamily.h"
 
 #include "engine/input/InputDevice.h"
+#include "engine/text/PolygonStyles.h"
 #include "field/hud/FieldHud.h"
-#include "hooks/FieldHooks.h"
+#include "field/route/RouteMarkers.h"
 #include "ui/MenuInput.h"
 #include "ui/common/GridTables.h"
 #include "ui/menu/MenuCells.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kPickMarkerStyle = 1;
 
 // What sets the members apart.
 struct Variant {
@@ -89,7 +89,7 @@ int Choose(const char* keys, const RowPos* rows, const RowTexts& texts, const Ro
   }
   if (v.pickMarker) {
     if (IsMember(hovered))
-      ShowPickMarker(kPickMarkerStyle, hovered - 1);
+      ShowPickMarker(PolygonStyleRed, hovered - 1);
     else
       HidePickMarker();
   }
@@ -168,7 +168,7 @@ int ChooseOption(const char* keys, const RowPos* rows, const char* const* texts,
 int HoverMemberPanel(const char* keys) {
   const int hovered = FindHoveredMemberPanel(keys, 1);
   if (IsMember(hovered))
-    ShowPickMarker(kPickMarkerStyle, hovered - 1);
+    ShowPickMarker(PolygonStyleRed, hovered - 1);
   else
     HidePickMarker();
   return hovered;

@@ -2,7 +2,7 @@
 
 #include "engine/display/SpriteHandle.h"
 #include "field/hud/FieldHud.h"
-#include "hooks/FieldHooks.h"
+#include "field/route/RouteMarkers.h"
 #include "ui/GridCellPicture.h"
 #include "ui/MenuInput.h"
 #include "ui/common/GridTables.h"

@@ -1,17 +1,16 @@
 #include "ui/menu/MenuHover.h"
 
+#include "edition/Edition.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
 #include "ui/MenuInput.h"
+#include "ui/SoundEffects.h"
 #include "ui/menu/MenuCells.h"
 
 namespace {
 
 constexpr int kDigitBase = 0;
-constexpr int kKeyDown = 11;
-constexpr int kKeyUp = 12;
-constexpr int kKeyPlus = 18;
-constexpr int kKeyMinus = 19;
 
 bool Inside(int mx, int my, int left, int top, int right, int bottom) {
   return mx >= left && mx < right && my >= top && my < bottom;
@@ -22,8 +21,8 @@ int HeldOption(const char* keys) {
   int held = PickNone;
   for (int n = 0; n <= 9; ++n)
     if (HasOption(keys, n) && NumberKeyHeld(kDigitBase + n)) held = n;
-  if (HasOption(keys, NextPageOption) && (NumberKeyHeld(kKeyPlus) || NumberKeyHeld(kKeyDown))) held = PickNextPage;
-  if (HasOption(keys, PreviousPageOption) && (NumberKeyHeld(kKeyMinus) || NumberKeyHeld(kKeyUp)))
+  if (HasOption(keys, NextPageOption) && (NumberKeyHeld(KeyGroupPlus) || NumberKeyHeld(KeyGroupDown))) held = PickNextPage;
+  if (HasOption(keys, PreviousPageOption) && (NumberKeyHeld(KeyGroupMinus) || NumberKeyHeld(KeyGroupUp)))
     held = PickPreviousPage;
   return held;
 }
@@ -44,20 +43,17 @@ int TriggeredOption(const char* keys) {
   int picked = PickNone;
   for (int n = 0; n <= 9; ++n)
     if (HasOption(keys, n) && NumberKeyTriggered(kDigitBase + n)) picked = n;
-  if (HasOption(keys, NextPageOption) && (NumberKeyTriggered(kKeyPlus) || NumberKeyTriggered(kKeyDown)))
+  if (HasOption(keys, NextPageOption) && (NumberKeyTriggered(KeyGroupPlus) || NumberKeyTriggered(KeyGroupDown)))
     picked = PickNextPage;
-  if (HasOption(keys, PreviousPageOption) && (NumberKeyTriggered(kKeyMinus) || NumberKeyTriggered(kKeyUp)))
+  if (HasOption(keys, PreviousPageOption) && (NumberKeyTriggered(KeyGroupMinus) || NumberKeyTriggered(KeyGroupUp)))
     picked = PickPreviousPage;
   return picked;
 }
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr int kChoiceSound = 97;
 
 int Confirmed(int pick) {
   if (pick == PickNone || pick > PickDoubleClick) return pick;
-  StartSound(EditionSoundId(kChoiceSound));
+  StartSound(EditionSoundId(ChoiceSound));
   return pick;
 }
 
@@ -129,12 +125,12 @@ int MapKeyToOption(const char* keys, int hovered, int allowDoubleClick, int mous
     if (IsWheelDown() && HasOption(keys, NextPageOption)) pick = PickNextPage;
     if (IsWheelUp() && HasOption(keys, PreviousPageOption)) pick = PickPreviousPage;
   }
-  if (KeyTriggered(kRightButton)) {
+  if (KeyTriggered(RightButton)) {
     if (HasOption(keys, 9)) return 9;  // cancel, without the choice sound
     return Confirmed(pick);
   }
   if (hovered != PickNone) {
-    if (KeyTriggered(kLeftButton) && HasHoverOption(keys, hovered)) pick = hovered;
+    if (KeyTriggered(LeftButton) && HasHoverOption(keys, hovered)) pick = hovered;
     if (allowDoubleClick && IsDoubleClick() && hovered >= 1 && hovered <= 8 && HasOption(keys, hovered))
       pick = hovered + PickDoubleClick;
   }

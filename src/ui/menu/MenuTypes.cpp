@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "ui/common/KeyString.h"
 
 const char* RowTexts::At(int n) const {
@@ -33,3 +34,5 @@ int HasHoverOption(const char* keys, int hovered) {
   const char c = HoverChar(hovered);
   return c != 0 && HasOption(keys, static_cast<unsigned char>(c) - 48) ? 1 : 0;
 }
+
+int MenuMouseOnly(int mouseOnly) { return IsDeluxe ? mouseOnly : 0; }

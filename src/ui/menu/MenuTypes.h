@@ -10,8 +10,6 @@
 // positions is honoured in both editions: the standard edition's own
 // alternative button places are passed that way.
 
-#include "edition/Edition.h"
-
 inline constexpr int MenuRowCount = 10;
 
 // The top-left corner of a row's 28 x 28 frame; (-1, -1) is a row not shown.
@@ -55,4 +53,5 @@ inline constexpr int PickDoubleClick = 64;      // + row 1 to 8
 // Modes 1 and 2 read the keys, modes 0 and 2 the mouse.
 inline bool KeyboardMode(int mode) { return mode == 1 || mode == 2; }
 inline bool MouseMode(int mode) { return mode == 0 || mode == 2; }
-inline int MenuMouseOnly(int mouseOnly) { return IsDeluxe ? mouseOnly : 0; }
+// The mouseOnly argument as the edition reads it.
+int MenuMouseOnly(int mouseOnly);

@@ -1,5 +1,6 @@
 #include "ui/menu/PageButtons.h"
 
+#include "edition/Edition.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
 #include "ui/menu/MenuCells.h"

@@ -21,6 +21,8 @@ inline constexpr int DirY[4] = {1, 0, -1, 0};
 // all; when none does the loop could never end and GiveUp is called (it must
 // not return: it throws the generator's own give-up). A hard bound far beyond
 // any seen search ends the loop too.
+inline constexpr long SearchCheckAfter = 4096;
+inline constexpr long SearchHardBound = 1L << 24;
 template <class GiveUp>
 class SearchGuard {
  public:
@@ -29,13 +31,11 @@ class SearchGuard {
   template <class AnyCandidate>
   void Miss(AnyCandidate anyCandidate) {
     ++misses_;
-    if (misses_ == kCheckAfter && !anyCandidate()) giveUp_();
-    if (misses_ >= kHardBound) giveUp_();
+    if (misses_ == SearchCheckAfter && !anyCandidate()) giveUp_();
+    if (misses_ >= SearchHardBound) giveUp_();
   }
 
  private:
-  static constexpr long kCheckAfter = 4096;
-  static constexpr long kHardBound = 1L << 24;
   GiveUp giveUp_;
   long misses_ = 0;
 };

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "hooks/EventHooks.h"
 #include "world/gen/items/DistributeItems.h"
 #include "world/gen/keys/PlaceKeys.h"
 #include "world/items/ItemContainers.h"

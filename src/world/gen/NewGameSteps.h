@@ -1,7 +1,6 @@
 #pragma once
 // The generation steps of a new game, in the order of the sequence. Each
-// takes the difficulty (1-3). Steps whose part of the game is not built yet
-// stand in under src/hooks/ and do nothing until that part lands.
+// takes the difficulty (1-3).
 
 void GenerateWorldsStep(int difficulty);        // both worlds, world 0 current
 void GenerateDungeonsStep(int difficulty);

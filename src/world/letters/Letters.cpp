@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"

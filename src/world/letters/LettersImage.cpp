@@ -6,9 +6,29 @@
 #include <set>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "world/letters/Letters.h"
 
 namespace {
+
+// The standard edition's image of a letter has no writing date: the bytes
+// behind it lie lower by its size.
+constexpr std::size_t kDateAt = offsetof(LetterRecord, createdClock);
+constexpr std::size_t kDateBytes = sizeof(LetterRecord) - LetterRecordSize;
+static_assert(kDateBytes == 0 || kDateBytes == sizeof(LetterRecord::createdClock));
+
+void PutLetter(std::vector<std::uint8_t>& out, const LetterRecord& r) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&r);
+  out.insert(out.end(), p, p + kDateAt);
+  out.insert(out.end(), p + kDateAt + kDateBytes, p + sizeof r);
+}
+
+void GetLetter(const std::uint8_t* in, LetterRecord& r) {
+  auto* p = reinterpret_cast<std::uint8_t*>(&r);
+  std::memcpy(p, in, kDateAt);
+  std::memset(p + kDateAt, 0, kDateBytes);
+  std::memcpy(p + kDateAt + kDateBytes, in + kDateAt, sizeof r - kDateAt - kDateBytes);
+}
 
 void PutInt(std::vector<std::uint8_t>& out, std::int32_t v) {
   std::uint8_t b[4];
@@ -41,8 +61,7 @@ std::vector<std::uint8_t> LettersImage() {
   for (std::int32_t v : {l.nextSerial, l.letters.count, l.box.count, l.deliveries.count, l.arrivals.count})
     PutInt(out, v);
   for (const PtrListNode* n = l.letters.head; n != nullptr; n = n->next) {
-    const auto* p = static_cast<const std::uint8_t*>(n->item);
-    out.insert(out.end(), p, p + LetterRecordSize);
+    PutLetter(out, *static_cast<const LetterRecord*>(n->item));
   }
   for (const PtrListNode* n = l.box.head; n != nullptr; n = n->next) {
     const auto* e = static_cast<const LetterBoxEntry*>(n->item);
@@ -81,7 +100,7 @@ int ReadLettersImage(const std::uint8_t* data, std::size_t size) {
   std::vector<LetterRecord> letters(static_cast<std::size_t>(counts[0]));
   std::set<std::int32_t> serials;
   for (LetterRecord& r : letters) {
-    std::memcpy(&r, p, LetterRecordSize);
+    GetLetter(p, r);
     p += LetterRecordSize;
     if (r.serial < 0 || r.serial >= nextSerial || !serials.insert(std::int32_t{r.serial}).second) return 0;
   }

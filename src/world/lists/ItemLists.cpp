@@ -6,9 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "hooks/EventHooks.h"
+#include "event/runtime/RoleQueries.h"
+#include "event/screens/Notices.h"
+#include "event/story/StoryEvents.h"
+#include "field/route/RouteMarkers.h"
+#include "edition/Edition.h"
 #include "engine/program/SceneWords.h"
-#include "hooks/FieldHooks.h"
 #include "shell/GameHeader.h"
 #include "ui/common/KeyString.h"
 #include "ui/common/SortView.h"

@@ -1,7 +1,7 @@
 // Dungeon floor operations, cell access and tests, wall tiles and the
 // questions the field, the item and key placement and the map screens ask.
 
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 
 #include <array>
 #include <cstddef>

@@ -3,22 +3,13 @@
 // cell access and tile rules the field uses, and the floor questions that the
 // generator, the item and key placement and the map screens ask.
 
-#include "edition/Edition.h"
-
 // Cell types. The names carry the deluxe numbers; the values are the
-// edition's (the standard edition renumbers a few of them).
+// edition's (the standard edition renumbers a few of them: those are in
+// DungeonCellTypes.h).
 inline constexpr int CellRock = 0;
 inline constexpr int CellFloor = 1;
 inline constexpr int CellStairsBack = 2;
 inline constexpr int CellStairsOnward = 3;
-inline constexpr int CellStairsBoth = EditionDungeonCellType(4);
-inline constexpr int CellShaft = EditionDungeonCellType(5);
-inline constexpr int CellPassageHidden = EditionDungeonCellType(6);
-inline constexpr int CellPassageFound = EditionDungeonCellType(7);
-inline constexpr int CellPassageOpen = EditionDungeonCellType(8);
-inline constexpr int CellWarp = EditionDungeonCellType(9);
-inline constexpr int CellTeleHidden = EditionDungeonCellType(10);
-inline constexpr int CellTeleFound = EditionDungeonCellType(11);
 inline constexpr int CellTrapHidden = 16;  // 16-20 by grade
 inline constexpr int CellTrapFound = 21;   // 21-25
 inline constexpr int CellExitDoor = 32;
@@ -32,13 +23,6 @@ inline constexpr int CellMark = 129;       // working marks of the generator
 inline constexpr int CellMark2 = 130;
 
 inline constexpr int NoCoord = 65535;
-
-// Blocked for walking and for the wall patterns: rock and the closed passage.
-constexpr bool IsBlockedCellType(int t) { return t == CellRock || t == CellPassageHidden || t == CellPassageFound; }
-// Open neighbour of the passage and safe-spot tests: floor, stairs, shaft.
-constexpr bool IsWalkwayCellType(int t) {
-  return t == CellFloor || t == CellStairsBack || t == CellStairsOnward || t == CellStairsBoth || t == CellShaft;
-}
 
 // --- Floor operations --------------------------------------------------------
 int CountFloorCells(int n, int f, int type);
@@ -73,11 +57,6 @@ int IsDungeonCell1(int n, int f, int x, int y);
 int IsDungeonCell2Or4(int n, int f, int x, int y);
 int IsDungeonCell3Or4(int n, int f, int x, int y);
 int IsDungeonCell5(int n, int f, int x, int y);
-#if defined(ORV_EDITION_STANDARD)
-// The shaft test under the standard edition's own number of the shaft cell.
-inline int IsDungeonCell4(int n, int f, int x, int y) { return IsDungeonCell5(n, f, x, y); }
-static_assert(CellShaft == 4);
-#endif
 int IsDungeonCell6(int n, int f, int x, int y);
 int IsDungeonCell7(int n, int f, int x, int y);
 int IsDungeonCell9(int n, int f, int x, int y);

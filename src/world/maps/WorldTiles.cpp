@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "edition/Edition.h"
 #include "world/tables/GameTables.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"

@@ -1,21 +1,26 @@
 #pragma once
 // The character record and its combat part, the unit record. The save system
 // writes the character table and the units of encounter groups raw, so both
-// layouts are file formats: packed, little-endian. The relation array has
-// one byte per character of the edition, so every field behind it lies lower
-// in the standard edition (unit 336 / character 398 bytes).
+// layouts are file formats: packed, little-endian. The relation array holds
+// a byte for every character of the larger edition; the standard edition's
+// file image keeps only its own characters' bytes (UnitImage.h), so every
+// field behind them lies three bytes lower there (unit 336 / character 398
+// bytes).
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "edition/Edition.h"
-
 static_assert(std::endian::native == std::endian::little, "records are stored as they lie in memory");
 
 inline constexpr int CharaTemplateSize = 72;
 inline constexpr int NameSize = 19;
+// Characters of the larger edition: the room every relation array keeps.
+inline constexpr int MaxCharaCount = 35;
+// The edition's characters (its CharaCount), for code built once for both
+// editions.
+int EditionCharaCount();
 
 // Indexes of the twelve values of the base, effective and working blocks.
 enum UnitValue : int {
@@ -46,7 +51,7 @@ struct UnitRecord {
   std::uint8_t age;
   std::uint8_t ageKnown;
   std::uint32_t birthday;                    // clock units after the start of a year
-  std::uint8_t relation[CharaCount];         // liking toward character i, 0-200
+  std::uint8_t relation[MaxCharaCount];      // liking toward character i, 0-200
   std::uint16_t status;
   std::int32_t experience;
   std::int32_t nextExperience;
@@ -101,10 +106,8 @@ struct CharaRecord {
 
 #pragma pack(pop)
 
-inline constexpr int UnitShift = 35 - CharaCount;  // 0 deluxe, 3 standard
-
-static_assert(sizeof(UnitRecord) == UnitRecordSize);
-static_assert(sizeof(CharaRecord) == CharaRecordSize);
+static_assert(sizeof(UnitRecord) == 339);
+static_assert(sizeof(CharaRecord) == 401);
 static_assert(sizeof(TacticsBlock) == 13);
 static_assert(offsetof(UnitRecord, templ) == 4);
 static_assert(offsetof(UnitRecord, name) == 76);
@@ -113,23 +116,23 @@ static_assert(offsetof(UnitRecord, age) == 96);
 static_assert(offsetof(UnitRecord, ageKnown) == 97);
 static_assert(offsetof(UnitRecord, birthday) == 98);
 static_assert(offsetof(UnitRecord, relation) == 102);
-static_assert(offsetof(UnitRecord, status) == 137 - UnitShift);
-static_assert(offsetof(UnitRecord, experience) == 139 - UnitShift);
-static_assert(offsetof(UnitRecord, nextExperience) == 143 - UnitShift);
-static_assert(offsetof(UnitRecord, base) == 147 - UnitShift);
-static_assert(offsetof(UnitRecord, morale) == 171 - UnitShift);
-static_assert(offsetof(UnitRecord, effective) == 172 - UnitShift);
-static_assert(offsetof(UnitRecord, working) == 196 - UnitShift);
-static_assert(offsetof(UnitRecord, working) + 2 * ValHp == 200 - UnitShift);
-static_assert(offsetof(UnitRecord, wages) == 220 - UnitShift);
-static_assert(offsetof(UnitRecord, equip) == 224 - UnitShift);
-static_assert(offsetof(UnitRecord, rememberedWeapon) == 244 - UnitShift);
-static_assert(offsetof(UnitRecord, slot16) == 248 - UnitShift);
-static_assert(offsetof(UnitRecord, slot32) == 280 - UnitShift);
-static_assert(offsetof(UnitRecord, statusTurns) == 312 - UnitShift);
-static_assert(offsetof(UnitRecord, buffTime) == 328 - UnitShift);
-static_assert(offsetof(UnitRecord, buffKind) == 334 - UnitShift);
-static_assert(offsetof(UnitRecord, reserved) == 337 - UnitShift);
+static_assert(offsetof(UnitRecord, status) == 137);
+static_assert(offsetof(UnitRecord, experience) == 139);
+static_assert(offsetof(UnitRecord, nextExperience) == 143);
+static_assert(offsetof(UnitRecord, base) == 147);
+static_assert(offsetof(UnitRecord, morale) == 171);
+static_assert(offsetof(UnitRecord, effective) == 172);
+static_assert(offsetof(UnitRecord, working) == 196);
+static_assert(offsetof(UnitRecord, working) + 2 * ValHp == 200);
+static_assert(offsetof(UnitRecord, wages) == 220);
+static_assert(offsetof(UnitRecord, equip) == 224);
+static_assert(offsetof(UnitRecord, rememberedWeapon) == 244);
+static_assert(offsetof(UnitRecord, slot16) == 248);
+static_assert(offsetof(UnitRecord, slot32) == 280);
+static_assert(offsetof(UnitRecord, statusTurns) == 312);
+static_assert(offsetof(UnitRecord, buffTime) == 328);
+static_assert(offsetof(UnitRecord, buffKind) == 334);
+static_assert(offsetof(UnitRecord, reserved) == 337);
 static_assert(offsetof(CharaRecord, truePortrait) == 1);
 static_assert(offsetof(CharaRecord, birthName) == 3);
 static_assert(offsetof(CharaRecord, partyStatus) == 22);
@@ -153,8 +156,8 @@ static_assert(offsetof(CharaRecord, unit) == 62);
 static_assert(offsetof(CharaRecord, unit.templ) + 0 == 66);
 static_assert(offsetof(CharaRecord, unit.name) == 138);
 static_assert(offsetof(CharaRecord, unit.relation) == 164);
-static_assert(offsetof(CharaRecord, unit.morale) == 233 - UnitShift);
-static_assert(offsetof(CharaRecord, unit.rememberedWeapon) == 306 - UnitShift);
+static_assert(offsetof(CharaRecord, unit.morale) == 233);
+static_assert(offsetof(CharaRecord, unit.rememberedWeapon) == 306);
 
 // --- The template copy inside a unit, read by its offsets within the template.
 namespace tpl {
@@ -201,6 +204,9 @@ inline std::uint32_t TplU32(const UnitRecord& u, int offset) {
 
 inline std::uint16_t UnitTemplateNumber(const UnitRecord& u) { return TplU16(u, tpl::Number); }
 inline std::uint8_t UnitSex(const UnitRecord& u) { return TplByte(u, tpl::Sex); }
+// The sex byte of a unit.
+inline constexpr int SexMale = 2;
+inline constexpr int SexFemale = 3;
 inline std::uint8_t UnitLevel(const UnitRecord& u) { return TplByte(u, tpl::Level); }
 inline void SetUnitLevelByte(UnitRecord& u, int level) { SetTplByte(u, tpl::Level, static_cast<std::uint8_t>(level)); }
 inline std::uint8_t UnitClass(const UnitRecord& u) { return TplByte(u, tpl::Class); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "world/records/SecondWorldImage.h"
+#include "world/records/SiteRecordImages.h"
 
 void WriteDungeonRecordImage(const DungeonRecord& d, std::uint8_t* out) {
   DungeonRecordImage image{};

@@ -6,10 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
-#include "edition/Edition.h"
 #include "world/records/FloorRecord.h"
 
 // Link kinds.
@@ -104,9 +102,6 @@ static_assert(offsetof(DungeonRecordImageStandard, tail.floorCount) == 73);
 static_assert(offsetof(DungeonRecordImageStandard, tail.shaftFloorCount) == 81);
 static_assert(offsetof(DungeonRecordImageStandard, tail.floorsPlaceholder) == 93);
 static_assert(offsetof(DungeonRecordImageStandard, tail.objectCount) == 97);
-
-using DungeonRecordImage = std::conditional_t<IsDeluxe, DungeonRecordImageDeluxe, DungeonRecordImageStandard>;
-static_assert(sizeof(DungeonRecordImage) == DungeonRecordSize);
 
 // Exactly DungeonRecordSize bytes of the fixed fields (pointers as 0).
 void WriteDungeonRecordImage(const DungeonRecord& dungeon, std::uint8_t* out);

@@ -1,13 +1,12 @@
 #pragma once
 // A letter written to the party. The save system writes the records raw, so
-// the layout is a file format: packed, little-endian, 479 bytes (standard
-// edition 475: no writing date, every field behind it 4 bytes lower).
+// the layout is a file format: packed, little-endian, 479 bytes (the standard
+// edition's image is 475: no writing date, every field behind it 4 bytes
+// lower; the date stays unused there).
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-
-#include "edition/Edition.h"
 
 static_assert(std::endian::native == std::endian::little, "records are stored as they lie in memory");
 
@@ -20,9 +19,7 @@ struct LetterRecord {
   std::int32_t serial;
   std::int32_t senderUnit;       // unit serial of the writer
   std::int32_t deliveryClock;
-#if defined(ORV_EDITION_DELUXE)
-  std::int32_t createdClock;     // when the letter was written
-#endif
+  std::int32_t createdClock;     // when the letter was written (deluxe edition)
   std::int32_t deliveryDay;
   std::int32_t deliveryMonth;
   std::int32_t deliveryYear;
@@ -35,23 +32,19 @@ struct LetterRecord {
 };
 #pragma pack(pop)
 
-inline constexpr int LetterShift = IsDeluxe ? 0 : 4;
-
-static_assert(sizeof(LetterRecord) == LetterRecordSize);
+static_assert(sizeof(LetterRecord) == 479);
 static_assert(offsetof(LetterRecord, senderUnit) == 4);
 static_assert(offsetof(LetterRecord, deliveryClock) == 8);
-#if defined(ORV_EDITION_DELUXE)
 static_assert(offsetof(LetterRecord, createdClock) == 12);
-#endif
-static_assert(offsetof(LetterRecord, deliveryDay) == 16 - LetterShift);
-static_assert(offsetof(LetterRecord, deliveryMonth) == 20 - LetterShift);
-static_assert(offsetof(LetterRecord, deliveryYear) == 24 - LetterShift);
-static_assert(offsetof(LetterRecord, returned) == 28 - LetterShift);
-static_assert(offsetof(LetterRecord, addressee) == 29 - LetterShift);
-static_assert(offsetof(LetterRecord, senderName) == 48 - LetterShift);
-static_assert(offsetof(LetterRecord, honorific) == 67 - LetterShift);
-static_assert(offsetof(LetterRecord, body) == 78 - LetterShift);
-static_assert(offsetof(LetterRecord, flag) == 478 - LetterShift);
+static_assert(offsetof(LetterRecord, deliveryDay) == 16);
+static_assert(offsetof(LetterRecord, deliveryMonth) == 20);
+static_assert(offsetof(LetterRecord, deliveryYear) == 24);
+static_assert(offsetof(LetterRecord, returned) == 28);
+static_assert(offsetof(LetterRecord, addressee) == 29);
+static_assert(offsetof(LetterRecord, senderName) == 48);
+static_assert(offsetof(LetterRecord, honorific) == 67);
+static_assert(offsetof(LetterRecord, body) == 78);
+static_assert(offsetof(LetterRecord, flag) == 478);
 
 // The entries of the letter box, the deliveries and the arrivals: 12 bytes
 // each in the save, the byte field followed by zero padding.

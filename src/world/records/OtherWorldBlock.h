@@ -30,7 +30,7 @@ struct OtherWorldBlock {
 #pragma pack(pop)
 
 inline constexpr std::size_t OtherWorldBlockSize = 423;
-static_assert(sizeof(OtherWorldBlock) == OtherWorldBlockSize || !IsDeluxe);
+static_assert(sizeof(OtherWorldBlock) == OtherWorldBlockSize);
 static_assert(offsetof(OtherWorldBlock, departureDate) == 12);
 static_assert(offsetof(OtherWorldBlock, farDungeon) == 24);
 static_assert(offsetof(OtherWorldBlock, farDungeonFloor) == 28);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "world/records/SecondWorldImage.h"
+#include "world/records/SiteRecordImages.h"
 
 void WriteTownRecordImage(const TownRecord& t, std::uint8_t* out) {
   TownRecordImage image{};

@@ -7,10 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
-#include "edition/Edition.h"
 
 inline constexpr int TownMapWidth = 21;
 inline constexpr int TownMapHeight = 32;
@@ -108,9 +106,6 @@ static_assert(offsetof(TownRecordImageStandard, tail.width) == 61);
 static_assert(offsetof(TownRecordImageStandard, tail.height) == 65);
 static_assert(offsetof(TownRecordImageStandard, tail.cellCount) == 69);
 static_assert(offsetof(TownRecordImageStandard, tail.cellsPlaceholder) == 113);
-
-using TownRecordImage = std::conditional_t<IsDeluxe, TownRecordImageDeluxe, TownRecordImageStandard>;
-static_assert(sizeof(TownRecordImage) == TownRecordSize);
 
 // Exactly TownRecordSize bytes of the fixed fields (the cell pointer as 0).
 void WriteTownRecordImage(const TownRecord& town, std::uint8_t* out);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "world/state/Encounters.h"
 #include "world/tables/GameTableReaders.h"
@@ -9,9 +10,10 @@
 #include "world/records/OtherWorldBlock.h"
 
 WorldRecord g_World;
-#if defined(ORV_EDITION_DELUXE)
-WorldRecord g_WorldSlots[WorldCount];
 int CurrentWorldIndex = 0;
+#if defined(ORV_EDITION_DELUXE)
+static_assert(WorldSlotCount == WorldCount);
+WorldRecord g_WorldSlots[WorldSlotCount];
 void ResetCurrentWorldIndex() { CurrentWorldIndex = 0; }
 
 WorldRecord& MainWorldRecord() { return CurrentWorldIndex == 0 ? g_World : g_WorldSlots[0]; }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "edition/Edition.h"
 #include "world/records/TerrainCodes.h"
 
 #pragma pack(push, 1)
@@ -90,19 +89,15 @@ static_assert(offsetof(WorldRecordImage, blocksPlaceholder) == 703);
 // current one in; the standard edition's one world is the working world
 // itself and has no slots.
 extern WorldRecord g_World;
-#if defined(ORV_EDITION_DELUXE)
-extern WorldRecord g_WorldSlots[WorldCount];
-#endif
-#if defined(ORV_EDITION_DELUXE)
+// The deluxe edition's two world slots (its WorldCount).
+inline constexpr int WorldSlotCount = 2;
+extern WorldRecord g_WorldSlots[WorldSlotCount];  // deluxe edition only
 // The world the working world was copied from: 0 the main world, 1 the
-// second world.
+// second world (deluxe edition; always 0 in the standard edition, whose one
+// world is the working world).
 extern int CurrentWorldIndex;
-void ResetCurrentWorldIndex();
+void ResetCurrentWorldIndex();  // deluxe edition only
 inline int WorkingWorldIndex() { return CurrentWorldIndex; }
-#else
-// One world: the working world is the main world.
-constexpr int WorkingWorldIndex() { return 0; }
-#endif
 // The main world: the working world unless the second world is current.
 WorldRecord& MainWorldRecord();
 
@@ -127,13 +122,12 @@ void ReadWorldRecordImage(WorldRecord& world, const std::uint8_t* in);
 
 // Deep copy: the target gets its own cell and block arrays.
 void CopyWorld(const WorldRecord& source, WorldRecord& target);
-#if defined(ORV_EDITION_DELUXE)
+// Deluxe edition only:
 // Copies the working world back into the slot it came from.
 void SaveCurrentWorld();
 // Makes world n current: saves the working world into its slot, copies slot
 // n in and takes that world's encounter table; going to world 1 records the
 // day of departure. Nothing when n is already current.
 void SwitchWorld(int n);
-#endif
 // Empties a world record (fields zero, arrays freed).
 void ClearWorld(WorldRecord& world);

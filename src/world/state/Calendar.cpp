@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "world/letters/Letters.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"

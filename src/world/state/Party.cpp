@@ -4,6 +4,7 @@
 #include <new>
 
 #include "shell/GameHeader.h"
+#include "world/records/UnitImage.h"
 #include "world/tables/CharaTable.h"
 #include "battle/groups/EncounterGroups.h"
 #include "world/state/Unit.h"
@@ -249,10 +250,18 @@ int FindCompanionByUnit(int id, int* outFollowerId) {
 void InitPartyState() { ResetParty(NoPartySlot); }
 void ReleasePartyState() { ResetParty(0); }
 
+namespace {
+
+constexpr int kAllies = static_cast<int>(sizeof g_Followers.allies / sizeof g_Followers.allies[0]);
+
+std::size_t AlliesImageSize() { return UnitsRecordImageSize(sizeof g_Followers.allies, kAllies); }
+
+}  // namespace
+
 std::vector<std::uint8_t> PartyImage() {
   std::vector<std::uint8_t> image(sizeof(PartyRecord) + 8 +
                                   static_cast<std::size_t>(g_Followers.count) * FollowerEntryImageSize +
-                                  sizeof g_Followers.allies);
+                                  AlliesImageSize());
   std::uint8_t* p = image.data();
   std::memcpy(p, &g_PartyRecord, sizeof g_PartyRecord);
   p += sizeof g_PartyRecord;
@@ -263,7 +272,7 @@ std::vector<std::uint8_t> PartyImage() {
     WriteFollowerEntryImage(*static_cast<FollowerEntry*>(node->item), p);
     p += FollowerEntryImageSize;
   }
-  std::memcpy(p, g_Followers.allies, sizeof g_Followers.allies);
+  WriteUnitRowImage(g_Followers.allies, sizeof(UnitRecord), 0, kAllies, p);
   return image;
 }
 
@@ -275,7 +284,7 @@ int ReadPartyImage(const std::uint8_t* in, std::size_t size) {
   std::memcpy(&count, in + sizeof(PartyRecord) + 4, 4);
   if (count < 0 || static_cast<std::size_t>(count) > (size - head) / FollowerEntryImageSize) return 0;
   const std::size_t entries = static_cast<std::size_t>(count) * FollowerEntryImageSize;
-  if (size - head - entries < sizeof g_Followers.allies) return 0;
+  if (size - head - entries < AlliesImageSize()) return 0;
   std::memcpy(&g_PartyRecord, in, sizeof g_PartyRecord);
   ClearFollowers();
   const std::uint8_t* p = in + head;
@@ -291,6 +300,6 @@ int ReadPartyImage(const std::uint8_t* in, std::size_t size) {
     ++g_Followers.count;
   }
   g_Followers.nextId = nextId;
-  std::memcpy(g_Followers.allies, p, sizeof g_Followers.allies);
+  ReadUnitRowImage(p, sizeof(UnitRecord), 0, kAllies, g_Followers.allies);
   return 1;
 }

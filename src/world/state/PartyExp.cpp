@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/common/TaskScheduler.h"
-#include "hooks/FieldHooks.h"
+#include "field/life/Treasure.h"
 #include "shell/OptionValues.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/common/GameRandom.h"

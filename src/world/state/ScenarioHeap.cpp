@@ -1,6 +1,6 @@
 #include "world/state/ScenarioHeap.h"
 
-#include "hooks/SavePartHooks.h"
+#include "event/save/EventSlotImage.h"
 #include "world/items/ItemContainers.h"
 #include "world/keys/KeyTable.h"
 #include "world/letters/Letters.h"
@@ -11,5 +11,5 @@ void FreeScenarioHeap() {
   FreeItems();
   ResetLetters();
   FreeScenarioSites();
-  ClearSavePartStandIns();
+  ClearEventSaveParts();
 }

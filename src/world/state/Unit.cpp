@@ -5,7 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "hooks/EventHooks.h"
+#include "event/story/SageQuestServices.h"
+#include "event/story/StoryEvents.h"
 #include "world/items/ItemRegistry.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTableReaders.h"
@@ -27,7 +28,7 @@ namespace wpn {
 inline constexpr int Class = 21;
 inline constexpr int Level = 22;
 inline constexpr int UseKind = 23;
-inline constexpr int Sex = 24;
+inline constexpr int SexRule = 24;
 inline constexpr int Formula = 25;
 inline constexpr int Attack = 26;
 inline constexpr int Defence = 27;
@@ -734,7 +735,7 @@ int CanEquip(const UnitRecord* unit, std::int32_t serial) {
   if (row == nullptr) return 0;
   const int category = row[wpn::Class];
   if (category >= 32 || !((TplU32(*unit, tpl::WeaponCategories) >> category) & 1u)) return 0;
-  const int sexRule = row[wpn::Sex];
+  const int sexRule = row[wpn::SexRule];
   const int sex = UnitSex(*unit);
   const bool sexOk = sexRule == 0 || (sexRule == 1 && (sex == 2 || sex == 0)) || (sexRule == 2 && sex == 3);
   if (!sexOk) return 0;

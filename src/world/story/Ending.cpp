@@ -6,6 +6,7 @@
 #include "edition/Edition.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
+#include "world/records/SubStates.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/story/StoryFiles.h"
 #include "world/story/StoryLayout.h"
@@ -16,17 +17,6 @@ std::uint8_t* g_EndingBuffer = nullptr;
 
 namespace {
 
-// Sub-states the ending tells apart.
-inline constexpr int SubAway = 1;
-inline constexpr int SubCaptive = 2;
-inline constexpr int SubFree = 4;
-inline constexpr int SubAfflicted = 5;
-inline constexpr int SubFought = 6;
-inline constexpr int SubDeceased = 7;
-inline constexpr int SubCruel = 8;
-inline constexpr int SubOnJourney = 12;
-inline constexpr int ElderOwnFace = 30;
-inline constexpr int YoungerOwnFace = 315;
 inline constexpr int FlagReunionElder = 16;
 inline constexpr int FlagReunionYounger = 17;
 inline constexpr int TreasureCount = 5;

@@ -12,6 +12,7 @@
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/SubStates.h"
 #include "world/records/WorldRecord.h"
 #include "world/story/StoryFiles.h"
 #include "world/story/WorldSummary.h"
@@ -20,16 +21,8 @@
 
 namespace {
 
-// Fate codes of the royal family that the prologue tells apart.
-inline constexpr int SubAfflicted = 5;   // struck by the adversary's curse
-inline constexpr int SubFought = 6;
-inline constexpr int SubDeceased = 7;    // the king's queen died / the queen changed
-inline constexpr int SubCruel = 8;       // the second queen is cruel
 inline constexpr int ParentSecondQueen = 6;
 inline constexpr int ParentKing = 2;
-inline constexpr int KindMountains = 6;
-inline constexpr int KindForest = 1;
-inline constexpr int KindLake = 3;
 
 int State(int id) {
   const CharaRecord* c = GetCharaRecord(id);
@@ -218,16 +211,16 @@ class PrologueComposer {
     T("　");
     T(kDirections[summary_.direction1]);
     RegionName(summary_.region1);
-    if (summary_.feature1 == KindMountains) T("の峰を頂き");
-    else if (summary_.feature1 == KindForest) T("を育み");
-    else if (summary_.feature1 == KindLake) T("を湛え");
+    if (summary_.feature1 == BlockKindMountains) T("の峰を頂き");
+    else if (summary_.feature1 == BlockKindForest) T("を育み");
+    else if (summary_.feature1 == BlockKindLake) T("を湛え");
     else T("を横たえ");
     T("、");
     T(kDirections[summary_.direction2]);
     RegionName(summary_.region2);
-    if (summary_.feature2 == KindMountains) T("の峰を頂く");
-    else if (summary_.feature2 == KindForest) T("を育む");
-    else if (summary_.feature2 == KindLake) T("を湛える");
+    if (summary_.feature2 == BlockKindMountains) T("の峰を頂く");
+    else if (summary_.feature2 == BlockKindForest) T("を育む");
+    else if (summary_.feature2 == BlockKindLake) T("を湛える");
     else T("を横たえる");
     T("この地の名は、");
     Land();

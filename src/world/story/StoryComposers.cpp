@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "engine/program/SceneWords.h"
-#include "hooks/FieldHooks.h"
+#include "field/minimap/MiniMap.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
+#include "world/records/SubStates.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
@@ -15,16 +16,7 @@
 
 namespace {
 
-inline constexpr int SubCaptive = 2;
-inline constexpr int SubFree = 4;
-inline constexpr int SubAfflicted = 5;
-inline constexpr int SubFought = 6;
-inline constexpr int SubDeceased = 7;
-inline constexpr int SubCruel = 8;
-inline constexpr int SubGone = 10;
 inline constexpr int StateGone = 6;
-inline constexpr int ElderOwnFace = 30;
-inline constexpr int YoungerOwnFace = 315;
 inline constexpr int LastDungeon = 9;
 inline constexpr int DangerousBlock = 4;
 inline constexpr int FairyFlagWelcome = 40;

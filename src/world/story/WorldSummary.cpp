@@ -4,11 +4,6 @@
 
 namespace {
 
-inline constexpr int KindForest = 1;
-inline constexpr int KindSeaSide = 2;
-inline constexpr int KindLake = 3;
-inline constexpr int KindWetland = 4;
-inline constexpr int KindMountains = 6;
 inline constexpr int KindSlots = 30;
 inline constexpr int WetLandLimit = 13;
 inline constexpr int LandCharacterWetlands = 4;
@@ -45,10 +40,10 @@ WorldSummary SummarizeWorld(const WorldRecord& world) {
   int kinds[KindSlots] = {};
   for (int i = 0; i < n; ++i) {
     const int kind = world.blocks[static_cast<std::size_t>(i)].kind;
-    if (kind == KindForest) ++a;
-    if (kind == KindLake || kind == KindWetland) ++b;
-    if (kind == KindMountains) ++c;
-    if (kind != KindSeaSide && kind >= 0 && kind < KindSlots) ++kinds[kind];
+    if (kind == BlockKindForest) ++a;
+    if (kind == BlockKindLake || kind == BlockKindWetland) ++b;
+    if (kind == BlockKindMountains) ++c;
+    if (kind != BlockKindSeaSide && kind >= 0 && kind < KindSlots) ++kinds[kind];
   }
   // The land's character; it starts at 0 for every composition.
   if (c < b && a < b) s.landCharacter = a >= c ? 1 : 0;

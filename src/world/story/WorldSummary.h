@@ -5,6 +5,13 @@
 
 #include "world/records/WorldRecord.h"
 
+// Block kinds of the main world's grid, as the summary's features name them.
+inline constexpr int BlockKindForest = 1;
+inline constexpr int BlockKindSeaSide = 2;
+inline constexpr int BlockKindLake = 3;
+inline constexpr int BlockKindWetland = 4;
+inline constexpr int BlockKindMountains = 6;
+
 inline constexpr int NoDirection = -1;
 inline constexpr int CentreDirection = 4;
 

@@ -4,13 +4,16 @@
 #include <cstring>
 #include <new>
 
-#include "hooks/EventHooks.h"
+#include "event/story/SageQuestServices.h"
+#include "event/story/StoryEvents.h"
+#include "edition/Edition.h"
 #include "shell/SeenBits.h"
 #include "world/items/ItemContainers.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"
 #include "world/tables/GameTables.h"
 #include "world/state/Party.h"
+#include "world/records/UnitImage.h"
 #include "world/state/Unit.h"
 #include "world/common/GameRandom.h"
 #include "world/common/RandomName.h"
@@ -571,7 +574,8 @@ const char* GetCharaDisplayName(int id) {
 void WriteCharaTableImage(std::uint8_t* out) {
   std::memcpy(out, &g_CharaTable.nextSerial, 4);
   std::memcpy(out + 4, &g_CharaTable.byteSize, 4);
-  if (g_CharaTable.records != nullptr) std::memcpy(out + 8, g_CharaTable.records, CharaArraySize);
+  if (g_CharaTable.records != nullptr)
+    WriteUnitRowImage(g_CharaTable.records, sizeof(CharaRecord), offsetof(CharaRecord, unit), CharaCount, out + 8);
   else std::memset(out + 8, 0, CharaArraySize);
 }
 
@@ -583,6 +587,6 @@ int ReadCharaTableImage(const std::uint8_t* in) {
   if (g_CharaTable.records == nullptr && !AllocCharaTable()) return 0;
   g_CharaTable.nextSerial = serial;
   g_CharaTable.byteSize = size;
-  std::memcpy(g_CharaTable.records, in + 8, CharaArraySize);
+  ReadUnitRowImage(in + 8, sizeof(CharaRecord), offsetof(CharaRecord, unit), CharaCount, g_CharaTable.records);
   return 1;
 }

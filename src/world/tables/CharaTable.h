@@ -83,9 +83,9 @@ int CountCharasAt(int town, int partyStatus, int state, int subState);
 int NextCharaAt(int* outId);
 const char* GetCharaDisplayName(int id);
 
-// File image of the table part: int32 unit serial counter, int32 byte size,
-// then the records as they lie.
-inline constexpr int CharaTableImageSize = 8 + CharaArraySize;
+// File image of the table part (CharaTableImageSize bytes): int32 unit
+// serial counter, int32 byte size, then the records as the edition's image
+// holds them (UnitImage.h).
 void WriteCharaTableImage(std::uint8_t* out);
 // 0 when the stored byte size is not the edition's table size.
 int ReadCharaTableImage(const std::uint8_t* in);

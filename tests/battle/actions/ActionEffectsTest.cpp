@@ -20,7 +20,6 @@
 #include "battle/turn/Timeline.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "hooks/SageQuestHooks.h"
 #include "support/CurrentWorld.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/ScenarioFlags.h"
@@ -51,7 +50,6 @@ class ActionEffectsTest : public BattleFixture {
     SetPlaceContext(4);
     g_Messages.clear();
     SetSpellMessageObserver(Observe);
-    g_SpecialQuestHookAnswers = SpecialQuestHookAnswers{};
     // The spirits' quest under way counts the calls.
     ResetSpecialQuestState(&g_SpecialQuestState);
     g_SpecialQuestState.type = QuestSpirits;

@@ -47,7 +47,7 @@ class PartyAdviceTest : public BattleFixture {
     SetTplByte(*f, tpl::Speech, 1);
     SetTplByte(*f, tpl::Personality, 0x40);  // style 3 for a man
     SetTplByte(*f, tpl::Sex, 2);
-    SetTplByte(*f, fighter::Traits46, 0);
+    SetTplByte(*f, fighter::PersonalityTraits, 0);
     f->status = 0;
     return u;
   }
@@ -212,7 +212,7 @@ TEST_F(PartyAdviceTest, FearAndConfidenceWhenTheGroupIsStronger) {
     UnitRecord* f = Unit(0)->fighter;
     SetUnitLevelByte(*f, 5);
     f->morale = static_cast<std::uint8_t>(c.morale);
-    SetTplByte(*f, fighter::Traits46, static_cast<std::uint8_t>(c.traits46));
+    SetTplByte(*f, fighter::PersonalityTraits, static_cast<std::uint8_t>(c.traits46));
     SetTplByte(*f, tpl::Speech, static_cast<std::uint8_t>(c.speech));
     for (int g = 5; g < 7; ++g) {
       Put(g, 10 + g, 10);
@@ -270,7 +270,7 @@ TEST_F(PartyAdviceTest, TheOpeningAdviserNamesAWeaknessOrAResistance) {
     ResetBattleState();
     Member(0, 1);
     UnitRecord* f = Unit(0)->fighter;
-    SetTplByte(*f, fighter::Traits46, 0x40);
+    SetTplByte(*f, fighter::PersonalityTraits, 0x40);
     f->working[ValIntelligence] = 50;
     Put(5, 10, 10);
     UnitRecord* foe = Unit(5)->fighter;
@@ -315,7 +315,7 @@ TEST_F(PartyAdviceTest, EncouragementRaisesTheMoraleOfTheUnhurt) {
   Member(0, 1);
   Member(1, 2);
   Member(2, 3);
-  SetTplByte(*Unit(0)->fighter, fighter::Traits46, 0x20);
+  SetTplByte(*Unit(0)->fighter, fighter::PersonalityTraits, 0x20);
   Unit(1)->fighter->status = 2;     // poisoned: no rise
   Unit(2)->fighter->status = 256;   // critical condition only: a rise
   for (int k = 0; k < 3; ++k) Unit(k)->fighter->morale = 100;

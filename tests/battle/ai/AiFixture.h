@@ -117,8 +117,8 @@ class AiFixture : public BattleFixture {
     f->working[ValMp] = static_cast<std::uint16_t>(mp);
   }
   static void SetTraits(int k, int traits46, int traits47) {
-    SetTplByte(*Unit(k)->fighter, fighter::Traits46, static_cast<std::uint8_t>(traits46));
-    SetTplByte(*Unit(k)->fighter, fighter::Traits47, static_cast<std::uint8_t>(traits47));
+    SetTplByte(*Unit(k)->fighter, fighter::PersonalityTraits, static_cast<std::uint8_t>(traits46));
+    SetTplByte(*Unit(k)->fighter, fighter::FightingTraits, static_cast<std::uint8_t>(traits47));
   }
   static void GiveSpells(int k, std::initializer_list<int> rows) {
     int i = 0;

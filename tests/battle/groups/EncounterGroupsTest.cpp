@@ -5,6 +5,7 @@
 
 #include "battle/groups/EncounterGroups.h"
 #include "battle/groups/EncounterRules.h"
+#include "edition/Edition.h"
 #include "world/common/GameRandom.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(EncounterGroupsTest, ImageRoundTripsByteForByte) {
   g_EncounterGroups.current = 2;
   std::vector<std::uint8_t> image;
   WriteEncounterGroupImage(image);
-  ASSERT_EQ(image.size(), 8 + 3 * sizeof(EncounterGroup));
+  ASSERT_EQ(image.size(), 8 + 3 * static_cast<std::size_t>(EncounterGroupSize));
   std::int32_t head[2];
   std::memcpy(head, image.data(), 8);
   EXPECT_EQ(head[0], 2);  // the current index, then the count

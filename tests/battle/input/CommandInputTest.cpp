@@ -274,7 +274,7 @@ TEST_F(CommandInputTest, ComplaintsOfMembersOrderedAgainstTheirNature) {
   EXPECT_EQ(Drive(ModeUnitOrder, Tap(Keypad(1))), ModeMainMenu);
   EXPECT_EQ(Fighter(1)->relation[0], 96);
   // With bit 0 set a defend order above 32 % is the complaint.
-  Fighter(1)->templ[fighter::Traits47] = 1;
+  Fighter(1)->templ[fighter::FightingTraits] = 1;
   EXPECT_EQ(Drive(ModeUnitOrder, Tap(Keypad(2)), kLineFrames), ModeMainMenu);
   EXPECT_EQ(Fighter(1)->relation[0], 92);
   // Character 0 never complains.

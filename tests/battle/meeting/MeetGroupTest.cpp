@@ -13,6 +13,7 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/groups/EncounterGroup.h"
+#include "edition/Edition.h"
 #include "town/rumours/Rumours.h"
 #include "ui/SpeechStyle.h"
 #include "ui/menu/MenuTestKit.h"

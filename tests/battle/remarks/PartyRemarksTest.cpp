@@ -53,8 +53,8 @@ class PartyRemarksTest : public BattleFixture {
     u->sourceIndex = k;
     UnitRecord& f = *Fighter(k);
     SetTplByte(f, tpl::Speech, 1);
-    SetTplByte(f, fighter::Traits46, static_cast<std::uint8_t>(t46));
-    SetTplByte(f, fighter::Traits47, static_cast<std::uint8_t>(t47));
+    SetTplByte(f, fighter::PersonalityTraits, static_cast<std::uint8_t>(t46));
+    SetTplByte(f, fighter::FightingTraits, static_cast<std::uint8_t>(t47));
     f.working[ValMaxHp] = 100;
     f.working[ValHp] = static_cast<std::uint16_t>(hp);
     f.status = 0;
@@ -185,7 +185,7 @@ TEST_F(PartyRemarksTest, ACallForHelpMovesRelationsOrAsksForMagic) {
   EXPECT_EQ(Unit(1)->remarkState, 0);
 
   // A magic-minded caller asks for support instead.
-  SetTplByte(*Fighter(1), fighter::Traits46, MagicMinded);
+  SetTplByte(*Fighter(1), fighter::PersonalityTraits, MagicMinded);
   Unit(2)->target = NoSlot;
   RemarkCallForHelp(1);
   EXPECT_EQ(Heard().code, RemarkCallForHelpCode);
@@ -220,7 +220,7 @@ TEST_F(PartyRemarksTest, ThanksSettleTheSupportCall) {
   EXPECT_EQ(ThankRescuer(1, 2), 0);  // nothing was asked
 
   Unit(2)->remarkState = 1;
-  SetTplByte(*Fighter(1), fighter::Traits46, Proud);
+  SetTplByte(*Fighter(1), fighter::PersonalityTraits, Proud);
   EXPECT_EQ(ThankRescuer(1, 2), 0);
   EXPECT_EQ(Unit(2)->remarkState, 1);
   // A proud member answers an attack spell on its foe in silence.
@@ -430,7 +430,7 @@ TEST_F(GuardExchangeTest, UnderAttackOnlyTheTimidCallTheirGuard) {
   frames_.Frames(3);
   EXPECT_EQ(g_BattleLineRequest.code, 0);  // bold and under attack: nothing
   EXPECT_EQ(done_, 1);
-  SetTplByte(*Fighter(1), fighter::Traits46, Shy);
+  SetTplByte(*Fighter(1), fighter::PersonalityTraits, Shy);
   Run();
   frames_.Frames(3);
   if (IsStandard) {

@@ -15,7 +15,7 @@
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
-#include "hooks/CampServiceHooks.h"
+#include "support/fakes/CampScreenFake.h"
 #include "ui/caption/CaptionWindow.h"
 #include "support/QuestOnFirstPage.h"
 #include "world/letters/Letters.h"

@@ -6,6 +6,7 @@
 #include "../ScreenDriver.h"
 #include "camp/dismiss/DismissRules.h"
 #include "camp/dismiss/DismissTask.h"
+#include "edition/Edition.h"
 #include "ui/message/MessageWindow.h"
 #include "world/tables/CharaTable.h"
 

@@ -11,8 +11,8 @@
 #include "camp/tidy/InventoryTidy.h"
 #include "engine/common/TaskScheduler.h"
 #include "field/life/Treasure.h"
-#include "hooks/FieldLifeHooks.h"
-#include "hooks/ScriptServiceHooks.h"
+#include "support/fakes/ScriptScreensFake.h"
+#include "camp/dismiss/ScriptScreens.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/state/Party.h"
 

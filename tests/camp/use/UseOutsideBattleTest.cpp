@@ -15,7 +15,6 @@
 #include "camp/use/UseOutsideBattle.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
-#include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/records/OtherWorldBlock.h"
@@ -100,7 +99,6 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     for (int i = 0; i < ItemCount; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
     savedSpeed_ = g_GameHeader.options.messageSpeed;
     g_GameHeader.options.messageSpeed = 4;
-    g_UseEffectAnswers = UseEffectAnswers{};
     ClearPendingFieldEffect();
     CampEventPending = 0;
     CampLeaveRequest = 0;
@@ -114,7 +112,6 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     KillAllTasks();
     CloseCaptionWindow();
     g_GameHeader.options.messageSpeed = savedSpeed_;
-    g_UseEffectAnswers = UseEffectAnswers{};
     GameOverPending = 0;
     PartyItemsFixture::TearDown();
   }

@@ -14,7 +14,6 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/program/SceneWords.h"
-#include "hooks/UseEffectHooks.h"
 #include "shell/GameHeader.h"
 #include "world/state/Unit.h"
 
@@ -31,7 +30,6 @@ class UseScreenTest : public PartyItemsFixture {
     for (int i = 0; i < ItemCount; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
     saved_ = g_GameHeader.options;
     g_GameHeader.options.messageSpeed = 4;
-    g_UseEffectAnswers = UseEffectAnswers{};
     LocationKind = LocationWorldMap;
     AddMember(0, kHero);
     AddMember(1, kCompanion);

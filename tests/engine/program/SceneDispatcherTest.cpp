@@ -4,7 +4,7 @@
 
 #include "engine/program/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
-#include "hooks/ShellHooks.h"
+#include "shell/making/NewScenarioRequest.h"
 #include "shell/intro/OpeningScene.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "WaveFixtures.h"
 #include "engine/common/FrameClock.h"
+#include "engine/sound/SoundTables.h"
 #include "support/TempFolder.h"
 
 using namespace wavefix;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "event/slots/EventSlot.h"
 #include "world/tables/EventTable.h"
 
@@ -79,14 +80,19 @@ TEST_F(EventSlotImageTest, ABadSlotIsEmptiedAndTheOthersKept) {
     std::int32_t value;
     bool byte;
   };
+  // The image lies lower than the slot in memory by the relation bytes it
+  // leaves out of each unit before the field (UnitImage.h).
+  const auto imageAt = [](std::size_t at, std::size_t unitsBefore) {
+    return at - unitsBefore * static_cast<std::size_t>(MaxCharaCount - CharaCount);
+  };
   const Damage cases[] = {
       {"event 300", 0, 300, false},
       {"state 3", offsetof(EventSlot, State), 3, true},
       {"page 17", offsetof(EventSlot, Page), 17, false},
       {"marker of another event", offsetof(EventSlot, PageMarker), 5 * 1000 + 1, false},
-      {"stored unit page 0", offsetof(EventSlot, EventUnitStore), 0, false},
-      {"lent item of table 2", offsetof(EventSlot, EventItemList), 0x00010002, false},
-      {"command 5", offsetof(EventSlot, EventCommand), 5, false},
+      {"stored unit page 0", imageAt(offsetof(EventSlot, EventUnitStore), 1), 0, false},
+      {"lent item of table 2", imageAt(offsetof(EventSlot, EventItemList), 53), 0x00010002, false},
+      {"command 5", imageAt(offsetof(EventSlot, EventCommand), 53), 5, false},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.name);

@@ -26,7 +26,7 @@
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "event/slots/EventSlotTask.h"
-#include "hooks/ScriptServiceHooks.h"
+#include "support/fakes/ScriptScreensFake.h"
 #include "ui/menu/MenuTestKit.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/state/Party.h"

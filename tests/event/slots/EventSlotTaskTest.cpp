@@ -9,7 +9,8 @@
 #include "event/slots/EventDraw.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
-#include "hooks/EventHooks.h"
+#include "event/screens/Notices.h"
+#include "event/story/StoryEvents.h"
 #include "shell/GameHeader.h"
 #include "world/SampleScenarioFixture.h"
 #include "world/common/GameRandom.h"
@@ -43,7 +44,6 @@ class EventSlotTaskTest : public SampleScenarioFixture {
   }
   void TearDown() override {
     KillAllTasks();
-    g_EventHookAnswers = EventHookAnswers{};
     SampleScenarioFixture::TearDown();
   }
   // Every page's first script becomes "\ev(result)".

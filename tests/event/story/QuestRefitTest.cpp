@@ -9,7 +9,7 @@
 #include "camp/CampScreenFixture.h"
 #include "camp/equip/EquipOps.h"
 #include "event/story/QuestRefit.h"
-#include "hooks/ScriptServiceHooks.h"
+#include "support/fakes/ScriptScreensFake.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "event/story/SageQuestState.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/TerrainCodes.h"
+#include "world/maps/DungeonCellTypes.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "field/life/WanderingLists.h"
 #include "field/main/FieldAction.h"
 #include "event/story/TripScenes.h"
-#include "hooks/UseEffectHooks.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 

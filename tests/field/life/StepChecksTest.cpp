@@ -10,11 +10,11 @@
 #include "field/nav/Navigation.h"
 #include "field/occurrence/Occurrences.h"
 #include "world/letters/Letters.h"
-#include "hooks/EventHooks.h"
 #include "support/CurrentWorld.h"
 #include "world/items/ItemInstance.h"
 #include "world/state/Unit.h"
 #include "world/tables/GameTables.h"
+#include "world/maps/DungeonCellTypes.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "world/maps/WorldTiles.h"
 #include "world/records/TerrainCodes.h"
 #include "world/tables/CharaTable.h"
+#include "world/maps/DungeonCellTypes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/program/SceneWords.h"
-#include "hooks/ShellHooks.h"
+#include "shell/making/NewScenarioRequest.h"
 #include "support/CurrentWorld.h"
 #include "world/state/ScenarioFlags.h"
 #include "engine/common/AtomicFile.h"
@@ -18,6 +18,7 @@
 #include "shell/save/SaveFixture.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
+#include "shell/save/SystemFileSize.h"
 #include "shell/save/SlotSummary.h"
 #include "world/letters/Letters.h"
 #include "world/records/WorldRecord.h"

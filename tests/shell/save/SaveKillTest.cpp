@@ -15,9 +15,10 @@
 #include <functional>
 #include <random>
 
+#include "edition/Edition.h"
 #include "engine/common/AtomicFile.h"
 #include "engine/common/TaskScheduler.h"
-#include "hooks/ShellHooks.h"
+#include "shell/making/NewScenarioRequest.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/SeenBits.h"

@@ -1,4 +1,5 @@
 #include "shell/save/ScenarioSlots.h"
+#include "shell/save/SystemFileSize.h"
 
 #include <gtest/gtest.h>
 

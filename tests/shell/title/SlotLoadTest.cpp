@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/program/SceneWords.h"
-#include "hooks/ShellHooks.h"
+#include "shell/making/NewScenarioRequest.h"
 #include "shell/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/making/ScenarioMaking.h"

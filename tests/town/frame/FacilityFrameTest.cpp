@@ -11,8 +11,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
-#include "hooks/EventHooks.h"
-#include "hooks/TownHooks.h"
+#include "event/screens/Notices.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
@@ -33,8 +32,6 @@ class FacilityFrameTest : public FacilityTownFixture<PartyItemsFixture> {
   void SetUp() override {
     FacilityTownFixture::SetUp();
     Town(1).level = 1;
-    g_EventHookAnswers = {};
-    g_TownHookAnswers = {};
   }
   static void Member(int slot, int chara) {
     BlankMember(chara);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "camp/PartyItemsFixture.h"
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "engine/program/SceneWords.h"
 #include "town/frame/RoomFigures.h"

@@ -1,5 +1,6 @@
 // The detail panel's texts and the item-use tests.
 
+#include "edition/Edition.h"
 #include "event/story/SageQuestState.h"
 #include <gtest/gtest.h>
 
@@ -7,7 +8,8 @@
 #include <string>
 
 #include "engine/program/SceneWords.h"
-#include "hooks/EventHooks.h"
+#include "event/screens/Notices.h"
+#include "event/story/StoryEvents.h"
 #include "world/letters/Letters.h"
 #include "shell/GameHeader.h"
 #include "ui/items/ItemDetail.h"
@@ -133,7 +135,6 @@ class MemberTest : public ::testing::Test {
     FreeCharaTable();
     ClearItemRegistry();
     ClearPartyItems();
-    g_EventHookAnswers = {};
     ResetLetters();
     LocationKind = 0;
   }
@@ -291,7 +292,6 @@ TEST_F(MemberTest, ReachableCharactersEachCondition) {
     c.unit.serial = 555;
     SetUnitLevelByte(c.unit, 20);
     SetTplByte(c.unit, tpl::Speech, 1);
-    g_EventHookAnswers = {};
     ResetSpecialQuestState(&g_SpecialQuestState);
     ResetLetters();
     SetPartySlot(3, NoPartySlot);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/display/CellTable.h"
-#include "hooks/EventHooks.h"
-#include "hooks/FieldHooks.h"
+#include "event/screens/Notices.h"
+#include "field/route/RouteMarkers.h"
 #include "support/QuestRoleSeam.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemDetail.h"
@@ -44,7 +44,6 @@ class ListsTest : public ::testing::Test {
     ClearItemRows();
     ClearOptionRows();
     HideOptionHighlight();
-    g_EventHookAnswers = {};
   }
   menutest::MenuScreenRig rig_{0};
   ListTables tables_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "engine/common/AtomicFile.h"
 #include "shell/GameHeader.h"
 #include "support/TempFolder.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "edition/Edition.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemImages.h"
 #include "world/items/ItemRegistry.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "support/TempFolder.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/keys/PlaceKeys.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/letters/Letters.h"

@@ -4,8 +4,9 @@
 #include <array>
 #include <cstring>
 
-#include "hooks/EventHooks.h"
-#include "hooks/FieldHooks.h"
+#include "event/screens/Notices.h"
+#include "event/story/StoryEvents.h"
+#include "field/route/RouteMarkers.h"
 #include "support/QuestRoleSeam.h"
 #include "shell/GameHeader.h"
 #include "ui/common/KeyString.h"

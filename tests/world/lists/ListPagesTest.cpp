@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/lists/ListPages.h"

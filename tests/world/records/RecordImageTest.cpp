@@ -10,17 +10,22 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/records/TownRecord.h"
 #include "world/records/WorldRecord.h"
+#include "world/records/SiteRecordImages.h"
 
 namespace {
 
-// The layouts the save files rely on, checked in both editions.
-static_assert(sizeof(UnitRecord) == (IsDeluxe ? 339 : 336));
-static_assert(sizeof(CharaRecord) == (IsDeluxe ? 401 : 398));
-static_assert(offsetof(UnitRecord, status) == (IsDeluxe ? 137 : 134));
-static_assert(offsetof(UnitRecord, experience) == (IsDeluxe ? 139 : 136));
-static_assert(offsetof(UnitRecord, base) == (IsDeluxe ? 147 : 144));
-static_assert(offsetof(CharaRecord, unit.morale) == (IsDeluxe ? 233 : 230));
-static_assert(offsetof(CharaRecord, unit.rememberedWeapon) == (IsDeluxe ? 306 : 303));
+// The layouts the save files rely on, checked in both editions: a record in
+// memory keeps the larger edition's relation bytes, and the standard
+// edition's image leaves three of them out.
+constexpr std::size_t kLeftOut = MaxCharaCount - CharaCount;
+static_assert(kLeftOut == (IsDeluxe ? 0 : 3));
+static_assert(sizeof(UnitRecord) - kLeftOut == (IsDeluxe ? 339 : 336));
+static_assert(sizeof(CharaRecord) - kLeftOut == (IsDeluxe ? 401 : 398));
+static_assert(offsetof(UnitRecord, status) - kLeftOut == (IsDeluxe ? 137 : 134));
+static_assert(offsetof(UnitRecord, experience) - kLeftOut == (IsDeluxe ? 139 : 136));
+static_assert(offsetof(UnitRecord, base) - kLeftOut == (IsDeluxe ? 147 : 144));
+static_assert(offsetof(CharaRecord, unit.morale) - kLeftOut == (IsDeluxe ? 233 : 230));
+static_assert(offsetof(CharaRecord, unit.rememberedWeapon) - kLeftOut == (IsDeluxe ? 306 : 303));
 static_assert(CharaTableImageSize == 8 + (IsDeluxe ? 14035 : 12736));
 
 TEST(RecordImages, CharacterTableRoundTrips) {
@@ -34,7 +39,7 @@ TEST(RecordImages, CharacterTableRoundTrips) {
   g_CharaTable.nextSerial = 77;
   std::vector<std::uint8_t> image(CharaTableImageSize);
   WriteCharaTableImage(image.data());
-  const std::size_t hpAt = 8 + static_cast<std::size_t>(CharaCount - 1) * CharaRecordSize + 62 + 200 - UnitShift;
+  const std::size_t hpAt = 8 + static_cast<std::size_t>(CharaCount - 1) * CharaRecordSize + 62 + 200 - kLeftOut;
   EXPECT_EQ(image[hpAt] | (image[hpAt + 1] << 8), 456);
 
   FreeCharaTable();
@@ -86,7 +91,7 @@ TEST(RecordImages, PartyPartRoundTrips) {
   AddFollowerRecord(12, 3, 1, &eventUnit);
   g_Followers.allies[5].serial = 99;
   const std::vector<std::uint8_t> image = PartyImage();
-  ASSERT_EQ(image.size(), 53u + 8 + 2 * 21 + 6 * sizeof(UnitRecord));
+  ASSERT_EQ(image.size(), 53u + 8 + 2 * 21 + 6 * static_cast<std::size_t>(UnitRecordSize));
 
   InitPartyState();
   ASSERT_TRUE(ReadPartyImage(image.data(), image.size()));

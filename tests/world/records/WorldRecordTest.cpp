@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "support/CurrentWorld.h"
 #include "world/records/DungeonRecord.h"

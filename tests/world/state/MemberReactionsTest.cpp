@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/MemberReactions.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"

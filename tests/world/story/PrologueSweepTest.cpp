@@ -10,6 +10,7 @@
 
 #include "SampleData.h"
 #include "StoryCast.h"
+#include "edition/Edition.h"
 #include "world/ScenarioFixture.h"
 #include "world/story/Prologue.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "StoryTextFixture.h"
-#include "hooks/FieldHooks.h"
+#include "field/minimap/MiniMap.h"
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/records/WorldRecord.h"

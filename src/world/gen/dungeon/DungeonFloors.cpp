@@ -9,6 +9,7 @@
 
 #include "world/gen/dungeon/DungeonGen.h"
 #include "world/gen/dungeon/DungeonGenInternal.h"
+#include "world/maps/DungeonCellTypes.h"
 
 void GiveUpDungeon() { throw DungeonGiveUp{}; }
 

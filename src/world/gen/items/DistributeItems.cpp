@@ -4,6 +4,7 @@
 #include <array>
 
 #include "edition/Edition.h"
+#include "world/gen/GenToolkit.h"
 #include "world/state/RunningSlot.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
@@ -32,7 +33,6 @@ constexpr int BottomChestCell = 96;
 constexpr int NoCell = 0xffff;
 constexpr int SkipStepDistribution = 22;
 constexpr long CheckAfterMisses = 4096;
-constexpr long HardBound = 1L << 24;
 
 // --- Rows ------------------------------------------------------------------------------
 
@@ -136,7 +136,7 @@ bool DrawCandidate(int& row, Accept accept) {
     row = g_candidates[static_cast<std::size_t>(Random() % n)];
     if (accept(row)) return true;
     if (misses + 1 == CheckAfterMisses && std::none_of(g_candidates.begin(), g_candidates.end(), accept)) break;
-    if (misses + 1 >= HardBound) break;
+    if (misses + 1 >= gen::SearchHardBound) break;
   }
   ++g_fallbacks;
   return false;

@@ -1,5 +1,6 @@
 #include "world/gen/roster/Roster.h"
 
+#include "edition/Edition.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGameSteps.h"
 #include "world/gen/roster/RosterInternal.h"

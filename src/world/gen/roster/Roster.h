@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include "edition/Edition.h"
-
 // Record ids of the roster.
 inline constexpr int RosterHero = 0;
 inline constexpr int RosterAdversary = 1;
@@ -23,7 +21,6 @@ inline constexpr int RosterFirstImported = 20;
 inline constexpr int RosterImportedSlots = 4;
 inline constexpr int RosterFirstSpecies = 32;  // deluxe edition: 32 and 33
 inline constexpr int RosterFixedCompanion = 34;
-inline constexpr bool RosterHasCompanions = CharaCount > RosterFixedCompanion;
 
 // Cast roles (record offset 0).
 inline constexpr std::uint8_t RoleHero = 1;

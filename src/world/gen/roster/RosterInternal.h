@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the roster's files.
 
+#include "world/gen/GenToolkit.h"
 #include "world/gen/roster/Roster.h"
 #include "world/records/CharaRecord.h"
 #include "world/tables/CharaTable.h"
@@ -32,10 +33,10 @@ void SetFamilyAges();
 void MakeRosterCharacters();
 void PlaceRosterCharacters();
 
-// Search bounds shared by the placement loops: after kCheckAfter misses one
-// exact check whether a candidate exists; a hard stop far beyond.
-inline constexpr long kCheckAfter = 4096;
-inline constexpr long kHardBound = 1L << 24;
+// Search bounds shared by the placement loops: after SearchCheckAfter misses
+// one exact check whether a candidate exists; a hard stop far beyond.
+using gen::SearchCheckAfter;
+using gen::SearchHardBound;
 // The cast pass makes thirteen characters a try.
 inline constexpr long kCastHardBound = 1L << 16;
 

@@ -14,6 +14,7 @@
 #include "world/state/Unit.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/GameTables.h"
+#include "world/gen/roster/RosterCompanions.h"
 
 namespace roster {
 
@@ -342,7 +343,7 @@ void MakeCastMembers() {
     for (int j = RosterFirstCast; j <= RosterLastCast; ++j) MakeCastMember(j);
     if (CastHasBothSexes()) return;
     ++misses;
-    if ((misses == kCheckAfter && !CastCanHaveBothSexes()) || misses >= kCastHardBound) {
+    if ((misses == SearchCheckAfter && !CastCanHaveBothSexes()) || misses >= kCastHardBound) {
       ++g_fallbacks.castAttemptsExhausted;
       return;
     }

@@ -9,6 +9,7 @@
 #include "world/maps/DungeonCells.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/gen/roster/RosterCompanions.h"
 
 namespace roster {
 
@@ -81,7 +82,7 @@ void PlaceFixedCompanion() {
         break;
       }
       ++misses;
-      if ((misses == kCheckAfter && CountFloorCells(m, f, CellFloor) == 0) || misses >= kHardBound) break;
+      if ((misses == SearchCheckAfter && CountFloorCells(m, f, CellFloor) == 0) || misses >= SearchHardBound) break;
     }
     if (!found) {
       // No floor cell to draw: the first floor cell of the floor, else 0, 0.
@@ -136,12 +137,12 @@ void PlaceAliasMember(int id) {
       if (princess) t = Random() % (towns - 2) + 2;
       if (AliasTownFits(id, t, level)) break;
       ++misses;
-      if (misses >= kHardBound) {
+      if (misses >= SearchHardBound) {
         relaxed = true;
         t = 0;
         break;
       }
-      if (misses == kCheckAfter && !anyFits(level)) {
+      if (misses == SearchCheckAfter && !anyFits(level)) {
         // Level 2 fits every town of the range, so the loop ends.
         relaxed = true;
         while (level < 2 && !anyFits(level)) ++level;
@@ -215,8 +216,8 @@ void PlaceCaptiveMember(int id) {
         break;
       }
       ++misses;
-      if (misses >= kHardBound) break;
-      if (misses == kCheckAfter && !anyFits(level)) {
+      if (misses >= SearchHardBound) break;
+      if (misses == SearchCheckAfter && !anyFits(level)) {
         while (level < 3 && !anyFits(level)) ++level;
         if (level == 3) break;
         misses = 0;
@@ -297,7 +298,7 @@ void PlaceIntoTownZero(int first, int count, int countFrom, int countTo, int ass
       continue;
     }
     ++misses;
-    if ((misses == kCheckAfter && !anyDrawable()) || misses >= kHardBound) {
+    if ((misses == SearchCheckAfter && !anyDrawable()) || misses >= SearchHardBound) {
       ++g_fallbacks.castTownsStopped;
       break;
     }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "world/gen/NewGameSteps.h"
 #include "world/gen/ScenarioServices.h"
 #include "shell/GameHeader.h"

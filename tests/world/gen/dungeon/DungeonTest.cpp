@@ -9,7 +9,7 @@
 #include "engine/common/Fnv1a.h"
 #include "support/TempFolder.h"
 #include "world/ScenarioFixture.h"
-#include "world/maps/DungeonCells.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/gen/dungeon/DungeonGen.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"

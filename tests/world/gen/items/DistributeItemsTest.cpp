@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "edition/Edition.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/items/DistributeItems.h"
 #include "world/items/ItemContainers.h"

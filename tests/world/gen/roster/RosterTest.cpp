@@ -25,6 +25,7 @@
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/GameTables.h"
+#include "world/gen/roster/RosterCompanions.h"
 
 namespace {
 

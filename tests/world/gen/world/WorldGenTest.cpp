@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "edition/Edition.h"
 #include "shell/GameHeader.h"
 #include "engine/common/Fnv1a.h"
 #include "support/CurrentWorld.h"

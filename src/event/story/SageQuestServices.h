@@ -1,0 +1,68 @@
+#pragma once
+// What the field, the battle, the camp and the towns ask of the special
+// quests (event/story): their markers, their battle services, their quest
+// weapons and items, their letters and their occurrences.
+
+#include <cstdint>
+
+struct EncounterGroup;
+struct UnitRecord;
+
+// --- the running quest ---------------------------------------------------------------------
+// The running special quest (0 none).
+int ActiveSpecialQuest();
+// The character the running special quest keeps for itself, or 0xffff.
+int SpecialQuestReservedChara();
+// 1 while character id is away on the special quest; QuestAllowsContact then
+// says whether the quest's state lets letters reach it (the odd stages).
+int IsAwayOnQuest(int id);
+int QuestAllowsContact(int id);
+// The special quest's answer to a letter sent to a companion away on it.
+void QuestLetterHook(int id);
+
+// --- quest weapons and items ---------------------------------------------------------------
+// The special quest's view of armament slots 0, 2 and 4: an item entered or
+// left one of them.
+void QuestItemHook(int partySlot, std::int32_t serial);
+void QuestItemUnequipHook(int partySlot, std::int32_t serial);
+// Lets the special quest take a quest item back from a character sent away.
+void SpecialQuestTakeBackItem(int id);
+// Lets the special quest check its quest weapon after weapons were swapped
+// (swapped 1) or the swap was undone (0).
+void SpecialQuestCheckWeapon(UnitRecord* unit, int swapped);
+// The special quest's item that a defeated enemy of that type leaves (item
+// number, 0 none), and the word that it was handed out.
+int QuestItemOfFoe(int foeType);
+void QuestItemHandedOut(int number);
+
+// --- the battle ----------------------------------------------------------------------------
+void RestoreRevivedMember(int cell, UnitRecord* unit);
+int IsQuestMember(int partySlot);
+// One more call of spirit creature 20-23 by the battle's summoning.
+inline constexpr int FirstSpiritCreature = 20;
+inline constexpr int LastSpiritCreature = 23;
+void CountSpiritCall(int creature);
+
+// --- the field -----------------------------------------------------------------------------
+// The special and fairy quests' look at a touched unit: 0 nothing, 1 the
+// contact is consumed (no battle), 2 the group was refilled (its id set).
+int QuestContact(EncounterGroup* group);
+// The fairies' return point: the scene when the party stands on it.
+void QuestReturnCheck();
+// The quest markers of the field view; each answers 1 with the cell and the
+// figure to show while its marker is shown.
+// The quest return point: the recorded return point while the special quest
+// wants it shown.
+int QuestReturnPointShown(int* x, int* y, const UnitRecord** figure);
+// The sage's cell in the first town while his offer may come.
+int SpecialQuestTownMarker(int* x, int* y, const UnitRecord** figure);
+
+// Whether occurrence n fires now, and its scene, run while the block's
+// running word is not 0.
+struct OccurrenceSceneBlock {
+  std::int32_t running;
+  std::int32_t a;
+  UnitRecord* unit;
+};
+int OccurrenceFires(int n);
+void StartOccurrenceScene(int n, OccurrenceSceneBlock* block);

@@ -1,3 +1,0 @@
-// Stand-ins for the title, scenarios, saves and records.
-
-#include "hooks/ShellHooks.h"

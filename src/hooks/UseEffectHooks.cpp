@@ -1,3 +1,0 @@
-#include "hooks/UseEffectHooks.h"
-
-UseEffectAnswers g_UseEffectAnswers;
