@@ -34,7 +34,7 @@ namespace {
 constexpr int GroupFire = 4;
 constexpr int GroupCold = 5;
 constexpr int GroupLightning = 6;
-constexpr int TransformChance = 50;
+constexpr int TransformSpellChance = 50;
 constexpr int CharmEnvy = -2;
 constexpr int DoubleSexByte = 24;
 
@@ -481,7 +481,7 @@ void TransformBody(std::uintptr_t arg) {
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
     std::uint16_t type = 0;
-    const bool drawn = Random() % 100 < TransformChance && DrawReplacement(&type);
+    const bool drawn = Random() % 100 < TransformSpellChance && DrawReplacement(&type);
     PlayCue67();
     PlayBattleEffectAndWait(spellfx::Change, t.target);
     if (drawn && ReplaceUnitFighter(type, t.target, UnitLevel(*t.t))) {

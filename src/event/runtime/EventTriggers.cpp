@@ -10,6 +10,7 @@
 #include "shell/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/SpeechAbility.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/ScenePosition.h"
@@ -19,13 +20,8 @@
 
 namespace {
 
-constexpr int SceneSomewhere = 1;  // 10 % a step inside the place
-constexpr int SceneNearby = 2;     // 20 % a step in the place's block
-constexpr int SceneMarker = 3;
-constexpr int SceneOnArrival = 4;
 constexpr int SceneChanceSomewhere = 10;
 constexpr int SceneChanceNearby = 5;
-constexpr int SpeechAble = 1;
 
 int g_itemUser = -1;
 

@@ -28,11 +28,11 @@
 #include "world/state/Unit.h"
 #include "world/story/StoryComposers.h"
 #include "world/tables/CharaTable.h"
+#include "world/tables/StoryTemplates.h"
 
 namespace {
 
 constexpr int kGuardTemplate = 247;
-constexpr int kCourtTemplate = 248;
 constexpr int kFerrymanTemplate = 136;
 constexpr int kStatueTemplate = 110;
 constexpr int kGoldenBell = 293;
@@ -84,14 +84,14 @@ void Audience(StoryStage& stage, int k) {
   } else if (Present(m)) {
     person = m;
   }
-  StageOne(stage, person < 0 ? kCourtTemplate : 0, person >= 0 ? GetCharaUnit(person) : nullptr);
+  StageOne(stage, person < 0 ? CourtTemplate : 0, person >= 0 ? GetCharaUnit(person) : nullptr);
   MarkSeen(stage.group[0].Unit);
   BeginStoryScene(stage, -1);
   const int templ = UnitTemplateNumber(stage.group[0].Unit);
-  SayStory(StoryNarration, 0, Composed(templ == kCourtTemplate ? ComposeEventText1 : ComposeEventText2));
+  SayStory(StoryNarration, 0, Composed(templ == CourtTemplate ? ComposeEventText1 : ComposeEventText2));
   int (*speech)(char*, std::size_t) = ComposeEventText3;
   if (templ == 241 || templ == 242) speech = ComposeEventText4;
-  if (templ == kCourtTemplate) speech = ComposeAudienceText1;
+  if (templ == CourtTemplate) speech = ComposeAudienceText1;
   const std::string line = Composed(speech);
   if (k == 1 && (person == 4 || person == 5)) {
     ShowStoryLine(StoryByMember, 1, line, &stage.group[0].Unit);
