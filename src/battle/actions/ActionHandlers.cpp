@@ -420,16 +420,16 @@ void SummonHandler(const ActionContext& c) {
 }
 
 void WardHandler(const ActionContext& c) {
-  if (c.code != 0xD2 || !IsGridCell(c.cell)) {
+  if (c.code != WardCode || !IsGridCell(c.cell)) {
     PostSpellMessage(spellmsg::NoEffect, c.actor);
     return;
   }
   SetWardCell(c.cell);
   g_BattleState.wardCell = c.cell;
-  PlayCue54();
+  PlayStrengthenCue();
   RunEffectAndWait(StartCellDropEffect, spellfx::WardFirst, c.actor, c.actor, c.cell);
   WaitFrames(WardPause);
-  PlayCue54();
+  PlayStrengthenCue();
   RunEffectAndWait(StartCellDropEffect, spellfx::WardSecond, c.actor, c.actor, c.cell);
   g_BattleState.wardActive = 1;
   g_BattleState.wardUsed = 1;

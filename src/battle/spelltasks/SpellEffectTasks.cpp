@@ -251,7 +251,7 @@ void StatusBody(std::uintptr_t arg) {
       PostSpellMessage(spellmsg::Resisted, t.target);
     } else {
       if (row->wrapper == Wrapper::Seal) PlayCue71();
-      else PlayCue67();
+      else PlayChangeCue();
       PlayBattleEffectAndWait(row->effect, t.target);
       PostSpellMessage(spellmsg::StatusInflicted, t.target, before);
       switch (row->wrapper) {
@@ -297,7 +297,7 @@ void BuffBody(std::uintptr_t arg) {
       PostSpellMessage(spellmsg::NoEffect, t.target);
     } else {
       if (row->firstEffect != 0 && t.action.kind != SourceWeapon) {
-        PlayCue54();
+        PlayStrengthenCue();
         PlayBattleEffectAndWait(row->firstEffect, t.target);
       }
       GiveTimedBuff(t.action.id, t.t, row->slot, row->kind, t.action.byNumber);
@@ -418,7 +418,7 @@ void LookChangeBody(std::uintptr_t arg) {
       PostSpellMessage(spellmsg::NoEffect, t.target);
     } else {
       const int drawn = pool[Random() % count];
-      PlayCue67();
+      PlayChangeCue();
       PlayBattleEffectAndWait(spellfx::Change, t.target);
       BattleUnit* u = Unit(t.target);
       if (!u->looksBorrowed) {
@@ -452,7 +452,7 @@ void DoubleBody(std::uintptr_t arg) {
       PlaceUnitOnGrid(slot);
       RefreshUnitSprite(slot);
       SortSpriteDepth();
-      PlayCue67();
+      PlayChangeCue();
       ShowFacingPose(slot, Unit(slot)->facing);
       PlayBattleEffectAndWait(spellfx::Change, slot);
       RefreshUnitSprite(slot);
@@ -482,7 +482,7 @@ void TransformBody(std::uintptr_t arg) {
   if (ReadTaskAction(r, &t)) {
     std::uint16_t type = 0;
     const bool drawn = Random() % 100 < TransformSpellChance && DrawReplacement(&type);
-    PlayCue67();
+    PlayChangeCue();
     PlayBattleEffectAndWait(spellfx::Change, t.target);
     if (drawn && ReplaceUnitFighter(type, t.target, UnitLevel(*t.t))) {
       BattleUnit* u = Unit(t.target);

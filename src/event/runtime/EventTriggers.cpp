@@ -286,5 +286,5 @@ int PostTempleMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, Place
 int PostAudienceHallMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, PlaceCodeOfAudienceHall); }
 int PostStoreEntryTrigger() { return PostEventTrigger(TriggerEnterBuilding, PlaceCodeOfStore); }
 int PostTavernEntryTrigger() { return PostEventTrigger(TriggerEnterBuilding, PlaceCodeOfTavern); }
-int PostTrigger105(int value) { return PostEventTrigger(TriggerAction, value); }
+int PostActionTrigger(int value) { return PostEventTrigger(TriggerAction, value); }
 int PostAudienceCourtTrigger() { return 0; }

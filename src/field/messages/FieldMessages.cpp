@@ -14,6 +14,7 @@
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/SpeechAbility.h"
 #include "world/records/UnitStatus.h"
 #include "world/state/Party.h"
 
@@ -74,11 +75,11 @@ int IsAbleToSpeak(int slot) {
 
 int TalksOf(int slot) {
   const UnitRecord* u = UnitOf(slot);
-  return u != nullptr && TplByte(*u, tpl::Speech) == 1 ? 1 : 0;
+  return u != nullptr && TplByte(*u, tpl::Speech) == SpeechAble ? 1 : 0;
 }
 
 int PickSpeaker() { return PickByChance(Able, ValHp); }
-int PickSpeakerByValue276() { return PickByChance(Able, ValInsight); }
+int PickSpeakerByInsight() { return PickByChance(Able, ValInsight); }
 int PickTalkingSpeaker() { return PickByChance(AbleTalker, ValHp); }
 int PickAwakeSpeaker() {
   int best = NoSpeaker;

@@ -340,7 +340,7 @@ void Serve(int grade) {
   TavernVisit& v = g_TavernVisit;
   RedrawTavern();
   Cheer();
-  const int taken = PostTrigger105(ActionTavernDrink);
+  const int taken = PostActionTrigger(ActionTavernDrink);
   int brawl = 0;
   if (taken) v.drinkFlag = 1;
   else brawl = BrawlCheck(grade);
@@ -515,7 +515,7 @@ void TavernMenu() {
       StartSound(EditionSoundId(kTavernMusic));
       continue;
     }
-    if (pick == 3 && PostTrigger105(ActionTavernTalk)) {
+    if (pick == 3 && PostActionTrigger(ActionTavernTalk)) {
       WaitEventCommandsIdle();
       StartSound(EditionSoundId(kTavernMusic));
       continue;
