@@ -61,6 +61,28 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
   EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", folder, "--kind", "7"}).exitCode, 2);
 }
 
+// The sample game's start can be survived: the new hero, alone and as the
+// scenario made him, wins at least three of four battles on the first world
+// at difficulty 1, while difficulty 3 stays hard (he loses most of them).
+TEST_P(BattleRun, TheNewHeroWinsMostFirstBattlesOnlyAtTheEasiestDifficulty) {
+  const auto won = [&](const char* code, const char* difficulty) {
+    const ProgramResult r =
+        RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", game.Game().string(), "--code", code,
+                                       "--difficulty", difficulty, "--place", "world", "--kind", "0", "--battles",
+                                       "200", "--seed", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::size_t at = r.output.find(", won ");
+    if (at == std::string::npos) return -1;
+    return std::stoi(r.output.substr(at + 6));
+  };
+  for (const char* code : {"1,2,3,4,5", "82,43,17,45,95", "49,96,28,22,16"}) {
+    EXPECT_GE(won(code, "1"), 150) << code;
+    const int hard = won(code, "3");
+    EXPECT_GE(hard, 0) << code;
+    EXPECT_LT(hard, 100) << code;
+  }
+}
+
 // The kinds the driver could not finish: the ambush (its sleepers held
 // asleep until hurt; a party at level 10 and the scenario's own hero) and
 // the two whose story scene waits for the player after each line.
@@ -105,17 +127,19 @@ constexpr int RowY = 628;
 
 // A played battle: the battle test start, the companions' templates, the rows
 // the first companion carries, and whether the script sends the companion in
-// slot 1 off the field.
+// slot 1 off the field. The foe by default is a single monster of template
+// 80 (a 獅子蠍): it holds out long enough for the withdrawing companion to
+// reach the field's edge (the new hero soon beats the weakest kinds).
 struct PlayedBattle {
-  std::string battle = "0,world,1";
+  std::string battle = "0,world,80";
   std::string templates = "300,301";
   std::string carried;
   bool withdraws = true;
 };
 
-// Runs the battle (against one monster of template 1) with the script; checks
-// the win, the companion who withdrew and the frames, and that a second run
-// gives the same frames.
+// Runs the battle (against the single monster of `played.battle`) with the
+// script; checks the win, the companion who withdrew and the frames, and that
+// a second run gives the same frames.
 void PlayBattle(SampleGame& game, const BattleScript& script, const std::string& name,
                 const std::vector<std::string>& extraArgs = {}, const PlayedBattle& played = {}) {
   OrvRun runs[2];
@@ -242,7 +266,7 @@ TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
   keys.Shot("closed-edges");
   keys.Key(Keypad0 + 4);  // west
   keys.Key(Keypad0 + 1);  // act
-  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,1", "300,301", "", true});
+  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,80", "300,301", "", true});
 }
 
 // Magic and items by keys: the knight of template 321 carries scrolls (fire,

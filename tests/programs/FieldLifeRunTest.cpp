@@ -76,31 +76,32 @@ std::string OverlayArea(const std::string& rgb) {
   return area;
 }
 
-// A poison slime (template 1) put west of the party three times, stepped onto
-// and beaten by keys each time: at difficulty 1 the first two battles bring
-// the hero alone 12 experience each, so the third passes the 32 of level 2.
+// A big slime (template 2) put west of the party three times, stepped onto
+// and beaten by keys each time: at difficulty 1 the first two battles leave
+// the hero alone short of the 32 experience of level 2, the third passes it.
 // The field announces the experience, then the level-up line by line, then
-// the gold.
+// the gold. (A poison slime splits too often to be beaten in a battle's
+// scripted turns.)
 TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
   constexpr int kBattles = 3, kBattleFrames = 2000, kWest = 'U', kAllOrders = 98, kKeypad1 = 97;
   InputScript s;
   s.At(100, game.DumpLine("before.txt"));
   for (int b = 0; b < kBattles; ++b) {
     const int t = 115 + kBattleFrames * b;
-    s.At(t, "test group 1");
+    s.At(t, "test group 2");
     s.TapAt(t + 5, kWest);
     // The battle's main menu: orders for everyone, attack, act; then act
     // again each turn.
     s.TapAt(t + 285, kAllOrders);
     s.TapAt(t + 291, kKeypad1);
     s.TapAt(t + 297, kKeypad1);
-    for (int f = t + 585; f < t + 1400; f += 300) s.TapAt(f, kKeypad1);
+    for (int f = t + 585; f < t + 1900; f += 300) s.TapAt(f, kKeypad1);
   }
   constexpr int kEnd = 9500;
   s.At(kEnd, game.DumpLine("after.txt"));
-  // The level-up line: the third battle's award comes later in the standard
+  // The level-up line: the third battle's award comes later in the deluxe
   // edition, whose battle takes more turns.
-  s.ShotAt(Deluxe() ? 5900 : 6590, "level-up");
+  s.ShotAt(Deluxe() ? 6100 : 5450, "level-up");
   ASSERT_NO_FATAL_FAILURE(Play(s, kEnd + 20));
 
   const std::string before = game.Read("before.txt"), after = game.Read("after.txt");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -136,10 +137,19 @@ TEST_P(FieldRun, TheSameWalkTwiceGivesTheSameState) {
   EXPECT_EQ(dumps[0], dumps[1]);
 }
 
+// The hero's experience in a dump's line "member 0: ... exp E/N ...", -1
+// when the line is missing.
+int HeroExp(const std::string& dump) {
+  const std::string line = LineOf(dump, "member 0:");
+  const auto at = line.find(" exp ");
+  return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 5);
+}
+
 // A wandering group put beside the party (test group): the party steps west
 // onto it, the battle opens on its main menu, the player orders everyone to
 // attack and act until the group has fallen, and the party stands on the
-// group's cell with the gold won.
+// group's cell with the battle's experience. (A level-1 slime's gold is 0 or
+// 1 by draw, so the gold alone would not tell a won battle.)
 TEST_P(FieldRun, StepsOntoAPlacedGroupAndWinsTheBattleByKeys) {
   constexpr int kKeypad1 = 97, kKeypad2 = 98, kMenuFrame = 398, kEnd = 3300;
   InputScript s;
@@ -163,9 +173,7 @@ TEST_P(FieldRun, StepsOntoAPlacedGroupAndWinsTheBattleByKeys) {
   EXPECT_NE(LineOf(start, "scene 6000, location 6000, world 8,55"), "") << LineOf(start, "scene ");
   EXPECT_NE(LineOf(start, "gold 0,"), "") << LineOf(start, "gold ");
   EXPECT_NE(LineOf(end, "scene 6000, location 6000, world 7,55"), "") << LineOf(end, "scene ");
-  const std::string gold = LineOf(end, "gold ");
-  ASSERT_NE(gold, "");
-  EXPECT_GT(std::stoi(gold.substr(5)), 0) << gold;
+  EXPECT_GT(HeroExp(end), HeroExp(start)) << LineOf(start, "member 0:") << "\n" << LineOf(end, "member 0:");
   ExpectShotsMatchGoldens(r, Edition() + "-");
 }
 

@@ -82,8 +82,8 @@ void EquipSecondMember(InputScript& s, int slot) {
 // onto and fought by keys: the orders for everyone are to attack, then each
 // turn the party acts; after the battle Enter answers the announcements and
 // the item's window. The battle has `frames` frames.
-void FightWest(InputScript& s, int t, int templateNumber, int frames) {
-  s.At(t, "test group " + std::to_string(templateNumber));
+void FightWest(InputScript& s, int t, int templateNumber, int frames, int level = 0) {
+  s.At(t, "test group " + std::to_string(templateNumber) + (level > 0 ? " " + std::to_string(level) : ""));
   s.TapAt(t + 5, kWest);
   s.TapAt(t + 285, Pad(2));
   s.TapAt(t + 291, Pad(1));
@@ -149,12 +149,15 @@ TEST_P(SpecialQuestRun, TheDragonKingIsCrownedWithTheEightStones) {
 // grown past 1000, is beaten in a battle against a wyvern lord; the reaper's
 // chance (at most one in two) decides there whether he rises as the undead
 // reaper. Each attempt is a new game in which the hero's level differs, so
-// that the battle draws differently; one of the first nine must see him rise.
+// that the battle draws differently; one of levels 2 to 16 must see him
+// rise. The wyvern lord is made strong enough to outlast the first rounds
+// (at the place's own level the party beats it before it reaches the
+// bearer), not so strong that it fells the whole party.
 TEST_P(SpecialQuestRun, TheReaperRisesInTheBattleWhereTheBearerFalls) {
   const Cell sage = Sage();
-  constexpr int kWyvernLord = 93, kStart = 900, kBattle = 3000;
+  constexpr int kWyvernLord = 93, kWyvernLevel = 25, kStart = 900, kBattle = 3000;
   bool rose = false;
-  for (int heroLevel = 8; heroLevel <= 16 && !rose; ++heroLevel) {
+  for (int heroLevel = 2; heroLevel <= 16 && !rose; ++heroLevel) {
     SCOPED_TRACE(heroLevel);
     InputScript s;
     TakeQuest(s, sage, 3);
@@ -165,7 +168,7 @@ TEST_P(SpecialQuestRun, TheReaperRisesInTheBattleWhereTheBearerFalls) {
     s.At(815, "test hp " + std::to_string(kRecruit) + " 1");
     s.At(820, game.DumpLine("armed.txt"));
     s.At(840, "test warp world " + std::to_string(kBattleX) + " " + std::to_string(kBattleY));
-    FightWest(s, kStart, kWyvernLord, kBattle);
+    FightWest(s, kStart, kWyvernLord, kBattle, kWyvernLevel);
     s.At(kStart + kBattle, game.DumpLine("fought.txt"));
     const OrvRun r = Play(s, kStart + kBattle + 20);
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -552,10 +552,16 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
 // Row 23 g + l - 1 holds the five monster kinds of group g whose nominal
 // level lies nearest to l (plus `levelShift` for the second world), the
 // weaker ones first, so that the columns a low difficulty leaves out are the
-// strongest. Too few kinds in a group are made up from all monsters. A
+// strongest. A kind whose nominal level lies more than `kFarAboveLevels`
+// above l is not met there: a region of strong kinds would otherwise send
+// them against a new hero (a monster takes the group's level, but keeps the
+// growth of its kind). Too few kinds in a group are made up from all
+// monsters. A
 // single monster that wanders in the group within one level of l takes
 // column 2 (met at every difficulty), a second one column 1, as kind 3: met
 // only while it has not left play. Single monsters wander the main world only.
+constexpr int kFarAboveLevels = 1;
+
 std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int levelShift) {
   std::vector<EncounterRow> rows(EncounterRowCount);
   for (int g = 0; g < EncounterGroupCount; ++g) {
@@ -569,6 +575,7 @@ std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int l
       for (const MonsterKind& m : templates.monsters) {
         const int distance = std::abs(m.level - want);
         anywhere.push_back({distance, m.number, m.level, false});
+        if (m.level - want > kFarAboveLevels) continue;
         for (const auto& [group, night] : m.groups) {
           if (group == g) inGroup.push_back({distance, m.number, m.level, night});
         }

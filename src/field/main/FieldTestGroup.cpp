@@ -12,7 +12,7 @@ namespace {
 constexpr int kDirections = 4;
 }  // namespace
 
-bool PlaceTestGroup(int templateNumber, const char** why) {
+bool PlaceTestGroup(int templateNumber, int level, const char** why) {
   const char* unused = nullptr;
   if (why == nullptr) why = &unused;
   if (GetCharaTemplate(templateNumber) == nullptr) return *why = "no such template", false;
@@ -26,7 +26,7 @@ bool PlaceTestGroup(int templateNumber, const char** why) {
     if (!GetEncounterGroup(i, &g) || g == nullptr) return *why = "the group list is full", false;
     g->leaderChara = NoLeaderChara;
     g->encounterClass = EncounterClass();
-    g->level = EncounterLevel();
+    g->level = level > 0 ? level : EncounterLevel();
     MakeSingleMonsterGroup(g, templateNumber);
     UnitMovement(*g) = UnitStill;
     return true;

@@ -132,9 +132,9 @@ void RunTestCommand(const std::string& line) {
   } else if (verb == "group") {
     std::vector<int> n;
     const char* why = nullptr;
-    if (!ReadNumbers(in, 1, n))
-      Refuse(line, "expected: group T with T a template number");
-    else if (!PlaceTestGroup(n[0], &why))
+    if (!ReadSomeNumbers(in, 1, 2, n) || (n.size() == 2 && (n[1] < 1 || n[1] > 99)))
+      Refuse(line, "expected: group T [L] with T a template number and L 1-99");
+    else if (!PlaceTestGroup(n[0], n.size() == 2 ? n[1] : 0, &why))
       Refuse(line, why);
   } else if (verb == "join") {
     // The character joins as an agreed meeting makes it join.

@@ -161,12 +161,12 @@ TEST_F(BattleDriverTest, TheTurnsBegunNeverFallBelowTheTurnsTaken) {
 }
 
 // Casters on both sides: the royal family of the bench party and the
-// groups met at levels 5 and 12 cast on their own, the groups by all eight
-// rule tables between them, and every battle still ends.
+// groups met at levels 5, 12 and 16 cast on their own, the groups by all
+// eight rule tables between them, and every battle still ends.
 TEST_F(BattleDriverTest, CastersOfEveryRuleTableAndEveryBattleEnds) {
   struct Run {
     int place, level;
-  } runs[] = {{0, 5}, {2, 5}, {0, 12}, {2, 12}};
+  } runs[] = {{0, 5}, {2, 5}, {0, 12}, {2, 16}};
   std::set<int> tables;
   long long party = 0;
   for (const Run& run : runs) {

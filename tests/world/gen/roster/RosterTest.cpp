@@ -365,13 +365,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x0ea2d4d1c199d1c0ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x40ae66242846cffeull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x965280acca960a5eull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x1a98d5b4080f4ff2ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0xcaff9f02ba3af238ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x6331b92c92d35430ull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x2648775342133773ull, 1947},
-      {{0, 0, 0, 0, 0}, 1, 0xc1e20e18f2003695ull, 1633},
-      {{99, 99, 99, 99, 99}, 3, 0x4aa0173e7ae9e989ull, 3239},
+      {{12, 34, 56, 78, 90}, 2, 0xfb956bf684bf4dd9ull, 1947},
+      {{0, 0, 0, 0, 0}, 1, 0x7716198c087bcfc3ull, 1633},
+      {{99, 99, 99, 99, 99}, 3, 0x48d30de3f89d8e3bull, 3239},
 #endif
   };
   for (const Snapshot& s : snapshots) {
