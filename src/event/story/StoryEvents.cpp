@@ -21,6 +21,7 @@
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
+#include "world/records/CharaPlaces.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
@@ -39,7 +40,6 @@ constexpr int kGoldenBell = 293;
 constexpr int kFlagStatueSpoke = 60;
 constexpr int kFlagStoneSeen = 61;
 constexpr int kFlagFerrySeen = 62;
-constexpr int kHiddenPlace = 4;
 constexpr int kSceneTypeGate = 1;
 constexpr int kLordMusic = 25;
 constexpr int kFirstAdversary = 214;
@@ -78,8 +78,8 @@ void Audience(StoryStage& stage, int k) {
   if (k == 1) {
     const CharaRecord* prince = GetCharaRecord(4);
     const CharaRecord* princess = GetCharaRecord(5);
-    if (Present(4) && prince->placeKind == kHiddenPlace) person = 4;
-    else if (Present(5) && princess->placeKind == kHiddenPlace && Sub(4) == 5) person = 5;
+    if (Present(4) && prince->placeKind == CharaPlaceHidden) person = 4;
+    else if (Present(5) && princess->placeKind == CharaPlaceHidden && Sub(4) == 5) person = 5;
     else person = m;
   } else if (Present(m)) {
     person = m;

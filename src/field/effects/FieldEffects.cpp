@@ -80,7 +80,7 @@ void DetectInTown(int power, int speaker) {
   if (town == nullptr) return;
   const int t = g_SceneBlock.worldPlaceIndex;
   const ViewOrigin o = FieldViewOrigin();
-  const bool entranceDue = g_GameHeader.fieldSwitch133 == 0 && g_GameHeader.fieldCondition137 == 1;
+  const bool entranceDue = g_GameHeader.fieldSwitch133 == 0 && g_GameHeader.sealedWeaponForetold == 1;
   for (int y = o.y; y < o.y + TownRows; ++y)
     for (int x = o.x; x < o.x + TownColumns; ++x) {
       if (x < 0 || y < 0 || x >= town->width || y >= town->height) continue;

@@ -429,8 +429,8 @@ int OmenDue() {
   const UnitRecord* hero = GetCharaUnit(HeroChara);
   if (hero == nullptr || UnitLevel(*hero) <= kOmenLevel) return 0;
   if constexpr (!FortunesRecorded) return 1;
-  if (g_GameHeader.fieldCondition137 != 0) return 0;
-  g_GameHeader.fieldCondition137 = 1;
+  if (g_GameHeader.sealedWeaponForetold != 0) return 0;
+  g_GameHeader.sealedWeaponForetold = 1;
   return 1;
 }
 
