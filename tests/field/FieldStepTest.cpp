@@ -252,7 +252,7 @@ TEST_F(FieldStepTest, SaveCaptionFollowsTheResult) {
 
 TEST_F(FieldStepTest, PickersWithNobodyAble) {
   InitPartyState();
-  for (auto pick : {PickSpeaker, PickSpeakerByValue276, PickTalkingSpeaker, PickAwakeSpeaker, PickRandomSpeaker,
+  for (auto pick : {PickSpeaker, PickSpeakerByInsight, PickTalkingSpeaker, PickAwakeSpeaker, PickRandomSpeaker,
                     PickRandomTalker})
     EXPECT_EQ(pick(), NoSpeaker);
   ReleasePartyState();

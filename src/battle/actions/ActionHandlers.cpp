@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/actions/ActionCodes.h"
 #include "battle/actions/ActionEffects.h"
 #include "battle/effects/BattleEffects.h"
 #include "battle/effects/UnitEffects.h"
@@ -39,8 +40,6 @@ constexpr int EnvyHpPercent = 30;
 constexpr int SummonPause = 30;
 constexpr int TeleportPause = 30;
 constexpr int WardPause = 15;
-constexpr int FirstCreature = 20;
-constexpr int CreatureCount = 4;
 constexpr int FirstCreatureType = 230;
 constexpr int MaxCreatureDraws = 4096;
 constexpr int NoTransformKinds[] = {6, 9};
@@ -279,7 +278,7 @@ void BuffHandler(const ActionContext& c) {
 }
 
 void SupportHandler(const ActionContext& c) {
-  if (c.code == 0x8C) {
+  if (c.code == DoubleCode) {
     const int t = SingleTarget(c, 0);
     if (t == NoSlot) PostSpellMessage(spellmsg::NoEffect, c.actor);
     else RunOnTargets(c, t, StartDoubleTask);
@@ -400,7 +399,7 @@ void SummonHandler(const ActionContext& c) {
     return;
   }
   g_BattleState.creaturesCalled[creature - FirstCreature] = 1;
-  if (c.code == 0xC4) CountSpiritCall(creature);
+  if (c.code == RandomSummonCode) CountSpiritCall(creature);
   SetUnitCell(slot, cell, actor->facing);
   PlaceUnitOnGrid(slot);
   RefreshUnitSprite(slot);
@@ -421,16 +420,16 @@ void SummonHandler(const ActionContext& c) {
 }
 
 void WardHandler(const ActionContext& c) {
-  if (c.code != 0xD2 || !IsGridCell(c.cell)) {
+  if (c.code != WardCode || !IsGridCell(c.cell)) {
     PostSpellMessage(spellmsg::NoEffect, c.actor);
     return;
   }
   SetWardCell(c.cell);
   g_BattleState.wardCell = c.cell;
-  PlayCue54();
+  PlayStrengthenCue();
   RunEffectAndWait(StartCellDropEffect, spellfx::WardFirst, c.actor, c.actor, c.cell);
   WaitFrames(WardPause);
-  PlayCue54();
+  PlayStrengthenCue();
   RunEffectAndWait(StartCellDropEffect, spellfx::WardSecond, c.actor, c.actor, c.cell);
   g_BattleState.wardActive = 1;
   g_BattleState.wardUsed = 1;

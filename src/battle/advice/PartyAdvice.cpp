@@ -10,18 +10,18 @@
 #include "ui/MouseCursor.h"
 #include "ui/SpeechStyle.h"
 #include "ui/common/Cp932Text.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/SpeechAbility.h"
 #include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 
 namespace {
 constexpr int PartyLineKind = 1;
-constexpr int WaitTimed = 1;
 constexpr int PartyLineFrames = 40;
 constexpr int ListEntries = 5;
-constexpr int Speaks = 1;
 constexpr int ResistanceCodes = 16;
 constexpr int AdviceCodes = 11;
 constexpr int OpeningChance = 3;  // rand % 10 <= 3
@@ -111,7 +111,7 @@ void SayOpening(bool confident) {
   }
   if (units == 0 || levels / units <= UnitLevel(*f)) return;
   if (g_BattleState.presentSlots[0] == NoSlot) return;
-  const bool speaks = FighterSpeaks(*f) == Speaks;
+  const bool speaks = FighterSpeaks(*f) == SpeechAble;
   const char* line = speaks ? (confident ? ConfidenceSpeaker : FearSpeaker) : NoChance;
   ShowPartyLine(InStyle(*f, line).c_str(), position);
 }
@@ -119,7 +119,7 @@ void SayOpening(bool confident) {
 void OrderRemark(int partySlot, int position, const char* line) {
   const UnitRecord* unit = GetPartySlotUnit(partySlot);
   if (unit == nullptr) return;
-  if (TplByte(*unit, tpl::Speech) == Speaks) ShowPartyLine(InStyle(*unit, line).c_str(), position);
+  if (TplByte(*unit, tpl::Speech) == SpeechAble) ShowPartyLine(InStyle(*unit, line).c_str(), position);
   else ShowPartyLine(Silent, position);
 }
 }  // namespace
@@ -129,7 +129,7 @@ void ShowPartyLine(const char* text, int position) {
   MessageRequest request;
   int result = 0;
   const int frames = g_GameHeader.options.battleMessageSpeed != 0 ? PartyLineFrames : 0;
-  InitMessageRequest(&request, PartyLineKind, position + 1, 0, text, WaitTimed, frames, 0, &result);
+  InitMessageRequest(&request, PartyLineKind, position + 1, 0, text, MessageWaitTimed, frames, 0, &result);
   // A window already open (a bubble still up, or a line left from before)
   // only redraws the line and closes by its own words: it never reports our
   // line closed, so the line's own time is waited for there instead.

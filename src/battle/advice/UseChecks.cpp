@@ -1,5 +1,6 @@
 #include "battle/advice/UseChecks.h"
 
+#include "battle/actions/ActionCodes.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
 #include "world/records/CharaRecord.h"
@@ -8,10 +9,6 @@
 
 namespace {
 constexpr int SpellEntries = 3;
-constexpr int DoubleCode = 0x8C;
-constexpr int WardCode = 0xD2;
-constexpr int RandomSummonCode = 0xC4;
-constexpr int FirstCreature = 20, LastCreature = 23;
 constexpr int NoCode = 0xF0;
 
 // The creature each summoning code 0xC0-0xC3 calls.

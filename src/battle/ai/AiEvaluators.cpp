@@ -1,5 +1,6 @@
 #include "battle/ai/AiEvaluators.h"
 
+#include "battle/actions/ActionCodes.h"
 #include "battle/advice/UseChecks.h"
 #include "battle/ai/AiRuleTables.h"
 #include "battle/rules/CombatRules.h"
@@ -17,7 +18,6 @@
 namespace {
 constexpr int UndeadClassA = 8, UndeadClassB = 9;
 constexpr int StatusUnknown512 = 512;
-constexpr int FirstCreature = 20, LastCreature = 23;
 constexpr int BuffSlotGuard = 0, BuffSlotResistance = 1;
 
 // Kind bytes (+22) the evaluators tell apart.

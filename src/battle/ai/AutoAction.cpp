@@ -1,5 +1,6 @@
 #include "battle/ai/AutoAction.h"
 
+#include "battle/actions/ActionCodes.h"
 #include "battle/ai/AiRuleTables.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
@@ -13,8 +14,6 @@ namespace {
 constexpr int ClassMask = 0xF0;
 constexpr int SupportClass = 0x80;
 constexpr int SummonClass = 0xC0;
-constexpr int DoubleCode = 0x8C;
-constexpr int FirstSummonCode = 0xC0, LastSummonCode = 0xC4;
 
 // The candidate list: emptied before each rule and after the choice.
 AiCandidate g_Candidates[AiCandidateMax];
@@ -30,7 +29,7 @@ bool ClassMatches(int ruleClass, int code) {
   const int cls = code & ClassMask;
   return cls == ruleClass || (ruleClass == SupportClass && cls == SummonClass);
 }
-bool PartyOnlyCode(int code) { return code == DoubleCode || (code >= FirstSummonCode && code <= LastSummonCode); }
+bool PartyOnlyCode(int code) { return code == DoubleCode || (code >= FirstSummonCode && code <= RandomSummonCode); }
 bool Listed(int row) {
   for (int i = 0; i < g_CandidateCount; ++i)
     if (g_Candidates[i].row == row) return true;

@@ -9,6 +9,7 @@
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "world/common/GameRandom.h"
+#include "world/items/EquipEffects.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Unit.h"
 #include "world/tables/TableRowQueries.h"
@@ -18,7 +19,6 @@ constexpr int ThrownClass = 13;
 constexpr int SpecialThrownWeapons[] = {69, 127, 152};
 constexpr int AbilityChance = 50;
 constexpr int WeaponTypeEffect = 8;
-constexpr int EffectMpCost = 27;
 constexpr int LowRangedCodes[] = {14, 15};
 constexpr int AnyTargetStatuses = unitstatus::Panic | unitstatus::Drunk;
 

@@ -272,7 +272,7 @@ void AbilityStrike(int k) {
   const int code = Unit(k)->attackElement;
   PostAttackMessage(k);
   ShowCastPose(k, 0);
-  PlayCue55();
+  PlayAbilityStrikeCue();
   if (code >= 0 && code < 4) PlayBattleEffectAndWait(AbilityFirstEffect[code], k);
   const int effect = code >= 0 && code < 5 ? AbilityHitEffect[code] : 0;
   const int hit = AbilityHitTask(k, Unit(k)->target, effect);

@@ -6,11 +6,10 @@
 #include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
+#include "world/tables/PlaceContexts.h"
 #include "world/tables/TableRowQueries.h"
 
 namespace {
-constexpr int PlaceBattleOutdoors = 4;
-constexpr int PlaceBattleDungeon = 6;
 constexpr int SituationBattleDay = 8;
 constexpr int SituationBattleNight = 10;
 constexpr int SituationBattleDungeon = 6;

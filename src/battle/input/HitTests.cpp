@@ -6,6 +6,7 @@
 #include "battle/state/BattleState.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
+#include "platform/Platform.h"
 #include "ui/common/GridTables.h"
 
 namespace {
@@ -15,7 +16,6 @@ constexpr int KeypadNine = 105;
 constexpr int PadKeys[9] = {'M', 'J', 'K', 'L', 'U', 'I', 'O', '7', '8'};
 constexpr int LabelBytePixels = 8;
 constexpr int LabelExtra = 4;
-constexpr int ScreenRight = 1024;
 constexpr int GridBottom = 608;
 constexpr int PortraitX0 = 24;
 constexpr int PortraitStep = 200;
@@ -111,7 +111,7 @@ int FindHoveredSubButton() {
 
 int CellUnderMouse() {
   const int x = GetMouseX(), y = GetMouseY();
-  if (x < 0 || x > ScreenRight || y < kGridTop || y > GridBottom) return -1;
+  if (x < 0 || x > plat::ScreenWidth || y < kGridTop || y > GridBottom) return -1;
   int cell = -1;
   return HitTestLayoutGrid(x, y - kGridTop, &cell) ? cell : -1;
 }
@@ -146,7 +146,7 @@ int CanEnterCell(int unit, int cell) {
 int WantsPopupOpen() {
   if (InputControlMode() == 1 || g_InputWidgets.panel.shown || !KeyTriggered(RightButton)) return 0;
   const int x = GetMouseX(), y = GetMouseY();
-  return x > 0 && x < ScreenRight && y > PopupTop && y < GridBottom ? 1 : 0;
+  return x > 0 && x < plat::ScreenWidth && y > PopupTop && y < GridBottom ? 1 : 0;
 }
 
 int WantsPopupClose() {

@@ -8,6 +8,7 @@
 #include "engine/input/InputDevice.h"
 #include "battle/state/BattleState.h"
 #include "world/records/GameHeader.h"
+#include "platform/Platform.h"
 #include "ui/GridCellPicture.h"
 #include "ui/common/GridTables.h"
 
@@ -26,7 +27,6 @@ constexpr int CompassWidth = 111;
 constexpr int CompassHeight = 69;
 constexpr int PanelTop = 128;
 constexpr int PanelBottom = 608;
-constexpr int ScreenRight = 1024;
 constexpr int CrossSet = 4;
 
 InputWidgets& W() { return g_InputWidgets; }
@@ -285,11 +285,11 @@ void PlaceSubButtonPanel(int n, int compass) {
   SubButtonPanel& p = W().panel;
   if (compass) {
     if (p.x < CompassLeft) p.x = CompassLeft;
-    if (p.x + CompassWidth > ScreenRight) p.x = ScreenRight - CompassWidth;
+    if (p.x + CompassWidth > plat::ScreenWidth) p.x = plat::ScreenWidth - CompassWidth;
     if (p.y < PanelTop) p.y = PanelTop;
     if (p.y + CompassHeight > PanelBottom) p.y = PanelBottom - CompassHeight;
   } else {
-    if (p.x + SubButtonWidth > ScreenRight) p.x = ScreenRight - SubButtonWidth;
+    if (p.x + SubButtonWidth > plat::ScreenWidth) p.x = plat::ScreenWidth - SubButtonWidth;
     if (p.y < PanelTop) p.y = PanelTop;
     else if (p.y + SubButtonHeight * n > PanelBottom) p.y = PanelBottom - SubButtonHeight * n;
   }

@@ -5,6 +5,7 @@
 #include "battle/state/FighterValues.h"
 #include "battle/target/TargetSelection.h"
 #include "world/records/GameHeader.h"
+#include "world/records/CharaIndexes.h"
 #include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr int OrderSlotBytes = 8;
-constexpr int HeroChara = 0;
 constexpr int ComplaintRelation = -4;
 constexpr int RestBelowPercent = 33;
 constexpr int FightAbovePercent = 32;

@@ -25,18 +25,15 @@
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
+#include "world/tables/TargetClasses.h"
 
 namespace {
 constexpr int CancelRowOfUnitMenu = 9;
 constexpr int PanelBesideUnit = 74;
 constexpr int PanelRightLimit = 992;
 constexpr int StatusCannotActExempt = 256;
-constexpr int SecondWorld = 1;
 constexpr int PlacementCode = 0xD2;
 constexpr int DestinationCode = 0xF2;
-constexpr int TargetSelf = 1;
-constexpr int TargetParty = 2;
-constexpr int TargetOpposing = 4;
 constexpr int LastTargetByte = 6;
 constexpr int NoCell = -1;
 
@@ -91,10 +88,10 @@ int PromptUnit(const char* title, const char* caption, int side) {
 // opposing unit (prompted), others none (255); or cancelled or stopped.
 int TargetOfByte(int byte, int caster, const char* title, const char* caption) {
   switch (byte) {
-    case TargetSelf: return caster;
-    case TargetParty:
-    case TargetOpposing: {
-      const int slot = PromptUnit(title, caption, byte == TargetParty ? PickParty : PickOpposing);
+    case TargetUser: return caster;
+    case TargetOneMember:
+    case TargetOneFoe: {
+      const int slot = PromptUnit(title, caption, byte == TargetOneMember ? PickParty : PickOpposing);
       if (slot == ChoiceStopped) return ChoiceStopped;
       return slot == NoSlot ? ChoiceCancelled : slot;
     }
@@ -313,7 +310,7 @@ void PromptMagicOrItem(int items) {
     WaitFrames(1);
     return;
   }
-  if (HasSecondWorld && WorkingWorldIndex() == SecondWorld) {
+  if (HasSecondWorld && WorkingWorldIndex() == SecondWorldIndex) {
     ShowHudCaption(items ? "この世界では、道具が使えない！" : "この世界では、魔法が使えない！", 0);
     do WaitFrames(1);
     while (!AnyOptionKey(1) && !InputStopped());

@@ -7,19 +7,18 @@
 #include "engine/common/TaskScheduler.h"
 #include "ui/SpeechStyle.h"
 #include "ui/common/Cp932Text.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/SpeechAbility.h"
 #include "world/records/UnitTraits.h"
 #include "world/tables/CharaTable.h"
 
 namespace {
-constexpr int Speaks = 1;
 constexpr int ClassNamedWithSuffix = 13;
 constexpr int BubbleKind = 1;
 constexpr int HeroPosition = 1;
-constexpr int WaitTimed = 1;
-constexpr int WaitHeld = 0;
 
 const char* const Silent = "×";
 const char* const Notes = "♪♪♪♪♪♪♪";
@@ -80,7 +79,7 @@ struct Picked {
 Picked Choose(int code, const UnitRecord& s, const UnitRecord* o) {
   const int t46 = TplByte(s, tpl::Personality);
   const int t47 = TplByte(s, tpl::Personality2);
-  const bool speaks = TplByte(s, tpl::Speech) == Speaks;
+  const bool speaks = TplByte(s, tpl::Speech) == SpeechAble;
   const int hp = static_cast<std::int16_t>(s.working[ValHp]);
   const int maxHp = static_cast<std::int16_t>(s.working[ValMaxHp]);
   const bool suffix = o != nullptr && UnitClass(*o) == ClassNamedWithSuffix;
@@ -163,7 +162,7 @@ struct Bubble {
 
 void ShowBubbleText(const BattleLineRequest& r, const std::string& text, int position, int* result) {
   MessageRequest m;
-  InitMessageRequest(&m, BubbleKind, position, 0, text.c_str(), r.displayTime > 0 ? WaitTimed : WaitHeld,
+  InitMessageRequest(&m, BubbleKind, position, 0, text.c_str(), r.displayTime > 0 ? MessageWaitTimed : MessageWaitHeld,
                      r.displayTime, r.displayTime > 0 ? 0 : 1, result, text.size());
   ShowMessage(&m);
 }
@@ -195,7 +194,7 @@ void BattleLineTask(std::uintptr_t arg) {
     if (r->closeRequest == 1) {
       r->closeRequest = 0;
       SetMessageHold(0);
-      SetMessageWait(WaitHeld, 0);
+      SetMessageWait(MessageWaitHeld, 0);
     }
     WaitFramesThenUntil(1, BubbleNeedsTask, reinterpret_cast<std::uintptr_t>(&watch));
   }
@@ -233,7 +232,7 @@ std::string BattleLineText(const BattleLineRequest* r, int* outPosition) {
   if (r == nullptr || !PickBattleLine(r->code, r->speaker, r->other, &line, &expand)) return {};
   const UnitRecord* speaker = r->speaker;
   int position = r->position + 1;
-  if (r->code == 14 && TplByte(*speaker, tpl::Speech) != Speaks) {
+  if (r->code == 14 && TplByte(*speaker, tpl::Speech) != SpeechAble) {
     speaker = GetCharaUnit(0);
     position = HeroPosition;
   }

@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int PlainSpokenTrait = 2;
-constexpr std::int32_t SlotUnwritten = -2;
 // The answer after "はい" stands in the message window over the party
 // panels of the status display's mode 3 (the battle's).
 constexpr int BattleMessageKind = 1;
@@ -52,7 +51,7 @@ const char* ProtestOf(int partySlot) {
 int RunDismissalScreen(bool withProtest) {
   std::int32_t state = camp::DismissEnded;
   std::int32_t chara = -1;
-  std::int32_t slot = SlotUnwritten;
+  std::int32_t slot = camp::DismissSlotUnwritten;
   camp::DismissBlock block{&state, &chara, &slot, BattleMessageKind, 1, nullptr};
   HideField();
   WaitFrames(1);
@@ -74,7 +73,7 @@ int RunDismissalScreen(bool withProtest) {
     }
     WaitFrames(1);
   }
-  while (slot == SlotUnwritten) WaitFrames(1);
+  while (slot == camp::DismissSlotUnwritten) WaitFrames(1);
   if (!shown) ShowField();
   WaitFrames(1);
   return state == camp::DismissEnded && slot >= 0 ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/ScenarioServices.h"
+#include "world/records/CharaIndexes.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TownRecord.h"
@@ -21,7 +22,6 @@
 #include "world/records/CharaRecord.h"
 
 namespace {
-constexpr int HeroChara = 0;
 constexpr int ScoreBase = 20;
 constexpr int HatedBelow = 11;
 constexpr int ColdAverage = 50;
@@ -34,12 +34,7 @@ constexpr int InformantTypes[] = {83, 255, 262, 269, 278, 279, 282, 286};
 constexpr int StoryRumourFirst = 4;
 constexpr int FlaggedRumourFirst = 6;
 constexpr int GeneralRumourFirst = 11;
-constexpr int GeneralNotByFemale = 0;
-constexpr int GeneralNotByMale = 1;
-constexpr int GeneralSpecialTown = 3;
 constexpr int GeneralAlwaysFits = 2;
-constexpr int GeneralDraws = 64;
-constexpr int FlagSpecialTownTold = 66;
 constexpr int NoStage = 255;
 
 int Charm(const UnitRecord& u) { return u.working[ValCharm]; }
@@ -211,8 +206,8 @@ std::string PickRumourText(const UnitRecord& met) {
   int r = GeneralAlwaysFits;
   for (int draw = 0; draw < GeneralDraws; ++draw) {
     const int d = Random() % 9;
-    if (d == GeneralNotByFemale && UnitSex(met) == SexFemale) continue;
-    if (d == GeneralNotByMale && UnitSex(met) == SexMale) continue;
+    if (d == GeneralMaleOnly && UnitSex(met) == SexFemale) continue;
+    if (d == GeneralFemaleOnly && UnitSex(met) == SexMale) continue;
     if (d == GeneralSpecialTown && !townFits) continue;
     r = d;
     break;

@@ -17,6 +17,7 @@
 #include "battle/remarks/PartyRemarks.h"
 #include "world/state/SeenBits.h"
 #include "world/common/GameRandom.h"
+#include "world/records/SpeechAbility.h"
 #include "world/records/UnitTraits.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
@@ -27,7 +28,6 @@ constexpr int FallEffectCell = 3332;
 constexpr int ComradeMorale = 10;
 constexpr int LeaderBlame = -5;
 constexpr int RelationLoss = -2;
-constexpr int Speaks = 1;
 
 bool Able(int i) { return !IsSlotEmpty(i) && IsUnitActive(i); }
 int Status(int i) { return Unit(i)->fighter != nullptr ? Unit(i)->fighter->status : 0; }
@@ -94,7 +94,7 @@ void DefeatUnit(int k, int messageFlag) {
   int n = 0;
   for (int i = 0; i < FirstGroupSlot; ++i) {
     if (i == k || !Able(i) || Status(i) != 0) continue;
-    if (TplByte(*Unit(i)->fighter, tpl::Speech) == Speaks) speakers[n++] = i;
+    if (TplByte(*Unit(i)->fighter, tpl::Speech) == SpeechAble) speakers[n++] = i;
   }
   if (n == 0) return;
   const int speaker = speakers[Random() % n];

@@ -14,6 +14,7 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
+#include "world/tables/TargetClasses.h"
 
 namespace {
 // Bound, asleep, in panic, drunk or charmed.
@@ -23,8 +24,6 @@ constexpr int ShyBit = 8;           // trait byte 46
 constexpr int MagicMindedBit = 16;  // trait byte 46
 constexpr int BubbleFrames = 40;
 constexpr int LowMorale = 30;
-constexpr int TargetParty = 2;
-constexpr int TargetOpponent = 4;
 constexpr int FirstSpellSlot = 16;
 constexpr int SlotGroupSize = 8;
 constexpr int SpellSlotCount = 3;
@@ -276,12 +275,12 @@ void RemarkIntervene(int rescuer, int comrade) {
   };
   int slot = 0, code = 0;
   if (T46(rescuer) & MagicMindedBit) {
-    if (!SelectSupportSpell(rescuer, TargetParty, &slot, &code)) return;
+    if (!SelectSupportSpell(rescuer, TargetOneMember, &slot, &code)) return;
     order(code, slot, comrade);
     SayRemark(RemarkInterveneCode, rescuer, comrade);
     return;
   }
-  const int found = SelectSupportSpell(rescuer, TargetOpponent, &slot, &code);
+  const int found = SelectSupportSpell(rescuer, TargetOneFoe, &slot, &code);
   const int foe = FoeTargeting(comrade, false);
   if (!found || foe == NoSlot || !IsUnitActive(foe)) return;
   j->target = foe;

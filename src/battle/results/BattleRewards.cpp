@@ -11,7 +11,6 @@
 #include "world/tables/GameTables.h"
 
 namespace {
-constexpr int SecondWorldIndex = 1;
 constexpr int DungeonBonusStep = 20;
 constexpr int FieldBonusStep = 10;
 }  // namespace

@@ -11,6 +11,7 @@
 #include "battle/remarks/PartyRemarks.h"
 #include "edition/Edition.h"
 #include "world/common/GameRandom.h"
+#include "world/items/EquipEffects.h"
 #include "world/state/Unit.h"
 
 namespace {
@@ -27,15 +28,6 @@ constexpr int TimedShieldKindFire = 41;
 constexpr int TimedShieldKinds[] = {41, 42, 43};
 constexpr int AttributeFlies = 1;
 constexpr int SlotLevitation = 2;
-// Equipment effect kinds.
-constexpr int EffectCriticalBonus = 11;
-constexpr int EffectHpCost = 26;
-constexpr int EffectMpCost = 27;
-constexpr int EffectRecoil = 28;
-constexpr int EffectEvasion = 35;
-constexpr int EffectResistDrunk = 21;
-constexpr int EffectResistPoison = 22;
-constexpr int EffectResistParalysis = 29;
 
 struct OnHit {
   int property;

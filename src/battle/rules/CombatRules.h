@@ -6,15 +6,14 @@
 
 #include <cstdint>
 
+#include "world/records/MoraleRange.h"
+
 // Attack kinds of a battle unit.
 inline constexpr int AttackKindNone = 0;
 inline constexpr int AttackKindBlow = 1;
 inline constexpr int AttackKindRanged = 2;
 inline constexpr int AttackKindAbility = 3;
 inline constexpr int AttackKindWeaponEffect = 4;
-
-inline constexpr int MoraleMin = 10;
-inline constexpr int MoraleMax = 200;
 
 struct UnitRecord;
 

@@ -419,7 +419,7 @@ int TransformUnit(int k) {
   ReplaceUnitFighter(templateNumber, k, level + TransformLevelStep);
   if (IsGridCell(cell) && g_BattleGrid.occupancy[cell] == k) SetOccupant(CellUnoccupied, cell);
   PlaceUnitOnGrid(k);
-  PlayCue67();
+  PlayChangeCue();
   PlayBattleEffectAndWait(TransformEffect, k);
   RefreshUnitSprite(k);
   PostTransformedMessage(k);

@@ -119,8 +119,8 @@ void PlayBreathSound(int kind) { PlayBattleSound(BreathSoundOf(kind)); }
 
 void PlayCue35() { PlayBattleSound(35); }
 void PlayCue36() { PlayBattleSound(SoundFallen); }
-void PlayCue54() { PlayBattleSound(54); }
-void PlayCue55() { PlayBattleSound(55); }
+void PlayStrengthenCue() { PlayBattleSound(54); }
+void PlayAbilityStrikeCue() { PlayBattleSound(55); }
 void PlayCue58() { PlayBattleSound(58); }
 void PlayCue61() { PlayBattleSound(61); }
 void PlayCue62() { PlayBattleSound(62); }
@@ -128,7 +128,7 @@ void PlayCue63() { PlayBattleSound(63); }
 void PlayCue64() { PlayBattleSound(64); }
 void PlayCue65() { PlayBattleSound(65); }
 void PlayCue66() { PlayBattleSound(66); }
-void PlayCue67() { PlayBattleSound(67); }
+void PlayChangeCue() { PlayBattleSound(67); }
 void PlayCue68() { PlayBattleSound(68); }
 void PlayCue69() { PlayBattleSound(69); }
 void PlayCue70() { PlayBattleSound(70); }

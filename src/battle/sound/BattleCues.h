@@ -27,8 +27,8 @@ void PlayBreathSound(int kind);
 
 void PlayCue35();
 void PlayCue36();
-void PlayCue54();
-void PlayCue55();
+void PlayStrengthenCue();     // a strengthening effect, the ward
+void PlayAbilityStrikeCue();  // a special-ability strike
 void PlayCue58();
 void PlayCue61();
 void PlayCue62();
@@ -36,7 +36,7 @@ void PlayCue63();
 void PlayCue64();
 void PlayCue65();
 void PlayCue66();
-void PlayCue67();
+void PlayChangeCue();         // a change: of looks, a double, a transformation, a status inflicted
 void PlayCue68();
 void PlayCue69();
 void PlayCue70();

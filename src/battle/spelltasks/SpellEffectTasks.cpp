@@ -34,7 +34,7 @@ namespace {
 constexpr int GroupFire = 4;
 constexpr int GroupCold = 5;
 constexpr int GroupLightning = 6;
-constexpr int TransformChance = 50;
+constexpr int TransformSpellChance = 50;
 constexpr int CharmEnvy = -2;
 constexpr int DoubleSexByte = 24;
 
@@ -251,7 +251,7 @@ void StatusBody(std::uintptr_t arg) {
       PostSpellMessage(spellmsg::Resisted, t.target);
     } else {
       if (row->wrapper == Wrapper::Seal) PlayCue71();
-      else PlayCue67();
+      else PlayChangeCue();
       PlayBattleEffectAndWait(row->effect, t.target);
       PostSpellMessage(spellmsg::StatusInflicted, t.target, before);
       switch (row->wrapper) {
@@ -297,7 +297,7 @@ void BuffBody(std::uintptr_t arg) {
       PostSpellMessage(spellmsg::NoEffect, t.target);
     } else {
       if (row->firstEffect != 0 && t.action.kind != SourceWeapon) {
-        PlayCue54();
+        PlayStrengthenCue();
         PlayBattleEffectAndWait(row->firstEffect, t.target);
       }
       GiveTimedBuff(t.action.id, t.t, row->slot, row->kind, t.action.byNumber);
@@ -418,7 +418,7 @@ void LookChangeBody(std::uintptr_t arg) {
       PostSpellMessage(spellmsg::NoEffect, t.target);
     } else {
       const int drawn = pool[Random() % count];
-      PlayCue67();
+      PlayChangeCue();
       PlayBattleEffectAndWait(spellfx::Change, t.target);
       BattleUnit* u = Unit(t.target);
       if (!u->looksBorrowed) {
@@ -452,7 +452,7 @@ void DoubleBody(std::uintptr_t arg) {
       PlaceUnitOnGrid(slot);
       RefreshUnitSprite(slot);
       SortSpriteDepth();
-      PlayCue67();
+      PlayChangeCue();
       ShowFacingPose(slot, Unit(slot)->facing);
       PlayBattleEffectAndWait(spellfx::Change, slot);
       RefreshUnitSprite(slot);
@@ -481,8 +481,8 @@ void TransformBody(std::uintptr_t arg) {
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
     std::uint16_t type = 0;
-    const bool drawn = Random() % 100 < TransformChance && DrawReplacement(&type);
-    PlayCue67();
+    const bool drawn = Random() % 100 < TransformSpellChance && DrawReplacement(&type);
+    PlayChangeCue();
     PlayBattleEffectAndWait(spellfx::Change, t.target);
     if (drawn && ReplaceUnitFighter(type, t.target, UnitLevel(*t.t))) {
       BattleUnit* u = Unit(t.target);

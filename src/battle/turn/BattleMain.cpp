@@ -42,7 +42,6 @@ constexpr int NoHintCode = 12;
 #if defined(ORV_EDITION_DELUXE)
 constexpr int TurnItemType = 249;
 constexpr int TurnItemChance = 10;
-constexpr int SecondWorld = 1;
 #endif
 constexpr int StoryCharacter34 = 34;
 constexpr int FrontBlame = -3;
@@ -113,7 +112,7 @@ void Type249Opening() {
   for (int k = 0; k < FirstGroupSlot; ++k) {
     const UnitRecord* f = F(k);
     if (IsSlotEmpty(k) || f == nullptr || FighterType(*f) != TurnItemType) continue;
-    if (k == 0 || HasStatus(*f, blocks::Speaking) || WorkingWorldIndex() == SecondWorld) return;
+    if (k == 0 || HasStatus(*f, blocks::Speaking) || WorkingWorldIndex() == SecondWorldIndex) return;
     if (Random() % TurnItemChance == 0) {
       SayChant(k);
       UseTurnItem(k);

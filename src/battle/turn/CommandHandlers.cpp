@@ -27,7 +27,6 @@
 #include "world/tables/ItemTable.h"
 
 namespace {
-constexpr int SecondWorld = 1;
 constexpr int SameLooksChance = 50;
 constexpr int MpHigh = 60;
 constexpr int MpLow = 29;
@@ -37,7 +36,7 @@ bool Roll(int chance) { return Random() % 100 < chance; }
 void SetCommands(int k, int command) {
   Unit(k)->command = Unit(k)->commandInForce = static_cast<std::uint8_t>(command);
 }
-bool InSecondWorld() { return HasSecondWorld && WorkingWorldIndex() == SecondWorld; }
+bool InSecondWorld() { return HasSecondWorld && WorkingWorldIndex() == SecondWorldIndex; }
 
 void AttackHandler(int k) {
   BattleUnit* u = Unit(k);

@@ -25,6 +25,7 @@
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
@@ -33,6 +34,7 @@
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
+#include "world/tables/PlaceContexts.h"
 #include "world/tables/TableRowQueries.h"
 
 namespace {
@@ -51,10 +53,6 @@ constexpr int ActionEquip = 1;
 constexpr int ActionUse = 2;
 constexpr int ActionDiscard = 3;
 constexpr int WeaponSlot = 1;  // the slot answer of a hand weapon: it asks which hand
-constexpr int MessageKindNarration = 4;
-constexpr int PlaceFieldOutdoors = 3;
-constexpr int PlaceFieldDungeon = 5;
-constexpr int SecondWorld = 1;
 constexpr int CurrentSlotsX = 448;
 constexpr int CurrentSlotsY = 120;
 
@@ -240,7 +238,7 @@ int DiscardConfirm() {
 
 int WhoUses(int kind) {
 #if defined(ORV_EDITION_DELUXE)
-  if (WorkingWorldIndex() == SecondWorld) {
+  if (WorkingWorldIndex() == SecondWorldIndex) {
     ShowMessageWait(MessageKindNarration, 0,
                     kind == BelongingsScrolls ? "この世界では、魔法は使えない！" : "この世界では、道具は使えない！");
     return InnerActions;

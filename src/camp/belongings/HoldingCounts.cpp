@@ -11,7 +11,7 @@ namespace {
 
 constexpr int PanelY = 96;
 constexpr int LabelX = 688;
-constexpr int PanelPriority = 5000;
+constexpr int CountsPriority = 5000;
 
 struct HoldingKind {
   const char* label;
@@ -30,7 +30,7 @@ void Text(SpriteHandle*& s, const char* text, int x) {
   if (s == nullptr) CreateSprite(&s);
   if (s == nullptr) return;
   SetSpriteTextAt(s, 0, text, static_cast<int>(std::strlen(text)), x, PanelY);
-  SetSpritePriority(s, PanelPriority);
+  SetSpritePriority(s, CountsPriority);
 }
 
 int CountOf(int kind) {

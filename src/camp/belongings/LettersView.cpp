@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int InnerList = 0;
+constexpr int InnerLetterList = 0;
 constexpr int InnerReading = 1;
 constexpr int InnerDone = 2;  // an event took the letter: the view ends
 constexpr int LetterRowX = 274;
@@ -47,7 +47,6 @@ constexpr int ColumnPriority = 5000;
 // The letter's texts and its two options lie on the paper: they cover it.
 constexpr int TextPriority = 999;
 constexpr int OptionPriority = 998;
-constexpr int KeysRowX = 378;
 
 // The page and the letter chosen (both -1 none), kept while a letter is read.
 int g_letterPage = -1;
@@ -106,7 +105,7 @@ int LettersList() {
   rows[0] = {-1, -1};
   for (int r = 1; r <= ListPageRows; ++r) rows[r] = {LetterRowX, LetterRowTopY + MenuRowStep * (r - 1)};
   rows[9] = {PagedBackX, PagedBackY};
-  int result = InnerList;
+  int result = InnerLetterList;
   for (bool done = false; !done;) {
     const std::string keys = PagedKeys(count, page, "9");
     DrawOptionMenu(keys.c_str(), "", rows, texts);
@@ -118,7 +117,7 @@ int LettersList() {
       if (pick == 9) {
         SubScreenState = 0;
         g_letterPage = g_letterChosen = -1;
-        result = InnerList;
+        result = InnerLetterList;
         done = true;
         break;
       }
@@ -182,7 +181,7 @@ void RemoveLetterEntries(LetterSprites& s) {
 
 int ReadLetter() {
   const std::int32_t serial = g_letterChosen;
-  if (FindLetter(serial) == nullptr) return InnerList;
+  if (FindLetter(serial) == nullptr) return InnerLetterList;
   LetterSprites sprites;
   ShowLetterEntries(serial, sprites);
   const RowPos rows[MenuRowCount] = {{-1, -1}, {376, 410}, {-1, -1}, {-1, -1}, {-1, -1},
@@ -210,7 +209,7 @@ int ReadLetter() {
     SubScreenState = 0;
     return InnerDone;
   }
-  return InnerList;
+  return InnerLetterList;
 }
 
 }  // namespace
@@ -240,14 +239,14 @@ std::string WrapLetterText(const char* text, std::size_t fieldSize, std::size_t 
 
 void LettersLoop() {
   g_letterPage = g_letterChosen = -1;
-  SubScreenInnerState = InnerList;
+  SubScreenInnerState = InnerLetterList;
   for (;;) {
-    int result = InnerList;
-    if (SubScreenInnerState == InnerList) result = LettersList();
+    int result = InnerLetterList;
+    if (SubScreenInnerState == InnerLetterList) result = LettersList();
     else if (SubScreenInnerState == InnerReading) result = ReadLetter();
     else break;
     SubScreenInnerState = result;
-    if (SubScreenState == 0 && result == InnerList) break;
+    if (SubScreenState == 0 && result == InnerLetterList) break;
   }
   g_letterPage = g_letterChosen = -1;
   SubScreenState = 0;

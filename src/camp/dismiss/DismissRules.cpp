@@ -2,13 +2,13 @@
 
 #include "camp/equip/EquipOps.h"
 #include "world/common/GameRandom.h"
+#include "world/records/CharaIndexes.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/MemberReactions.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 
 namespace {
-constexpr int Hero = 0;
 constexpr int JoinBonus = 20;
 const char* const kRefusals[3] = {"①、いや④！", "⑪、①はいやだ②！", "①と一緒じゃいや⑮？"};
 }  // namespace
@@ -17,7 +17,7 @@ int DismissalOutcome(int partySlot) {
   const int c = PartyMember(partySlot);
   const UnitRecord* u = GetPartyUnit(partySlot);
   if (u == nullptr) return DismissRefused;
-  if (GetRelation(c, Hero) >= DismissRefusalLiking) return DismissRefused;
+  if (GetRelation(c, HeroChara) >= DismissRefusalLiking) return DismissRefused;
   if (g_PartyRecord.gold >= u->wages) return DismissPaid;
   return CanOutfitMember(partySlot) ? DismissTakesGear : DismissEmptyHanded;
 }
@@ -31,9 +31,9 @@ void CarryOutDismissal(int partySlot, int outcome) {
     case DismissPaid: g_PartyRecord.gold -= u->wages; break;
     case DismissTakesGear:
       AutoEquip(partySlot);
-      AddRelation(c, Hero, LikingLostForGear);
+      AddRelation(c, HeroChara, LikingLostForGear);
       break;
-    case DismissEmptyHanded: AddRelation(c, Hero, LikingLostEmptyHanded); break;
+    case DismissEmptyHanded: AddRelation(c, HeroChara, LikingLostEmptyHanded); break;
     default: break;
   }
   PartyRemove(partySlot);
@@ -44,7 +44,7 @@ void CarryOutDismissal(int partySlot, int outcome) {
 }
 
 int JoinWillingness(int chara, int liking) {
-  const UnitRecord* hero = GetCharaUnit(Hero);
+  const UnitRecord* hero = GetCharaUnit(HeroChara);
   const UnitRecord* u = GetCharaUnit(chara);
   if (hero == nullptr || u == nullptr) return 0;
   return hero->effective[ValCharm] + liking - u->effective[ValCharm] + JoinBonus;

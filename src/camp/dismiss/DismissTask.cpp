@@ -19,8 +19,10 @@
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/RowDrawers.h"
 #include "ui/message/MessageWindow.h"
+#include "world/records/CharaIndexes.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -28,10 +30,7 @@
 namespace camp {
 namespace {
 
-constexpr int Hero = 0;
 constexpr int DismissRowX = 402;
-constexpr int YesX = 378;
-constexpr int NoX = 538;
 constexpr int AnswerY = 615;
 
 int ChooseMemberToDismiss() {
@@ -54,7 +53,7 @@ bool ConfirmDismissal(int slot) {
   CreateStatusPanel(&panel);
   FillStatusPanel(&panel, slot);
   SetCampTitle(StatusTitleCell, DismissTitleText);
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {YesX, AnswerY}, {NoX, AnswerY}, {-1, -1}, {-1, -1},
+  const RowPos rows[MenuRowCount] = {{-1, -1}, {AnswerYesX, AnswerY}, {AnswerNoX, AnswerY}, {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1},        {-1, -1},       {-1, -1}, {-1, -1}};
   const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
   // In the mouse modes the cancel click also answers "いいえ".
@@ -79,7 +78,7 @@ bool ConfirmDismissal(int slot) {
 // Returns 1 when the member left.
 int DismissTalk(const DismissBlock& block, int slot) {
   const int c = PartyMember(slot);
-  AddRelation(c, Hero, LikingLostForAsking);
+  AddRelation(c, HeroChara, LikingLostForAsking);
   const int outcome = DismissalOutcome(slot);
   const char* line = DismissalLine(outcome, block.refusal);
   const UnitRecord* u = GetPartySlotUnit(slot);

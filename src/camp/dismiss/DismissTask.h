@@ -24,6 +24,8 @@ inline constexpr int DismissConfirming = 2;
 inline constexpr int DismissTalking = 3;
 inline constexpr int DismissEnded = 0;
 inline constexpr int DismissEndedRefused = 4;
+// What a caller's slot holds until the screen writes it, last, as it ends.
+inline constexpr std::int32_t DismissSlotUnwritten = -2;
 
 // Starts the task; 1 when it started (the state then reads 1), else 0 with
 // the state left 0 and the slot -1.

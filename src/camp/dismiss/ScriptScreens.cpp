@@ -13,12 +13,11 @@ TidyBlock g_tidy{};
 
 // A dismissal screen of the camp, and the caller's block it answers. The
 // screen writes the slot last, as it ends.
-constexpr std::int32_t kSlotUnwritten = -2;
 struct DismissBridge {
   DismissBlock* caller = nullptr;
   std::int32_t state = camp::DismissEnded;
   std::int32_t chara = -1;
-  std::int32_t slot = kSlotUnwritten;
+  std::int32_t slot = camp::DismissSlotUnwritten;
   camp::DismissBlock block{};
 };
 DismissBridge g_dismiss;
@@ -26,7 +25,7 @@ DismissBridge g_dismiss;
 // Waits for the camp's screen, then answers the caller's block.
 void DismissBridgeTask(std::uintptr_t) {
   while ((g_dismiss.state != camp::DismissEnded && g_dismiss.state != camp::DismissEndedRefused) ||
-         g_dismiss.slot == kSlotUnwritten)
+         g_dismiss.slot == camp::DismissSlotUnwritten)
     WaitFrames(1);
   DismissBlock* b = g_dismiss.caller;
   g_dismiss.caller = nullptr;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int KeysRowX = 378;
 constexpr int HintMessageKind = 1;
 constexpr int UnknownNameRoom = 32;
 

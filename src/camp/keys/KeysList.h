@@ -8,6 +8,8 @@
 
 // Entries are key numbers, or this base plus a lock number.
 inline constexpr int LockEntryBase = 1000;
+// Where the rows of a keys list stand (the camp's list and the belongings' keys view).
+inline constexpr int KeysRowX = 378;
 
 // 0 no key held and not at a lock, 1 keys held, 2 at a lock without keys,
 // 3 at a lock with keys.

@@ -27,6 +27,7 @@
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuLayout.h"
 #include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TerrainCodes.h"
@@ -45,8 +46,6 @@ constexpr int ColourHills = 58;
 constexpr int ColourDesert = 59;
 constexpr int ColourTown = 60;
 constexpr int ColourDungeon = 61;
-constexpr int LookForest = 0x21;
-constexpr int LookPatches = 0x22;
 constexpr int TileForestFirst = 1;
 constexpr int TileForestLast = 16;
 constexpr int TilePatches = 124;
@@ -75,7 +74,6 @@ constexpr int RowHeight = 28;
 constexpr int RowPriority = 5000;
 constexpr RowPos ArrowPrevious = {876, 666};
 constexpr RowPos ArrowNext = {926, 666};
-constexpr int MessageKindNarration = 4;
 constexpr int LocationByteTown = 1;
 constexpr int LocationByteDungeon = 2;
 
@@ -106,8 +104,8 @@ int DungeonAt(int x, int y) {
 
 int LookColour(int lookFlag, int look) {
   if (lookFlag == 0) return ColourPlain;
-  if (look == LookForest) return ColourForest;
-  if (look == LookPatches) return ColourPatches;
+  if (look == TerrainForest) return ColourForest;
+  if (look == TerrainPatches) return ColourPatches;
   return ColourPlain;
 }
 

@@ -160,7 +160,7 @@ void CampSleep() {
     SubScreenState = CampStateMenu;
     return;
   }
-  const int claimed = PostTrigger105(SleepTriggerValue) ? 1 : 0;
+  const int claimed = PostActionTrigger(SleepTriggerValue) ? 1 : 0;
   const int duration = static_cast<int>(UnitsPerDay / 10) * (claimed ? 2 : 4);
   SetSpriteTextAt(message, 0, SleepingText, static_cast<int>(std::strlen(SleepingText)), CenteredTitleX(SleepingText),
                   SleepTextY);

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int TitleTextY = 60;
-constexpr int PartySlots = 5;
 
 const RowPos kStatusRows[MenuRowCount] = {
     {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {504, 520},
@@ -40,7 +39,7 @@ void StatusTask(std::uintptr_t) {
   ShowStatusTitle();
   // The members present, then cancel.
   char keys[KeyStringCapacity] = {};
-  for (int slot = 0; slot < PartySlots; ++slot)
+  for (int slot = 0; slot < PartySlotCount; ++slot)
     if (PartyMember(slot) != 0xffff && GetPartyUnit(slot) != nullptr) KeyStringAdd(keys, slot + 1, KeyStringCapacity);
   KeyStringAdd(keys, 9, KeyStringCapacity);
   DrawOptionMenu("9", "", kStatusRows, kStatusTexts);
@@ -55,7 +54,7 @@ void StatusTask(std::uintptr_t) {
     int choice = MapKeyToOption(keys, hovered, 0);
     if (choice == PickNone) choice = ChooseMemberPanel(keys, 0);
     if (choice == 9) break;
-    if (choice >= 1 && choice <= PartySlots) {
+    if (choice >= 1 && choice <= PartySlotCount) {
       FillStatusPanel(&panel, choice - 1);
       ShowPickMarker(PolygonStyleGreen, choice - 1);
     }

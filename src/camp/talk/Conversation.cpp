@@ -24,9 +24,11 @@
 #include "world/lists/ItemLists.h"
 #include "world/lists/ListPages.h"
 #include "world/maps/DungeonCells.h"
+#include "world/records/CharaIndexes.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/TownRecord.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -52,8 +54,6 @@ constexpr std::uint16_t NoTemplate = 0xffff;
 
 // The story words of the game header.
 constexpr int FinalDungeon = 9;
-constexpr int Adversary = 1;
-constexpr int SpecialTown = 8;
 
 constexpr const char* NameMarker = "■";
 constexpr const char* RegionMarker = "●";
@@ -148,7 +148,7 @@ TalkLine Extreme(int slot, bool lowest) {
 
 #if defined(ORV_EDITION_DELUXE)
 bool TownReached(int t) {
-  if (t == SpecialTown) return g_GameHeader.movingTownEntered == 1;
+  if (t == SpecialTownSlot) return g_GameHeader.movingTownEntered == 1;
   return g_ScenarioHeader.towns[static_cast<std::size_t>(t)].visited == 1;
 }
 #endif
@@ -234,13 +234,13 @@ TalkLine StoryLine() {
   const bool finalKnown = dungeons.size() > static_cast<std::size_t>(FinalDungeon);
   if (finalKnown && dungeons[FinalDungeon].visited != 0) {
     TalkLine line = Line(TalkFinalBattleNear);
-    Fill(line, NameMarker, UnitName(Adversary));
+    Fill(line, NameMarker, UnitName(AdversaryChara));
     return line;
   }
   const GameHeader& h = g_GameHeader;
   if (h.strongholdTold == 1 && finalKnown) {
     TalkLine line = Line(TalkFinalFortress);
-    Fill(line, NameMarker, UnitName(Adversary));
+    Fill(line, NameMarker, UnitName(AdversaryChara));
     Fill(line, RegionMarker, DungeonRegionName(FinalDungeon));
     Fill(line, PlaceMarker, Bounded(dungeons[FinalDungeon].name, sizeof dungeons[FinalDungeon].name));
     return line;

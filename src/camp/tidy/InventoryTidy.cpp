@@ -11,6 +11,7 @@
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/menu/RowDrawers.h"
 #include "ui/message/MessageWindow.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int AnswerYes = 1;
 constexpr int AnswerNo = 2;
-constexpr int YesX = 378;
-constexpr int NoX = 538;
 constexpr int AnswerYHigh = 463;
 constexpr int AnswerYLow = 615;
 
@@ -30,7 +29,7 @@ const char* const kMenuTexts[MenuRowCount] = {"", "武装", "巻物", "道具", 
 
 int AskTidy(int placement) {
   const int y = placement == 1 ? AnswerYLow : AnswerYHigh;
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {YesX, y}, {NoX, y},  {-1, -1}, {-1, -1},
+  const RowPos rows[MenuRowCount] = {{-1, -1}, {AnswerYesX, y}, {AnswerNoX, y},  {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1}, {-1, -1}};
   const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
   CaptionWindow(TidyQuestionText, placement, 0);

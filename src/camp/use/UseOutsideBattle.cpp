@@ -22,6 +22,8 @@
 #include "ui/message/MessageWindow.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
+#include "world/records/CharaIndexes.h"
+#include "world/records/CharaPlaces.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
@@ -62,12 +64,7 @@ constexpr int CureClassBinding = 34;
 constexpr int CureClassMind2 = 35;
 constexpr int CureClassAll = 36;
 
-constexpr int HeroChara = 0;
 constexpr int TripOnTheWay = 4;
-// Place kinds of a member left behind.
-constexpr int PlaceWorld = 1;
-constexpr int PlaceDungeon = 2;
-constexpr int PlaceTown = 3;
 // The paired dungeons: a use in the upper one of a pair leaves by the lower one.
 constexpr int PairedDungeonFirst = 4;
 constexpr int PairedDungeonLast = 8;
@@ -385,15 +382,15 @@ int PostUseCheck(int partySlot) {
   UnitRecord* user = GetPartySlotUnit(partySlot);
   if (user == nullptr) return AfterUseNothing;
   // Where the party is, for a member who stays behind.
-  int placeKind = PlaceWorld, placeIndex = 0, floor = 0, x = 0, y = 0;
+  int placeKind = CharaPlaceSite, placeIndex = 0, floor = 0, x = 0, y = 0;
   if (LocationKind == LocationDungeon) {
-    placeKind = PlaceDungeon;
+    placeKind = CharaPlaceDungeon;
     placeIndex = g_SceneBlock.dungeonIndex;
     floor = g_SceneBlock.dungeonFloor;
     x = g_SceneBlock.dungeonX;
     y = g_SceneBlock.dungeonY;
   } else if (LocationKind == LocationTown) {
-    placeKind = PlaceTown;
+    placeKind = CharaPlaceTown;
     placeIndex = g_SceneBlock.worldPlaceIndex;
     x = g_SceneBlock.townX;
     y = g_SceneBlock.townY;

@@ -5,14 +5,9 @@
 // user who paid with the last of its HP collapse.
 
 #include "camp/use/UseCost.h"
+#include "world/tables/TargetClasses.h"
 
 struct UnitRecord;
-
-// Target bytes of an item row.
-inline constexpr int TargetUser = 1;
-inline constexpr int TargetOneMember = 2;
-inline constexpr int TargetParty = 3;
-inline constexpr int TargetPartyAlso = 6;
 
 // Story items by item number.
 inline constexpr int ItemKeyHint = 220;

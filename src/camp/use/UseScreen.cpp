@@ -19,6 +19,7 @@
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
@@ -27,6 +28,7 @@
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
+#include "world/tables/PlaceContexts.h"
 #include "world/tables/TableRowQueries.h"
 
 std::int32_t UseMember = 0;
@@ -43,10 +45,6 @@ constexpr int InnerMemberList = 4;
 constexpr int InnerMemberTarget = 6;
 constexpr int InnerBack = 9;
 constexpr int LeaveState = 10;
-constexpr int NoWorldMessageKind = 4;
-constexpr int PlaceFieldOutdoors = 3;
-constexpr int PlaceFieldDungeon = 5;
-constexpr int SecondWorld = 1;
 
 const RowPos kKindRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {-1, -1}, {-1, -1},
                                          {-1, -1},  {-1, -1},   {-1, -1},   {-1, -1}, {450, 410}};
@@ -224,8 +222,8 @@ int MemberItemTarget() {
 
 void UseKindMenu() {
 #if defined(ORV_EDITION_DELUXE)
-  if (WorkingWorldIndex() == SecondWorld) {
-    ShowMessageWait(NoWorldMessageKind, 0, NoMagicHereText);
+  if (WorkingWorldIndex() == SecondWorldIndex) {
+    ShowMessageWait(MessageKindNarration, 0, NoMagicHereText);
     SubScreenState = -1;
     return;
   }

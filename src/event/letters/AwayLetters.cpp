@@ -17,6 +17,7 @@
 #include "world/common/GameRandom.h"
 #include "world/letters/Letters.h"
 #include "world/lists/ItemLists.h"
+#include "world/records/CharaPlaces.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kPlaceTown = 3;
 constexpr int kStatePresent = 4;
 constexpr int kFondOfHero = 140;
 constexpr int kSpontaneousChance = 19;  // rand % 100 <= 19
@@ -173,7 +173,7 @@ int QuestLetterCheck() {
     if (town < 0) continue;
     for (const int id : Recipients()) {
       const CharaRecord* c = GetCharaRecord(id);
-      if (AwayAndPresent(id) && c->placeKind == kPlaceTown && c->placeIndex == town) pairs.emplace_back(slot, id);
+      if (AwayAndPresent(id) && c->placeKind == CharaPlaceTown && c->placeIndex == town) pairs.emplace_back(slot, id);
     }
   }
   if (pairs.empty()) return 0;
@@ -224,7 +224,7 @@ std::int32_t WriteCompanionLetter(int id, int immediate) {
   if (!running.empty() && Chance(kKindChance)) {
     g_lastKind = CompanionLetterKind::Quest;
     body = QuestLetterBody(running[static_cast<std::size_t>(Random() % static_cast<int>(running.size()))]);
-  } else if (c->placeKind == kPlaceTown && Chance(kKindChance)) {
+  } else if (c->placeKind == CharaPlaceTown && Chance(kKindChance)) {
     g_lastKind = CompanionLetterKind::Place;
     const char* greeting = kGreetings[Random() % 3];
     body = greeting + FillMarkers(kPlaceLines[Random() % 3], {{"●", TownNameAt(c->placeIndex)}});

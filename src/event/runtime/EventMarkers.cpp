@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int SceneMarker = 3;
 constexpr int MarkerFacing = 3;  // facing south, as the field's figures stand
 
 bool EndsEntries(int kind) { return kind == EntryEnd || kind == EntryEndAlt; }

@@ -10,6 +10,7 @@
 #include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/SpeechAbility.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/ScenePosition.h"
@@ -19,13 +20,8 @@
 
 namespace {
 
-constexpr int SceneSomewhere = 1;  // 10 % a step inside the place
-constexpr int SceneNearby = 2;     // 20 % a step in the place's block
-constexpr int SceneMarker = 3;
-constexpr int SceneOnArrival = 4;
 constexpr int SceneChanceSomewhere = 10;
 constexpr int SceneChanceNearby = 5;
-constexpr int SpeechAble = 1;
 
 int g_itemUser = -1;
 
@@ -290,5 +286,5 @@ int PostTempleMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, Place
 int PostAudienceHallMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu, PlaceCodeOfAudienceHall); }
 int PostStoreEntryTrigger() { return PostEventTrigger(TriggerEnterBuilding, PlaceCodeOfStore); }
 int PostTavernEntryTrigger() { return PostEventTrigger(TriggerEnterBuilding, PlaceCodeOfTavern); }
-int PostTrigger105(int value) { return PostEventTrigger(TriggerAction, value); }
+int PostActionTrigger(int value) { return PostEventTrigger(TriggerAction, value); }
 int PostAudienceCourtTrigger() { return 0; }

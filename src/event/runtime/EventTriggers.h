@@ -75,7 +75,7 @@ int PostAudienceHallMenuTrigger();
 int PostStoreEntryTrigger();
 int PostTavernEntryTrigger();
 // An action (value 11-17).
-int PostTrigger105(int value);
+int PostActionTrigger(int value);
 // The audience hall's court, which no page is met by: always 0.
 int PostAudienceCourtTrigger();
 // Whether page condition `kind` with value holds now; *memberSlot takes the

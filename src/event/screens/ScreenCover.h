@@ -4,6 +4,8 @@
 // types: 1-4, 11 and 106 the battle field of a map scene; 5-10, 12-17, 19
 // and 20 a facility's screen; 21 the field view.
 
+inline constexpr int SceneTypeBattleField = 1;
+inline constexpr int SceneTypeTavern = 7;
 inline constexpr int SceneTypeItemUse = 106;
 inline constexpr int SceneTypeOverField = 21;
 

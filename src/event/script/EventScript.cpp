@@ -35,6 +35,7 @@
 #include "world/items/ItemRegistry.h"
 #include "world/letters/Letters.h"
 #include "world/lists/ItemLists.h"
+#include "world/records/SpeechAbility.h"
 #include "world/state/Party.h"
 #include "world/state/PartyExp.h"
 #include "world/state/RunningSlot.h"
@@ -57,7 +58,6 @@ constexpr int StatusChangeLast = 8;
 constexpr int TurnsPerLevel = 4;
 constexpr int SpeakerSceneFirst = 6;
 constexpr int SpeakerSceneLast = 10;
-constexpr int SpeechAble = 1;
 constexpr int NarrationStyle = 1;
 constexpr int FacilityMemberFlag = 3;
 

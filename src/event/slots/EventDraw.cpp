@@ -11,6 +11,7 @@
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/TownRecord.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int MovingTownIndex = 8;
 constexpr int HintCountSure = 3;
 constexpr int StartChanceScale = 1000;
 
@@ -123,8 +123,8 @@ int EventStartConditionMet(int kind, int value) {
 namespace {
 // The type of the town second to last, -1 when the scenario has no such town.
 int MovingTownType() {
-  if (g_ScenarioHeader.towns.size() <= static_cast<std::size_t>(MovingTownIndex)) return -1;
-  return g_ScenarioHeader.towns[MovingTownIndex].type;
+  if (g_ScenarioHeader.towns.size() <= static_cast<std::size_t>(SpecialTownSlot)) return -1;
+  return g_ScenarioHeader.towns[SpecialTownSlot].type;
 }
 // Place kind 5 wants the fairy town (type 5), kind 6 a town that moves
 // (types 3, 4 and 6).

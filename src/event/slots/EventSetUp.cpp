@@ -49,7 +49,6 @@ constexpr int MarkerCellTries = 10;
 // A marker search gives up after this many places (blocks, floors, town
 // cells) tried; a place where no cell fits is never searched at all.
 constexpr int MarkerPlaceTries = 1000;
-constexpr int SceneMarker = 3;
 constexpr int LocationWorld = 6000;
 constexpr int LocationDungeonFloor = 7000;
 constexpr int LocationTownMap = 8000;

@@ -19,6 +19,12 @@ enum EventPlaceKind : int {
   PlaceAsBefore = 7,
 };
 
+// When a page's scene starts (its head's SceneKind).
+inline constexpr int SceneSomewhere = 1;  // 10 % a step inside the place
+inline constexpr int SceneNearby = 2;     // 20 % a step in the place's block
+inline constexpr int SceneMarker = 3;     // on stepping onto the page's marker
+inline constexpr int SceneOnArrival = 4;
+
 enum EventEntryKind : int {
   EntryEnd = 0,
   EntryTemplate = 1,

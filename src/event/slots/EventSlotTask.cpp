@@ -22,10 +22,10 @@
 #include "world/tables/EventTable.h"
 #include "world/tables/GameTables.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/TownRecord.h"
 
 namespace {
 
-constexpr int MovingTownIndex = 8;
 constexpr std::uint8_t CharaStateBackFromQuest = 5;
 
 const EventPageHead* PageHead(int slot, int page) {
@@ -257,8 +257,8 @@ int RunEventStepHook() {
   for (int slot = 0; slot < EventSlotCount; ++slot) {
     EventSlot& s = SlotAt(slot);
     if (s.EventIndex == -1 || s.MovingTownEvent != 1) continue;
-    if (g_ScenarioHeader.towns.size() <= static_cast<std::size_t>(MovingTownIndex)) continue;
-    const TownRecord& town = g_ScenarioHeader.towns[MovingTownIndex];
+    if (g_ScenarioHeader.towns.size() <= static_cast<std::size_t>(SpecialTownSlot)) continue;
+    const TownRecord& town = g_ScenarioHeader.towns[SpecialTownSlot];
     if (WorkingWorldIndex() == 0 && g_World.OnMap(town.x, town.y)) s.MovingTownBlock = BlockIndexAt(town.x, town.y);
   }
   RefillEventsAtLevel();

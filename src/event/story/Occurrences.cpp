@@ -9,6 +9,7 @@
 #include "event/story/SageQuestServices.h"
 #include "event/story/SageQuestState.h"
 #include "world/records/GameHeader.h"
+#include "event/story/SageQuests.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"
@@ -18,8 +19,6 @@ std::uint8_t OccurrenceChoice = OccurrenceNone;
 std::int32_t OccurrencePending = 0;
 
 namespace {
-
-constexpr int kReaperTemplate = 245;
 
 SpecialQuestState& Q() { return g_SpecialQuestState; }
 #if defined(ORV_EDITION_DELUXE)
@@ -92,7 +91,7 @@ void StartOccurrence(int a, UnitRecord* unit) {
 
 int IsRevivedMember(int slot) {
   const UnitRecord* u = GetPartySlotUnit(slot);
-  return u != nullptr && UnitTemplateNumber(*u) == kReaperTemplate ? 1 : 0;
+  return u != nullptr && UnitTemplateNumber(*u) == ReaperTemplate ? 1 : 0;
 }
 
 int IsFairyCompanion(int slot) {

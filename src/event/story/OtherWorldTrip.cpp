@@ -33,9 +33,6 @@ constexpr std::uint8_t kPresets[4][GrowthFactorCount] = {
 };
 constexpr int kMaxHpBonus = 4;
 constexpr int kCharacterMode = 1;
-constexpr int kWorldMain = 0;
-constexpr int kWorldSecond = 1;
-constexpr int kPlaceTown = 1;
 
 [[maybe_unused]] OtherWorldBlock& B() { return g_OtherWorldBlock; }
 
@@ -125,7 +122,7 @@ int ReturnPlace(int* town, int* x, int* y, int* facing) {
 int SageIsHere() {
   const int state = TripState();
   if (state < TripToldOfSage || state > TripUnderWay) return 0;
-  if (WorkingWorldIndex() != kWorldMain || LocationKind != LocationTown) return 0;
+  if (WorkingWorldIndex() != MainWorldIndex || LocationKind != LocationTown) return 0;
   int town = 0;
   return ReturnPlace(&town, nullptr, nullptr, nullptr) && g_SceneBlock.worldPlaceIndex == town ? 1 : 0;
 }
@@ -151,7 +148,7 @@ void PlaceAtReturnCell() {
   CurrentScene = LocationTown;
   g_SceneBlock.worldX = r.x;
   g_SceneBlock.worldY = r.y;
-  g_SceneBlock.worldPlaceKind = kPlaceTown;
+  g_SceneBlock.worldPlaceKind = PlaceTown;
   g_SceneBlock.worldPlaceIndex = town;
   g_SceneBlock.townX = x;
   g_SceneBlock.townY = y;
@@ -165,7 +162,7 @@ int DepartForOtherWorld() {
   B().returnFacing = g_SceneBlock.townFacing;
   const int slot = g_GameHeader.slotNumber;
   const int saved = IsSummarySlot(slot) ? SaveGame(slot + CheckpointSlotOffset, 0) : 0;
-  SwitchWorld(kWorldSecond);
+  SwitchWorld(SecondWorldIndex);
   LocationKind = LocationWorldMap;
   CurrentScene = LocationWorldMap;
   StandOnWorldCell(B().arrivalX, B().arrivalY);
@@ -192,7 +189,7 @@ void ComeHomeFromGoal() {
     c->unit.working[ValHp] = c->unit.working[ValMaxHp];
     PartyAdd(free, id);
   }
-  SwitchWorld(kWorldMain);
+  SwitchWorld(MainWorldIndex);
 }
 
 void FinishTrip() { B().tripState = TripGoalDone; }
@@ -248,7 +245,7 @@ int ReturnAfterWipeOut() {
     g_GameHeader.slotNumber = slot;
   }
   if (!loaded) {
-    SwitchWorld(kWorldMain);
+    SwitchWorld(MainWorldIndex);
     StandDeparturePartyUp();
   }
   PlaceAtReturnCell();

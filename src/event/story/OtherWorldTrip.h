@@ -8,15 +8,9 @@
 
 #include <cstdint>
 
-struct UnitRecord;
+#include "world/records/OtherWorldBlock.h"
 
-// Trip states.
-inline constexpr int TripNotYet = 0;
-inline constexpr int TripToldOfSage = 1;
-inline constexpr int TripOffered = 2;
-inline constexpr int TripFailedBack = 3;
-inline constexpr int TripUnderWay = 4;
-inline constexpr int TripGoalDone = 5;
+struct UnitRecord;
 
 // The town the sage waits in is one of the first four.
 inline constexpr int ReturnTownCount = 4;

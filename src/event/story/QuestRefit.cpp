@@ -4,6 +4,7 @@
 
 #include "camp/equip/EquipOps.h"
 #include "event/screens/ItemOverflow.h"
+#include "event/screens/ScreenCover.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
@@ -11,9 +12,6 @@
 #include "world/state/Party.h"
 
 namespace {
-
-constexpr int kTavernSceneType = 7;
-constexpr int kBattleFieldSceneType = 1;
 
 // The menu kind a slot of a group is chosen from (armament: 1-2 weapons,
 // 3-5 armour, shield, accessory).
@@ -33,7 +31,7 @@ void Delete(std::int32_t serial) {
 
 int RefitAfterChange(int partySlot, int cause) {
   if (GetPartySlotUnit(partySlot) == nullptr) return 0;
-  const int sceneType = cause == RefitSwordReunion ? kTavernSceneType : kBattleFieldSceneType;
+  const int sceneType = cause == RefitSwordReunion ? SceneTypeTavern : SceneTypeBattleField;
   int deleted = 0;
   for (int group : {GroupArmament, GroupMagic, GroupItems}) {
     for (int index = FirstSlotWithItem(group); index < SlotCount(group); ++index) {

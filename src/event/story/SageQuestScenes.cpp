@@ -23,6 +23,7 @@
 #include "event/story/Occurrences.h"
 #include "event/story/SageQuestServices.h"
 #include "event/screens/Notices.h"
+#include "event/screens/ScreenCover.h"
 #include "event/story/StoryEvents.h"
 #include "world/records/GameHeader.h"
 #include "world/gen/NewGameSteps.h"
@@ -34,11 +35,9 @@
 
 namespace {
 
-constexpr int kSceneMusic = 13;
 constexpr int kTalkingUnit = 64;
 constexpr int kSpiritFirstTemplate = 230;
 // The tavern's scene type and a facility scene member's message kind.
-constexpr int kTavernSceneType = 7;
 constexpr int kFacilityMemberMessage = 5;
 constexpr int kSmokePictures = 4;
 constexpr int kSmokeFastDelay = 2;  // twice over 16 frames
@@ -94,7 +93,7 @@ void RunSpecialOffer() {
   StoryStage stage;
   StageOne(stage, 0, &Q().sage);
   MarkSeen(Q().sage);
-  BeginStoryScene(stage, kSceneMusic);
+  BeginStoryScene(stage, StorySceneMusic);
   const StoryLines offer = SpecialOfferLines();
   for (std::size_t i = 0; i + 1 < offer.count; ++i) Say(stage, offer.lines[i], -1);
   ShowStoryLine(StoryByMember, 1, FillStoryMarkers(offer.lines[offer.count - 1].text), &stage.group[0].Unit);
@@ -137,7 +136,7 @@ int RunSwordReunion(int town, int* dismissed, int* dismissedSlot) {
     if (i + 1 < lines.count) WaitScriptKey();
   }
   int word0 = -1, word1 = -1;
-  const int joins = RecruitPrompt(kTavernSceneType, 0, 0, &panel, &word0, &word1);
+  const int joins = RecruitPrompt(SceneTypeTavern, 0, 0, &panel, &word0, &word1);
   CloseScriptMessage();
   if (!joins) {
     ShowProfilePanel(u, 0, 0);
@@ -155,7 +154,7 @@ int RunSwordReunion(int town, int* dismissed, int* dismissedSlot) {
 void RunSpiritScene() {
   StoryStage stage;
   StageTemplates(stage, {Q().spiritsWon[0], Q().spiritsWon[1], Q().spiritsWon[2]});
-  BeginStoryScene(stage, kSceneMusic);
+  BeginStoryScene(stage, StorySceneMusic);
   const int slot = FindPartySlot(Q().spiritBearer);
   const StoryLines lines = SpiritLines();
   for (std::size_t i = 0; i + 1 < lines.count; ++i) Say(stage, lines.lines[i], slot);
@@ -176,7 +175,7 @@ void RunReaperScene(int partySlot) {
 
 void RunDragonScene() {
   StoryStage stage;
-  BeginStoryScene(stage, kSceneMusic);
+  BeginStoryScene(stage, StorySceneMusic);
   const StoryLines lines = DragonLines();
   for (std::size_t i = 0; i < 4 && i < lines.count; ++i) Say(stage, lines.lines[i], -1);
   DragonTransform();
@@ -200,7 +199,7 @@ void RunFairyCourt() {
   StoryStage stage;
   StageTemplates(stage, {FairyCourtTemplates[0], FairyCourtTemplates[1], FairyCourtTemplates[2],
                          FairyCourtTemplates[3], FairyCourtTemplates[4]});
-  BeginStoryScene(stage, kSceneMusic);
+  BeginStoryScene(stage, StorySceneMusic);
   const std::string place = ReturnPlaceName();
   SayAll(stage, FairyCourtLines(), -1, place.c_str());
   Q().fairyStage = 2;
@@ -219,7 +218,7 @@ void RunFairyReturn() {
   if (CharaRecord* c = GetCharaRecord(id)) c->state = c->subState = 4;
   StoryStage stage;
   StageOne(stage, 0, u);
-  BeginStoryScene(stage, kSceneMusic);
+  BeginStoryScene(stage, StorySceneMusic);
   const StoryLines lines = FairyReturnLines();
   for (std::size_t i = 0; i + 1 < lines.count; ++i) Say(stage, lines.lines[i], 1, name);
   ShowStoryLine(StoryByMember, 1, FillStoryMarkers(lines.lines[lines.count - 1].text, name), u);

@@ -12,7 +12,6 @@ SpecialQuestState g_SpecialQuestState{};
 namespace {
 
 constexpr int kCharaLimit = 35;
-constexpr int kMeetingTowns = 7;
 constexpr int kLastStage = 11;
 constexpr int kFirstSpirit = 230;
 constexpr int kLastSpirit = 233;
@@ -45,7 +44,7 @@ void EachWord(SpecialQuestState& s, F f) {
 bool QuestWordsFit(const SpecialQuestState& s) {
   if (s.type > LastSpecialQuestType || s.active > QuestCompanionAway || s.done > 1) return false;
   if (!CharaOrNone(s.companion, -1) || s.stage < 0 || s.stage > kLastStage) return false;
-  if (s.meetingTown < -1 || s.meetingTown >= kMeetingTowns) return false;
+  if (s.meetingTown < -1 || s.meetingTown >= MeetingTownCount) return false;
   for (int i = 0; i < SpiritsWonCount; ++i) {
     const std::int32_t w = s.spiritsWon[i];
     if (w != -1 && (w < kFirstSpirit || w > kLastSpirit)) return false;

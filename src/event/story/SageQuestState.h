@@ -25,6 +25,8 @@ inline constexpr std::uint8_t QuestCompanionAway = 2;
 
 inline constexpr int DragonStoneCount = 8;
 inline constexpr int SpiritKindCount = 4;
+// The towns the sage may name for a meeting: meetingTown is one of 0-6 (-1 none).
+inline constexpr int MeetingTownCount = 7;
 inline constexpr int SpiritsWonCount = 3;
 inline constexpr std::int32_t NoBearer = -1;
 inline constexpr std::int32_t NoFairyBearer = 0xffff;

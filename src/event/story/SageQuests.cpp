@@ -41,7 +41,6 @@ constexpr int kLetterStages = 8;
 constexpr int kInvitationStage = 9;
 constexpr int kMeetingStage = 10;
 constexpr int kMissedStage = 11;
-constexpr int kMeetingTowns = 7;
 constexpr int kDeadlineDays = 10;
 constexpr int kSpiritCallsNeeded = 9;
 constexpr int kSpiritTemplates[SpiritKindCount] = {230, 231, 232, 233};
@@ -316,7 +315,7 @@ void SwordLetter() {
   if (c == nullptr) return;
   const char* townName = "";
   if (Q().stage == kLetterStages) {
-    Q().meetingTown = Random() % kMeetingTowns;
+    Q().meetingTown = Random() % MeetingTownCount;
     if (Q().meetingTown < static_cast<int>(g_ScenarioHeader.towns.size()))
       townName = g_ScenarioHeader.towns[Q().meetingTown].name;
   }

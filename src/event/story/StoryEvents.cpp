@@ -21,6 +21,7 @@
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
+#include "world/records/CharaPlaces.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
@@ -28,18 +29,17 @@
 #include "world/state/Unit.h"
 #include "world/story/StoryComposers.h"
 #include "world/tables/CharaTable.h"
+#include "world/tables/StoryTemplates.h"
 
 namespace {
 
 constexpr int kGuardTemplate = 247;
-constexpr int kCourtTemplate = 248;
 constexpr int kFerrymanTemplate = 136;
 constexpr int kStatueTemplate = 110;
 constexpr int kGoldenBell = 293;
 constexpr int kFlagStatueSpoke = 60;
 constexpr int kFlagStoneSeen = 61;
 constexpr int kFlagFerrySeen = 62;
-constexpr int kHiddenPlace = 4;
 constexpr int kSceneTypeGate = 1;
 constexpr int kLordMusic = 25;
 constexpr int kFirstAdversary = 214;
@@ -78,20 +78,20 @@ void Audience(StoryStage& stage, int k) {
   if (k == 1) {
     const CharaRecord* prince = GetCharaRecord(4);
     const CharaRecord* princess = GetCharaRecord(5);
-    if (Present(4) && prince->placeKind == kHiddenPlace) person = 4;
-    else if (Present(5) && princess->placeKind == kHiddenPlace && Sub(4) == 5) person = 5;
+    if (Present(4) && prince->placeKind == CharaPlaceHidden) person = 4;
+    else if (Present(5) && princess->placeKind == CharaPlaceHidden && Sub(4) == 5) person = 5;
     else person = m;
   } else if (Present(m)) {
     person = m;
   }
-  StageOne(stage, person < 0 ? kCourtTemplate : 0, person >= 0 ? GetCharaUnit(person) : nullptr);
+  StageOne(stage, person < 0 ? CourtTemplate : 0, person >= 0 ? GetCharaUnit(person) : nullptr);
   MarkSeen(stage.group[0].Unit);
   BeginStoryScene(stage, -1);
   const int templ = UnitTemplateNumber(stage.group[0].Unit);
-  SayStory(StoryNarration, 0, Composed(templ == kCourtTemplate ? ComposeEventText1 : ComposeEventText2));
+  SayStory(StoryNarration, 0, Composed(templ == CourtTemplate ? ComposeEventText1 : ComposeEventText2));
   int (*speech)(char*, std::size_t) = ComposeEventText3;
   if (templ == 241 || templ == 242) speech = ComposeEventText4;
-  if (templ == kCourtTemplate) speech = ComposeAudienceText1;
+  if (templ == CourtTemplate) speech = ComposeAudienceText1;
   const std::string line = Composed(speech);
   if (k == 1 && (person == 4 || person == 5)) {
     ShowStoryLine(StoryByMember, 1, line, &stage.group[0].Unit);

@@ -18,6 +18,8 @@
 #include "event/story/StoryEvents.h"
 #include "world/maps/DungeonCells.h"
 #include "world/maps/DungeonCellTypes.h"
+#include "world/records/CharaIndexes.h"
+#include "world/records/CharaPlaces.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
@@ -29,8 +31,6 @@ std::uint8_t QuestRevealRequest = 0;
 
 namespace {
 
-constexpr int kPlaceDungeon = 2;
-constexpr int kAdversary = 1;
 constexpr int kFarLord = 34;
 constexpr int kFacingRight = 0, kFacingDown = 1, kFacingLeft = 2, kFacingUp = 3;
 constexpr const char* kSiblingMissing = "△は、まだどこかで助けを待っているはず…。";
@@ -44,7 +44,7 @@ bool Is(int c, int state, int sub) {
 
 bool CaptiveHere(int c) {
   const CharaRecord* r = Rec(c);
-  return r != nullptr && r->state == 2 && r->subState == 2 && r->placeKind == kPlaceDungeon &&
+  return r != nullptr && r->state == 2 && r->subState == 2 && r->placeKind == CharaPlaceDungeon &&
          r->placeIndex == g_SceneBlock.dungeonIndex && r->floor == g_SceneBlock.dungeonFloor;
 }
 
@@ -75,10 +75,10 @@ int FacingToOpen(int x, int y) {
 
 void AdversaryFigure() {
   const int last = g_ScenarioHeader.townCount - 1;
-  const CharaRecord* r = Rec(kAdversary);
+  const CharaRecord* r = Rec(AdversaryChara);
   if (LocationKind != LocationDungeon || g_SceneBlock.dungeonIndex != last || g_SceneBlock.dungeonFloor != 0 ||
       r == nullptr || r->state != 4) {
-    HideStoryFigure(kAdversary);
+    HideStoryFigure(AdversaryChara);
     return;
   }
   const int n = g_SceneBlock.dungeonIndex;
@@ -91,12 +91,12 @@ void AdversaryFigure() {
     for (const auto& [dx, dy] : {std::pair{0, -1}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{1, 0}})
       byDoor = byDoor || CellTypeAt(n, 0, x + dx, y + dy) == CellExitDoor;
   if (byDoor) {
-    ShowStoryFigureAt(kAdversary, FacingToOpen(x, y), 0, x, y);
+    ShowStoryFigureAt(AdversaryChara, FacingToOpen(x, y), 0, x, y);
     return;
   }
   int sx = 0, sy = 0;
   if (StairsPosition(ExitUp, n, 0, sx, sy) <= 0) {
-    HideStoryFigure(kAdversary);
+    HideStoryFigure(AdversaryChara);
     return;
   }
   // He faces the way from the first passable cell around that place.
@@ -106,7 +106,7 @@ void AdversaryFigure() {
       facing = FacingToOpen(sx + dx, sy + dy);
       break;
     }
-  ShowStoryFigureAt(kAdversary, facing, 0, sx, sy);
+  ShowStoryFigureAt(AdversaryChara, facing, 0, sx, sy);
 }
 
 void StoryWatchTask(std::uintptr_t a) {

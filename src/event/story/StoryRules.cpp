@@ -3,6 +3,7 @@
 #include "event/story/FixedEventLines.h"
 #include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
+#include "world/records/CharaStates.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int kRoyalChildClass = 14;
-constexpr int kEmptyState = 5;
 constexpr int kDrawBound = 64;
 
 int State(int c) {
@@ -52,7 +52,7 @@ GateOutcome CastleGate(int s, int c, int townType, int queenOrder) {
   return {GateScene::Audience, nullptr, 0};
 }
 
-int ReigningParent() { return State(6) == kEmptyState ? 3 : 6; }
+int ReigningParent() { return State(6) == CharaStateEmpty ? 3 : 6; }
 
 int FinalDialogueChild() {
   for (int id : {4, 5}) {
@@ -96,7 +96,7 @@ int FinalSituationReply(int child) {
   if (king && Is(m, 4, 4) && CaptiveInLastDungeonBottom(o)) return 9;
   if (king && Is(m, 4, 4) && Is(o, 2, 2)) return 10;
   if (king && Is(m, 4, 4) && Sub(o) == 5) return 11;
-  if (Sub(2) == 7 && Sub(3) == 10 && State(6) == kEmptyState) return 12;
+  if (Sub(2) == 7 && Sub(3) == 10 && State(6) == CharaStateEmpty) return 12;
   return 13;
 }
 

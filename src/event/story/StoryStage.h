@@ -30,6 +30,8 @@ void StageOne(StoryStage& stage, int templateNumber, const UnitRecord* unit);
 // Hides the field view, spawns the group and starts the map scene (music
 // unless it is -1).
 void BeginStoryScene(StoryStage& stage, int music);
+// The music of the special quests' and the trip's scenes.
+inline constexpr int StorySceneMusic = 13;
 // Ends the map scene and shows the field view.
 void EndStoryScene(StoryStage& stage);
 

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kSceneMusic = 13;
 constexpr int kAfterMenuFrames = 20;
 constexpr int kHomeWaitFrames = 60;
 // The blessing.
@@ -89,7 +88,7 @@ void StageSage(StoryStage& stage) {
 void RunSageScene(StoryLines lines) {
   StoryStage stage;
   StageSage(stage);
-  BeginStoryScene(stage, kSceneMusic);
+  BeginStoryScene(stage, StorySceneMusic);
   SayAll(stage, lines);
   EndStoryScene(stage);
 }
@@ -142,7 +141,7 @@ void RunBlessingEffect() {
 
 void SummoningPrologue() {
   StoryStage stage;
-  BeginStoryScene(stage, kSceneMusic);
+  BeginStoryScene(stage, StorySceneMusic);
   const char* hero = HeroName();
   SayAll(stage, SummoningGreetingLines(), hero);
   SayUpToQuestion(stage, SummoningQuestionLines());
@@ -175,7 +174,7 @@ void RunDepartureEffect() {
 void RunSageOffer() {
   StoryStage stage;
   StageSage(stage);
-  BeginStoryScene(stage, kSceneMusic);
+  BeginStoryScene(stage, StorySceneMusic);
   const int theme = SageTheme();
   SayUpToQuestion(stage, TakeFirstOffer() ? SageFirstOfferLines(theme) : SageQuestionLines(theme));
   const int yes = AskTwoOptions(0, 0) == 1;

@@ -79,7 +79,7 @@ void DetectInTown(int power, int speaker) {
   if (town == nullptr) return;
   const int t = g_SceneBlock.worldPlaceIndex;
   const ViewOrigin o = FieldViewOrigin();
-  const bool entranceDue = g_GameHeader.fieldSwitch133 == 0 && g_GameHeader.fieldCondition137 == 1;
+  const bool entranceDue = g_GameHeader.fieldSwitch133 == 0 && g_GameHeader.sealedWeaponForetold == 1;
   for (int y = o.y; y < o.y + TownRows; ++y)
     for (int x = o.x; x < o.x + TownColumns; ++x) {
       if (x < 0 || y < 0 || x >= town->width || y >= town->height) continue;
@@ -180,11 +180,9 @@ int SiteWaterKind() {
 
 // The cells one and two steps ahead of the party (its own cell without a facing).
 void Ahead(int& x1, int& y1, int& x2, int& y2) {
-  static constexpr int kDx[4] = {-1, 0, 1, 0};
-  static constexpr int kDy[4] = {0, -1, 0, 1};
   const int facing = g_SceneBlock.worldFacing;
-  const int dx = facing >= 0 && facing <= 3 ? kDx[facing] : 0;
-  const int dy = facing >= 0 && facing <= 3 ? kDy[facing] : 0;
+  const int dx = facing >= 0 && facing <= 3 ? FacingDx[facing] : 0;
+  const int dy = facing >= 0 && facing <= 3 ? FacingDy[facing] : 0;
   x1 = g_SceneBlock.worldX + dx;
   y1 = g_SceneBlock.worldY + dy;
   x2 = x1 + dx;

@@ -126,7 +126,7 @@ void LookInTown(int x, int y, bool detected) {
     AnnounceChest(PickSpeaker());
   }
   if (detected && type == TownCellEntranceHidden && g_GameHeader.fieldSwitch133 == 0 &&
-      g_GameHeader.fieldCondition137 == 1) {
+      g_GameHeader.sealedWeaponForetold == 1) {
     Found();
     RevealLabyrinthEntrance(x, y);
     AnnounceLabyrinthEntrance(PickSpeaker());

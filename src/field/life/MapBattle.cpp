@@ -212,7 +212,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
   g_EncounterGroups.current = index;
   BattleRequest request{};
   request.awakeSlot = NoAwakeSlot;
-  const int speaker = PickSpeakerByValue276();
+  const int speaker = PickSpeakerByInsight();
   std::uint8_t kind = touched ? BattleKindTouched : BattleKindPlain;
   if (surprise) {
     if (campAmbush) {

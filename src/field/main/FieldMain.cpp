@@ -38,6 +38,7 @@
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
+#include "world/tables/PlaceContexts.h"
 #include "world/tables/TableRowQueries.h"
 
 FieldAction g_FieldAction{};
@@ -45,7 +46,6 @@ std::uint16_t PendingCommandCode = NothingPending;
 std::int32_t EventRunPending = 0;
 
 namespace {
-constexpr int kPartySlots = 5;
 
 // The locals of the running field main task that its companions watch.
 struct FieldTaskWords {
@@ -163,7 +163,7 @@ void FieldTimeStep() {
 }
 
 void DailyMoraleDrop() {
-  for (int s = 0; s < kPartySlots; ++s) {
+  for (int s = 0; s < PartySlotCount; ++s) {
     const UnitRecord* u = GetPartySlotUnit(s);
     if (u != nullptr && u->status == 0) AdjustCharaMorale(PartyMember(s), -1);
   }
@@ -178,9 +178,9 @@ void SetFieldUseContext() {
 
 void SetScreenPlaceContext() {
   if (LocationKind == LocationDungeon)
-    SetPlaceContext(ScreenPlaceDungeon);
+    SetPlaceContext(PlaceFieldDungeon);
   else if (LocationKind == LocationWorldMap || LocationKind == LocationTown)
-    SetPlaceContext(ScreenPlaceOutdoors);
+    SetPlaceContext(PlaceFieldOutdoors);
 }
 
 void ActionDispatch(std::int32_t* busy) {

@@ -38,8 +38,6 @@ inline constexpr int NightfallUnit = 600;
 inline constexpr int UseContextDay = 7;
 inline constexpr int UseContextNight = 9;
 inline constexpr int UseContextDungeon = 3;
-inline constexpr int ScreenPlaceOutdoors = 3;
-inline constexpr int ScreenPlaceDungeon = 5;
 // Camp result codes the field reads.
 inline constexpr int CampResultNone = -1;
 inline constexpr int CampResultKeyHint = 220;

@@ -14,11 +14,11 @@
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/SpeechAbility.h"
 #include "world/records/UnitStatus.h"
 #include "world/state/Party.h"
 
 namespace {
-constexpr int kPartySlots = 5;
 // Over the party panels of the status display's mode 4, or of its mode 3.
 constexpr int kOverStatPanelsKind = 0;
 constexpr int kOverPanelsKind = 1;
@@ -35,10 +35,10 @@ const UnitRecord* UnitOf(int slot) { return GetPartySlotUnit(slot); }
 template <typename Test>
 int RandomAmong(Test test) {
   bool any = false;
-  for (int s = 0; s < kPartySlots; ++s) any = any || test(s);
+  for (int s = 0; s < PartySlotCount; ++s) any = any || test(s);
   if (!any) return NoSpeaker;
   for (;;) {
-    const int s = Random() % kPartySlots;
+    const int s = Random() % PartySlotCount;
     if (test(s)) return s;
   }
 }
@@ -47,7 +47,7 @@ template <typename Test>
 int HighestAmong(Test test, int value) {
   int best = NoSpeaker;
   int bestValue = 0;
-  for (int s = 0; s < kPartySlots; ++s) {
+  for (int s = 0; s < PartySlotCount; ++s) {
     if (!test(s)) continue;
     const int v = UnitOf(s)->working[value];
     if (v > bestValue) {
@@ -75,16 +75,16 @@ int IsAbleToSpeak(int slot) {
 
 int TalksOf(int slot) {
   const UnitRecord* u = UnitOf(slot);
-  return u != nullptr && TplByte(*u, tpl::Speech) == 1 ? 1 : 0;
+  return u != nullptr && TplByte(*u, tpl::Speech) == SpeechAble ? 1 : 0;
 }
 
 int PickSpeaker() { return PickByChance(Able, ValHp); }
-int PickSpeakerByValue276() { return PickByChance(Able, ValInsight); }
+int PickSpeakerByInsight() { return PickByChance(Able, ValInsight); }
 int PickTalkingSpeaker() { return PickByChance(AbleTalker, ValHp); }
 int PickAwakeSpeaker() {
   int best = NoSpeaker;
   int bestValue = -1;
-  for (int s = 0; s < kPartySlots; ++s)
+  for (int s = 0; s < PartySlotCount; ++s)
     if (Able(s) && UnitOf(s)->working[ValInsight] > bestValue) {
       best = s;
       bestValue = UnitOf(s)->working[ValInsight];
@@ -172,7 +172,7 @@ void AnnounceReturn(const UnitRecord* unit, int flag) {
 }
 
 void Announce(int slot, const char* line, const char* symbol) {
-  if (slot < 0 || slot >= kPartySlots || UnitOf(slot) == nullptr) return;
+  if (slot < 0 || slot >= PartySlotCount || UnitOf(slot) == nullptr) return;
   const char* text = symbol != nullptr && !TalksOf(slot) ? symbol : ExpandSpeechForMember(slot, line);
   if (text == nullptr) return;
   const std::string copy = text;

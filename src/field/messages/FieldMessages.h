@@ -14,7 +14,7 @@ int IsAbleToSpeak(int slot);
 int TalksOf(int slot);
 // Each returns a party slot, or -1 when nobody can speak.
 int PickSpeaker();
-int PickSpeakerByValue276();
+int PickSpeakerByInsight();
 int PickTalkingSpeaker();
 int PickAwakeSpeaker();
 int PickRandomSpeaker();

@@ -20,10 +20,8 @@ MiniMapState g_MiniMap;
 
 namespace {
 
-constexpr int kLookForest = 0x21;   // '!'
-constexpr int kLookPatches = 0x22;  // '"'
 constexpr int kMarkerFrames = 2;
-constexpr int kMarkerDelay = 8;
+constexpr int kPartyMarkerDelay = 8;
 constexpr int kMarkerMode = 2;
 constexpr int kOption = 3;
 constexpr int kNothing = 255;
@@ -34,8 +32,8 @@ constexpr int kSpecialTownFromEnd = 2;
 
 int LookColour(int lookFlag, int look) {
   if (!lookFlag) return MiniMapPlain;
-  if (look == kLookForest) return MiniMapForest;
-  if (look == kLookPatches) return MiniMapPatches;
+  if (look == TerrainForest) return MiniMapForest;
+  if (look == TerrainPatches) return MiniMapPatches;
   return MiniMapPlain;
 }
 
@@ -102,7 +100,7 @@ void PlaceMarker(bool force) {
   const int px = MiniMapX + MiniMapCellPixels * x, py = MiniMapY + MiniMapCellPixels * y;
   if (force) {
     PlaceSprite(g_MiniMap.marker, EditionCell(MiniMapMarkerCell), px, py, MiniMapPriority);
-    AnimateSprite(g_MiniMap.marker, kMarkerFrames, kMarkerDelay, kMarkerMode, 0, 0);
+    AnimateSprite(g_MiniMap.marker, kMarkerFrames, kPartyMarkerDelay, kMarkerMode, 0, 0);
   } else {
     MoveSprite(g_MiniMap.marker, px, py);
   }

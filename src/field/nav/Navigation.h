@@ -13,6 +13,9 @@ struct DungeonRecord;
 struct FloorRecord;
 struct TownRecord;
 
+// The step of each facing: 0 west, 1 north, 2 east, 3 south.
+inline constexpr int FacingDx[4] = {-1, 0, 1, 0};
+inline constexpr int FacingDy[4] = {0, -1, 0, 1};
 // Step delta of a facing, clamped so that it never leaves a w x h map from
 // (x, y).
 void StepDelta(int facing, int x, int y, int w, int h, int& dx, int& dy);

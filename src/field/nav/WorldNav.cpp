@@ -16,12 +16,10 @@
 #include "world/tables/GameTables.h"
 
 void StepDelta(int facing, int x, int y, int w, int h, int& dx, int& dy) {
-  static constexpr int kDx[4] = {-1, 0, 1, 0};
-  static constexpr int kDy[4] = {0, -1, 0, 1};
   dx = dy = 0;
   if (facing < 0 || facing > 3) return;
-  dx = kDx[facing];
-  dy = kDy[facing];
+  dx = FacingDx[facing];
+  dy = FacingDy[facing];
   if (x + dx < 0 || x + dx >= w) dx = 0;
   if (y + dy < 0 || y + dy >= h) dy = 0;
 }

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr std::uint32_t kPriority = 3000;      // cells; texts stand in front of them
-constexpr int kOffScreenY = 1200;
 
 constexpr int kRowCell = 2867;
 constexpr int kRowHoveredCell = 2889;
@@ -285,7 +284,7 @@ void DrawBookPager(BookPager& p) {
     const bool current = i == p.row, hovered = i == p.hoveredRow;
     PutCell(p.rowCells[i], current ? kRowCurrentCell : hovered ? kRowHoveredCell : kRowCell, kRowX, y);
     // A row not seen yet keeps its question marks off the screen.
-    const int textY = p.selectable[i] ? MenuRowStep * (i + 1) : kOffScreenY;
+    const int textY = p.selectable[i] ? MenuRowStep * (i + 1) : BookOffScreenY;
     PutText(p.rowTexts[i], current ? kRowCurrentFont : hovered ? kRowHoveredFont : RowFont, p.names[i], kRowTextX,
             textY);
   }
@@ -298,7 +297,7 @@ void DrawBookPager(BookPager& p) {
   for (int a = 0; a < 2; ++a) {
     const Arrow& k = kArrows[a];
     const bool shown = a == kPrevious ? HasPreviousBookPage(p) : HasNextBookPage(p);
-    PutCell(p.arrows[a], p.hoveredButton == 3 + a ? k.hoveredCell : k.cell, k.x, shown ? k.y : kOffScreenY);
+    PutCell(p.arrows[a], p.hoveredButton == 3 + a ? k.hoveredCell : k.cell, k.x, shown ? k.y : BookOffScreenY);
   }
   char number[16];
   std::snprintf(number, sizeof number, "%3d", p.seen);

@@ -14,6 +14,14 @@ struct SpriteHandle;
 
 inline constexpr int BookRowsPerPage = 19;
 
+// What both books draw: the background over everything, the entry's picture,
+// the texts in front; sprites wait off the screen until they are placed.
+inline constexpr std::uint32_t BookBackgroundPriority = 6000;
+inline constexpr std::uint32_t BookPicturePriority = 4000;
+inline constexpr std::uint32_t BookTextPriority = 1000;
+inline constexpr int BookOffScreenY = 1200;
+inline constexpr const char* BookBlank = "　";  // a field with nothing to show
+
 struct BookPager {
   std::int16_t state = 0;  // 1 open; negative: the book closes
   // The entries the book lists, in file order (only those that exist).

@@ -27,12 +27,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBackgroundPriority = 6000;
-constexpr std::uint32_t kPicturePriority = 4000;
-constexpr std::uint32_t kTextPriority = 1000;
-constexpr int kOffScreenY = 1200;
-constexpr const char* kBlank = "　";
-
 constexpr int kLabelX = 816;
 constexpr int kValueX = 832;
 constexpr int kDetailTop = 32;
@@ -73,8 +67,8 @@ BookScreen g_book;
 
 void PutText(SpriteHandle*& s, const std::string& text, int x, int y) {
   if (s == nullptr) CreateSprite(&s);
-  SetSpritePriority(s, kTextPriority);
-  const std::string shown = text.empty() ? std::string(kBlank) : text;
+  SetSpritePriority(s, BookTextPriority);
+  const std::string shown = text.empty() ? std::string(BookBlank) : text;
   SetSpriteTextAt(s, FontWhite, shown.data(), static_cast<int>(shown.size()), x, y);
 }
 
@@ -120,7 +114,7 @@ void StartEntryMovie(int number) {
     return;
   }
   SetSpriteMovieOffset(g_book.movie, kMovieX, kMovieY);
-  SetSpritePriority(g_book.movie, kPicturePriority);
+  SetSpritePriority(g_book.movie, BookPicturePriority);
   g_book.movieNumber = number;
 }
 
@@ -159,13 +153,13 @@ void ShowEntry(int index) {
   int cell = 0;
   if (g_book.picture == nullptr) CreateSprite(&g_book.picture);
   if (index < 0 || e.entryNumber == kNoPictureEntry)
-    PlaceSprite(g_book.picture, 0, 0, kOffScreenY, kPicturePriority);
+    PlaceSprite(g_book.picture, 0, 0, BookOffScreenY, BookPicturePriority);
   else if (GetKindPictureId(e.templateNumber, &cell))
-    PlaceSprite(g_book.picture, EditionCell(cell), kPictureX, kPictureY, kPicturePriority);
+    PlaceSprite(g_book.picture, EditionCell(cell), kPictureX, kPictureY, BookPicturePriority);
   else if (GetKindPortraitId(e.templateNumber, &cell))
-    PlaceSprite(g_book.picture, EditionCell(cell), kPortraitX, kPortraitY, kPicturePriority);
+    PlaceSprite(g_book.picture, EditionCell(cell), kPortraitX, kPortraitY, BookPicturePriority);
   else
-    PlaceSprite(g_book.picture, 0, 0, kOffScreenY, kPicturePriority);
+    PlaceSprite(g_book.picture, 0, 0, BookOffScreenY, BookPicturePriority);
 
   StopEntryMovie();
   if (index >= 0 && HasEndingMovie(e)) StartEntryMovie(e.entryNumber);
@@ -224,7 +218,7 @@ void CharacterBookTask(std::uintptr_t) {
   for (int i = 0; i < 4; ++i) {
     CreateSprite(&g_book.background[i]);
     PlaceSprite(g_book.background[i], EditionCell(kBackground[i].cell), kBackground[i].x, kBackground[i].y,
-                kBackgroundPriority);
+                BookBackgroundPriority);
   }
   RunBookPager(g_book.pager, ShowEntry, ServeEntryMovie);
   CloseScreen();

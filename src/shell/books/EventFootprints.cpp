@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBackgroundPriority = 6000;
-constexpr std::uint32_t kPicturePriority = 4000;
-constexpr std::uint32_t kTextPriority = 1000;
-constexpr const char* kBlank = "　";
 constexpr int kNoPortraitCell = 3594;
 constexpr int kLinesX = 392, kLinesY = 568;
 
@@ -48,20 +44,20 @@ void ShowEntry(int index) {
   for (int i = 0; i < FootprintLineCount; ++i) {
     SpriteHandle*& s = g_book.lines[i];
     if (s == nullptr) CreateSprite(&s);
-    SetSpritePriority(s, kTextPriority);
-    const std::string text = index >= 0 && !e.lines[i].empty() ? e.lines[i] : std::string(kBlank);
+    SetSpritePriority(s, BookTextPriority);
+    const std::string text = index >= 0 && !e.lines[i].empty() ? e.lines[i] : std::string(BookBlank);
     SetSpriteTextAt(s, FontWhite, text.data(), static_cast<int>(text.size()), kLinesX, kLinesY + 32 * i);
   }
   for (int i = 0; i < FootprintKindCount; ++i) {
     SpriteHandle*& s = g_book.pictures[i];
     if (s == nullptr) CreateSprite(&s);
     if (index < 0 || e.kinds[i] == -1) {
-      PlaceSprite(s, 0, kOffX, kOffY, kPicturePriority);
+      PlaceSprite(s, 0, kOffX, kOffY, BookPicturePriority);
       continue;
     }
     int cell = 0;
     if (!GetKindPortraitId(e.kinds[i], &cell)) cell = kNoPortraitCell;
-    PlaceSprite(s, EditionCell(cell), kSlots[i].x, kSlots[i].y, kPicturePriority);
+    PlaceSprite(s, EditionCell(cell), kSlots[i].x, kSlots[i].y, BookPicturePriority);
   }
 }
 
@@ -95,7 +91,7 @@ void EventFootprintsTask(std::uintptr_t) {
   for (int i = 0; i < 3; ++i) {
     CreateSprite(&g_book.background[i]);
     PlaceSprite(g_book.background[i], EditionCell(kBackground[i].cell), kBackground[i].x, kBackground[i].y,
-                kBackgroundPriority);
+                BookBackgroundPriority);
   }
   RunBookPager(g_book.pager, ShowEntry, nullptr);
   CloseScreen();

@@ -24,10 +24,10 @@ const char* RoleName(int role) {
 
 const char* PlaceName(int kind) {
   switch (kind) {
-    case PlaceSite: return "site";
-    case PlaceDungeon: return "dungeon";
-    case PlaceTown: return "town";
-    case PlaceHidden: return "hidden";
+    case CharaPlaceSite: return "site";
+    case CharaPlaceDungeon: return "dungeon";
+    case CharaPlaceTown: return "town";
+    case CharaPlaceHidden: return "hidden";
     default: return "none";
   }
 }

@@ -70,10 +70,10 @@ void PrintHeader() {
               h.missionTold, h.missionToldFirstVisit, h.wayItemUnsealed, h.strongholdTold, h.wayClosed, h.lastGuidedTown,
               h.lastGuidedDungeon);
   std::printf("foretold: sealed weapon %d, site %d, route item town %d, key light %d (keys %d %d), quest hints %d %d %d\n",
-              h.fieldCondition137, h.siteProphecyTold, h.routeItemTown, h.keyLightDungeon, h.keyLightKeys[0],
+              h.sealedWeaponForetold, h.siteProphecyTold, h.routeItemTown, h.keyLightDungeon, h.keyLightKeys[0],
               h.keyLightKeys[1], h.questHintTold[0], h.questHintTold[1], h.questHintTold[2]);
 #else
-  std::printf("foretold: sealed weapon %d\n", h.fieldCondition137);
+  std::printf("foretold: sealed weapon %d\n", h.sealedWeaponForetold);
 #endif
 }
 

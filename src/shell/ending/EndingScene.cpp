@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
+#include "edition/MovieRates.h"
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
@@ -14,6 +15,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "engine/text/FontTable.h"
 #include "world/records/GameHeader.h"
+#include "platform/Platform.h"
 #include "shell/ScrollBacking.h"
 #include "shell/ending/EndingQuestion.h"
 #include "shell/ending/Epilogue.h"
@@ -29,14 +31,10 @@ std::int16_t EndingStartedState = 0;
 
 namespace {
 
-constexpr int kLetterboxPos[3][2] = {{0, 0}, {0, 448}, {0, 704}};
-constexpr std::uint32_t kLetterboxPriority[3] = {5998, 6000, 5998};
 constexpr std::uint32_t kMoviePriority = 5000;
-constexpr std::uint32_t kTextPriority = 5000;
+constexpr std::uint32_t kWordsPriority = 5000;
 constexpr std::uint32_t kScrollPriority = 5999;
-constexpr int kMovieRate = EndingMovieRate(MovieRateIsPercent);
 constexpr int kBlinkFont = 10;
-constexpr int kScreenCentre = 512;
 constexpr int kQuestionY = 448;
 constexpr int kConfirmX = 352, kConfirmY1 = 448, kConfirmY2 = 464;
 constexpr int kSavingX = 424, kSavingY = 448;
@@ -68,7 +66,7 @@ struct OwnedSprite {
   }
 };
 
-int Centred(std::string_view text) { return kScreenCentre - 4 * static_cast<int>(text.size()); }
+int Centred(std::string_view text) { return plat::ScreenWidth / 2 - 4 * static_cast<int>(text.size()); }
 
 void PlayMusic(int piece) {
   if (g_musicId >= 0) StopSound(g_musicId);
@@ -109,13 +107,13 @@ int Scroll(OwnedSprite& s, int x, int lines, int state) {
 void LetterboxTask(std::uintptr_t) {
   OwnedSprite pieces[3];
   for (int i = 0; i < 3; ++i)
-    PlaceSprite(pieces[i].sprite, EditionCell(EndingLetterboxCells[i]), kLetterboxPos[i][0], kLetterboxPos[i][1],
-                kLetterboxPriority[i]);
+    PlaceSprite(pieces[i].sprite, EditionCell(EndingLetterboxCells[i]), LetterboxPos[i][0], LetterboxPos[i][1],
+                LetterboxPriority[i]);
   while (EndingState >= 0) WaitFrames(1);
 }
 
 void PlayMovie(OwnedSprite& movie, const char* path) {
-  SetSpriteMovie(movie.sprite, kMovieRate, path, 0, 0, 1, 0, -1);
+  SetSpriteMovie(movie.sprite, MovieRate(MovieId::Epilogue), path, 0, 0, 1, 0, -1);
   SetSpriteMovieOffset(movie.sprite, EndingMovieX, EndingMovieY);
   SetSpritePriority(movie.sprite, kMoviePriority);
 }
@@ -150,7 +148,7 @@ void StaffRollTask(std::uintptr_t) {
   {
     OwnedSprite s;
     const std::string_view words = EndingPeaceWords;
-    s.Text(FontWhite, words, Centred(words), kQuestionY, kTextPriority);
+    s.Text(FontWhite, words, Centred(words), kQuestionY, kWordsPriority);
     WaitMillis(EndingWaitMs, state);
     if (EndingState != state) return;
     // Without a readable roll the words simply give way to the question.
@@ -165,7 +163,7 @@ void StaffRollTask(std::uintptr_t) {
   }
   OwnedSprite q;
   const std::string_view question = EndingSaveQuestionText;
-  q.Text(FontWhite, question, Centred(question), kQuestionY, kTextPriority);
+  q.Text(FontWhite, question, Centred(question), kQuestionY, kWordsPriority);
   const int answer = AskEndingQuestion(state);
   if (answer == QuestionYes) {
     EndingState = EndingConfirmation;
@@ -177,8 +175,8 @@ void StaffRollTask(std::uintptr_t) {
 
 void ConfirmationTask(std::uintptr_t) {
   OwnedSprite line1, line2;
-  line1.Text(FontWhite, EndingConfirmLine1, kConfirmX, kConfirmY1, kTextPriority);
-  line2.Text(FontWhite, EndingConfirmLine2, kConfirmX, kConfirmY2, kTextPriority);
+  line1.Text(FontWhite, EndingConfirmLine1, kConfirmX, kConfirmY1, kWordsPriority);
+  line2.Text(FontWhite, EndingConfirmLine2, kConfirmX, kConfirmY2, kWordsPriority);
   const int answer = AskEndingQuestion(EndingConfirmation);
   if (answer == QuestionYes) {
     EndingState = EndingSaving;
@@ -197,7 +195,7 @@ void SavingTask(std::uintptr_t) {
     for (int frame = 0; EndingState == state && MilliClock() - start < static_cast<std::uint32_t>(EndingWaitMs);
          ++frame) {
       if (frame % EndingBlinkFrames == 0)
-        s.Text((frame / EndingBlinkFrames) % 2 == 0 ? FontWhite : kBlinkFont, text, kSavingX, kSavingY, kTextPriority);
+        s.Text((frame / EndingBlinkFrames) % 2 == 0 ? FontWhite : kBlinkFont, text, kSavingX, kSavingY, kWordsPriority);
       WaitFrames(1);
     }
   }
@@ -206,7 +204,7 @@ void SavingTask(std::uintptr_t) {
     // Told before the closing movie; the player's confirm or a while ends it.
     OwnedSprite s;
     const std::string_view failed = EndingSaveFailedText;
-    s.Text(FontWhite, failed, Centred(failed), kQuestionY, kTextPriority);
+    s.Text(FontWhite, failed, Centred(failed), kQuestionY, kWordsPriority);
     const std::uint32_t start = MilliClock();
     WaitFrames(1);
     while (EndingState == state && MilliClock() - start < static_cast<std::uint32_t>(kFailureWaitMs) &&

@@ -25,9 +25,6 @@ inline constexpr int EndingMovieX = 212;
 inline constexpr int EndingMovieY = 112;
 inline constexpr const char* EndingOpeningMoviePath = ".\\GRAPHIC\\MOVE\\epi_0a.avi";
 inline constexpr const char* EndingClosingMoviePath = ".\\GRAPHIC\\MOVE\\epi_0c.avi";
-// The deluxe movie calls pass a speed in percent, the standard ones frames
-// per second.
-inline constexpr int EndingMovieRate(bool percent) { return percent ? 100 : 10; }
 
 inline constexpr int EndingMusicText = 20;       // states 1 and 2
 inline constexpr int EndingMusicEpilogues = 18;  // state 3

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
+#include "edition/MovieRates.h"
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
@@ -25,7 +26,6 @@ constexpr int kMaxMovieNumber = 999;
 constexpr std::uint32_t kPriority = 5000;
 constexpr int kNameX = 440, kNameY = 512, kKindY = 528, kAgeY = 544;
 constexpr int kSentenceX = 408, kSentenceY = 576;
-constexpr int kMovieRate = EndingMovieRate(MovieRateIsPercent);
 
 void PutText(SpriteHandle*& sprite, const std::string& text, int count, int x, int y) {
   if (sprite == nullptr) CreateSprite(&sprite);
@@ -71,7 +71,7 @@ void EpilogueMovieTask(std::uintptr_t) {
   if (playable) {
     char path[64];
     std::snprintf(path, sizeof path, EpilogueMovieFormat, number);
-    SetSpriteMovie(movie, kMovieRate, path, 0, 0, 0, 0, EpilogueIsDeath(entry) ? 0 : 1);
+    SetSpriteMovie(movie, MovieRate(MovieId::Epilogue), path, 0, 0, 0, 0, EpilogueIsDeath(entry) ? 0 : 1);
     SetSpritePriority(movie, kPriority);
   }
   const bool fromRight = EpilogueSide == 0;

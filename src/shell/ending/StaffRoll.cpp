@@ -4,10 +4,10 @@
 
 #include "edition/Edition.h"
 #include "engine/common/AtomicFile.h"
+#include "platform/Platform.h"
 
 namespace {
 
-constexpr int kScreenCentre = 512;
 constexpr int kCharWidth = 8;
 
 }  // namespace
@@ -37,7 +37,7 @@ int StaffRollX(std::string_view text) {
     while (spaces < line.size() && line[spaces] == ' ') ++spaces;
     width += spaces;
   }
-  return kScreenCentre - static_cast<int>(kCharWidth * width / 2);
+  return plat::ScreenWidth / 2 - static_cast<int>(kCharWidth * width / 2);
 }
 
 int AllocStaffRoll(std::vector<std::uint8_t>& bytes) {

@@ -29,8 +29,6 @@ std::uint8_t IntroTextDone = 0;
 
 namespace {
 
-constexpr int kLetterboxPos[3][2] = {{0, 0}, {0, 448}, {0, 704}};
-constexpr std::uint32_t kLetterboxPriority[3] = {5998, 6000, 5998};
 constexpr int kPicturePos[3][2] = {{128, 208}, {352, 312}, {352, 432}};
 constexpr std::uint32_t kPicturePriority = 5000;
 constexpr int kPictureWipeSpeed = 4;
@@ -52,7 +50,7 @@ constexpr int kNameY = 544;
 constexpr int kNameStartFrames = 60;
 constexpr int kLetterFrames = 30;
 constexpr int kElapsedY = 448;
-constexpr std::uint32_t kButtonPriority = 1000;
+constexpr std::uint32_t kStartButtonPriority = 1000;
 constexpr int kButtonX = 732, kButtonY = 698, kButtonRight = 850, kButtonBottom = 726;
 constexpr int kButtonTextX = 770, kButtonTextY = 704;
 constexpr const char* kButtonText = "ゲーム開始";
@@ -80,8 +78,8 @@ void LetterboxTask(std::uintptr_t) {
   SpriteHandle* pieces[3] = {};
   for (int i = 0; i < 3; ++i) {
     CreateSprite(&pieces[i]);
-    PlaceSprite(pieces[i], EditionCell(IntroLetterboxCells[i]), kLetterboxPos[i][0], kLetterboxPos[i][1],
-                kLetterboxPriority[i]);
+    PlaceSprite(pieces[i], EditionCell(IntroLetterboxCells[i]), LetterboxPos[i][0], LetterboxPos[i][1],
+                LetterboxPriority[i]);
   }
   while (IntroState >= 0) WaitFrames(1);
   for (SpriteHandle*& s : pieces) DestroySprite(&s);
@@ -103,9 +101,9 @@ void StartButtonTask(std::uintptr_t) {
     const int highlight = over || held ? 1 : 0;
     if (highlight != shown) {
       PlaceSprite(button, EditionCell(highlight ? IntroButtonHoverCell : IntroButtonCell), kButtonX, kButtonY,
-                  kButtonPriority);
+                  kStartButtonPriority);
       PutText(text, highlight ? kButtonHighlightFont : kButtonFont, kButtonText, kButtonTextX, kButtonTextY,
-              kButtonPriority - 1);
+              kStartButtonPriority - 1);
       shown = highlight;
     }
     if ((over && KeyTriggered(LeftButton)) || NumberKeyTriggered(kDigitZero)) {

@@ -42,4 +42,8 @@ inline constexpr int IntroButtonEffect = 97;
 inline constexpr int IntroTextWaitMs = 9000;
 inline constexpr int IntroEndWaitMs = 3500;
 inline constexpr int IntroLetterboxCells[3] = {38501, 38502, 38503};
+// Where the letterbox pieces stand and how they stack (the ending's
+// letterbox stands the same).
+inline constexpr int LetterboxPos[3][2] = {{0, 0}, {0, 448}, {0, 704}};
+inline constexpr std::uint32_t LetterboxPriority[3] = {5998, 6000, 5998};
 inline constexpr int IntroPictureCells[3] = {38496, 38504, 38497};

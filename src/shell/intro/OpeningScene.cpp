@@ -15,7 +15,7 @@ std::int16_t OpeningStartedState = 0;
 
 namespace {
 
-constexpr std::uint32_t kMoviePriority = 5000;
+constexpr std::uint32_t kOpeningMoviePriority = 5000;
 // The deluxe movie calls pass a speed in percent, the standard ones the
 // movie's frames per second.
 constexpr int kMovieRate = MovieRate(MovieId::Opening);
@@ -29,7 +29,7 @@ void OpeningMovieTask(std::uintptr_t) {
   CreateSprite(&movie);
   SetSpriteMovie(movie, kMovieRate, OpeningMoviePath, OpeningMovieWidth, OpeningMovieHeight, 1, 0, -1);
   SetSpriteMovieOffset(movie, OpeningMovieX, OpeningMovieY);
-  SetSpritePriority(movie, kMoviePriority);
+  SetSpritePriority(movie, kOpeningMoviePriority);
   int music = -1;
   StartSound(EditionSoundId(OpeningMusic), &music);
   while (OpeningState >= 0) {

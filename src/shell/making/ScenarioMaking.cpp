@@ -17,6 +17,7 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/title/ScenarioSelect.h"
 #include "shell/title/TitleMenu.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/WorldRecord.h"
@@ -37,7 +38,6 @@ constexpr int kFlashX = 244;
 constexpr int kFlashPriority = 200;
 constexpr int kFlashFrames = 8;
 constexpr int kFlashDelay = 5;
-constexpr int kMessageKind = 3;
 constexpr const char* kNotSavedMessage = "シナリオを保存できませんでした。\r\n空き容量などをお確かめください。";
 
 ScenarioClockTime LocalClock() {
@@ -173,7 +173,7 @@ int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen) {
   std::int32_t done = 0;
   if (!StartNewScenarioRequest(&done)) {
     g_ScenarioSlots[s] = before;
-    ShowMessageWait(kMessageKind, 0, kNotSavedMessage);
+    ShowMessageWait(MessageKindCentred, 0, kNotSavedMessage);
     return 0;
   }
   while (done == 0) WaitFrames(1);
@@ -212,7 +212,7 @@ int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen) {
   CurrentScene = SceneMainMenu;
   if (!saved) {
     if (onSlotScreen) DrawScenarioSlotList(0);
-    ShowMessageWait(kMessageKind, 0, kNotSavedMessage);
+    ShowMessageWait(MessageKindCentred, 0, kNotSavedMessage);
   }
   return saved;
 }

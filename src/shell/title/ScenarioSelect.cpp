@@ -18,6 +18,7 @@
 #include "ui/common/KeyString.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/menu/MenuCells.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/gen/NewGame.h"
 
@@ -41,7 +42,6 @@ struct OptionIcon {
 constexpr OptionIcon kOptionIcons[3] = {{ScenarioOptionUnseenEventsFirst, 14, 712},
                                         {ScenarioOptionDoubleRewards, 12, 728},
                                         {ScenarioOptionExplorationScrolls, 13, 744}};
-constexpr int kMessageKind = 3;
 
 const char* const kSlotLabels[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
 
@@ -244,7 +244,7 @@ int LoadChosenSlot() {
   }
   // The records are the reset ones: play must not start on them, and the
   // slot's files stay as they are.
-  ShowMessageWait(kMessageKind, 0, "シナリオを読み込めませんでした。\r\nデータが壊れているおそれがあります。");
+  ShowMessageWait(MessageKindCentred, 0, "シナリオを読み込めませんでした。\r\nデータが壊れているおそれがあります。");
   return 0;
 }
 

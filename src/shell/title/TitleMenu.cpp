@@ -17,7 +17,7 @@ int MouseModeFlag = 1;
 TitleSprites g_TitleSprites;
 
 namespace {
-constexpr int kRowHeight = 28;
+constexpr int kLabelHeight = 28;
 constexpr int kLabelOffset = 46;
 constexpr int kLabelEndPad = 8;
 constexpr int kMaxClearers = 16;
@@ -81,7 +81,7 @@ int TitleMenuHover(const char* keys, const RowPos* rows, const char* const* labe
     if (hitAreas != nullptr && d != 0 && d != 9)
       hit = Inside(mx, my, p.x, p.y, hitAreas[d].x, hitAreas[d].y);
     else
-      hit = Inside(mx, my, p.x, p.y, p.x + 8 * LabelBytes(labels, d) + kLabelOffset + kLabelEndPad, p.y + kRowHeight);
+      hit = Inside(mx, my, p.x, p.y, p.x + 8 * LabelBytes(labels, d) + kLabelOffset + kLabelEndPad, p.y + kLabelHeight);
     if (hit) hovered = d;
   }
   return hovered;

@@ -25,6 +25,7 @@
 #include "world/items/ItemRegistry.h"
 #include "world/keys/KeyTable.h"
 #include "world/maps/DungeonCells.h"
+#include "world/records/CharaIndexes.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
@@ -41,7 +42,6 @@ constexpr int kOmenLevel = 17;
 constexpr int kProphecyLevel = 15;
 constexpr int kProphecyChance = 30;
 constexpr int kGeneralKinds = 18;
-constexpr int kHero = 0;
 
 constexpr int kSiteCodes[FortuneSiteCount] = {4, 6, 240, 241, 2, 0, 1, 3, 5};
 
@@ -426,11 +426,11 @@ std::string FortuneOffer(std::int64_t fee) {
 }
 
 int OmenDue() {
-  const UnitRecord* hero = GetCharaUnit(kHero);
+  const UnitRecord* hero = GetCharaUnit(HeroChara);
   if (hero == nullptr || UnitLevel(*hero) <= kOmenLevel) return 0;
   if constexpr (!FortunesRecorded) return 1;
-  if (g_GameHeader.fieldCondition137 != 0) return 0;
-  g_GameHeader.fieldCondition137 = 1;
+  if (g_GameHeader.sealedWeaponForetold != 0) return 0;
+  g_GameHeader.sealedWeaponForetold = 1;
   return 1;
 }
 

@@ -30,7 +30,7 @@ void FortuneTellerService() {
     ClosePortraitMessage();
     return;
   }
-  if (PostTrigger105(ActionFortuneTold)) {
+  if (PostActionTrigger(ActionFortuneTold)) {
     g_InnVisit.fortune = 1;
     ClosePortraitMessage();
     return;

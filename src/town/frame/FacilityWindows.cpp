@@ -7,11 +7,11 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/text/TextStore.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 
 namespace {
 
-constexpr int kMessageKindPlain = 7;   // at (264, 120), the keeper's window
 constexpr int kPictureMessageSize = 4;  // the left 96 pixels left to the picture
 
 SpriteHandle* g_portraitFrame = nullptr;
@@ -81,7 +81,7 @@ const char* PortraitMessageText() { return g_portraitText.c_str(); }
 void SayBesidePicture(const char* text) {
   int result = 0;
   MessageRequest request;
-  if (!ShowMessage(InitMessageRequest(&request, kMessageKindPlain, 0, kPictureMessageSize, text, 2, 0, 0, &result)))
+  if (!ShowMessage(InitMessageRequest(&request, MessageKindPlain, 0, kPictureMessageSize, text, 2, 0, 0, &result)))
     return;
   while (result != 0 && IsMessageWindowOpen()) WaitFrames(1);
 }

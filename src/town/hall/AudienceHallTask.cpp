@@ -22,6 +22,7 @@
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/ScenarioFlags.h"
@@ -29,17 +30,16 @@
 #include "world/tables/CharaTable.h"
 #include "world/story/Prologue.h"
 #include "world/story/StoryComposers.h"
+#include "world/tables/StoryTemplates.h"
 
 namespace {
 
 constexpr int kHallMusic = 9;
 constexpr int kSceneTypeHall = 10;  // the tidy screen hides the hall
-constexpr int kMessageKindPlain = 7;
 constexpr int kRulerX = 288;
 constexpr int kRulerY = 132;
 constexpr int kRulerPriority = 3999;
 constexpr int kRulerTemplate = 240;
-constexpr int kCourtTemplate = 248;
 constexpr int kMonthTownTemplate = 241;
 constexpr int kCourtBookEntry = 360;
 constexpr int kRulerChara = 2;
@@ -94,7 +94,7 @@ void ShowRuler(int cell) {
   PlaceSprite(g_hall.ruler, EditionCell(cell), kRulerX, kRulerY, kRulerPriority);
 }
 
-void Say(const char* text) { ShowMessageWait(kMessageKindPlain, 0, text); }
+void Say(const char* text) { ShowMessageWait(MessageKindPlain, 0, text); }
 
 
 // The composed text in the speaker's voice.
@@ -119,7 +119,7 @@ void Audience() {
   if (code == FacilityAudienceHallFirst && ruler != nullptr)
     MarkCharacterSeen(UnitTemplateNumber(*ruler), UnitPortrait(*ruler));
   if (code == FacilityAudienceHallFirst || code == FacilityAudienceHallSecond)
-    MarkCharacterSeen(kCourtTemplate, kCourtBookEntry);
+    MarkCharacterSeen(CourtTemplate, kCourtBookEntry);
   const int s = g_hall.situation, c = g_hall.audienceCase;
   if (s == 3 && c == 1) {
     int kind = 0;
@@ -130,8 +130,8 @@ void Audience() {
     ShowRuler(RulerOf(code));
   }
   if (s == 1 && c == 1) Speak(ComposeAudienceText1, kRulerTemplate);
-  else if (s == 3 && c == 1) Speak(ComposeAudienceText2, kCourtTemplate);
-  else Speak(ComposeAudienceText3, kCourtTemplate);
+  else if (s == 3 && c == 1) Speak(ComposeAudienceText2, CourtTemplate);
+  else Speak(ComposeAudienceText3, CourtTemplate);
   ClearOptionRows();
   if ((s == 1 || s == 3) && c == 1) GiveFirstAudienceRewards(0, kSceneTypeHall);
   else SetScenarioFlag(FlagLaterAudience);

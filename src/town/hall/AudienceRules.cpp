@@ -10,6 +10,7 @@
 #include "world/items/ItemRegistry.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/CharaStates.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
@@ -21,7 +22,6 @@ constexpr int kQueen = 3;
 constexpr int kPrince = 4;
 constexpr int kPrincess = 5;
 constexpr int kRegent = 6;
-constexpr int kEmptyState = 5;
 constexpr int kHeroLevelEarly = 4;
 constexpr int kRewardWeapons[3] = {452, 453, 454};
 constexpr int kRewardGold = 100;
@@ -45,9 +45,9 @@ int HeroLevel() {
 
 int AudienceSituation() {
   if (GetCharaRecord(kKing) == nullptr || GetCharaRecord(kRegent) == nullptr) return 0;
-  const int m = State(kRegent) == kEmptyState ? kQueen : kRegent;
+  const int m = State(kRegent) == CharaStateEmpty ? kQueen : kRegent;
   const bool king = Is(kKing, 4, 4);
-  if ((king && Is(m, 4, 4) && Is(kPrince, 4, 4) && (Is(kRegent, 4, 4) || State(kRegent) == kEmptyState)) ||
+  if ((king && Is(m, 4, 4) && Is(kPrince, 4, 4) && (Is(kRegent, 4, 4) || State(kRegent) == CharaStateEmpty)) ||
       (king && (Sub(m) == 7 || Sub(m) == 8)) || Sub(m) == 5 || Sub(kPrince) == 5 || Sub(kRegent) == 5 ||
       (king && Is(kPrince, 2, 2)) || Is(kRegent, 2, 2) || (king && Is(kPrince, 1, 11)) || Is(kRegent, 1, 11))
     return 1;

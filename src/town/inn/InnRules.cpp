@@ -8,6 +8,7 @@
 #include "event/letters/AwayLetters.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/MoraleRange.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Calendar.h"
 #include "world/state/Party.h"
@@ -27,7 +28,6 @@ constexpr int kSecondDiscountLevel = 9;
 constexpr int kSecondDiscountMinPrice = 6;
 constexpr int kHaggleRollRange = 50;
 constexpr int kRestMorale = 5;
-constexpr int kMoraleMax = 200;
 
 bool IsNoble(int id) {
   const CharaRecord* c = GetCharaRecord(id);
@@ -100,7 +100,7 @@ void InnRest() {
   CheckAwayMail();
   for (int slot = 0; slot < PartySlotCount; ++slot) {
     UnitRecord* u = GetPartySlotUnit(slot);
-    if (u != nullptr && u->status == 0) u->morale = static_cast<std::uint8_t>(std::min(u->morale + kRestMorale, kMoraleMax));
+    if (u != nullptr && u->status == 0) u->morale = static_cast<std::uint8_t>(std::min(u->morale + kRestMorale, MoraleMax));
   }
 }
 

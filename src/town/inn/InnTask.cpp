@@ -103,8 +103,8 @@ void InnMenu() {
   RedrawInn();
   const int taken = PostInnMenuTrigger();
   if (taken) WaitEventCommandsIdle();
-  if (g_InnVisit.slept && PostTrigger105(ActionInnNight)) WaitEventCommandsIdle();
-  if (g_InnVisit.fortune && PostTrigger105(ActionFortuneTold)) WaitEventCommandsIdle();
+  if (g_InnVisit.slept && PostActionTrigger(ActionInnNight)) WaitEventCommandsIdle();
+  if (g_InnVisit.fortune && PostActionTrigger(ActionFortuneTold)) WaitEventCommandsIdle();
   StartSound(EditionSoundId(kInnMusic));
   g_InnVisit.slept = 0;
   g_InnVisit.fortune = 0;
@@ -116,8 +116,8 @@ void InnMenu() {
   const char* keys = CurrentFacilityCode == FacilityInn2 ? "12349" : "1239";
   for (;;) {
     const int pick = ReadFacilityMenu(keys, kMenuRows, kMenuTexts);
-    if ((pick == 3 && PostTrigger105(ActionBirdLetters)) ||
-        (pick == 4 && PostTrigger105(ActionInnFortune))) {
+    if ((pick == 3 && PostActionTrigger(ActionBirdLetters)) ||
+        (pick == 4 && PostActionTrigger(ActionInnFortune))) {
       WaitEventCommandsIdle();
       StartSound(EditionSoundId(kInnMusic));
       continue;

@@ -17,6 +17,7 @@
 #include "ui/SpeechStyle.h"
 #include "ui/message/MessageWindow.h"
 #include "engine/common/TaskScheduler.h"
+#include "ui/message/MessageKinds.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/ScenarioServices.h"
 #include "world/records/CharaRecord.h"
@@ -45,15 +46,9 @@ constexpr int kStandardHintCount = 3;     // the standard edition's numbered hin
 constexpr int kSightingFirst = 8;
 constexpr int kSightingIds = 13;          // characters 8-20
 constexpr int kFlagCastleTold = 24;
-constexpr int kFlagSpecialTownTold = 66;
-constexpr int kMessageKindPlain = 7;
 constexpr int kCharaPrincess = 2;         // the castle's character
 constexpr int kStateAway = 4;
 constexpr int kSubStateIll = 5;
-constexpr int kGeneralMaleOnly = 0;       // never told by a female patron
-constexpr int kGeneralFemaleOnly = 1;     // never told by a male patron
-constexpr int kGeneralSpecialTown = 3;
-constexpr int kGeneralDraws = 64;
 
 constexpr Patron kPatrons[PatronCount] = {
     {"【酔った客】\r\n", 7, 2},
@@ -309,15 +304,15 @@ bool TreasureLine(int patron, std::string& out) {
 bool GeneralLine(int patron, std::string& out) {
   const TownRecord* special = TownAtIndex(ScenarioTownCount() - 2);
   const bool specialTown = special != nullptr && special->type >= 3 && special->type <= 6 &&
-                           TestScenarioFlag(kFlagSpecialTownTold) != 1;
-  for (int draw = 0; draw < kGeneralDraws; ++draw) {
+                           TestScenarioFlag(FlagSpecialTownTold) != 1;
+  for (int draw = 0; draw < GeneralDraws; ++draw) {
     const int r = Random() % 9;
-    if (r == kGeneralMaleOnly && kPatrons[patron].kind == PatronKindFemale) continue;
-    if (r == kGeneralFemaleOnly && kPatrons[patron].kind == PatronKindMale) continue;
+    if (r == GeneralMaleOnly && kPatrons[patron].kind == PatronKindFemale) continue;
+    if (r == GeneralFemaleOnly && kPatrons[patron].kind == PatronKindMale) continue;
     std::string line = kGeneralLines[r];
-    if (r == kGeneralSpecialTown) {
+    if (r == GeneralSpecialTown) {
       if (!specialTown) continue;
-      SetScenarioFlag(kFlagSpecialTownTold);
+      SetScenarioFlag(FlagSpecialTownTold);
       ReplaceAll(line, "●", FixedText(special->name, sizeof special->name));
       ReplaceAll(line, "▲", special->type <= 4 ? "荒野" : special->type == 5 ? "森" : "霧");
     }
@@ -356,7 +351,7 @@ Rumour ChooseRumour() {
 void TellRumour() {
   const Rumour r = ChooseRumour();
   MessageRequest request;
-  InitMessageRequest(&request, kMessageKindPlain, 0, 0, ExpandSpeechByStyle(PatronAt(r.patron).style, r.text.c_str()), 2, 0, 0,
+  InitMessageRequest(&request, MessageKindPlain, 0, 0, ExpandSpeechByStyle(PatronAt(r.patron).style, r.text.c_str()), 2, 0, 0,
                      nullptr);
   ShowMessage(&request);
   while (IsMessageWindowOpen()) WaitFrames(1);

@@ -52,3 +52,11 @@ int FindRumourCharacter();
 // The rumour lines by number: 4-5 the castle, 6-10 the treasures, 11-19 the
 // general lines (null for any other number).
 const char* RumourLine(int n);
+
+// The general lines 0-8 (the tavern's and a met character's): one is drawn
+// up to GeneralDraws times until it fits the teller. Lines 0 and 1 are never
+// told by a female and a male teller; line 3 names the special town.
+inline constexpr int GeneralMaleOnly = 0;
+inline constexpr int GeneralFemaleOnly = 1;
+inline constexpr int GeneralSpecialTown = 3;
+inline constexpr int GeneralDraws = 64;

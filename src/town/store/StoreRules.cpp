@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kPartLength = 200;
-
 ListEntry EntryOfSerial(std::int32_t serial) {
   const int kind = ItemSlotKind(serial);
   return {serial, static_cast<std::int16_t>(IsEquipmentKind(kind) ? RowKindEquipment : RowKindItem),
@@ -62,7 +60,7 @@ int StoreOpenStateForPart(int partOfDay) {
   }
 }
 
-int StorePartOfDay() { return static_cast<int>(g_GameHeader.clock % UnitsPerDay) / kPartLength; }
+int StorePartOfDay() { return static_cast<int>(g_GameHeader.clock % UnitsPerDay) / UnitsPerPartOfDay; }
 
 int StoreOpenState(int) { return StoreOpenStateForPart(StorePartOfDay()); }
 

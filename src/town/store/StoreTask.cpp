@@ -16,6 +16,7 @@
 #include "event/runtime/RoleQueries.h"
 #include "event/screens/ItemOverflow.h"
 #include "event/slots/EventSlotTask.h"
+#include "field/building/BuildingEntry.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
@@ -42,7 +43,6 @@ constexpr int kStoreBackgroundMonthTownStep = 11;
 constexpr int kKeeperCell = 3088;
 constexpr int kRareKeeperCell = 3089;
 constexpr int kStoreMusic = 12;
-constexpr int kPlaceCodeStore = 5;
 constexpr int kSellPrompt = 5;
 
 enum StoreState : int { StateMenu = 0, StateBuy = 1, StateRare = 2, StateSell = 3, StateLeave = 4 };
@@ -88,7 +88,7 @@ void StoreMenu() {
 
 void Buying(const char* title, int picture, int mode) {
   OpenServiceRoom(title, picture);
-  RunGoodsScreens(mode, kPlaceCodeStore);
+  RunGoodsScreens(mode, PlaceCodeStore);
   CloseServiceRoom();
   SubScreenState = StateMenu;
 }
@@ -133,7 +133,7 @@ void GeneralStoreTask(std::uintptr_t) {
       case StateRare: Buying("稀少品", kRareKeeperCell, GoodsRare); break;
       case StateSell: Selling(); break;
       default:
-        if (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1) ItemOverflow(kPlaceCodeStore, 0);
+        if (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1) ItemOverflow(PlaceCodeStore, 0);
         return;
     }
   }

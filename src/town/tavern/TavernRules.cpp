@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kPartLength = 200;
 constexpr int kUnpaidForgiven = 3;
 
 TownRecord* TavernTown() {
@@ -35,7 +34,7 @@ std::int32_t* TavernWord(int word) {
   return &t->facilityState[word];
 }
 
-int TavernPartOfDay() { return static_cast<int>(g_GameHeader.clock % UnitsPerDay) / kPartLength; }
+int TavernPartOfDay() { return static_cast<int>(g_GameHeader.clock % UnitsPerDay) / UnitsPerPartOfDay; }
 
 int TavernOpenState() {
   const int part = TavernPartOfDay();

@@ -47,6 +47,7 @@
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/lists/ListPages.h"
@@ -66,7 +67,6 @@ constexpr int kTavernBackgroundMonthTown = 3081;
 constexpr int kOrderBackground = 2917;
 constexpr int kSpeechFrameCell = 2;
 constexpr int kTavernMusic = 10;
-constexpr int kMessageKindPlain = 7;
 constexpr int kDrunkStatus = 8;
 constexpr int kUndeadTemplate = 245;
 constexpr int kSpeechToneByte = 42;
@@ -263,7 +263,7 @@ int BrawlCheck(int grade) {
   static const char* const kMood[6] = {"踊っているやつがいる", "誰かが歌を歌い始めた", "みんな陽気に飲んでいる",
                                        "周りが静かになった", "奥で誰かが暴れている", "周りで乱闘が始まった"};
   MessageRequest request;
-  InitMessageRequest(&request, kMessageKindPlain, 0, 0, kMood[d - RowdinessMin], 2, 0, 0, nullptr);
+  InitMessageRequest(&request, MessageKindPlain, 0, 0, kMood[d - RowdinessMin], 2, 0, 0, nullptr);
   ShowMessage(&request);
   while (IsMessageWindowOpen()) WaitFrames(1);
   *word = d;
@@ -340,7 +340,7 @@ void Serve(int grade) {
   TavernVisit& v = g_TavernVisit;
   RedrawTavern();
   Cheer();
-  const int taken = PostTrigger105(ActionTavernDrink);
+  const int taken = PostActionTrigger(ActionTavernDrink);
   int brawl = 0;
   if (taken) v.drinkFlag = 1;
   else brawl = BrawlCheck(grade);
@@ -515,7 +515,7 @@ void TavernMenu() {
       StartSound(EditionSoundId(kTavernMusic));
       continue;
     }
-    if (pick == 3 && PostTrigger105(ActionTavernTalk)) {
+    if (pick == 3 && PostActionTrigger(ActionTavernTalk)) {
       WaitEventCommandsIdle();
       StartSound(EditionSoundId(kTavernMusic));
       continue;

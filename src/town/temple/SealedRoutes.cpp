@@ -19,7 +19,6 @@ const SealedRoute SealedRoutes[SealedRouteCount] = {
 
 namespace {
 
-constexpr int kTripGoalReached = 5;
 constexpr int kDefaultRoute = SealedRouteCount - 1;  // flag 51 or none
 
 // The belongings' serials of an item.dat row that count for the pair.
@@ -77,7 +76,7 @@ int UnsealItem() {
 int RouteItemHeld() { return PartyHoldsTableItem(false, ScenarioRoute().resultItem) ? 1 : 0; }
 
 int TripAllowed() {
-  if (g_OtherWorldBlock.tripState == kTripGoalReached) return 0;
+  if (g_OtherWorldBlock.tripState == TripGoalDone) return 0;
   const int level = g_OtherWorldBlock.tripLevel;
   for (const DungeonRecord& d : g_ScenarioHeader.dungeons)
     if (d.secondWorld != 1 && d.level < level && d.visited == 0) return 0;

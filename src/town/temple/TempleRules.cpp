@@ -28,8 +28,6 @@ namespace {
 constexpr int kNearDistance = 10;
 constexpr int kHiddenLookTerrain = 34;
 constexpr int kGuidanceLevel = 10;  // towns and dungeons below it must be visited
-constexpr int kTripGoalReached = 5;
-constexpr int kTripToldOfSage = 1;
 constexpr int kDungeonSeven = 7;
 
 constexpr const char* kCompass[16] = {"東", "東南東", "南東", "南南東", "南",   "南南西", "南西", "西南西",
@@ -365,7 +363,7 @@ Guidance TempleGuidance() {
                                       {"□", DungeonRegionName(FinalDungeon())}})};
     return g;
   }
-  if (g_OtherWorldBlock.tripState == kTripGoalReached && visited && !RouteItemHeld()) {
+  if (g_OtherWorldBlock.tripState == TripGoalDone && visited && !RouteItemHeld()) {
     h.strongholdTold = 1;
     g = {3, kMissingPiece};
     return g;
@@ -373,7 +371,7 @@ Guidance TempleGuidance() {
   if (TripAllowed()) {
     // The sage's first offer comes after this; a trip already offered keeps
     // its state.
-    if (g_OtherWorldBlock.tripState == 0) g_OtherWorldBlock.tripState = kTripToldOfSage;
+    if (g_OtherWorldBlock.tripState == 0) g_OtherWorldBlock.tripState = TripToldOfSage;
     h.wayClosed = 1;
     g = {4, kKeyPerson};
     return g;

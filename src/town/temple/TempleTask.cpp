@@ -25,6 +25,7 @@
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/TownRecord.h"
@@ -39,8 +40,6 @@ constexpr int kPriestY = 132;
 constexpr int kPriestPriority = 3999;
 constexpr int kMusic = 11;
 constexpr int kBlessingSound = 95;
-constexpr int kMessageKindPlain = 7;
-constexpr int kTripGoalReached = 5;
 
 // Deluxe: 1 talk, 2 information, 3 leave; the standard temple has no
 // information and leaves with any state but 0 and 1.
@@ -81,7 +80,7 @@ void Say(const std::string& text, bool priest) {
   if (priest) ShowPriest();
   else HidePriest();
   if (priest) SayBesidePicture(text.c_str());
-  else ShowMessageWait(kMessageKindPlain, 0, text.c_str());
+  else ShowMessageWait(MessageKindPlain, 0, text.c_str());
 }
 
 void PlayAndWait(int sound) {
@@ -151,7 +150,7 @@ void Information() {
 void TempleTask(std::uintptr_t) {
   Redraw();
 #if defined(ORV_EDITION_DELUXE)
-  if (g_OtherWorldBlock.tripState == kTripGoalReached) g_GameHeader.wayClosed = 0;
+  if (g_OtherWorldBlock.tripState == TripGoalDone) g_GameHeader.wayClosed = 0;
 #endif
   SubScreenState = StateMenu;
   for (;;) {

@@ -10,6 +10,7 @@
 #include "ui/hud/HudDraw.h"
 #include "world/records/GameHeader.h"
 #include "world/state/OptionValues.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -69,9 +70,8 @@ constexpr int kCursorDelay = 8;
 constexpr int kCursorLoop = 3;
 constexpr int kCursorDx = 32;
 constexpr int kCursorDy = 7;
-constexpr int kTextDx = 40;
-constexpr int kTextDy = 6;
-constexpr int kScreenWidth = 1024;
+constexpr int kCaptionTextDx = 40;
+constexpr int kCaptionTextDy = 6;
 
 struct CaptionBar {
   std::vector<SpriteHandle*> tiles;
@@ -84,7 +84,7 @@ void ShowCaptionAt(const char* text, int withCursor, int x, int y) {
   HideHudCaption();
   const int bytes = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
   int count = HudCaptionTiles(bytes);
-  const int fit = (kScreenWidth - x) / kTileWidth;
+  const int fit = (plat::ScreenWidth - x) / kTileWidth;
   if (count > fit) count = fit;
   for (int i = 0; i < count; ++i) {
     SpriteHandle* tile = nullptr;
@@ -94,7 +94,7 @@ void ShowCaptionAt(const char* text, int withCursor, int x, int y) {
     g_caption.tiles.push_back(tile);
   }
   if (bytes > 0 && CreateSprite(&g_caption.text))
-    SetHudText(g_caption.text, HudPriority, text, HudStyleNormal, x + kTextDx, y + kTextDy);
+    SetHudText(g_caption.text, HudPriority, text, HudStyleNormal, x + kCaptionTextDx, y + kCaptionTextDy);
   if (withCursor && !g_caption.tiles.empty() && CreateSprite(&g_caption.cursor)) {
     const int cell = OptionControlMode() == 1 ? kKeyboardCursorCell : kCursorCell;
     const int last = x + kTileWidth * (static_cast<int>(g_caption.tiles.size()) - 1);

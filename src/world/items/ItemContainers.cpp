@@ -6,6 +6,7 @@
 #include "world/common/GameRandom.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/TownRecord.h"
 
 ItemContainers g_ItemContainers;
 
@@ -14,7 +15,6 @@ namespace {
 int g_fallbacks = 0;
 
 // The town facility bit of a town that keeps a stock (a general store).
-constexpr int TownKeepsStockBit = 8;
 
 // One cursor per iterable list.
 struct Cursor {

@@ -58,7 +58,7 @@ struct GameHeader {
   // 1 once the fortune teller told of the sealed weapon (OmenDue);
   // the detection and the look-around in a town look for the hidden
   // labyrinth entrance only then.
-  std::int32_t fieldCondition137;
+  std::int32_t sealedWeaponForetold;
   std::uint8_t capturedItemTaken;
   std::int32_t capturedItemWaiting;
   std::int32_t capturedItemSerial;
@@ -128,7 +128,7 @@ static_assert(offsetof(GameHeader, specialQuestFinished) == 124);
 static_assert(offsetof(GameHeader, specialQuestKind) == 128);
 static_assert(offsetof(GameHeader, specialQuestStarted) == 129);
 static_assert(offsetof(GameHeader, fieldSwitch133) == 133);
-static_assert(offsetof(GameHeader, fieldCondition137) == 137);
+static_assert(offsetof(GameHeader, sealedWeaponForetold) == 137);
 static_assert(offsetof(GameHeader, capturedItemTaken) == 141);
 static_assert(offsetof(GameHeader, capturedItemWaiting) == 142);
 static_assert(offsetof(GameHeader, capturedItemSerial) == 146);

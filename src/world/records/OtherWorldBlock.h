@@ -8,6 +8,14 @@
 
 #include "world/records/CharaRecord.h"
 
+// Trip states (OtherWorldBlock::tripState).
+inline constexpr int TripNotYet = 0;
+inline constexpr int TripToldOfSage = 1;
+inline constexpr int TripOffered = 2;
+inline constexpr int TripFailedBack = 3;
+inline constexpr int TripUnderWay = 4;
+inline constexpr int TripGoalDone = 5;
+
 #pragma pack(push, 1)
 struct OtherWorldBlock {
   std::int32_t arrivalX;

@@ -21,6 +21,11 @@ inline constexpr int TownTypeTown = 0;
 inline constexpr int TownTypeCastle = 1;
 inline constexpr int TownTypeSpecialArea = 2;  // 3-6: the hidden special towns
 
+// The special town's place in a town list of all ten towns: second to last.
+inline constexpr int SpecialTownSlot = 8;
+// A facility bit: the town keeps a stock item.
+inline constexpr int TownKeepsStockBit = 8;
+
 #pragma pack(push, 1)
 // One map cell: the type, then three words that the cell copy fills.
 struct TownCell {

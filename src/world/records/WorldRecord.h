@@ -96,6 +96,8 @@ extern WorldRecord g_WorldSlots[WorldSlotCount];  // deluxe edition only
 // second world (deluxe edition; always 0 in the standard edition, whose one
 // world is the working world).
 extern int CurrentWorldIndex;
+inline constexpr int MainWorldIndex = 0;
+inline constexpr int SecondWorldIndex = 1;
 void ResetCurrentWorldIndex();  // deluxe edition only
 inline int WorkingWorldIndex() { return CurrentWorldIndex; }
 // The main world: the working world unless the second world is current.

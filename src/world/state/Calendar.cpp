@@ -106,7 +106,7 @@ void UpdateDate() {
       h.nextPartMarks[i] = static_cast<std::int32_t>(mark + (behind + UnitsPerDay - 1) / UnitsPerDay * UnitsPerDay);
     }
   }
-  h.partOfDay = static_cast<std::uint8_t>(static_cast<std::uint16_t>(h.clock % UnitsPerDay) / 200);
+  h.partOfDay = static_cast<std::uint8_t>(static_cast<std::uint16_t>(h.clock % UnitsPerDay) / UnitsPerPartOfDay);
   const std::uint16_t oldYear = h.year;
   const std::uint16_t oldMonth = h.month;
   int year, month, day;

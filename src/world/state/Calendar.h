@@ -6,6 +6,7 @@
 #include <cstdint>
 
 inline constexpr std::uint32_t UnitsPerDay = 800;
+inline constexpr int UnitsPerPartOfDay = 200;
 inline constexpr int MonthNameCount = 25;
 
 // Draws the calendar of a new scenario.

@@ -1,11 +1,11 @@
 #include "world/state/MemberReactions.h"
 
+#include "world/records/CharaIndexes.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 
 namespace {
-constexpr int Hero = 0;
 constexpr int LeaderSlot = 0;
 }  // namespace
 
@@ -21,7 +21,7 @@ void ReactToMemberChange(int chara, int joining) {
     if (member == chara) continue;
     const UnitRecord* u = GetCharaUnit(member);
     if (u == nullptr) continue;
-    if (UnitGroup(*u) == group) AddRelation(member, Hero, sign * MemberChangeReaction);
-    if (UnitRival(*u) == kind) AddRelation(member, Hero, -sign * MemberChangeReaction);
+    if (UnitGroup(*u) == group) AddRelation(member, HeroChara, sign * MemberChangeReaction);
+    if (UnitRival(*u) == kind) AddRelation(member, HeroChara, -sign * MemberChangeReaction);
   }
 }

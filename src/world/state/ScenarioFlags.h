@@ -72,6 +72,9 @@ inline constexpr int FlagHiddenTownStock = 59;
 inline constexpr int FirstStoryFlag = FlagRouteTeleportScroll;
 inline constexpr int LastStoryFlag = FlagHiddenTownStock;
 
+// A general rumour has named the special town (it is told once).
+inline constexpr int FlagSpecialTownTold = 66;
+
 // Named flags.
 inline int IsFlag0Set() { return TestScenarioFlag(0) == 1; }
 inline void SetFlag0() { SetScenarioFlag(0); }

@@ -133,13 +133,13 @@ TEST_F(EventTriggerTest, EachPostersTriggerMeetsItsOwnSceneOnly) {
   const Case cases[] = {
       {PostArrivalTrigger, 4},         {PostStoreMenuTrigger, 5},          {PostInnMenuTrigger, 6},
       {PostTavernMenuTrigger, 7},      {PostMagicHouseMenuTrigger, 8},     {PostTempleMenuTrigger, 9},
-      {PostAudienceHallMenuTrigger, 10}, {[] { return PostTrigger105(ActionCampSleep); }, 11},
-      {[] { return PostTrigger105(ActionInnNight); }, 12},
-      {[] { return PostTrigger105(ActionTavernDrink); }, 13},
-      {[] { return PostTrigger105(ActionTavernTalk); }, 14},
-      {[] { return PostTrigger105(ActionInnFortune); }, 15},
-      {[] { return PostTrigger105(ActionFortuneTold); }, 16},
-      {[] { return PostTrigger105(ActionBirdLetters); }, 17},
+      {PostAudienceHallMenuTrigger, 10}, {[] { return PostActionTrigger(ActionCampSleep); }, 11},
+      {[] { return PostActionTrigger(ActionInnNight); }, 12},
+      {[] { return PostActionTrigger(ActionTavernDrink); }, 13},
+      {[] { return PostActionTrigger(ActionTavernTalk); }, 14},
+      {[] { return PostActionTrigger(ActionInnFortune); }, 15},
+      {[] { return PostActionTrigger(ActionFortuneTold); }, 16},
+      {[] { return PostActionTrigger(ActionBirdLetters); }, 17},
   };
   for (const Case& page : cases) {
     for (const Case& poster : cases) {

@@ -104,7 +104,7 @@ TEST_F(FieldEffectsTest, DetectionInATownFindsTheEntranceOnlyAfterTheOmen) {
   DetectAround(600, nullptr);
   EXPECT_NE(t.cells[3 + 4 * TownMapWidth].type, TownCellChestHidden);
   EXPECT_EQ(t.cells[6 + 4 * TownMapWidth].type, TownCellEntranceHidden);
-  g_GameHeader.fieldCondition137 = 1;
+  g_GameHeader.sealedWeaponForetold = 1;
   DetectAround(600, nullptr);
   EXPECT_NE(t.cells[6 + 4 * TownMapWidth].type, TownCellEntranceHidden);
 }

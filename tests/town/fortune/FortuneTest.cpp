@@ -62,7 +62,7 @@ TEST_F(FortuneTest, TheWeaponFortuneOnceAboveLevelSeventeen) {
   ASSERT_EQ(f.type, FortuneSealedWeapon);
   EXPECT_EQ(f.text, "町3には、その強大な力ゆえ封印された武器が眠っている。汝が真の英雄であるならば、扱うことができるであろう。");
   EXPECT_EQ(f.reaction, "とりあえず、その場所に行ってみるべき⑩。");
-  EXPECT_EQ(g_GameHeader.fieldCondition137, IsDeluxe ? 1 : 0);
+  EXPECT_EQ(g_GameHeader.sealedWeaponForetold, IsDeluxe ? 1 : 0);
   // The deluxe teller tells it once; the standard one records nothing.
   EXPECT_EQ(Seeded(1).type == FortuneSealedWeapon, IsStandard);
 }

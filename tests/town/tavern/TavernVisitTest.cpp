@@ -70,12 +70,12 @@ TEST_F(TavernVisitTest, GuestsAreThoseStayingInTheTownWhoDoNotTravel) {
   const struct {
     int chara, party, state, sub, placeKind, town;
   } rows[] = {
-      {11, 0, 3, 3, PlaceTown, 2},  // under another name: after the free ones
-      {10, 0, 4, 4, PlaceTown, 2},
-      {12, 0, 4, 7, PlaceTown, 2},
-      {13, 1, 4, 4, PlaceTown, 2},  // travels with the party
-      {14, 0, 3, 2, PlaceTown, 2},
-      {15, 0, 4, 4, PlaceTown, 1},  // another town
+      {11, 0, 3, 3, CharaPlaceTown, 2},  // under another name: after the free ones
+      {10, 0, 4, 4, CharaPlaceTown, 2},
+      {12, 0, 4, 7, CharaPlaceTown, 2},
+      {13, 1, 4, 4, CharaPlaceTown, 2},  // travels with the party
+      {14, 0, 3, 2, CharaPlaceTown, 2},
+      {15, 0, 4, 4, CharaPlaceTown, 1},  // another town
       {16, 0, 4, 4, 2, 2},          // a dungeon of that number
   };
   for (const auto& r : rows) {

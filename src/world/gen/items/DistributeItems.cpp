@@ -14,6 +14,7 @@
 #include "world/maps/DungeonCells.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/TownRecord.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 
@@ -26,7 +27,6 @@ std::vector<std::uint16_t> g_candidates;
 
 constexpr int LastPlace = 9;          // TownCount - 1: the highest town and band index
 constexpr int TreasureListLimit = 4;  // a town or floor list holding 4 takes no more by level
-constexpr int TownKeepsStockBit = 8;
 constexpr int TownSpotCell = TownCellWalk;           // where a town's treasure spot may go
 constexpr int TownTreasureCell = TownCellChestHidden;
 constexpr int BottomChestCell = 96;
@@ -476,11 +476,10 @@ struct SiteStoryItem {
 };
 constexpr SiteStoryItem kSiteStoryItems[] = {{52, 5, 271}, {53, 5, 272}, {50, 5, 273}, {51, 5, 274},
                                              {54, 6, 275}, {56, 6, 276}, {55, 6, 277}};
-constexpr int kSpecialTown = 8;
 constexpr int kSpecialTownFairy = 5;
 
 bool SpecialTownIsFairy() {
-  return kSpecialTown < TownCountNow() && Sh().towns[static_cast<std::size_t>(kSpecialTown)].type == kSpecialTownFairy;
+  return SpecialTownSlot < TownCountNow() && Sh().towns[static_cast<std::size_t>(SpecialTownSlot)].type == kSpecialTownFairy;
 }
 
 void StoryItemBySite() {

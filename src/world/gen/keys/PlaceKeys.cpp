@@ -19,7 +19,6 @@ int g_moves = 0;
 
 constexpr int ExitPlaced = 1;
 constexpr int PassagePlaced = 2;
-constexpr int NoCell = 0xffff;
 
 int DungeonCount() {
   return std::min(g_ScenarioHeader.dungeonCount, static_cast<int>(g_ScenarioHeader.dungeons.size()));

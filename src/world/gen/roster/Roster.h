@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "world/records/CharaPlaces.h"
+
 // Record ids of the roster.
 inline constexpr int RosterHero = 0;
 inline constexpr int RosterAdversary = 1;
@@ -46,12 +48,6 @@ inline constexpr std::uint8_t FateSubQueen10 = 10;
 inline constexpr std::uint8_t FateStateQueen6 = 6;
 // What a state / sub-state pair of the family means, for the dump.
 const char* FateMeaning(int state, int subState);
-
-// Place kinds (record offset 33).
-inline constexpr std::uint8_t PlaceSite = 1;
-inline constexpr std::uint8_t PlaceDungeon = 2;
-inline constexpr std::uint8_t PlaceTown = 3;
-inline constexpr std::uint8_t PlaceHidden = 4;  // the family's hidden place
 
 // The hero's name when the running scenario's slot names none.
 const char* RosterDefaultHeroName();

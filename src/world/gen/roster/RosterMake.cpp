@@ -120,7 +120,7 @@ void AgeAndBirthday(UnitRecord& u) {
 }
 
 void PlaceByHomeKind(CharaRecord& c, int homeKind) {
-  c.placeKind = homeKind == HomeDungeon ? PlaceDungeon : (homeKind == HomeTown ? PlaceTown : PlaceSite);
+  c.placeKind = homeKind == HomeDungeon ? CharaPlaceDungeon : (homeKind == HomeTown ? CharaPlaceTown : CharaPlaceSite);
   c.placeIndex = 255;
   c.floor = static_cast<std::uint8_t>(homeKind);
   c.siteKind2 = static_cast<std::uint8_t>(homeKind);
@@ -396,7 +396,7 @@ void MakeImportedCompanions() {
     SetPersonalityBits(id);
     AgeAndBirthday(u);
     Finish(id, 1, RoleCast, 0);
-    c.placeKind = PlaceTown;
+    c.placeKind = CharaPlaceTown;
     c.placeIndex = 255;
     c.siteKind2 = HomeTown;
   }

@@ -52,7 +52,7 @@ void PlaceHero() {
 void PlaceAdversary() {
   CharaRecord& c = Rec(RosterAdversary);
   const int m = ScenarioTownCount() - 1;
-  c.placeKind = PlaceDungeon;
+  c.placeKind = CharaPlaceDungeon;
   c.placeIndex = static_cast<std::uint8_t>(m);
   c.floor = 0;
   int x = 0, y = 0;
@@ -65,7 +65,7 @@ void PlaceAdversary() {
 void PlaceFixedCompanion() {
   CharaRecord& c = Rec(RosterFixedCompanion);
   const int m = g_OtherWorldBlock.farDungeon, f = g_OtherWorldBlock.farDungeonFloor;
-  c.placeKind = PlaceDungeon;
+  c.placeKind = CharaPlaceDungeon;
   c.placeIndex = static_cast<std::uint8_t>(m);
   c.floor = static_cast<std::uint8_t>(f);
   int x = 0, y = 0;
@@ -152,7 +152,7 @@ void PlaceAliasMember(int id) {
     if (relaxed) ++g_fallbacks.aliasTownRelaxed;
   }
   CharaRecord& c = Rec(id);
-  c.placeKind = PlaceTown;
+  c.placeKind = CharaPlaceTown;
   c.placeIndex = static_cast<std::uint8_t>(t);
   c.floor = 255;
 }
@@ -232,7 +232,7 @@ void PlaceCaptiveMember(int id) {
   }
   CharaRecord& c = Rec(id);
   const FloorRecordImage* h = FloorAt(m, f);
-  c.placeKind = PlaceDungeon;
+  c.placeKind = CharaPlaceDungeon;
   c.placeIndex = static_cast<std::uint8_t>(m);
   c.floor = static_cast<std::uint8_t>(f);
   c.placeValue1 = h != nullptr ? h->exitStartX : kUnknownCell;
@@ -243,7 +243,7 @@ void PlaceRoyalFamily() {
   for (int id = RosterKing; id <= RosterSecondQueen; ++id) {
     CharaRecord& c = Rec(id);
     if (c.state != CharaPresent) continue;
-    c.placeKind = PlaceHidden;
+    c.placeKind = CharaPlaceHidden;
     c.placeIndex = 0;
     c.floor = 255;
   }
@@ -264,7 +264,7 @@ void PlaceRoyalFamily() {
     }
     if ((id == RosterFirstPrincess || id == RosterSecondPrincess) && IsCaptiveMember(RosterQueen)) {
       CharaRecord& q = Rec(RosterQueen);
-      q.placeKind = PlaceDungeon;
+      q.placeKind = CharaPlaceDungeon;
       q.placeIndex = 255;
       q.floor = 255;
       q.placeValue1 = kUnknownCell;
@@ -282,17 +282,17 @@ void PlaceRoyalFamily() {
 void PlaceIntoTownZero(int first, int count, int countFrom, int countTo, int assignTo) {
   int n = 0;
   for (int id = countFrom; id <= countTo; ++id)
-    if (Rec(id).placeKind == PlaceTown) ++n;
+    if (Rec(id).placeKind == CharaPlaceTown) ++n;
   if (n > 2) n = 2;
   auto anyDrawable = [&] {
     for (int id = first; id < first + count; ++id)
-      if (Rec(id).placeKind == PlaceTown) return true;
+      if (Rec(id).placeKind == CharaPlaceTown) return true;
     return false;
   };
   long misses = 0;
   while (n > 0) {
     const int k = Random() % count + first;
-    if (Rec(k).placeKind == PlaceTown) {
+    if (Rec(k).placeKind == CharaPlaceTown) {
       Rec(k).placeIndex = 0;
       --n;
       continue;
@@ -305,7 +305,7 @@ void PlaceIntoTownZero(int first, int count, int countFrom, int countTo, int ass
   }
   for (int id = first; id <= assignTo; ++id) {
     if (id >= CharaCount) break;
-    if (Rec(id).placeKind == PlaceTown && Rec(id).placeIndex == 255) AssignHomeTown(id);
+    if (Rec(id).placeKind == CharaPlaceTown && Rec(id).placeIndex == 255) AssignHomeTown(id);
   }
 }
 

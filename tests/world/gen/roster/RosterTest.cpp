@@ -218,7 +218,7 @@ void CheckRoster(const std::string& where, bool imports) {
     const CharaRecord& c = Rec(id);
     const std::string at = where + " record " + std::to_string(id);
     if (c.state == CharaAlias && c.subState == CharaAlias) {
-      EXPECT_EQ(c.placeKind, PlaceTown) << at;
+      EXPECT_EQ(c.placeKind, CharaPlaceTown) << at;
       ASSERT_LT(c.placeIndex, s.towns.size()) << at;
       EXPECT_EQ(s.towns[c.placeIndex].type, TownTypeTown) << at;
       EXPECT_TRUE(aliasTowns.insert(c.placeIndex).second) << at;
@@ -228,7 +228,7 @@ void CheckRoster(const std::string& where, bool imports) {
     }
     if (c.state == CharaCaptive && c.subState == CharaCaptive && c.placeIndex != 255) {
       if (id == RosterQueen && Rec(RosterKing).state == CharaCaptive) continue;  // shares the king's
-      EXPECT_EQ(c.placeKind, PlaceDungeon) << at;
+      EXPECT_EQ(c.placeKind, CharaPlaceDungeon) << at;
       EXPECT_TRUE(captiveDungeons.insert(c.placeIndex).second) << at;
       ASSERT_LT(c.placeIndex, s.dungeons.size()) << at;
       const FloorRecordImage& h = s.dungeons[c.placeIndex].floors.at(c.floor).head;
@@ -325,7 +325,7 @@ TEST_F(SampleRoster, ImportsBecomeCompanionsUpToFour) {
     EXPECT_EQ(UnitSex(c.unit), entries[i].sex);
     EXPECT_STREQ(c.unit.name, entries[i].name);
     EXPECT_EQ(c.castRole, RoleCast);
-    EXPECT_EQ(c.placeKind, PlaceTown);
+    EXPECT_EQ(c.placeKind, CharaPlaceTown);
     EXPECT_LT(c.placeIndex, g_ScenarioHeader.townCount);  // a home town was given
   }
   EXPECT_EQ(LastRosterFallbacks().importedNotTemplate, 1u);

@@ -1,0 +1,8 @@
+#pragma once
+// The place context codes (SetPlaceContext): where the party is when an item
+// or weapon row is asked about.
+
+inline constexpr int PlaceFieldOutdoors = 3;   // on the field outdoors or in a town
+inline constexpr int PlaceBattleOutdoors = 4;  // in a battle outdoors or in a town
+inline constexpr int PlaceFieldDungeon = 5;    // on the field in a dungeon
+inline constexpr int PlaceBattleDungeon = 6;   // in a battle in a dungeon
