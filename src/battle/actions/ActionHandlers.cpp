@@ -324,11 +324,11 @@ void SingleAttackHandler(const ActionContext& c) {
   }
   SingleAttack a;
   switch (c.code) {
-    case 0xB0: a = FireAttack; break;
-    case 0xB1: a = LightningAttack; break;
-    case 0xB2: a = ColdAttack; break;
-    case 0xB3: a = PlainAttack; break;
-    case 0xB4: a = DrawnAttacks[Random() % 4]; break;
+    case FireAttackCode: a = FireAttack; break;
+    case LightningAttackCode: a = LightningAttack; break;
+    case ColdAttackCode: a = ColdAttack; break;
+    case PlainAttackCode: a = PlainAttack; break;
+    case DrawnAttackCode: a = DrawnAttacks[Random() % 4]; break;
     default: a = MpLossAttack; break;
   }
   int amount = 0;
@@ -368,13 +368,7 @@ void SingleAttackHandler(const ActionContext& c) {
 // The creature a summoning code calls, 0 when none is free.
 int CreatureFor(int code) {
   auto called = [](int creature) { return g_BattleState.creaturesCalled[creature - FirstCreature] != 0; };
-  switch (code) {
-    case 0xC0: return called(23) ? 0 : 23;
-    case 0xC1: return called(21) ? 0 : 21;
-    case 0xC2: return called(22) ? 0 : 22;
-    case 0xC3: return called(20) ? 0 : 20;
-    default: break;
-  }
+  if (const int fixed = CreatureOfSummonCode(code); fixed != 0) return called(fixed) ? 0 : fixed;
   int free = 0;
   for (int n = 0; n < CreatureCount; ++n)
     if (!called(FirstCreature + n)) free = FirstCreature + n;
@@ -477,14 +471,14 @@ void TransformAll(const ActionContext& c) {
 
 void SpecialHandler(const ActionContext& c) {
   switch (c.code) {
-    case 0xF0: TransformAll(c); break;
-    case 0xF1:
+    case TransformCode: TransformAll(c); break;
+    case MagicSealCode:
       PlayCue68();
       g_BattleState.magicSealed = 1;
       PostSpellMessage(spellmsg::MagicSealed, -1);
       break;
-    case 0xF2: Teleport(c); break;
-    case 0xF3:
+    case TeleportCode: Teleport(c); break;
+    case InsightCode:
       if (c.targets[0] == TargetOtherSide) RunOnTargets(c, TargetOtherSide, StartInsightTask);
       break;
     default: break;  // 0xF4-0xFE act outside battle

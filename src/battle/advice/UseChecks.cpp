@@ -10,17 +10,6 @@
 namespace {
 constexpr int SpellEntries = 3;
 constexpr int NoCode = 0xF0;
-
-// The creature each summoning code 0xC0-0xC3 calls.
-int CreatureOfCode(int code) {
-  switch (code) {
-    case 0xC0: return 23;
-    case 0xC1: return 21;
-    case 0xC2: return 22;
-    case 0xC3: return 20;
-    default: return 0;
-  }
-}
 }  // namespace
 
 int UseEntryCode(std::int32_t id, int slot, int listKind) {
@@ -51,7 +40,7 @@ int SummonUnavailable(std::int32_t id, int slot, int listKind) {
       if (!CreatureOnField(c)) return 0;
     return 1;
   }
-  const int creature = CreatureOfCode(code);
+  const int creature = CreatureOfSummonCode(code);
   return creature != 0 && CreatureOnField(creature) ? 1 : 0;
 }
 

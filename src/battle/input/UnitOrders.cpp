@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/actions/ActionCodes.h"
 #include "battle/input/HitTests.h"
 #include "battle/input/MenuFrame.h"
 #include "battle/input/OrderWrites.h"
@@ -32,8 +33,6 @@ constexpr int CancelRowOfUnitMenu = 9;
 constexpr int PanelBesideUnit = 74;
 constexpr int PanelRightLimit = 992;
 constexpr int StatusCannotActExempt = 256;
-constexpr int PlacementCode = 0xD2;
-constexpr int DestinationCode = 0xF2;
 constexpr int LastTargetByte = 6;
 constexpr int NoCell = -1;
 
@@ -359,10 +358,10 @@ void PromptMagicOrItem(int items) {
   }
   const int code = ItemCategoryCode(row);
   int cell = NoCell;
-  if (code == PlacementCode || code == DestinationCode) {
-    const int unit = code == PlacementCode ? NoSlot : to;
+  if (code == WardCode || code == TeleportCode) {
+    const int unit = code == WardCode ? NoSlot : to;
     const int start = Unit(unit != NoSlot && !IsSlotEmpty(unit) ? unit : slot)->cell;
-    const int got = ChooseCell(unit, start, code == PlacementCode, &cell);
+    const int got = ChooseCell(unit, start, code == WardCode, &cell);
     if (got < 0) return;
     if (got == 0) {
       Next(ModeUnitOrder);

@@ -7,6 +7,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Unit.h"
+#include "world/tables/WeaponClasses.h"
 #include "world/tables/WeaponTable.h"
 
 namespace {
@@ -45,19 +46,19 @@ int WeaponHitSoundOf(const UnitRecord* attacker, int critical) {
   const WeaponRecord* w = MainWeapon(attacker);
   if (w == nullptr) return SoundUnarmed;
   if (critical) return SoundCritical;
-  return w->Class < 20 ? HitSoundByClass[w->Class] : -1;
+  return w->Class < ClassArmour ? HitSoundByClass[w->Class] : -1;
 }
 
 int MissileSoundOf(const UnitRecord* shooter) {
   const WeaponRecord* w = MainWeapon(shooter);
   if (w == nullptr) return -1;
   switch (w->Class) {
-    case 13: return 37;
-    case 14:
-    case 16: return 38;
-    case 15: return 39;
-    case 17: return 40;
-    case 18: return 41;
+    case ClassBoomerang: return 37;
+    case ClassNeedle:
+    case ClassSling: return 38;
+    case ClassBlowpipe: return 39;
+    case ClassBow: return 40;
+    case ClassCrossbow: return 41;
     default: return w->AttributeCode == MagicMissileByte30 ? SoundMagicMissile : -1;
   }
 }
@@ -67,12 +68,12 @@ int LineHitSoundOf(const UnitRecord* attacker, int critical) {
   if (w == nullptr) return -1;
   if (critical) return SoundCritical;
   switch (w->Class) {
-    case 13:
-    case 16: return 26;
-    case 14:
-    case 15:
-    case 17:
-    case 18: return 29;
+    case ClassBoomerang:
+    case ClassSling: return 26;
+    case ClassNeedle:
+    case ClassBlowpipe:
+    case ClassBow:
+    case ClassCrossbow: return 29;
     default: return -1;
   }
 }
