@@ -439,19 +439,19 @@ void ExecuteUnitAction(int k) {
   BattleUnit* u = Unit(k);
   const SavedAim aim = SaveAim(k);
   switch (u->attackKind) {
-    case 1:
+    case AttackKindBlow:
       PostAttackMessage(k);
       if (UnitWeaponTypeIs(k, WeaponTypeSweep)) SweepBlow(k);
       else SingleBlow(k);
       break;
-    case 2:
+    case AttackKindRanged:
       PostAttackMessage(k);
       if (HasThrownWeapon(k) || HasSpecialThrownWeapon(k)) ThrowAttack(k);
       else if (UnitWeaponTypeIs(k, WeaponTypePierce)) PiercingShot(k);
       else if (UnitWeaponTypeIs(k, WeaponTypeSweep)) FourWayShot(k);
       else SingleShot(k);
       break;
-    case 3:
+    case AttackKindAbility:
       if (F(k) != nullptr && FighterAbility(*F(k)) == AbilityBreath) {
         PostAttackMessage(k);
         BreathAttack(k);

@@ -58,7 +58,7 @@ const char* GroupLine(int code, bool wounded, bool tough, bool combative) {
                                          "この程度の魔物、①が相手にするまでもない②。", "しばらく遊んでやる②。"};
   static const char* const HoldMild[] = {"できれば戦いたくない②。", "無理に戦うつもりはない②。", "ちょっと待って③。",
                                          "逃げても良いなら逃げ出したい②。"};
-  if (code == 21) {
+  if (code == RemarkWithdrawCode) {
     if (wounded) return tough ? Draw(WithdrawTough) : Draw(WithdrawWeak);
     return combative ? Draw(WithdrawBold) : Draw(WithdrawMild);
   }
@@ -84,58 +84,58 @@ Picked Choose(int code, const UnitRecord& s, const UnitRecord* o) {
   const int maxHp = static_cast<std::int16_t>(s.working[ValMaxHp]);
   const bool suffix = o != nullptr && UnitClass(*o) == ClassNamedWithSuffix;
   switch (code) {
-    case 1:
+    case RemarkCallForHelpCode:
       if (t47 & TraitCombative) return {};
       return {(t46 & TraitSupporter) ? "魔法で援護して③！" : "敵を倒して③！"};
-    case 2:
+    case RemarkThanksCode:
       if (!(t46 & TraitSupporter)) return {};
       return speaks ? Picked{"助かった②。ありがとう。"} : Picked{Notes, true};
-    case 3:
+    case RemarkInterveneCode:
       if (t46 & TraitSelfWilled) return {};
       return {(t47 & TraitCombative) ? "①が倒す②！" : "援護する②！"};
-    case 4:
+    case RemarkUrgeFightCode:
       if (!((t46 & TraitFiery) && (t47 & TraitCombative))) return {};
       return {"戦って③！"};
-    case 5:
+    case RemarkUrgeFleeCode:
       if ((t46 & (TraitFiery | TraitSupporter)) != (TraitFiery | TraitSupporter)) return {};
       return {(t47 & TraitCombative) ? "逃げて③" : "逃げて③！"};
-    case 6: return {speaks ? Pair("奇襲④！！", "寝てる場合じゃない②！！奇襲④～！！") : Silent};
-    case 7: return {speaks ? Pair("奇襲④！！", "⑪！奇襲だ②！！") : Silent};
-    case 8: return {speaks ? Pair("敵だ②！", "敵が現れた②！") : Silent};
-    case 9: return {speaks ? Pair("さっきの奴だ②。", "⑫、またあいつな⑭。") : Silent};
-    case 10: return {speaks ? Pair("さっきの奴らだ②。", "⑫、またあいつらな⑭。") : Silent};
-    case 11: return {speaks ? Pair("追いかけて来た②！", "⑪！しつこい敵だ②。") : Silent};
-    case 12: return {speaks ? Pair("敵じゃないみたいだ②。", "何かに遭遇した②！") : Silent};
-    case 13: return {speaks ? "早く起きて③！" : Silent};
-    case 14: return {"⑫。ここでは何も起きないみたい⑩。"};
-    case 15:
+    case RemarkAmbushWakeCode: return {speaks ? Pair("奇襲④！！", "寝てる場合じゃない②！！奇襲④～！！") : Silent};
+    case RemarkAmbushCode: return {speaks ? Pair("奇襲④！！", "⑪！奇襲だ②！！") : Silent};
+    case RemarkEnemySightedCode: return {speaks ? Pair("敵だ②！", "敵が現れた②！") : Silent};
+    case RemarkSameFoeCode: return {speaks ? Pair("さっきの奴だ②。", "⑫、またあいつな⑭。") : Silent};
+    case RemarkSameFoesCode: return {speaks ? Pair("さっきの奴らだ②。", "⑫、またあいつらな⑭。") : Silent};
+    case RemarkPursuedCode: return {speaks ? Pair("追いかけて来た②！", "⑪！しつこい敵だ②。") : Silent};
+    case RemarkEncounterCode: return {speaks ? Pair("敵じゃないみたいだ②。", "何かに遭遇した②！") : Silent};
+    case RemarkWakeUpCode: return {speaks ? "早く起きて③！" : Silent};
+    case RemarkNothingHappensCode: return {"⑫。ここでは何も起きないみたい⑩。"};
+    case RemarkAvengeCode:
       if (!speaks || !(t46 & TraitFiery)) return {};
       return {"●の仇は①がとる②！", false, true};
-    case 16:
+    case RemarkGriefCode:
       if (!speaks || (t46 & TraitFiery)) return {};
       return {"●がやられるなんて…。", false, true};
-    case 17: return speaks ? Picked{"ありがとう。助かる②！"} : Picked{Notes, true};
-    case 18: return speaks ? Picked{"⑪！①は敵じゃない②！！"} : Picked{Crosses, true};
-    case 19:
+    case RemarkThanksHealedCode: return speaks ? Picked{"ありがとう。助かる②！"} : Picked{Notes, true};
+    case RemarkNotTheEnemyCode: return speaks ? Picked{"⑪！①は敵じゃない②！！"} : Picked{Crosses, true};
+    case RemarkDefeatThisTooCode:
       if (t47 & TraitCombative) return {};
       if (!speaks) return {Crosses, true};
       return {suffix ? "●⑥！こっちの敵も倒して③！" : "●！こっちの敵も倒して③！", false, true};
-    case 20:
+    case RemarkHealMeTooCode:
       if (!(hp < 0.3 * maxHp)) return {};
       if (!speaks) return {Crosses, true};
       return {suffix ? "●⑥！①も回復して③！" : "●！①も回復して③！", false, true};
-    case 21:
-    case 22:
+    case RemarkWithdrawCode:
+    case RemarkDefendCode:
       if (!speaks) return {Short, true};
       return {GroupLine(code, 3 * hp < maxHp, (t46 & TraitFiery) != 0, (t47 & TraitCombative) != 0)};
-    case 24: {
+    case RemarkGuardCalledCode: {
       if (!(t46 & TraitSelfWilled)) return {};
       if (!speaks) return {Garbled, true};
       static const char* const Lines[] = {"⑪、①が狙われているみたい④！", "①の様子を伺っている②！", "早く魔物を倒して③！",
                                           "①を守って③！"};
       return {Draw(Lines)};
     }
-    case 25: {
+    case RemarkGuardSentCode: {
       if (t46 & TraitSelfWilled) return {};
       if (!speaks) return {Garbled, true};
       switch (Random() % 3) {
@@ -144,7 +144,7 @@ Picked Choose(int code, const UnitRecord& s, const UnitRecord* o) {
         default: return {"①に構わず敵に集中して③。"};
       }
     }
-    case 26: {
+    case RemarkGuardAnswerCode: {
       if (!speaks) return {Garbled, true};
       static const char* const Lines[] = {"分かった②。でも、気をつけて③。", "危なくなったら逃げて③。",
                                           "大丈夫な⑭？無理だけはしないで③。"};

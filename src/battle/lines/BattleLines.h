@@ -8,8 +8,34 @@
 
 #include "battle/lines/BattleLineRequest.h"
 
-inline constexpr int FirstLineCode = 1;
-inline constexpr int LastLineCode = 26;
+// Situation codes: what a member remarks on (23 has no line).
+inline constexpr int RemarkCallForHelpCode = 1;
+inline constexpr int RemarkThanksCode = 2;
+inline constexpr int RemarkInterveneCode = 3;
+inline constexpr int RemarkUrgeFightCode = 4;
+inline constexpr int RemarkUrgeFleeCode = 5;
+inline constexpr int RemarkAmbushWakeCode = 6;      // an ambush while the party sleeps
+inline constexpr int RemarkAmbushCode = 7;
+inline constexpr int RemarkEnemySightedCode = 8;
+inline constexpr int RemarkSameFoeCode = 9;          // the one met before
+inline constexpr int RemarkSameFoesCode = 10;        // the group met before
+inline constexpr int RemarkPursuedCode = 11;
+inline constexpr int RemarkEncounterCode = 12;       // met something that may not be hostile
+inline constexpr int RemarkWakeUpCode = 13;
+inline constexpr int RemarkNothingHappensCode = 14;
+inline constexpr int RemarkAvengeCode = 15;
+inline constexpr int RemarkGriefCode = 16;
+inline constexpr int RemarkThanksHealedCode = 17;
+inline constexpr int RemarkNotTheEnemyCode = 18;
+inline constexpr int RemarkDefeatThisTooCode = 19;
+inline constexpr int RemarkHealMeTooCode = 20;
+inline constexpr int RemarkWithdrawCode = 21;
+inline constexpr int RemarkDefendCode = 22;
+inline constexpr int RemarkGuardCalledCode = 24;
+inline constexpr int RemarkGuardSentCode = 25;
+inline constexpr int RemarkGuardAnswerCode = 26;
+inline constexpr int FirstLineCode = RemarkCallForHelpCode;
+inline constexpr int LastLineCode = RemarkGuardAnswerCode;
 
 // The line for the code (UTF-8 in source, CP932 at run time) in *out, with
 // *outExpand 1 when the speaker's speech style is to be applied. 0 when the

@@ -11,23 +11,7 @@
 
 #include <cstdint>
 
-// Situation codes of the remarks.
-inline constexpr int RemarkCallForHelpCode = 1;
-inline constexpr int RemarkThanksCode = 2;
-inline constexpr int RemarkInterveneCode = 3;
-inline constexpr int RemarkUrgeFightCode = 4;
-inline constexpr int RemarkUrgeFleeCode = 5;
-inline constexpr int RemarkAvengeCode = 15;
-inline constexpr int RemarkGriefCode = 16;
-inline constexpr int RemarkThanksHealedCode = 17;
-inline constexpr int RemarkNotTheEnemyCode = 18;
-inline constexpr int RemarkDefeatThisTooCode = 19;
-inline constexpr int RemarkHealMeTooCode = 20;
-inline constexpr int RemarkWithdrawCode = 21;
-inline constexpr int RemarkDefendCode = 22;
-inline constexpr int RemarkGuardCalledCode = 24;
-inline constexpr int RemarkGuardSentCode = 25;
-inline constexpr int RemarkGuardAnswerCode = 26;
+#include "battle/lines/BattleLines.h"  // the situation codes
 
 // 1 when the unit is a present party unit 0-4 with no silencing status.
 int CanSpeakInBattle(int k);

@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int kSummonRemarkCode = 261;
-constexpr int kSummonRemarkLine = 14;
 constexpr int kWorldChance = 600;
 constexpr int kDungeonChance = 500;
 constexpr int kWaterTileFirst = 65;
@@ -363,7 +362,7 @@ void RunFieldEffect(int code, int argument) {
     if (speaker == nullptr) return;
     BattleLineRequest& r = g_BattleLineRequest;
     r = BattleLineRequest{};
-    r.code = kSummonRemarkLine;
+    r.code = RemarkNothingHappensCode;
     r.speaker = speaker;
     r.position = argument;
     r.running = 1;
