@@ -73,9 +73,9 @@ int KeyboardGoOn(int allKeys) {
 
 int AnyOptionKey(int allKeys) {
   switch (GetControlMode()) {
-    case 0: return KeyTriggered(LeftButton) ? 1 : 0;
-    case 1: return KeyboardGoOn(allKeys);
-    case 2: return (KeyboardGoOn(allKeys) || KeyTriggered(LeftButton)) ? 1 : 0;
+    case ControlMouse: return KeyTriggered(LeftButton) ? 1 : 0;
+    case ControlKeyboard: return KeyboardGoOn(allKeys);
+    case ControlKeyboardAndMouse: return (KeyboardGoOn(allKeys) || KeyTriggered(LeftButton)) ? 1 : 0;
     default: return 0;
   }
 }

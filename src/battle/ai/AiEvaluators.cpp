@@ -189,16 +189,16 @@ int NeedsCure(const ItemRecord* row, int k) {
   if (row == nullptr || !Present(k)) return 0;
   const int s = F(k)->status;
   const int c = row->EffectKind;
-  if (s & unitstatus::Sealed) return c == kind::CureAll ? 1 : 0;
-  if (s & (unitstatus::Poisoned | unitstatus::Paralysed)) return OneOf(c, {kind::CurePoison, kind::CureAll});
-  if (s & (unitstatus::Asleep | unitstatus::Panic | unitstatus::Drunk | unitstatus::Charmed))
+  if (s & StatusSpellSeal) return c == kind::CureAll ? 1 : 0;
+  if (s & (StatusPoisoned | StatusParalysed)) return OneOf(c, {kind::CurePoison, kind::CureAll});
+  if (s & (StatusAsleep | StatusPanic | StatusDrunk | StatusCharm))
     return OneOf(c, {kind::CureMind, kind::CureAll});
-  if (s & unitstatus::Bound) return OneOf(c, {kind::CureBinding, kind::CureAll});
+  if (s & StatusBound) return OneOf(c, {kind::CureBinding, kind::CureAll});
   return 0;
 }
 
 int CountUnsealedCasters(int k) {
-  return CountFoes(k, [](int j) { return FighterMp(*F(j)) > 0 && !HasStatus(*F(j), unitstatus::Sealed); });
+  return CountFoes(k, [](int j) { return FighterMp(*F(j)) > 0 && !HasStatus(*F(j), StatusSpellSeal); });
 }
 int CountFoesWithoutStatus(int k) { return CountFoes(k, [](int j) { return F(j)->status == 0; }); }
 int CountFoesWithCommand(int k, int command) {
@@ -451,7 +451,7 @@ int ScoreStatus(const Ctx& c, const StatusScores& s) {
   const bool low = c.low;
   int score = 0;
   if (c.kind == kind::SealGroup && CountUnsealedCasters(c.actor) > 2) score = Pick(low, s.low[0], s.high[0]);
-  if (c.kind == kind::Seal && HasMagicPoints(c.target) && !HasStatus(*F(c.target), unitstatus::Sealed))
+  if (c.kind == kind::Seal && HasMagicPoints(c.target) && !HasStatus(*F(c.target), StatusSpellSeal))
     score = Pick(low, s.low[1], s.high[1]);
   if (c.kind == kind::Smoke && !SmokeIsUp() && SideSize(c) > 2) score = Pick(low, s.low[2], s.high[2]);
   if (OneOf(c.kind, {kind::Binding, kind::Charm, kind::Panic, kind::Sleep, kind::Paralysis})) {

@@ -20,7 +20,7 @@ constexpr int SpecialThrownWeapons[] = {69, 127, 152};
 constexpr int AbilityChance = 50;
 constexpr int WeaponTypeEffect = 8;
 constexpr int LowRangedCodes[] = {14, 15};
-constexpr int AnyTargetStatuses = unitstatus::Panic | unitstatus::Drunk;
+constexpr int AnyTargetStatuses = StatusPanic | StatusDrunk;
 
 struct TypeClass {
   std::uint16_t type;

@@ -233,7 +233,7 @@ void PerformInsight(int k) {
 int PerformCharm(int k) {
   const int fell = CastOnMet(k, g_run.members[k].charmMagic, CharmEffectCode);
   UnitRecord* met = MetUnit();
-  if (fell || met == nullptr || (met->status & unitstatus::Charmed) == 0) return 0;
+  if (fell || met == nullptr || (met->status & StatusCharm) == 0) return 0;
   const MeetingMember& m = g_run.members[k];
   if (m.chara >= 0 && m.chara < CharaCount && m.unit != nullptr) {
     const int rise = std::max(1, (m.unit->working[ValCharm] + 2) / 3);

@@ -153,8 +153,8 @@ int BattleMessageWaitFrames(int speed) {
 
 int BattleMessageEndInput() {
   switch (ControlModeRead()) {
-    case 0: return KeyHeld(LeftButton) ? 1 : 0;
-    case 1: return NumberKeyTriggered(EnterGroup);
+    case ControlMouse: return KeyHeld(LeftButton) ? 1 : 0;
+    case ControlKeyboard: return NumberKeyTriggered(EnterGroup);
     default: return (KeyTriggered(LeftButton) || NumberKeyTriggered(EnterGroup)) ? 1 : 0;
   }
 }

@@ -15,8 +15,8 @@
 #include "world/tables/CharaTable.h"
 
 namespace {
-constexpr int LeftBehindStatuses = unitstatus::Bound | unitstatus::Paralysed | unitstatus::Asleep |
-                                   unitstatus::Panic | unitstatus::Drunk | unitstatus::Charmed;
+constexpr int LeftBehindStatuses = StatusBound | StatusParalysed | StatusAsleep |
+                                   StatusPanic | StatusDrunk | StatusCharm;
 constexpr int LeftBehindChance = 50;
 constexpr int RelationStep = 2;
 constexpr int StoryKind48 = 48;
@@ -80,8 +80,8 @@ void WriteBattleResults(BattleRequest& request, std::uint8_t outcome) {
     RestoreMainWeapon(f);
     GiveLooksBack(i);
     Unit(i)->wakesWhenHit = 0;
-    if (GetStatusTurns(f, unitstatus::Asleep) == 1) {
-      ClearUnitStatus(f, unitstatus::Asleep);
+    if (GetStatusTurns(f, StatusAsleep) == 1) {
+      ClearUnitStatus(f, StatusAsleep);
       ShowFacingPose(i, Unit(i)->facing);
     }
   }

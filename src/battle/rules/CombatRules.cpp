@@ -36,7 +36,7 @@ struct OnHit {
 };
 // In the order the rule tries them.
 constexpr OnHit OnHitProperties[] = {
-    {2, unitstatus::Poisoned, EffectResistPoison},
+    {2, StatusPoisoned, EffectResistPoison},
     {1, 32, EffectResistParalysis},
     {3, 8, EffectResistDrunk},
 };
@@ -127,7 +127,7 @@ int RollHit(int target, int a, int d, int m) {
     }
   }
   // A helpless defender is always hit (deluxe); the ward cell is never.
-  if (IsDeluxe && HasStatus(*t, unitstatus::Bound | unitstatus::Asleep)) hit = 1;
+  if (IsDeluxe && HasStatus(*t, StatusBound | StatusAsleep)) hit = 1;
   if (IsOnSafeCell(target)) hit = 0;
   return hit;
 }
@@ -288,7 +288,7 @@ int InflictStatusOnHit(int attacker, int target) {
     if (n < 3 && resists) threshold = 8;
     else if (n < 3 || resists) threshold = 15;
     const bool success = (Random() % 100) * t->morale / 100 < threshold;
-    if (success || (inflicted && p.status != unitstatus::Poisoned)) {
+    if (success || (inflicted && p.status != StatusPoisoned)) {
       SetUnitStatus(t, p.status, turns);
       PostStatusInflictedMessage(target, p.status);
       inflicted = 1;
@@ -315,8 +315,8 @@ int ApplyHpDamage(int k, int n, int* out) {
   BattleUnit* u = Unit(k);
   if (u->wakesWhenHit != 0) {
     u->wakesWhenHit = 0;
-    if (GetStatusTurns(f, unitstatus::Asleep) == 1) {
-      ClearUnitStatus(f, unitstatus::Asleep);
+    if (GetStatusTurns(f, StatusAsleep) == 1) {
+      ClearUnitStatus(f, StatusAsleep);
       ShowFacingPose(k, u->facing);
     }
   }

@@ -41,7 +41,7 @@ constexpr int TransformTurns = 30;
 constexpr int TransformChance = 50;
 constexpr int TransformLevelStep = 2;
 constexpr int TriggerBlockingStatuses =
-    unitstatus::Asleep | unitstatus::Bound | unitstatus::Charmed | unitstatus::Sealed;
+    StatusAsleep | StatusBound | StatusCharm | StatusSpellSeal;
 // Unit-record bytes a transfer copies: the whole combatant.
 constexpr std::size_t FighterCopySize = sizeof(UnitRecord);
 
@@ -294,8 +294,8 @@ void RemoveUnitFromBattle(int k) {
     if (u->guardWord2 == k) u->guardWord2 = NoSlot;
     if (u->charmedBy == k) {
       u->charmedBy = NoSlot;
-      if (u->fighter != nullptr) ClearUnitStatus(u->fighter, unitstatus::Charmed);
-      PostStatusClearedMessage(s, unitstatus::Charmed);
+      if (u->fighter != nullptr) ClearUnitStatus(u->fighter, StatusCharm);
+      PostStatusClearedMessage(s, StatusCharm);
     }
     if (u->summoned == k) u->summoned = NoSlot;
   }

@@ -14,8 +14,8 @@
 
 namespace {
 constexpr int ForcedStandByStatuses =
-    unitstatus::Asleep | unitstatus::Paralysed | unitstatus::Panic | unitstatus::Bound | unitstatus::Charmed |
-    unitstatus::Drunk;
+    StatusAsleep | StatusParalysed | StatusPanic | StatusBound | StatusCharm |
+    StatusDrunk;
 constexpr int SmokeProofType = 245;
 
 // Takes the looks of an opposing unit: the first present of `order` won by

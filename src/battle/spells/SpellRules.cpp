@@ -23,8 +23,8 @@ constexpr int LoweredFloor = 20;
 // Equipment effect kinds that ward against a status.
 constexpr int CharmWardKind = 31;
 
-constexpr int IncapacitatingStatuses = unitstatus::Bound | unitstatus::Asleep | unitstatus::Drunk |
-                                       unitstatus::Panic | unitstatus::Charmed;
+constexpr int IncapacitatingStatuses = StatusBound | StatusAsleep | StatusDrunk |
+                                       StatusPanic | StatusCharm;
 
 int Working(const UnitRecord* u, int value) { return u->working[value]; }
 int Level(const UnitRecord* u) { return UnitLevel(*u); }
@@ -91,7 +91,7 @@ int CanCastSpell(int rowNumber, const UnitRecord* unit) {
   if (bar == 0) {
     if ((row->TargetClass == 2 || row->TargetClass == 4) && (unit->status & IncapacitatingStatuses)) return 0;
   } else if (bar == 1) {
-    if (unit->status & (IncapacitatingStatuses | unitstatus::Sealed)) return 0;
+    if (unit->status & (IncapacitatingStatuses | StatusSpellSeal)) return 0;
   } else {
     return 1;
   }
@@ -144,18 +144,18 @@ int CureSucceeds(std::int32_t id, const UnitRecord* target, int byNumber) {
 }
 
 int CurePoisonAndParalysis(std::int32_t id, UnitRecord* target, int byNumber) {
-  return CureList(id, target, byNumber, {unitstatus::Poisoned, unitstatus::Paralysed});
+  return CureList(id, target, byNumber, {StatusPoisoned, StatusParalysed});
 }
 int CureMindStatuses(std::int32_t id, UnitRecord* target, int byNumber) {
-  return CureList(id, target, byNumber, {unitstatus::Asleep, unitstatus::Charmed, unitstatus::Panic, unitstatus::Drunk});
+  return CureList(id, target, byNumber, {StatusAsleep, StatusCharm, StatusPanic, StatusDrunk});
 }
 int CureBinding(std::int32_t id, UnitRecord* target, int byNumber) {
-  return CureList(id, target, byNumber, {unitstatus::Bound});
+  return CureList(id, target, byNumber, {StatusBound});
 }
 int CureAllStatuses(std::int32_t id, UnitRecord* target, int byNumber) {
   return CureList(id, target, byNumber,
-                  {unitstatus::Sealed, unitstatus::Poisoned, unitstatus::Paralysed, unitstatus::Asleep,
-                   unitstatus::Charmed, unitstatus::Panic, unitstatus::Drunk, unitstatus::Bound});
+                  {StatusSpellSeal, StatusPoisoned, StatusParalysed, StatusAsleep,
+                   StatusCharm, StatusPanic, StatusDrunk, StatusBound});
 }
 
 namespace {
@@ -235,7 +235,7 @@ int CastCharm(std::int32_t id, int casterIsFoe, int targetIsFoe, const UnitRecor
               int byNumber) {
   int turns = 0;
   if (!CharmRoll(id, casterIsFoe, targetIsFoe, caster, target, &turns, byNumber)) return 0;
-  SetUnitStatus(target, unitstatus::Charmed, turns);
+  SetUnitStatus(target, StatusCharm, turns);
   return 1;
 }
 
@@ -249,19 +249,19 @@ int CastStatus(std::int32_t id, int code, int bit, const UnitRecord* caster, Uni
 }  // namespace
 
 int CastSleep(std::int32_t id, const UnitRecord* caster, UnitRecord* target, int byNumber) {
-  return CastStatus(id, StatusCodeSleep, unitstatus::Asleep, caster, target, byNumber);
+  return CastStatus(id, StatusCodeSleep, StatusAsleep, caster, target, byNumber);
 }
 int CastParalysis(std::int32_t id, const UnitRecord* caster, UnitRecord* target, int byNumber) {
-  return CastStatus(id, StatusCodeParalysis, unitstatus::Paralysed, caster, target, byNumber);
+  return CastStatus(id, StatusCodeParalysis, StatusParalysed, caster, target, byNumber);
 }
 int CastBinding(std::int32_t id, const UnitRecord* caster, UnitRecord* target, int byNumber) {
-  return CastStatus(id, StatusCodeBinding, unitstatus::Bound, caster, target, byNumber);
+  return CastStatus(id, StatusCodeBinding, StatusBound, caster, target, byNumber);
 }
 int CastPanic(std::int32_t id, const UnitRecord* caster, UnitRecord* target, int byNumber) {
-  return CastStatus(id, StatusCodePanic, unitstatus::Panic, caster, target, byNumber);
+  return CastStatus(id, StatusCodePanic, StatusPanic, caster, target, byNumber);
 }
 int CastSeal(std::int32_t id, const UnitRecord* caster, UnitRecord* target, int byNumber) {
-  return CastStatus(id, StatusCodeSeal, unitstatus::Sealed, caster, target, byNumber);
+  return CastStatus(id, StatusCodeSeal, StatusSpellSeal, caster, target, byNumber);
 }
 
 int GiveTimedBuff(std::int32_t id, UnitRecord* target, int slot, int kind, int byNumber) {

@@ -12,20 +12,10 @@
 
 #include <cstdint>
 
+#include "world/records/UnitStatus.h"  // the status bits the rules read
+
 struct UnitRecord;
 struct ItemRecord;
-
-// Status bits of the unit status word.
-namespace unitstatus {
-inline constexpr int Sealed = 1;
-inline constexpr int Poisoned = 2;
-inline constexpr int Charmed = 4;
-inline constexpr int Drunk = 8;
-inline constexpr int Panic = 16;
-inline constexpr int Paralysed = 32;
-inline constexpr int Asleep = 64;
-inline constexpr int Bound = 128;
-}  // namespace unitstatus
 
 // Status codes of StatusSpellRoll.
 inline constexpr int StatusCodeBinding = 24;

@@ -180,7 +180,7 @@ void CureBody(std::uintptr_t arg) {
       BattleUnit* u = Unit(t.target);
       bool refresh = false;
       switch (c.code) {
-        case 0x20: refresh = (before & unitstatus::Paralysed) != 0; break;
+        case 0x20: refresh = (before & StatusParalysed) != 0; break;
         case 0x21:
         case 0x23:
           u->charmedBy = NoSlot;
@@ -188,13 +188,13 @@ void CureBody(std::uintptr_t arg) {
           u->attackDirection = NoSlot;
           u->command = u->commandInForce = CommandStandBy;
           u->wakesWhenHit = 0;
-          refresh = (before & unitstatus::Asleep) != 0;
+          refresh = (before & StatusAsleep) != 0;
           break;
-        case 0x22: refresh = (before & unitstatus::Bound) != 0; break;
+        case 0x22: refresh = (before & StatusBound) != 0; break;
         default:
           u->charmedBy = NoSlot;
           u->wakesWhenHit = 0;
-          refresh = (before & (unitstatus::Bound | unitstatus::Asleep | unitstatus::Paralysed)) != 0;
+          refresh = (before & (StatusBound | StatusAsleep | StatusParalysed)) != 0;
           break;
       }
       if (refresh) RefreshUnitSprite(t.target);

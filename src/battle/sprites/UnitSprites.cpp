@@ -21,9 +21,6 @@ constexpr int BoundOffset = 37;
 constexpr int ParalysedOffset = 38;
 constexpr int GlideSpeeds[5] = {4, 4, 16, 32, 32};
 
-// Status bits that choose the refreshed pose.
-constexpr int StatusBound = 128;
-
 UnitSpriteSlot* Slot(int k) { return k >= 0 && k < BattleSlotCount ? &g_UnitSprites[k] : nullptr; }
 
 // Without a screen no sprites are made. Choosing a pose's cells or a

@@ -58,8 +58,8 @@ void AmbushSleep(const BattleRequest& request) {
     if (IsSlotEmpty(k) || F(k) == nullptr) continue;
     if (request.awakeSlot != NoAwakeSlot && request.awakeSlot == k) continue;
     Unit(k)->wakesWhenHit = 1;
-    SetUnitStatus(F(k), unitstatus::Asleep, 1);
-    if (!HasStatus(*F(k), unitstatus::Bound)) RefreshUnitSprite(k);
+    SetUnitStatus(F(k), StatusAsleep, 1);
+    if (!HasStatus(*F(k), StatusBound)) RefreshUnitSprite(k);
   }
 }
 

@@ -47,7 +47,7 @@ void SetCommands(int k, int command) {
 }
 
 void FallAsleep(int k) {
-  SetUnitStatus(F(k), unitstatus::Asleep, 1);
+  SetUnitStatus(F(k), StatusAsleep, 1);
   RefreshUnitSprite(k);
   SetCommands(k, CommandStandBy);
 }
@@ -169,25 +169,25 @@ int StatusTurnStart(int k) {
     // Held asleep until hurt; in a stand-off the sleep ends with this
     // turn's tick instead.
     if (IsStandOff()) u->wakesWhenHit = 0;
-    else SetUnitStatus(f, unitstatus::Asleep, 1);
+    else SetUnitStatus(f, StatusAsleep, 1);
   }
   const int s1 = f->status;
   auto ended = [&](int bit) { return (s0 & bit) != 0 && (s1 & bit) == 0; };
-  if (ended(unitstatus::Charmed)) {
+  if (ended(StatusCharm)) {
     u->charmedBy = NoSlot;
     u->target = NoSlot;
     u->attackDirection = 255;
     SetCommands(k, CommandStandBy);
   }
-  if (ended(unitstatus::Drunk) || ended(unitstatus::Panic)) {
+  if (ended(StatusDrunk) || ended(StatusPanic)) {
     u->target = NoSlot;
     u->attackDirection = 255;
     SetCommands(k, CommandStandBy);
   }
-  if (s1 & (unitstatus::Paralysed | unitstatus::Asleep | unitstatus::Bound)) {
-    if (s1 & unitstatus::Paralysed) ShowParalysedPose(k);
-    if (s1 & unitstatus::Asleep) RefreshUnitSprite(k);
-    if (s1 & unitstatus::Bound) ShowBoundPose(k);
+  if (s1 & (StatusParalysed | StatusAsleep | StatusBound)) {
+    if (s1 & StatusParalysed) ShowParalysedPose(k);
+    if (s1 & StatusAsleep) RefreshUnitSprite(k);
+    if (s1 & StatusBound) ShowBoundPose(k);
   } else {
     ShowFacingPose(k, u->facing);
   }
@@ -204,12 +204,12 @@ void StatusCommand(int k) {
   BattleUnit* u = Unit(k);
   const UnitRecord* f = u->fighter;
   u->forcedByStatus = 0;
-  if (HasStatus(*f, unitstatus::Panic)) {
+  if (HasStatus(*f, StatusPanic)) {
     if (Roll(PanicChance)) {
       PickRandomTarget(k);
       SetCommands(k, CommandAttack);
     }
-  } else if (HasStatus(*f, unitstatus::Drunk)) {
+  } else if (HasStatus(*f, StatusDrunk)) {
     if (Roll(DrunkCalmChance)) {
       if (u->command == CommandStandBy) FallAsleep(k);
     } else {
@@ -229,7 +229,7 @@ void StatusCommand(int k) {
         default: FallAsleep(k); break;
       }
     }
-  } else if (HasStatus(*f, unitstatus::Charmed)) {
+  } else if (HasStatus(*f, StatusCharm)) {
     if (u->charmedBy != NoSlot && IsValidSlot(u->charmedBy)) {
       u->destination = Unit(u->charmedBy)->cell;
       u->command = CommandMove;
@@ -274,7 +274,7 @@ void TurnRegeneration(int k) {
 
 void PoisonTick(int k) {
   UnitRecord* f = F(k);
-  if (IsSlotEmpty(k) || f == nullptr || !HasStatus(*f, unitstatus::Poisoned)) return;
+  if (IsSlotEmpty(k) || f == nullptr || !HasStatus(*f, StatusPoisoned)) return;
   if (Random() % 100 > PoisonChance) return;
   int lost = 0;
   ApplyHpDamage(k, 1, &lost);

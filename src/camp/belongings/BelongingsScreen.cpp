@@ -36,6 +36,7 @@
 #include "world/tables/GameTables.h"
 #include "world/tables/PlaceContexts.h"
 #include "world/tables/TableRowQueries.h"
+#include "ui/MenuInput.h"
 
 namespace {
 
@@ -279,8 +280,8 @@ void SetHandOverUsesOffered(bool offered) { g_handOverOffered = offered; }
 
 int FirstListState() {
   switch (OptionControlMode()) {
-    case 0: return InnerMouseList;
-    case 1: return InnerKeyboardList;
+    case ControlMouse: return InnerMouseList;
+    case ControlKeyboard: return InnerKeyboardList;
     default: return InnerBothList;
   }
 }

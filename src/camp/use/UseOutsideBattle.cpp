@@ -268,14 +268,14 @@ int ApplyRecoveryEffect(const UseRecord* use, UnitRecord* unit, int quiet) {
     int cured = 0;
     switch (c) {
       case CureClassPoison:
-        if (before & (unitstatus::Poisoned | unitstatus::Paralysed)) cured = CurePoisonAndParalysis(use->id, unit, by);
+        if (before & (StatusPoisoned | StatusParalysed)) cured = CurePoisonAndParalysis(use->id, unit, by);
         break;
       case CureClassMind:
       case CureClassMind2:
-        if (before & (unitstatus::Asleep | unitstatus::Panic | unitstatus::Drunk)) cured = CureMindStatuses(use->id, unit, by);
+        if (before & (StatusAsleep | StatusPanic | StatusDrunk)) cured = CureMindStatuses(use->id, unit, by);
         break;
       case CureClassBinding:
-        if (before & unitstatus::Bound) cured = CureBinding(use->id, unit, by);
+        if (before & StatusBound) cured = CureBinding(use->id, unit, by);
         break;
       case CureClassAll:
         if (before & 0xff) cured = CureAllStatuses(use->id, unit, by);

@@ -15,6 +15,7 @@
 #include "world/maps/DungeonCellTypes.h"
 #include "world/records/DungeonRecord.h"
 #include "field/input/ActHighlightCells.h"
+#include "ui/MenuInput.h"
 
 using namespace fieldkey;
 
@@ -198,8 +199,8 @@ std::int32_t FieldHeld = 0;
 void ReadFieldInput(FieldInputBlock* block) {
   std::uint8_t code = CodeNothing;
   switch (ControlModeNow()) {
-    case 1: code = ReadFieldKeys(); break;
-    case 2:
+    case ControlKeyboard: code = ReadFieldKeys(); break;
+    case ControlKeyboardAndMouse:
       if (RouteExists()) {
         code = ClickToCell();
       } else {

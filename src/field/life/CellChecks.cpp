@@ -46,7 +46,6 @@ constexpr int kSoundArrow = 85;
 constexpr int kSoundBlast = 86;
 constexpr int kSoundGas = 87;
 constexpr int kPitDamageSpread = 5;
-constexpr int kStatusPoisoned = 2;
 constexpr int kHiddenTown = 255;
 constexpr int kTownNear = 2;
 
@@ -251,8 +250,8 @@ int TrapCheck() {
       if (Hurt(unit, spread) > 0) {
         harm = true;
         if (kind == 4) {
-          SetUnitStatus(unit, kStatusPoisoned, StatusDuration(level + 1, unit->working[ValStrength]));
-          AnnounceStatus(unit, kStatusPoisoned);
+          SetUnitStatus(unit, StatusPoisoned, StatusDuration(level + 1, unit->working[ValStrength]));
+          AnnounceStatus(unit, StatusPoisoned);
         }
       }
     }

@@ -57,8 +57,8 @@ int AnyConfirmKey() {
   const int mouse = KeyTriggered(LeftButton);
   const int enter = KeyTriggered(kEnterKey);
   switch (GetControlMode()) {
-    case 0: return mouse ? 1 : 0;
-    case 1: return enter ? 1 : 0;
+    case ControlMouse: return mouse ? 1 : 0;
+    case ControlKeyboard: return enter ? 1 : 0;
     default: return mouse || enter ? 1 : 0;
   }
 }

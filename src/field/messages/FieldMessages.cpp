@@ -154,14 +154,14 @@ void ShowDamageLine(const UnitRecord* unit, int amount) {
 void AnnounceStatus(const UnitRecord* unit, int statusBit) {
   const char* line = nullptr;
   switch (statusBit) {
-    case 1: line = "●は呪文が言えない！"; break;
-    case 2: line = "●は病毒状態である。"; break;
-    case 4: line = "●は魅了されている。"; break;
-    case 8: line = "●は泥酔している。"; break;
-    case 16: line = "●は恐慌状態である。"; break;
-    case 32:
-    case 128: line = "●は動けない。"; break;
-    case 64: line = "●は眠っている。"; break;
+    case StatusSpellSeal: line = "●は呪文が言えない！"; break;
+    case StatusPoisoned: line = "●は病毒状態である。"; break;
+    case StatusCharm: line = "●は魅了されている。"; break;
+    case StatusDrunk: line = "●は泥酔している。"; break;
+    case StatusPanic: line = "●は恐慌状態である。"; break;
+    case StatusParalysed:
+    case StatusBound: line = "●は動けない。"; break;
+    case StatusAsleep: line = "●は眠っている。"; break;
     default: return;
   }
   ShowNameLine(line, UnitName(unit).c_str());

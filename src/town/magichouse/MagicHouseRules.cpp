@@ -56,7 +56,7 @@ int TreatedStatuses(int kind) {
 TreatVerdict Verdict(const UnitRecord& unit, int kind, std::int64_t gold, std::int64_t price) {
   const int status = unit.status;
   const bool mpFull = unit.working[ValMp] >= unit.working[ValMaxMp];
-  if ((status & StatusCursed) != 0) return TreatVerdict::Cursed;
+  if ((status & StatusBound) != 0) return TreatVerdict::Cursed;
   if (status == 0 && mpFull) return TreatVerdict::NotNeeded;
   if (kind == TreatMp ? mpFull : (status & TreatedStatuses(kind)) == 0) return TreatVerdict::CannotTreat;
   if (gold < price) return TreatVerdict::NoMoney;
@@ -72,7 +72,7 @@ void ApplyTreatment(int partySlot, int kind, std::int64_t price, int townLevel) 
     const int mp = std::min<int>(u->working[ValMp] + RestoredMp(u->working[ValMaxMp], townLevel), u->working[ValMaxMp]);
     u->working[ValMp] = static_cast<std::uint16_t>(mp);
   } else if (!IsCharaInEventListA(PartyMember(partySlot))) {
-    for (int bit = 1; bit <= StatusCursed; bit <<= 1)
+    for (int bit = 1; bit <= StatusBound; bit <<= 1)
       if ((TreatedStatuses(kind) & bit) != 0) ClearUnitStatus(u, bit);
   }
   ChangePartyGold(-price);

@@ -327,7 +327,7 @@ void TempleBlessing(int sealedScroll, int cursed) {
   if (cursed != 0)
     for (int s = 0; s < PartySlotCount; ++s) {
       UnitRecord* u = GetPartySlotUnit(s);
-      if (u != nullptr && !IsCharaInEventListA(PartyMember(s))) ClearUnitStatus(u, StatusCursed);
+      if (u != nullptr && !IsCharaInEventListA(PartyMember(s))) ClearUnitStatus(u, StatusBound);
     }
   if (sealedScroll != 0) UnsealAllScrolls();
 }

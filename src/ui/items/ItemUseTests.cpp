@@ -107,7 +107,7 @@ int MemberStateClass(int partySlot) {
   const UnitRecord* unit = GetPartySlotUnit(partySlot);
   if (unit == nullptr) return 0;
   const int status = unit->status;
-  if (status & (StatusPetrified | StatusSleep | StatusDrunk | StatusPanic | StatusCharm)) return 2;
+  if (status & (StatusBound | StatusAsleep | StatusDrunk | StatusPanic | StatusCharm)) return 2;
   if (status & StatusSpellSeal) return 1;
   return 0;
 }
@@ -187,7 +187,7 @@ int PartyHasSealedScroll() {
 int PartyHasPetrifiedMember() {
   for (int slot = 0; slot < PartySlotCount; ++slot) {
     const UnitRecord* unit = GetPartySlotUnit(slot);
-    if (unit != nullptr && (unit->status & StatusPetrified)) return 1;
+    if (unit != nullptr && (unit->status & StatusBound)) return 1;
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "world/lists/ListEntry.h"
+#include "world/records/UnitStatus.h"  // the status bits the member tests read
 
 struct UnitRecord;
 
@@ -40,11 +41,4 @@ int IsCharaReachable(int id);
 // else 0.
 int MatchEquipKind(int partySlot, int charaId);
 
-// Status bits read by the member tests.
-inline constexpr int StatusSpellSeal = 1;
-inline constexpr int StatusCharm = 4;
-inline constexpr int StatusDrunk = 8;
-inline constexpr int StatusPanic = 16;
-inline constexpr int StatusSleep = 64;
-inline constexpr int StatusPetrified = 128;
 inline constexpr int ReachableLevel = 20;

@@ -144,11 +144,11 @@ TEST_F(ActionEffectsTest, EveryEffectClassActsAsItsRowSays) {
          t.records[5].working[ValHp] = 1;
        },
        {{34, 5, -1}}, 0, nullptr},
-      {"cure poison", 0x20, 2, 1, 200, [](auto&) { SetUnitStatus(GetCharaUnit(1), unitstatus::Poisoned, 5); },
-       {{17, 1, unitstatus::Poisoned}}, 0, [] { EXPECT_EQ(GetCharaUnit(1)->status & unitstatus::Poisoned, 0); }},
+      {"cure poison", 0x20, 2, 1, 200, [](auto&) { SetUnitStatus(GetCharaUnit(1), StatusPoisoned, 5); },
+       {{17, 1, StatusPoisoned}}, 0, [] { EXPECT_EQ(GetCharaUnit(1)->status & StatusPoisoned, 0); }},
       {"cure binding on an unbound unit", 0x22, 2, 1, 200, nullptr, {{34, 1, -1}}, 0, nullptr},
       {"bind a foe", 0x50, 4, 5, 200, nullptr, {{16, 5, 0}}, 2,
-       [] { EXPECT_NE(Unit(5)->fighter->status & unitstatus::Bound, 0); }},
+       [] { EXPECT_NE(Unit(5)->fighter->status & StatusBound, 0); }},
       {"seal blocked by three group-7 foes", 0x52, 4, 5, 200,
        [](auto& t) {
          for (int k = 5; k <= 7; ++k) SetTplByte(t.records[k], 64, 7);

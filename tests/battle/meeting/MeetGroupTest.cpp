@@ -256,7 +256,7 @@ TEST_F(MeetGroupTest, AMemberWhoKnowsInsightAndCharmCastsThemOnTheMetCharacter) 
   Close();
   WatchUntilMenu();
   ASSERT_TRUE(MenuOpen());
-  EXPECT_NE(met->status & unitstatus::Charmed, 0);
+  EXPECT_NE(met->status & StatusCharm, 0);
   // Its liking of the caster rises by (10 + 2) / 3; of the other member not.
   EXPECT_EQ(met->relation[1], 44);
   EXPECT_EQ(met->relation[0], 40);

@@ -66,7 +66,7 @@ TEST_F(BattleResultsTest, FleeingWithNoOpenEdgePartsOrLeavesBehind) {
   for (int e = 0; e < ExitSideCount; ++e) g_BattleGrid.exits[e] = 0;
   Gone(0, true);
   Unit(0)->leftBySide = 3;
-  GetCharaUnit(7)->status = unitstatus::Asleep;  // asleep: always left behind
+  GetCharaUnit(7)->status = StatusAsleep;  // asleep: always left behind
   int behind = 0, parted = 0;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     SeedRandom(seed);

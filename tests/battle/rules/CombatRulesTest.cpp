@@ -65,7 +65,7 @@ TEST_F(CombatRulesTest, HitRulesOfStatusesTheWardAndTheDodger) {
   T().working[ValDefence] = 900;
   // A bound or sleeping target is always hit, even with no attack (deluxe);
   // the standard roll can miss it like anybody else.
-  for (int status : {unitstatus::Bound, unitstatus::Asleep}) {
+  for (int status : {StatusBound, StatusAsleep}) {
     T().status = static_cast<std::uint16_t>(status);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
       SeedRandom(seed);
@@ -154,7 +154,7 @@ TEST_F(CombatRulesTest, StatusRollUsesTheTargetsMorale) {
     T().status = 0;
     SeedRandom(seed);
     EXPECT_EQ(InflictStatusOnHit(0, 5), 1) << seed;
-    EXPECT_TRUE(T().status & unitstatus::Poisoned);
+    EXPECT_TRUE(T().status & StatusPoisoned);
   }
   // A target with the same property is immune; slot 10 is never touched.
   T().status = 0;
@@ -164,12 +164,12 @@ TEST_F(CombatRulesTest, StatusRollUsesTheTargetsMorale) {
 
 TEST_F(CombatRulesTest, DamageOfZeroStillWakesTheAmbushSleeper) {
   Unit(5)->wakesWhenHit = 1;
-  T().status = unitstatus::Asleep;
+  T().status = StatusAsleep;
   T().statusTurns[6] = 1;
   int out = -1;
   EXPECT_EQ(ApplyHpDamage(5, 0, &out), 0);
   EXPECT_EQ(Unit(5)->wakesWhenHit, 0);
-  EXPECT_FALSE(T().status & unitstatus::Asleep);
+  EXPECT_FALSE(T().status & StatusAsleep);
   EXPECT_EQ(ApplyHpDamage(5, 900, &out), 1);
   EXPECT_EQ(T().working[ValHp], 0);
 

@@ -45,7 +45,7 @@ TEST_F(UnitSetUpTest, PartyUnitsTakeTheirStandingOrders) {
   GetPartyMemberBlock(0)->protectedChara = 4;
   GetPartyMemberBlock(1)->stance = StandingOrderNone;
   GetPartyMemberBlock(2)->stance = StandingOrderDefend;
-  GetCharaUnit(4)->status = unitstatus::Charmed;  // no order: the charm stands it by
+  GetCharaUnit(4)->status = StatusCharm;  // no order: the charm stands it by
   SetUpBattleUnits(BattleKindPlain);
   BuildPresentSlotLists();
   SetInitialCommands();
@@ -74,10 +74,10 @@ TEST_F(UnitSetUpTest, ForcedCommandsInTheirOrder) {
   struct Case {
     int status, flags, expected;
   } cases[] = {
-      {unitstatus::Drunk, FlagAlwaysWithdraws, CommandStandBy},
+      {StatusDrunk, FlagAlwaysWithdraws, CommandStandBy},
       {0, FlagAlwaysWithdraws | FlagAlwaysDefends, CommandWithdraw},
       {0, FlagAlwaysDefends, CommandDefend},
-      {unitstatus::Poisoned, 0, CommandNone},
+      {StatusPoisoned, 0, CommandNone},
   };
   for (const Case& c : cases) {
     f->status = static_cast<std::uint16_t>(c.status);
@@ -94,7 +94,7 @@ TEST_F(UnitSetUpTest, RemovalClearsEveryReferenceAndRetimes) {
   Unit(1)->guarded = 2;
   Unit(1)->guardWord2 = 0;
   Unit(0)->charmedBy = 2;
-  Unit(0)->fighter->status = unitstatus::Charmed;
+  Unit(0)->fighter->status = StatusCharm;
   ClearUnitPresence(2);
   RemoveUnitFromBattle(2);
   EXPECT_EQ(Unit(0)->target, NoSlot);
@@ -102,7 +102,7 @@ TEST_F(UnitSetUpTest, RemovalClearsEveryReferenceAndRetimes) {
   EXPECT_EQ(Unit(1)->guardWord2, NoSlot);
   EXPECT_EQ(Unit(1)->command, CommandStandBy);
   EXPECT_EQ(Unit(0)->charmedBy, NoSlot);
-  EXPECT_FALSE(Unit(0)->fighter->status & unitstatus::Charmed);
+  EXPECT_FALSE(Unit(0)->fighter->status & StatusCharm);
   EXPECT_EQ(g_BattleState.timeline[2].base, 0);
 }
 

@@ -256,8 +256,8 @@ TEST_F(SpellRulesTest, MindStatusesNeverHoldOnMindlessOrClassThreeTargets) {
   target_.working[ValIntelligence] = 1;
   SeedRandom(5);
   EXPECT_GT(Rate(200, [&] { return CastSleep(kRow, &caster_, &target_, 1); }), 0.8);
-  EXPECT_TRUE(target_.status & unitstatus::Asleep);
-  EXPECT_GE(GetStatusTurns(&target_, unitstatus::Asleep), 4);
+  EXPECT_TRUE(target_.status & StatusAsleep);
+  EXPECT_GE(GetStatusTurns(&target_, StatusAsleep), 4);
   SetTplByte(target_, 48, 0);
   EXPECT_EQ(Rate(100, [&] { return StatusSpellRoll(kRow, StatusCodeSleep, &caster_, &target_, nullptr, 1); }), 0.0);
   EXPECT_GT(Rate(100, [&] { return StatusSpellRoll(kRow, StatusCodeSeal, &caster_, &target_, nullptr, 1); }), 0.8);

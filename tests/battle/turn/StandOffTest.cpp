@@ -33,10 +33,10 @@ class StandOffTest : public BattleFixture {
   // opening and each of its turns leave a sleeper.
   void Sleep(int k) {
     Unit(k)->wakesWhenHit = 1;
-    Fighter(k)->status |= unitstatus::Asleep;
+    Fighter(k)->status |= StatusAsleep;
     Fighter(k)->statusTurns[AsleepIndex] = 1;
   }
-  bool Asleep(int k) { return (Fighter(k)->status & unitstatus::Asleep) != 0; }
+  bool Asleep(int k) { return (Fighter(k)->status & StatusAsleep) != 0; }
 };
 
 TEST_F(StandOffTest, ASleeperIsHeldUntilNobodyHasBeenHurtForLong) {

@@ -63,7 +63,7 @@ class ItemListsTest : public ::testing::Test {
 // All equipment and carrying slots empty.
 void MakeParty() {
   static constexpr std::uint32_t kMask[4] = {3u << 23, 1u << 24, 3u << 23, 0};
-  static constexpr std::uint16_t kStatus[4] = {0, StatusSleep, StatusSpellSeal, 0};
+  static constexpr std::uint16_t kStatus[4] = {0, StatusAsleep, StatusSpellSeal, 0};
   static constexpr std::uint16_t kMp[4] = {20, 5, 10, 0};
   for (int s = 0; s < 4; ++s) {
     SetPartySlot(s, s);
