@@ -10,9 +10,6 @@
 #include "world/tables/TableRowQueries.h"
 
 namespace {
-constexpr int SituationBattleDay = 8;
-constexpr int SituationBattleNight = 10;
-constexpr int SituationBattleDungeon = 6;
 
 int WorldBlockDanger(int x, int y) {
   if (!g_World.OnMap(x, y)) return 0;

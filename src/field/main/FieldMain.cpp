@@ -171,9 +171,9 @@ void DailyMoraleDrop() {
 
 void SetFieldUseContext() {
   if (LocationKind == LocationDungeon)
-    SetEffectContext(UseContextDungeon);
+    SetEffectContext(SituationFieldDungeon);
   else
-    SetEffectContext(IsNight() ? UseContextNight : UseContextDay);
+    SetEffectContext(IsNight() ? SituationFieldNight : SituationFieldDay);
 }
 
 void SetScreenPlaceContext() {

@@ -34,10 +34,6 @@ inline constexpr int WorldStepUnits = 10;
 inline constexpr int LocalStepUnits = 2;
 // The night mark within a day.
 inline constexpr int NightfallUnit = 600;
-// Use contexts.
-inline constexpr int UseContextDay = 7;
-inline constexpr int UseContextNight = 9;
-inline constexpr int UseContextDungeon = 3;
 // Camp result codes the field reads.
 inline constexpr int CampResultNone = -1;
 inline constexpr int CampResultKeyHint = 220;

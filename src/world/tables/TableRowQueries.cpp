@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "world/tables/PlaceContexts.h"
+
 namespace {
 
 std::uint8_t g_placeContext = 0;
@@ -68,10 +70,10 @@ int ItemUsableInPlace(const ItemRecord* row) {
   if (row == nullptr) return 0;
   const int p = row->PlaceOfUse;
   switch (g_placeContext) {
-    case 3: return OneOf(p, {0, 1, 3}) ? 1 : 0;
-    case 4: return OneOf(p, {0, 2, 4}) ? 1 : 0;
-    case 5: return OneOf(p, {0, 1, 5}) ? 1 : 0;
-    case 6: return OneOf(p, {0, 2, 6}) ? 1 : 0;
+    case PlaceFieldOutdoors: return OneOf(p, {0, 1, 3}) ? 1 : 0;
+    case PlaceBattleOutdoors: return OneOf(p, {0, 2, 4}) ? 1 : 0;
+    case PlaceFieldDungeon: return OneOf(p, {0, 1, 5}) ? 1 : 0;
+    case PlaceBattleDungeon: return OneOf(p, {0, 2, 6}) ? 1 : 0;
     default: return 0;
   }
 }
@@ -80,12 +82,12 @@ int EquipEffectApplies(const WeaponRecord* row) {
   if (row == nullptr) return 0;
   const int c = row->SituationClass;
   switch (g_effectContext) {
-    case 3: return OneOf(c, {1, 3}) ? 1 : 0;
-    case 6: return OneOf(c, {1, 3, 4, 6}) ? 1 : 0;
-    case 7: return OneOf(c, {1, 2, 7}) ? 1 : 0;
-    case 8: return OneOf(c, {1, 2, 4, 5, 7, 8}) ? 1 : 0;
-    case 9: return OneOf(c, {1, 2, 9}) ? 1 : 0;
-    case 10: return OneOf(c, {1, 2, 4, 5, 9, 10}) ? 1 : 0;
+    case SituationFieldDungeon: return OneOf(c, {1, 3}) ? 1 : 0;
+    case SituationBattleDungeon: return OneOf(c, {1, 3, 4, 6}) ? 1 : 0;
+    case SituationFieldDay: return OneOf(c, {1, 2, 7}) ? 1 : 0;
+    case SituationBattleDay: return OneOf(c, {1, 2, 4, 5, 7, 8}) ? 1 : 0;
+    case SituationFieldNight: return OneOf(c, {1, 2, 9}) ? 1 : 0;
+    case SituationBattleNight: return OneOf(c, {1, 2, 4, 5, 9, 10}) ? 1 : 0;
     default: return 0;
   }
 }
