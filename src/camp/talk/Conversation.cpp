@@ -258,10 +258,10 @@ TalkLine StoryLine() {
   const int t = h.lastGuidedTown;
   if (t >= 0 && static_cast<std::size_t>(t) < towns.size() && !TownReached(t)) {
     switch (towns[static_cast<std::size_t>(t)].type) {
-      case 3:
-      case 4: return Line(TalkMirageTown);
-      case 5: return Line(TalkFairyTown);
-      case 6: return Line(TalkMistyTown);
+      case TownTypeMirage:
+      case TownTypeMirageCommonMap: return Line(TalkMirageTown);
+      case TownTypeMonthAtNight: return Line(TalkFairyTown);
+      case TownTypeMisty: return Line(TalkMistyTown);
       default: {
         TalkLine line = Line(TalkNextTown);
         Fill(line, NameMarker, Bounded(towns[static_cast<std::size_t>(t)].name, sizeof towns[0].name));

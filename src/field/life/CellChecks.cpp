@@ -83,10 +83,10 @@ bool IsWanderingType(int type) { return type >= 3 && type <= 6; }
 
 bool FitsTownTerrain(const TownRecord& t, int terrain) {
   switch (t.type) {
-    case 3:
-    case 4: return terrain == TerrainHills;
-    case 5: return terrain == TerrainForest || terrain == 53 || terrain == 63;
-    case 6: return t.secondWorld == WorkingWorldIndex() && (terrain == TerrainPatches || terrain == 54 || terrain == 64);
+    case TownTypeMirage:
+    case TownTypeMirageCommonMap: return terrain == TerrainHills;
+    case TownTypeMonthAtNight: return terrain == TerrainForest || terrain == 53 || terrain == 63;
+    case TownTypeMisty: return t.secondWorld == WorkingWorldIndex() && (terrain == TerrainPatches || terrain == 54 || terrain == 64);
     default: return false;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "world/state/PlaceQueries.h"
 #include "world/state/SceneWords.h"
+#include "world/records/TownRecord.h"  // the town types
 
 struct DungeonRecord;
 struct FloorRecord;
@@ -37,9 +38,6 @@ int OpenMountainLook(int x, int y);
 int OpenBlockedLook(int x, int y);
 int SetPathLook37(int x, int y);
 int SetPathLook38(int x, int y);
-
-// The town type whose whole month passes at nightfall.
-inline constexpr int TownTypeMonthAtNight = 5;
 
 // World looks.
 inline constexpr int LookPath37 = 37;

@@ -19,7 +19,12 @@ inline constexpr int TownFacilityStateWords = 22;  // offsets 121-205
 // Town types.
 inline constexpr int TownTypeTown = 0;
 inline constexpr int TownTypeCastle = 1;
-inline constexpr int TownTypeSpecialArea = 2;  // 3-6: the hidden special towns
+inline constexpr int TownTypeSpecialArea = 2;
+// The hidden special towns, each found on its own terrain.
+inline constexpr int TownTypeMirage = 3;
+inline constexpr int TownTypeMirageCommonMap = 4;  // laid out from an ordinary town's map
+inline constexpr int TownTypeMonthAtNight = 5;     // a whole month passes there at nightfall
+inline constexpr int TownTypeMisty = 6;
 
 // The special town's place in a town list of all ten towns: second to last.
 inline constexpr int SpecialTownSlot = 8;
