@@ -50,46 +50,41 @@ function(orv_glob_edition_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# The include root of the engine core: links to src/edition, src/platform and
-# every src/engine/<part> but program/, nothing else. Compiled against this
-# root alone, an engine core file that includes ui/, world/, shell/,
-# engine/program/ or any other layer above it fails to build.
-function(orv_engine_include_root out)
-  set(root ${CMAKE_BINARY_DIR}/engine-core-include)
+# An include root in the build folder named `name`: links to src/<dir> for
+# each dir given and to every src/engine/<part> but program/, nothing else.
+# A file compiled against it alone fails to build when it includes anything
+# else ("No such file or directory").
+function(orv_include_root name out)
+  set(root ${CMAKE_BINARY_DIR}/${name})
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root}/engine)
-  foreach(dir edition platform)
+  foreach(dir IN LISTS ARGN)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${dir} ${root}/${dir} SYMBOLIC)
   endforeach()
   file(GLOB parts LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*)
   foreach(part IN LISTS parts)
-    get_filename_component(name ${part} NAME)
-    if(IS_DIRECTORY ${part} AND NOT name STREQUAL "program")
-      file(CREATE_LINK ${part} ${root}/engine/${name} SYMBOLIC)
+    get_filename_component(part_name ${part} NAME)
+    if(IS_DIRECTORY ${part} AND NOT part_name STREQUAL "program")
+      file(CREATE_LINK ${part} ${root}/engine/${part_name} SYMBOLIC)
     endif()
   endforeach()
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
-# The include root of the model and the toolkit: links to src/world, src/ui,
-# src/edition, src/platform and every src/engine/<part> but program/. A
-# world/ or ui/ file compiled against it that includes a screen layer
-# (shell/, camp/, battle/, field/, town/, event/) or engine/program/ fails to
-# build.
+# The include root of the engine core: the engine core, src/edition and
+# src/platform. An engine core file that includes ui/, world/, shell/,
+# engine/program/ or any other layer above it fails to build.
+function(orv_engine_include_root out)
+  orv_include_root(engine-core-include root edition platform)
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# The include root of the model and the toolkit: src/world, src/ui, the
+# engine core, src/edition and src/platform. A world/ or ui/ file that
+# includes a screen layer (shell/, camp/, battle/, field/, town/, event/) or
+# engine/program/ fails to build.
 function(orv_model_include_root out)
-  set(root ${CMAKE_BINARY_DIR}/model-include)
-  file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root}/engine)
-  foreach(dir world ui edition platform)
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${dir} ${root}/${dir} SYMBOLIC)
-  endforeach()
-  file(GLOB parts LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*)
-  foreach(part IN LISTS parts)
-    get_filename_component(name ${part} NAME)
-    if(IS_DIRECTORY ${part} AND NOT name STREQUAL "program")
-      file(CREATE_LINK ${part} ${root}/engine/${name} SYMBOLIC)
-    endif()
-  endforeach()
+  orv_include_root(model-include root world ui edition platform)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
