@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,6 +45,18 @@ const Layer* LayerOf(const std::string& path) {
     return nullptr;
 }
 
+// The quoted header of an #include line, or "" for any other line.
+std::string IncludedHeader(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return std::string();
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return std::string();
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || line[i] != '"') return std::string();
+    const std::size_t end = line.find('"', i + 1);
+    return end == std::string::npos ? std::string() : line.substr(i + 1, end - i - 1);
+}
+
 std::set<std::pair<std::string, std::string>> ReadAllowance(const fs::path& file, bool& ok) {
     std::set<std::pair<std::string, std::string>> allowed;
     std::ifstream in(file);
@@ -74,7 +85,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[2]);
         return 2;
     }
-    const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
     std::map<std::string, std::set<std::string>> upward;  // file -> headers
     std::set<std::pair<std::string, std::string>> seen;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -86,10 +96,8 @@ int main(int argc, char** argv) {
         std::ifstream in(entry.path());
         std::string line;
         while (std::getline(in, line)) {
-            std::smatch m;
-            if (!std::regex_search(line, m, include)) continue;
-            const std::string header = m[1].str();
-            const Layer* to = LayerOf(header);
+            const std::string header = IncludedHeader(line);
+            const Layer* to = header.empty() ? nullptr : LayerOf(header);
             if (to == nullptr || !fs::exists(root / header) || to->rank <= from->rank) continue;
             if (kSideways.count({from->prefix, to->prefix}) != 0) continue;
             if (allowed.count({file, header}) != 0) {
