@@ -5,15 +5,11 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
 
-namespace {
-constexpr int kPresentNone = 255;
-}  // namespace
-
 HudPanelSource BattleHudSource(int layout, int n) {
   HudPanelSource s;
   if (n < 0 || n >= HudPanelCount) return s;
   const int position = g_BattleState.presentSlots[layout == HudLayoutTop ? HudPanelCount + n : n];
-  if (position < 0 || position >= BattleSlotCount || position == kPresentNone) return s;
+  if (position < 0 || position >= BattleSlotCount || position == NoSlot) return s;
   const BattleUnit& unit = g_BattleState.units[static_cast<std::size_t>(position)];
   s.unit = unit.fighter;
   if (s.unit != nullptr && g_BattleRunFlags.battleEnded == 0) {
