@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::uint8_t kCodes[10][5] = {
+constexpr std::uint8_t kBattlefieldCodes[10][5] = {
     {12, 34, 56, 78, 90}, {1, 2, 3, 4, 5},     {99, 0, 42, 17, 63}, {50, 50, 50, 50, 50}, {7, 77, 21, 8, 33},
     {3, 14, 15, 92, 65},  {27, 18, 28, 18, 28}, {0, 0, 0, 0, 1},     {88, 11, 44, 22, 66}, {61, 80, 33, 98, 87},
 };
@@ -50,7 +50,7 @@ std::vector<Place> WalkablePlaces() {
 
 void BuildBattlefieldBench(benchmark::State& state) {
   SampleGameFolder game("orv-bench-battlefield");
-  std::memcpy(g_GameHeader.scenarioCode, kCodes[state.range(0)], 5);
+  std::memcpy(g_GameHeader.scenarioCode, kBattlefieldCodes[state.range(0)], 5);
   RollScenarioDice();
   StartNewGame(2);
   const std::vector<Place> places = WalkablePlaces();

@@ -29,7 +29,7 @@
 namespace {
 
 // (<chrono> does not build under the CP932 execution character set.)
-double Now() {
+double NowSeconds() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
@@ -49,12 +49,12 @@ void BM_FieldStep(benchmark::State& state) {
   g_SceneBlock.worldY = 100;
   std::int32_t busy = 0;
   int step = 0;
-  const double start = Now();
+  const double start = NowSeconds();
   for (auto _ : state) {
     FieldInputBlock input{0, 1, static_cast<std::uint8_t>(step++ % 2 == 0 ? CodeEast : CodeWest), 0};
     benchmark::DoNotOptimize(FieldStep(&input, &busy));
   }
-  const double seconds = Now() - start;
+  const double seconds = NowSeconds() - start;
   // The share of one 1/60 s frame that a step takes.
   state.counters["budget"] = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) * 60.0 : 0.0;
   g_World = WorldRecord{};
@@ -116,14 +116,14 @@ void BM_FieldStepAndFrame(benchmark::State& state) {
 
   std::int32_t busy = 0;
   int step = 0;
-  const double start = Now();
+  const double start = NowSeconds();
   for (auto _ : state) {
     FieldInputBlock input{0, 1, static_cast<std::uint8_t>(step++ % 2 == 0 ? CodeEast : CodeWest), 0};
     benchmark::DoNotOptimize(FieldStep(&input, &busy));
     RunTasks();
     PresentFrame();
   }
-  const double seconds = Now() - start;
+  const double seconds = NowSeconds() - start;
   state.counters["budget"] = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) * 60.0 : 0.0;
   StopFieldView();
   EndHudPanels();

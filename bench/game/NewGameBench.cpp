@@ -29,14 +29,14 @@
 
 namespace {
 
-constexpr std::uint8_t kCodes[][5] = {
+constexpr std::uint8_t kNewGameCodes[][5] = {
     {12, 34, 56, 78, 90}, {1, 2, 3, 4, 5}, {99, 0, 42, 17, 63}, {50, 50, 50, 50, 50}, {7, 77, 21, 8, 33},
 };
 
 
 void NewGameSequenceBench(benchmark::State& state) {
   SampleGameFolder game("orv-bench-newgame");
-  const auto& code = kCodes[state.range(0)];
+  const auto& code = kNewGameCodes[state.range(0)];
   const int difficulty = static_cast<int>(state.range(1));
   for (auto _ : state) {
     std::memcpy(g_GameHeader.scenarioCode, code, 5);
@@ -108,7 +108,7 @@ BENCHMARK(NewGameCodeSweep)->DenseRange(1, 3)->ArgName("difficulty")->Iterations
 void CastKeysAndItemsBench(benchmark::State& state) {
   SampleGameFolder game("orv-bench-newgame");
   const int difficulty = static_cast<int>(state.range(1));
-  std::memcpy(g_GameHeader.scenarioCode, kCodes[state.range(0)], 5);
+  std::memcpy(g_GameHeader.scenarioCode, kNewGameCodes[state.range(0)], 5);
   RollScenarioDice();
   StartNewGame(difficulty);
   const ScenarioHeader sites = g_ScenarioHeader;

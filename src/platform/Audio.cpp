@@ -1,11 +1,12 @@
 #include "platform/Audio.h"
 
-#include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/SdlLibrary.h"
 
 // ALSA's own error printer, silenced: without a sound card the library
 // writes several lines of its configuration errors to stderr before SDL
@@ -41,7 +42,7 @@ void Callback(void*, Uint8* stream, int len) {
   if (g_mixer != nullptr) {
     g_mixer(g_user, reinterpret_cast<std::int16_t*>(stream), frames);
   } else {
-    SDL_memset(stream, 0, static_cast<std::size_t>(len));
+    std::memset(stream, 0, static_cast<std::size_t>(len));
   }
 }
 
@@ -50,11 +51,16 @@ void Callback(void*, Uint8* stream, int len) {
 bool OpenAudioOutput(AudioMixer mixer, void* user) {
   CloseAudioOutput();
   if (ChosenBackend() == BackendKind::Headless) return false;
+  const SdlLibrary* sdl = LoadSdlLibrary();
+  if (sdl == nullptr) {
+    ReportProblem(std::string("no sound device (") + SdlMissing + "); the game runs silent");
+    return false;
+  }
   // SDL's own audio log stays quiet: the line below says what matters.
-  SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+  sdl->SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
   QuietAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    ReportProblem(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
+  if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    ReportProblem(std::string("no sound device (") + sdl->SDL_GetError() + "); the game runs silent");
     return false;
   }
   g_mixer = mixer;
@@ -67,25 +73,26 @@ bool OpenAudioOutput(AudioMixer mixer, void* user) {
   want.callback = Callback;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware wants.
-  g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  g_device = sdl->SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (g_device == 0) {
-    ReportProblem(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
+    ReportProblem(std::string("no sound device (") + sdl->SDL_GetError() + "); the game runs silent");
     g_mixer = nullptr;
     g_user = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  SDL_PauseAudioDevice(g_device, 0);
+  sdl->SDL_PauseAudioDevice(g_device, 0);
   return true;
 }
 
 void CloseAudioOutput() {
   if (g_device == 0) return;
-  SDL_CloseAudioDevice(g_device);  // waits for a running callback
+  const SdlLibrary* sdl = LoadSdlLibrary();  // loaded when the device was opened
+  sdl->SDL_CloseAudioDevice(g_device);  // waits for a running callback
   g_device = 0;
   g_mixer = nullptr;
   g_user = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioOutputOpen() { return g_device != 0; }

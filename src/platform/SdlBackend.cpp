@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "platform/PictureFit.h"
 #include "platform/PointerTracker.h"
 #include "platform/SdlKeys.h"
+#include "platform/SdlLibrary.h"
 
 namespace plat {
 
@@ -28,58 +27,64 @@ class SdlBackend final : public Backend {
     width_ = width;
     height_ = height;
     pointer_ = PointerTracker(width, height);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp scaling
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    sdl_ = LoadSdlLibrary();
+    if (sdl_ == nullptr) {
+      ReportProblem(std::string("cannot open the game's window: ") + SdlMissing);
+      return false;
+    }
+    sdl_->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp scaling
+    sdl_->SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    sdl_->SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Relative motion in the device's own counts: the game's pointer speed
     // is applied to those (see PointerTracker.h).
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    sdl_->SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     fullScreen_ = !WantWindowed();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      ReportProblem(std::string("cannot open the game's window: ") + SDL_GetError());
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      ReportProblem(std::string("cannot open the game's window: ") + sdl_->SDL_GetError());
       return false;
     }
     // Full screen keeps the desktop's own mode; the picture is scaled.
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI |
                          (WantWindowed() ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+    window_ = sdl_->SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (window_ == nullptr) return Fail();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return Fail();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture_ == nullptr) return Fail();
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    sdl_->SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     shown_.assign(static_cast<std::size_t>(width) * height, 0);
     stale_ = RowSpan{0, height};
     redraw_ = true;
     UpdateScaling();
-    SDL_StopTextInput();
+    sdl_->SDL_StopTextInput();
     startNs_ = MonotonicNs();
     return true;
   }
 
   void Close() override {
-    if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (sdl_ == nullptr) return;
+    if (relative_) sdl_->SDL_SetRelativeMouseMode(SDL_FALSE);
     relative_ = false;
-    if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
+    if (upscaled_ != nullptr) sdl_->SDL_DestroyTexture(upscaled_);
     upscaled_ = nullptr;
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (texture_ != nullptr) sdl_->SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) sdl_->SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) sdl_->SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
   void Show() override {
-    if (window_ != nullptr) SDL_ShowWindow(window_);
+    if (window_ != nullptr) sdl_->SDL_ShowWindow(window_);
   }
   void Hide() override {
-    if (window_ != nullptr) SDL_HideWindow(window_);
+    if (window_ != nullptr) sdl_->SDL_HideWindow(window_);
   }
-  void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+  void ShowCursor(bool show) override { sdl_->SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
   // The millisecond clock counts whole milliseconds of the monotonic clock
   // from the window's opening, so the frame loop's wait can end exactly when
@@ -99,7 +104,7 @@ class SdlBackend final : public Backend {
   void Pump(std::deque<Event>& queue) override {
     std::vector<SDL_Event> events;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) events.push_back(e);
+    while (sdl_->SDL_PollEvent(&e)) events.push_back(e);
     // The whole batch as the mode was when it came (a focus change within it
     // ends the mode only for the next).
     const bool followed = relative_;
@@ -144,25 +149,26 @@ class SdlBackend final : public Backend {
     redraw_ = false;
     if (stale_.first < stale_.end) {
       const SDL_Rect band{0, stale_.first, width_, stale_.end - stale_.first};
-      SDL_UpdateTexture(texture_, &band, shown_.data() + static_cast<std::size_t>(stale_.first) * width_, width_ * 2);
+      sdl_->SDL_UpdateTexture(texture_, &band, shown_.data() + static_cast<std::size_t>(stale_.first) * width_,
+                              width_ * 2);
       stale_ = RowSpan{height_, 0};
     }
     const SDL_Rect place{fit_.x, fit_.y, fit_.width, fit_.height};
     if (upscaled_ != nullptr) {
       // Nearest-neighbour up to the integer factor, then smoothly down.
-      SDL_SetRenderTarget(renderer_, upscaled_);
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
+      sdl_->SDL_SetRenderTarget(renderer_, upscaled_);
+      sdl_->SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      sdl_->SDL_SetRenderTarget(renderer_, nullptr);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, upscaled_ != nullptr ? upscaled_ : texture_, nullptr, &place);
-    SDL_RenderPresent(renderer_);
+    sdl_->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl_->SDL_RenderClear(renderer_);
+    sdl_->SDL_RenderCopy(renderer_, upscaled_ != nullptr ? upscaled_ : texture_, nullptr, &place);
+    sdl_->SDL_RenderPresent(renderer_);
   }
 
-  void StartText() override { SDL_StartTextInput(); }
-  void StopText() override { SDL_StopTextInput(); }
-  void CancelComposition() override { SDL_ClearComposition(); }
+  void StartText() override { sdl_->SDL_StartTextInput(); }
+  void StopText() override { sdl_->SDL_StopTextInput(); }
+  void CancelComposition() override { sdl_->SDL_ClearComposition(); }
 
   void ApplyPointerSpeed(const PointerSpeed& speed) override {
     pointer_.SetSpeed(speed);
@@ -197,7 +203,7 @@ class SdlBackend final : public Backend {
   std::int64_t ElapsedMs() const { return (MonotonicNs() - startNs_) / 1'000'000; }
 
   bool Fail() {
-    ReportProblem(std::string("cannot open the game's window: ") + SDL_GetError());
+    ReportProblem(std::string("cannot open the game's window: ") + sdl_->SDL_GetError());
     Close();
     return false;
   }
@@ -208,24 +214,25 @@ class SdlBackend final : public Backend {
   // scaled smoothly from there (or straight down when the output is smaller).
   void UpdateScaling() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    if (sdl_->SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    sdl_->SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
     outputWidth_ = w;
     outputHeight_ = h;
     fit_ = FitPicture(w, h, width_, height_);
     const int factor = fit_.exact ? 1 : fit_.upscale;
     if (upscaled_ != nullptr && upscaledFactor_ != factor) {
-      SDL_DestroyTexture(upscaled_);
+      sdl_->SDL_DestroyTexture(upscaled_);
       upscaled_ = nullptr;
     }
     if (factor > 1 && upscaled_ == nullptr) {
-      upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width_ * factor,
-                                    height_ * factor);
+      upscaled_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width_ * factor,
+                                          height_ * factor);
       upscaledFactor_ = factor;
-      if (upscaled_ != nullptr) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
+      if (upscaled_ != nullptr) sdl_->SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
     }
     // Without a target texture, a smooth scale straight from the picture.
-    SDL_SetTextureScaleMode(texture_, fit_.exact || upscaled_ != nullptr ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    sdl_->SDL_SetTextureScaleMode(texture_,
+                                  fit_.exact || upscaled_ != nullptr ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
 
   // Window coordinates (which differ from output pixels on a high-density
@@ -246,14 +253,14 @@ class SdlBackend final : public Backend {
   // returned) and in the picture.
   void SystemPointer(PointerPoint& screen, int& screenWidth, int& screenHeight, PointerPoint& picture) const {
     int gx = 0, gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
+    sdl_->SDL_GetGlobalMouseState(&gx, &gy);
     SDL_Rect display{0, 0, 0, 0};
-    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+    sdl_->SDL_GetDisplayBounds(std::max(0, sdl_->SDL_GetWindowDisplayIndex(window_)), &display);
     screen = {gx - display.x, gy - display.y};
     screenWidth = display.w;
     screenHeight = display.h;
     int wx = 0, wy = 0;
-    SDL_GetWindowPosition(window_, &wx, &wy);
+    sdl_->SDL_GetWindowPosition(window_, &wx, &wy);
     WindowToPicture(gx - wx, gy - wy, picture.x, picture.y);
   }
 
@@ -270,15 +277,15 @@ class SdlBackend final : public Backend {
       int w = 0, h = 0;
       SystemPointer(screen, w, h, picture);
       pointer_.Restart(screen, w, h, picture);
-      relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+      relative_ = sdl_->SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
       return;
     }
-    SDL_SetRelativeMouseMode(SDL_FALSE);
+    sdl_->SDL_SetRelativeMouseMode(SDL_FALSE);
     relative_ = false;
     if (!focused_) return;  // never move the pointer away from another program
     int x = 0, y = 0;
     PictureToWindow(pointer_.Cursor().x, pointer_.Cursor().y, x, y);
-    SDL_WarpMouseInWindow(window_, x, y);
+    sdl_->SDL_WarpMouseInWindow(window_, x, y);
   }
 
   // One batch of events in relative mode: where the cursor is after each
@@ -412,6 +419,7 @@ class SdlBackend final : public Backend {
     queue.push_back(std::move(out));
   }
 
+  const SdlLibrary* sdl_ = nullptr;  // SDL2's functions, once Open has loaded them
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/SdlKeys.h"
 
+#include "platform/SdlLibrary.h"
+
 namespace plat {
 
 namespace {
@@ -7,7 +9,10 @@ namespace {
 // L (";" and "+"), where a US keyboard has ";"; the key where a US keyboard
 // has "=" and "+" carries "^" there. Scancodes name US positions, so the
 // layout decides which of the two is the plus key.
-bool JisLayout() { return SDL_GetKeyFromScancode(SDL_SCANCODE_EQUALS) == SDLK_CARET; }
+bool JisLayout() {
+  const SdlLibrary* sdl = LoadSdlLibrary();  // loaded by the backend that took the key
+  return sdl != nullptr && sdl->SDL_GetKeyFromScancode(SDL_SCANCODE_EQUALS) == SDLK_CARET;
+}
 }  // namespace
 
 int VirtualKeyOf(SDL_Scancode code) {

@@ -27,13 +27,17 @@ constexpr int MemoryBlockBytes = 4096;
 // them.
 const MovieLibraries& Ff() { return *LoadMovieLibraries(); }
 
-// A file image in memory, read through FFmpeg's custom input.
-struct MemoryInput {
+}  // namespace
+
+// A file image in memory, read through FFmpeg's custom input. (Outside the
+// anonymous namespace: the decoder's state, declared in the header, holds
+// one.)
+struct MovieMemoryInput {
   std::vector<std::uint8_t> bytes;
   std::size_t at = 0;
 
   static int Read(void* opaque, std::uint8_t* buf, int size) {
-    auto* in = static_cast<MemoryInput*>(opaque);
+    auto* in = static_cast<MovieMemoryInput*>(opaque);
     const std::size_t left = in->bytes.size() - in->at;
     const std::size_t n = std::min(left, static_cast<std::size_t>(size > 0 ? size : 0));
     if (n == 0) return AVERROR_EOF;
@@ -43,7 +47,7 @@ struct MemoryInput {
   }
 
   static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
-    auto* in = static_cast<MemoryInput*>(opaque);
+    auto* in = static_cast<MovieMemoryInput*>(opaque);
     const auto size = static_cast<std::int64_t>(in->bytes.size());
     if ((whence & AVSEEK_SIZE) != 0) return size;
     std::int64_t base = 0;
@@ -61,8 +65,6 @@ struct MemoryInput {
   }
 };
 
-}  // namespace
-
 struct VideoDecoder::Impl {
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
@@ -72,7 +74,7 @@ struct VideoDecoder::Impl {
   // The scaler's output: FFmpeg's own frame buffer, with the row alignment
   // and the padding past the end that its vector code writes into.
   AVFrame* scaled = nullptr;
-  std::unique_ptr<MemoryInput> memory;
+  std::unique_ptr<MovieMemoryInput> memory;
   AVIOContext* io = nullptr;
   int stream = -1;
   AVRational frameDuration{0, 1};  // one frame in stream time units, inverted rate
@@ -146,12 +148,12 @@ std::unique_ptr<VideoDecoder> VideoDecoder::OpenBytes(std::vector<std::uint8_t> 
   Ff().av_log_set_level(AV_LOG_QUIET);
   Ff().av_max_alloc(MaxBlockBytes);
   auto impl = std::make_unique<Impl>();
-  impl->memory = std::make_unique<MemoryInput>();
+  impl->memory = std::make_unique<MovieMemoryInput>();
   impl->memory->bytes = std::move(bytes);
   auto* buffer = static_cast<std::uint8_t*>(Ff().av_malloc(MemoryBlockBytes));
   if (buffer == nullptr) return nullptr;
-  impl->io = Ff().avio_alloc_context(buffer, MemoryBlockBytes, 0, impl->memory.get(), MemoryInput::Read, nullptr,
-                                MemoryInput::Seek);
+  impl->io = Ff().avio_alloc_context(buffer, MemoryBlockBytes, 0, impl->memory.get(), MovieMemoryInput::Read, nullptr,
+                                MovieMemoryInput::Seek);
   if (impl->io == nullptr) {
     Ff().av_free(buffer);
     return nullptr;

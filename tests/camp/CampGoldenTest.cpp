@@ -23,10 +23,11 @@
 #include "keys/KeySetup.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/letters/Letters.h"
+#include "support/EditionName.h"
 
 namespace {
 
-const std::string kEdition = IsDeluxe ? "deluxe" : "standard";
+using testedition::EditionName;
 
 class CampGolden : public CampScreenFixture {
  protected:
@@ -51,7 +52,7 @@ class CampGolden : public CampScreenFixture {
   }
   static void Shot(ScreenDriver& d, const char* name) {
     d.Frames(2);
-    ExpectGolden("tests/camp/golden", kEdition + "-" + name, d.rig().LastFrameRgb());
+    ExpectGolden("tests/camp/golden", EditionName() + "-" + name, d.rig().LastFrameRgb());
   }
 };
 

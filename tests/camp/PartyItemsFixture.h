@@ -15,6 +15,11 @@
 #include "world/tables/ItemTable.h"
 #include "world/tables/WeaponTable.h"
 
+// The companion the camp tests take into the party, and an item that heals
+// HP (category 0x00).
+inline constexpr int kCompanionChara = 6;
+inline constexpr int kHealRow = 181;
+
 class PartyItemsFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -17,12 +17,13 @@
 #include "support/fakes/CampScreenFake.h"
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
+#include "support/EditionName.h"
 
 namespace {
 
 using namespace menutest;
 
-const std::string kEdition = IsDeluxe ? "deluxe" : "standard";
+using testedition::EditionName;
 
 class PartyScreensGolden : public CampScreenFixture {
  protected:
@@ -46,7 +47,7 @@ class PartyScreensGolden : public CampScreenFixture {
   }
   static void Shot(ScreenDriver& d, const std::string& name) {
     d.Frames(2);
-    ExpectGolden("tests/camp/golden", kEdition + "-" + name, d.rig().LastFrameRgb());
+    ExpectGolden("tests/camp/golden", EditionName() + "-" + name, d.rig().LastFrameRgb());
   }
   static void AddNote(const char* text) {
     MapNote note;

@@ -66,7 +66,7 @@ class FieldAnnouncementTest : public FieldScenario {
   std::unique_ptr<hudtest::HudScreenRig> rig_;
 };
 
-bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool TextHolds(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 TEST_F(FieldAnnouncementTest, LinesAndSymbols) {
   struct Case {
@@ -81,8 +81,8 @@ TEST_F(FieldAnnouncementTest, LinesAndSymbols) {
   };
   for (const Case& c : cases) {
     const std::string talker = Said([&] { c.say(0); });
-    EXPECT_TRUE(Has(talker, c.word)) << c.word;
-    EXPECT_FALSE(Has(talker, "②")) << talker;  // the speech style is applied
+    EXPECT_TRUE(TextHolds(talker, c.word)) << c.word;
+    EXPECT_FALSE(TextHolds(talker, "②")) << talker;  // the speech style is applied
     const std::string silent = Said([&] { c.say(1); });
     if (c.symbol[0] != '\0') EXPECT_EQ(silent, c.symbol);
     else EXPECT_FALSE(silent.empty());
@@ -91,16 +91,16 @@ TEST_F(FieldAnnouncementTest, LinesAndSymbols) {
   const char* words[] = {"西", "北", "東", "南"};
   const char* arrows[] = {"←", "↑", "→", "↓"};
   for (int d = 0; d < 4; ++d) {
-    EXPECT_TRUE(Has(Said([&] { AnnounceUnitNearby(0, d); }), words[d])) << d;
+    EXPECT_TRUE(TextHolds(Said([&] { AnnounceUnitNearby(0, d); }), words[d])) << d;
     EXPECT_EQ(Said([&] { AnnounceUnitNearby(1, d); }), arrows[d]);
   }
   const char* places[] = {"町", "迷宮", "洞窟", "遺跡", "塔"};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_TRUE(Has(Said([&] { AnnouncePlaceFound(0, k); }), places[k])) << k;
+    EXPECT_TRUE(TextHolds(Said([&] { AnnouncePlaceFound(0, k); }), places[k])) << k;
   }
-  EXPECT_TRUE(Has(Said([&] { AnnounceLeavingBecause(0, "ザイン"); }), "もうザインとは"));
-  EXPECT_TRUE(Has(Said([&] { AnnounceWallFell(0, 1); }), "道が現れた"));
-  EXPECT_TRUE(Has(Said([&] { AnnounceWallFell(0, 0); }), "壁が崩れ落ちた"));
+  EXPECT_TRUE(TextHolds(Said([&] { AnnounceLeavingBecause(0, "ザイン"); }), "もうザインとは"));
+  EXPECT_TRUE(TextHolds(Said([&] { AnnounceWallFell(0, 1); }), "道が現れた"));
+  EXPECT_TRUE(TextHolds(Said([&] { AnnounceWallFell(0, 0); }), "壁が崩れ落ちた"));
   // Out-of-range kinds and empty slots say nothing.
   EXPECT_EQ(Said([&] {
               AnnounceTrapKind(0, 5);
@@ -121,16 +121,16 @@ TEST_F(FieldAnnouncementTest, MessagePlacedByTheDisplayMode) {
 }
 
 TEST_F(FieldAnnouncementTest, NarrationsAndStoryTexts) {
-  EXPECT_TRUE(Has(Said([&] { NarrateTearOpening(); }), "アルスが、リネアの涙"));
-  EXPECT_TRUE(Has(Said([&] { NarrateGemClosing(); }), "光がおさまり、"));
+  EXPECT_TRUE(TextHolds(Said([&] { NarrateTearOpening(); }), "アルスが、リネアの涙"));
+  EXPECT_TRUE(TextHolds(Said([&] { NarrateGemClosing(); }), "光がおさまり、"));
   // A dialogue text with its markers: ★ the hero, ● the adversary.
   const std::string text = ComposeStoryText(StoryText::ShadowFromDarkness, 0);
-  EXPECT_TRUE(Has(text, "ザインは、闇の世界")) << text;
-  EXPECT_TRUE(Has(text, "アルス。あなたしか"));
+  EXPECT_TRUE(TextHolds(text, "ザインは、闇の世界")) << text;
+  EXPECT_TRUE(TextHolds(text, "アルス。あなたしか"));
   EXPECT_EQ(ComposeStoryText(StoryText::Count, 0), "");
   // As a member's line it does not wait; without a slot it is narration.
-  EXPECT_TRUE(Has(Said([&] { ShowStoryText(StoryText::FightTogether, 0, 0); }), "共に戦う"));
-  EXPECT_TRUE(Has(Said([&] { ShowStoryText(StoryText::FightTogether, 0, NoStorySlot); }), "共に戦う"));
+  EXPECT_TRUE(TextHolds(Said([&] { ShowStoryText(StoryText::FightTogether, 0, 0); }), "共に戦う"));
+  EXPECT_TRUE(TextHolds(Said([&] { ShowStoryText(StoryText::FightTogether, 0, NoStorySlot); }), "共に戦う"));
 }
 
 }  // namespace

@@ -125,19 +125,19 @@ class FieldScenario : public ::testing::Test {
     g_SceneBlock.dungeonFloor = f;
     g_SceneBlock.dungeonX = x;
     g_SceneBlock.dungeonY = y;
-    g_FieldAction.location = PlaceDungeon;
+    g_FieldAction.location = LocationIndexDungeon;
   }
   static void InTown(int t, int x, int y) {
     LocationKind = CurrentScene = LocationTown;
     g_SceneBlock.worldPlaceIndex = t;
     g_SceneBlock.townX = x;
     g_SceneBlock.townY = y;
-    g_FieldAction.location = PlaceTown;
+    g_FieldAction.location = LocationIndexTown;
   }
   static void OnWorld(int x, int y) {
     LocationKind = CurrentScene = LocationWorldMap;
     g_SceneBlock.worldX = x;
     g_SceneBlock.worldY = y;
-    g_FieldAction.location = PlaceWorld;
+    g_FieldAction.location = LocationIndexWorld;
   }
 };

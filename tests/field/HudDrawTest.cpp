@@ -26,13 +26,13 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/WeaponTable.h"
+#include "world/records/CharaIndexes.h"
 
 namespace {
 
 using menutest::LookOf;
 
-constexpr int kHero = 0;
-constexpr int kCompanion = 7;
+constexpr int kSleepingCompanion = 7;
 constexpr int kFoe = 9;
 
 class HudDrawTest : public FieldScenario {
@@ -56,11 +56,11 @@ class HudDrawTest : public FieldScenario {
     g_GameHeader.day = 23;
     std::strcpy(g_ScenarioHeader.towns[1].name, "港町");
     g_PartyRecord.gold = 4321;
-    Member(kHero, "アルス", 120, 120, 30, 40);
-    Member(kCompanion, "リナ", 1, 50, 0, 20);
-    GetCharaUnit(kCompanion)->status = 64;  // asleep
-    SetPartySlot(0, kHero);
-    SetPartySlot(1, kCompanion);
+    Member(HeroChara, "アルス", 120, 120, 30, 40);
+    Member(kSleepingCompanion, "リナ", 1, 50, 0, 20);
+    GetCharaUnit(kSleepingCompanion)->status = 64;  // asleep
+    SetPartySlot(0, HeroChara);
+    SetPartySlot(1, kSleepingCompanion);
     Member(kFoe, "オーク", 60, 60, 0, 0);
     InTown(1, 3, 3);
     CurrentScene = LocationTown;
@@ -121,8 +121,8 @@ class HudDrawTest : public FieldScenario {
   void InBattle(int kind) {
     g_BattleState = BattleState{};
     for (auto& p : g_BattleState.presentSlots) p = 255;
-    g_BattleState.units[0].fighter = GetCharaUnit(kHero);
-    g_BattleState.units[1].fighter = GetCharaUnit(kCompanion);
+    g_BattleState.units[0].fighter = GetCharaUnit(HeroChara);
+    g_BattleState.units[1].fighter = GetCharaUnit(kSleepingCompanion);
     g_BattleState.units[5].fighter = GetCharaUnit(kFoe);
     g_BattleState.presentSlots[0] = 0;
     g_BattleState.presentSlots[1] = 1;
@@ -171,14 +171,14 @@ TEST_F(HudDrawTest, PanelsFollowTheLiveRecords) {
   EXPECT_EQ(Text(Bottom(2), 0), "");
   EXPECT_EQ(Cell(Bottom(2).portrait), 0);
   // A change shows on the next frame; a dead member keeps the icon he had.
-  GetCharaUnit(kCompanion)->working[ValHp] = 50;
-  GetCharaUnit(kCompanion)->status = 512;
+  GetCharaUnit(kSleepingCompanion)->working[ValHp] = 50;
+  GetCharaUnit(kSleepingCompanion)->status = 512;
   Frame();
   EXPECT_EQ(Text(Bottom(1), 1), " 50");
   EXPECT_EQ(Font(Bottom(1), 1), HudStyleFont(HudStyleNormal));
   EXPECT_EQ(Cell(Bottom(1).stateIcon), EditionCell(3015));
   // The morale marker stands at 108 - morale x 0.4 above the row's base.
-  GetCharaUnit(kHero)->morale = 57;
+  GetCharaUnit(HeroChara)->morale = 57;
   Frame();
   if (IsDeluxe) EXPECT_EQ(LookOf(Bottom(0).gaugeMarker).y, 640 + 108 - 22);
   else EXPECT_EQ(Bottom(0).gaugeMarker, nullptr);  // the standard edition has no morale gauge
@@ -238,7 +238,7 @@ TEST_F(HudDrawTest, BattleRowsAndCommandIcons) {
 }
 
 TEST_F(HudDrawTest, EquipmentIconsOutsideBattle) {
-  UnitRecord& hero = *GetCharaUnit(kHero);
+  UnitRecord& hero = *GetCharaUnit(HeroChara);
   hero.equip[2] = CreateItemInstance(ItemKindClass20, 1, ItemStateEquipment, 0);
   hero.equip[4] = CreateItemInstance(ItemKindClass22, 2, ItemStateEquipment, 0);
   StartField();
@@ -272,8 +272,8 @@ TEST_F(HudDrawTest, StatColumnsAndItemPreview) {
   EXPECT_EQ(HudItemFocus.slot, 0);
   Frame();
   int now[HudStatRows], with[HudStatRows];
-  HudStatValues(GetCharaUnit(kHero), now);
-  ASSERT_EQ(HudPreviewValues(GetCharaUnit(kHero), with), 1);
+  HudStatValues(GetCharaUnit(HeroChara), now);
+  ASSERT_EQ(HudPreviewValues(GetCharaUnit(HeroChara), with), 1);
   for (int r = 0; r < HudStatRows; ++r) {
     EXPECT_EQ(LookOf(cells[0][r][2]).text, "→");
     char expected[8];
@@ -283,7 +283,7 @@ TEST_F(HudDrawTest, StatColumnsAndItemPreview) {
     EXPECT_EQ(LookOf(cells[0][r][3]).font, HudStyleFont(style)) << r;
   }
   // A member who may not hold it has no preview.
-  std::memset(GetCharaUnit(kCompanion)->templ + tpl::WeaponCategories, 0, 4);
+  std::memset(GetCharaUnit(kSleepingCompanion)->templ + tpl::WeaponCategories, 0, 4);
   Frame();
   EXPECT_EQ(LookOf(cells[1][0][2]).text, "");
   ClearHudItemFocus();
@@ -299,7 +299,7 @@ TEST_F(HudDrawTest, HideAndShowRequests) {
   EXPECT_EQ(IsHudPanelsBHidden(), 1);
   EXPECT_EQ(ShownHudRow(0)->background, nullptr);
   EXPECT_EQ(Text(Bottom(0), 0), "");
-  GetCharaUnit(kHero)->working[ValHp] = 3;  // no redrawing meanwhile
+  GetCharaUnit(HeroChara)->working[ValHp] = 3;  // no redrawing meanwhile
   Frame();
   EXPECT_EQ(Text(Bottom(0), 1), "");
   ShowHudPanelsB();

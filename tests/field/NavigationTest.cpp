@@ -113,18 +113,18 @@ TEST_F(NavigationTest, StairsAndShaft) {
     int endFloor;
   } cases[] = {
       // Up at floor 0: the last dungeon leads into its town, another to the world.
-      {1, DungeonTypeLabyrinth, 0, 1, 1, CodeAct2, PlaceTown, ChangeToTown, 0},
-      {0, DungeonTypeLabyrinth, 0, 1, 1, CodeAct, PlaceWorld, ChangeToWorld, 0},
-      {0, DungeonTypeLabyrinth, 1, 1, 1, CodeAct2, PlaceDungeon, ChangeFloorCode, 0},
-      {0, DungeonTypeLabyrinth, 0, 5, 5, CodeAct3, PlaceDungeon, ChangeFloorCode, 1},
+      {1, DungeonTypeLabyrinth, 0, 1, 1, CodeAct2, LocationIndexTown, ChangeToTown, 0},
+      {0, DungeonTypeLabyrinth, 0, 1, 1, CodeAct, LocationIndexWorld, ChangeToWorld, 0},
+      {0, DungeonTypeLabyrinth, 1, 1, 1, CodeAct2, LocationIndexDungeon, ChangeFloorCode, 0},
+      {0, DungeonTypeLabyrinth, 0, 5, 5, CodeAct3, LocationIndexDungeon, ChangeFloorCode, 1},
       // Down from the last floor: a tower is left, another stays on its floor.
-      {0, DungeonTypeTower, 2, 5, 5, CodeAct3, PlaceWorld, ChangeToWorld, 2},
-      {0, DungeonTypeLabyrinth, 2, 5, 5, CodeAct3, PlaceDungeon, ChangeFloorCode, 2},
+      {0, DungeonTypeTower, 2, 5, 5, CodeAct3, LocationIndexWorld, ChangeToWorld, 2},
+      {0, DungeonTypeLabyrinth, 2, 5, 5, CodeAct3, LocationIndexDungeon, ChangeFloorCode, 2},
       // The shaft: down from 0, up from the last shaft floor, both ways between.
-      {0, DungeonTypeLabyrinth, 0, 3, 1, CodeAct, PlaceDungeon, ChangeFloorCode, 1},
-      {0, DungeonTypeLabyrinth, 2, 3, 1, CodeAct, PlaceDungeon, ChangeFloorCode, 1},
-      {0, DungeonTypeLabyrinth, 1, 3, 1, CodeAct3, PlaceDungeon, ChangeFloorCode, 2},
-      {0, DungeonTypeLabyrinth, 1, 3, 1, CodeAct2, PlaceDungeon, ChangeFloorCode, 0},
+      {0, DungeonTypeLabyrinth, 0, 3, 1, CodeAct, LocationIndexDungeon, ChangeFloorCode, 1},
+      {0, DungeonTypeLabyrinth, 2, 3, 1, CodeAct, LocationIndexDungeon, ChangeFloorCode, 1},
+      {0, DungeonTypeLabyrinth, 1, 3, 1, CodeAct3, LocationIndexDungeon, ChangeFloorCode, 2},
+      {0, DungeonTypeLabyrinth, 1, 3, 1, CodeAct2, LocationIndexDungeon, ChangeFloorCode, 0},
   };
   for (const Case& c : cases) {
     g_ScenarioHeader.dungeons[static_cast<std::size_t>(c.dungeon)].type = c.type;

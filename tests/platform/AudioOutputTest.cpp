@@ -1,12 +1,14 @@
 #include "platform/Audio.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <string>
+
+#include "platform/Platform.h"
 
 namespace {
 
@@ -31,20 +33,37 @@ struct ScopedEnv {
   std::string old_;
 };
 
+// Whether SDL2's library is in the process (the programs load it only
+// when a window or a sound device is opened for real).
+bool SdlLoaded() {
+  void* handle = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  if (handle != nullptr) dlclose(handle);
+  return handle != nullptr;
+}
+
 void Mixer(void* user, std::int16_t* out, int frames) {
   ++*static_cast<std::atomic<int>*>(user);
   for (int i = 0; i < frames * 2; ++i) out[i] = 0;
 }
 
 TEST(AudioOutputTest, MixerRunsOnTheDeviceUntilClosedAndHeadlessHasNoDevice) {
+  // Run alone (as CTest runs it), the process has not loaded SDL2 yet, and
+  // the headless window and sound must not load it.
+  const bool loadedBefore = SdlLoaded();
   {
     ScopedEnv headless("ORV_BACKEND", "headless");
     EXPECT_FALSE(plat::OpenAudioOutput(Mixer, &g_calls));
     EXPECT_FALSE(plat::AudioOutputOpen());
+    ASSERT_TRUE(plat::OpenWindow("test", plat::ScreenWidth, plat::ScreenHeight));
+    plat::CloseWindow();
+    if (!loadedBefore) {
+      EXPECT_FALSE(SdlLoaded());
+    }
   }
   ScopedEnv sdl("ORV_BACKEND", nullptr);
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");  // a device on any machine
   ASSERT_TRUE(plat::OpenAudioOutput(Mixer, &g_calls));
+  EXPECT_TRUE(SdlLoaded());
   EXPECT_TRUE(plat::AudioOutputOpen());
   for (int i = 0; i < 300 && g_calls.load() == 0; ++i) usleep(10000);
   EXPECT_GT(g_calls.load(), 0);

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::uint16_t kBack = 0x0841;
-constexpr std::uint16_t kInk = 0xFFFF;
+constexpr std::uint16_t kTextBack = 0x0841;
+constexpr std::uint16_t kTextInk = 0xFFFF;
 
 int PixelHeight(int points) { return plat::CharHeightForPoints(points); }
 
@@ -19,27 +19,27 @@ std::unique_ptr<plat::Font> Gothic(int points, int weight, int charExtra) {
 
 // A buffer with a guard band of `kGuard` pixels on every side, so writes
 // outside the drawing area show up.
-struct Canvas {
+struct TextCanvas {
   static constexpr int kGuard = 32;
   int width, height, pitch;
   std::vector<std::uint16_t> all;
-  Canvas(int w, int h)
-      : width(w), height(h), pitch(w + 2 * kGuard), all(std::size_t(pitch) * (h + 2 * kGuard), kBack) {}
+  TextCanvas(int w, int h)
+      : width(w), height(h), pitch(w + 2 * kGuard), all(std::size_t(pitch) * (h + 2 * kGuard), kTextBack) {}
   std::uint16_t* Pixels() { return all.data() + std::size_t(kGuard) * pitch + kGuard; }
   std::uint16_t At(int x, int y) const { return all[std::size_t(y + kGuard) * pitch + x + kGuard]; }
   void Draw(const plat::Font& f, int x, int y, std::string_view text) {
-    f.DrawLine(Pixels(), pitch, width, height, x, y, text, kInk);
+    f.DrawLine(Pixels(), pitch, width, height, x, y, text, kTextInk);
   }
   bool GuardUntouched() const {
     for (int y = -kGuard; y < height + kGuard; ++y)
       for (int x = -kGuard; x < width + kGuard; ++x)
-        if ((x < 0 || y < 0 || x >= width || y >= height) && At(x, y) != kBack) return false;
+        if ((x < 0 || y < 0 || x >= width || y >= height) && At(x, y) != kTextBack) return false;
     return true;
   }
   int InkCount() const {
     int n = 0;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) n += At(x, y) != kBack;
+      for (int x = 0; x < width; ++x) n += At(x, y) != kTextBack;
     return n;
   }
 };
@@ -55,7 +55,7 @@ TEST(Font, FullWidthAdvancesExactlyTwiceHalfWidth) {
     EXPECT_EQ(f->LineWidth("漢字ab"), 6 * f->ByteAdvance()) << extra;
     // The glyph after a full-width space sits exactly one half-width cell
     // further right than after a half-width space.
-    Canvas half(80, 20), full(80, 20);
+    TextCanvas half(80, 20), full(80, 20);
     half.Draw(*f, 0, 0, " W");
     full.Draw(*f, 0, 0, "　W");
     const int adv = f->ByteAdvance();
@@ -79,12 +79,12 @@ TEST(Font, HeightsFollowThePointSize) {
     EXPECT_EQ(f->LineHeight(), c.charHeight) << c.points;
     EXPECT_GT(f->Ascent(), c.charHeight * 3 / 4) << c.points;
     EXPECT_LT(f->Ascent(), c.charHeight) << c.points;
-    Canvas canvas(200, 3 * c.charHeight);
+    TextCanvas canvas(200, 3 * c.charHeight);
     canvas.Draw(*f, 0, c.charHeight, "漢字「あ」gjy_Ｗ");
     int top = canvas.height, bottom = -1;
     for (int y = 0; y < canvas.height; ++y)
       for (int x = 0; x < canvas.width; ++x)
-        if (canvas.At(x, y) != kBack) {
+        if (canvas.At(x, y) != kTextBack) {
           top = std::min(top, y);
           bottom = std::max(bottom, y);
         }
@@ -99,18 +99,18 @@ TEST(Font, DrawsOnlyGlyphPixelsInTheOneColour) {
   for (int weight : {0, 600}) {
     auto f = Gothic(11, weight, 0);
     REQUIRE_FONT(f);
-    Canvas canvas(300, 20);
+    TextCanvas canvas(300, 20);
     canvas.Draw(*f, 0, 0, "魔法の剣を手に入れた！ Level 12");
     int ink = 0;
     for (std::uint16_t px : canvas.all) {
-      ASSERT_TRUE(px == kBack || px == kInk) << px;
-      ink += px == kInk;
+      ASSERT_TRUE(px == kTextBack || px == kTextInk) << px;
+      ink += px == kTextInk;
     }
     EXPECT_GT(ink, 100);
   }
   // Emboldening adds ink.
   auto normal = Gothic(11, 0, 0), bold = Gothic(11, 600, 0);
-  Canvas a(100, 20), b(100, 20);
+  TextCanvas a(100, 20), b(100, 20);
   a.Draw(*normal, 0, 0, "漢字");
   b.Draw(*bold, 0, 0, "漢字");
   EXPECT_GT(b.InkCount(), a.InkCount());
@@ -123,7 +123,7 @@ TEST(Font, InvalidCodePage932DrawsAMark) {
   // unassigned pair and an unassigned single byte.
   for (const std::string& text : {std::string("\x82"), std::string("\x82\x01", 2), std::string("\x85\x40"),
                                  std::string("\xA0"), std::string("\xFF")}) {
-    Canvas canvas(40, 20);
+    TextCanvas canvas(40, 20);
     canvas.Draw(*f, 0, 0, text);
     EXPECT_GT(canvas.InkCount(), 0) << text.size();
     EXPECT_EQ(f->LineWidth(text), int(text.size()) * f->ByteAdvance());
@@ -133,7 +133,7 @@ TEST(Font, InvalidCodePage932DrawsAMark) {
 TEST(Font, ClipsToTheBuffer) {
   auto f = Gothic(11, 600, 0);
   REQUIRE_FONT(f);
-  Canvas canvas(30, 10);
+  TextCanvas canvas(30, 10);
   const int far = std::numeric_limits<int>::max();
   for (int x : {-far, -20, -3, 5, 25, far})
     for (int y : {-far, -8, 4, far}) canvas.Draw(*f, x, y, "あいうabc\x82");
@@ -160,8 +160,8 @@ TEST(Font, TwoLinesOfFontZeroFitThirtyThreePixels) {
       EXPECT_LE(f->LineWidth(t.second), width);
       // Drawn at the surface's size and on a larger one, the same ink shows:
       // nothing was cut off.
-      Canvas exact(width, 2 * charHeight), large(width + 30, 2 * charHeight + 30);
-      for (Canvas* c : {&exact, &large}) {
+      TextCanvas exact(width, 2 * charHeight), large(width + 30, 2 * charHeight + 30);
+      for (TextCanvas* c : {&exact, &large}) {
         c->Draw(*f, 0, 0, t.first);
         c->Draw(*f, 0, charHeight, t.second);
       }
@@ -173,3 +173,5 @@ TEST(Font, TwoLinesOfFontZeroFitThirtyThreePixels) {
 }
 
 }  // namespace
+
+#undef REQUIRE_FONT

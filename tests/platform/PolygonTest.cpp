@@ -8,25 +8,25 @@
 
 namespace {
 
-constexpr std::uint16_t kBack = 0x0841;
-constexpr std::uint16_t kInk = 0xF800;
+constexpr std::uint16_t kShapeBack = 0x0841;
+constexpr std::uint16_t kShapeInk = 0xF800;
 
 using plat::Point;
 
 // A buffer with a guard band on every side, so writes outside show up.
-struct Canvas {
+struct ShapeCanvas {
   static constexpr int kGuard = 16;
   int width, height, pitch;
   std::vector<std::uint16_t> all;
-  Canvas(int w, int h)
-      : width(w), height(h), pitch(w + 2 * kGuard), all(std::size_t(pitch) * (h + 2 * kGuard), kBack) {}
+  ShapeCanvas(int w, int h)
+      : width(w), height(h), pitch(w + 2 * kGuard), all(std::size_t(pitch) * (h + 2 * kGuard), kShapeBack) {}
   std::uint16_t* Pixels() { return all.data() + std::size_t(kGuard) * pitch + kGuard; }
-  bool Set(int x, int y) const { return all[std::size_t(y + kGuard) * pitch + x + kGuard] != kBack; }
+  bool Set(int x, int y) const { return all[std::size_t(y + kGuard) * pitch + x + kGuard] != kShapeBack; }
   void Fill(const std::vector<Point>& p) {
-    plat::FillPolygon(Pixels(), pitch, width, height, p.data(), int(p.size()), kInk);
+    plat::FillPolygon(Pixels(), pitch, width, height, p.data(), int(p.size()), kShapeInk);
   }
   void Stroke(const std::vector<Point>& p, int pen, plat::PenJoin join = plat::PenJoin::Mitre) {
-    plat::StrokePolygon(Pixels(), pitch, width, height, p.data(), int(p.size()), pen, kInk, join);
+    plat::StrokePolygon(Pixels(), pitch, width, height, p.data(), int(p.size()), pen, kShapeInk, join);
   }
   // The pixels inside the buffer that differ from `expected`, as text.
   std::string Mismatches(const std::function<bool(int, int)>& expected) const {
@@ -65,7 +65,7 @@ TEST(Polygon, FillCoversExactlyTheInside) {
       {"fewer than three points draw nothing", {{1, 1}, {10, 10}}, [](int, int) { return false; }},
   };
   for (const Case& c : cases) {
-    Canvas canvas(20, 20);
+    ShapeCanvas canvas(20, 20);
     canvas.Fill(c.points);
     EXPECT_EQ(canvas.Mismatches(c.inside), "") << c.name;
     EXPECT_TRUE(canvas.GuardUntouched()) << c.name;
@@ -102,13 +102,13 @@ TEST(Polygon, StrokeWidthEndsAndJoins) {
        }},
   };
   for (const Case& c : cases) {
-    Canvas canvas(24, 24);
+    ShapeCanvas canvas(24, 24);
     canvas.Stroke(c.points, c.pen, c.join);
     EXPECT_EQ(canvas.Mismatches(c.covered), "") << c.name;
   }
 
   // Wide pens show the shape of ends and corners.
-  Canvas line(24, 16);
+  ShapeCanvas line(24, 16);
   line.Stroke({{2, 5}, {10, 5}}, 7);
   EXPECT_TRUE(line.Set(13, 5));   // the round end reaches a half pen width past the point...
   EXPECT_TRUE(line.Set(11, 2));
@@ -117,7 +117,7 @@ TEST(Polygon, StrokeWidthEndsAndJoins) {
   EXPECT_FALSE(line.Set(13, 8));
 
   const std::vector<Point> box{{5, 5}, {15, 5}, {15, 15}, {5, 15}};
-  Canvas mitre(24, 24), round(24, 24);
+  ShapeCanvas mitre(24, 24), round(24, 24);
   mitre.Stroke(box, 7, PenJoin::Mitre);
   round.Stroke(box, 7, PenJoin::Round);
   EXPECT_TRUE(mitre.Set(18, 2));  // the mitred corner is square
@@ -127,7 +127,7 @@ TEST(Polygon, StrokeWidthEndsAndJoins) {
 
 TEST(Polygon, SharpTurnsAreCutAtTheMitreLimit) {
   // A spike of about 2 degrees: its mitre would reach far past the limit.
-  Canvas canvas(200, 40);
+  ShapeCanvas canvas(200, 40);
   canvas.Stroke({{10, 20}, {100, 18}, {10, 22}}, 4);
   for (int x = 110; x < 200; ++x)
     for (int y = 0; y < 40; ++y) ASSERT_FALSE(canvas.Set(x, y)) << x << "," << y;
@@ -143,14 +143,14 @@ TEST(Polygon, ClipsAtTheBufferEdges) {
       {{5, -big}, {big, big}, {-big, big / 2}},
   };
   for (const auto& shape : shapes) {
-    Canvas canvas(20, 12);
+    ShapeCanvas canvas(20, 12);
     canvas.Fill(shape);
     canvas.Stroke(shape, 5);
     canvas.Stroke(shape, 3, plat::PenJoin::Round);
     EXPECT_TRUE(canvas.GuardUntouched());
   }
   // A shape over the whole buffer fills every pixel of it.
-  Canvas canvas(20, 12);
+  ShapeCanvas canvas(20, 12);
   canvas.Fill({{-5, -5}, {30, -5}, {30, 30}, {-5, 30}});
   EXPECT_EQ(canvas.Mismatches([](int, int) { return true; }), "");
   EXPECT_TRUE(canvas.GuardUntouched());

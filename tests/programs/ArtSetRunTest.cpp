@@ -14,13 +14,14 @@
 #include "platform/PngWriter.h"
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kTileSheet = "/usr/share/crawl/dat/tiles/floor.png";
-constexpr int kEnter = 13;
+using keycode::kEnter;
 // A screen that was reached shows at least this many colours.
 constexpr std::size_t kSomeColours = 10;
 

@@ -12,10 +12,12 @@
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
-constexpr int kDown = 40, kEnter = 13;
+using keycode::kDown;
+using keycode::kEnter;
 
 class CampRecordRun : public SampleGameTest {};
 

@@ -128,19 +128,6 @@ bool CellBeside(const std::vector<std::string>& grid, int x, int y, int& bx, int
   return false;
 }
 
-// The keys the party holds, from the dump's "N locks, N keys, N held" line.
-int HeldKeys(const std::string& dump) {
-  std::istringstream in(dump);
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t at = line.find(" keys, ");
-    if (line.find(" locks, ") != std::string::npos && at != std::string::npos &&
-        line.find(" held") != std::string::npos)
-      return std::stoi(line.substr(at + 7));
-  }
-  return -1;
-}
-
 // The party is put beside a chest and beside a pit found through the cell
 // listing (the deluxe edition on the third floor of dungeon 0, the standard
 // edition on the first floor of dungeon 1) and steps onto each: the chest's

@@ -12,13 +12,15 @@
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCode = "7,12,34,56,89";
-constexpr int kEnter = 13, kYes = 'J', kNo = 'K';
+constexpr const char* kEndingCode = "7,12,34,56,89";
+using keycode::kEnter;
+constexpr int kYes = 'J', kNo = 'K';
 constexpr int kFinalDungeon = 9;
 // The hero's template, whose portrait is his book entry.
 constexpr int kHeroEntry = 237;
@@ -51,7 +53,7 @@ class EndingRun : public SampleGameTest {
   // "X Y" of the final chest: the start of floor 0's corridor to the surface
   // exit in the final dungeon, drawn 'C' in the scenario dump's floor grid.
   std::string FinalChest() const {
-    const ProgramResult dump = game.Scenario({"--code", kCode, "--difficulty", "2"});
+    const ProgramResult dump = game.Scenario({"--code", kEndingCode, "--difficulty", "2"});
     EXPECT_EQ(dump.exitCode, 0) << dump.output;
     std::istringstream in(dump.output);
     std::string line;

@@ -14,19 +14,19 @@ namespace {
 
 class FacilityQuestionRun : public SampleGameTest {};
 
-struct Rgb {
+struct ShotRgb {
   int r, g, b;
-  bool operator==(const Rgb&) const = default;
+  bool operator==(const ShotRgb&) const = default;
 };
 
-Rgb PixelAt(const std::string& rgb, int width, int x, int y) {
+ShotRgb PixelAt(const std::string& rgb, int width, int x, int y) {
   const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
   return {static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
           static_cast<unsigned char>(rgb[at + 2])};
 }
 
 // Pixels of the rectangle that differ from the colour given.
-int PixelsApart(const std::string& rgb, int width, int left, int top, int right, int bottom, Rgb colour) {
+int PixelsApart(const std::string& rgb, int width, int left, int top, int right, int bottom, ShotRgb colour) {
   int n = 0;
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x) n += PixelAt(rgb, width, x, y) == colour ? 0 : 1;
@@ -54,7 +54,7 @@ TEST_P(FacilityQuestionRun, TheInnsStayQuestionShowsItsAnswersOverTheStatusPanel
   ASSERT_EQ(w, 1024);
   ASSERT_EQ(h, 768);
   // The panel's own colour in its top strip, right of the answers.
-  const Rgb panel = PixelAt(rgb, w, 900, 470);
+  const ShotRgb panel = PixelAt(rgb, w, 900, 470);
   EXPECT_EQ(PixelsApart(rgb, w, 700, 463, 1000, 491, panel), 0) << "the strip beside the answers is the panel's";
   for (const int x : {378, 538}) {
     EXPECT_GT(PixelsApart(rgb, w, x, 463, x + 28, 491, panel), 50) << "the answer's frame at x " << x;

@@ -170,18 +170,6 @@ TEST_P(FieldLifeRun, TheMiniMapOpensAndClosesByKeyAndClick) {
   Golden("mini-map");
 }
 
-// The count of held keys in a dump's line "... locks, K keys, H held".
-int HeldKeys(const std::string& dump) {
-  std::istringstream in(dump);
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t at = line.find(" keys, ");
-    if (line.find(" locks, ") != std::string::npos && at != std::string::npos && line.find(" held") != std::string::npos)
-      return std::stoi(line.substr(at + 7));
-  }
-  return -1;
-}
-
 // A floor's treasure spot holds keys (deluxe: dungeon 2, floor 2, one key at
 // 4,5; standard: dungeon 0, floor 3, two keys at 5,2): the party steps onto
 // it from the cell beside, and each key comes in the item window, drawn with

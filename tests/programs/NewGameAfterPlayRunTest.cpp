@@ -20,14 +20,14 @@
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kEnter = 13;
+using keycode::kEnter;
 constexpr const char* kCodeA = "1,2,3,4,5";
-constexpr int kCompanion = 7;  // a free companion of A's cast
 constexpr int kItemRow = 10;
 
 // The slot B is made in ("3"), another than A's.
@@ -37,7 +37,7 @@ constexpr int kSlot = kSlotKey - 1;
 class NewGameAfterPlayRun : public SampleGameTest {};
 
 // The first walkable cell ('.') of a grid, as "X Y"; empty when none.
-std::string FirstWalkable(const std::vector<std::string>& rows) {
+std::string FirstWalkableAsText(const std::vector<std::string>& rows) {
   for (std::size_t y = 0; y < rows.size(); ++y)
     if (const std::size_t x = rows[y].find('.'); x != std::string::npos)
       return std::to_string(x) + " " + std::to_string(y);
@@ -83,8 +83,8 @@ TEST_P(NewGameAfterPlayRun, IsTheGameOfAFreshRun) {
   // A's places, from orv-scenario's dump of it.
   const ProgramResult a = game.Scenario({"--code", kCodeA, "--difficulty", "1"});
   ASSERT_EQ(a.exitCode, 0) << a.output;
-  const std::string townCell = FirstWalkable(TownGrid(a.output, 1));
-  const std::string dungeonCell = FirstWalkable(FloorGrid(a.output, 0, 0));
+  const std::string townCell = FirstWalkableAsText(TownGrid(a.output, 1));
+  const std::string dungeonCell = FirstWalkableAsText(FloorGrid(a.output, 0, 0));
   ASSERT_FALSE(townCell.empty());
   ASSERT_FALSE(dungeonCell.empty());
 
@@ -95,7 +95,7 @@ TEST_P(NewGameAfterPlayRun, IsTheGameOfAFreshRun) {
     AnswerSummoning(s, 100);
     s.Wait(600);
   }
-  s.Line("test join " + std::to_string(kCompanion), 1);
+  s.Line("test join " + std::to_string(kSampleCompanion), 1);
   s.Line("test item " + std::to_string(kItemRow), 1);
   s.Line("test gold 5000", 1);
   s.Line("test time 8000", 10);

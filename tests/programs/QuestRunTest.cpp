@@ -24,7 +24,7 @@ struct Shot {
 };
 constexpr Shot kShots[] = {{400, "quest-request"}, {650, "quest-delivery"}};
 
-struct TownCell {
+struct TownSpot {
   int town = -1;
   int x = -1;
   int y = -1;
@@ -32,11 +32,11 @@ struct TownCell {
 
 // The first town of the level in orv-scenario's [towns] section, with a
 // street cell that has street to its east.
-TownCell FindTown(const std::string& summary, int level) {
+TownSpot FindTown(const std::string& summary, int level) {
   std::istringstream in(summary);
   std::string line;
   bool inTowns = false;
-  TownCell found;
+  TownSpot found;
   int row = -1;
   while (std::getline(in, line)) {
     if (line.rfind('[', 0) == 0) {
@@ -66,7 +66,7 @@ TownCell FindTown(const std::string& summary, int level) {
     }
     ++row;
   }
-  return found.x >= 0 ? found : TownCell{};
+  return found.x >= 0 ? found : TownSpot{};
 }
 
 int NumberAfter(const std::string& line, const std::string& key) {
@@ -90,8 +90,8 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
   }
   ASSERT_FALSE(code.empty()) << "no code draws the quest";
   // Page 1 is met in a town of level 0, page 2 in one of level 1.
-  const TownCell ask = FindTown(summary, 0);
-  const TownCell deliver = FindTown(summary, 1);
+  const TownSpot ask = FindTown(summary, 0);
+  const TownSpot deliver = FindTown(summary, 1);
   ASSERT_GE(ask.town, 0);
   ASSERT_GE(deliver.town, 0);
 
@@ -101,7 +101,7 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
   for (int run = 0; run < 2; ++run) {
     const std::string out = "run" + std::to_string(run) + "/";
     InputScript s;
-    const auto warp = [&](int frame, const TownCell& t) {
+    const auto warp = [&](int frame, const TownSpot& t) {
       s.At(frame, "test warp town " + std::to_string(t.town) + " " + std::to_string(t.x) + " " + std::to_string(t.y));
     };
     s.At(100, game.DumpLine(out + "start.txt"));

@@ -14,11 +14,12 @@
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kWest = 100, kEast = 102;  // keypad 4 and 6 walk
+using keycode::kEnter;
+constexpr int kKeypadWest = 100, kKeypadEast = 102;  // keypad 4 and 6 walk
 // The first free character record: a recruited monster takes it.
 constexpr int kRecruit = 31;
 // The companion who carries the spirits' sword: a common adventurer, whom
@@ -29,18 +30,14 @@ constexpr int kAdventurer = 7;
 constexpr int kHillsX = 15, kHillsY = 55;
 constexpr int kBattleX = kHillsX - 1, kBattleY = kHillsY;
 
-struct Cell {
-  int x = -1, y = -1;
-};
-
 class SpecialQuestRun : public SampleGameTest {
  protected:
   // The sage's cell in the first town.
-  Cell Sage() {
+  GridCell Sage() {
     const ProgramResult made = game.Scenario({"--code", "1,2,3,4,5", "--difficulty", "1"});
     EXPECT_EQ(made.exitCode, 0) << made.output;
     const std::string line = LineOf(made.output, "special quest type ");
-    Cell c;
+    GridCell c;
     const auto at = line.find("sage at ");
     if (at == std::string::npos || std::sscanf(line.c_str() + at, "sage at %d %d", &c.x, &c.y) != 2)
       ADD_FAILURE() << line;
@@ -54,9 +51,9 @@ class SpecialQuestRun : public SampleGameTest {
 
 // The sage's offer from frame 100: a step onto his cell from the west, his
 // three lines, the quest's key, his answer and the weapon's caption.
-void TakeQuest(InputScript& s, Cell sage, int quest) {
+void TakeQuest(InputScript& s, GridCell sage, int quest) {
   s.At(100, "test warp town 0 " + std::to_string(sage.x - 1) + " " + std::to_string(sage.y));
-  s.TapAt(140, kEast);
+  s.TapAt(140, kKeypadEast);
   s.TapAt(200, kEnter);
   s.TapAt(240, kEnter);
   s.TapAt(280, Pad(quest));
@@ -84,7 +81,7 @@ void EquipSecondMember(InputScript& s, int slot) {
 // the item's window. The battle has `frames` frames.
 void FightWest(InputScript& s, int t, int templateNumber, int frames, int level = 0) {
   s.At(t, "test group " + std::to_string(templateNumber) + (level > 0 ? " " + std::to_string(level) : ""));
-  s.TapAt(t + 5, kWest);
+  s.TapAt(t + 5, kKeypadWest);
   s.TapAt(t + 285, Pad(2));
   s.TapAt(t + 291, Pad(1));
   s.TapAt(t + 297, Pad(1));
@@ -98,7 +95,7 @@ std::string Id(int chara) { return (chara < 10 ? " " : "") + std::to_string(char
 // leaves its stone, handed out after the battle; with all eight the dragon
 // is crowned on the hills and becomes the dragon king.
 TEST_P(SpecialQuestRun, TheDragonKingIsCrownedWithTheEightStones) {
-  const Cell sage = Sage();
+  const GridCell sage = Sage();
   constexpr int kGuardians[] = {62, 159, 205, 157, 82, 89, 86, 140};
   constexpr int kStart = 900, kBattle = 2500;
   InputScript s;
@@ -115,7 +112,7 @@ TEST_P(SpecialQuestRun, TheDragonKingIsCrownedWithTheEightStones) {
   }
   s.At(t - 20, game.DumpLine("stones.txt"));
   s.At(t, "test warp world " + std::to_string(kBattleX) + " " + std::to_string(kBattleY));
-  s.TapAt(t + 40, kEast);  // onto the hills
+  s.TapAt(t + 40, kKeypadEast);  // onto the hills
   for (int f = t + 100; f < t + 800; f += 40) s.TapAt(f, kEnter);
   s.At(t + 900, game.DumpLine("crowned.txt"));
   // The first stone in the item window; the crown and stones gone to dust.
@@ -154,7 +151,7 @@ TEST_P(SpecialQuestRun, TheDragonKingIsCrownedWithTheEightStones) {
 // (at the place's own level the party beats it before it reaches the
 // bearer), not so strong that it fells the whole party.
 TEST_P(SpecialQuestRun, TheReaperRisesInTheBattleWhereTheBearerFalls) {
-  const Cell sage = Sage();
+  const GridCell sage = Sage();
   constexpr int kWyvernLord = 93, kWyvernLevel = 25, kStart = 900, kBattle = 3000;
   bool rose = false;
   for (int heroLevel = 2; heroLevel <= 16 && !rose; ++heroLevel) {
@@ -191,7 +188,7 @@ TEST_P(SpecialQuestRun, TheReaperRisesInTheBattleWhereTheBearerFalls) {
 // spirits ten times each, meets them after the next battle and becomes the
 // spirit knight with their three gifts.
 TEST_P(SpecialQuestRun, TheSpiritsComeAfterABattle) {
-  const Cell sage = Sage();
+  const GridCell sage = Sage();
   constexpr int kSlime = 1, kStart = 900, kBattle = 2500;
   InputScript s;
   TakeQuest(s, sage, 2);

@@ -110,7 +110,7 @@ TEST(StandardPlayRun, TitleNewGameSaveLoadAndQuit) {
     for (const auto& [name, bytes] : saves[run]) sizes[name] = bytes.size();
     int parts = 0;
     for (int part = 1; part <= 19; ++part) {
-      char name[16];
+      char name[24];
       std::snprintf(name, sizeof name, "orv100%02dc", part);
       parts += static_cast<int>(sizes.count(name));
     }

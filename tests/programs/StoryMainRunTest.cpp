@@ -32,24 +32,26 @@
 #include "support/SampleFolderCache.h"
 #include "support/StateDump.h"
 #include "support/TempFolder.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kEnter = 13, kKeypad1 = 97, kKeypad2 = 98;
-constexpr int kNorth = '8', kSouth = 'K', kWest = 'U', kEast = 'O';
+using keycode::kEnter;
+using keycode::kKeypad1;
+using keycode::kKeypad2;
+using keycode::kNorth;
+using keycode::kSouth;
+using keycode::kWest;
+using keycode::kEast;
 constexpr int kFirstChild = 4, kSecondChild = 5;
-
-struct Cell {
-  int x = -1, y = -1;
-};
 
 // Where a character is kept: its state pair and, in a dungeon, the place.
 struct Keeping {
   std::string state;  // "4/4", "2/2" ...
   int dungeon = -1, floor = -1;
-  Cell cell;
+  GridCell cell;
   std::string place;  // the whole place line (age, level, HP)
 };
 
@@ -88,7 +90,7 @@ std::vector<std::string> GridUnder(const std::string& dump, const std::string& h
   return rows;
 }
 
-Cell FindMark(const std::vector<std::string>& rows, char mark) {
+GridCell FindMark(const std::vector<std::string>& rows, char mark) {
   for (std::size_t y = 0; y < rows.size(); ++y) {
     const std::size_t x = rows[y].find(mark);
     if (x != std::string::npos) return {static_cast<int>(x), static_cast<int>(y)};
@@ -99,15 +101,15 @@ Cell FindMark(const std::vector<std::string>& rows, char mark) {
 // The scenario the run plays, read from orv-scenario's dump.
 struct StoryPlan {
   std::string code;
-  Cell gate, hallDoor;             // town 0's castle gate and hall door
+  GridCell gate, hallDoor;             // town 0's castle gate and hall door
   int lastDungeon = -1;            // where the adversary waits, floor 0
-  Cell guardian;                   // his cell
-  Cell approach;                   // a plain floor cell beside it
+  GridCell guardian;                   // his cell
+  GridCell approach;                   // a plain floor cell beside it
   int towardGuardian = 0;          // the key that steps from there onto it
   int captive = -1;                // the princess held elsewhere
   Keeping held;                    // ... and where
   int chestCaptive = -1;           // the princess held on floor 0
-  Cell chest;
+  GridCell chest;
   std::vector<int> freeCast;       // cast characters free to join (4/4)
 };
 
@@ -149,7 +151,7 @@ bool PlanFrom(const std::string& dump, StoryPlan& plan) {
            rows[y][x] == '.';
   };
   const int gx = plan.guardian.x, gy = plan.guardian.y;
-  const std::pair<Cell, int> sides[] = {
+  const std::pair<GridCell, int> sides[] = {
       {{gx, gy - 1}, kSouth}, {{gx - 1, gy}, kEast}, {{gx + 1, gy}, kWest}, {{gx, gy + 1}, kNorth}};
   for (const auto& [cell, key] : sides)
     if (plain(cell.x, cell.y)) {
@@ -165,7 +167,7 @@ class StoryMainRun : public ::testing::TestWithParam<const char*> {
   bool Deluxe() const { return std::string(GetParam()) == "deluxe"; }
 };
 
-std::string At(const char* place, int index, int floorOrNone, const Cell& c) {
+std::string At(const char* place, int index, int floorOrNone, const GridCell& c) {
   std::ostringstream s;
   s << place << " " << index;
   if (floorOrNone >= 0) s << " floor " << floorOrNone;

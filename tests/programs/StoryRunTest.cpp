@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kCode = "1,2,3,4,5";
 
 // The summoning is answered from frame 100, gift "1".
 constexpr int kSummoningFrom = 100;
@@ -37,7 +36,7 @@ Place ReturnPlaceOf(const std::string& dump) {
 TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
   SampleGame game;
   ASSERT_TRUE(game.Write("deluxe"));
-  const ProgramResult made = game.Scenario({"--code", kCode, "--difficulty", "1"});
+  const ProgramResult made = game.Scenario({"--code", kSampleCode, "--difficulty", "1"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
   EXPECT_EQ(LineOf(made.output, "summoning pending "), "summoning pending 1");
   const Place sage = ReturnPlaceOf(made.output);
@@ -60,7 +59,7 @@ TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
   s.ShotAt(kGiftMenuFrame, "gift-menu");
   s.ShotAt(kOfferFrame, "sage-offer");
   const OrvRun r = game.Run(
-      {"--frames", "1500", "--new-game", std::string(kCode) + ":1", "--no-encounters", "--prologue"}, s);
+      {"--frames", "1500", "--new-game", std::string(kSampleCode) + ":1", "--no-encounters", "--prologue"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
 
@@ -98,7 +97,7 @@ TEST(StoryRun, TheStandardEditionHasNoTrip) {
   s.At(100, "test trip 1");
   s.At(101, game.DumpLine("dump.txt"));
   const OrvRun r =
-      game.Run({"--frames", "120", "--new-game", std::string(kCode) + ":1", "--no-encounters"}, s);
+      game.Run({"--frames", "120", "--new-game", std::string(kSampleCode) + ":1", "--no-encounters"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("\"trip 1\" ignored: this edition has no trip"), std::string::npos) << r.output;
   const std::string text = game.Read("dump.txt");

@@ -19,12 +19,13 @@
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
-constexpr const char* kCode = "1,2,3,4,5";
-constexpr int kEnter = 13, kNorth = '8', kBack = '9';
-constexpr int kCompanion = 7;  // a free companion of the cast
+using keycode::kEnter;
+using keycode::kNorth;
+constexpr int kBack = '9';
 
 // Scenario 1,2,3,4,5 at difficulty 1 (story flag 53): the sealed item is the
 // old scroll (item 383) that waits in the goal's chest, its key the old
@@ -34,12 +35,8 @@ constexpr int kCompanion = 7;  // a free companion of the cast
 constexpr int kStoreTown = 4, kStoreX = 8, kStoreY = 11;
 constexpr int kTempleX = 5, kTempleY = 29;
 
-struct Cell {
-  int x = -1, y = -1;
-};
-
 // The first walkable cell ('.') of the grid that follows line `from`.
-Cell FirstWalkable(const std::vector<std::string>& lines, std::size_t from) {
+GridCell FirstWalkableUnder(const std::vector<std::string>& lines, std::size_t from) {
   for (std::size_t i = from + 1, y = 0; i < lines.size() && lines[i].rfind("    ", 0) == 0; ++i, ++y) {
     const std::size_t x = lines[i].find('.', 4);
     if (x != std::string::npos) return {static_cast<int>(x - 4), static_cast<int>(y)};
@@ -66,13 +63,13 @@ std::vector<std::string> VisitsBelow(const std::string& dump, int level) {
     if (l.rfind("[", 0) == 0) towns = l == "[towns]";
     int n = -1, id = -1;
     if (towns && std::sscanf(l.c_str(), "town %d id %d", &n, &id) == 2) {
-      const Cell c = FirstWalkable(lines, i);
+      const GridCell c = FirstWalkableUnder(lines, i);
       if (LevelAfterName(l) < level && c.x >= 0)
         warps.push_back("warp town " + std::to_string(n) + " " + std::to_string(c.x) + " " + std::to_string(c.y));
     } else if (std::sscanf(l.c_str(), "dungeon %d id %d", &n, &id) == 2 && l.find(" world 0 ") != std::string::npos) {
       std::size_t floor0 = i + 1;
       while (floor0 < lines.size() && lines[floor0].rfind("  floor 0 ", 0) != 0) ++floor0;
-      const Cell c = FirstWalkable(lines, floor0);
+      const GridCell c = FirstWalkableUnder(lines, floor0);
       if (LevelAfterName(l) < level && c.x >= 0)
         warps.push_back("warp dungeon " + std::to_string(n) + " 0 " + std::to_string(c.x) + " " + std::to_string(c.y));
     }
@@ -94,7 +91,7 @@ std::pair<int, int> MemberHp(const std::string& dump, int id) {
 TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
   SampleGame game;
   ASSERT_TRUE(game.Write("deluxe"));
-  const ProgramResult made = game.Scenario({"--code", kCode, "--difficulty", "1"});
+  const ProgramResult made = game.Scenario({"--code", kSampleCode, "--difficulty", "1"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
   int town = -1, x = -1, y = -1;
   ASSERT_EQ(std::sscanf(LineOf(made.output, "trip state ").c_str(), "trip state %*d, return town %d at %d,%d", &town, &x,
@@ -115,8 +112,8 @@ TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
   InputScript s(100);
   // The state dumped into out/<name>.
   const auto dump = [&](const std::string& name, int wait) { s.Line(game.DumpLine("out/" + name), wait); };
-  s.Line("test fall " + std::to_string(kCompanion), 1);  // not in the party yet: refused
-  s.Line("test join " + std::to_string(kCompanion), 1);
+  s.Line("test fall " + std::to_string(kSampleCompanion), 1);  // not in the party yet: refused
+  s.Line("test join " + std::to_string(kSampleCompanion), 1);
   s.Line("test fall 0", 1);  // the hero never falls alone: refused
   s.Line("test gold 5000", 9);
   // Every place below the trip level visited: the trip is allowed.
@@ -151,7 +148,7 @@ TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
   s.Tap('1', 40);
   for (int i = 0; i < 3; ++i) s.Tap(kEnter, i < 2 ? 30 : 82);
   dump("away.txt", 10);
-  s.Line("test fall " + std::to_string(kCompanion), 10);
+  s.Line("test fall " + std::to_string(kSampleCompanion), 10);
   dump("fallen.txt", 80);
   // The goal's chest: its items taken, the way home, the sage's homecoming
   // (three lines).
@@ -173,7 +170,7 @@ TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
   dump("unsealed.txt", 10);
 
   const OrvRun r = game.Run(
-      {"--frames", std::to_string(s.Frame() + 10), "--new-game", std::string(kCode) + ":1", "--no-encounters"}, s);
+      {"--frames", std::to_string(s.Frame() + 10), "--new-game", std::string(kSampleCode) + ":1", "--no-encounters"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   // Only the two refused falls are said on the standard error.
   const std::string refused = "ignored: the character is not a companion in the party";
@@ -216,7 +213,7 @@ TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
   EXPECT_NE(LineOf(home, "scene ").find(at), std::string::npos) << LineOf(home, "scene ");
   EXPECT_EQ(LineOf(home, "trip state ").rfind("trip state 5,", 0), 0u) << home;
   EXPECT_EQ(LineOf(home, "slots "), "slots 0 7 65535 65535 65535");
-  const auto [hp, maxHp] = MemberHp(home, kCompanion);
+  const auto [hp, maxHp] = MemberHp(home, kSampleCompanion);
   EXPECT_GT(maxHp, 0);
   EXPECT_EQ(hp, maxHp);
   EXPECT_NE(LineOf(home, " 7 cast ").find(" state 4/4 "), std::string::npos) << LineOf(home, " 7 cast ");

@@ -1,27 +1,19 @@
 #include "support/Bmp24.h"
 
-namespace {
-void Put32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void Put16(std::string& s, std::uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-}  // namespace
+#include "support/LittleEndianBytes.h"
 
 std::string Bmp24(int width, int height, const std::function<std::uint32_t(int x, int y)>& pixel) {
   const int stride = (width * 3 + 3) & ~3;
   std::string s = "BM";
-  Put32(s, 54 + stride * height);
-  Put32(s, 0);
-  Put32(s, 54);
-  Put32(s, 40);
-  Put32(s, static_cast<std::uint32_t>(width));
-  Put32(s, static_cast<std::uint32_t>(height));
-  Put16(s, 1);
-  Put16(s, 24);
-  for (int i = 0; i < 6; ++i) Put32(s, 0);
+  testbytes::Put32(s, 54 + stride * height);
+  testbytes::Put32(s, 0);
+  testbytes::Put32(s, 54);
+  testbytes::Put32(s, 40);
+  testbytes::Put32(s, static_cast<std::uint32_t>(width));
+  testbytes::Put32(s, static_cast<std::uint32_t>(height));
+  testbytes::Put16(s, 1);
+  testbytes::Put16(s, 24);
+  for (int i = 0; i < 6; ++i) testbytes::Put32(s, 0);
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
       const std::uint32_t c = pixel(x, y);

@@ -1,17 +1,11 @@
 #include "support/BmpWriter.h"
 
+#include "support/LittleEndianBytes.h"
+
 #include <algorithm>
 
 namespace {
 
-void Put16(std::string& s, std::uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, std::uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
 void Patch32(std::string& s, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
@@ -150,32 +144,32 @@ std::string WriteBmp(int width, int height, const std::vector<BmpColour>& pixels
   }
 
   std::string s = "BM";
-  Put32(s, 0);  // file size, patched below
-  Put32(s, 0);
-  Put32(s, 0);  // pixel offset, patched below
-  Put32(s, static_cast<std::uint32_t>(form.headerSize));
+  testbytes::Put32(s, 0);  // file size, patched below
+  testbytes::Put32(s, 0);
+  testbytes::Put32(s, 0);  // pixel offset, patched below
+  testbytes::Put32(s, static_cast<std::uint32_t>(form.headerSize));
   if (form.headerSize == 12) {
-    Put16(s, static_cast<std::uint32_t>(width));
-    Put16(s, static_cast<std::uint32_t>(height));
-    Put16(s, 1);
-    Put16(s, static_cast<std::uint32_t>(bpp));
+    testbytes::Put16(s, static_cast<std::uint32_t>(width));
+    testbytes::Put16(s, static_cast<std::uint32_t>(height));
+    testbytes::Put16(s, 1);
+    testbytes::Put16(s, static_cast<std::uint32_t>(bpp));
   } else {
-    Put32(s, static_cast<std::uint32_t>(width));
-    Put32(s, static_cast<std::uint32_t>(form.topDown ? -height : height));
-    Put16(s, 1);
-    Put16(s, static_cast<std::uint32_t>(bpp));
+    testbytes::Put32(s, static_cast<std::uint32_t>(width));
+    testbytes::Put32(s, static_cast<std::uint32_t>(form.topDown ? -height : height));
+    testbytes::Put16(s, 1);
+    testbytes::Put16(s, static_cast<std::uint32_t>(bpp));
     const std::uint32_t compression = form.runLength ? (bpp == 8 ? 1 : 2) : bitFields ? 3 : 0;
-    Put32(s, compression);
-    Put32(s, static_cast<std::uint32_t>(data.size()));
-    Put32(s, 2835);  // 72 dpi
-    Put32(s, 2835);
-    Put32(s, static_cast<std::uint32_t>(palette.size()));
-    Put32(s, 0);
+    testbytes::Put32(s, compression);
+    testbytes::Put32(s, static_cast<std::uint32_t>(data.size()));
+    testbytes::Put32(s, 2835);  // 72 dpi
+    testbytes::Put32(s, 2835);
+    testbytes::Put32(s, static_cast<std::uint32_t>(palette.size()));
+    testbytes::Put32(s, 0);
     if (form.headerSize > 40) {
-      for (std::uint32_t m : form.masks) Put32(s, m);
+      for (std::uint32_t m : form.masks) testbytes::Put32(s, m);
       s.append(static_cast<std::size_t>(14 + form.headerSize) - s.size(), '\0');
     } else if (bitFields) {
-      for (int i = 0; i < 3; ++i) Put32(s, form.masks[i]);
+      for (int i = 0; i < 3; ++i) testbytes::Put32(s, form.masks[i]);
     }
   }
   for (std::size_t i = 0; i < paletteEntries; ++i) {

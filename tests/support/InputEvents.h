@@ -14,6 +14,8 @@ inline plat::Event Make(plat::EventKind kind, int vk = 0, int x = 0, int y = 0) 
   e.y = y;
   return e;
 }
+// The virtual-key code of a keypad digit.
+inline int Keypad(int digit) { return 96 + digit; }
 inline plat::Event KeyDown(int vk) { return Make(plat::EventKind::KeyDown, vk); }
 inline plat::Event KeyUp(int vk) { return Make(plat::EventKind::KeyUp, vk); }
 inline plat::Event Press(int button, int x, int y) { return Make(plat::EventKind::MouseDown, button, x, y); }

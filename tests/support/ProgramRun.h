@@ -24,8 +24,11 @@
 #include "support/StateDump.h"
 #include "support/TempFolder.h"
 
-// The new game most runs play: scenario 1,2,3,4,5 at difficulty 1.
+// The scenario code most runs play, and its new game at difficulty 1.
+inline constexpr const char* kSampleCode = "1,2,3,4,5";
 inline constexpr const char* kSampleNewGame = "1,2,3,4,5:1";
+// A free companion of that scenario's cast.
+inline constexpr int kSampleCompanion = 7;
 
 // A keypad digit's key.
 inline int Pad(int digit) { return 96 + digit; }

@@ -23,6 +23,24 @@ inline std::string LineOf(const std::string& dump, const std::string& prefix) {
   return {};
 }
 
+// A cell of a dump's grid; -1, -1 when there is none.
+struct GridCell {
+  int x = -1, y = -1;
+};
+
+// The keys the party holds, from the dump's line of keys and locks; -1 when
+// the dump has no such line.
+inline int HeldKeys(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find(" keys, ");
+    if (line.find(" locks, ") != std::string::npos && at != std::string::npos && line.find(" held") != std::string::npos)
+      return std::stoi(line.substr(at + 7));
+  }
+  return -1;
+}
+
 // The grid rows of floor f of dungeon n in an orv-scenario dump ('.' a floor
 // cell); empty when the dump has no such floor.
 inline std::vector<std::string> FloorGrid(const std::string& dump, int n, int f) {

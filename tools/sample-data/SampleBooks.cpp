@@ -66,7 +66,7 @@ int Number(const Row& row, const std::string& file, const std::string& text, int
 }
 
 // A UTF-8 text as code page 932 into a field, leaving room for the terminator.
-void PutText(const Row& row, const std::string& file, std::uint8_t* field, std::size_t size, const std::string& utf8) {
+void PutBookText(const Row& row, const std::string& file, std::uint8_t* field, std::size_t size, const std::string& utf8) {
   if (utf8 == "-") return;
   const std::string text = plat::Utf8ToCp932(utf8);
   if (text.empty() || text.size() >= size)
@@ -74,7 +74,7 @@ void PutText(const Row& row, const std::string& file, std::uint8_t* field, std::
   std::memcpy(field, text.data(), text.size());
 }
 
-void Put16(std::uint8_t* at, int v) {
+void PutWord(std::uint8_t* at, int v) {
   at[0] = static_cast<std::uint8_t>(v & 0xff);
   at[1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
 }
@@ -114,13 +114,13 @@ std::string BuildBookEntries(const SampleTarget& target) {
     if (!bitRow.emplace(bit, row.number).second)
       row.Fail(file, "reads seen bit " + std::to_string(bit) + " as line " + std::to_string(bitRow[bit]) + " does");
     auto* r = reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(index) * BookEntrySize;
-    PutText(row, file, r + BookNameAt, BookNameSize, row.cells[1]);
-    Put16(r + BookTemplateAt, templ);
-    Put16(r + BookNumberAt, number);
-    PutText(row, file, r + BookFoundAt, BookPlaceSize, row.cells[4]);
-    PutText(row, file, r + BookHabitsAt, BookPlaceSize, row.cells[5]);
+    PutBookText(row, file, r + BookNameAt, BookNameSize, row.cells[1]);
+    PutWord(r + BookTemplateAt, templ);
+    PutWord(r + BookNumberAt, number);
+    PutBookText(row, file, r + BookFoundAt, BookPlaceSize, row.cells[4]);
+    PutBookText(row, file, r + BookHabitsAt, BookPlaceSize, row.cells[5]);
     for (int k = 0; k < BookLineCount; ++k)
-      PutText(row, file, r + BookLinesAt + static_cast<std::size_t>(k) * BookLineSize, BookLineSize,
+      PutBookText(row, file, r + BookLinesAt + static_cast<std::size_t>(k) * BookLineSize, BookLineSize,
               row.cells[6 + static_cast<std::size_t>(k)]);
   }
   std::set<int> byRule;
@@ -154,7 +154,7 @@ std::string BuildFootprints(const SampleTarget& target) {
       const int kind = i < q.FootprintKinds.size() ? q.FootprintKinds[i] : -1;
       if (kind != -1 && !named.count(kind))
         throw std::runtime_error(q.File + ": footprint kind " + std::to_string(kind) + " has no row in Chara.dat");
-      Put16(r + FootprintKindsAt + i * 2, kind);
+      PutWord(r + FootprintKindsAt + i * 2, kind);
     }
     for (std::size_t k = 0; k < q.FootprintLines.size(); ++k) {
       if (q.FootprintLines[k].size() >= FootprintLineSize)
@@ -165,7 +165,7 @@ std::string BuildFootprints(const SampleTarget& target) {
   return out;
 }
 
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+void WriteBytesOrThrow(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error(path.string() + ": cannot write");
@@ -177,13 +177,13 @@ bool WriteSampleBooks(const SampleTarget& target) {
   try {
     const std::filesystem::path folder = std::filesystem::path(target.out) / (target.deluxe ? "Data_p" : "Data");
     std::filesystem::create_directories(folder);
-    WriteBytes(folder / BookEntryFile, BuildBookEntries(target));
-    WriteBytes(folder / FootprintEntryFile, BuildFootprints(target));
+    WriteBytesOrThrow(folder / BookEntryFile, BuildBookEntries(target));
+    WriteBytesOrThrow(folder / FootprintEntryFile, BuildFootprints(target));
     // A fresh installation has seen nothing yet; both editions keep these in Data\.
     const std::filesystem::path shared = std::filesystem::path(target.out) / "Data";
     std::filesystem::create_directories(shared);
-    WriteBytes(shared / CharacterSeenFile, std::string(CharacterSeenBytes, '\0'));
-    WriteBytes(shared / EventSeenFile, std::string(EventSeenBytes, '\0'));
+    WriteBytesOrThrow(shared / CharacterSeenFile, std::string(CharacterSeenBytes, '\0'));
+    WriteBytesOrThrow(shared / EventSeenFile, std::string(EventSeenBytes, '\0'));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orv-sample-data: %s\n", e.what());
     return false;

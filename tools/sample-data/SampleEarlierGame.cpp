@@ -39,12 +39,12 @@ void Put(std::vector<std::uint8_t>& bytes, std::size_t at, const std::string& te
   std::memcpy(bytes.data() + at, text.data(), text.size() < max ? text.size() : max);
 }
 
-void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, int v) {
+void SetWordAt(std::vector<std::uint8_t>& bytes, std::size_t at, int v) {
   bytes[at] = static_cast<std::uint8_t>(v & 0xff);
   bytes[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
 }
 
-bool WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+bool WriteByteVector(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
@@ -76,11 +76,11 @@ bool WriteEarlierGame(const std::string& dir) {
     std::vector<std::uint8_t> code(6, 0);
     for (int k = 0; k < 5; ++k) code[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(s.code[k]);
     code[5] = s.finished ? 1 : 0;
-    ok = ok && WriteBytes(save / ("orv10" + n + "01c"), code);
+    ok = ok && WriteByteVector(save / ("orv10" + n + "01c"), code);
     if (s.scenarioFile) {
       std::vector<std::uint8_t> scenario(1069537, 0);
       Put(scenario, 4, plat::Utf8ToCp932(s.title), 20);
-      ok = ok && WriteBytes(save / ("Orvscn0" + n + ".dat"), scenario);
+      ok = ok && WriteByteVector(save / ("Orvscn0" + n + ".dat"), scenario);
     }
     std::vector<std::uint8_t> party(1932, 0);
     Put(party, 0, plat::Utf8ToCp932(s.hero), 20);
@@ -89,12 +89,12 @@ bool WriteEarlierGame(const std::string& dir) {
       const Member& member = s.members[m];
       const std::size_t at = 124 * (m + 1);
       Put(party, at, plat::Utf8ToCp932(member.name), 20);
-      Put16(party, at + 20, member.templ);
+      SetWordAt(party, at + 20, member.templ);
       party[at + 25] = static_cast<std::uint8_t>(member.variant);
-      Put16(party, at + 32, member.kind);
+      SetWordAt(party, at + 32, member.kind);
     }
     party[1892] = static_cast<std::uint8_t>(s.members.size() + 1);
-    ok = ok && WriteBytes(save / ("orv10" + n + "20c"), party);
+    ok = ok && WriteByteVector(save / ("orv10" + n + "20c"), party);
   }
   if (!ok) std::fprintf(stderr, "orv-sample-data: cannot write the earlier game into %s\n", save.string().c_str());
   return ok;

@@ -10,6 +10,7 @@
 
 #include "event/common/script/ScriptParser.h"
 #include "platform/TextCodec.h"
+#include "AppendBytes.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::vector<int> Numbers(std::istringstream& in) {
   return out;
 }
 
-void Append(std::string& out, const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); }
+using sample_bytes::Append;
 
 // Result arguments of the lines that name a next page.
 std::vector<int> ResultsOf(int code, int a, int b, int c) {

@@ -31,13 +31,13 @@ using sample::Canvas;
 
 namespace {
 
-struct Rgb {
+struct InkRgb {
   int r, g, b;
 };
 
 // One colour per folder, far enough apart to be told at a glance.
-Rgb FolderColour(const std::string& folder) {
-  static const std::map<std::string, Rgb> colours = {
+InkRgb FolderColour(const std::string& folder) {
+  static const std::map<std::string, InkRgb> colours = {
       {"BTL_CSR", {255, 80, 80}},  {"BTL_FLD", {96, 160, 64}},  {"BTL_OBJ", {160, 112, 48}},
       {"CHAR_C", {64, 200, 255}},  {"CHAR_I", {224, 128, 224}}, {"CHAR_P", {232, 176, 128}},
       {"CHAR_S", {128, 128, 255}}, {"EFFECT", {255, 224, 64}},  {"ICON", {255, 160, 32}},
@@ -45,14 +45,14 @@ Rgb FolderColour(const std::string& folder) {
       {"TOWN", {176, 144, 96}},    {"WINDOW", {200, 200, 200}},
   };
   const auto it = colours.find(folder);
-  return it == colours.end() ? Rgb{255, 255, 255} : it->second;
+  return it == colours.end() ? InkRgb{255, 255, 255} : it->second;
 }
 
-std::uint16_t Pack(Rgb c) {
+std::uint16_t Pack(InkRgb c) {
   return static_cast<std::uint16_t>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3));
 }
 
-Rgb Scale(Rgb c, int percent) { return {c.r * percent / 100, c.g * percent / 100, c.b * percent / 100}; }
+InkRgb Scale(InkRgb c, int percent) { return {c.r * percent / 100, c.g * percent / 100, c.b * percent / 100}; }
 
 int TextScale(int width, int height, int digits) {
   // Small cells get the largest text that fits; big pictures a readable one.
@@ -65,7 +65,7 @@ int TextScale(int width, int height, int digits) {
 // Draws the diagnostic boxes of the cells (edition ids) into the canvas;
 // `missing` draws them in the missing-picture colour.
 void DrawBoxes(Canvas& canvas, const std::vector<int>& ids, const EditionCellTables& tables,
-               const CellManifest& manifest, Rgb base, bool missing) {
+               const CellManifest& manifest, InkRgb base, bool missing) {
   std::map<std::tuple<int, int, int, int>, int> drawnAt;  // cells sharing a rectangle stack their ids
   std::vector<std::pair<int, int>> keyPixels;
   for (const int id : ids) {
@@ -73,14 +73,14 @@ void DrawBoxes(Canvas& canvas, const std::vector<int>& ids, const EditionCellTab
     const int w = c.right - c.left, h = c.bottom - c.top;
     const int line = drawnAt[{c.left, c.top, c.right, c.bottom}]++;
     const int paint = manifest.cells[tables.deluxeRow[id]].paint;
-    const Rgb ink = missing || paint >= 0 ? Rgb{16, 16, 16} : c.keyed ? base : Rgb{16, 16, 16};
+    const InkRgb ink = missing || paint >= 0 ? InkRgb{16, 16, 16} : c.keyed ? base : InkRgb{16, 16, 16};
     if (line == 0 && missing) {
       canvas.Fill(c.left, c.top, c.right, c.bottom, art::kMissingColour);
       if (w >= 4 && h >= 4) canvas.Frame(c.left, c.top, c.right, c.bottom, 0);
     } else if (line == 0 && paint >= 0) {
       // A cell with a role colour is filled with it, keyed or not (its key
       // pixel stays black), so that a frame tells the roles apart.
-      const Rgb fill{(paint >> 16) & 255, (paint >> 8) & 255, paint & 255};
+      const InkRgb fill{(paint >> 16) & 255, (paint >> 8) & 255, paint & 255};
       canvas.Fill(c.left, c.top, c.right, c.bottom, Pack(fill));
       if (w >= 4 && h >= 4) canvas.Frame(c.left, c.top, c.right, c.bottom, Pack(Scale(fill, 60)));
     } else if (line == 0) {
@@ -92,7 +92,7 @@ void DrawBoxes(Canvas& canvas, const std::vector<int>& ids, const EditionCellTab
       } else {
         canvas.Fill(c.left, c.top, c.right, c.bottom, Pack(Scale(base, id % 2 ? 70 : 85)));
       }
-      if (w >= 4 && h >= 4) canvas.Frame(c.left, c.top, c.right, c.bottom, Pack(c.keyed ? base : Rgb{255, 255, 255}));
+      if (w >= 4 && h >= 4) canvas.Frame(c.left, c.top, c.right, c.bottom, Pack(c.keyed ? base : InkRgb{255, 255, 255}));
     }
     const int digits = static_cast<int>(std::to_string(id).size());
     const int scale = TextScale(w, h, digits);
@@ -153,7 +153,7 @@ bool WriteSampleGraphics(const SampleTarget& target) {
     }
     // An exchanged standard picture may have a colour of its own, so that a
     // frame tells it from the deluxe one where their cell ids are the same.
-    const Rgb base = bitmap->ink >= 0 ? Rgb{(bitmap->ink >> 16) & 255, (bitmap->ink >> 8) & 255, bitmap->ink & 255}
+    const InkRgb base = bitmap->ink >= 0 ? InkRgb{(bitmap->ink >> 16) & 255, (bitmap->ink >> 8) & 255, bitmap->ink & 255}
                                       : FolderColour(folder);
     Canvas canvas(bitmap->width, bitmap->height);
     const std::vector<int>& ids = cellsOfFile[path];

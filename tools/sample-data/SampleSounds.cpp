@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteBytes(const fs::path& path, const std::string& bytes) {
+bool WriteSoundFile(const fs::path& path, const std::string& bytes) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   std::ofstream out(path, std::ios::binary);
@@ -38,9 +38,9 @@ bool WriteSounds(const SampleTarget& target) {
   for (int id = 0; id < CatalogMusicCount + CatalogEffectCount; ++id) {
     if (!CatalogHasPiece(id, target.deluxe)) continue;
     const SoundPiece piece = CatalogPiece(id, target.deluxe);
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "%s%02d.WAV", piece.music ? "BGM" : "SE", piece.fileNumber);
-    if (!WriteBytes(folder / name, sample::WaveFile(piece, sample::SynthesizePiece(piece, id)))) return false;
+    if (!WriteSoundFile(folder / name, sample::WaveFile(piece, sample::SynthesizePiece(piece, id)))) return false;
   }
   return true;
 }
@@ -64,7 +64,7 @@ std::vector<SampleMovie> Movies() {
       {"epi_0c.avi", 160, 120, 10, 20},
   };
   for (int n = 0; n < 400; ++n) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "endc%03d.avi", n);
     movies.push_back({name, 32, 24, 10, 6});
   }

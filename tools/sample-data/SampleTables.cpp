@@ -29,6 +29,7 @@
 #include "world/tables/ItemTable.h"
 #include "world/tables/RandomMessage.h"
 #include "world/tables/WeaponTable.h"
+#include "AppendBytes.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ std::vector<SourceLine> ReadSource(const SampleTarget& target, const std::string
 }
 
 // UTF-8 text into a zero-terminated Shift-JIS field of `size` bytes.
-void PutText(const SourceLine& line, char* field, std::size_t size, const std::string& utf8) {
+void PutTableText(const SourceLine& line, char* field, std::size_t size, const std::string& utf8) {
   const std::string text = plat::Utf8ToCp932(utf8);
   if (text.size() + 1 > size) line.Fail("\"" + utf8 + "\" does not fit " + std::to_string(size - 1) + " bytes");
   std::memset(field, 0, size);
@@ -341,7 +342,7 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
       ApplyPreset(t, it->second);
       set.presets[free] = l[0];
       set.names[free] = names[k];
-      PutText(l, t.Name, sizeof t.Name, names[k]);
+      PutTableText(l, t.Name, sizeof t.Name, names[k]);
       t.PortraitId = std::uint16_t(picture);
       t.Level = 0;
       monsterByName[names[k]] = free;
@@ -358,7 +359,7 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
     ApplyPreset(t, it->second);
     set.presets[n] = l[2];
     set.names[n] = l[1];
-    PutText(l, t.Name, sizeof t.Name, l[1]);
+    PutTableText(l, t.Name, sizeof t.Name, l[1]);
     t.Sex = Byte(l, l.Int(3));
     t.Level = Byte(l, l.Int(4));
     t.RandomNameFlag = Byte(l, l.Int(5));
@@ -427,7 +428,7 @@ std::vector<ItemRecord> BuildItems(const SampleTarget& target) {
       filled[n] = true;
       ItemRecord& r = rows[n];
       r.RowNumber = std::uint16_t(n);
-      if (!unnamed) PutText(l, r.Name, sizeof r.Name, names[s]);
+      if (!unnamed) PutTableText(l, r.Name, sizeof r.Name, names[s]);
       r.Level = Byte(l, std::clamp(level + s * levelStep, 1, 20));
       r.EffectKind = Byte(l, l.Int(2));
       r.PlaceOfUse = Byte(l, l.Int(3));
@@ -446,7 +447,7 @@ std::vector<ItemRecord> BuildItems(const SampleTarget& target) {
       r.Duration = Byte(l, l.Int(16));
       if (r.Duration > 4) l.Fail("duration outside 0-4");
       r.EffectParam = Byte(l, l.Int(17));
-      if (!unnamed) PutText(l, r.Description, sizeof r.Description, descriptions[std::min<std::size_t>(s, descriptions.size() - 1)]);
+      if (!unnamed) PutTableText(l, r.Description, sizeof r.Description, descriptions[std::min<std::size_t>(s, descriptions.size() - 1)]);
     }
   }
   for (int n = 0; n < ItemCount; ++n) {
@@ -499,7 +500,7 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
       const int n = cls * RowsPerClass + t;
       filled[n] = true;
       WeaponRecord& r = rows[n];
-      PutText(l, r.Name, sizeof r.Name, qualities[t / 2] + names[t % 2]);
+      PutTableText(l, r.Name, sizeof r.Name, qualities[t / 2] + names[t % 2]);
       r.Class = std::uint8_t(cls);
       r.Level = std::uint8_t(t + 1);
       r.AttackFormula = Byte(l, l.Int(2));
@@ -510,7 +511,7 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
       r.Bane2 = Byte(l, l.Int(9));
       r.Resistance = Byte(l, l.Int(7));
       r.Price = std::uint32_t(l.Int(8) * (t + 1) * (t + 2) / 2);
-      PutText(l, r.Description, sizeof r.Description, l[10]);
+      PutTableText(l, r.Description, sizeof r.Description, l[10]);
       r.Availability = (t % 6 == 2) ? 1 : (t % 6 == 5) ? 2 : 0;
     }
   }
@@ -520,7 +521,7 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
     if (n < 0 || n >= WeaponCount || filled[n]) l.Fail("row outside the table or given twice");
     filled[n] = true;
     WeaponRecord& r = rows[n];
-    PutText(l, r.Name, sizeof r.Name, l[1]);
+    PutTableText(l, r.Name, sizeof r.Name, l[1]);
     r.Class = Byte(l, l.Int(2));
     r.Level = Byte(l, l.Int(3));
     r.AttackFormula = Byte(l, l.Int(4));
@@ -537,7 +538,7 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
     // A weapon that carries a spell casts it after its hits (weapon type 7).
     if (r.EffectItem != None16) r.AttributeCode = WeaponTypeSpell;
     r.Bane2 = Byte(l, l.Int(16));
-    PutText(l, r.Description, sizeof r.Description, l[17]);
+    PutTableText(l, r.Description, sizeof r.Description, l[17]);
     if (r.Bane1 > 16 || r.Bane2 > 16) l.Fail("creature group outside 0-16");
     if (r.Class > 22 || r.Level < 1 || r.Level > 20) l.Fail("class or level outside the table's values");
   }
@@ -623,7 +624,7 @@ std::vector<RandomMessage> BuildRandomMessages(const SampleTarget& target) {
   for (const SourceLine& l : ReadSource(target, "random-messages.tsv")) {
     const int i = l.Int(0);
     if (i < 0 || i >= RandomMessageTextCount) l.Fail("text index outside 0-9");
-    PutText(l, common.Texts[i], RandomMessageTextSize, l.cells.size() > 1 ? l[1] : std::string());
+    PutTableText(l, common.Texts[i], RandomMessageTextSize, l.cells.size() > 1 ? l[1] : std::string());
   }
   std::vector<RandomMessage> records(RandomMessageCount, common);
   for (int n = 0; n < RandomMessageCount; ++n) records[n].MessageId = std::uint8_t(n & 0xff);
@@ -639,7 +640,7 @@ std::vector<RandomMessage> BuildRandomMessages(const SampleTarget& target) {
   return records;
 }
 
-void Append(std::string& out, const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); }
+using sample_bytes::Append;
 
 // One event as the file stores it: its head and sixteen pages without texts.
 std::string EncodeEvent(const EventHead& head) {

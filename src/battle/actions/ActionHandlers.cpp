@@ -57,12 +57,7 @@ constexpr OwnCue OwnCues[] = {
     {285, PlayCue48AndWait}, {286, PlayCue49AndWait}, {287, PlayCue50AndWait},
 };
 
-UnitRecord* FighterOf(int k) {
-  BattleUnit* u = Unit(k);
-  return u != nullptr && u->present ? u->fighter : nullptr;
-}
-
-bool IsPresentSlot(int k) { return IsValidSlot(k) && FighterOf(k) != nullptr; }
+bool IsPresentSlot(int k) { return IsValidSlot(k) && PresentSlotFighter(k) != nullptr; }
 
 int CharaOfSlot(int k) {
   const BattleUnit* u = Unit(k);
@@ -114,7 +109,7 @@ void HelpBonds(int actor, int target, bool remark = true) {
 void HealEnvy(int actor, int target) {
   if (!BothMembers(actor, target)) return;
   for (int j = 0; j < FirstGroupSlot; ++j) {
-    const UnitRecord* f = FighterOf(j);
+    const UnitRecord* f = PresentSlotFighter(j);
     if (j == actor || j == target || f == nullptr || !IsUnitActive(j) || !IsPartyKind(j)) continue;
     if (FighterHp(*f) * 100 > FighterMaxHp(*f) * EnvyHpPercent) continue;
     AddRelation(CharaOfSlot(j), CharaOfSlot(actor), EnvyOfHealed);
@@ -215,8 +210,8 @@ void DrainHandler(const ActionContext& c) {
     return;
   }
   int amount = 0;
-  if (hp) DrainHpAmount(c.id, FighterOf(second), &amount, c.byNumber);
-  else DrainMpAmount(c.id, FighterOf(second), &amount, c.byNumber);
+  if (hp) DrainHpAmount(c.id, PresentSlotFighter(second), &amount, c.byNumber);
+  else DrainMpAmount(c.id, PresentSlotFighter(second), &amount, c.byNumber);
   if (IsOnSafeCell(second)) {
     PostSpellMessage(spellmsg::Resisted, second);
     return;
@@ -256,7 +251,7 @@ void SmokeHandler(const ActionContext& c) {
   g_BattleState.smokeTurns = c.row->EffectPower;
   for (int s = 0; s < BattleSlotCount; ++s) {
     BattleUnit* u = Unit(s);
-    const UnitRecord* f = FighterOf(s);
+    const UnitRecord* f = PresentSlotFighter(s);
     // Allies take part in the smoke although no unit query lists them.
     if (f == nullptr || (s < FirstAllySlot && !IsUnitActive(s)) || !IsOpponent(s, c.actor)) continue;
     if (FighterType(*f) == SpellProofType) continue;
@@ -334,13 +329,13 @@ void SingleAttackHandler(const ActionContext& c) {
   int amount = 0;
   bool took;
   if (a.damageCode == 0) {
-    MpLossAmount(c.id, FighterOf(t), &amount, c.byNumber);
+    MpLossAmount(c.id, PresentSlotFighter(t), &amount, c.byNumber);
     took = true;
   } else {
     const bool blocked = a.blockGroup != 0 && HasGroupMajority(t, a.blockGroup);
     const int casterIsFoe = Unit(c.actor)->side == SideOpposing;
     took = !blocked &&
-           SpellDamageRoll(c.id, a.damageCode, casterIsFoe, Unit(c.actor)->fighter, FighterOf(t), &amount, c.byNumber);
+           SpellDamageRoll(c.id, a.damageCode, casterIsFoe, Unit(c.actor)->fighter, PresentSlotFighter(t), &amount, c.byNumber);
   }
   if (c.kind != SourceWeapon && a.flight != 0) {
     PlayCue68();
@@ -500,7 +495,7 @@ constexpr ClassEntry Classes[] = {
     {0xF0, 0xFE, SpecialHandler, 0},
 };
 
-const ClassEntry* ClassOf(int code) {
+const ClassEntry* ClassEntryOf(int code) {
   for (const ClassEntry& e : Classes)
     if (code >= e.low && code <= e.high) return &e;
   return nullptr;
@@ -543,7 +538,7 @@ int RunActionHandler(int kind, int actor) {
     if (IsValidSlot(actor)) PostSpellMessage(spellmsg::NoEffect, actor);
     return CostClassLight;
   }
-  const ClassEntry* entry = ClassOf(c.code);
+  const ClassEntry* entry = ClassEntryOf(c.code);
   if (entry == nullptr) {
     PostSpellMessage(spellmsg::NoEffect, actor);
     return CostClassLight;

@@ -9,7 +9,7 @@
 #include "world/tables/ItemTable.h"
 
 namespace {
-constexpr int NoItem = 0xffff;
+constexpr int NoEffectItem = 0xffff;
 // The standard edition has no opening item: its source kind names nothing.
 constexpr bool HasTurnItemSource = IsDeluxe;
 bool KnownSource(int kind) {
@@ -79,7 +79,7 @@ int ResolveActionContext(int kind, int actor, ActionContext* out) {
       break;
     case SourceWeapon:
       out->id = WeaponEffectItem(f);
-      if (out->id == NoItem) return 0;
+      if (out->id == NoEffectItem) return 0;
       out->byNumber = 1;
       break;
     default:

@@ -24,7 +24,7 @@ constexpr int PartyLineFrames = 40;
 constexpr int ListEntries = 5;
 constexpr int ResistanceCodes = 16;
 constexpr int AdviceCodes = 11;
-constexpr int OpeningChance = 3;  // rand % 10 <= 3
+constexpr int OpeningLineChance = 3;  // rand % 10 <= 3
 constexpr int FearMorale = 50, ConfidenceMorale = 150;
 
 const char* const WeaknessLines[AdviceCodes] = {
@@ -63,12 +63,7 @@ const char* const NoChance = "勝ち目がなさそう④。";
 const char* const StayingBack = "⑳⑥は後ろで控えているだけな⑭？";
 const char* const NeedRest = "⑪！少しは休ませて欲しい②。";
 const char* const StillFighting = "①はまだ戦える②！";
-const char* const Silent = "×××××××";
-
-const UnitRecord* F(int k) {
-  const BattleUnit* u = Unit(k);
-  return u != nullptr ? u->fighter : nullptr;
-}
+const char* const SilentAdvice = "×××××××";
 
 // The line in the unit's style.
 std::string InStyle(const UnitRecord& unit, const std::string& line) {
@@ -80,7 +75,7 @@ std::string InStyle(const UnitRecord& unit, const std::string& line) {
 
 // Battle slot k says the line at its list position.
 void SayAt(int k, const std::string& line) {
-  const UnitRecord* f = F(k);
+  const UnitRecord* f = SlotFighter(k);
   const int position = AdviceListPosition(k);
   if (f == nullptr || position < 0) return;
   const std::string text = InStyle(*f, line);
@@ -88,11 +83,11 @@ void SayAt(int k, const std::string& line) {
 }
 
 void SayOpening(bool confident) {
-  if (Random() % 10 > OpeningChance) return;
+  if (Random() % 10 > OpeningLineChance) return;
   int candidates[ListEntries];
   int count = 0;
   for (int i = 0; i < ListEntries; ++i) {
-    const UnitRecord* f = F(g_BattleState.presentSlots[i]);
+    const UnitRecord* f = SlotFighter(g_BattleState.presentSlots[i]);
     if (f == nullptr) continue;
     const bool bold = (FighterPersonalityTraits(*f) & TraitFiery) != 0;
     if (confident ? (f->morale >= ConfidenceMorale && bold) : (f->morale <= FearMorale && !bold))
@@ -101,12 +96,12 @@ void SayOpening(bool confident) {
   if (count == 0) return;
   const int position = candidates[Random() % count];
   const int k = g_BattleState.presentSlots[position];
-  const UnitRecord* f = F(k);
+  const UnitRecord* f = SlotFighter(k);
   if (HasStatus(*f, blocks::Speaking)) return;
   int levels = 0, units = 0;
   for (int g = FirstGroupSlot; g < FirstAllySlot; ++g) {
-    if (IsSlotEmpty(g) || F(g) == nullptr || !Unit(g)->inTimeline) continue;
-    levels += UnitLevel(*F(g));
+    if (IsSlotEmpty(g) || SlotFighter(g) == nullptr || !Unit(g)->inTimeline) continue;
+    levels += UnitLevel(*SlotFighter(g));
     ++units;
   }
   if (units == 0 || levels / units <= UnitLevel(*f)) return;
@@ -120,7 +115,7 @@ void OrderRemark(int partySlot, int position, const char* line) {
   const UnitRecord* unit = GetPartySlotUnit(partySlot);
   if (unit == nullptr) return;
   if (TplByte(*unit, tpl::Speech) == SpeechAble) ShowPartyLine(InStyle(*unit, line).c_str(), position);
-  else ShowPartyLine(Silent, position);
+  else ShowPartyLine(SilentAdvice, position);
 }
 }  // namespace
 

@@ -31,21 +31,17 @@ constexpr int Fire = 1, FireGroup = 2, Lightning = 3, LightningGroup = 4, Cold =
               Ward = 71, RandomSummon = 74;
 }
 // Target kinds (+25).
-constexpr int TargetChosenOwn = 2, TargetOwnSide = 3, TargetChosenFoe = 4, TargetOtherSide = 5, TargetAll = 6;
+constexpr int TargetChosenOwn = 2, TargetClassOwnSide = 3, TargetChosenFoe = 4, TargetClassOtherSide = 5, TargetAll = 6;
 
-const UnitRecord* F(int k) {
-  const BattleUnit* u = Unit(k);
-  return u != nullptr ? u->fighter : nullptr;
-}
 // A present, active unit of slots 0-9 with a fighter.
-bool Counts(int k) { return k >= 0 && k < QueryableSlots && !IsSlotEmpty(k) && IsUnitActive(k) && F(k) != nullptr; }
-bool Present(int k) { return k >= 0 && k < BattleSlotCount && !IsSlotEmpty(k) && F(k) != nullptr; }
+bool Counts(int k) { return k >= 0 && k < QueryableSlots && !IsSlotEmpty(k) && IsUnitActive(k) && SlotFighter(k) != nullptr; }
+bool IsPresentFighter(int k) { return k >= 0 && k < BattleSlotCount && !IsSlotEmpty(k) && SlotFighter(k) != nullptr; }
 bool Foe(int k, int j) { return Counts(j) && IsOpponent(k, j); }
 bool Own(int k, int j) { return Counts(j) && !IsOpponent(k, j); }
 
 template <class P>
 int CountFoes(int k, P p) {
-  if (!Present(k)) return 0;
+  if (!IsPresentFighter(k)) return 0;
   int n = 0;
   for (int j = 0; j < QueryableSlots; ++j)
     if (Foe(k, j) && p(j)) ++n;
@@ -53,7 +49,7 @@ int CountFoes(int k, P p) {
 }
 template <class P>
 bool AnyOwn(int k, P p) {
-  if (!Present(k)) return false;
+  if (!IsPresentFighter(k)) return false;
   for (int j = 0; j < QueryableSlots; ++j)
     if (Own(k, j) && p(j)) return true;
   return false;
@@ -74,16 +70,14 @@ int LowestAlly(int k, P admit, V value) {
   return best;
 }
 
-int Hp(int k) { return HpPercent(F(k)); }
-int Mp(int k) { return MpPercent(F(k)); }
-bool HasMaxMp(int k) { return FighterMaxMp(*F(k)) > 0; }
-int OneOf(int v, std::initializer_list<int> values) {
+int HpPercentOf(int k) { return HpPercent(SlotFighter(k)); }
+int Mp(int k) { return MpPercent(SlotFighter(k)); }
+bool HasMaxMp(int k) { return FighterMaxMp(*SlotFighter(k)) > 0; }
+int EqualsOneOf(int v, std::initializer_list<int> values) {
   for (int x : values)
     if (v == x) return 1;
   return 0;
 }
-
-int CharaOfSlot(int k) { return PartyMember(Unit(k)->sourceIndex); }
 
 // An entry of k's active-effect list whose row has the row's kind byte.
 bool HasKindOf(int k, const ItemRecord* row) { return row != nullptr && HasEffectOfSameKind(k, row->RowNumber) != 0; }
@@ -92,12 +86,12 @@ bool HasKindOf(int k, const ItemRecord* row) { return row != nullptr && HasEffec
 // first of equals); the score max(0, relation / 2 - 50). 0 for other actors.
 int HealByRelation(int actor, int* outTarget) {
   if (actor >= FirstGroupSlot || Unit(actor)->kind != UnitKindParty) return 0;
-  const int chara = CharaOfSlot(actor);
+  const int chara = PartyCharaInSlot(actor);
   if (chara < 0 || chara >= EditionCharaCount()) return 0;
   int best = NoSlot, bestRelation = -1;
   for (int j = 0; j < QueryableSlots; ++j) {
-    if (j == actor || !Own(actor, j) || Hp(j) >= 30) continue;
-    const int r = F(j)->relation[chara];
+    if (j == actor || !Own(actor, j) || HpPercentOf(j) >= 30) continue;
+    const int r = SlotFighter(j)->relation[chara];
     if (r > bestRelation) {
       best = j;
       bestRelation = r;
@@ -121,10 +115,10 @@ bool Begin(std::int32_t id, int byNumber, int actor, int actorTarget, int* outTa
   *outTarget = NoSlot;
   *outSecond = NoSlot;
   c->row = SpellRow(id, byNumber);
-  if (c->row == nullptr || !Present(actor)) return false;
+  if (c->row == nullptr || !IsPresentFighter(actor)) return false;
   c->actor = actor;
   c->target = actorTarget;
-  c->hp = Hp(actor);
+  c->hp = HpPercentOf(actor);
   c->mp = Mp(actor);
   c->kind = c->row->EffectKind;
   c->targetKind = c->row->TargetClass;
@@ -132,11 +126,11 @@ bool Begin(std::int32_t id, int byNumber, int actor, int actorTarget, int* outTa
   return true;
 }
 int Pick(bool low, int lowScore, int highScore) { return low ? lowScore : highScore; }
-int SideSize(const Ctx& c) { return Present(c.target) ? ai::CountOwnSide(c.target) : 0; }
+int SideSize(const Ctx& c) { return IsPresentFighter(c.target) ? ai::CountOwnSide(c.target) : 0; }
 bool ElementalOrPlainGroup(int k) {
-  return OneOf(k, {kind::FireGroup, kind::LightningGroup, kind::ColdGroup, kind::PlainGroup}) != 0;
+  return EqualsOneOf(k, {kind::FireGroup, kind::LightningGroup, kind::ColdGroup, kind::PlainGroup}) != 0;
 }
-bool SingleDamage(int k) { return OneOf(k, {kind::Fire, kind::Lightning, kind::Cold, kind::Plain}) != 0; }
+bool SingleDamage(int k) { return EqualsOneOf(k, {kind::Fire, kind::Lightning, kind::Cold, kind::Plain}) != 0; }
 
 // The magic group entries of a unit: row numbers for slots 16-18, scroll
 // serials for 19-23; the row of each (null when empty or unknown).
@@ -151,7 +145,7 @@ const ItemRecord* MagicRow(const UnitRecord* f, int i) {
 
 namespace ai {
 int CountOwnSide(int k) {
-  if (!Present(k)) return 0;
+  if (!IsPresentFighter(k)) return 0;
   int n = 0;
   for (int j = 0; j < QueryableSlots; ++j)
     if (Own(k, j)) ++n;
@@ -159,20 +153,20 @@ int CountOwnSide(int k) {
 }
 
 int CountFoeUndead(int k) {
-  return CountFoes(k, [](int j) { return OneOf(UnitClass(*F(j)), {UndeadClassA, UndeadClassB}) != 0; });
+  return CountFoes(k, [](int j) { return EqualsOneOf(UnitClass(*SlotFighter(j)), {UndeadClassA, UndeadClassB}) != 0; });
 }
 
 int RowElement(const ItemRecord* row) { return ItemKindGroup(row); }
 
 int IsWeakTo(const ItemRecord* row, int k) {
-  return row != nullptr && Present(k) && UnitAffinity2Is(F(k), RowElement(row)) ? 1 : 0;
+  return row != nullptr && IsPresentFighter(k) && UnitAffinity2Is(SlotFighter(k), RowElement(row)) ? 1 : 0;
 }
 
 int IsResistantTo(const ItemRecord* row, int k) {
-  if (row == nullptr || !Present(k)) return 0;
-  if (UnitAffinityIs(F(k), RowElement(row))) return 1;
+  if (row == nullptr || !IsPresentFighter(k)) return 0;
+  if (UnitAffinityIs(SlotFighter(k), RowElement(row))) return 1;
   const int group = ItemEffectFamily(row);
-  return group != 0 && UnitGroupIs(F(k), group) ? 1 : 0;
+  return group != 0 && UnitGroupIs(SlotFighter(k), group) ? 1 : 0;
 }
 
 int CountWeakFoes(const ItemRecord* row, int k) {
@@ -182,42 +176,42 @@ int CountResistantFoes(const ItemRecord* row, int k) {
   return CountFoes(k, [row](int j) { return IsResistantTo(row, j) != 0; });
 }
 
-int HasMagicPoints(int k) { return Present(k) && FighterMp(*F(k)) > 0 ? 1 : 0; }
+int HasMagicPoints(int k) { return IsPresentFighter(k) && FighterMp(*SlotFighter(k)) > 0 ? 1 : 0; }
 int CountFoesWithMp(int k) { return CountFoes(k, [](int j) { return HasMagicPoints(j) != 0; }); }
 
 int NeedsCure(const ItemRecord* row, int k) {
-  if (row == nullptr || !Present(k)) return 0;
-  const int s = F(k)->status;
+  if (row == nullptr || !IsPresentFighter(k)) return 0;
+  const int s = SlotFighter(k)->status;
   const int c = row->EffectKind;
   if (s & StatusSpellSeal) return c == kind::CureAll ? 1 : 0;
-  if (s & (StatusPoisoned | StatusParalysed)) return OneOf(c, {kind::CurePoison, kind::CureAll});
+  if (s & (StatusPoisoned | StatusParalysed)) return EqualsOneOf(c, {kind::CurePoison, kind::CureAll});
   if (s & (StatusAsleep | StatusPanic | StatusDrunk | StatusCharm))
-    return OneOf(c, {kind::CureMind, kind::CureAll});
-  if (s & StatusBound) return OneOf(c, {kind::CureBinding, kind::CureAll});
+    return EqualsOneOf(c, {kind::CureMind, kind::CureAll});
+  if (s & StatusBound) return EqualsOneOf(c, {kind::CureBinding, kind::CureAll});
   return 0;
 }
 
 int CountUnsealedCasters(int k) {
-  return CountFoes(k, [](int j) { return FighterMp(*F(j)) > 0 && !HasStatus(*F(j), StatusSpellSeal); });
+  return CountFoes(k, [](int j) { return FighterMp(*SlotFighter(j)) > 0 && !HasStatus(*SlotFighter(j), StatusSpellSeal); });
 }
-int CountFoesWithoutStatus(int k) { return CountFoes(k, [](int j) { return F(j)->status == 0; }); }
+int CountFoesWithoutStatus(int k) { return CountFoes(k, [](int j) { return SlotFighter(j)->status == 0; }); }
 int CountFoesWithCommand(int k, int command) {
   return CountFoes(k, [command](int j) { return Unit(j)->command == command; });
 }
 
 int CountFoeCasters(int k) {
   return CountFoes(k, [](int j) {
-    const UnitRecord* f = F(j);
+    const UnitRecord* f = SlotFighter(j);
     for (int i = 0; i < GroupSlots; ++i) {
       const ItemRecord* row = MagicRow(f, i);
-      if (row != nullptr && OneOf(row->TargetClass, {TargetChosenFoe, TargetOtherSide, TargetAll})) return true;
+      if (row != nullptr && EqualsOneOf(row->TargetClass, {TargetChosenFoe, TargetClassOtherSide, TargetAll})) return true;
     }
     return false;
   });
 }
 
 int AllOwnHpAtLeast(int k, int percent) {
-  return Present(k) && !AnyOwn(k, [percent](int j) { return Hp(j) < percent; }) ? 1 : 0;
+  return IsPresentFighter(k) && !AnyOwn(k, [percent](int j) { return HpPercentOf(j) < percent; }) ? 1 : 0;
 }
 
 int SomeAllyLacksEffect(int k, const ItemRecord* row) {
@@ -226,11 +220,11 @@ int SomeAllyLacksEffect(int k, const ItemRecord* row) {
 
 int WeakestAlly(int k, int stat, const ItemRecord* row) {
   static constexpr int Values[3] = {ValStrength, ValAgility, ValDexterity};
-  if (!Present(k) || stat < 0 || stat > 2) return NoSlot;
+  if (!IsPresentFighter(k) || stat < 0 || stat > 2) return NoSlot;
   int best = NoSlot, bestValue = 0;
   for (int j = 0; j < QueryableSlots; ++j) {
     if (!Own(k, j) || HasKindOf(j, row)) continue;
-    const int v = F(j)->working[Values[stat]];
+    const int v = SlotFighter(j)->working[Values[stat]];
     if (best == NoSlot || v < bestValue) {
       best = j;
       bestValue = v;
@@ -240,11 +234,11 @@ int WeakestAlly(int k, int stat, const ItemRecord* row) {
 }
 
 int LowestMoraleAlly(int k) {
-  if (!Present(k)) return NoSlot;
+  if (!IsPresentFighter(k)) return NoSlot;
   int best = NoSlot, bestValue = 0;
   for (int j = 0; j < QueryableSlots; ++j) {
     if (!Own(k, j)) continue;
-    const int v = F(j)->morale;
+    const int v = SlotFighter(j)->morale;
     if (best == NoSlot || v <= bestValue) {
       best = j;
       bestValue = v;
@@ -260,8 +254,6 @@ int CountFoesLackingEffect(int k, const ItemRecord* row) {
 int SmokeIsUp() { return g_BattleState.smokeTurns > 0 ? 1 : 0; }
 }  // namespace ai
 
-using namespace ai;
-
 // --- heal, MP restore, cure --------------------------------------------------------------------
 
 namespace {
@@ -274,17 +266,17 @@ int HealSelfOrByRelation(const Ctx& c, int belowThirty, int* outTarget) {
     *outTarget = c.actor;
     return 30;
   }
-  if (CountOwnSide(c.actor) < 2) return 0;
+  if (ai::CountOwnSide(c.actor) < 2) return 0;
   return HealByRelation(c.actor, outTarget);
 }
 
 int HealLowestAlly(const Ctx& c, int severe, int light, int* outTarget) {
-  const int a = LowestAlly(c.actor, [](int j) { return Hp(j) < 30; }, Hp);
+  const int a = LowestAlly(c.actor, [](int j) { return HpPercentOf(j) < 30; }, HpPercentOf);
   if (a != NoSlot) {
     *outTarget = a;
     return severe;
   }
-  const int b = LowestAlly(c.actor, [](int j) { return Hp(j) >= 30 && Hp(j) <= 59; }, Hp);
+  const int b = LowestAlly(c.actor, [](int j) { return HpPercentOf(j) >= 30 && HpPercentOf(j) <= 59; }, HpPercentOf);
   if (b != NoSlot) {
     *outTarget = b;
     return light;
@@ -295,12 +287,12 @@ int HealLowestAlly(const Ctx& c, int severe, int light, int* outTarget) {
 int CureOwnSide(const Ctx& c, int lowMp, int highMp, int* outTarget) {
   int best = NoSlot, bestValue = 0;
   for (int j = 0; j < QueryableSlots; ++j) {
-    if (!Own(c.actor, j) || !NeedsCure(c.row, j)) continue;
-    const int s = F(j)->status;
+    if (!Own(c.actor, j) || !ai::NeedsCure(c.row, j)) continue;
+    const int s = SlotFighter(j)->status;
     if (s == 0 || (s & (StatusCritical | StatusUnknown512))) continue;
-    if (best == NoSlot || Hp(j) <= bestValue) {
+    if (best == NoSlot || HpPercentOf(j) <= bestValue) {
       best = j;
-      bestValue = Hp(j);
+      bestValue = HpPercentOf(j);
     }
   }
   if (best == NoSlot) return 0;
@@ -347,7 +339,7 @@ int ScoreCureA(std::int32_t id, int actor, int actorTarget, int* outTarget, int*
   Ctx c;
   if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c)) return 0;
   *outTarget = actor;
-  return NeedsCure(c.row, actor) ? 100 : 0;
+  return ai::NeedsCure(c.row, actor) ? 100 : 0;
 }
 
 int ScoreCureB(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
@@ -366,22 +358,22 @@ int ScoreCureC(std::int32_t id, int actor, int actorTarget, int* outTarget, int*
 
 int ScoreDrainHpA(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outSecond = actorTarget;
   if (c.hp <= 29) {
     *outTarget = actor;
     return 70;
   }
-  if (CountOwnSide(actor) < 2) return 0;
+  if (ai::CountOwnSide(actor) < 2) return 0;
   return HealByRelation(actor, outTarget);
 }
 
 int ScoreDrainHpB(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outSecond = actorTarget;
-  if (CountOwnSide(actor) < 2) return 0;
-  const int a = LowestAlly(actor, [](int j) { return Hp(j) < 30; }, Hp);
+  if (ai::CountOwnSide(actor) < 2) return 0;
+  const int a = LowestAlly(actor, [](int j) { return HpPercentOf(j) < 30; }, HpPercentOf);
   if (a == NoSlot) return 0;
   *outTarget = a;
   return 70;
@@ -389,31 +381,31 @@ int ScoreDrainHpB(std::int32_t id, int actor, int actorTarget, int* outTarget, i
 
 int ScoreDrainHpC(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outSecond = actorTarget;
   if (c.hp <= 29) {
     *outTarget = actor;
     return 50;
   }
-  if (CountOwnSide(actor) < 2) return 0;
+  if (ai::CountOwnSide(actor) < 2) return 0;
   return HealByRelation(actor, outTarget);
 }
 
 int ScoreDrainMpA(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outTarget = actor;
   *outSecond = actorTarget;
-  if (!HasMaxMp(actor) || !HasMagicPoints(actorTarget)) return 0;
+  if (!HasMaxMp(actor) || !ai::HasMagicPoints(actorTarget)) return 0;
   if (c.hp < 50) return c.mp <= 29 ? 5 : 0;
   return c.mp < 30 ? 40 : c.mp < 60 ? 20 : 0;
 }
 
 int ScoreDrainMpB(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outSecond = actorTarget;
-  if (!HasMagicPoints(actorTarget)) return 0;
+  if (!ai::HasMagicPoints(actorTarget)) return 0;
   const int low = LowestAlly(actor, [](int j) { return HasMaxMp(j) && Mp(j) < 30; }, Mp);
   if (c.hp < 50) {
     if (low == NoSlot) return 0;
@@ -432,10 +424,10 @@ int ScoreDrainMpB(std::int32_t id, int actor, int actorTarget, int* outTarget, i
 
 int ScoreDrainMpC(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outTarget = actor;
   *outSecond = actorTarget;
-  if (!HasMaxMp(actor) || !HasMagicPoints(actorTarget) || c.hp <= 49) return 0;
+  if (!HasMaxMp(actor) || !ai::HasMagicPoints(actorTarget) || c.hp <= 49) return 0;
   return c.mp < 30 ? 20 : c.mp < 60 ? 10 : 0;
 }
 
@@ -450,14 +442,14 @@ struct StatusScores {
 int ScoreStatus(const Ctx& c, const StatusScores& s) {
   const bool low = c.low;
   int score = 0;
-  if (c.kind == kind::SealGroup && CountUnsealedCasters(c.actor) > 2) score = Pick(low, s.low[0], s.high[0]);
-  if (c.kind == kind::Seal && HasMagicPoints(c.target) && !HasStatus(*F(c.target), StatusSpellSeal))
+  if (c.kind == kind::SealGroup && ai::CountUnsealedCasters(c.actor) > 2) score = Pick(low, s.low[0], s.high[0]);
+  if (c.kind == kind::Seal && ai::HasMagicPoints(c.target) && !HasStatus(*SlotFighter(c.target), StatusSpellSeal))
     score = Pick(low, s.low[1], s.high[1]);
-  if (c.kind == kind::Smoke && !SmokeIsUp() && SideSize(c) > 2) score = Pick(low, s.low[2], s.high[2]);
-  if (OneOf(c.kind, {kind::Binding, kind::Charm, kind::Panic, kind::Sleep, kind::Paralysis})) {
+  if (c.kind == kind::Smoke && !ai::SmokeIsUp() && SideSize(c) > 2) score = Pick(low, s.low[2], s.high[2]);
+  if (EqualsOneOf(c.kind, {kind::Binding, kind::Charm, kind::Panic, kind::Sleep, kind::Paralysis})) {
     if (c.kind == kind::Binding && c.targetKind == TargetChosenFoe)
-      return F(c.target)->status == 0 ? Pick(low, s.low[3], s.high[3]) : 0;
-    score = CountFoesWithoutStatus(c.actor) > 2 ? Pick(low, s.low[4], s.high[4]) : 0;
+      return SlotFighter(c.target)->status == 0 ? Pick(low, s.low[3], s.high[3]) : 0;
+    score = ai::CountFoesWithoutStatus(c.actor) > 2 ? Pick(low, s.low[4], s.high[4]) : 0;
   }
   return score;
 }
@@ -465,14 +457,14 @@ int ScoreStatus(const Ctx& c, const StatusScores& s) {
 
 int ScoreStatusA(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outTarget = actorTarget;
   return ScoreStatus(c, {{20, 10, 20, 10, 20}, {50, 30, 50, 30, 50}});
 }
 
 int ScoreStatusB(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outTarget = actorTarget;
   return ScoreStatus(c, {{20, 10, 10, 5, 10}, {50, 30, 30, 10, 30}});
 }
@@ -480,26 +472,26 @@ int ScoreStatusB(std::int32_t id, int actor, int actorTarget, int* outTarget, in
 // --- guard and resistance buffs -------------------------------------------------------------------
 
 namespace {
-bool GuardKind(int k) { return OneOf(k, {kind::GuardA, kind::GuardB, kind::GuardC, kind::Ward}) != 0; }
+bool GuardKind(int k) { return EqualsOneOf(k, {kind::GuardA, kind::GuardB, kind::GuardC, kind::Ward}) != 0; }
 bool WardUsedThisBattle() { return g_BattleState.wardUsed != 0; }
 bool SomeOwnWithoutGuard(int actor) {
-  return AnyOwn(actor, [](int j) { return !HasTimedBuff(F(j), BuffSlotGuard); });
+  return AnyOwn(actor, [](int j) { return !HasTimedBuff(SlotFighter(j), BuffSlotGuard); });
 }
 bool SomeOwnWithoutResistance(int actor) {
-  return AnyOwn(actor, [](int j) { return !HasTimedBuff(F(j), BuffSlotResistance); });
+  return AnyOwn(actor, [](int j) { return !HasTimedBuff(SlotFighter(j), BuffSlotResistance); });
 }
 
 // B and C: the kind-42 and ward tests, then the score.
 int GuardBuffBC(const Ctx& c, int score) {
   if (!GuardKind(c.kind)) return 0;
   if (c.kind == kind::GuardB) return SomeOwnWithoutGuard(c.actor) ? score : 0;
-  if (c.kind == kind::Ward) return !WardUsedThisBattle() && CountOwnSide(c.actor) > 0 ? score : 0;
+  if (c.kind == kind::Ward) return !WardUsedThisBattle() && ai::CountOwnSide(c.actor) > 0 ? score : 0;
   return score;
 }
 
 // The resistance buffs: low score for c >= 3 and the three high scores.
 int ResistBuff(const Ctx& c, int lowScore, int high3, int high12) {
-  const int n = CountFoeCasters(c.actor);
+  const int n = ai::CountFoeCasters(c.actor);
   if (c.low) return n >= 3 ? lowScore : 0;
   return n >= 3 ? high3 : n >= 1 ? high12 : 0;
 }
@@ -553,7 +545,7 @@ int ScoreResistBuffB(std::int32_t id, int actor, int actorTarget, int* outTarget
   *outTarget = actor;
   if (c.kind != kind::Resistance && c.kind != kind::Ward) return 0;
   if (c.kind == kind::Resistance && c.targetKind == TargetChosenOwn && !SomeOwnWithoutResistance(actor)) return 0;
-  if (c.kind == kind::Ward && (WardUsedThisBattle() || CountOwnSide(actor) == 0)) return 0;
+  if (c.kind == kind::Ward && (WardUsedThisBattle() || ai::CountOwnSide(actor) == 0)) return 0;
   return ResistBuff(c, 10, 30, 10);
 }
 
@@ -564,7 +556,7 @@ int ScoreResistBuffC(std::int32_t id, int actor, int actorTarget, int* outTarget
   if (c.kind != kind::Resistance && c.kind != kind::Ward) return 0;
   if (c.kind == kind::Resistance && c.targetKind == TargetChosenOwn && !SomeOwnWithoutResistance(actor)) return 0;
   if (c.kind == kind::Ward) {
-    if (c.low ? !SomeOwnWithoutResistance(actor) : (WardUsedThisBattle() || CountOwnSide(actor) == 0)) return 0;
+    if (c.low ? !SomeOwnWithoutResistance(actor) : (WardUsedThisBattle() || ai::CountOwnSide(actor) == 0)) return 0;
   }
   return ResistBuff(c, 20, 50, 20);
 }
@@ -582,7 +574,7 @@ int ScoreResistBuffD(std::int32_t id, int actor, int actorTarget, int* outTarget
 
 namespace {
 bool SelfRaiseKind(int k) {
-  return OneOf(k, {kind::LookChange, kind::MoraleUp, kind::StrengthUp, kind::DexterityUp, kind::AgilityUp}) != 0;
+  return EqualsOneOf(k, {kind::LookChange, kind::MoraleUp, kind::StrengthUp, kind::DexterityUp, kind::AgilityUp}) != 0;
 }
 int SupportSelf(const Ctx& c, int score) {
   if (c.kind == kind::Levitation) return IsShielded(c.actor) ? 0 : score;
@@ -612,16 +604,16 @@ int SupportOwnSide(const Ctx& c, int call, int small, int* outTarget) {
     return CreatureOnField(k) ? 0 : call;
   }
   if (k == kind::Levitation) return 0;
-  if (k == kind::LookChange) return c.targetKind == TargetOwnSide ? small : 0;
-  if (OneOf(k, {kind::StrengthUp, kind::DexterityUp, kind::AgilityUp})) {
-    if (c.targetKind == TargetOwnSide) return SomeAllyLacksEffect(c.actor, c.row) ? small : 0;
-    const int t = WeakestAlly(c.actor, StatOfKind(k), c.row);
+  if (k == kind::LookChange) return c.targetKind == TargetClassOwnSide ? small : 0;
+  if (EqualsOneOf(k, {kind::StrengthUp, kind::DexterityUp, kind::AgilityUp})) {
+    if (c.targetKind == TargetClassOwnSide) return ai::SomeAllyLacksEffect(c.actor, c.row) ? small : 0;
+    const int t = ai::WeakestAlly(c.actor, StatOfKind(k), c.row);
     if (t == NoSlot) return 0;
     *outTarget = t;
     return small;
   }
   if (k == kind::MoraleUp) {
-    if (c.targetKind != TargetOwnSide) *outTarget = LowestMoraleAlly(c.actor);
+    if (c.targetKind != TargetClassOwnSide) *outTarget = ai::LowestMoraleAlly(c.actor);
     return small;
   }
   return 0;
@@ -660,30 +652,30 @@ int ScoreSupportD(std::int32_t id, int actor, int actorTarget, int* outTarget, i
 // --- weakening -----------------------------------------------------------------------------------
 
 namespace {
-bool LowerKind(int k) { return OneOf(k, {kind::StrengthDown, kind::DexterityDown, kind::AgilityDown}) != 0; }
-bool ManyAttacking(const Ctx& c) { return CountFoesWithCommand(c.actor, CommandAttack) > 2; }
-bool ManyLacking(const Ctx& c) { return CountFoesLackingEffect(c.actor, c.row) > 2; }
+bool LowerKind(int k) { return EqualsOneOf(k, {kind::StrengthDown, kind::DexterityDown, kind::AgilityDown}) != 0; }
+bool ManyAttacking(const Ctx& c) { return ai::CountFoesWithCommand(c.actor, CommandAttack) > 2; }
+bool ManyLacking(const Ctx& c) { return ai::CountFoesLackingEffect(c.actor, c.row) > 2; }
 bool TargetLacks(const Ctx& c) { return !HasKindOf(c.target, c.row); }
 }  // namespace
 
 int ScoreWeakenA(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outTarget = actorTarget;
   if (c.kind == kind::MoraleDown) return ManyAttacking(c) ? Pick(c.low, 10, 30) : 0;
   if (!LowerKind(c.kind)) return 0;
-  if (c.targetKind == TargetOtherSide) return ManyLacking(c) ? Pick(c.low, 20, 50) : 0;
+  if (c.targetKind == TargetClassOtherSide) return ManyLacking(c) ? Pick(c.low, 20, 50) : 0;
   return TargetLacks(c) ? Pick(c.low, 10, 30) : 0;
 }
 
 int ScoreWeakenB(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outTarget = actorTarget;
-  if (c.low) return LowerKind(c.kind) && c.targetKind == TargetOtherSide && ManyLacking(c) ? 5 : 0;
+  if (c.low) return LowerKind(c.kind) && c.targetKind == TargetClassOtherSide && ManyLacking(c) ? 5 : 0;
   if (c.kind == kind::MoraleDown) return ManyAttacking(c) ? 10 : 0;
   if (!LowerKind(c.kind)) return 0;
-  if (c.targetKind == TargetOtherSide) return ManyLacking(c) ? 30 : 0;
+  if (c.targetKind == TargetClassOtherSide) return ManyLacking(c) ? 30 : 0;
   return TargetLacks(c) ? 10 : 0;
 }
 
@@ -694,8 +686,8 @@ struct GroupTerms {
   int n, w, r, u, m;
 };
 GroupTerms Terms(const Ctx& c) {
-  return {SideSize(c), CountWeakFoes(c.row, c.actor), CountResistantFoes(c.row, c.actor), CountFoeUndead(c.actor),
-          CountFoesWithMp(c.actor)};
+  return {SideSize(c), ai::CountWeakFoes(c.row, c.actor), ai::CountResistantFoes(c.row, c.actor),
+          ai::CountFoeUndead(c.actor), ai::CountFoesWithMp(c.actor)};
 }
 bool Between(int v) { return v > 0 && v < 3; }
 
@@ -745,7 +737,7 @@ int ScoreGroupAttackA(std::int32_t id, int actor, int actorTarget, int* outTarge
   Ctx c;
   if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c)) return 0;
   *outTarget = actorTarget;
-  if (DispositionBitC(F(actor))) return 0;
+  if (DispositionBitC(SlotFighter(actor))) return 0;
   return GroupAttackAB(c, c.hp > 79);
 }
 
@@ -753,8 +745,8 @@ int ScoreGroupAttackB(std::int32_t id, int actor, int actorTarget, int* outTarge
   Ctx c;
   if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c)) return 0;
   *outTarget = actorTarget;
-  if (DispositionBitC(F(actor))) return 0;
-  return GroupAttackAB(c, AllOwnHpAtLeast(actor, 80) != 0);
+  if (DispositionBitC(SlotFighter(actor))) return 0;
+  return GroupAttackAB(c, ai::AllOwnHpAtLeast(actor, 80) != 0);
 }
 
 int ScoreGroupAttackC(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
@@ -768,7 +760,7 @@ int ScoreGroupAttackD(std::int32_t id, int actor, int actorTarget, int* outTarge
   Ctx c;
   if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c)) return 0;
   *outTarget = actorTarget;
-  if (c.kind == kind::WholeSide) return SideSize(c) == 5 && AllOwnHpAtLeast(actor, 80) ? Pick(c.low, 20, 40) : 0;
+  if (c.kind == kind::WholeSide) return SideSize(c) == 5 && ai::AllOwnHpAtLeast(actor, 80) ? Pick(c.low, 20, 40) : 0;
   return GroupAttackCDE(c, 4);
 }
 
@@ -784,12 +776,12 @@ int ScoreGroupAttackE(std::int32_t id, int actor, int actorTarget, int* outTarge
 
 int ScoreSingleAttackA(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outTarget = actorTarget;
-  const bool weak = IsWeakTo(c.row, actorTarget) != 0;
-  const bool resistant = IsResistantTo(c.row, actorTarget) != 0;
+  const bool weak = ai::IsWeakTo(c.row, actorTarget) != 0;
+  const bool resistant = ai::IsResistantTo(c.row, actorTarget) != 0;
   if (c.mp > 49) {
-    if (c.kind == kind::MpLoss) return HasMagicPoints(actorTarget) ? 50 : 0;
+    if (c.kind == kind::MpLoss) return ai::HasMagicPoints(actorTarget) ? 50 : 0;
     if (SingleDamage(c.kind)) return weak ? 90 : resistant ? 40 : 70;
     return 0;
   }
@@ -800,11 +792,11 @@ int ScoreSingleAttackA(std::int32_t id, int actor, int actorTarget, int* outTarg
 
 int ScoreSingleAttackB(std::int32_t id, int actor, int actorTarget, int* outTarget, int* outSecond, int byNumber) {
   Ctx c;
-  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !Present(actorTarget)) return 0;
+  if (!Begin(id, byNumber, actor, actorTarget, outTarget, outSecond, &c) || !IsPresentFighter(actorTarget)) return 0;
   *outTarget = actorTarget;
-  const bool weak = IsWeakTo(c.row, actorTarget) != 0;
+  const bool weak = ai::IsWeakTo(c.row, actorTarget) != 0;
   if (c.low) return SingleDamage(c.kind) && weak ? 10 : 0;
-  if (c.kind == kind::MpLoss) return HasMagicPoints(actorTarget) ? 20 : 0;
+  if (c.kind == kind::MpLoss) return ai::HasMagicPoints(actorTarget) ? 20 : 0;
   if (SingleDamage(c.kind)) return weak ? 30 : 10;
   return 0;
 }

@@ -16,23 +16,18 @@ constexpr int SupportClass = 0x80;
 constexpr int SummonClass = 0xC0;
 
 // The candidate list: emptied before each rule and after the choice.
-AiCandidate g_Candidates[AiCandidateMax];
+AiCandidate g_AiCandidates[AiCandidateMax];
 int g_CandidateCount = 0;
 std::uint64_t g_Chosen[AiTableCount][2] = {};
-
-const UnitRecord* F(int k) {
-  const BattleUnit* u = Unit(k);
-  return u != nullptr ? u->fighter : nullptr;
-}
 
 bool ClassMatches(int ruleClass, int code) {
   const int cls = code & ClassMask;
   return cls == ruleClass || (ruleClass == SupportClass && cls == SummonClass);
 }
 bool PartyOnlyCode(int code) { return code == DoubleCode || (code >= FirstSummonCode && code <= RandomSummonCode); }
-bool Listed(int row) {
+bool RowListed(int row) {
   for (int i = 0; i < g_CandidateCount; ++i)
-    if (g_Candidates[i].row == row) return true;
+    if (g_AiCandidates[i].row == row) return true;
   return false;
 }
 
@@ -70,7 +65,7 @@ bool TieGoesTo(const AiRule& rule, const AiCandidate& a, const AiCandidate& b, b
 void ClearAiCandidates() { g_CandidateCount = 0; }
 int AiCandidateCount() { return g_CandidateCount; }
 const AiCandidate* GetAiCandidate(int index) {
-  return index >= 0 && index < g_CandidateCount ? &g_Candidates[index] : nullptr;
+  return index >= 0 && index < g_CandidateCount ? &g_AiCandidates[index] : nullptr;
 }
 
 namespace {
@@ -99,19 +94,19 @@ void ReadMagicGroup(const UnitRecord* f, MagicGroup* g) {
 }
 
 int Collect(int actor, const AiRule& r, MagicGroup* g) {
-  const UnitRecord* f = F(actor);
+  const UnitRecord* f = SlotFighter(actor);
   const bool partyMember = actor < FirstGroupSlot;
   int added = 0;
   for (int slot = 0; slot < GroupSlots; ++slot) {
     MagicEntry& e = g->entries[slot];
     if (e.row == nullptr || !ClassMatches(r.effectClass, e.code)) continue;
     if (e.castable < 0) e.castable = e.byNumber ? CanCastSpell(e.id, f) : CanUseScroll(e.id, f);
-    if (!e.castable || Listed(e.row->RowNumber)) continue;
+    if (!e.castable || RowListed(e.row->RowNumber)) continue;
     if (!partyMember && PartyOnlyCode(e.code)) continue;
     int target = NoSlot, second = NoSlot;
     const int score = r.evaluator(e.id, actor, Unit(actor)->target, &target, &second, e.byNumber);
     if (score <= 0 || g_CandidateCount >= AiCandidateMax) continue;
-    g_Candidates[g_CandidateCount++] = {e.row->RowNumber, static_cast<std::uint8_t>(e.code), target, second, score,
+    g_AiCandidates[g_CandidateCount++] = {e.row->RowNumber, static_cast<std::uint8_t>(e.code), target, second, score,
                                         slot};
     ++added;
   }
@@ -121,7 +116,7 @@ int Collect(int actor, const AiRule& r, MagicGroup* g) {
 
 int CollectAiCandidates(int actor, int table, int rule) {
   const AiRule* r = GetAiRule(table, rule);
-  const UnitRecord* f = F(actor);
+  const UnitRecord* f = SlotFighter(actor);
   if (r == nullptr || f == nullptr) return 0;
   MagicGroup g;
   ReadMagicGroup(f, &g);
@@ -131,11 +126,11 @@ int CollectAiCandidates(int actor, int table, int rule) {
 int PickBestCandidate(int actor, int table, int rule) {
   const AiRule* r = GetAiRule(table, rule);
   if (r == nullptr || g_CandidateCount == 0) return 0;
-  const bool backward = DispositionBitA(F(actor)) != 0;
+  const bool backward = DispositionBitA(SlotFighter(actor)) != 0;
   int best = 0;
   for (int i = 1; i < g_CandidateCount; ++i) {
-    const AiCandidate& a = g_Candidates[best];
-    const AiCandidate& b = g_Candidates[i];
+    const AiCandidate& a = g_AiCandidates[best];
+    const AiCandidate& b = g_AiCandidates[i];
     if (b.score > a.score || (b.score == a.score && TieGoesTo(*r, a, b, backward))) best = i;
   }
   return best;
@@ -149,7 +144,7 @@ int RollCandidate(int index) {
 
 int ChooseAutoAction(int k) {
   BattleUnit* u = Unit(k);
-  const UnitRecord* f = F(k);
+  const UnitRecord* f = SlotFighter(k);
   if (u == nullptr || f == nullptr) return 0;
   const int table = SelectRuleTable(f);
   MagicGroup g;
@@ -159,7 +154,7 @@ int ChooseAutoAction(int k) {
     if (!Collect(k, *GetAiRule(table, rule), &g)) continue;
     const int best = PickBestCandidate(k, table, rule);
     if (!RollCandidate(best)) continue;
-    const AiCandidate& c = g_Candidates[best];
+    const AiCandidate& c = g_AiCandidates[best];
     u->magic.category = c.code;
     u->magic.number = c.slot;
     u->magic.firstTarget = c.target;

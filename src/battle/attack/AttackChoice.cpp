@@ -33,7 +33,7 @@ constexpr int CodeOfClass[] = {0, 1, 4};
 // Ability byte 2-5 to ability code.
 constexpr int CodeOfAbility[] = {-1, -1, 0, 3, 1, 2};
 
-const WeaponRecord* MainWeapon(int k) {
+const WeaponRecord* SlotMainWeapon(int k) {
   const BattleUnit* u = Unit(k);
   if (u == nullptr || u->fighter == nullptr || u->fighter->equip[0] == -1) return nullptr;
   const WeaponRecord* row = nullptr;
@@ -61,17 +61,17 @@ int HasHandWeaponOrNone(int k) {
   const BattleUnit* u = Unit(k);
   if (u == nullptr || u->fighter == nullptr) return 0;
   if (u->fighter->equip[0] == -1) return 1;
-  const WeaponRecord* row = MainWeapon(k);
+  const WeaponRecord* row = SlotMainWeapon(k);
   return row == nullptr || IsHandWeaponClass(row) ? 1 : 0;
 }
 
 int HasMissileWeapon(int k) {
-  const WeaponRecord* row = MainWeapon(k);
+  const WeaponRecord* row = SlotMainWeapon(k);
   return row != nullptr && IsMissileWeaponClass(row) ? 1 : 0;
 }
 
 int HasThrownWeapon(int k) {
-  const WeaponRecord* row = MainWeapon(k);
+  const WeaponRecord* row = SlotMainWeapon(k);
   return row != nullptr && row->Class == ThrownClass &&
                  std::find(std::begin(SpecialThrownWeapons), std::end(SpecialThrownWeapons), row->RowNumber) ==
                      std::end(SpecialThrownWeapons)
@@ -80,7 +80,7 @@ int HasThrownWeapon(int k) {
 }
 
 int HasSpecialThrownWeapon(int k) {
-  const WeaponRecord* row = MainWeapon(k);
+  const WeaponRecord* row = SlotMainWeapon(k);
   return row != nullptr && row->Class == ThrownClass &&
                  std::find(std::begin(SpecialThrownWeapons), std::end(SpecialThrownWeapons), row->RowNumber) !=
                      std::end(SpecialThrownWeapons)

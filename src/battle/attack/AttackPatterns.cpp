@@ -43,14 +43,12 @@ constexpr int AbilityHitEffect[] = {3236, 3244, 3252, 3240, 3228};
 constexpr int CueWeaponHit = -1;
 constexpr int CueLineHit = -2;
 
-UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
-int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
-bool Loyal(int k) { return (FighterFightingTraits(*F(k)) & 1) != 0; }
+bool Loyal(int k) { return (FighterFightingTraits(*SlotFighter(k)) & 1) != 0; }
 
 int StrikeCount(int k, bool extraForBig) {
-  int s = EquipEffectSum(F(k), EffectMultiStrike);
+  int s = EquipEffectSum(SlotFighter(k), EffectMultiStrike);
   if (s == 0) s = 1;
-  const int type = FighterType(*F(k));
+  const int type = FighterType(*SlotFighter(k));
   if (extraForBig && std::find(std::begin(ExtraStrikeTypes), std::end(ExtraStrikeTypes), type) != std::end(ExtraStrikeTypes))
     ++s;
   return s;
@@ -92,20 +90,20 @@ struct HitTaskBlock {
   std::int32_t done = 0;
 };
 
-HitTaskBlock* BlockOf(std::uintptr_t a) { return reinterpret_cast<HitTaskBlock*>(a); }
+HitTaskBlock* HitBlockOf(std::uintptr_t a) { return reinterpret_cast<HitTaskBlock*>(a); }
 void WeaponHitBody(std::uintptr_t a) {
-  HitTaskBlock* b = BlockOf(a);
+  HitTaskBlock* b = HitBlockOf(a);
   b->result = WeaponHitTask(b->attacker, b->target, b->flag);
 }
 void LineHitBody(std::uintptr_t a) {
-  HitTaskBlock* b = BlockOf(a);
+  HitTaskBlock* b = HitBlockOf(a);
   b->result = LineHitTask(b->attacker, b->target, b->flag);
 }
 void AbilityHitBody(std::uintptr_t a) {
-  HitTaskBlock* b = BlockOf(a);
+  HitTaskBlock* b = HitBlockOf(a);
   b->result = AbilityHitTask(b->attacker, b->target, b->flag);
 }
-void HitDone(std::uintptr_t a) { BlockOf(a)->done = 1; }
+void HitDone(std::uintptr_t a) { HitBlockOf(a)->done = 1; }
 
 // Starts the hit task on the block. Outside a task, or with every task slot
 // taken, it runs to its end at once.
@@ -307,13 +305,13 @@ void BreathAttack(int k) {
 
 // Party relations after the action of party unit k.
 void ActionRelations(int k) {
-  const int ck = CharaOf(k);
+  const int ck = PartyCharaInSlot(k);
   for (int j = 0; j < FirstGroupSlot; ++j)
-    if (j != k && !IsSlotEmpty(j) && IsPartyKind(j)) AddRelation(CharaOf(j), ck, 1);
+    if (j != k && !IsSlotEmpty(j) && IsPartyKind(j)) AddRelation(PartyCharaInSlot(j), ck, 1);
   for (const UnitRecordEntry& fallen : g_BattleState.fallen)
     for (int j = 0; j < FirstGroupSlot; ++j)
       if (j != k && !IsSlotEmpty(j) && IsPartyKind(j) && Unit(j)->target == fallen.unit && !Loyal(j))
-        AddRelation(CharaOf(j), ck, RelationForRescue);
+        AddRelation(PartyCharaInSlot(j), ck, RelationForRescue);
   if (g_BattleState.fallen.empty()) return;
   for (int j = 0; j < FirstGroupSlot; ++j) {
     if (j == k || IsSlotEmpty(j) || !IsPartyKind(j) || Loyal(j)) continue;
@@ -324,7 +322,7 @@ void ActionRelations(int k) {
     for (int g = FirstGroupSlot; g < FirstAllySlot; ++g)
       if (!IsSlotEmpty(g) && IsUnitActive(g) && Unit(g)->target == j) attacked = true;
     if (attacked) {
-      AddRelation(CharaOf(j), ck, -1);
+      AddRelation(PartyCharaInSlot(j), ck, -1);
       RemarkDefeatThisToo(j, k);
     }
   }
@@ -362,7 +360,7 @@ void WeaponHitCommon(int attacker, int target, int damage, int hit, int critical
   PostDamageMessage(target, damage);
   if (damage != 0) ShowDamageNumberAndWait(target, damage);
   if (allowStatus) InflictStatusOnHit(attacker, target);
-  const bool stands = FighterHp(*F(target)) > 0;
+  const bool stands = FighterHp(*SlotFighter(target)) > 0;
   if (stands) {
     AfterHitTriggers(target);
     if (split) RunUnitArrivals(ArrivalSplit);
@@ -376,14 +374,14 @@ void WeaponHitCommon(int attacker, int target, int damage, int hit, int critical
   }
   const bool bothStand = !IsFallen(attacker) && !IsFallen(target);
   if (bothStand && IsPartyKind(attacker) && IsPartyKind(target) && !IsOpponent(target, attacker)) {
-    AddRelation(CharaOf(target), CharaOf(attacker), RelationFriendlyFire);
+    AddRelation(PartyCharaInSlot(target), PartyCharaInSlot(attacker), RelationFriendlyFire);
     RemarkNotTheEnemy(target);
   }
 }
 }  // namespace
 
 int WeaponHitTask(int attacker, int target, int allowStatus) {
-  if (F(attacker) == nullptr || F(target) == nullptr || IsSlotEmpty(target)) return 0;
+  if (SlotFighter(attacker) == nullptr || SlotFighter(target) == nullptr || IsSlotEmpty(target)) return 0;
   int hit = 0, critical = 0;
   const int damage = ResolveAttack(attacker, target, &hit, &critical);
   WeaponHitCommon(attacker, target, damage, hit, critical, allowStatus, true, true, EffectWeaponHit, CueWeaponHit);
@@ -391,7 +389,7 @@ int WeaponHitTask(int attacker, int target, int allowStatus) {
 }
 
 int LineHitTask(int attacker, int target, int position) {
-  if (F(attacker) == nullptr || F(target) == nullptr || IsSlotEmpty(target)) return 0;
+  if (SlotFighter(attacker) == nullptr || SlotFighter(target) == nullptr || IsSlotEmpty(target)) return 0;
   int hit = 0, critical = 0;
   int damage = ResolveAttack(attacker, target, &hit, &critical);
   for (int i = 0; i < position; ++i) damage = damage * 4 / 5;
@@ -400,7 +398,7 @@ int LineHitTask(int attacker, int target, int position) {
 }
 
 int AbilityHitTask(int attacker, int target, int effect) {
-  if (F(attacker) == nullptr || F(target) == nullptr || IsSlotEmpty(target)) return 0;
+  if (SlotFighter(attacker) == nullptr || SlotFighter(target) == nullptr || IsSlotEmpty(target)) return 0;
   int hit = 0, critical = 0;
   const int damage = ResolveAttack(attacker, target, &hit, &critical);
   WeaponHitCommon(attacker, target, damage, hit, critical, 0, false, false, effect, Unit(attacker)->attackElement);
@@ -408,7 +406,7 @@ int AbilityHitTask(int attacker, int target, int effect) {
 }
 
 void WeaponItemEffect(int attacker, int target) {
-  const UnitRecord* f = F(attacker);
+  const UnitRecord* f = SlotFighter(attacker);
   if (f == nullptr || !UnitWeaponTypeIs(attacker, WeaponTypeItemEffect)) return;
   const int item = WeaponEffectItem(f);
   const ItemRecord* row = nullptr;
@@ -426,7 +424,7 @@ void WeaponItemEffect(int attacker, int target) {
 }
 
 void CriticalConditionFall(int k) {
-  const UnitRecord* f = F(k);
+  const UnitRecord* f = SlotFighter(k);
   if (IsSlotEmpty(k) || f == nullptr || !HasStatus(*f, StatusCritical)) return;
   if (Random() % 100 <= CriticalFallChance) DefeatUnit(k, 0);
 }
@@ -452,7 +450,7 @@ void ExecuteUnitAction(int k) {
       else SingleShot(k);
       break;
     case AttackKindAbility:
-      if (F(k) != nullptr && FighterAbility(*F(k)) == AbilityBreath) {
+      if (SlotFighter(k) != nullptr && FighterAbility(*SlotFighter(k)) == AbilityBreath) {
         PostAttackMessage(k);
         BreathAttack(k);
       } else {
@@ -474,7 +472,7 @@ void ExecuteUnitAction(int k) {
       if (g->command == CommandGuard && FindHitRecord(g->guarded, nullptr)) Unit(s)->guardWord2 = k;
     }
   }
-  if (!IsSlotEmpty(k) && F(k) != nullptr && (FighterFlags(*F(k)) & FlagWithdrawsAfterStrike) &&
+  if (!IsSlotEmpty(k) && SlotFighter(k) != nullptr && (FighterFlags(*SlotFighter(k)) & FlagWithdrawsAfterStrike) &&
       (!g_BattleState.hits.empty() || !g_BattleState.fallen.empty())) {
     if (u->command == CommandDefend && u->commandInForce == CommandDefend) RemarkWithdraw(k);
     u->command = u->commandInForce = CommandWithdraw;

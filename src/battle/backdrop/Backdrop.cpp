@@ -31,22 +31,22 @@ constexpr int TownCellType4 = 4;
 constexpr int WardOffsetX = -8;
 constexpr int AnimatedChance = 10;
 
-struct Slot {
+struct BackdropPiece {
   int cell = 0;
   SpriteHandle* sprite = nullptr;
 };
-Slot g_Backdrop[BackdropPieces];
+BackdropPiece g_Backdrop[BackdropPieces];
 SpriteHandle* g_WardSprite = nullptr;
 
 // --- world map -------------------------------------------------------------------------
-enum WorldClass { Other, ClassA, ClassB };
+enum WorldClass { ClassOther, ClassA, ClassB };
 
 WorldClass WorldClassAt(int x, int y) {
   if (!g_World.OnMap(x, y) || static_cast<std::size_t>(x + y * g_World.width) >= g_World.cells.size()) return ClassB;
   const int tile = g_World.At(x, y).tile;
   if (tile >= 49 && tile <= 64) return ClassA;
   if (tile >= 65 && tile <= 111) return ClassB;
-  return Other;
+  return ClassOther;
 }
 
 int GroundGroup(int x, int y) {
@@ -73,7 +73,7 @@ int WorldCorner(int dx, int x, int y) {
   const bool nB = WorldClassAt(x, y - 1) == ClassB;
   const bool sB = WorldClassAt(x + dx, y) == ClassB;
   if (d == ClassA) return nB ? 7 : 6;
-  if (d == Other) return nB ? 0 : 1;
+  if (d == ClassOther) return nB ? 0 : 1;
   if (sB) return nB ? 5 : 3;
   return nB ? 4 : 2;
 }
@@ -117,7 +117,7 @@ constexpr DungeonTable DungeonTables[4] = {
      {2264, 2265}, {2258, 2259, 2260}, {2261, 2262, 2263}, 2266},
 };
 
-const FloorRecord* FloorOf(int dungeon, int floor) {
+const FloorRecord* DungeonFloorRecord(int dungeon, int floor) {
   if (dungeon < 0 || static_cast<std::size_t>(dungeon) >= g_ScenarioHeader.dungeons.size()) return nullptr;
   const auto& floors = g_ScenarioHeader.dungeons[static_cast<std::size_t>(dungeon)].floors;
   return floor >= 0 && static_cast<std::size_t>(floor) < floors.size() ? &floors[static_cast<std::size_t>(floor)]
@@ -197,7 +197,7 @@ BackdropChoice SelectTownBackdrop(int x, int y, int look, int night) {
 }
 
 BackdropChoice SelectDungeonBackdrop(int dungeon, int floor, int x, int y, int dungeonClass) {
-  g_Floor = FloorOf(dungeon, floor);
+  g_Floor = DungeonFloorRecord(dungeon, floor);
   const int cls = dungeonClass >= 0 && dungeonClass <= 3 ? dungeonClass : 0;
   const DungeonTable& t = DungeonTables[cls];
   BackdropChoice c;
@@ -229,7 +229,7 @@ BackdropChoice SelectBackdrop() {
 
 void CreateBackdropSprites(const BackdropChoice& choice) {
   for (int p = 0; p < BackdropPieces; ++p) {
-    Slot& s = g_Backdrop[p];
+    BackdropPiece& s = g_Backdrop[p];
     if (s.sprite == nullptr) CreateSprite(&s.sprite);
     s.cell = choice.cells[p];
     ShowCell(s.sprite, s.cell, PiecePlaces[p].x, PiecePlaces[p].y, PiecePlaces[p].priority);
@@ -301,13 +301,13 @@ void RedrawBattlefield() {
 void HideBattlefield() {
   if (g_BattleState.wardActive) ClearSpriteImage(g_WardSprite);
   for (ObstacleSprite& o : g_ObstacleSprites) ClearSpriteImage(o.sprite);
-  for (Slot& s : g_Backdrop) ClearSpriteImage(s.sprite);
+  for (BackdropPiece& s : g_Backdrop) ClearSpriteImage(s.sprite);
 }
 
 void DestroyBattlefieldSprites() {
-  for (Slot& s : g_Backdrop) {
+  for (BackdropPiece& s : g_Backdrop) {
     DestroySprite(&s.sprite);
-    s = Slot{};
+    s = BackdropPiece{};
   }
   for (ObstacleSprite& o : g_ObstacleSprites) DestroySprite(&o.sprite);
   g_ObstacleSprites.clear();

@@ -19,7 +19,7 @@ int WorldBlockDanger(int x, int y) {
 }
 
 template <typename List>
-auto* Entry(List& list, int i) {
+auto* PlaceRecordAt(List& list, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < list.size() ? &list[static_cast<std::size_t>(i)] : nullptr;
 }
 }  // namespace
@@ -41,7 +41,7 @@ void SelectBattlefieldKind(int locationKind) {
       g.kind = FieldKindTown;
       x = s.townX, y = s.townY, facing = s.townFacing;
       g.placeIndex = s.worldPlaceIndex;
-      const TownRecord* t = Entry(g_ScenarioHeader.towns, g.placeIndex);
+      const TownRecord* t = PlaceRecordAt(g_ScenarioHeader.towns, g.placeIndex);
       g.level = t != nullptr ? t->level : 0;
       g.floor = 0;
       g.look = t != nullptr ? t->look : 0;
@@ -51,7 +51,7 @@ void SelectBattlefieldKind(int locationKind) {
       g.kind = FieldKindDungeon;
       x = s.dungeonX, y = s.dungeonY, facing = s.dungeonFacing;
       g.placeIndex = s.dungeonIndex;
-      const DungeonRecord* d = Entry(g_ScenarioHeader.dungeons, g.placeIndex);
+      const DungeonRecord* d = PlaceRecordAt(g_ScenarioHeader.dungeons, g.placeIndex);
       g.level = d != nullptr ? d->level : 0;
       g.floor = s.dungeonFloor;
       g.look = d != nullptr ? d->dungeonClass : 0;

@@ -129,7 +129,7 @@ void ThrownTask(std::uintptr_t arg) {
   r->done = 1;
 }
 
-void Drop(EffectRequest* r, GridPoint from, GridPoint to, std::uint32_t priority) {
+void DropEffect(EffectRequest* r, GridPoint from, GridPoint to, std::uint32_t priority) {
   SpriteHandle* sprite = effects::Show(r->cell, from, priority);
   if (sprite != nullptr) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
   effects::MoveEffectSprite(sprite, DirEast, from, to, 0, DropSpeed());
@@ -140,13 +140,13 @@ void Drop(EffectRequest* r, GridPoint from, GridPoint to, std::uint32_t priority
 void DropTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint to = EffectPoint(r->target);
-  Drop(r, {to.x, to.y - DropRaise}, to, UnitSpritePriority(r->target));
+  DropEffect(r, {to.x, to.y - DropRaise}, to, UnitSpritePriority(r->target));
 }
 
 void CellDropTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint p = GetLayoutPointB(IsGridCell(r->parameter) ? r->parameter : 0);
-  Drop(r, {p.x + CellDropOffsetX, p.y - CellDropSpan}, {p.x + CellDropOffsetX, p.y + CellDropSpan},
+  DropEffect(r, {p.x + CellDropOffsetX, p.y - CellDropSpan}, {p.x + CellDropOffsetX, p.y + CellDropSpan},
        NumberShadePriority);
 }
 

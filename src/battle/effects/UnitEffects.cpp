@@ -32,7 +32,7 @@ GridPoint Anchor(int k) {
   return p;
 }
 
-void Finish(EffectRequest* r) { r->done = 1; }
+void FinishEffect(EffectRequest* r) { r->done = 1; }
 
 // A picture at a point for a number of frames, then freed.
 void ShowFor(int deluxeCell, GridPoint p, std::uint32_t priority, int mode, int frames) {
@@ -49,14 +49,14 @@ void ShowFor(int deluxeCell, GridPoint p, std::uint32_t priority, int mode, int 
 void UnitEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   ShowFor(r->cell, UnitEffectPoint(r->target), UnitSpritePriority(r->target), AnimOnce, EffectDelay() * EffectFrames);
-  Finish(r);
+  FinishEffect(r);
 }
 
 void StillEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   ShowFor(r->cell, EffectPoint(r->target), UnitSpritePriority(r->target), r->parameter != 0 ? 4 : AnimOnce,
           EffectDelay() * EffectFrames);
-  Finish(r);
+  FinishEffect(r);
 }
 
 void TwoPhaseEffectTask(std::uintptr_t arg) {
@@ -64,17 +64,17 @@ void TwoPhaseEffectTask(std::uintptr_t arg) {
   const GridPoint p = UnitEffectPoint(r->target);
   const std::uint32_t priority = UnitSpritePriority(r->target);
   ShowFor(r->cell, p, priority, AnimLoop, EffectDelay() * TwoPhaseFirstSteps);
-  Finish(r);
+  FinishEffect(r);
   WaitUntilSetWithin(GoSignalWaitLimit, r->parameter);
   SpriteHandle* sprite = nullptr;
   const int cell = EditionCell(r->cell + SecondPhaseCellStep);
   if (cell >= 0 && CreateSprite(&sprite)) PlaceSprite(sprite, cell, p.x, p.y, priority);
   WaitFrames(EffectDelay());
   DestroySprite(&sprite);
-  Finish(r);
+  FinishEffect(r);
 }
 
-int Start(TaskBody body, EffectRequest* r) {
+int StartEffectTask(TaskBody body, EffectRequest* r) {
   if (r == nullptr) return 0;
   r->done = 0;
   if (!StartTask(body, reinterpret_cast<std::uintptr_t>(r))) {
@@ -117,9 +117,9 @@ GridPoint BreathOriginPoint(int k) {
   return UnitFigurePoint(k, p);
 }
 
-int PlayBattleEffect(EffectRequest* request) { return Start(UnitEffectTask, request); }
-int StartStillEffect(EffectRequest* request) { return Start(StillEffectTask, request); }
-int StartTwoPhaseEffect(EffectRequest* request) { return Start(TwoPhaseEffectTask, request); }
+int PlayBattleEffect(EffectRequest* request) { return StartEffectTask(UnitEffectTask, request); }
+int StartStillEffect(EffectRequest* request) { return StartEffectTask(StillEffectTask, request); }
+int StartTwoPhaseEffect(EffectRequest* request) { return StartEffectTask(TwoPhaseEffectTask, request); }
 
 void PlayBattleEffectAndWait(int cell, int target) {
   if (!InTask()) return;

@@ -6,6 +6,7 @@
 #include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
+#include "world/state/PlaceQueries.h"
 
 BattleGrid g_BattleGrid;
 
@@ -20,21 +21,21 @@ constexpr int ConnectivityTryLimit = 10000;
 int g_LastRetries = 0;
 
 bool InGrid(int column, int row) { return column >= 0 && column < GridSide && row >= 0 && row < GridSide; }
-std::uint8_t& Cell(int column, int row) { return g_BattleGrid.terrain[row * GridSide + column]; }
+std::uint8_t& TerrainCell(int column, int row) { return g_BattleGrid.terrain[row * GridSide + column]; }
 bool NearBig(int column, int row) {
   return IsNearTerrain(column, row, TerrainBigObstacleCorner) || IsNearTerrain(column, row, TerrainBigObstacle);
 }
 
 bool SquareFree(int row, int column) {
-  return Cell(column, row) == TerrainUnreachable && Cell(column + 1, row) == TerrainUnreachable &&
-         Cell(column, row + 1) == TerrainUnreachable && Cell(column + 1, row + 1) == TerrainUnreachable;
+  return TerrainCell(column, row) == TerrainUnreachable && TerrainCell(column + 1, row) == TerrainUnreachable &&
+         TerrainCell(column, row + 1) == TerrainUnreachable && TerrainCell(column + 1, row + 1) == TerrainUnreachable;
 }
 
 void PutBig(int row, int column) {
-  Cell(column, row) = TerrainBigObstacleCorner;
-  Cell(column + 1, row) = TerrainBigObstacle;
-  Cell(column, row + 1) = TerrainBigObstacle;
-  Cell(column + 1, row + 1) = TerrainBigObstacle;
+  TerrainCell(column, row) = TerrainBigObstacleCorner;
+  TerrainCell(column + 1, row) = TerrainBigObstacle;
+  TerrainCell(column, row + 1) = TerrainBigObstacle;
+  TerrainCell(column + 1, row + 1) = TerrainBigObstacle;
 }
 
 // Places one 2 x 2 block at a drawn corner; after DrawMissLimit misses the
@@ -63,8 +64,8 @@ bool RemoveSmallObstacle() {
   for (int miss = 0; miss < DrawMissLimit; ++miss) {
     const int row = static_cast<int>(FieldRandom(16, 0) & 15);
     const int column = static_cast<int>(FieldRandom(16, 0) & 15);
-    if (Cell(column, row) == TerrainSmallObstacle) {
-      Cell(column, row) = TerrainUnreachable;
+    if (TerrainCell(column, row) == TerrainSmallObstacle) {
+      TerrainCell(column, row) = TerrainUnreachable;
       return true;
     }
   }
@@ -138,7 +139,7 @@ int PlaceObstacles(int budget) {
     for (int column = 0; column < GridSide; column += 2) {
       if (NearBig(column, row)) continue;
       if (FieldRandom(2, 0) == 1) {
-        Cell(column, row) = TerrainSmallObstacle;
+        TerrainCell(column, row) = TerrainSmallObstacle;
         ++small;
       }
       static constexpr int Dx[3] = {1, 0, 1}, Dy[3] = {0, 1, 1};
@@ -146,8 +147,8 @@ int PlaceObstacles(int budget) {
       const int c = column + Dx[f], r = row + Dy[f];
       if (InGrid(c, r) && !NearBig(c, r)) {
         // A neighbour already made an obstacle is not counted twice.
-        if (Cell(c, r) != TerrainSmallObstacle) ++small;
-        Cell(c, r) = TerrainSmallObstacle;
+        if (TerrainCell(c, r) != TerrainSmallObstacle) ++small;
+        TerrainCell(c, r) = TerrainSmallObstacle;
       }
     }
   const int remaining = std::max(budget, 0);
@@ -162,7 +163,7 @@ void FloodFillTerrain(int column, int row, std::uint8_t from, std::uint8_t to) {
   if (!InGrid(column, row) || from == to) return;
   int stack[GridCells * 4 + 1];
   int top = 0;
-  if (Cell(column, row) == from) Cell(column, row) = to;
+  if (TerrainCell(column, row) == from) TerrainCell(column, row) = to;
   stack[top++] = row * GridSide + column;
   while (top > 0) {
     const int cell = stack[--top];
@@ -170,8 +171,8 @@ void FloodFillTerrain(int column, int row, std::uint8_t from, std::uint8_t to) {
     static constexpr int Dx[4] = {-1, 1, 0, 0}, Dy[4] = {0, 0, -1, 1};
     for (int d = 0; d < 4; ++d) {
       const int nc = c + Dx[d], nr = r + Dy[d];
-      if (!InGrid(nc, nr) || Cell(nc, nr) != from) continue;
-      Cell(nc, nr) = to;
+      if (!InGrid(nc, nr) || TerrainCell(nc, nr) != from) continue;
+      TerrainCell(nc, nr) = to;
       stack[top++] = nr * GridSide + nc;
     }
   }
@@ -182,9 +183,9 @@ int CheckFieldConnectivity() {
     FloodFillTerrain(start, 0, TerrainUnreachable, TerrainFree);
     bool west = false, east = false, south = false;
     for (int i = 0; i < GridSide; ++i) {
-      west = west || Cell(0, i) == TerrainFree;
-      east = east || Cell(GridSide - 1, i) == TerrainFree;
-      south = south || Cell(i, GridSide - 1) == TerrainFree;
+      west = west || TerrainCell(0, i) == TerrainFree;
+      east = east || TerrainCell(GridSide - 1, i) == TerrainFree;
+      south = south || TerrainCell(i, GridSide - 1) == TerrainFree;
     }
     if (west && east && south) return 1;
     for (std::uint8_t& t : g_BattleGrid.terrain)
@@ -194,17 +195,11 @@ int CheckFieldConnectivity() {
 }
 
 namespace {
-using Passable = bool (*)(int x, int y);
+using PassableTest = bool (*)(int x, int y);
 
-void SetExits(int x, int y, Passable passable) {
+void SetExits(int x, int y, PassableTest passable) {
   static constexpr int Dx[ExitSideCount] = {0, -1, 1, 0}, Dy[ExitSideCount] = {-1, 0, 0, 1};
   for (int s = 0; s < ExitSideCount; ++s) g_BattleGrid.exits[s] = passable(x + Dx[s], y + Dy[s]) ? 1 : 0;
-}
-
-const TownRecord* CurrentTown() {
-  const int i = g_BattleGrid.placeIndex;
-  return i >= 0 && i < static_cast<int>(g_ScenarioHeader.towns.size()) ? &g_ScenarioHeader.towns[static_cast<std::size_t>(i)]
-                                                                         : nullptr;
 }
 
 int g_ExitDungeon = 0, g_ExitFloor = 0;
@@ -227,7 +222,7 @@ void SetWorldExits(int x, int y) {
 
 void SetTownExits(int x, int y) {
   SetExits(x, y, [](int cx, int cy) {
-    const TownRecord* town = CurrentTown();
+    const TownRecord* town = TownRecordAt(g_BattleGrid.placeIndex);
     if (town == nullptr || cx < 0 || cy < 0 || cx >= town->width || cy >= town->height) return false;
     const std::size_t i = static_cast<std::size_t>(cx + cy * town->width);
     if (i >= town->cells.size()) return false;
@@ -282,7 +277,7 @@ int LastBattlefieldRetries() { return g_LastRetries; }
 
 // --- terrain queries -----------------------------------------------------------------
 
-std::uint8_t TerrainAt(int row, int column) { return InGrid(column, row) ? Cell(column, row) : TerrainUnreachable; }
+std::uint8_t TerrainAt(int row, int column) { return InGrid(column, row) ? TerrainCell(column, row) : TerrainUnreachable; }
 std::uint8_t TerrainAtIndex(int cell) {
   return cell >= 0 && cell < GridCells ? g_BattleGrid.terrain[cell] : TerrainUnreachable;
 }
@@ -290,7 +285,7 @@ std::uint8_t TerrainAtIndex(int cell) {
 int IsNearTerrain(int column, int row, std::uint8_t code) {
   for (int dr = -1; dr <= 1; ++dr)
     for (int dc = -1; dc <= 1; ++dc)
-      if (InGrid(column + dc, row + dr) && Cell(column + dc, row + dr) == code) return 1;
+      if (InGrid(column + dc, row + dr) && TerrainCell(column + dc, row + dr) == code) return 1;
   return 0;
 }
 
@@ -299,12 +294,12 @@ int IsNearTerrainAt(int cell, std::uint8_t code) { return IsNearTerrain(cell % G
 int ObstacleIndexAtCell(int column, int row, int* outIndex) {
   if (!InGrid(column, row)) return 0;
   int at = row * GridSide + column;
-  const std::uint8_t t = Cell(column, row);
+  const std::uint8_t t = TerrainCell(column, row);
   if (t == TerrainBigObstacle) {
     at = -1;
     for (int r = row - 1; r <= row + 1 && at < 0; ++r)
       for (int c = column - 1; c <= column + 1; ++c)
-        if (InGrid(c, r) && Cell(c, r) == TerrainBigObstacleCorner) {
+        if (InGrid(c, r) && TerrainCell(c, r) == TerrainBigObstacleCorner) {
           at = r * GridSide + c;
           break;
         }

@@ -13,7 +13,7 @@ constexpr int MiddleFar = 8;   // first column or row behind the middle line
 constexpr int MiddleNear = 7;  // last column or row before it
 constexpr int EdgeDrawLimit = 4096;
 
-int Place(int value) { return ((value % FormationPlaces) + FormationPlaces) % FormationPlaces; }
+int WrapPlace(int value) { return ((value % FormationPlaces) + FormationPlaces) % FormationPlaces; }
 
 int UnitCell(int k) {
   const BattleUnit* u = Unit(k);
@@ -34,8 +34,8 @@ int EdgeExitOpen(int side) {
 }
 
 int FormationCell(int facing, int depth, int lateral) {
-  depth = Place(depth);
-  lateral = Place(lateral);
+  depth = WrapPlace(depth);
+  lateral = WrapPlace(lateral);
   switch (facing) {
     case DirWest: return CellOf(MiddleFar + depth, CentreFirst + lateral);
     case DirNorth: return CellOf(CentreLast - lateral, MiddleFar + depth);
@@ -45,8 +45,8 @@ int FormationCell(int facing, int depth, int lateral) {
 }
 
 int CentreFormationCell(int facing, int depth, int lateral) {
-  depth = Place(depth);
-  lateral = Place(lateral);
+  depth = WrapPlace(depth);
+  lateral = WrapPlace(lateral);
   switch (facing) {
     case DirWest: return CellOf(CentreFirst + depth, CentreFirst + lateral);
     case DirNorth: return CellOf(CentreLast - lateral, CentreFirst + depth);

@@ -22,7 +22,7 @@ bool TouchesBigObstacle(int column, int row) {
   return IsNearTerrain(column, row, TerrainBigObstacleCorner) || IsNearTerrain(column, row, TerrainBigObstacle);
 }
 
-bool Usable(int passes, int column, int row) {
+bool CellUsable(int passes, int column, int row) {
   if (!InsideGrid(column, row)) return false;
   const int cell = CellOf(column, row);
   if (g_BattleGrid.occupancy[cell] != CellUnoccupied) return false;
@@ -66,12 +66,12 @@ int PlacementFallbacks() { return g_Fallbacks; }
 void ResetPlacementFallbacks() { g_Fallbacks = 0; }
 
 int FindFreeCellNear(int passes, int column, int row) {
-  if (Usable(passes, column, row)) return CellOf(column, row);
+  if (CellUsable(passes, column, row)) return CellOf(column, row);
   for (int d = 1; d <= FarthestStep; ++d)
     for (int dir = 0; dir < 4; ++dir) {
       const int c = column + DirColumnStep[dir] * d;
       const int r = row + DirRowStep[dir] * d;
-      if (Usable(passes, c, r)) return CellOf(c, r);
+      if (CellUsable(passes, c, r)) return CellOf(c, r);
     }
   for (int miss = 0; miss < DrawMissLimit; ++miss) {
     const int r = Random() % GridSide;

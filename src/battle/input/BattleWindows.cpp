@@ -13,11 +13,7 @@
 #include "ui/hud/FieldHud.h"
 #include "battle/windows/BattleWindowRequests.h"
 
-namespace {
-
-CommandInputState& S() { return g_CommandInput; }
-
-void HideField() {
+void HideFieldForWindow() {
   HideHudCaption();
   SetHudModeA1();
   SetHudModeB4();
@@ -25,16 +21,15 @@ void HideField() {
   WaitFrames(1);
 }
 
-void ShowField() {
+void ShowFieldAfterWindow() {
   SetHudModeA2();
   SetHudModeB3();
   RequestShowField();
   WaitFrames(1);
 }
-}  // namespace
 
 void RunSettingsInBattle() {
-  HideField();
+  HideFieldForWindow();
   ScreenTaskBlock block{};
   block.RemoveTitleOnEnd = 1;
   block.Running = 1;
@@ -42,19 +37,19 @@ void RunSettingsInBattle() {
   block.ResultCode = -1;
   if (StartSettingsScreen(&block))
     while (block.Running && !InputStopped()) WaitFrames(1);
-  ShowField();
-  S().inputMode = ModeMainMenu;
+  ShowFieldAfterWindow();
+  g_CommandInput.inputMode = ModeMainMenu;
 }
 
 void RunBelongingsWindow() {
-  int pos = S().unitPos;
+  int pos = g_CommandInput.unitPos;
   int slot = SlotOfListPos(pos);
   if (slot == NoSlot || slot >= FirstGroupSlot || Unit(slot)->fighter == nullptr) {
-    S().inputMode = ModeWhoseBelongings;
+    g_CommandInput.inputMode = ModeWhoseBelongings;
     WaitFrames(1);
     return;
   }
-  HideField();
+  HideFieldForWindow();
   ShowMemberMarker(PolygonStyleGreen, pos);
   BelongingsCheckRequest request;
   request.member = Unit(slot)->fighter;
@@ -89,7 +84,7 @@ void RunBelongingsWindow() {
   }
   HidePickMarker();
   HideMemberMarker();
-  ShowField();
-  S().unitPos = pos;
-  S().inputMode = ModeWhoseBelongings;
+  ShowFieldAfterWindow();
+  g_CommandInput.unitPos = pos;
+  g_CommandInput.inputMode = ModeWhoseBelongings;
 }

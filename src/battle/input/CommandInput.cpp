@@ -15,13 +15,11 @@ CommandInputState g_CommandInput;
 namespace {
 int g_Autopilot = 0;
 
-CommandInputState& S() { return g_CommandInput; }
-
 // What the input task's idle waits sleep until: the pause no longer pending,
 // or, with the pause button up under the autopilot (nothing to poll), a
 // player taking over; and always the stop.
-bool PauseOverOrStopped(std::uintptr_t) { return !S().pausePending || S().stopRequest; }
-bool PlayerOrStopped(std::uintptr_t) { return !g_Autopilot || S().stopRequest; }
+bool PauseOverOrStopped(std::uintptr_t) { return !g_CommandInput.pausePending || g_CommandInput.stopRequest; }
+bool PlayerOrStopped(std::uintptr_t) { return !g_Autopilot || g_CommandInput.stopRequest; }
 }  // namespace
 
 void RunInputMode(int mode) {
@@ -44,7 +42,7 @@ void RunInputMode(int mode) {
     case ModeBelongings: RunBelongingsWindow(); break;
     default:
       // A mode word out of range goes back to the main menu.
-      S().inputMode = ModeMainMenu;
+      g_CommandInput.inputMode = ModeMainMenu;
       WaitFrames(1);
       break;
   }
@@ -64,19 +62,19 @@ void PlayMenuChoiceSound() { StartSound(EditionSoundId(ChoiceSound)); }
 
 void StartCommandInput() { StartTask(CommandInputTask, 0, EndCommandInput, 0); }
 
-void StopCommandInput() { S().stopRequest = 1; }
+void StopCommandInput() { g_CommandInput.stopRequest = 1; }
 
 int TakeOrderRequest() {
-  const int request = S().pauseRequest;
-  if (request == 1) S().pausePending = 0;
-  S().pauseRequest = 0;
+  const int request = g_CommandInput.pauseRequest;
+  if (request == 1) g_CommandInput.pausePending = 0;
+  g_CommandInput.pauseRequest = 0;
   return request;
 }
 
-int IsOrderInputOpen() { return S().ordersOpen; }
+int IsOrderInputOpen() { return g_CommandInput.ordersOpen; }
 
 void CommandInputTask(std::uintptr_t) {
-  CommandInputState& s = S();
+  CommandInputState& s = g_CommandInput;
   ResetInputWidgets();
   s.stopRequest = 0;
   s.inputMode = ModeMainMenu;
@@ -105,7 +103,7 @@ void CommandInputTask(std::uintptr_t) {
 }
 
 void EndCommandInput(std::uintptr_t) {
-  CommandInputState& s = S();
+  CommandInputState& s = g_CommandInput;
   s.pausePending = 0;
   s.pauseRequest = 0;
   s.ordersOpen = 0;
@@ -116,7 +114,7 @@ void EndCommandInput(std::uintptr_t) {
 
 // --- the menu frame ------------------------------------------------------------------------
 
-int InputStopped() { return S().stopRequest; }
+int InputStopped() { return g_CommandInput.stopRequest; }
 
 void BeginMenu(const char* title, const char* caption) {
   if (title != nullptr) SetUpCommandButton(0, LookTitle, NoShortcut, TextTitle, title, 0);
@@ -160,5 +158,5 @@ void WaitForPauseButton() {
     else WaitFrames(1);
   }
   EndMenu(pressed);
-  if (pressed) S().inputMode = ModeMainMenu;
+  if (pressed) g_CommandInput.inputMode = ModeMainMenu;
 }

@@ -56,6 +56,8 @@ void CommandInputTask(std::uintptr_t);
 // Runs the handler of one mode (inside a task); it leaves the next mode in
 // the state (a mode out of range goes back to the main menu).
 void RunInputMode(int mode);
+// Leaves `mode` as the mode to run next (what a mode's handler ends with).
+inline void SetNextInputMode(int mode) { g_CommandInput.inputMode = mode; }
 void EndCommandInput(std::uintptr_t);
 
 // Without a player (the battle driver, benchmarks, a headless run without

@@ -33,7 +33,7 @@ int ShortcutKey(int digit, Test test) {
   return test(KeypadZero + digit) || test(PadKeys[digit]) ? 1 : 0;
 }
 
-bool Usable(int row) {
+bool RowUsable(int row) {
   return !IsRowFree(row) && !g_InputWidgets.buttons[row].disabled;
 }
 
@@ -50,7 +50,7 @@ int PortraitIn(int x, int y, int partyY) {
 }  // namespace
 
 int IsButtonHovered(int row) {
-  if (!Usable(row)) return 0;
+  if (!RowUsable(row)) return 0;
   const CommandButton& b = g_InputWidgets.buttons[row];
   if (!b.labelled && InputControlMode() == 2) return 0;
   const int w = b.labelled ? LabelBytePixels * static_cast<int>(b.label.size()) + LabelExtra : 0;
@@ -70,11 +70,11 @@ int ShortcutKeyTriggered(int digit) { return ShortcutKey(digit, KeyTriggered); }
 int ShortcutKeyHeld(int digit) { return ShortcutKey(digit, KeyHeld); }
 
 int IsButtonShortcutTriggered(int row) {
-  return Usable(row) && ShortcutKeyTriggered(g_InputWidgets.buttons[row].shortcut) ? 1 : 0;
+  return RowUsable(row) && ShortcutKeyTriggered(g_InputWidgets.buttons[row].shortcut) ? 1 : 0;
 }
 
 int IsButtonShortcutHeld(int row) {
-  return Usable(row) && ShortcutKeyHeld(g_InputWidgets.buttons[row].shortcut) ? 1 : 0;
+  return RowUsable(row) && ShortcutKeyHeld(g_InputWidgets.buttons[row].shortcut) ? 1 : 0;
 }
 
 int FindHeldShortcutButton() {

@@ -16,7 +16,7 @@ InputWidgets g_InputWidgets;
 
 namespace {
 constexpr int MenuRowX0 = 32;
-constexpr int MenuRowStep = 96;
+constexpr int MenuButtonStep = 96;
 constexpr int SlotButtonX0 = 76;
 constexpr int SlotButtonStep = 200;
 constexpr int PartyPositions = 5;
@@ -29,25 +29,24 @@ constexpr int PanelTop = 128;
 constexpr int PanelBottom = 608;
 constexpr int CrossSet = 4;
 
-InputWidgets& W() { return g_InputWidgets; }
 bool ValidRow(int row) { return row >= 0 && row < CommandButtonCount; }
 bool ValidSub(int i) { return i >= 0 && i < SubButtonCount; }
 bool ValidMarker(int i) { return i >= 0 && i < UnitMarkerCount; }
 bool ValidHighlight(int i) { return i >= 0 && i < CellHighlightCount; }
 
 // A sprite whose display has gone is forgotten, not freed twice.
-void Drop(SpriteHandle*& sprite) {
+void DropSprite(SpriteHandle*& sprite) {
   DestroySprite(&sprite);
   sprite = nullptr;
 }
 
 void Fresh(SpriteHandle*& sprite) {
-  Drop(sprite);
+  DropSprite(sprite);
   CreateSprite(&sprite);
 }
 
 void PlaceButton(int row, int x, int y, int look, int shortcut, int colour, const char* label, int disabled) {
-  CommandButton& b = W().buttons[row];
+  CommandButton& b = g_InputWidgets.buttons[row];
   b.row = row;
   b.look = static_cast<std::uint8_t>(look);
   b.shortcut = shortcut;
@@ -62,7 +61,7 @@ void PlaceButton(int row, int x, int y, int look, int shortcut, int colour, cons
 
 void ShowHighlight(int index, std::uint8_t kind, int cell) {
   if (!ValidHighlight(index)) return;
-  CellHighlight& h = W().highlights[index];
+  CellHighlight& h = g_InputWidgets.highlights[index];
   if (h.drawn && h.kind == kind && h.cell == cell) return;
   h.kind = kind;
   h.cell = cell;
@@ -80,7 +79,7 @@ int InputControlMode() {
 namespace {
 template <typename Each>
 void EachWidgetSprite(Each each) {
-  InputWidgets& w = W();
+  InputWidgets& w = g_InputWidgets;
   for (CommandButton& b : w.buttons) each(b.sprite);
   for (SubButton& s : w.panel.buttons) each(s.sprite);
   for (UnitMarker& m : w.markers) each(m.sprite);
@@ -90,7 +89,7 @@ void EachWidgetSprite(Each each) {
 
 // Every record free, the panel hidden.
 void FreeAllRecords() {
-  InputWidgets& w = W();
+  InputWidgets& w = g_InputWidgets;
   for (CommandButton& b : w.buttons) {
     b.row = FreeRow;
     b.label.clear();
@@ -122,7 +121,7 @@ void ResetInputWidgets() {
 }
 
 void ReleaseInputWidgets() {
-  EachWidgetSprite(Drop);
+  EachWidgetSprite(DropSprite);
   FreeAllRecords();
 }
 
@@ -139,7 +138,7 @@ int CommandButtonCell(int look, int shortcut) {
 
 void SetUpCommandButton(int row, int look, int shortcut, int colour, const char* label, int disabled) {
   if (!ValidRow(row)) return;
-  PlaceButton(row, MenuRowX0 + MenuRowStep * row, MenuRowY, look, shortcut, colour, label != nullptr ? label : "",
+  PlaceButton(row, MenuRowX0 + MenuButtonStep * row, MenuRowY, look, shortcut, colour, label != nullptr ? label : "",
               disabled);
 }
 
@@ -157,7 +156,7 @@ void SetUpOpposingUnitButton(int row, int look, int shortcut, int position, int 
 
 void ReleaseCommandButton(int row) {
   if (!ValidRow(row)) return;
-  CommandButton& b = W().buttons[row];
+  CommandButton& b = g_InputWidgets.buttons[row];
   ClearSpriteImage(b.sprite);
   ClearSpriteText(b.sprite);
   b.row = FreeRow;
@@ -171,11 +170,11 @@ void ReleaseAllCommandButtons() {
   for (int row = 0; row < CommandButtonCount; ++row) ReleaseCommandButton(row);
 }
 
-int IsRowFree(int row) { return !ValidRow(row) || W().buttons[row].row == FreeRow ? 1 : 0; }
+int IsRowFree(int row) { return !ValidRow(row) || g_InputWidgets.buttons[row].row == FreeRow ? 1 : 0; }
 
 void DrawCommandButton(int row) {
   if (IsRowFree(row)) return;
-  CommandButton& b = W().buttons[row];
+  CommandButton& b = g_InputWidgets.buttons[row];
   PlaceSprite(b.sprite, CommandButtonCell(b.look, b.shortcut), b.x, b.y, ButtonPriority);
   if (b.labelled && !b.label.empty())
     SetSpriteTextAt(b.sprite, b.colour, b.label.c_str(), static_cast<int>(b.label.size()), b.x + LabelDx,
@@ -186,7 +185,7 @@ void DrawCommandButton(int row) {
 
 void SetCommandButtonLook(int row, int look, int colour) {
   if (IsRowFree(row)) return;
-  CommandButton& b = W().buttons[row];
+  CommandButton& b = g_InputWidgets.buttons[row];
   if (b.disabled) return;
   if (b.look == look && b.colour == colour) return;
   b.look = static_cast<std::uint8_t>(look);
@@ -197,7 +196,7 @@ void SetCommandButtonLook(int row, int look, int colour) {
 // --- sub-buttons -------------------------------------------------------------------------
 
 int SubButtonOfRow(int row) {
-  if (W().mainMenuMap) {
+  if (g_InputWidgets.mainMenuMap) {
     switch (row) {
       case 1: return 0;
       case 2: return 1;
@@ -211,7 +210,7 @@ int SubButtonOfRow(int row) {
 
 int RowOfSubButton(int i) {
   if (i < 0 || i >= SubButtonCount) return FreeRow;
-  if (W().mainMenuMap) {
+  if (g_InputWidgets.mainMenuMap) {
     constexpr int Rows[4] = {1, 2, 4, 5};
     return i < 4 ? Rows[i] : FreeRow;
   }
@@ -220,7 +219,7 @@ int RowOfSubButton(int i) {
 
 void SetUpSubButton(int i, int image, int disabled) {
   if (!ValidSub(i)) return;
-  SubButton& s = W().panel.buttons[i];
+  SubButton& s = g_InputWidgets.panel.buttons[i];
   s.index = i;
   s.image = image;
   s.dx = 0;
@@ -233,7 +232,7 @@ void SetUpSubButton(int i, int image, int disabled) {
 void SetUpCompassSubButton(int i, int image, int disabled) {
   if (i < 0 || i >= 4) return;
   SetUpSubButton(i, image, disabled);
-  SubButton& s = W().panel.buttons[i];
+  SubButton& s = g_InputWidgets.panel.buttons[i];
   s.dx = CompassDx[i];
   s.dy = CompassDy[i];
   DrawSubButton(i);
@@ -241,7 +240,7 @@ void SetUpCompassSubButton(int i, int image, int disabled) {
 
 void ReleaseSubButton(int i) {
   if (!ValidSub(i)) return;
-  SubButton& s = W().panel.buttons[i];
+  SubButton& s = g_InputWidgets.panel.buttons[i];
   ClearSpriteImage(s.sprite);
   s.index = FreeRow;
   s.disabled = 0;
@@ -253,7 +252,7 @@ void ReleaseAllSubButtons() {
 
 void DrawSubButton(int i) {
   if (!ValidSub(i)) return;
-  const SubButtonPanel& p = W().panel;
+  const SubButtonPanel& p = g_InputWidgets.panel;
   const SubButton& s = p.buttons[i];
   if (s.index == FreeRow || !p.shown) {
     ClearSpriteImage(s.sprite);
@@ -265,24 +264,24 @@ void DrawSubButton(int i) {
 
 void SetSubButtonLook(int i, int look) {
   if (!ValidSub(i)) return;
-  SubButton& s = W().panel.buttons[i];
+  SubButton& s = g_InputWidgets.panel.buttons[i];
   if (s.index == FreeRow || s.disabled || s.look == look) return;
   s.look = static_cast<std::uint8_t>(look);
   DrawSubButton(i);
 }
 
 void UpdateAllSubButtons() {
-  for (SubButton& s : W().panel.buttons) ClearSpriteImage(s.sprite);
+  for (SubButton& s : g_InputWidgets.panel.buttons) ClearSpriteImage(s.sprite);
 }
 
 int SubButtonsInUse() {
   int n = 0;
-  for (const SubButton& s : W().panel.buttons) n += s.index != FreeRow ? 1 : 0;
+  for (const SubButton& s : g_InputWidgets.panel.buttons) n += s.index != FreeRow ? 1 : 0;
   return n;
 }
 
 void PlaceSubButtonPanel(int n, int compass) {
-  SubButtonPanel& p = W().panel;
+  SubButtonPanel& p = g_InputWidgets.panel;
   if (compass) {
     if (p.x < CompassLeft) p.x = CompassLeft;
     if (p.x + CompassWidth > plat::ScreenWidth) p.x = plat::ScreenWidth - CompassWidth;
@@ -298,7 +297,7 @@ void PlaceSubButtonPanel(int n, int compass) {
 }
 
 void ShowPanelAt(int x, int y) {
-  SubButtonPanel& p = W().panel;
+  SubButtonPanel& p = g_InputWidgets.panel;
   p.shown = 1;
   p.x = x;
   p.y = y;
@@ -307,7 +306,7 @@ void ShowPanelAt(int x, int y) {
 void ShowPanelAtMouse() { ShowPanelAt(GetMouseX(), GetMouseY()); }
 
 void HideSubButtonPanel() {
-  W().panel.shown = 0;
+  g_InputWidgets.panel.shown = 0;
   UpdateAllSubButtons();
 }
 
@@ -315,7 +314,7 @@ void HideSubButtonPanel() {
 
 void SetUpUnitMarker(int index, int look, int image, int unit) {
   if (!ValidMarker(index)) return;
-  UnitMarker& m = W().markers[index];
+  UnitMarker& m = g_InputWidgets.markers[index];
   m.row = index;
   m.look = static_cast<std::uint8_t>(look);
   m.image = image;
@@ -327,7 +326,7 @@ void SetUpUnitMarker(int index, int look, int image, int unit) {
 
 void ReleaseUnitMarker(int index) {
   if (!ValidMarker(index)) return;
-  UnitMarker& m = W().markers[index];
+  UnitMarker& m = g_InputWidgets.markers[index];
   ClearSpriteImage(m.sprite);
   m.row = FreeRow;
   m.image = -1;
@@ -339,7 +338,7 @@ void ReleaseAllUnitMarkers() {
 
 void DrawUnitMarker(int index) {
   if (!ValidMarker(index)) return;
-  UnitMarker& m = W().markers[index];
+  UnitMarker& m = g_InputWidgets.markers[index];
   if (m.row == FreeRow || m.image < 0) {
     ClearSpriteImage(m.sprite);
     return;
@@ -349,7 +348,7 @@ void DrawUnitMarker(int index) {
 
 void SetUnitMarkerLook(int index, int look) {
   if (!ValidMarker(index)) return;
-  UnitMarker& m = W().markers[index];
+  UnitMarker& m = g_InputWidgets.markers[index];
   if (m.row == FreeRow || m.look == look) return;
   m.look = static_cast<std::uint8_t>(look);
   DrawUnitMarker(index);
@@ -374,7 +373,7 @@ void MarkCellDestination(int index, int cell) { ShowHighlight(index, HighlightDe
 
 void DrawCellHighlight(int index) {
   if (!ValidHighlight(index)) return;
-  CellHighlight& h = W().highlights[index];
+  CellHighlight& h = g_InputWidgets.highlights[index];
   // The mirrored picture of a right-half cell is the left one's: clearing
   // first makes the next cell set its own mirroring afresh.
   ClearSpriteImage(h.sprite);
@@ -388,14 +387,14 @@ void DrawCellHighlight(int index) {
 
 void HideCellHighlight(int index) {
   if (!ValidHighlight(index)) return;
-  CellHighlight& h = W().highlights[index];
+  CellHighlight& h = g_InputWidgets.highlights[index];
   if (h.drawn) ClearSpriteImage(h.sprite);
   h.drawn = false;
 }
 
 void ReleaseCellHighlight(int index) {
   if (!ValidHighlight(index)) return;
-  CellHighlight& h = W().highlights[index];
+  CellHighlight& h = g_InputWidgets.highlights[index];
   ClearSpriteImage(h.sprite);
   h.kind = HighlightNone;
   h.drawn = false;
@@ -408,7 +407,7 @@ void ReleaseAllCellHighlights() {
 void ShowCellCross(int cell) {
   ClearCellCross();
   if (cell < 0 || cell >= kGridCells) return;
-  InputWidgets& w = W();
+  InputWidgets& w = g_InputWidgets;
   const int row = cell / kGridSize, column = cell % kGridSize;
   int n = 0;
   for (int c = 0; c < kGridCells && n < CrossCellCount; ++c) {
@@ -423,7 +422,7 @@ void ShowCellCross(int cell) {
 }
 
 void ClearCellCross() {
-  InputWidgets& w = W();
+  InputWidgets& w = g_InputWidgets;
   for (CrossCell& c : w.cross) {
     ClearSpriteImage(c.sprite);
     c.cell = -1;

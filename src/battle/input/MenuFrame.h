@@ -107,3 +107,7 @@ void PromptMagicOrItem(int items);
 void RunSettingsInBattle();
 void PromptWhoseBelongings();
 void RunBelongingsWindow();
+// The field and the HUD panels give way to a full-screen window and come
+// back after it.
+void HideFieldForWindow();
+void ShowFieldAfterWindow();

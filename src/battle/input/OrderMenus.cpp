@@ -11,10 +11,7 @@ constexpr int SlotRowFirst = 2;
 constexpr int SlotRowLast = 6;
 constexpr int DisabledEventModes[3] = {5, 6, 7};
 
-CommandInputState& S() { return g_CommandInput; }
-void Next(int mode) { S().inputMode = mode; }
-
-bool Picked(int row, int first, int last) { return row >= first && row <= last; }
+bool RowWithin(int row, int first, int last) { return row >= first && row <= last; }
 
 void WithdrawRows() {
   constexpr const char* Labels[4] = {"南", "西", "東", "北"};
@@ -44,7 +41,7 @@ int RunWithdrawMenu(const char* title) {
       &choice);
   EndMenu(chosen != 0);
   if (!chosen) return ChoiceStopped;
-  if (!Picked(choice.row, 1, 4)) return ChoiceCancelled;
+  if (!RowWithin(choice.row, 1, 4)) return ChoiceCancelled;
   return WithdrawDirections[choice.row - 1];
 }
 }  // namespace
@@ -113,11 +110,11 @@ void ChooseMemberFor(const char* title, const char* caption, int next) {
   const int pos = ChooseListed(title, caption, PickParty);
   if (pos == ChoiceStopped) return;
   if (pos == ChoiceCancelled) {
-    Next(ModeMainMenu);
+    SetNextInputMode(ModeMainMenu);
     return;
   }
-  S().unitPos = pos;
-  Next(next);
+  g_CommandInput.unitPos = pos;
+  SetNextInputMode(next);
 }
 }  // namespace
 
@@ -125,7 +122,7 @@ void ChooseMemberFor(const char* title, const char* caption, int next) {
 
 void PromptMainCommand() {
   if (CommandInputAutopilot()) {
-    Next(ModePauseButton);
+    SetNextInputMode(ModePauseButton);
     return;
   }
   constexpr const char* Labels[5] = {"行動", "全体命令", "個別命令", "環境設定", "持物確認"};
@@ -151,18 +148,18 @@ void PromptMainCommand() {
   EndMenu(chosen != 0);
   if (!chosen) return;
   switch (choice.row) {
-    case 1: Next(ModePauseButton); break;
-    case 2: Next(ModeAllOrders); break;
+    case 1: SetNextInputMode(ModePauseButton); break;
+    case 2: SetNextInputMode(ModeAllOrders); break;
     case 3:
       if (choice.listPos >= 0) {
-        S().unitPos = choice.listPos;
-        Next(ModeUnitOrder);
+        g_CommandInput.unitPos = choice.listPos;
+        SetNextInputMode(ModeUnitOrder);
       } else {
-        Next(ModeWhomToOrder);
+        SetNextInputMode(ModeWhomToOrder);
       }
       break;
-    case 4: Next(ModeSettings); break;
-    case 5: Next(ModeWhoseBelongings); break;
+    case 4: SetNextInputMode(ModeSettings); break;
+    case 5: SetNextInputMode(ModeWhoseBelongings); break;
     default: break;
   }
 }
@@ -192,8 +189,8 @@ void PromptAllOrders() {
       &choice);
   EndMenu(chosen != 0);
   if (!chosen) return;
-  if (!Picked(choice.row, 1, n)) {
-    Next(ModeMainMenu);
+  if (!RowWithin(choice.row, 1, n)) {
+    SetNextInputMode(ModeMainMenu);
     return;
   }
   switch (codes[choice.row - 1]) {
@@ -201,17 +198,17 @@ void PromptAllOrders() {
       const int only = OnlyActiveOpposing();
       if (only != NoSlot) {
         OrderAllAttack(only);
-        Next(ModeMainMenu);
+        SetNextInputMode(ModeMainMenu);
       } else {
-        Next(ModeAttackMethod);
+        SetNextInputMode(ModeAttackMethod);
       }
       break;
     }
     case OrderDefend:
       OrderAllDefend();
-      Next(ModeMainMenu);
+      SetNextInputMode(ModeMainMenu);
       break;
-    default: Next(ModeAllWithdraw); break;
+    default: SetNextInputMode(ModeAllWithdraw); break;
   }
 }
 
@@ -238,10 +235,10 @@ void PromptAttackMethod() {
   switch (choice.row) {
     case 1:
       OrderAllOwnJudgement();
-      Next(ModeMainMenu);
+      SetNextInputMode(ModeMainMenu);
       break;
-    case 2: Next(ModeConcentratedTarget); break;
-    default: Next(ModeAllOrders); break;
+    case 2: SetNextInputMode(ModeConcentratedTarget); break;
+    default: SetNextInputMode(ModeAllOrders); break;
   }
 }
 
@@ -251,11 +248,11 @@ void PromptConcentratedTarget() {
   const int pos = ChooseListed("集中攻撃", "攻撃目標は？", PickOpposing);
   if (pos == ChoiceStopped) return;
   if (pos == ChoiceCancelled) {
-    Next(ModeAttackMethod);
+    SetNextInputMode(ModeAttackMethod);
     return;
   }
   OrderAllAttack(SlotOfListPos(pos));
-  Next(ModeMainMenu);
+  SetNextInputMode(ModeMainMenu);
 }
 
 // --- mode 5 ---------------------------------------------------------------------------------------
@@ -264,7 +261,7 @@ void PromptAllWithdraw() {
   const int direction = RunWithdrawMenu("全体撤退");
   if (direction == ChoiceStopped) return;
   if (direction >= 0) OrderAllWithdraw(direction);
-  Next(ModeMainMenu);
+  SetNextInputMode(ModeMainMenu);
 }
 
 // --- mode 6 ---------------------------------------------------------------------------------------
@@ -277,11 +274,11 @@ void PromptUnitWithdraw() {
   const int direction = RunWithdrawMenu("撤退");
   if (direction == ChoiceStopped) return;
   if (direction == ChoiceCancelled) {
-    Next(ModeUnitOrder);
+    SetNextInputMode(ModeUnitOrder);
     return;
   }
-  OrderUnitWithdraw(SlotOfListPos(S().unitPos), direction);
-  Next(ModeMainMenu);
+  OrderUnitWithdraw(SlotOfListPos(g_CommandInput.unitPos), direction);
+  SetNextInputMode(ModeMainMenu);
 }
 
 // --- mode 14 ---------------------------------------------------------------------------------------

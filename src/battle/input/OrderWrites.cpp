@@ -35,13 +35,6 @@ const OrderInfo Orders[9] = {
     {"道具", 17, CommandItem},
 };
 
-void SetCommands(int slot, std::uint8_t command) {
-  BattleUnit* u = Unit(slot);
-  if (u == nullptr) return;
-  u->command = command;
-  u->commandInForce = command;
-}
-
 template <typename Each>
 void ForEachPresentParty(Each each) {
   for (int pos = 0; pos < 5; ++pos) {
@@ -111,20 +104,20 @@ int CountPresentParty() {
 
 void OrderAllAttack(int target) {
   ForEachPresentParty([&](int slot) {
-    SetCommands(slot, CommandAttack);
+    SetUnitCommands(slot, CommandAttack);
     Unit(slot)->target = target;
   });
 }
 
 void OrderAllOwnJudgement() {
   ForEachPresentParty([](int slot) {
-    SetCommands(slot, CommandAttack);
+    SetUnitCommands(slot, CommandAttack);
     if (Unit(slot)->target == NoSlot) SelectAiTarget(slot);
   });
 }
 
 void OrderAllDefend() {
-  ForEachPresentParty([](int slot) { SetCommands(slot, CommandDefend); });
+  ForEachPresentParty([](int slot) { SetUnitCommands(slot, CommandDefend); });
 }
 
 void OrderAllWithdraw(int direction) {
@@ -132,34 +125,34 @@ void OrderAllWithdraw(int direction) {
 }
 
 void OrderUnitCommand(int slot, int order) {
-  if (order >= 1 && order <= 8) SetCommands(slot, Orders[order].command);
+  if (order >= 1 && order <= 8) SetUnitCommands(slot, Orders[order].command);
 }
 
 void OrderUnitAttack(int slot, int target) {
   BattleUnit* u = Unit(slot);
   if (u == nullptr) return;
-  SetCommands(slot, CommandAttack);
+  SetUnitCommands(slot, CommandAttack);
   u->target = target;
 }
 
 void OrderUnitWithdraw(int slot, int direction) {
   BattleUnit* u = Unit(slot);
   if (u == nullptr) return;
-  SetCommands(slot, CommandWithdraw);
+  SetUnitCommands(slot, CommandWithdraw);
   u->leftBySide = static_cast<std::uint8_t>(direction);
 }
 
 void OrderUnitMove(int slot, int cell) {
   BattleUnit* u = Unit(slot);
   if (u == nullptr) return;
-  SetCommands(slot, CommandMove);
+  SetUnitCommands(slot, CommandMove);
   u->destination = cell;
 }
 
 void OrderUnitAction(int slot, int items, int effectCode, int slotNumber, int toUnit, int fromUnit, int cell) {
   BattleUnit* u = Unit(slot);
   if (u == nullptr) return;
-  SetCommands(slot, items ? CommandItem : CommandMagic);
+  SetUnitCommands(slot, items ? CommandItem : CommandMagic);
   UnitOrder& order = items ? u->item : u->magic;
   order.category = static_cast<std::uint8_t>(effectCode);
   order.number = slotNumber;

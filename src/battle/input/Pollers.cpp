@@ -12,15 +12,14 @@ namespace {
 constexpr int FirstSlotRow = 2;
 constexpr int LastSlotRow = 6;
 
-InputWidgets& W() { return g_InputWidgets; }
-bool InRange(int row, int first, int last) { return row != FreeRow && row >= first && row <= last; }
+bool IsRowInRange(int row, int first, int last) { return row != FreeRow && row >= first && row <= last; }
 
 void SetRowLook(int row, bool highlighted) {
   SetCommandButtonLook(row, highlighted ? LookHighlighted : LookNormal, highlighted ? TextHighlighted : TextNormal);
 }
 
 void SetSubLook(int row, bool highlighted) {
-  if (!W().panel.shown) return;
+  if (!g_InputWidgets.panel.shown) return;
   const int sub = SubButtonOfRow(row);
   if (sub != FreeRow) SetSubButtonLook(sub, highlighted ? SubLookHighlighted : SubLookNormal);
 }
@@ -41,7 +40,7 @@ void ShowSlotMarkers(int row) {
 int HeldRow(int first, int last) {
   int held = FindHeldShortcutButton();
   if (held == 0 && first > 0) held = FreeRow;
-  return InRange(held, first, last) ? held : FreeRow;
+  return IsRowInRange(held, first, last) ? held : FreeRow;
 }
 
 bool SideHas(int side, int pos) { return side == PickParty ? IsPartyListPos(pos) : IsOpposingListPos(pos); }
@@ -68,13 +67,13 @@ bool RightClicked() { return KeyTriggered(RightButton) != 0; }
 int SlotRowOfListPos(int pos) { return pos < 5 ? pos + FirstSlotRow : pos - 3; }
 
 int PollCommandButtons(int first, int last, int remembered, int* out) {
-  if (InRange(remembered, first, last) && IsButtonClicked(remembered)) {
+  if (IsRowInRange(remembered, first, last) && IsButtonClicked(remembered)) {
     *out = remembered;
     return 1;
   }
   int hovered = FindHoveredButton();
   if (hovered == 0 && first > 0) hovered = FreeRow;
-  if (!InRange(hovered, first, last)) hovered = FreeRow;
+  if (!IsRowInRange(hovered, first, last)) hovered = FreeRow;
   ShowRows(first, last, hovered, true);
   *out = hovered;
   return 0;
@@ -87,7 +86,7 @@ int PollMenuKeys(int first, int last, int remembered, int* out) {
     *out = held;
     return 0;
   }
-  if (InRange(remembered, first, last) && IsButtonShortcutTriggered(remembered)) {
+  if (IsRowInRange(remembered, first, last) && IsButtonShortcutTriggered(remembered)) {
     *out = remembered;
     return 1;
   }
@@ -106,7 +105,7 @@ int PollCommandButtonsByKey(int first, int last, int remembered, int* out) {
     *out = held;
     return 0;
   }
-  if (InRange(remembered, first, last) && IsButtonShortcutTriggered(remembered)) {
+  if (IsRowInRange(remembered, first, last) && IsButtonShortcutTriggered(remembered)) {
     *out = remembered;
     return 1;
   }
@@ -125,11 +124,11 @@ int PollSubPanel(int remembered, int* out) {
   }
   const int hovered = FindHoveredSubButton();
   for (int i = 0; i < SubButtonCount; ++i) {
-    if (W().panel.buttons[i].index == FreeRow) continue;
+    if (g_InputWidgets.panel.buttons[i].index == FreeRow) continue;
     SetSubButtonLook(i, i == hovered ? SubLookHighlighted : SubLookNormal);
     // The standard edition's main menu highlights the entry alone.
     const int row = RowOfSubButton(i);
-    if (!IsRowFree(row) && (IsDeluxe || !W().mainMenuMap)) SetRowLook(row, i == hovered);
+    if (!IsRowFree(row) && (IsDeluxe || !g_InputWidgets.mainMenuMap)) SetRowLook(row, i == hovered);
   }
   *out = hovered;
   return 0;
@@ -238,7 +237,7 @@ int PollRowsPanelUnit(int first, int last, int cancelRow, int side, int unitRow,
                       PollChoice* choice) {
   if (CancelOrRows(first, last, cancelRow, memory, choice)) return 1;
   int hovered = memory.row;
-  if (hovered == FreeRow && W().panel.shown) {
+  if (hovered == FreeRow && g_InputWidgets.panel.shown) {
     int s = FreeRow;
     if (PollSubPanel(memory.sub, &s)) {
       choice->row = s;

@@ -36,16 +36,7 @@ constexpr int StatusCannotActExempt = 256;
 constexpr int LastTargetByte = 6;
 constexpr int NoCell = -1;
 
-CommandInputState& S() { return g_CommandInput; }
-void Next(int mode) { S().inputMode = mode; }
-int OrderedSlot() { return SlotOfListPos(S().unitPos); }
-
-std::string UnitName(int slot) {
-  const BattleUnit* u = Unit(slot);
-  if (u == nullptr || u->fighter == nullptr) return {};
-  const char* name = u->fighter->name;
-  return std::string(name, strnlen(name, NameSize));
-}
+int OrderedSlot() { return SlotOfListPos(g_CommandInput.unitPos); }
 
 // A unit that cannot act is told so before its menu: the turns run while
 // the message queue drains, so the message shows.
@@ -69,7 +60,7 @@ void OpenPanelBeside(int slot) {
   ShowPanelAt(x, anchor.y);
 }
 
-void ComplainAfterAttack() { ComplainAfterOrder(S().unitPos, 1); }
+void ComplainAfterAttack() { ComplainAfterOrder(g_CommandInput.unitPos, 1); }
 
 // --- unit prompts of magic and items --------------------------------------------------------------
 
@@ -97,21 +88,6 @@ int TargetOfByte(int byte, int caster, const char* title, const char* caption) {
     default: return NoSlot;
   }
 }
-
-// The field and the HUD panels give way to a window and come back after it.
-void HideFieldForWindow() {
-  HideHudCaption();
-  SetHudModeA1();
-  SetHudModeB4();
-  RequestHideField();
-  WaitFrames(1);
-}
-void ShowFieldAfterWindow() {
-  SetHudModeA2();
-  SetHudModeB3();
-  RequestShowField();
-  WaitFrames(1);
-}
 }  // namespace
 
 // --- mode 7 ---------------------------------------------------------------------------------------
@@ -119,7 +95,7 @@ void ShowFieldAfterWindow() {
 void PromptUnitOrder() {
   const int slot = OrderedSlot();
   if (slot == NoSlot || slot >= FirstGroupSlot) {
-    Next(ModeWhomToOrder);
+    SetNextInputMode(ModeWhomToOrder);
     WaitFrames(1);
     return;
   }
@@ -139,13 +115,13 @@ void PromptUnitOrder() {
   const int cell = Unit(slot)->cell;
   MarkCellTarget(TargetHighlight, cell);
   if constexpr (IsDeluxe) ShowCellCross(cell);
-  ShowMemberMarker(PolygonStyleGreen, S().unitPos);
+  ShowMemberMarker(PolygonStyleGreen, g_CommandInput.unitPos);
   if (InputControlMode() != 1) {
     OpenPanelBeside(slot);
     PlaceSubButtonPanel(8, 0);
   }
   std::string caption = "●への命令は？";
-  ReplaceMarker(caption, "●", UnitName(slot));
+  ReplaceMarker(caption, "●", ShownUnitName(SlotFighter(slot)));
   ShowHudCaption(caption.c_str(), 0);
 
   PollChoice choice;
@@ -161,7 +137,7 @@ void PromptUnitOrder() {
   EndMenu(chosen != 0);
   if (!chosen) return;
   if (choice.row == CancelRowOfUnitMenu || choice.row < 1 || choice.row > 8) {
-    Next(ModeWhomToOrder);
+    SetNextInputMode(ModeWhomToOrder);
     return;
   }
   switch (rows[choice.row]) {
@@ -170,29 +146,29 @@ void PromptUnitOrder() {
       if (choice.listPos >= 0 && InputControlMode() == 0) target = SlotOfListPos(choice.listPos);
       else target = OnlyActiveOpposing();
       if (target == NoSlot) {
-        Next(ModeAttackTarget);
+        SetNextInputMode(ModeAttackTarget);
         return;
       }
       OrderUnitAttack(slot, target);
       ComplainAfterAttack();
-      Next(ModeMainMenu);
+      SetNextInputMode(ModeMainMenu);
       break;
     }
     case OrderDefend:
       OrderUnitCommand(slot, OrderDefend);
-      ComplainAfterOrder(S().unitPos, 0);
-      Next(ModeMainMenu);
+      ComplainAfterOrder(g_CommandInput.unitPos, 0);
+      SetNextInputMode(ModeMainMenu);
       break;
     case OrderGuard:
     case OrderSwitch:
       OrderUnitCommand(slot, rows[choice.row]);
-      Next(ModeMainMenu);
+      SetNextInputMode(ModeMainMenu);
       break;
-    case OrderWithdraw: Next(ModeUnitWithdraw); break;
-    case OrderMagic: Next(ModeMagic); break;
-    case OrderMove: Next(ModeUnitMove); break;
-    case OrderItem: Next(ModeItem); break;
-    default: Next(ModeUnitOrder); break;
+    case OrderWithdraw: SetNextInputMode(ModeUnitWithdraw); break;
+    case OrderMagic: SetNextInputMode(ModeMagic); break;
+    case OrderMove: SetNextInputMode(ModeUnitMove); break;
+    case OrderItem: SetNextInputMode(ModeItem); break;
+    default: SetNextInputMode(ModeUnitOrder); break;
   }
 }
 
@@ -203,12 +179,12 @@ void PromptAttackTarget() {
   const int pos = ChooseListed("攻撃", "攻撃目標は？", PickOpposing);
   if (pos == ChoiceStopped) return;
   if (pos == ChoiceCancelled || slot == NoSlot) {
-    Next(ModeUnitOrder);
+    SetNextInputMode(ModeUnitOrder);
     return;
   }
   OrderUnitAttack(slot, SlotOfListPos(pos));
   ComplainAfterAttack();
-  Next(ModeMainMenu);
+  SetNextInputMode(ModeMainMenu);
 }
 
 // --- the cell choice (mode 10, placements and destinations) ------------------------------------------
@@ -285,7 +261,7 @@ int ChooseCell(int unit, int startCell, int placement, int* cellOut) {
 void PromptUnitMove() {
   const int slot = OrderedSlot();
   if (slot == NoSlot) {
-    Next(ModeWhomToOrder);
+    SetNextInputMode(ModeWhomToOrder);
     WaitFrames(1);
     return;
   }
@@ -293,11 +269,11 @@ void PromptUnitMove() {
   const int got = ChooseCell(slot, Unit(slot)->cell, 0, &cell);
   if (got < 0) return;
   if (got == 0) {
-    Next(ModeUnitOrder);
+    SetNextInputMode(ModeUnitOrder);
     return;
   }
   OrderUnitMove(slot, cell);
-  Next(ModeMainMenu);
+  SetNextInputMode(ModeMainMenu);
 }
 
 // --- modes 11 and 12 ---------------------------------------------------------------------------
@@ -305,7 +281,7 @@ void PromptUnitMove() {
 void PromptMagicOrItem(int items) {
   const int slot = OrderedSlot();
   if (slot == NoSlot || Unit(slot)->fighter == nullptr) {
-    Next(ModeWhomToOrder);
+    SetNextInputMode(ModeWhomToOrder);
     WaitFrames(1);
     return;
   }
@@ -314,12 +290,12 @@ void PromptMagicOrItem(int items) {
     do WaitFrames(1);
     while (!AnyOptionKey(1) && !InputStopped());
     HideHudCaption();
-    Next(ModeUnitOrder);
+    SetNextInputMode(ModeUnitOrder);
     return;
   }
 
   HideFieldForWindow();
-  ShowMemberMarker(PolygonStyleGreen, S().unitPos);
+  ShowMemberMarker(PolygonStyleGreen, g_CommandInput.unitPos);
   SpellItemRequest request;
   request.member = Unit(slot)->fighter;
   request.kind = static_cast<std::uint8_t>(items ? SpellItemKindItems : SpellItemKindMagic);
@@ -330,21 +306,21 @@ void PromptMagicOrItem(int items) {
   ShowFieldAfterWindow();
   if (InputStopped()) return;
   if (request.chosen < 0) {
-    Next(ModeUnitOrder);
+    SetNextInputMode(ModeUnitOrder);
     return;
   }
 
   const bool byNumber = !items && request.slot < 3;
   const ItemRecord* row = SpellRow(request.chosen, byNumber ? 1 : 0);
   if (row == nullptr || row->TargetValue > LastTargetByte) {
-    Next(ModeUnitOrder);
+    SetNextInputMode(ModeUnitOrder);
     return;
   }
   const char* title = items ? "道具" : "魔法";
   const int from = TargetOfByte(row->TargetValue, slot, title, "誰から？");
   if (from == ChoiceStopped) return;
   if (from == ChoiceCancelled) {
-    Next(ModeUnitOrder);
+    SetNextInputMode(ModeUnitOrder);
     return;
   }
   int to = from;
@@ -352,7 +328,7 @@ void PromptMagicOrItem(int items) {
     to = TargetOfByte(row->TargetClass, slot, title, "誰に？");
     if (to == ChoiceStopped) return;
     if (to == ChoiceCancelled) {
-      Next(ModeUnitOrder);
+      SetNextInputMode(ModeUnitOrder);
       return;
     }
   }
@@ -364,10 +340,10 @@ void PromptMagicOrItem(int items) {
     const int got = ChooseCell(unit, start, code == WardCode, &cell);
     if (got < 0) return;
     if (got == 0) {
-      Next(ModeUnitOrder);
+      SetNextInputMode(ModeUnitOrder);
       return;
     }
   }
   OrderUnitAction(slot, items, code, request.slot, to, from, cell);
-  Next(ModeMainMenu);
+  SetNextInputMode(ModeMainMenu);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/meeting/MeetRules.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "ui/SpeechStyle.h"
@@ -20,10 +21,9 @@ constexpr int ClassNamedWithSuffix = 13;
 constexpr int BubbleKind = 1;
 constexpr int HeroPosition = 1;
 
-const char* const Silent = "×";
+const char* const SilentCross = "×";
 const char* const Notes = "♪♪♪♪♪♪♪";
-const char* const Crosses = "×××××××";
-const char* const Short = "××××";
+const char* const ShortCrosses = "××××";
 const char* const Garbled = "▲○☆↓？！";
 
 // Situations the standard edition's companions do not remark on.
@@ -66,10 +66,6 @@ const char* GroupLine(int code, bool wounded, bool tough, bool combative) {
   return combative ? Draw(HoldBold) : Draw(HoldMild);
 }
 
-std::string NameOf(const UnitRecord* unit) {
-  return unit != nullptr ? std::string(FieldText(unit->name, NameSize)) : std::string();
-}
-
 struct Picked {
   const char* line = nullptr;
   bool plain = false;
@@ -99,14 +95,14 @@ Picked Choose(int code, const UnitRecord& s, const UnitRecord* o) {
     case RemarkUrgeFleeCode:
       if ((t46 & (TraitFiery | TraitSupporter)) != (TraitFiery | TraitSupporter)) return {};
       return {(t47 & TraitCombative) ? "逃げて③" : "逃げて③！"};
-    case RemarkAmbushWakeCode: return {speaks ? Pair("奇襲④！！", "寝てる場合じゃない②！！奇襲④～！！") : Silent};
-    case RemarkAmbushCode: return {speaks ? Pair("奇襲④！！", "⑪！奇襲だ②！！") : Silent};
-    case RemarkEnemySightedCode: return {speaks ? Pair("敵だ②！", "敵が現れた②！") : Silent};
-    case RemarkSameFoeCode: return {speaks ? Pair("さっきの奴だ②。", "⑫、またあいつな⑭。") : Silent};
-    case RemarkSameFoesCode: return {speaks ? Pair("さっきの奴らだ②。", "⑫、またあいつらな⑭。") : Silent};
-    case RemarkPursuedCode: return {speaks ? Pair("追いかけて来た②！", "⑪！しつこい敵だ②。") : Silent};
-    case RemarkEncounterCode: return {speaks ? Pair("敵じゃないみたいだ②。", "何かに遭遇した②！") : Silent};
-    case RemarkWakeUpCode: return {speaks ? "早く起きて③！" : Silent};
+    case RemarkAmbushWakeCode: return {speaks ? Pair("奇襲④！！", "寝てる場合じゃない②！！奇襲④～！！") : SilentCross};
+    case RemarkAmbushCode: return {speaks ? Pair("奇襲④！！", "⑪！奇襲だ②！！") : SilentCross};
+    case RemarkEnemySightedCode: return {speaks ? Pair("敵だ②！", "敵が現れた②！") : SilentCross};
+    case RemarkSameFoeCode: return {speaks ? Pair("さっきの奴だ②。", "⑫、またあいつな⑭。") : SilentCross};
+    case RemarkSameFoesCode: return {speaks ? Pair("さっきの奴らだ②。", "⑫、またあいつらな⑭。") : SilentCross};
+    case RemarkPursuedCode: return {speaks ? Pair("追いかけて来た②！", "⑪！しつこい敵だ②。") : SilentCross};
+    case RemarkEncounterCode: return {speaks ? Pair("敵じゃないみたいだ②。", "何かに遭遇した②！") : SilentCross};
+    case RemarkWakeUpCode: return {speaks ? "早く起きて③！" : SilentCross};
     case RemarkNothingHappensCode: return {"⑫。ここでは何も起きないみたい⑩。"};
     case RemarkAvengeCode:
       if (!speaks || !(t46 & TraitFiery)) return {};
@@ -126,7 +122,7 @@ Picked Choose(int code, const UnitRecord& s, const UnitRecord* o) {
       return {suffix ? "●⑥！①も回復して③！" : "●！①も回復して③！", false, true};
     case RemarkWithdrawCode:
     case RemarkDefendCode:
-      if (!speaks) return {Short, true};
+      if (!speaks) return {ShortCrosses, true};
       return {GroupLine(code, 3 * hp < maxHp, (t46 & TraitFiery) != 0, (t47 & TraitCombative) != 0)};
     case RemarkGuardCalledCode: {
       if (!(t46 & TraitSelfWilled)) return {};
@@ -213,7 +209,7 @@ int PickBattleLine(int code, const UnitRecord* speaker, const UnitRecord* other,
   if (p.line == nullptr) return 0;
   std::string line = p.line;
   if (p.names) {
-    const std::string name = NameOf(other);
+    const std::string name = ShownUnitName(other);
     ReplaceMarker(line, "●", name);
     ReplaceMarker(line, "■", name);
   }

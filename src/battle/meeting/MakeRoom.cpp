@@ -19,7 +19,7 @@ constexpr int PlainSpokenTrait = 2;
 // panels of the status display's mode 3 (the battle's).
 constexpr int BattleMessageKind = 1;
 
-void HideField() {
+void HideFieldForDismissal() {
   HideAllUnitSprites();
   HideBattlefield();
   HideEffectSprites();
@@ -28,7 +28,7 @@ void HideField() {
   SetHudModeB4();
 }
 
-void ShowField() {
+void ShowFieldAfterDismissal() {
   RedrawBattlefield();
   ShowAllUnitSprites();
   RestoreEffectSprites();
@@ -53,10 +53,10 @@ int RunDismissalScreen(bool withProtest) {
   std::int32_t chara = -1;
   std::int32_t slot = camp::DismissSlotUnwritten;
   camp::DismissBlock block{&state, &chara, &slot, BattleMessageKind, 1, nullptr};
-  HideField();
+  HideFieldForDismissal();
   WaitFrames(1);
   if (!camp::StartDismissCompanion(&block)) {
-    ShowField();
+    ShowFieldAfterDismissal();
     return 0;
   }
   bool shown = false;
@@ -64,17 +64,17 @@ int RunDismissalScreen(bool withProtest) {
     if (state == camp::DismissTalking && !shown) {
       // The member chosen answers; the field comes back behind the answer.
       if (withProtest) block.refusal = ProtestOf(FindPartySlot(chara));
-      ShowField();
+      ShowFieldAfterDismissal();
       shown = true;
     } else if (state != camp::DismissTalking && shown) {
       // Refused: the choice starts again over the hidden field.
-      HideField();
+      HideFieldForDismissal();
       shown = false;
     }
     WaitFrames(1);
   }
   while (slot == camp::DismissSlotUnwritten) WaitFrames(1);
-  if (!shown) ShowField();
+  if (!shown) ShowFieldAfterDismissal();
   WaitFrames(1);
   return state == camp::DismissEnded && slot >= 0 ? 1 : 0;
 }

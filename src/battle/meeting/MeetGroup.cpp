@@ -76,7 +76,7 @@ int PanelOf(int k) {
   return k;
 }
 
-void Say(int kind, int speaker, const UnitRecord* unit, const MeetLine& line) {
+void SayMeetLine(int kind, int speaker, const UnitRecord* unit, const MeetLine& line) {
   std::string said = line.text;
   if (line.styled && unit != nullptr) {
     if (const char* expanded = ExpandSpeechFor(*unit, line.text.c_str())) said = expanded;
@@ -85,11 +85,11 @@ void Say(int kind, int speaker, const UnitRecord* unit, const MeetLine& line) {
   ShowMessageWait(kind, speaker, said.c_str(), said.size());
 }
 
-void MetSays(const MeetLine& line) { Say(MetLineKind, MetSpeaker, MetUnit(), line); }
+void MetSays(const MeetLine& line) { SayMeetLine(MetLineKind, MetSpeaker, MetUnit(), line); }
 
-void MemberSays(int k, const MeetLine& line) {
+void SlotMemberSays(int k, const MeetLine& line) {
   const BattleUnit* u = Unit(k);
-  Say(MemberLineKind, PanelOf(k), u != nullptr ? u->fighter : nullptr, line);
+  SayMeetLine(MemberLineKind, PanelOf(k), u != nullptr ? u->fighter : nullptr, line);
 }
 
 // A random member says it.
@@ -101,20 +101,20 @@ void SomeMemberSays(const MeetLine& line) {
   for (int s = 0; s < MeetPartySlots; ++s) {
     if (g_run.members[s].unit == nullptr) continue;
     if (k-- == 0) {
-      MemberSays(s, line);
+      SlotMemberSays(s, line);
       return;
     }
   }
   for (int s = 0; s < MeetPartySlots; ++s)
     if (g_run.members[s].unit != nullptr) {
-      MemberSays(s, line);
+      SlotMemberSays(s, line);
       return;
     }
 }
 
 bool Friendly() { return MeetScore() >= FriendlyFrom && !DislikesParty(); }
 
-void Finish(int result) {
+void FinishMeeting(int result) {
   g_run.block->meetResult = result;
   g_run.finished = 1;
 }
@@ -201,7 +201,7 @@ int ChooseCaster(const char* action, bool insight) {
 int CastOnMet(int k, const MeetMagic& magic, int effectCode) {
   BattleUnit* u = Unit(k);
   if (u == nullptr || u->fighter == nullptr) return 0;
-  MemberSays(k, {CastingLine});
+  SlotMemberSays(k, {CastingLine});
   std::int32_t messagesDone = 0;
   StartMessageDisplay(&messagesDone);
   u->target = MetSlot;
@@ -296,7 +296,7 @@ void MeetRecruitAction() {
     return;
   }
   if (PartyCount() < FullParty || MakeRoomByDismissal() == 1) {
-    Finish(MeetJoins);
+    FinishMeeting(MeetJoins);
     return;
   }
   g_run.state = MeetMenuMain;
@@ -342,7 +342,7 @@ void MeetFightAction() {
       if (CharaRecord* record = GetCharaRecord(g_run.block->leaderChara)) record->unit = *met;
     }
   }
-  Finish(MeetFight);
+  FinishMeeting(MeetFight);
 }
 
 void ChooseCasterState(bool insight) {
@@ -366,13 +366,13 @@ void MeetGroupTask(std::uintptr_t argument) {
   ResetInputWidgets();
   const UnitRecord* met = MetUnit();
   if (met == nullptr) {
-    Finish(MeetPart);
+    FinishMeeting(MeetPart);
     return;
   }
   // It comes along of its own accord.
   if (MeetScore() > JoinOnOwnAbove && PartyCount() <= MostToJoinOnOwn && !DislikesParty()) {
     MetSays(JoiningOnOwnLine(*met));
-    Finish(MeetJoins);
+    FinishMeeting(MeetJoins);
     return;
   }
   if (Friendly()) MetSays(GreetingLine(g_run.block->leaderChara, *met));
@@ -384,7 +384,7 @@ void MeetGroupTask(std::uintptr_t argument) {
       case MeetMenuFight: MeetFightAction(); break;
       case MeetMenuInsightCaster: ChooseCasterState(true); break;
       case MeetMenuCharmCaster: ChooseCasterState(false); break;
-      default: Finish(MeetPart); break;
+      default: FinishMeeting(MeetPart); break;
     }
   }
 }

@@ -59,7 +59,7 @@ bool NoOtherFemale() {
   return true;
 }
 
-std::string TownName(const TownRecord& town) {
+std::string TownNameText(const TownRecord& town) {
   const char* end = static_cast<const char*>(std::memchr(town.name, 0, sizeof town.name));
   return std::string(town.name, end != nullptr ? static_cast<std::size_t>(end - town.name) : sizeof town.name);
 }
@@ -215,7 +215,7 @@ std::string PickRumourText(const UnitRecord& met) {
   std::string text = RumourLine(GeneralRumourFirst + r);
   if (r == GeneralSpecialTown) {
     SetScenarioFlag(FlagSpecialTownTold);
-    ReplaceMarker(text, "●", TownName(*town));
+    ReplaceMarker(text, "●", TownNameText(*town));
     ReplaceMarker(text, "▲", town->type <= 4 ? "荒野" : town->type == 5 ? "森" : "霧");
   }
   return text;

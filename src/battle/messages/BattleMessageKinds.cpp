@@ -11,7 +11,7 @@
 #include "world/records/CharaRecord.h"
 
 namespace {
-constexpr const char* NameMarker = "●";
+constexpr const char* UnitNameMarker = "●";
 constexpr int NoCopySource = 255;
 
 // The status bits in the order the status messages test them, with the
@@ -33,11 +33,11 @@ constexpr StatusTexts StatusOrder[] = {
 };
 
 // The fixed texts of the kinds that carry nothing but their unit.
-struct FixedText {
+struct FixedMessageText {
   int kind;
   std::string_view text;
 };
-constexpr FixedText FixedTexts[] = {
+constexpr FixedMessageText FixedTexts[] = {
     {MsgAttack, "●の攻撃！"},
     {MsgDodge, "●は、避けた！"},
     {MsgTurnToAttack, "●は攻撃に転じた！"},
@@ -87,7 +87,7 @@ constexpr NumberText NumberTexts[] = {
 constexpr int KindCount = 256;
 constexpr auto FixedTextOf = [] {
   std::array<std::string_view, KindCount> byKind{};
-  for (const FixedText& t : FixedTexts) byKind[t.kind] = t.text;
+  for (const FixedMessageText& t : FixedTexts) byKind[t.kind] = t.text;
   return byKind;
 }();
 constexpr auto NumberTextOf = [] {
@@ -110,11 +110,6 @@ const char* CallText(int type) {
   }
 }
 
-const UnitRecord* FighterOf(int unit) {
-  const BattleUnit* u = Unit(unit);
-  return u != nullptr ? u->fighter : nullptr;
-}
-
 int PresentPartyUnits() {
   int n = 0;
   for (int k = 0; k < FirstGroupSlot; ++k)
@@ -123,7 +118,7 @@ int PresentPartyUnits() {
 }
 
 const char* StatusText(int unit, int mask, bool cleared) {
-  const UnitRecord* f = FighterOf(unit);
+  const UnitRecord* f = SlotFighter(unit);
   if (f == nullptr) return nullptr;
   for (const StatusTexts& s : StatusOrder) {
     const bool has = (f->status & s.bit) != 0, inMask = (mask & s.bit) != 0;
@@ -165,7 +160,7 @@ std::string_view RawText(const BattleMessage& m, std::string& made) {
       break;
     case MsgGone: text = p1 != 0 ? "●は消えた！" : "●は死んだ！"; break;
     case MsgCall:
-      if (const UnitRecord* f = FighterOf(m.unit)) text = CallText(TplByte(*f, tpl::Class));
+      if (const UnitRecord* f = SlotFighter(m.unit)) text = CallText(TplByte(*f, tpl::Class));
       break;
     case MsgCannotAct: text = StatusText(m.unit, p1, false); break;
     case MsgStatusCleared: text = StatusText(m.unit, p1, true); break;
@@ -223,17 +218,17 @@ void FormatBattleMessage(BattleMessage* m) {
     return;
   }
   UnitNameInto(m->unit, g_UnitName);
-  AppendReplacingMarker(m->text, raw, NameMarker, g_UnitName);
+  AppendReplacingMarker(m->text, raw, UnitNameMarker, g_UnitName);
 }
 
 namespace {
 int Byte(int v) { return static_cast<std::uint8_t>(v); }
-int Short(int v) { return static_cast<std::int16_t>(v); }
+int AsInt16(int v) { return static_cast<std::int16_t>(v); }
 }  // namespace
 
 void PostAttackMessage(int unit) { PostBattleMessage(MsgAttack, unit); }
 void PostCriticalMessage(int unit, int b) { PostBattleMessage(MsgCritical, unit, Byte(b)); }
-void PostDamageMessage(int unit, int n) { PostBattleMessage(MsgDamage, unit, Short(n)); }
+void PostDamageMessage(int unit, int n) { PostBattleMessage(MsgDamage, unit, AsInt16(n)); }
 void PostDodgeMessage(int unit) { PostBattleMessage(MsgDodge, unit); }
 void PostStatusInflictedMessage(int unit, int status) { PostBattleMessage(MsgStatusInflicted, unit, Byte(status)); }
 void PostTurnToAttackMessage(int unit) { PostBattleMessage(MsgTurnToAttack, unit); }
@@ -243,8 +238,8 @@ void PostGoneMessage(int unit, int vanished) { PostBattleMessage(MsgGone, unit, 
 void PostSplitMessage(int unit) { PostBattleMessage(MsgSplit, unit); }
 void PostCallMessage(int unit) { PostBattleMessage(MsgCall, unit); }
 void PostCryMessage(int unit) { PostBattleMessage(MsgCry, unit); }
-void PostCannotActMessage(int unit, int mask) { PostBattleMessage(MsgCannotAct, unit, Short(mask)); }
-void PostStatusClearedMessage(int unit, int mask) { PostBattleMessage(MsgStatusCleared, unit, Short(mask)); }
+void PostCannotActMessage(int unit, int mask) { PostBattleMessage(MsgCannotAct, unit, AsInt16(mask)); }
+void PostStatusClearedMessage(int unit, int mask) { PostBattleMessage(MsgStatusCleared, unit, AsInt16(mask)); }
 void PostSmokeMessage(int unit) { PostBattleMessage(MsgSmoke, unit); }
 void PostSmokeClearedMessage() { PostBattleMessage(MsgSmokeCleared, 0); }
 void PostEffectEndedMessage(int unit, int effect) { PostBattleMessage(MsgEffectEnded, unit, Byte(effect)); }
@@ -253,10 +248,10 @@ void PostUseMessage(int unit, const char* object, const char* verb) {
 }
 void PostResistMessage(int unit) { PostBattleMessage(MsgResist, unit); }
 void PostNoEffectMessage(int unit) { PostBattleMessage(MsgNoEffect, unit); }
-void PostSpellDamageMessage(int unit, int n) { PostBattleMessage(MsgSpellDamage, unit, Short(n)); }
-void PostMpLossMessage(int unit, int n) { PostBattleMessage(MsgMpLoss, unit, Short(n)); }
-void PostHpGainMessage(int unit, int n) { PostBattleMessage(MsgHpGain, unit, Short(n)); }
-void PostMpGainMessage(int unit, int n) { PostBattleMessage(MsgMpGain, unit, Short(n)); }
+void PostSpellDamageMessage(int unit, int n) { PostBattleMessage(MsgSpellDamage, unit, AsInt16(n)); }
+void PostMpLossMessage(int unit, int n) { PostBattleMessage(MsgMpLoss, unit, AsInt16(n)); }
+void PostHpGainMessage(int unit, int n) { PostBattleMessage(MsgHpGain, unit, AsInt16(n)); }
+void PostMpGainMessage(int unit, int n) { PostBattleMessage(MsgMpGain, unit, AsInt16(n)); }
 void PostMoraleUpMessage(int unit) { PostBattleMessage(MsgMoraleUp, unit); }
 void PostMoraleDownMessage(int unit) { PostBattleMessage(MsgMoraleDown, unit); }
 void PostStrengthUpMessage(int unit) { PostBattleMessage(MsgStrengthUp, unit); }

@@ -29,9 +29,8 @@ constexpr int ComradeMorale = 10;
 constexpr int LeaderBlame = -5;
 constexpr int RelationLoss = -2;
 
-bool Able(int i) { return !IsSlotEmpty(i) && IsUnitActive(i); }
+bool IsPresentAndActive(int i) { return !IsSlotEmpty(i) && IsUnitActive(i); }
 int Status(int i) { return Unit(i)->fighter != nullptr ? Unit(i)->fighter->status : 0; }
-int PersonalityTraits(int i) { return Unit(i)->fighter != nullptr ? TplByte(*Unit(i)->fighter, tpl::Personality) : 0; }
 }  // namespace
 
 void MoraleOnComradeFall(int k) {
@@ -41,21 +40,21 @@ void MoraleOnComradeFall(int k) {
   else if (u->kind == UnitKindGroup) first = FirstGroupSlot;
   else return;
   for (int i = first; i < first + FirstGroupSlot; ++i) {
-    if (i == k || !Able(i) || Status(i) != 0) continue;
-    AdjustMorale(i, (PersonalityTraits(i) & TraitFiery) ? ComradeMorale : -ComradeMorale);
+    if (i == k || !IsPresentAndActive(i) || Status(i) != 0) continue;
+    AdjustMorale(i, (SlotPersonalityTraits(i) & TraitFiery) ? ComradeMorale : -ComradeMorale);
   }
 }
 
 void LeaderBlameOnFall(int k) {
   if (!IsPartyKind(k)) return;
   for (int i = 1; i < FirstGroupSlot; ++i)
-    if (i != k && Able(i)) AddRelation(PartyMember(i), PartyMember(0), LeaderBlame);
+    if (i != k && IsPresentAndActive(i)) AddRelation(PartyMember(i), PartyMember(0), LeaderBlame);
 }
 
 void LowerRelationsToward(int k) {
   if (!IsPartyKind(k)) return;
   for (int i = 0; i < FirstGroupSlot; ++i)
-    if (i != k && Able(i)) AddRelation(PartyMember(i), PartyMember(k), RelationLoss);
+    if (i != k && IsPresentAndActive(i)) AddRelation(PartyMember(i), PartyMember(k), RelationLoss);
 }
 
 void DefeatUnit(int k, int messageFlag) {
@@ -77,7 +76,7 @@ void DefeatUnit(int k, int messageFlag) {
   }
   if (k >= FirstGroupSlot && k < FirstAllySlot && IsPackLeader(k))
     for (int i = FirstGroupSlot; i < FirstAllySlot; ++i) {
-      if (i == k || !Able(i) || !IsPackMember(k, i)) continue;
+      if (i == k || !IsPresentAndActive(i) || !IsPackMember(k, i)) continue;
       Unit(i)->command = CommandWithdraw;
       Unit(i)->commandInForce = CommandWithdraw;
     }
@@ -93,11 +92,11 @@ void DefeatUnit(int k, int messageFlag) {
   int speakers[FirstGroupSlot];
   int n = 0;
   for (int i = 0; i < FirstGroupSlot; ++i) {
-    if (i == k || !Able(i) || Status(i) != 0) continue;
+    if (i == k || !IsPresentAndActive(i) || Status(i) != 0) continue;
     if (TplByte(*Unit(i)->fighter, tpl::Speech) == SpeechAble) speakers[n++] = i;
   }
   if (n == 0) return;
   const int speaker = speakers[Random() % n];
-  if (PersonalityTraits(speaker) & TraitFiery) RemarkAvenge(speaker, k);
+  if (SlotPersonalityTraits(speaker) & TraitFiery) RemarkAvenge(speaker, k);
   else RemarkGrief(speaker, k);
 }

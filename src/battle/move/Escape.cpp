@@ -11,7 +11,7 @@
 #include "battle/setup/UnitArrivals.h"
 
 namespace {
-bool OnEdge(int cell, int code) {
+bool CellOnEdge(int cell, int code) {
   switch (code) {
     case EscapeNorth: return CellRow(cell) == 0;
     case EscapeWest: return CellColumn(cell) == 0;
@@ -55,7 +55,7 @@ int AdvanceEscape(int k) {
     int length = 0;
     if (!FindEdgeExit(k, ExitOrderSide(u->leftBySide), &cell, &length, 0)) cell = -1;
   }
-  if (u->leftBySide <= EscapeSouth && OnEdge(u->cell, u->leftBySide) && g_BattleGrid.exits[u->leftBySide]) return 1;
+  if (u->leftBySide <= EscapeSouth && CellOnEdge(u->cell, u->leftBySide) && g_BattleGrid.exits[u->leftBySide]) return 1;
   if (u->leftBySide <= EscapeSouth && cell >= 0) PushDestination(k, cell);
   return 0;
 }

@@ -23,7 +23,7 @@ constexpr int ProudBit = 2;         // trait byte 46
 constexpr int ShyBit = 8;           // trait byte 46
 constexpr int MagicMindedBit = 16;  // trait byte 46
 constexpr int BubbleFrames = 40;
-constexpr int LowMorale = 30;
+constexpr int RemarkLowMorale = 30;
 constexpr int FirstSpellSlot = 16;
 constexpr int SlotGroupSize = 8;
 constexpr int SpellSlotCount = 3;
@@ -32,31 +32,27 @@ constexpr int SpellSlotCount = 3;
 constexpr bool OrderRemarks = IsDeluxe;
 
 bool PartySlot(int k) { return k >= 0 && k < FirstGroupSlot; }
-UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
-int T46(int k) { return F(k) != nullptr ? FighterPersonalityTraits(*F(k)) : 0; }
-int T47(int k) { return F(k) != nullptr ? FighterFightingTraits(*F(k)) : 0; }
-bool Chance(int percent) { return Random() % 100 < percent; }
-int Hp(int k) { return F(k) != nullptr ? HpPercent(F(k)) : 0; }
-bool Present(int k) { return Unit(k) != nullptr && !IsSlotEmpty(k); }
-int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
+int T46(int k) { return SlotFighter(k) != nullptr ? FighterPersonalityTraits(*SlotFighter(k)) : 0; }
+int T47(int k) { return SlotFighter(k) != nullptr ? FighterFightingTraits(*SlotFighter(k)) : 0; }
+int HpPercentOrZero(int k) { return SlotFighter(k) != nullptr ? HpPercent(SlotFighter(k)) : 0; }
+bool IsSlotPresent(int k) { return Unit(k) != nullptr && !IsSlotEmpty(k); }
 
 // Relations between the characters of two party units.
-int Relation(int from, int toward) {
-  const UnitRecord* f = F(from);
+int RelationToward(int from, int toward) {
+  const UnitRecord* f = SlotFighter(from);
   if (f == nullptr || !PartySlot(toward)) return 0;
-  const int c = CharaOf(toward);
+  const int c = PartyCharaInSlot(toward);
   return c >= 0 && c < CharaCount ? f->relation[c] : 0;
 }
 void Relate(int from, int toward, int n) {
-  if (PartySlot(from) && PartySlot(toward)) AddRelation(CharaOf(from), CharaOf(toward), n);
+  if (PartySlot(from) && PartySlot(toward)) AddRelation(PartyCharaInSlot(from), PartyCharaInSlot(toward), n);
 }
-void SetCommands(int k, std::uint8_t command) { Unit(k)->command = Unit(k)->commandInForce = command; }
 
 // The first present, active foe in slots 5-9 that targets k.
 int FoeTargeting(int k, bool mustBeOpponent) {
   for (int g = FirstGroupSlot; g < FirstAllySlot; ++g) {
     const BattleUnit* u = Unit(g);
-    if (!Present(g) || !IsUnitActive(g) || u->target != k) continue;
+    if (!IsSlotPresent(g) || !IsUnitActive(g) || u->target != k) continue;
     if (mustBeOpponent ? IsOpponent(g, k) : u->side != SideParty) return g;
   }
   return NoSlot;
@@ -68,8 +64,8 @@ void WaitForBubble() {
 }  // namespace
 
 int CanSpeakInBattle(int k) {
-  if (!PartySlot(k) || !Present(k) || F(k) == nullptr) return 0;
-  return HasStatus(*F(k), SilencingStatus) ? 0 : 1;
+  if (!PartySlot(k) || !IsSlotPresent(k) || SlotFighter(k) == nullptr) return 0;
+  return HasStatus(*SlotFighter(k), SilencingStatus) ? 0 : 1;
 }
 
 int PartyListPosition(int k) {
@@ -83,11 +79,11 @@ int SayRemark(int code, int speaker, int other) {
   BattleLineRequest& r = g_BattleLineRequest;
   r = BattleLineRequest{};
   r.code = code;
-  r.speaker = F(speaker);
+  r.speaker = SlotFighter(speaker);
   r.position = PartyListPosition(speaker);
   r.windowWord = 1;
   r.displayTime = g_GameHeader.options.battleMessageSpeed != 0 ? BubbleFrames : 0;
-  r.other = IsValidSlot(other) ? F(other) : nullptr;
+  r.other = IsValidSlot(other) ? SlotFighter(other) : nullptr;
   r.running = 1;
   if (SayBattleLine(&r)) return 1;
   r.running = 0;
@@ -96,8 +92,8 @@ int SayRemark(int code, int speaker, int other) {
 
 namespace {
 void LowMoraleRemark(int k, int code) {
-  if (!OrderRemarks || !PartySlot(k) || F(k) == nullptr) return;
-  if (F(k)->morale >= LowMorale || Random() % 10 > 3) return;
+  if (!OrderRemarks || !PartySlot(k) || SlotFighter(k) == nullptr) return;
+  if (SlotFighter(k)->morale >= RemarkLowMorale || Random() % 10 > 3) return;
   SayRemark(code, k, NoSlot);
 }
 }  // namespace
@@ -109,23 +105,23 @@ void RemarkGuardExchange(int a) {
   if (!OrderRemarks || !PartySlot(a) || Random() % 10 != 0) return;
   int g = NoSlot;
   for (int s = 0; s < FirstGroupSlot && g == NoSlot; ++s)
-    if (s != a && Present(s) && Unit(s)->guarded == a) g = s;
-  if (g == NoSlot || F(g) == nullptr) return;
+    if (s != a && IsSlotPresent(s) && Unit(s)->guarded == a) g = s;
+  if (g == NoSlot || SlotFighter(g) == nullptr) return;
   if (Unit(g)->command != CommandGuard && Unit(g)->commandInForce != CommandGuard) return;
   if (!CanSpeakInBattle(a)) return;
   bool underAttack = false;
   for (int e = FirstGroupSlot; e < FirstAllySlot; ++e)
-    if (Present(e) && Unit(e)->guardWord2 == a) underAttack = true;
+    if (IsSlotPresent(e) && Unit(e)->guardWord2 == a) underAttack = true;
   const bool shy = (T46(a) & ShyBit) != 0;
   int code;
   if (!underAttack && !shy) code = RemarkGuardSentCode;
   else if (underAttack && shy) code = RemarkGuardCalledCode;
   else return;
-  if (FighterSpeaks(*F(a)) != 1 || FighterSpeaks(*F(g)) != 1) return;
+  if (FighterSpeaks(*SlotFighter(a)) != 1 || FighterSpeaks(*SlotFighter(g)) != 1) return;
   if (SayRemark(code, a, g)) WaitForBubble();
   if (code != RemarkGuardSentCode) return;
   if (SayRemark(RemarkGuardAnswerCode, g, a)) WaitForBubble();
-  SetCommands(g, CommandAttack);
+  SetUnitCommands(g, CommandAttack);
 }
 
 void RemarkAvenge(int speaker, int fallen) {
@@ -139,22 +135,22 @@ void RemarkGrief(int speaker, int fallen) {
 }
 
 void RemarkThanksHealed(int k) {
-  if (CanSpeakInBattle(k) && Chance(20)) SayRemark(RemarkThanksHealedCode, k, NoSlot);
+  if (CanSpeakInBattle(k) && RandomChance(20)) SayRemark(RemarkThanksHealedCode, k, NoSlot);
 }
 
 void RemarkNotTheEnemy(int k) { SayRemark(RemarkNotTheEnemyCode, k, NoSlot); }
 
 void RemarkDefeatThisToo(int speaker, int actor) {
-  if (CanSpeakInBattle(speaker) && Relation(speaker, actor) <= 50) SayRemark(RemarkDefeatThisTooCode, speaker, actor);
+  if (CanSpeakInBattle(speaker) && RelationToward(speaker, actor) <= 50) SayRemark(RemarkDefeatThisTooCode, speaker, actor);
 }
 
 void RemarkHealMeToo(int speaker, int caster) {
-  if (CanSpeakInBattle(speaker) && Relation(speaker, caster) <= 50) SayRemark(RemarkHealMeTooCode, speaker, caster);
+  if (CanSpeakInBattle(speaker) && RelationToward(speaker, caster) <= 50) SayRemark(RemarkHealMeTooCode, speaker, caster);
 }
 
 int WantsHelp(int k) {
-  if (!CanSpeakInBattle(k) || (T47(k) & LoyalBit) || Hp(k) > 32) return 0;
-  return Chance(5) ? 1 : 0;
+  if (!CanSpeakInBattle(k) || (T47(k) & LoyalBit) || HpPercentOrZero(k) > 32) return 0;
+  return RandomChance(5) ? 1 : 0;
 }
 
 void RemarkCallForHelp(int k) {
@@ -168,8 +164,8 @@ void RemarkCallForHelp(int k) {
   const int foe = FoeTargeting(k, true);
   if (foe == NoSlot) return;
   for (int j = 0; j < FirstGroupSlot; ++j) {
-    if (j == k || !Present(j)) continue;
-    const int r = Relation(j, k);
+    if (j == k || !IsSlotPresent(j)) continue;
+    const int r = RelationToward(j, k);
     if (r > 50 && Random() % 100 < r - 50) {
       Unit(j)->target = foe;
       Relate(k, j, 1);
@@ -209,14 +205,14 @@ void SettleSupportCall(int caster, int foe) {
 
 int WasRescued(int j, int fallenFoe) {
   if (!CanSpeakInBattle(j) || fallenFoe < FirstGroupSlot || fallenFoe >= FirstAllySlot) return 0;
-  if (!(T46(j) & MagicMindedBit) || Hp(j) >= 33 || Unit(fallenFoe)->target != j) return 0;
-  return Chance(10) ? 1 : 0;
+  if (!(T46(j) & MagicMindedBit) || HpPercentOrZero(j) >= 33 || Unit(fallenFoe)->target != j) return 0;
+  return RandomChance(10) ? 1 : 0;
 }
 
 int RemarkThanksForRescue(int actor, int fallenFoe) {
   int thanker = NoSlot;
   for (int j = 0; j < FirstGroupSlot; ++j)
-    if (j != actor && Present(j) && WasRescued(j, fallenFoe)) thanker = j;
+    if (j != actor && IsSlotPresent(j) && WasRescued(j, fallenFoe)) thanker = j;
   if (thanker == NoSlot) return 0;
   SayRemark(RemarkThanksCode, thanker, actor);
   Relate(actor, thanker, 1);
@@ -224,12 +220,12 @@ int RemarkThanksForRescue(int actor, int fallenFoe) {
 }
 
 int WillIntervene(int j, int comrade) {
-  if (!CanSpeakInBattle(j) || Unit(comrade)->remarkState != 0 || (T46(j) & ShyBit) || Hp(comrade) >= 33) return 0;
-  return Chance(5) ? 1 : 0;
+  if (!CanSpeakInBattle(j) || Unit(comrade)->remarkState != 0 || (T46(j) & ShyBit) || HpPercentOrZero(comrade) >= 33) return 0;
+  return RandomChance(5) ? 1 : 0;
 }
 
 int FindRescuer(int comrade, int* outRescuer) {
-  if (!PartySlot(comrade) || F(comrade) == nullptr) return 0;
+  if (!PartySlot(comrade) || SlotFighter(comrade) == nullptr) return 0;
   int rescuer = NoSlot;
   for (int j = 0; j < FirstGroupSlot; ++j)
     if (j != comrade && WillIntervene(j, comrade)) rescuer = j;
@@ -239,7 +235,7 @@ int FindRescuer(int comrade, int* outRescuer) {
 }
 
 int SelectSupportSpell(int k, int toByte, int* outSlot, int* outCode) {
-  const UnitRecord* f = F(k);
+  const UnitRecord* f = SlotFighter(k);
   if (f == nullptr) return 0;
   for (int slot = 0; slot < SlotGroupSize; ++slot) {
     const std::int32_t id = f->slot16[slot];
@@ -292,13 +288,13 @@ void RemarkUrgeToFight(int a) {
   if (!CanSpeakInBattle(a) || !(T46(a) & ProudBit) || !(T47(a) & LoyalBit)) return;
   bool urged = false;
   for (int i = 0; i < FirstGroupSlot; ++i) {
-    if (i == a || !Present(i) || F(i) == nullptr) continue;
-    if (Unit(i)->command != CommandDefend || Hp(i) <= 80 || F(i)->status != 0 || !Chance(5)) continue;
+    if (i == a || !IsSlotPresent(i) || SlotFighter(i) == nullptr) continue;
+    if (Unit(i)->command != CommandDefend || HpPercentOrZero(i) <= 80 || SlotFighter(i)->status != 0 || !RandomChance(5)) continue;
     urged = true;
     if (Random() % 100 >= 30) {
       Relate(a, i, -1);
     } else {
-      SetCommands(i, CommandStandBy);
+      SetUnitCommands(i, CommandStandBy);
       if (T46(i) & ShyBit) Relate(i, a, -1);
     }
   }
@@ -309,14 +305,14 @@ void RemarkUrgeToFlee(int a) {
   if (!CanSpeakInBattle(a) || !(T46(a) & ProudBit) || !(T46(a) & MagicMindedBit)) return;
   bool urged = false;
   for (int i = 0; i < FirstGroupSlot; ++i) {
-    if (i == a || !Present(i) || F(i) == nullptr || !HasStatus(*F(i), StatusCritical)) continue;
+    if (i == a || !IsSlotPresent(i) || SlotFighter(i) == nullptr || !HasStatus(*SlotFighter(i), StatusCritical)) continue;
     const int c = Unit(i)->command;
-    if ((c != CommandAttack && c != CommandAttackOrdered) || !Chance(10)) continue;
+    if ((c != CommandAttack && c != CommandAttackOrdered) || !RandomChance(10)) continue;
     urged = true;
     if (Random() % 100 >= 30) {
       Relate(a, i, -1);
     } else {
-      SetCommands(i, CommandStandBy);
+      SetUnitCommands(i, CommandStandBy);
       if (T47(i) & LoyalBit) Relate(i, a, -1);
     }
   }
@@ -332,7 +328,7 @@ int RunActionRemarks(int k) {
       RemarkCallForHelp(h.unit);
       return 1;
     }
-  if (Present(k)) {
+  if (IsSlotPresent(k)) {
     const std::vector<UnitRecordEntry>& fallen = g_BattleState.fallen;
     for (const UnitRecordEntry& f : fallen)
       if (RemarkThanksForRescue(k, f.unit)) return 1;

@@ -26,8 +26,8 @@
 
 namespace {
 
-BattleRequest* RequestOf(std::uintptr_t argument) { return reinterpret_cast<BattleRequest*>(argument); }
-MeetingBlock* BlockOf(std::uintptr_t argument) { return reinterpret_cast<MeetingBlock*>(argument); }
+BattleRequest* BattleRequestOf(std::uintptr_t argument) { return reinterpret_cast<BattleRequest*>(argument); }
+MeetingBlock* MeetingBlockOf(std::uintptr_t argument) { return reinterpret_cast<MeetingBlock*>(argument); }
 
 void StandAllPartyBy() {
   for (int k = 0; k < FirstGroupSlot; ++k) Unit(k)->command = Unit(k)->commandInForce = CommandStandBy;
@@ -67,7 +67,7 @@ void FinishFieldSetUp() {
 }
 
 void BattleTask(std::uintptr_t argument) {
-  BattleRequest* request = RequestOf(argument);
+  BattleRequest* request = BattleRequestOf(argument);
   ResetKeys();
   g_BattleRunFlags.battleKind = request->kind;
   if (request->fieldBuilt == 0) {
@@ -86,7 +86,7 @@ void BattleTask(std::uintptr_t argument) {
 
 void BattleTaskEnd(std::uintptr_t argument) {
   ReleaseBattleField();
-  RequestOf(argument)->done = 1;
+  BattleRequestOf(argument)->done = 1;
 }
 
 void ReleaseBattleField() {
@@ -105,7 +105,7 @@ int StartMeetingTask(MeetingBlock* block) {
 }
 
 void MeetingTask(std::uintptr_t argument) {
-  MeetingBlock* block = BlockOf(argument);
+  MeetingBlock* block = MeetingBlockOf(argument);
   ResetKeys();
   g_BattleRunFlags.battleKind = block->fightRequest.kind;
   BuildBattleField();
@@ -160,7 +160,7 @@ void MeetingTask(std::uintptr_t argument) {
 
 void MeetingTaskEnd(std::uintptr_t argument) {
   ReleaseBattleField();
-  BlockOf(argument)->taskDone = 1;
+  MeetingBlockOf(argument)->taskDone = 1;
 }
 
 int StartBattleWithRetry(BattleRequest& request) {

@@ -23,8 +23,6 @@ constexpr int StoryKind48 = 48;
 constexpr int StoryKind49 = 49;
 constexpr int EdgeOrder[] = {DirWest, DirNorth, DirEast, DirSouth};
 
-UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
-
 bool CanReachOpenEdge(int k) {
   for (int side : EdgeOrder) {
     int cell = 0, length = 0;
@@ -36,7 +34,7 @@ bool CanReachOpenEdge(int k) {
 // Asleep, bound, charmed, drunk, in panic or paralysed: left behind; one
 // who parts stays behind half the time.
 std::uint8_t LeftBehindStep(int slot, std::uint8_t result) {
-  const UnitRecord* f = F(slot);
+  const UnitRecord* f = SlotFighter(slot);
   if (f != nullptr && HasStatus(*f, LeftBehindStatuses)) return MemberLeftBehind;
   if (result == MemberParted && Random() % 100 < LeftBehindChance) return MemberLeftBehind;
   return result;
@@ -75,7 +73,7 @@ void WriteBattleResults(BattleRequest& request, std::uint8_t outcome) {
     if (i >= count) continue;
     results[i] = MemberOnField;
     if (IsSlotEmpty(i)) results[i] = HasLeftField(i) ? MemberWalkedOff : MemberFell;
-    UnitRecord* f = F(i);
+    UnitRecord* f = SlotFighter(i);
     if (f == nullptr) continue;
     RestoreMainWeapon(f);
     GiveLooksBack(i);
@@ -97,9 +95,9 @@ void WriteBattleResults(BattleRequest& request, std::uint8_t outcome) {
     GiveLooksBack(k);
   }
   for (int i = 0; i < PartySlotCount; ++i) {
-    if (results[i] != MemberOnField || F(i) == nullptr) continue;
-    if (outcome == OutcomeWon && F(i)->status == 0) AdjustMorale(i, 1);
-    if (outcome == OutcomeFled && F(i)->status == 0) AdjustMorale(i, -1);
+    if (results[i] != MemberOnField || SlotFighter(i) == nullptr) continue;
+    if (outcome == OutcomeWon && SlotFighter(i)->status == 0) AdjustMorale(i, 1);
+    if (outcome == OutcomeFled && SlotFighter(i)->status == 0) AdjustMorale(i, -1);
   }
   if (outcome == OutcomeFled) {
     const int leaderSide = Unit(0)->leftBySide;

@@ -41,11 +41,7 @@ constexpr OnHit OnHitProperties[] = {
     {3, 8, EffectResistDrunk},
 };
 
-UnitRecord* F(int k) {
-  BattleUnit* u = Unit(k);
-  return u != nullptr ? u->fighter : nullptr;
-}
-int U16(int v) { return v & 0xffff; }
+int Low16(int v) { return v & 0xffff; }
 
 bool HasShieldEffect(const UnitRecord& t) { return HasTimedBuff(&t, 0) != 0; }
 bool HasFireShield(const UnitRecord& t) {
@@ -66,18 +62,18 @@ int HasGroupMajority(int k, int group) {
   else return 0;
   int n = 0;
   for (int s = first; s < first + 5; ++s)
-    if (!IsSlotEmpty(s) && IsUnitActive(s) && F(s) != nullptr && UnitGroupIs(F(s), group)) ++n;
+    if (!IsSlotEmpty(s) && IsUnitActive(s) && SlotFighter(s) != nullptr && UnitGroupIs(SlotFighter(s), group)) ++n;
   return n > 2 ? 1 : 0;
 }
 
 int IsShielded(int k) {
-  const UnitRecord* f = F(k);
+  const UnitRecord* f = SlotFighter(k);
   return f != nullptr && (UnitAttributeIs(f, AttributeFlies) || HasTimedBuff(f, SlotLevitation)) ? 1 : 0;
 }
 
 int RollCritical(int attacker) {
   const BattleUnit* u = Unit(attacker);
-  const UnitRecord* f = F(attacker);
+  const UnitRecord* f = SlotFighter(attacker);
   if (u == nullptr || f == nullptr) return 0;
   const bool critical = HasStatus(*f, StatusCritical);
   const int rate = FighterCriticalRate(*f);
@@ -109,7 +105,7 @@ int RollAgainst(int a, int defenceRange, int m) {
 }  // namespace
 
 int RollHit(int target, int a, int d, int m) {
-  const UnitRecord* t = F(target);
+  const UnitRecord* t = SlotFighter(target);
   if (t == nullptr) return 0;
   a = std::max(a, 0);
   d = std::max(d, 0);
@@ -133,8 +129,8 @@ int RollHit(int target, int a, int d, int m) {
 }
 
 int WeaponHitTest(int attacker, int target) {
-  const UnitRecord* f = F(attacker);
-  const UnitRecord* t = F(target);
+  const UnitRecord* f = SlotFighter(attacker);
+  const UnitRecord* t = SlotFighter(target);
   if (f == nullptr || t == nullptr) return 0;
   int a = FighterAttack(*f);
   const int m = f->morale;
@@ -158,8 +154,8 @@ int WeaponHitTest(int attacker, int target) {
 }
 
 int AbilityHitTest(int attacker, int target, int cls) {
-  const UnitRecord* f = F(attacker);
-  const UnitRecord* t = F(target);
+  const UnitRecord* f = SlotFighter(attacker);
+  const UnitRecord* t = SlotFighter(target);
   if (f == nullptr || t == nullptr) return 0;
   const int a = FighterAttack(*f);
   const int m = f->morale;
@@ -190,37 +186,37 @@ int HitTest(int attacker, int target) {
 }
 
 int WeaponDamageModifiers(int attacker, int target, int n) {
-  const UnitRecord* f = F(attacker);
-  const UnitRecord* t = F(target);
+  const UnitRecord* f = SlotFighter(attacker);
+  const UnitRecord* t = SlotFighter(target);
   if (f == nullptr || t == nullptr) return n;
-  if (WeaponMatchesAffinity(f, t)) n = U16(2 * n / 3);
-  if (WeaponMatchesAffinity2(f, t)) n = U16(3 * n / 2);
-  if (WeaponBeatsClass(f, t)) n = U16(2 * n);
+  if (WeaponMatchesAffinity(f, t)) n = Low16(2 * n / 3);
+  if (WeaponMatchesAffinity2(f, t)) n = Low16(3 * n / 2);
+  if (WeaponBeatsClass(f, t)) n = Low16(2 * n);
   if (WeaponBeatsClass2(f, t)) n = n / 10;
   return n;
 }
 
 int AbilityDamageModifiers(int attacker, int target, int cls, int n) {
-  const UnitRecord* t = F(target);
-  if (F(attacker) == nullptr || t == nullptr || cls < 0 || cls > 2) return n;
+  const UnitRecord* t = SlotFighter(target);
+  if (SlotFighter(attacker) == nullptr || t == nullptr || cls < 0 || cls > 2) return n;
   for (int i = ElementMatches(*t, cls); i > 0; --i) n = 2 * n / 3;
-  if (FighterWeakCode(*t) == cls + 1) n = U16(3 * n / 2);
+  if (FighterWeakCode(*t) == cls + 1) n = Low16(3 * n / 2);
   if (cls == 0 && HasFireShield(*t)) n = 2 * n / 3;
   return n;
 }
 
 int RollDamage(int attacker, int target, int critical) {
-  const UnitRecord* f = F(attacker);
-  if (f == nullptr || F(target) == nullptr) return 0;
+  const UnitRecord* f = SlotFighter(attacker);
+  if (f == nullptr || SlotFighter(target) == nullptr) return 0;
   const int a = FighterAttack(*f);
   const int m = f->morale;
   int n;
   if (critical) {
-    n = U16(m * (Random() % (a / 5 + 1)) / 100 + a / 4 + 1);
+    n = Low16(m * (Random() % (a / 5 + 1)) / 100 + a / 4 + 1);
     AdjustMorale(attacker, 5);
     AdjustMorale(target, -5);
   } else {
-    n = U16(Random() % (3 * a / 20 + 1) + a * m / 2000 + 1);
+    n = Low16(Random() % (3 * a / 20 + 1) + a * m / 2000 + 1);
   }
   switch (Unit(attacker)->attackKind) {
     case AttackKindBlow:
@@ -245,7 +241,7 @@ int ResolveAttack(int attacker, int target, int* outHit, int* outCritical) {
 int PayAttackCosts(int attacker, int hit, int* outHp, int* outMp) {
   *outHp = 0;
   *outMp = 0;
-  UnitRecord* f = F(attacker);
+  UnitRecord* f = SlotFighter(attacker);
   if (f == nullptr) return 0;
   // Paying changes HP and MP only, never the equipment: one walk for all three.
   std::uint16_t costs[3];
@@ -268,8 +264,8 @@ int PayAttackCosts(int attacker, int hit, int* outHp, int* outMp) {
 }
 
 int InflictStatusOnHit(int attacker, int target) {
-  const UnitRecord* f = F(attacker);
-  UnitRecord* t = F(target);
+  const UnitRecord* f = SlotFighter(attacker);
+  UnitRecord* t = SlotFighter(target);
   if (f == nullptr || t == nullptr || target == FirstAllySlot) return 0;
   int n = 0;
   const int kind = Unit(target)->kind;
@@ -298,12 +294,12 @@ int InflictStatusOnHit(int attacker, int target) {
 }
 
 void AdjustMorale(int k, int delta) {
-  UnitRecord* f = F(k);
+  UnitRecord* f = SlotFighter(k);
   if (f != nullptr) f->morale = static_cast<std::uint8_t>(std::clamp(f->morale + delta, MoraleMin, MoraleMax));
 }
 
 int ApplyHpDamage(int k, int n, int* out) {
-  UnitRecord* f = F(k);
+  UnitRecord* f = SlotFighter(k);
   if (out != nullptr) *out = 0;
   if (f == nullptr) return 0;
   if (n != 0) {
@@ -324,7 +320,7 @@ int ApplyHpDamage(int k, int n, int* out) {
 }
 
 int ApplyMpDamage(int k, int n, int* out) {
-  UnitRecord* f = F(k);
+  UnitRecord* f = SlotFighter(k);
   if (out != nullptr) *out = 0;
   if (f == nullptr || n == 0) return 0;
   const int mp = FighterMp(*f);
@@ -339,7 +335,7 @@ int ApplyMpDamage(int k, int n, int* out) {
 }
 
 int RestoreHpOrMp(int k, int which, int n, int* out) {
-  UnitRecord* f = F(k);
+  UnitRecord* f = SlotFighter(k);
   if (out != nullptr) *out = 0;
   if (f == nullptr || n == 0) return 0;
   const int current = which == 0 ? ValHp : ValMp;
@@ -352,6 +348,6 @@ int RestoreHpOrMp(int k, int which, int n, int* out) {
 }
 
 void UpdateCriticalCondition(int k) {
-  UnitRecord* f = F(k);
+  UnitRecord* f = SlotFighter(k);
   if (f != nullptr) UpdateLowHpStatus(f);
 }

@@ -72,9 +72,9 @@ constexpr int AnimationDrop = 20;
 constexpr std::uint32_t AnimationPriority = 5000;
 constexpr int AnimationSpeed = 2;  // pixels a frame on each axis
 
-SceneRequest* RequestOf(std::uintptr_t argument) { return reinterpret_cast<SceneRequest*>(argument); }
+SceneRequest* SceneRequestOf(std::uintptr_t argument) { return reinterpret_cast<SceneRequest*>(argument); }
 
-void Finish(SceneRequest& request, bool writeBack) {
+void FinishScene(SceneRequest& request, bool writeBack) {
   if (writeBack) WriteBackActorCells(request);
   request.Status = SceneStatusDone;
   g_BattleState.sceneState = SceneStateIdle;
@@ -94,7 +94,7 @@ void CommonStart(SceneRequest& request) {
   ShowAllUnitSprites();
 }
 
-bool OnEdge(int k, int side) {
+bool UnitOnEdge(int k, int side) {
   const int cell = Unit(k)->cell;
   switch (side) {
     case DirWest: return CellColumn(cell) == 0;
@@ -107,7 +107,7 @@ bool OnEdge(int k, int side) {
 void SceneShowActors(SceneRequest& request) {
   CommonStart(request);
   WaitFrames(1);
-  Finish(request, true);
+  FinishScene(request, true);
 }
 
 void SceneBattle(SceneRequest& request) {
@@ -146,7 +146,7 @@ void SceneWalkOff(SceneRequest& request) {
   CommonStart(request);
   const int b = request.UnitIndex;
   if (!IsValidSlot(b) || IsSlotEmpty(b)) {
-    Finish(request, true);
+    FinishScene(request, true);
     return;
   }
   BattleUnit* u = Unit(b);
@@ -155,7 +155,7 @@ void SceneWalkOff(SceneRequest& request) {
   u->leftBySide = ExitSideOfFacing[side];
   int stuck = 0;
   while (!HasLeftField(b)) {
-    if (OnEdge(b, side) || stuck >= WalkOffStuckFrames) {
+    if (UnitOnEdge(b, side) || stuck >= WalkOffStuckFrames) {
       // A unit that cannot step on leaves where it stands.
       HideUnitSprite(b);
       UnitLeavesField(b);
@@ -173,7 +173,7 @@ void SceneWalkOff(SceneRequest& request) {
   }
   ReplaceAllUnits();
   SortSpriteDepth();
-  Finish(request, true);
+  FinishScene(request, true);
 }
 
 void SceneTransferUnit(SceneRequest& request) {
@@ -181,7 +181,7 @@ void SceneTransferUnit(SceneRequest& request) {
   int moved = NoSlot;
   if (!TransferUnitSlot(request.UnitIndex, &moved, 1)) {
     // The other half is full: the request ends as done.
-    Finish(request, false);
+    FinishScene(request, false);
     return;
   }
   ApplySceneActors(request);
@@ -197,7 +197,7 @@ void SceneTransferUnit(SceneRequest& request) {
   Unit(moved)->facing = static_cast<std::uint8_t>(side);
   ShowFacingPose(moved, side);
   AddToPresentSlotList(moved);
-  Finish(request, true);
+  FinishScene(request, true);
 }
 
 void ScenePlaceUnit(SceneRequest& request) {
@@ -205,7 +205,7 @@ void ScenePlaceUnit(SceneRequest& request) {
   const int b = request.UnitIndex;
 
   if (!IsValidSlot(b) || IsSlotEmpty(b)) {
-    Finish(request, true);
+    FinishScene(request, true);
     return;
   }
   const bool group = b >= FirstGroupSlot && b < FirstAllySlot;
@@ -224,7 +224,7 @@ void ScenePlaceUnit(SceneRequest& request) {
   u->facing = static_cast<std::uint8_t>(s);
   u->attackDirection = static_cast<std::uint8_t>(s);
   ShowFacingPose(b, s);
-  Finish(request, true);
+  FinishScene(request, true);
 }
 
 // The frames a glide at the animation's speed takes between two points: it
@@ -253,7 +253,7 @@ void ScenePlayAnimation(SceneRequest& request) {
     if (sprite != nullptr) StepSpriteGlide(sprite);
   }
   DestroySprite(&sprite);
-  Finish(request, false);
+  FinishScene(request, false);
 }
 
 void SceneIdle(SceneRequest& request) {
@@ -435,7 +435,7 @@ void RunSceneState(SceneRequest& request) {
 }
 
 void SceneTaskMain(std::uintptr_t argument) {
-  SceneRequest& request = *RequestOf(argument);
+  SceneRequest& request = *SceneRequestOf(argument);
   ResetKeys();
   SetCursorShape0();
   g_BattleRunFlags.battleKind = BattleKindScene;

@@ -96,7 +96,6 @@ void ArriveAtEdge(int slot) {
   SortSpriteDepth();
 }
 
-bool Roll(int chance) { return Random() % 100 < chance; }
 }  // namespace
 
 int FirstEmptySlot(int first, int count) {
@@ -314,15 +313,15 @@ void AfterHitTriggers(int k) {
   const UnitRecord& f = *u->fighter;
   const int flags = FighterFlags(f);
   if (flags & FlagSplits) {
-    if (Roll(SplitChance) && FighterHp(f) > 3 * UnitLevel(f)) u->splitPending = 1;
+    if (RandomChance(SplitChance) && FighterHp(f) > 3 * UnitLevel(f)) u->splitPending = 1;
   }
   const bool free = !HasStatus(f, TriggerBlockingStatuses);
-  if ((flags & FlagCallsForHelp) && free && Roll(TriggerChanceCall)) {
+  if ((flags & FlagCallsForHelp) && free && RandomChance(TriggerChanceCall)) {
     u->callForHelp = 1;
     PlayCue45AndWait();
     PostCallMessage(k);
   }
-  if ((flags & FlagSummons) && free && u->summoning == 0 && u->summoned == NoSlot && Roll(SummonPendingChance)) {
+  if ((flags & FlagSummons) && free && u->summoning == 0 && u->summoned == NoSlot && RandomChance(SummonPendingChance)) {
     u->summoning = 1;
     PlayCue46AndWait();
     PostCryMessage(k);
@@ -405,7 +404,7 @@ int TransformUnit(int k) {
   const int draw = Random();
   const int part = level > 0 ? draw % level : 0;
   if (u->turnsTaken <= TransformTurns - part) return 0;
-  if (!Roll(TransformChance)) return 0;
+  if (!RandomChance(TransformChance)) return 0;
   EncounterGroup* group = nullptr;
   if (!GetEncounterGroup(g_EncounterGroups.current, &group)) return 0;
   SelectEncounterRow(group->encounterClass, std::min(group->level + TransformLevelStep, 23));

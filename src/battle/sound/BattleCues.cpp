@@ -22,13 +22,13 @@ constexpr int SoundFallen = 36;
 constexpr int MagicMissileByte30 = 8;
 constexpr int SoundMagicMissile = 54;
 // A wait for a sound that never reports its end gives up after this many frames.
-constexpr int SoundWaitLimit = 60 * 60;
+constexpr int CueWaitLimit = 60 * 60;
 
 // Hand-to-hand hit sounds by weapon class 0-19.
 constexpr int HitSoundByClass[20] = {26, 27, 27, 28, 28, 32, 28, 29, 30, 31,
                                      31, 32, 32, 26, 29, 29, 26, 29, 29, 33};
 
-const WeaponRecord* MainWeapon(const UnitRecord* unit) {
+const WeaponRecord* MainWeaponOf(const UnitRecord* unit) {
   if (unit == nullptr) return nullptr;
   const std::int32_t serial = GetEquipSlot(unit, 0);
   const WeaponRecord* w = nullptr;
@@ -36,21 +36,17 @@ const WeaponRecord* MainWeapon(const UnitRecord* unit) {
   return w;
 }
 
-const UnitRecord* FighterOf(int unit) {
-  const BattleUnit* u = Unit(unit);
-  return u != nullptr ? u->fighter : nullptr;
-}
 }  // namespace
 
 int WeaponHitSoundOf(const UnitRecord* attacker, int critical) {
-  const WeaponRecord* w = MainWeapon(attacker);
+  const WeaponRecord* w = MainWeaponOf(attacker);
   if (w == nullptr) return SoundUnarmed;
   if (critical) return SoundCritical;
   return w->Class < ClassArmour ? HitSoundByClass[w->Class] : -1;
 }
 
 int MissileSoundOf(const UnitRecord* shooter) {
-  const WeaponRecord* w = MainWeapon(shooter);
+  const WeaponRecord* w = MainWeaponOf(shooter);
   if (w == nullptr) return -1;
   switch (w->Class) {
     case ClassBoomerang: return 37;
@@ -64,7 +60,7 @@ int MissileSoundOf(const UnitRecord* shooter) {
 }
 
 int LineHitSoundOf(const UnitRecord* attacker, int critical) {
-  const WeaponRecord* w = MainWeapon(attacker);
+  const WeaponRecord* w = MainWeaponOf(attacker);
   if (w == nullptr) return -1;
   if (critical) return SoundCritical;
   switch (w->Class) {
@@ -105,7 +101,7 @@ void PlayBattleSoundAndWait(int deluxeId) {
   if (n < 0) return;
   int id = -1;
   StartSound(n, &id, EffectOnce);
-  for (int frame = 0; frame < SoundWaitLimit && GetSoundState(id) == 0; ++frame) {
+  for (int frame = 0; frame < CueWaitLimit && GetSoundState(id) == 0; ++frame) {
     if (!InTask()) break;
     WaitFrames(1);
   }
@@ -113,9 +109,9 @@ void PlayBattleSoundAndWait(int deluxeId) {
 
 void PlayBattleMusic() { PlayBattleMusicId(BattleMusicOf(g_BattleRunFlags.battleKind)); }
 void PlayMeetingMusic() { PlayBattleMusicId(MusicMeeting); }
-void PlayWeaponHitSound(int unit, int critical) { PlayBattleSound(WeaponHitSoundOf(FighterOf(unit), critical)); }
-void PlayMissileSound(int unit) { PlayBattleSound(MissileSoundOf(FighterOf(unit))); }
-void PlayLineHitSound(int unit, int critical) { PlayBattleSound(LineHitSoundOf(FighterOf(unit), critical)); }
+void PlayWeaponHitSound(int unit, int critical) { PlayBattleSound(WeaponHitSoundOf(SlotFighter(unit), critical)); }
+void PlayMissileSound(int unit) { PlayBattleSound(MissileSoundOf(SlotFighter(unit))); }
+void PlayLineHitSound(int unit, int critical) { PlayBattleSound(LineHitSoundOf(SlotFighter(unit), critical)); }
 void PlayBreathSound(int kind) { PlayBattleSound(BreathSoundOf(kind)); }
 
 void PlayCue35() { PlayBattleSound(35); }

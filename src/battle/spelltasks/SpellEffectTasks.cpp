@@ -40,11 +40,6 @@ constexpr int DoubleSexByte = 24;
 
 PendingEffect* Record(std::uintptr_t arg) { return reinterpret_cast<PendingEffect*>(arg); }
 
-UnitRecord* FighterOf(int k) {
-  BattleUnit* u = Unit(k);
-  return u != nullptr && u->present ? u->fighter : nullptr;
-}
-
 bool IsFoeSide(int k) {
   const BattleUnit* u = Unit(k);
   return u != nullptr && u->side == SideOpposing;
@@ -62,7 +57,7 @@ struct TaskAction {
 bool ReadTaskAction(const PendingEffect* r, TaskAction* out) {
   out->target = r->third;
   out->actor = r->fourth;
-  out->t = FighterOf(out->target);
+  out->t = PresentSlotFighter(out->target);
   out->a = Unit(out->actor) != nullptr ? Unit(out->actor)->fighter : nullptr;
   if (out->t == nullptr) return false;
   if (out->a == nullptr || !ResolveActionContext(r->value, out->actor, &out->action)) {
@@ -82,7 +77,7 @@ void AddActiveEffect(const TaskAction& t) {
 void RestoreBody(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   const int target = r->fourth;
-  const UnitRecord* f = FighterOf(target);
+  const UnitRecord* f = PresentSlotFighter(target);
   if (f != nullptr) {
     if (FighterType(*f) == SpellProofType) {
       PostSpellMessage(spellmsg::NoEffect, target);
@@ -412,7 +407,7 @@ void LookChangeBody(std::uintptr_t arg) {
     int pool[QueryableSlots];
     int count = 0;
     for (int s = 0; s < QueryableSlots; ++s)
-      if (!IsSlotEmpty(s) && FighterOf(s) != nullptr && IsOpponent(s, t.actor)) pool[count++] = s;
+      if (!IsSlotEmpty(s) && PresentSlotFighter(s) != nullptr && IsOpponent(s, t.actor)) pool[count++] = s;
     if (count == 0) {
       // Nobody stands on the other side to take the looks of.
       PostSpellMessage(spellmsg::NoEffect, t.target);
@@ -425,7 +420,7 @@ void LookChangeBody(std::uintptr_t arg) {
         u->ownLooks = static_cast<std::uint16_t>(FighterLooks(*t.t));
         u->looksBorrowed = 1;
       }
-      SetTplU16(*t.t, fighter::Looks, static_cast<std::uint16_t>(FighterLooks(*FighterOf(drawn))));
+      SetTplU16(*t.t, fighter::Looks, static_cast<std::uint16_t>(FighterLooks(*PresentSlotFighter(drawn))));
       RefreshUnitSprite(t.target);
       PostSpellMessage(spellmsg::LooksChanged, t.target);
     }

@@ -17,14 +17,9 @@ namespace {
 constexpr int SpellDamageCutKind = 36;
 constexpr int WholePercent = 100;
 
-UnitRecord* FighterOf(int k) {
-  BattleUnit* u = Unit(k);
-  return u != nullptr && u->present ? u->fighter : nullptr;
-}
-
 // Deals an amount already cut.
 void DealSpellDamage(int target, int amount) {
-  UnitRecord* f = FighterOf(target);
+  UnitRecord* f = PresentSlotFighter(target);
   if (f == nullptr) return;
   int applied = 0;
   ApplyHpDamage(target, amount, &applied);
@@ -36,7 +31,7 @@ void DealSpellDamage(int target, int amount) {
 }  // namespace
 
 int SpellDamageAfterCuts(int target, int amount) {
-  const UnitRecord* f = FighterOf(target);
+  const UnitRecord* f = PresentSlotFighter(target);
   if (f == nullptr || amount <= 0) return 0;
   // The standard edition deals spell damage in full.
   if constexpr (IsStandard) return amount;
@@ -52,7 +47,7 @@ void ApplySpellDamage(int target, int amount) { DealSpellDamage(target, SpellDam
 void DealCutSpellDamage(int target, int amount) { DealSpellDamage(target, amount); }
 
 void ApplyMpLoss(int target, int amount) {
-  if (FighterOf(target) == nullptr || amount <= 0) return;
+  if (PresentSlotFighter(target) == nullptr || amount <= 0) return;
   int lost = 0;
   ApplyMpDamage(target, amount, &lost);
   if (lost <= 0) return;
@@ -61,14 +56,14 @@ void ApplyMpLoss(int target, int amount) {
 }
 
 void DestroyUnit(int target) {
-  if (FighterOf(target) == nullptr) return;
+  if (PresentSlotFighter(target) == nullptr) return;
   AddHitRecord(target, 0, 1, 0);
   DefeatUnit(target, 1);
 }
 
 namespace {
 void Restore(int target, int which, int amount) {
-  if (FighterOf(target) == nullptr || amount <= 0) return;
+  if (PresentSlotFighter(target) == nullptr || amount <= 0) return;
   int gained = 0;
   RestoreHpOrMp(target, which, amount, &gained);
   if (gained <= 0) return;

@@ -21,7 +21,7 @@ constexpr int BoundOffset = 37;
 constexpr int ParalysedOffset = 38;
 constexpr int GlideSpeeds[5] = {4, 4, 16, 32, 32};
 
-UnitSpriteSlot* Slot(int k) { return k >= 0 && k < BattleSlotCount ? &g_UnitSprites[k] : nullptr; }
+UnitSpriteSlot* SpriteSlot(int k) { return k >= 0 && k < BattleSlotCount ? &g_UnitSprites[k] : nullptr; }
 
 // Without a screen no sprites are made. Choosing a pose's cells or a
 // sprite's point reads unit, picture and grid tables and changes nothing
@@ -38,7 +38,7 @@ int FigureBase(int k) {
 }
 
 int ShadowBase(int k) {
-  const UnitSpriteSlot* s = Slot(k);
+  const UnitSpriteSlot* s = SpriteSlot(k);
   return s != nullptr && s->sizeClass < 3 ? ShadowCells[s->sizeClass] : ShadowCells[0];
 }
 
@@ -83,12 +83,12 @@ void DestroyUnitSprites() {
 int SetUnitSpriteClass(int k) {
   if (IsSlotEmpty(k)) return 0;
   const int c = GetPictureClass(Unit(k)->fighter);
-  Slot(k)->sizeClass = static_cast<std::uint8_t>(c >= 0 && c <= 2 ? c : 0);
+  SpriteSlot(k)->sizeClass = static_cast<std::uint8_t>(c >= 0 && c <= 2 ? c : 0);
   return 1;
 }
 
 void SetUnitPose(int k, int pose, int direction) {
-  UnitSpriteSlot* s = Slot(k);
+  UnitSpriteSlot* s = SpriteSlot(k);
   if (s == nullptr || !HasSprites(s) || IsSlotEmpty(k) || pose < PoseWalk || pose > PoseStand) return;
   const int base = FigureBase(k);
   if (base < 0) return;
@@ -124,14 +124,14 @@ void SetUnitPose(int k, int pose, int direction) {
 }
 
 void HideShadowOnObstacle(int k) {
-  UnitSpriteSlot* s = Slot(k);
+  UnitSpriteSlot* s = SpriteSlot(k);
   if (s == nullptr || s->shadow == nullptr || IsSlotEmpty(k)) return;
   int index = 0;
   if (ObstacleIndexAt(CellOfUnit(k), &index)) ClearSpriteImage(s->shadow);
 }
 
 int GetUnitEffectAnchor(int k, int cell, GridPoint* out) {
-  const UnitSpriteSlot* s = Slot(k);
+  const UnitSpriteSlot* s = SpriteSlot(k);
   if (s == nullptr || out == nullptr) return 0;
   switch (s->sizeClass) {
     case 0: *out = GetLayoutPointA(cell); return 1;
@@ -150,7 +150,7 @@ GridPoint UnitFigurePoint(int k, GridPoint p) {
 }
 
 void PlaceUnitSprites(int k, int cell) {
-  UnitSpriteSlot* s = Slot(k);
+  UnitSpriteSlot* s = SpriteSlot(k);
   GridPoint p{};
   if (s == nullptr || !HasSprites(s) || !GetUnitEffectAnchor(k, cell, &p)) return;
   MoveSprite(s->shadow, p.x, p.y);
@@ -161,7 +161,7 @@ void PlaceUnitSprites(int k, int cell) {
 int UnitGlideSpeed() { return GlideSpeeds[BattleAnimationSpeed()]; }
 
 void StartUnitGlide(int k, int cell) {
-  UnitSpriteSlot* s = Slot(k);
+  UnitSpriteSlot* s = SpriteSlot(k);
   GridPoint p{};
   if (s == nullptr || !HasSprites(s) || !GetUnitEffectAnchor(k, cell, &p)) return;
   StartSpriteGlide(s->shadow, p.x, p.y, UnitGlideSpeed());
@@ -170,7 +170,7 @@ void StartUnitGlide(int k, int cell) {
 }
 
 int StepUnitGlide(int k) {
-  UnitSpriteSlot* s = Slot(k);
+  UnitSpriteSlot* s = SpriteSlot(k);
   if (s == nullptr) return 1;
   StepSpriteGlide(s->figure);
   const int arrived = StepSpriteGlide(s->shadow);
@@ -210,7 +210,7 @@ void ShowAllUnitSprites() {
 }
 
 void HideUnitSprite(int k) {
-  if (UnitSpriteSlot* s = Slot(k)) {
+  if (UnitSpriteSlot* s = SpriteSlot(k)) {
     ClearSpriteImage(s->figure);
     ClearSpriteImage(s->shadow);
   }
@@ -232,12 +232,12 @@ void HideAllUnitSprites() {
 
 std::uint32_t UnitSpritePriority(int k) {
   std::uint32_t p = UnitBasePriority;
-  if (const UnitSpriteSlot* s = Slot(k)) GetSpritePriority(s->figure, &p);
+  if (const UnitSpriteSlot* s = SpriteSlot(k)) GetSpritePriority(s->figure, &p);
   return p;
 }
 
 void SetUnitSpritePriority(int k, std::uint32_t priority) {
-  if (UnitSpriteSlot* s = Slot(k)) {
+  if (UnitSpriteSlot* s = SpriteSlot(k)) {
     SetSpritePriority(s->figure, priority);
     SetSpritePriority(s->shadow, priority);
   }

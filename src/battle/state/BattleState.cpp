@@ -5,22 +5,23 @@
 #include "battle/field/BattleGrid.h"
 #include "battle/request/BattleRequest.h"
 #include "ui/MouseCursor.h"
+#include "world/state/Party.h"
 
 BattleState g_BattleState;
 
 namespace {
-std::array<std::int32_t, BattleSlotCount> g_Candidates;
+std::array<std::int32_t, BattleSlotCount> g_CandidateSlots;
 
 constexpr int TplExpClass = 67;  // then gold class, special flag, bonus flag
 
-void ResetCandidates() { g_Candidates.fill(NoSlot); }
+void ResetCandidates() { g_CandidateSlots.fill(NoSlot); }
 
 int Push(int slot, int n) {
-  g_Candidates[static_cast<std::size_t>(n)] = slot;
+  g_CandidateSlots[static_cast<std::size_t>(n)] = slot;
   return n + 1;
 }
 
-bool Eligible(int a, int k) {
+bool IsCandidate(int a, int k) {
   return !IsSlotEmpty(k) && (IsUnitActive(k) || k >= FirstAllySlot) && (a == NoSlot || IsOpponent(a, k));
 }
 
@@ -51,6 +52,7 @@ void ResetBattleState() {
   g_BattleRunFlags = BattleRunFlags{};
 }
 
+int PartyCharaInSlot(int k) { return PartyMember(Unit(k)->sourceIndex); }
 int IsInSmoke(int k) { return g_BattleState.smokeTurns >= 1 && IsValidSlot(k) && Unit(k)->inSmoke != 0; }
 int IsOnSafeCell(int k) {
   return IsValidSlot(k) && g_BattleState.wardActive && g_BattleState.wardCell == Unit(k)->cell;
@@ -172,20 +174,20 @@ int FindHitRecord(int unit, HitRecord* out) {
 }
 
 namespace {
-bool Listed(const std::vector<UnitRecordEntry>& list, int unit) {
+bool ListedIn(const std::vector<UnitRecordEntry>& list, int unit) {
   return std::any_of(list.begin(), list.end(), [unit](const UnitRecordEntry& e) { return e.unit == unit; });
 }
 void AddOnce(std::vector<UnitRecordEntry>& list, int unit) {
-  if (Listed(list, unit)) return;
+  if (ListedIn(list, unit)) return;
   const BattleUnit* u = Unit(unit);
   list.push_back({unit, u != nullptr ? u->fighter : nullptr});
 }
 }  // namespace
 
 void AddFallen(int unit) { AddOnce(g_BattleState.fallen, unit); }
-int IsFallen(int unit) { return Listed(g_BattleState.fallen, unit); }
+int IsFallen(int unit) { return ListedIn(g_BattleState.fallen, unit); }
 void AddLeftField(int unit) { AddOnce(g_BattleState.leftField, unit); }
-int HasLeftField(int unit) { return Listed(g_BattleState.leftField, unit); }
+int HasLeftField(int unit) { return ListedIn(g_BattleState.leftField, unit); }
 void RemoveFallen(int unit) {
   auto& list = g_BattleState.fallen;
   list.erase(std::remove_if(list.begin(), list.end(), [unit](const UnitRecordEntry& e) { return e.unit == unit; }),
@@ -206,14 +208,14 @@ void AddDefeatedFoe(const UnitRecord* r) {
 
 // --- candidate queries -----------------------------------------------------------------
 
-int CandidateAt(int n) { return n >= 0 && n < BattleSlotCount ? g_Candidates[static_cast<std::size_t>(n)] : NoSlot; }
+int CandidateAt(int n) { return n >= 0 && n < BattleSlotCount ? g_CandidateSlots[static_cast<std::size_t>(n)] : NoSlot; }
 
 int ListLowestHp(int a) {
   ResetCandidates();
   std::int32_t best = 0;
   int n = 0;
   for (int k = 0; k < QueryableSlots; ++k) {
-    if (!Eligible(a, k)) continue;
+    if (!IsCandidate(a, k)) continue;
     const std::int32_t hp = WorkingValue(k, ValHp);
     if (n == 0 || hp < best) {
       ResetCandidates();
@@ -230,7 +232,7 @@ int ListHighestMp(int a) {
   std::int32_t best = 0;
   int n = 0;
   for (int k = 0; k < BattleSlotCount; ++k) {
-    if (!Eligible(a, k)) continue;
+    if (!IsCandidate(a, k)) continue;
     const std::int32_t mp = WorkingValue(k, ValMp);
     if (n == 0 || mp > best) {
       ResetCandidates();
@@ -246,7 +248,7 @@ int ListDefenders(int a) {
   ResetCandidates();
   int n = 0;
   for (int k = 0; k < BattleSlotCount; ++k)
-    if (Eligible(a, k) && Unit(k)->command == CommandDefend) n = Push(k, n);
+    if (IsCandidate(a, k) && Unit(k)->command == CommandDefend) n = Push(k, n);
   return n;
 }
 
@@ -259,7 +261,7 @@ int ListHatedType(int a) {
   int n = 0;
   for (int k = 0; k < BattleSlotCount; ++k) {
     const BattleUnit* v = Unit(k);
-    if (Eligible(a, k) && v->fighter != nullptr && UnitTemplateNumber(*v->fighter) == hated) n = Push(k, n);
+    if (IsCandidate(a, k) && v->fighter != nullptr && UnitTemplateNumber(*v->fighter) == hated) n = Push(k, n);
   }
   return n;
 }

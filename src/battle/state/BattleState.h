@@ -181,6 +181,31 @@ inline bool IsValidSlot(int k) { return k >= 0 && k < BattleSlotCount; }
 inline BattleUnit* Unit(int k) {  // null outside 0-15
   return IsValidSlot(k) ? &g_BattleState.units[static_cast<std::size_t>(k)] : nullptr;
 }
+// The fighter record of the unit in slot k: null outside 0-15 and for an
+// empty party slot. PresentSlotFighter is null also when the slot is not
+// present.
+inline UnitRecord* SlotFighter(int k) {
+  BattleUnit* u = Unit(k);
+  return u != nullptr ? u->fighter : nullptr;
+}
+inline UnitRecord* PresentSlotFighter(int k) {
+  BattleUnit* u = Unit(k);
+  return u != nullptr && u->present ? u->fighter : nullptr;
+}
+// The personality trait bits of the fighter in slot k; 0 without one.
+inline int SlotPersonalityTraits(int k) {
+  const UnitRecord* f = SlotFighter(k);
+  return f != nullptr ? TplByte(*f, tpl::Personality) : 0;
+}
+// Gives the unit in slot k the command, as ordered and as in force.
+inline void SetUnitCommands(int k, int command) {
+  BattleUnit* u = Unit(k);
+  if (u == nullptr) return;
+  u->command = u->commandInForce = static_cast<std::uint8_t>(command);
+}
+// The chara of the party member in slot k (a party unit: its source index
+// is its party slot).
+int PartyCharaInSlot(int k);
 inline int IsSlotEmpty(int k) { return !IsValidSlot(k) || Unit(k)->present == 0; }
 inline int IsUnitActive(int k) { return IsValidSlot(k) ? Unit(k)->active : 0; }
 inline int IsPartySide(int k) { return IsValidSlot(k) && Unit(k)->side == SideParty; }

@@ -20,20 +20,15 @@ constexpr int PreyClassLast = 16;
 
 // Trait bits of +46 and +47.
 
-const UnitRecord* Fighter(int k) {
-  const BattleUnit* u = Unit(k);
-  return u != nullptr ? u->fighter : nullptr;
-}
-int PersonalityTraits(int k) { return Fighter(k) != nullptr ? TplByte(*Fighter(k), tpl::Personality) : 0; }
-int FightingTraits(int k) { return Fighter(k) != nullptr ? TplByte(*Fighter(k), tpl::Personality2) : 0; }
+int FightingTraits(int k) { return SlotFighter(k) != nullptr ? TplByte(*SlotFighter(k), tpl::Personality2) : 0; }
 bool Has(int bits, int mask) { return (bits & mask) == mask; }
 
 // Present and taking part; the allies of slots 10-15 always take part.
-bool Able(int k) { return !IsSlotEmpty(k) && (IsUnitActive(k) || k >= FirstAllySlot); }
-bool AbleOpponent(int k, int i) { return Able(i) && IsOpponent(k, i); }
+bool TakesPart(int k) { return !IsSlotEmpty(k) && (IsUnitActive(k) || k >= FirstAllySlot); }
+bool AbleOpponent(int k, int i) { return TakesPart(i) && IsOpponent(k, i); }
 
 bool Shielded(int k) {
-  const UnitRecord* f = Fighter(k);
+  const UnitRecord* f = SlotFighter(k);
   return f != nullptr && (UnitAttributeIs(f, FliesMovement) || HasTimedBuff(f, LevitationBuffSlot));
 }
 
@@ -43,7 +38,7 @@ int Nearest(int k, const int* list, int n) {
   int bestDistance = 0;
   for (int i = 0; i < n; ++i) {
     const int c = list[i];
-    if (!Able(c)) continue;
+    if (!TakesPart(c)) continue;
     const int d = UnitDistance(k, c);
     if (best == NoSlot || d < bestDistance) {
       best = c;
@@ -73,25 +68,25 @@ int TargetDecoy(int k) {
   int n = 0;
   for (int i = 0; i < FirstGroupSlot; ++i) {
     if (!AbleOpponent(k, i)) continue;
-    if (Random() % 100 < EquipEffectSum(Fighter(i), DecoyEffect)) list[n++] = i;
+    if (Random() % 100 < EquipEffectSum(SlotFighter(i), DecoyEffect)) list[n++] = i;
   }
   return Nearest(k, list, n);
 }
 
 int PickRandomOpponent(int k) {
-  const UnitRecord* f = Fighter(k);
+  const UnitRecord* f = SlotFighter(k);
   if (f == nullptr) return NoSlot;
   if (static_cast<std::int16_t>(f->working[ValIntelligence]) >= DullBase + Random() % DullSpread) return NoSlot;
   const int first = IsPartySide(k) ? FirstGroupSlot : 0;
   bool any = false;
-  for (int i = first; i < first + FirstGroupSlot; ++i) any = any || Able(i);
+  for (int i = first; i < first + FirstGroupSlot; ++i) any = any || TakesPart(i);
   if (!any) return NoSlot;
   for (int miss = 0; miss < DrawMissLimit; ++miss) {
     const int slot = Random() % FirstGroupSlot + first;
-    if (Able(slot)) return slot;
+    if (TakesPart(slot)) return slot;
   }
   for (int i = first; i < first + FirstGroupSlot; ++i)
-    if (Able(i)) return i;
+    if (TakesPart(i)) return i;
   return NoSlot;
 }
 
@@ -102,12 +97,12 @@ int TargetFavouriteThreat(int k) {
   int n = 0;
   for (int j = 0; j < nf; ++j)
     for (int i = FirstGroupSlot; i < FirstAllySlot; ++i)
-      if (Able(i) && Unit(i)->target == favourites[j]) list[n++] = i;
+      if (TakesPart(i) && Unit(i)->target == favourites[j]) list[n++] = i;
   return Nearest(k, list, n);
 }
 
 int TargetByPreference(int k) {
-  const int t46 = PersonalityTraits(k);
+  const int t46 = SlotPersonalityTraits(k);
   const int t47 = FightingTraits(k);
   int list[BattleSlotCount];
   int found = NoSlot;
@@ -116,7 +111,7 @@ int TargetByPreference(int k) {
   if (found == NoSlot && Unit(k)->kind == UnitKindParty && Has(t46, TraitFiery | TraitSupporter) && !Has(t46, TraitSelfWilled))
     found = TargetFavouriteThreat(k);
   if (found == NoSlot && Has(t46, TraitAdviser) && !Has(t46, TraitSelfWilled)) found = FromCandidateList(k, ListHighestMp(k));
-  if (found == NoSlot && UnitRival(*Fighter(k)) != 0xffff && Has(t46, TraitFiery) && !Has(t46, TraitSupporter) &&
+  if (found == NoSlot && UnitRival(*SlotFighter(k)) != 0xffff && Has(t46, TraitFiery) && !Has(t46, TraitSupporter) &&
       Has(t47, TraitCombative))
     found = FromCandidateList(k, ListHatedType(k));
   if (found == NoSlot && Has(t47, TraitCombative | TraitBrave) && !Has(t46, TraitSupporter))
@@ -128,7 +123,7 @@ int TargetByPreference(int k) {
 
 // The class k's weapon is made against, or -1.
 int PreyClass(int k) {
-  const UnitRecord* f = Fighter(k);
+  const UnitRecord* f = SlotFighter(k);
   const std::int32_t serial = f != nullptr ? GetEquipSlot(f, 0) : -1;
   const WeaponRecord* w = nullptr;
   if (serial < 0 || !GetInstanceWeapon(serial, &w) || w == nullptr) return -1;
@@ -143,7 +138,7 @@ int TargetWeaponPrey(int k) {
   int list[BattleSlotCount];
   int n = 0;
   for (int i = 0; i < BattleSlotCount; ++i)
-    if (AbleOpponent(k, i) && UnitClassIs(Fighter(i), prey)) list[n++] = i;
+    if (AbleOpponent(k, i) && UnitClassIs(SlotFighter(i), prey)) list[n++] = i;
   return Nearest(k, list, n);
 }
 
@@ -157,13 +152,13 @@ int TargetNearestOpponent(int k) {
 }  // namespace
 
 int ListBySexClass(int a, int* out) {
-  const UnitRecord* fa = Fighter(a);
+  const UnitRecord* fa = SlotFighter(a);
   if (fa == nullptr) return 0;
   const int own = UnitSex(*fa);
   int n = 0;
   for (int i = 0; i < BattleSlotCount; ++i) {
-    if (!AbleOpponent(a, i) || Fighter(i) == nullptr) continue;
-    const int c = UnitSex(*Fighter(i));
+    if (!AbleOpponent(a, i) || SlotFighter(i) == nullptr) continue;
+    const int c = UnitSex(*SlotFighter(i));
     const bool fits = (own == 0 || own == 2) ? c == 3 : own == 3 ? (c == 0 || c == 2) : false;
     if (fits) out[n++] = i;
   }
@@ -171,7 +166,7 @@ int ListBySexClass(int a, int* out) {
 }
 
 int ListFavourites(int a, int* out) {
-  const UnitRecord* fa = Fighter(a);
+  const UnitRecord* fa = SlotFighter(a);
   if (fa == nullptr) return 0;
   int best = -1;
   int n = 0;
@@ -217,17 +212,17 @@ void PickRandomTarget(int k) {
   BattleUnit* u = Unit(k);
   if (u == nullptr) return;
   bool any = false;
-  for (int i = 0; i < BattleSlotCount; ++i) any = any || Able(i);
+  for (int i = 0; i < BattleSlotCount; ++i) any = any || TakesPart(i);
   if (!any) return;
   for (int miss = 0; miss < DrawMissLimit; ++miss) {
     const int slot = Random() % BattleSlotCount;
-    if (Able(slot)) {
+    if (TakesPart(slot)) {
       u->target = slot;
       return;
     }
   }
   for (int i = 0; i < BattleSlotCount; ++i)
-    if (Able(i)) {
+    if (TakesPart(i)) {
       u->target = i;
       return;
     }

@@ -36,7 +36,7 @@
 
 namespace {
 constexpr int AdviceMinIntelligence = 50;
-constexpr int OpeningChance = 5;
+constexpr int OpeningSpeakerChance = 5;
 constexpr int HintResistanceBit = 16;
 constexpr int NoHintCode = 12;
 #if defined(ORV_EDITION_DELUXE)
@@ -47,19 +47,17 @@ constexpr int StoryCharacter34 = 34;
 constexpr int FrontBlame = -3;
 constexpr int TemplateNameOffset = 2;
 
-UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
 bool SpeaksUp(const UnitRecord& f, int trait) {
   return (FighterPersonalityTraits(f) & trait) != 0 && FighterSpeaks(f) == 1 && !HasStatus(f, blocks::Speaking);
 }
-int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
 
 void AmbushSleep(const BattleRequest& request) {
   for (int k = 0; k < FirstGroupSlot; ++k) {
-    if (IsSlotEmpty(k) || F(k) == nullptr) continue;
+    if (IsSlotEmpty(k) || SlotFighter(k) == nullptr) continue;
     if (request.awakeSlot != NoAwakeSlot && request.awakeSlot == k) continue;
     Unit(k)->wakesWhenHit = 1;
-    SetUnitStatus(F(k), StatusAsleep, 1);
-    if (!HasStatus(*F(k), StatusBound)) RefreshUnitSprite(k);
+    SetUnitStatus(SlotFighter(k), StatusAsleep, 1);
+    if (!HasStatus(*SlotFighter(k), StatusBound)) RefreshUnitSprite(k);
   }
 }
 
@@ -75,7 +73,7 @@ void GiveAdvice() {
   int g;
   do g = Random() % 5 + FirstGroupSlot;
   while (IsSlotEmpty(g));
-  const UnitRecord& foe = *F(g);
+  const UnitRecord& foe = *SlotFighter(g);
   auto usable = [](int code) { return code != 0 && code != NoHintCode; };
   const int resist = FighterResistCode(foe), weak = FighterWeakCode(foe);
   int hint = -1;
@@ -90,19 +88,19 @@ void GiveAdvice() {
 
 int ChooseAdviser() {
   for (int k = 0; k < FirstGroupSlot; ++k) {
-    const UnitRecord* f = F(k);
+    const UnitRecord* f = SlotFighter(k);
     if (IsSlotEmpty(k) || f == nullptr) continue;
     if (!SpeaksUp(*f, TraitAdviser) || FighterIntelligence(*f) < AdviceMinIntelligence) continue;
-    if (Random() % 100 < OpeningChance) return k;
+    if (Random() % 100 < OpeningSpeakerChance) return k;
   }
   return NoSlot;
 }
 
 int ChooseEncourager() {
   for (int k = 0; k < FirstGroupSlot; ++k) {
-    const UnitRecord* f = F(k);
+    const UnitRecord* f = SlotFighter(k);
     if (IsSlotEmpty(k) || f == nullptr || !SpeaksUp(*f, TraitEncourager)) continue;
-    if (Random() % 100 < OpeningChance) return k;
+    if (Random() % 100 < OpeningSpeakerChance) return k;
   }
   return NoSlot;
 }
@@ -110,7 +108,7 @@ int ChooseEncourager() {
 #if defined(ORV_EDITION_DELUXE)
 void Type249Opening() {
   for (int k = 0; k < FirstGroupSlot; ++k) {
-    const UnitRecord* f = F(k);
+    const UnitRecord* f = SlotFighter(k);
     if (IsSlotEmpty(k) || f == nullptr || FighterType(*f) != TurnItemType) continue;
     if (k == 0 || HasStatus(*f, blocks::Speaking) || WorkingWorldIndex() == SecondWorldIndex) return;
     if (Random() % TurnItemChance == 0) {
@@ -126,7 +124,7 @@ void LeaderPositionRemarks() {
   if (IsSlotEmpty(0)) return;
   const int leaderCell = Unit(0)->cell;
   for (int k = 1; k < FirstGroupSlot; ++k) {
-    if (IsSlotEmpty(k) || !IsUnitActive(k) || F(k) == nullptr || (FighterFightingTraits(*F(k)) & TraitCombative)) continue;
+    if (IsSlotEmpty(k) || !IsUnitActive(k) || SlotFighter(k) == nullptr || (FighterFightingTraits(*SlotFighter(k)) & TraitCombative)) continue;
     const int cell = Unit(k)->cell;
     bool inFront = false;
     switch (g_BattleState.mapFacing) {
@@ -137,7 +135,7 @@ void LeaderPositionRemarks() {
       default: break;
     }
     if (!inFront) continue;
-    AddRelation(CharaOf(k), CharaOf(0), FrontBlame);
+    AddRelation(PartyCharaInSlot(k), PartyCharaInSlot(0), FrontBlame);
     RemarkStayingBack(Unit(k)->sourceIndex, AdviceListPosition(k));
   }
 }
@@ -153,7 +151,7 @@ void RunBattleOpening(const BattleRequest& request) {
   if (encourager != NoSlot) {
     SayEncouragement(encourager);
     for (int k = 0; k < FirstGroupSlot; ++k) {
-      const UnitRecord* f = F(k);
+      const UnitRecord* f = SlotFighter(k);
       if (!IsSlotEmpty(k) && f != nullptr && (f->status == 0 || HasStatus(*f, StatusCritical))) AdjustMorale(k, 1);
     }
   }

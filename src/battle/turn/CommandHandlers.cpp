@@ -32,17 +32,13 @@ constexpr int MpHigh = 60;
 constexpr int MpLow = 29;
 constexpr int ChosenTargetKinds[] = {2, 4};
 
-bool Roll(int chance) { return Random() % 100 < chance; }
-void SetCommands(int k, int command) {
-  Unit(k)->command = Unit(k)->commandInForce = static_cast<std::uint8_t>(command);
-}
-bool InSecondWorld() { return HasSecondWorld && WorkingWorldIndex() == SecondWorldIndex; }
+bool WorkingWorldIsSecond() { return HasSecondWorld && WorkingWorldIndex() == SecondWorldIndex; }
 
 void AttackHandler(int k) {
   BattleUnit* u = Unit(k);
   if (UnitCan(k, blocks::Attack)) {
     if (TargetLost(k)) {
-      SetCommands(k, CommandStandBy);
+      SetUnitCommands(k, CommandStandBy);
       u->attackStyle = 0;
     } else {
       int result = 0;
@@ -50,7 +46,7 @@ void AttackHandler(int k) {
         if (result != 0) return;
       } else {
         EnsureAiTarget(k);
-        SetCommands(k, CommandAttack);
+        SetUnitCommands(k, CommandAttack);
         RunAiTurn(k);
       }
     }
@@ -67,7 +63,7 @@ void DefendHandler(int k) {
       if (result != 0) return;
     } else {
       RemarkDefend(k);
-      SetCommands(k, CommandDefend);
+      SetUnitCommands(k, CommandDefend);
       RunDefendCommand(k);
     }
   }
@@ -76,7 +72,7 @@ void DefendHandler(int k) {
 
 void WithdrawHandler(int k) {
   if (UnitCan(k, blocks::ActFreely)) {
-    SetCommands(k, CommandWithdraw);
+    SetUnitCommands(k, CommandWithdraw);
     const int from = Unit(k)->cell;
     if (RunEscape(k)) {
       PostFledMessage(k, Unit(k)->leftBySide, 0);
@@ -85,7 +81,7 @@ void WithdrawHandler(int k) {
     }
     // With no edge it can reach a withdrawal never ends; once nobody has
     // been hurt for long, the unit stops trying and stands by.
-    if (Unit(k)->cell == from && IsStandOff()) SetCommands(k, CommandStandBy);
+    if (Unit(k)->cell == from && IsStandOff()) SetUnitCommands(k, CommandStandBy);
   }
   FinishTurn(k, 0);
 }
@@ -95,25 +91,25 @@ void OrderHandler(int k, int useItem) {
   BattleUnit* u = Unit(k);
   if (UnitCan(k, useItem ? blocks::UseItems : blocks::Cast)) {
     if (OrderTargetsGone(k, useItem)) {
-      SetCommands(k, CommandStandBy);
+      SetUnitCommands(k, CommandStandBy);
       u->attackStyle = 0;
     } else {
-      SetCommands(k, useItem ? CommandItem : CommandMagic);
+      SetUnitCommands(k, useItem ? CommandItem : CommandMagic);
       EnsureAiTarget(k);
       int style = 0;
       if (ResolveActionEffect(k, useItem, &style) != 0) return;
       u->attackStyle = static_cast<std::uint8_t>(style);
-      SetCommands(k, CommandStandBy);
+      SetUnitCommands(k, CommandStandBy);
     }
   }
   FinishTurn(k, useItem ? 0 : u->attackStyle);
 }
 
 void MagicHandler(int k) {
-  if (InSecondWorld()) {
+  if (WorkingWorldIsSecond()) {
     // No magic order stands there; a unit left with one stands by rather
     // than taking its turn for ever without time passing.
-    SetCommands(k, CommandStandBy);
+    SetUnitCommands(k, CommandStandBy);
     FinishTurn(k, 0);
     return;
   }
@@ -123,11 +119,11 @@ void MagicHandler(int k) {
 void MoveHandler(int k) {
   BattleUnit* u = Unit(k);
   if (UnitCan(k, blocks::Move)) {
-    SetCommands(k, CommandMove);
+    SetUnitCommands(k, CommandMove);
     ClearDestinations(k);
     PushDestination(k, u->destination);
     WalkUnitAlongPath(k, 0, 0);
-    if (u->cell == u->destination) SetCommands(k, CommandStandBy);
+    if (u->cell == u->destination) SetUnitCommands(k, CommandStandBy);
   }
   FinishTurn(k, 0);
 }
@@ -139,11 +135,11 @@ void GuardHandler(int k) {
     if (TryOwnMagic(k, &result)) {
       if (result != 0) return;
     } else {
-      SetCommands(k, CommandGuard);
+      SetUnitCommands(k, CommandGuard);
       int attack = 0, move = 0;
       RunGuardOrder(k, &attack, &move);
       FinishGuardTurn(k, attack, move);
-      SetCommands(k, CommandGuard);
+      SetUnitCommands(k, CommandGuard);
     }
   } else {
     u->attackStyle = 0;
@@ -153,10 +149,10 @@ void GuardHandler(int k) {
 
 void SwitchHandler(int k) {
   if (UnitCan(k, blocks::ActFreely)) {
-    SetCommands(k, CommandSwitchWeapons);
+    SetUnitCommands(k, CommandSwitchWeapons);
     SwapMainWeapons(Unit(k)->fighter);
     ShowFacingPose(k, Unit(k)->facing);
-    SetCommands(k, CommandStandBy);
+    SetUnitCommands(k, CommandStandBy);
   }
   FinishTurn(k, 0);
 }
@@ -190,7 +186,7 @@ int TargetLost(int k) {
   }
   const BattleUnit* t = Unit(u->target);
   if (t->fighter != nullptr && u->fighter != nullptr && FighterLooks(*t->fighter) == FighterLooks(*u->fighter))
-    return Roll(SameLooksChance) ? 1 : 0;
+    return RandomChance(SameLooksChance) ? 1 : 0;
   return 0;
 }
 
@@ -208,16 +204,16 @@ int WillCastOnItsOwn(int k) {
 
 int TryOwnMagic(int k, int* out) {
   *out = 0;
-  if (InSecondWorld() || !WillCastOnItsOwn(k)) return 0;
+  if (WorkingWorldIsSecond() || !WillCastOnItsOwn(k)) return 0;
   EnsureAiTarget(k);
   if (!ChooseAutoAction(k)) return 0;
   BattleUnit* u = Unit(k);
-  SetCommands(k, CommandMagic);
+  SetUnitCommands(k, CommandMagic);
   int style = 0;
   const int result = ResolveActionEffect(k, 0, &style);
   if (result == 0) {
     u->attackStyle = static_cast<std::uint8_t>(style);
-    SetCommands(k, CommandStandBy);
+    SetUnitCommands(k, CommandStandBy);
   }
   *out = result;
   return 1;
@@ -240,13 +236,13 @@ void StandByDecision(int k) {
   const UnitRecord* f = u->fighter;
   if (u->forcedByStatus && !IsInSmoke(k)) return;
   if (u->eventMode == 2 || u->eventMode == 4 || u->eventMode == 6) {
-    SetCommands(k, CommandStandBy);
+    SetUnitCommands(k, CommandStandBy);
     return;
   }
   const int m = f->morale;
-  if ((m < 30 && Roll(80)) || (m < 50 && Roll(50)) || (m < 100 && Roll(20))) {
+  if ((m < 30 && RandomChance(80)) || (m < 50 && RandomChance(50)) || (m < 100 && RandomChance(20))) {
     RemarkDefend(k);
-    SetCommands(k, CommandDefend);
+    SetUnitCommands(k, CommandDefend);
     PostTurnToDefenceMessage(k);
     return;
   }
@@ -257,18 +253,18 @@ void StandByDecision(int k) {
   bool attack;
   if (h <= 32) {
     if (missileNear) attack = false;
-    else if (steady) attack = Roll(bold ? 30 : 20);
-    else attack = bold && Roll(10);
+    else if (steady) attack = RandomChance(bold ? 30 : 20);
+    else attack = bold && RandomChance(10);
   } else {
-    if (missileNear) attack = Roll(50);
-    else if (ListHatedType(k) > 0) attack = Roll(30);
-    else if (steady) attack = bold || Roll(95);
-    else attack = Roll(bold ? 90 : 85);
+    if (missileNear) attack = RandomChance(50);
+    else if (ListHatedType(k) > 0) attack = RandomChance(30);
+    else if (steady) attack = bold || RandomChance(95);
+    else attack = RandomChance(bold ? 90 : 85);
   }
   if (attack) {
-    SetCommands(k, CommandAttack);
+    SetUnitCommands(k, CommandAttack);
     PostTurnToAttackMessage(k);
   } else {
-    SetCommands(k, CommandStandBy);
+    SetUnitCommands(k, CommandStandBy);
   }
 }

@@ -13,7 +13,7 @@ bool InTimeline(int k) {
   return u != nullptr && u->present != 0 && u->inTimeline != 0;
 }
 
-TimelineSlot& Slot(int k) { return g_BattleState.timeline[static_cast<std::size_t>(k)]; }
+TimelineSlot& TimelineOf(int k) { return g_BattleState.timeline[static_cast<std::size_t>(k)]; }
 
 // T from the largest speed, and the slot bases from T; a base is never below
 // 1, so no unit can act without its counter rising.
@@ -24,7 +24,7 @@ void SetBases() {
   if (maxSpeed == INT_MIN) return;
   g_BattleState.timelineBase = maxSpeed * 3 / 2;
   for (int k = 0; k < BattleSlotCount; ++k)
-    if (InTimeline(k)) Slot(k).base = std::max(1, g_BattleState.timelineBase - UnitSpeed(k));
+    if (InTimeline(k)) TimelineOf(k).base = std::max(1, g_BattleState.timelineBase - UnitSpeed(k));
 }
 
 constexpr int EventModeTargets[] = {1, 2};
@@ -40,8 +40,8 @@ void InitTimeline() {
   SetBases();
   for (int k = 0; k < BattleSlotCount; ++k)
     if (InTimeline(k)) {
-      Slot(k).multiplier = 0;
-      Slot(k).counter += Slot(k).base;
+      TimelineOf(k).multiplier = 0;
+      TimelineOf(k).counter += TimelineOf(k).base;
     }
 }
 
@@ -49,7 +49,7 @@ void RetimeTimeline() {
   std::int32_t oldBase[BattleSlotCount] = {}, elapsed[BattleSlotCount] = {};
   for (int k = 0; k < BattleSlotCount; ++k)
     if (InTimeline(k)) {
-      oldBase[k] = Slot(k).base;
+      oldBase[k] = TimelineOf(k).base;
       elapsed[k] = ElapsedWait(k);
     }
   SetBases();
@@ -57,41 +57,41 @@ void RetimeTimeline() {
     if (!InTimeline(k)) continue;
     const std::int32_t cost = ActionTimeCost(k);
     if (oldBase[k] == 0) {
-      Slot(k).counter = cost;
+      TimelineOf(k).counter = cost;
       continue;
     }
-    const std::int64_t scaled = static_cast<std::int64_t>(elapsed[k]) * Slot(k).base;
+    const std::int64_t scaled = static_cast<std::int64_t>(elapsed[k]) * TimelineOf(k).base;
     // Ceiling of the quotient, for either sign.
     std::int64_t q = scaled / oldBase[k];
     if ((scaled % oldBase[k] != 0) && ((scaled > 0) == (oldBase[k] > 0))) ++q;
-    Slot(k).counter = static_cast<std::int32_t>(cost - q);
+    TimelineOf(k).counter = static_cast<std::int32_t>(cost - q);
   }
 }
 
 std::int32_t ElapsedWait(int k) {
   if (!IsValidSlot(k)) return 0;
-  const std::int32_t elapsed = ActionTimeCost(k) - Slot(k).counter;
+  const std::int32_t elapsed = ActionTimeCost(k) - TimelineOf(k).counter;
   if constexpr (IsDeluxe) return elapsed;
   // The standard edition keeps the wait of one base step of the action.
-  const int m = std::min<int>(Slot(k).multiplier, MaxActionMultiplier);
+  const int m = std::min<int>(TimelineOf(k).multiplier, MaxActionMultiplier);
   return m == 0 ? elapsed : (elapsed + m) / (m + 1);
 }
 
 void SetActionMultiplier(int k, int m) {
-  if (IsValidSlot(k)) Slot(k).multiplier = static_cast<std::uint8_t>(std::clamp(m, 0, MaxActionMultiplier));
+  if (IsValidSlot(k)) TimelineOf(k).multiplier = static_cast<std::uint8_t>(std::clamp(m, 0, MaxActionMultiplier));
 }
 
 std::int32_t ActionTimeCost(int k) {
   if (!IsValidSlot(k)) return 0;
-  return Slot(k).base * (std::min<int>(Slot(k).multiplier, MaxActionMultiplier) + 1);
+  return TimelineOf(k).base * (std::min<int>(TimelineOf(k).multiplier, MaxActionMultiplier) + 1);
 }
 
 void ChargeActionTime(int k) {
-  if (IsValidSlot(k)) Slot(k).counter += ActionTimeCost(k);
+  if (IsValidSlot(k)) TimelineOf(k).counter += ActionTimeCost(k);
 }
 
 void ClearTimelineSlot(int k) {
-  if (IsValidSlot(k)) Slot(k) = TimelineSlot{};
+  if (IsValidSlot(k)) TimelineOf(k) = TimelineSlot{};
 }
 
 int PickNextActor(int* outSlot) {
@@ -100,13 +100,13 @@ int PickNextActor(int* outSlot) {
   std::int32_t least = INT32_MAX;
   int pick = NoSlot;
   for (int k = 0; k < BattleSlotCount; ++k)
-    if (InTimeline(k) && (pick == NoSlot || Slot(k).counter < least)) {
-      least = Slot(k).counter;
+    if (InTimeline(k) && (pick == NoSlot || TimelineOf(k).counter < least)) {
+      least = TimelineOf(k).counter;
       pick = k;
     }
   if (pick == NoSlot) return 0;
   for (int k = 0; k < BattleSlotCount; ++k)
-    if (InTimeline(k)) Slot(k).counter -= least;
+    if (InTimeline(k)) TimelineOf(k).counter -= least;
   *outSlot = pick;
   return 1;
 }

@@ -37,19 +37,12 @@ constexpr int ShieldKinds[] = {41, 42, 44};
 constexpr int WardKind = 44;
 constexpr int RelationGuarded = 3;
 
-UnitRecord* F(int k) { return Unit(k) != nullptr ? Unit(k)->fighter : nullptr; }
-bool Roll(int chance) { return Random() % 100 < chance; }
-int CharaOf(int k) { return PartyMember(Unit(k)->sourceIndex); }
 bool PartyPresentActive(int s) { return !IsSlotEmpty(s) && IsUnitActive(s) && IsPartyKind(s); }
 
-void SetCommands(int k, int command) {
-  Unit(k)->command = Unit(k)->commandInForce = static_cast<std::uint8_t>(command);
-}
-
 void FallAsleep(int k) {
-  SetUnitStatus(F(k), StatusAsleep, 1);
+  SetUnitStatus(SlotFighter(k), StatusAsleep, 1);
   RefreshUnitSprite(k);
-  SetCommands(k, CommandStandBy);
+  SetUnitCommands(k, CommandStandBy);
 }
 
 bool IsObstacle(std::uint8_t terrain) {
@@ -67,7 +60,7 @@ bool AnyShield(const UnitRecord& f) {
 }  // namespace
 
 int UnitCan(int k, int mask) {
-  const UnitRecord* f = F(k);
+  const UnitRecord* f = SlotFighter(k);
   return f != nullptr && !HasStatus(*f, mask) ? 1 : 0;
 }
 
@@ -102,28 +95,28 @@ void TurnRelations(int a) {
   const BattleUnit* ua = Unit(a);
   if (ua->fighter == nullptr) return;
   const bool loyal = (FighterFightingTraits(*ua->fighter) & TraitCombative) != 0;
-  const int ca = CharaOf(a);
+  const int ca = PartyCharaInSlot(a);
   auto others = [&](auto&& body) {
     for (int s = 0; s < FirstGroupSlot; ++s)
       if (s != a && PartyPresentActive(s)) body(s, Unit(s));
   };
   if (!loyal)
     others([&](int s, const BattleUnit* u) {
-      if (u->command == CommandGuard && u->guarded == a) AddRelation(ca, CharaOf(s), RelationGuarded);
+      if (u->command == CommandGuard && u->guarded == a) AddRelation(ca, PartyCharaInSlot(s), RelationGuarded);
     });
   const bool holdsBack = ua->command == CommandDefend || ua->command == CommandWithdraw;
   if (holdsBack)
     others([&](int s, const BattleUnit* u) {
-      if (u->command != CommandDefend && u->command != CommandWithdraw) AddRelation(ca, CharaOf(s), 1);
+      if (u->command != CommandDefend && u->command != CommandWithdraw) AddRelation(ca, PartyCharaInSlot(s), 1);
     });
   if (!loyal && !holdsBack)
     others([&](int, const BattleUnit* u) {
       if (u->command == CommandGuard && !IsSlotEmpty(u->guarded) && u->guarded != a && u->guarded < FirstGroupSlot)
-        AddRelation(ca, CharaOf(u->guarded), -1);
+        AddRelation(ca, PartyCharaInSlot(u->guarded), -1);
     });
   if (ua->command == CommandAttack || ua->command == CommandAttackOrdered)
     others([&](int s, const BattleUnit* u) {
-      if (u->command == CommandDefend && HpPercent(u->fighter) >= 50) AddRelation(ca, CharaOf(s), -1);
+      if (u->command == CommandDefend && HpPercent(u->fighter) >= 50) AddRelation(ca, PartyCharaInSlot(s), -1);
     });
 }
 
@@ -140,7 +133,7 @@ void TickSmoke() {
 
 void TickTimedEffects() {
   for (int k = 0; k < BattleSlotCount; ++k) {
-    UnitRecord* f = F(k);
+    UnitRecord* f = SlotFighter(k);
     if (IsSlotEmpty(k) || f == nullptr) continue;
     const bool shieldBefore = AnyShield(*f);
     const bool wardBefore = TimedBuff1Is(f, WardKind);
@@ -159,7 +152,7 @@ void TickTimedEffects() {
 }
 
 int StatusTurnStart(int k) {
-  UnitRecord* f = F(k);
+  UnitRecord* f = SlotFighter(k);
   BattleUnit* u = Unit(k);
   if (f == nullptr) return 0;
   const int s0 = f->status;
@@ -177,12 +170,12 @@ int StatusTurnStart(int k) {
     u->charmedBy = NoSlot;
     u->target = NoSlot;
     u->attackDirection = 255;
-    SetCommands(k, CommandStandBy);
+    SetUnitCommands(k, CommandStandBy);
   }
   if (ended(StatusDrunk) || ended(StatusPanic)) {
     u->target = NoSlot;
     u->attackDirection = 255;
-    SetCommands(k, CommandStandBy);
+    SetUnitCommands(k, CommandStandBy);
   }
   if (s1 & (StatusParalysed | StatusAsleep | StatusBound)) {
     if (s1 & StatusParalysed) ShowParalysedPose(k);
@@ -205,26 +198,26 @@ void StatusCommand(int k) {
   const UnitRecord* f = u->fighter;
   u->forcedByStatus = 0;
   if (HasStatus(*f, StatusPanic)) {
-    if (Roll(PanicChance)) {
+    if (RandomChance(PanicChance)) {
       PickRandomTarget(k);
-      SetCommands(k, CommandAttack);
+      SetUnitCommands(k, CommandAttack);
     }
   } else if (HasStatus(*f, StatusDrunk)) {
-    if (Roll(DrunkCalmChance)) {
+    if (RandomChance(DrunkCalmChance)) {
       if (u->command == CommandStandBy) FallAsleep(k);
     } else {
       switch (Random() % 4) {
         case 0:
           PickRandomTarget(k);
-          SetCommands(k, CommandAttack);
+          SetUnitCommands(k, CommandAttack);
           break;
         case 1:
           RemarkDefend(k);
-          SetCommands(k, CommandDefend);
+          SetUnitCommands(k, CommandDefend);
           break;
         case 2:
           u->destination = RandomFreeCell(k);
-          SetCommands(k, CommandMove);
+          SetUnitCommands(k, CommandMove);
           break;
         default: FallAsleep(k); break;
       }
@@ -235,7 +228,7 @@ void StatusCommand(int k) {
       u->command = CommandMove;
     }
   } else if (IsInSmoke(k)) {
-    if (Roll(SmokeChance) && u->command == CommandAttack) PickRandomTarget(k);
+    if (RandomChance(SmokeChance) && u->command == CommandAttack) PickRandomTarget(k);
   } else {
     return;
   }
@@ -253,9 +246,9 @@ int RandomFreeCell(int k) {
 }
 
 void TurnRegeneration(int k) {
-  UnitRecord* f = F(k);
+  UnitRecord* f = SlotFighter(k);
   int amount = BattleHpRegen(f);
-  UnitRecord* leader = F(0);
+  UnitRecord* leader = SlotFighter(0);
   const bool leech = k < FirstGroupSlot &&
                      std::find(std::begin(LeechTypes), std::end(LeechTypes), FighterType(*f)) != std::end(LeechTypes) &&
                      HpPercent(f) <= LeechMaxHpPercent && leader != nullptr && FighterHp(*leader) >= 2;
@@ -273,7 +266,7 @@ void TurnRegeneration(int k) {
 }
 
 void PoisonTick(int k) {
-  UnitRecord* f = F(k);
+  UnitRecord* f = SlotFighter(k);
   if (IsSlotEmpty(k) || f == nullptr || !HasStatus(*f, StatusPoisoned)) return;
   if (Random() % 100 > PoisonChance) return;
   int lost = 0;

@@ -18,7 +18,7 @@ constexpr int VerbY = 378;
 constexpr int EquipmentSlots = 5;
 constexpr int SlotListSpells = 2;
 
-const char* const kTexts[4][MenuRowCount] = {
+const char* const kSlotMenuTexts[4][MenuRowCount] = {
     {},
     {"", "武器１", "武器２", "鎧", "盾", "装具", "", "", "", "戻る"},
     {"", "呪文１", "呪文２", "呪文３", "巻物１", "巻物２", "巻物３", "巻物４", "巻物５", "戻る"},
@@ -48,7 +48,7 @@ void SlotMenuRows(int category, RowPos rows[MenuRowCount]) {
   rows[BackOption] = {ListSideX, ListBackY};
 }
 
-const char* const* SlotMenuTexts(int category) { return kTexts[ValidCategory(category) ? category : 0]; }
+const char* const* SlotMenuTexts(int category) { return kSlotMenuTexts[ValidCategory(category) ? category : 0]; }
 
 void ShowSlotList(const UnitRecord* member, int category, char* keys, PagedList* list) {
   std::int32_t slots[ListPageRows];

@@ -43,7 +43,7 @@ void MenuTexts(int kind, const PagedList& list, int focused, const char* texts[M
   if (itemNumber < 0) texts[VerbOption] = kind == SpellItemKindItems ? "使う" : "唱える";
 }
 
-void Refuse(const char* text) {
+void RefuseWithCaption(const char* text) {
   CaptionWindow(text, 0, 0);
   WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
   CloseCaptionWindow();
@@ -93,7 +93,7 @@ int ChooseSpellOrItem(SpellItemRequest* r) {
     if (confirm >= 0) {
       const std::int32_t id = SlotValue(kind, r->member, confirm);
       if (const char* refusal = SpellItemRefusal(kind, r->member, id, confirm)) {
-        Refuse(refusal);
+        RefuseWithCaption(refusal);
       } else {
         r->chosen = id;
         return confirm;

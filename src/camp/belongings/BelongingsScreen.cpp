@@ -12,6 +12,7 @@
 #include "camp/use/UseScreen.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
+#include "field/messages/FieldMessages.h"
 #include "world/state/SceneWords.h"
 #include "world/records/GameHeader.h"
 #include "world/state/OptionValues.h"
@@ -49,7 +50,7 @@ constexpr int InnerWhoUses = 5;
 constexpr int InnerOnWhom = 6;
 constexpr int InnerMouseList = 7;
 constexpr int InnerBothList = 8;
-constexpr int InnerLeave = 9;
+constexpr int InnerLeaveBelongings = 9;
 constexpr int ActionEquip = 1;
 constexpr int ActionUse = 2;
 constexpr int ActionDiscard = 3;
@@ -57,9 +58,9 @@ constexpr int WeaponSlot = 1;  // the slot answer of a hand weapon: it asks whic
 constexpr int CurrentSlotsX = 448;
 constexpr int CurrentSlotsY = 120;
 
-const RowPos kMenuRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
+const RowPos kBelongingKindRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
                                          {450, 250}, {-1, -1},  {-1, -1},   {-1, -1},   {450, 410}};
-const char* const kMenuTexts[MenuRowCount] = {"", "武装", "巻物", "道具", "手紙", "鍵", "", "", "", "戻る"};
+const char* const kBelongingKindTexts[MenuRowCount] = {"", "武装", "巻物", "道具", "手紙", "鍵", "", "", "", "戻る"};
 
 // The row the action steps work on.
 ListEntry g_item = EmptyListEntry;
@@ -78,12 +79,6 @@ bool OnlyHandsOver(int itemNumber) {
   }
 }
 
-void ShowCaptionTimed(const char* text) {
-  CaptionWindow(text, 0, 0);
-  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
-  CloseCaptionWindow();
-}
-
 int BackToList() { return FirstListState(); }
 
 bool IsArmament(int kind) { return kind == BelongingsArmament; }
@@ -100,7 +95,7 @@ int ListStep(int kind) {
   int position = SavedListPosition;
   const int r = RunItemListStep(step, &position);
   SavedListPosition = position;
-  if (r != ItemListConfirm) return InnerLeave;
+  if (r != ItemListConfirm) return InnerLeaveBelongings;
   g_item = step.entries[static_cast<std::size_t>(position)];
   return InnerActions;
 }
@@ -308,7 +303,7 @@ int DiscardItem(const ListEntry& row) {
   // Rows with a clear list flag are the ordinary goods; a set flag marks an
   // item that must stay with the party.
   if (!IsItemFlagClear(row)) {
-    ShowCaptionTimed(CannotDiscardText);
+    WaitMessageSpeed(CannotDiscardText, 0);
     return 0;
   }
   RemovePartyItem(row.serial);
@@ -318,7 +313,7 @@ int DiscardItem(const ListEntry& row) {
 void ItemActionMenu(int kind) {
   ShowHoldingCounts(HoldingItems);
   for (;;) {
-    int next = InnerLeave;
+    int next = InnerLeaveBelongings;
     switch (SubScreenInnerState) {
       case InnerKeyboardList:
       case InnerMouseList:
@@ -338,7 +333,7 @@ void ItemActionMenu(int kind) {
       SubScreenInnerState = 0;
       break;
     }
-    if (next == InnerLeave) {
+    if (next == InnerLeaveBelongings) {
       SubScreenState = 0;
       SubScreenInnerState = 0;
       break;
@@ -349,10 +344,10 @@ void ItemActionMenu(int kind) {
 
 void BelongingsMenu() {
   const char* keys = "123459";
-  DrawOptionMenu(keys, "", kMenuRows, kMenuTexts);
+  DrawOptionMenu(keys, "", kBelongingKindRows, kBelongingKindTexts);
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseOption(keys, kMenuRows, kMenuTexts, nullptr);
+    const int hovered = ChooseOption(keys, kBelongingKindRows, kBelongingKindTexts, nullptr);
     pick = MapKeyToOption(keys, hovered, 0);
     if (pick >= 1 && pick <= 9 && HasOption(keys, pick)) break;
     WaitFrames(1);

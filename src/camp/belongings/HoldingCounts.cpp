@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int PanelY = 96;
-constexpr int LabelX = 688;
+constexpr int CountsLabelX = 688;
 constexpr int CountsPriority = 5000;
 
 struct HoldingKind {
@@ -24,9 +24,9 @@ constexpr HoldingKind kKinds[3] = {
     {"手紙の所持数", LetterBoxCapacity, 800, 825, 840},
 };
 
-SpriteHandle* g_sprites[4] = {};
+SpriteHandle* g_countSprites[4] = {};
 
-void Text(SpriteHandle*& s, const char* text, int x) {
+void ShowCountText(SpriteHandle*& s, const char* text, int x) {
   if (s == nullptr) CreateSprite(&s);
   if (s == nullptr) return;
   SetSpriteTextAt(s, 0, text, static_cast<int>(std::strlen(text)), x, PanelY);
@@ -47,12 +47,12 @@ void ShowHoldingCounts(int kind) {
   char count[16], capacity[16];
   std::snprintf(count, sizeof count, "%2d", CountOf(kind));
   std::snprintf(capacity, sizeof capacity, "%2d", k.capacity);
-  Text(g_sprites[0], count, k.countX);
-  Text(g_sprites[1], "/", k.slashX);
-  Text(g_sprites[2], capacity, k.capacityX);
-  Text(g_sprites[3], k.label, LabelX);
+  ShowCountText(g_countSprites[0], count, k.countX);
+  ShowCountText(g_countSprites[1], "/", k.slashX);
+  ShowCountText(g_countSprites[2], capacity, k.capacityX);
+  ShowCountText(g_countSprites[3], k.label, CountsLabelX);
 }
 
 void HideHoldingCounts() {
-  for (SpriteHandle*& s : g_sprites) DestroySprite(&s);
+  for (SpriteHandle*& s : g_countSprites) DestroySprite(&s);
 }

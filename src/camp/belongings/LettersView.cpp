@@ -45,7 +45,7 @@ constexpr int ColumnReadX = 720;
 constexpr int Columns = 5;
 constexpr int ColumnPriority = 5000;
 // The letter's texts and its two options lie on the paper: they cover it.
-constexpr int TextPriority = 999;
+constexpr int LetterTextPriority = 999;
 constexpr int OptionPriority = 998;
 
 // The page and the letter chosen (both -1 none), kept while a letter is read.
@@ -56,7 +56,7 @@ struct LetterRowSprites {
   SpriteHandle* columns[ListPageRows][Columns] = {};
 };
 
-void SetText(SpriteHandle*& s, int font, const char* text, int x, int y, int priority) {
+void SetLetterText(SpriteHandle*& s, int font, const char* text, int x, int y, int priority) {
   if (s == nullptr) CreateSprite(&s);
   if (s == nullptr) return;
   if (text[0] == '\0') {
@@ -83,7 +83,7 @@ void DrawLetterRows(LetterRowSprites& sprites, const std::vector<std::int32_t>& 
     const char* texts[Columns] = {any ? t.year : "", any ? t.month : "", any ? t.day : "", any ? t.sender : "",
                                   any && t.readState != nullptr ? t.readState : ""};
     for (int c = 0; c < Columns; ++c)
-      SetText(sprites.columns[r][c], 0, texts[c], kX[c], LetterTextTopY + MenuRowStep * r, ColumnPriority);
+      SetLetterText(sprites.columns[r][c], 0, texts[c], kX[c], LetterTextTopY + MenuRowStep * r, ColumnPriority);
   }
 }
 
@@ -153,7 +153,7 @@ struct LetterSprites {
   SpriteHandle* sender = nullptr;
 };
 
-void ShowLetterEntries(std::int32_t serial, LetterSprites& s) {
+void ShowLetterOnSprites(std::int32_t serial, LetterSprites& s) {
   CreateSprite(&s.paper);
   if (s.paper != nullptr) PlaceSprite(s.paper, EditionCell(LetterPaperCell), LetterPaperX, LetterPaperY, LetterPaperPriority);
   const char* addressee = GetLetterAddressee(serial);
@@ -163,12 +163,12 @@ void ShowLetterEntries(std::int32_t serial, LetterSprites& s) {
   char line[64];
   std::snprintf(line, sizeof line, "%s%sへ", std::string(FieldText(addressee, LetterNameSize)).c_str(),
                 std::string(FieldText(honorific, LetterHonorificSize)).c_str());
-  if (addressee != nullptr) SetText(s.addressee, FontOnPaper, line, LetterAddresseeX, LetterAddresseeY, TextPriority);
+  if (addressee != nullptr) SetLetterText(s.addressee, FontOnPaper, line, LetterAddresseeX, LetterAddresseeY, LetterTextPriority);
   const std::string wrapped = WrapLetterText(body, LetterBodySize, LetterLineBytes);
-  SetText(s.body, FontOnPaper, wrapped.c_str(), LetterBodyX, LetterBodyY, TextPriority);
+  SetLetterText(s.body, FontOnPaper, wrapped.c_str(), LetterBodyX, LetterBodyY, LetterTextPriority);
   if (sender != nullptr && sender[0] != '\0') {
     std::snprintf(line, sizeof line, "%18sより", std::string(FieldText(sender, LetterNameSize)).c_str());
-    SetText(s.sender, FontOnPaper, line, LetterSenderX, LetterSenderY, TextPriority);
+    SetLetterText(s.sender, FontOnPaper, line, LetterSenderX, LetterSenderY, LetterTextPriority);
   }
 }
 
@@ -183,7 +183,7 @@ int ReadLetter() {
   const std::int32_t serial = g_letterChosen;
   if (FindLetter(serial) == nullptr) return InnerLetterList;
   LetterSprites sprites;
-  ShowLetterEntries(serial, sprites);
+  ShowLetterOnSprites(serial, sprites);
   const RowPos rows[MenuRowCount] = {{-1, -1}, {376, 410}, {-1, -1}, {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {536, 410}};
   const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "閉じる"};

@@ -82,7 +82,7 @@ bool SlotUsable(int group, int slot) {
 
 // Picks an option of `keys` on the rows; member panels switch the member
 // (returns 100 + member) when `switchMembers`.
-int PickOption(const char* keys, const RowPos* rows, const char* const* texts, bool switchMembers) {
+int PickEquipOption(const char* keys, const RowPos* rows, const char* const* texts, bool switchMembers) {
   char members[KeyStringCapacity] = {};
   OccupiedMemberKeys(members);
   for (;;) {
@@ -103,7 +103,7 @@ void CloseMenu() {
   WaitFrames(1);
 }
 
-void SayRemark(int result) {
+void SayAutoEquipRemark(int result) {
   const char* text = AutoEquipRemarkText(Member(), result);
   if (text == nullptr) return;
   const char* line = ExpandSpeechForMember(Member(), text);
@@ -129,7 +129,7 @@ int EquipSlotMenu(int group) {
   DrawOptionMenu(shown, disabled, rows, kSlotNames[group]);
   ShowSlotContents(group);
   ShowPickMarker(PolygonStyleGreen, Member());
-  const int pick = PickOption(keys, rows, kSlotNames[group], true);
+  const int pick = PickEquipOption(keys, rows, kSlotNames[group], true);
   ClearSideColumn();
   CloseMenu();
   if (pick > ItemListMemberBase) {
@@ -144,7 +144,7 @@ int EquipSlotMenu(int group) {
       CloseMenuWindow();
       WaitFrames(1);
     }
-    SayRemark(result);
+    SayAutoEquipRemark(result);
     return InnerSlotMenu;
   }
   EquipSlot = pick;
@@ -166,7 +166,7 @@ int UnequipOneScreen(int group) {
   ShowSlotContents(group);
   int pick = 9;
   for (;;) {
-    pick = PickOption(keys, rows, kSlotNames[group], false);
+    pick = PickEquipOption(keys, rows, kSlotNames[group], false);
     if (pick == 1 && group == GroupArmament && RefuseFixedWeaponChange(Member())) {
       WaitFrames(1);
       continue;
@@ -276,7 +276,7 @@ void GroupMenu() {
   KeyStringAdd(keys, 9, KeyStringCapacity);
   DrawOptionMenu("1239", disabled, kGroupRows, kGroupTexts);
   ShowPickMarker(PolygonStyleGreen, Member());
-  const int pick = PickOption(keys, kGroupRows, kGroupTexts, true);
+  const int pick = PickEquipOption(keys, kGroupRows, kGroupTexts, true);
   CloseMenu();
   if (pick > ItemListMemberBase) {
     EquipMember = pick - ItemListMemberBase;

@@ -32,7 +32,7 @@ constexpr int FirstLineY = LineY + 28;
 constexpr int RestY = FirstLineY + 24;
 constexpr int LineBytes = 40;
 constexpr int NotePriority = 4500;
-constexpr int TextPriority = 4400;
+constexpr int InfoTextPriority = 4400;
 
 int Count() { return static_cast<int>(g_MapNotes.notes.size()); }
 
@@ -51,21 +51,21 @@ struct NoteSprites {
   SpriteHandle* rest = nullptr;
 };
 
-void Text(SpriteHandle*& s, const std::string& text, int x, int y) {
+void ShowInfoText(SpriteHandle*& s, const std::string& text, int x, int y) {
   if (s == nullptr) CreateSprite(&s);
   if (text.empty()) ClearSpriteText(s);
   else SetSpriteTextAt(s, RowFont, text.data(), static_cast<int>(text.size()), x, y);
-  SetSpritePriority(s, TextPriority);
+  SetSpritePriority(s, InfoTextPriority);
 }
 
 void ShowNote(NoteSprites& s) {
   if (s.frame == nullptr) CreateSprite(&s.frame);
   PlaceSprite(s.frame, EditionCell(FrameCell), FrameX, FrameY, NotePriority);
   const NoteLines lines = NoteLinesOf(-1);
-  Text(s.position, lines.position, TextX, LineY);
-  Text(s.date, lines.date, DateX, LineY);
-  Text(s.first, lines.first, TextX, FirstLineY);
-  Text(s.rest, lines.rest, TextX, RestY);
+  ShowInfoText(s.position, lines.position, TextX, LineY);
+  ShowInfoText(s.date, lines.date, DateX, LineY);
+  ShowInfoText(s.first, lines.first, TextX, FirstLineY);
+  ShowInfoText(s.rest, lines.rest, TextX, RestY);
   // The arrows of the notes before and after.
   const int k = Current(), n = Count();
   DrawListPageButtons(k * ListPageRows, n * ListPageRows);

@@ -22,15 +22,15 @@ namespace {
 constexpr int FirstColumnX = 280;
 constexpr int SecondColumnX = 544;
 constexpr int MonthsInFirstColumn = 8;
-constexpr int RowTopY = 128;
+constexpr int CalendarRowTopY = 128;
 constexpr int DaysOffsetX = 128;
 constexpr int CalendarPriority = 5000;
 constexpr int PlainStyle = 0;
 constexpr int MarkedStyle = 1;
 
-const RowPos kRows[MenuRowCount] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
+const RowPos kCalendarRows[MenuRowCount] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {450, 410}};
-const char* const kTexts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
+const char* const kCalendarTexts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
 
 struct CalendarSprites {
   SpriteHandle* names[CalendarMaxMonths] = {};
@@ -38,9 +38,9 @@ struct CalendarSprites {
 };
 
 int MonthX(int i) { return i < MonthsInFirstColumn ? FirstColumnX : SecondColumnX; }
-int MonthY(int i) { return RowTopY + MenuRowStep * (i < MonthsInFirstColumn ? i : i - MonthsInFirstColumn); }
+int MonthY(int i) { return CalendarRowTopY + MenuRowStep * (i < MonthsInFirstColumn ? i : i - MonthsInFirstColumn); }
 
-void SetText(SpriteHandle* s, int font, const char* text, int x, int y) {
+void SetCalendarText(SpriteHandle* s, int font, const char* text, int x, int y) {
   if (s == nullptr) return;
   SetSpriteTextAt(s, font, text, static_cast<int>(std::strlen(text)), x, y);
 }
@@ -88,19 +88,19 @@ void CalendarScreen() {
     SetCampTitle(CampTitleCell, p.title);
     for (int i = 0; i < p.months && i < shown.months; ++i) {
       const int font = i == p.marked ? MarkedStyle : PlainStyle;
-      SetText(sprites.names[i], font, p.names[i], MonthX(i), MonthY(i));
-      SetText(sprites.days[i], font, p.days[i], MonthX(i) + DaysOffsetX, MonthY(i));
+      SetCalendarText(sprites.names[i], font, p.names[i], MonthX(i), MonthY(i));
+      SetCalendarText(sprites.days[i], font, p.days[i], MonthX(i) + DaysOffsetX, MonthY(i));
       if (sprites.names[i] != nullptr) SetSpritePriority(sprites.names[i], CalendarPriority);
       if (sprites.days[i] != nullptr) SetSpritePriority(sprites.days[i], CalendarPriority);
     }
     char keys[4] = "9";
     if (page + 1 < CalendarPages) std::strcat(keys, "+");
     if (page > 0) std::strcat(keys, "-");
-    DrawOptionMenu(keys, "", kRows, kTexts);
+    DrawOptionMenu(keys, "", kCalendarRows, kCalendarTexts);
     DrawListPageButtons(page * ListPageRows, CalendarPages * ListPageRows);
     int pick = PickNone;
     for (;;) {
-      const int hovered = ChooseOption(keys, kRows, kTexts, nullptr);
+      const int hovered = ChooseOption(keys, kCalendarRows, kCalendarTexts, nullptr);
       pick = MapKeyToOption(keys, hovered, 0);
       if (pick == 9 || pick == PickNextPage || pick == PickPreviousPage) break;
       WaitFrames(1);

@@ -57,7 +57,7 @@ constexpr int PicturePriority = 1000;
 constexpr int BlockSide = 80;
 constexpr int HighlightPriority = 999;
 constexpr int HighlightStyle = 0;
-constexpr int MarkerPriority = 998;
+constexpr int PlaceMarkerPriority = 998;
 constexpr int PartyMarkerCell = 3006;
 constexpr int PlaceMarkerCell = 3012;
 constexpr int MarkerFrames = 6;
@@ -68,16 +68,14 @@ constexpr int TitlePriority = 6000;
 constexpr int WorldNameX = 816;
 constexpr int WorldNameY = 88;
 constexpr int RowFrameX = 778;
-constexpr int RowTextX = 816;
-constexpr int RowTopY = 176;
+constexpr int ListRowTextX = 816;
+constexpr int ListRowTopY = 176;
 constexpr int RowHeight = 28;
 constexpr int RowPriority = 5000;
 constexpr RowPos ArrowPrevious = {876, 666};
 constexpr RowPos ArrowNext = {926, 666};
 constexpr int LocationByteTown = 1;
 constexpr int LocationByteDungeon = 2;
-
-bool InSecondWorld() { return HasSecondWorld && WorkingWorldIndex() != 0; }
 
 const std::vector<TownRecord>& Towns() { return g_ScenarioHeader.towns; }
 const std::vector<DungeonRecord>& Dungeons() { return g_ScenarioHeader.dungeons; }
@@ -86,7 +84,7 @@ int LastDungeon() { return static_cast<int>(Dungeons().size()) - 1; }
 // The wandering town is never listed nor drawn.
 bool TownListed(int t) { return !IsMovingTown(t); }
 
-int TownAt(int x, int y) {
+int TownIndexAt(int x, int y) {
   for (int t = 0; t < static_cast<int>(Towns().size()); ++t) {
     const TownRecord& r = Towns()[static_cast<std::size_t>(t)];
     if (TownListed(t) && r.x == x && r.y == y) return t;
@@ -94,7 +92,7 @@ int TownAt(int x, int y) {
   return -1;
 }
 
-int DungeonAt(int x, int y) {
+int DungeonIndexAt(int x, int y) {
   for (int d = 0; d < LastDungeon(); ++d) {
     const DungeonRecord& r = Dungeons()[static_cast<std::size_t>(d)];
     if (r.x == x && r.y == y) return d;
@@ -102,7 +100,7 @@ int DungeonAt(int x, int y) {
   return -1;
 }
 
-int LookColour(int lookFlag, int look) {
+int MapLookColour(int lookFlag, int look) {
   if (lookFlag == 0) return ColourPlain;
   if (look == TerrainForest) return ColourForest;
   if (look == TerrainPatches) return ColourPatches;
@@ -121,18 +119,18 @@ int MapCellColour(int x, int y, int mode) {
     case TerrainRuins:
     case TerrainFinalDungeon: {
       if (mode == MapModeWarp) return ColourDungeon;
-      const int d = DungeonAt(x, y);
+      const int d = DungeonIndexAt(x, y);
       if (d < 0) return ColourPlain;
       const DungeonRecord& r = Dungeons()[static_cast<std::size_t>(d)];
-      return r.visited != 0 ? ColourDungeon : LookColour(r.lookFlag, r.look);
+      return r.visited != 0 ? ColourDungeon : MapLookColour(r.lookFlag, r.look);
     }
     case TerrainCastle:
     case TerrainTown: {
       if (mode == MapModeWarp) return ColourTown;
-      const int t = TownAt(x, y);
+      const int t = TownIndexAt(x, y);
       if (t < 0) return ColourPlain;
       const TownRecord& r = Towns()[static_cast<std::size_t>(t)];
-      return r.visited != 0 ? ColourTown : LookColour(r.lookFlag, r.look);
+      return r.visited != 0 ? ColourTown : MapLookColour(r.lookFlag, r.look);
     }
     case TerrainDesert: return ColourDesert;
     case TerrainHills: return ColourHills;
@@ -283,7 +281,7 @@ void ShowBlock(SpriteHandle* sprite, int block, bool shown) {
 
 void PlaceMarkerAt(MapSprites& s, int x, int y) {
   if (s.place == nullptr) CreateSprite(&s.place);
-  PlaceSprite(s.place, EditionCell(PlaceMarkerCell), PieceSize * x + 64, PieceSize * y + 66, MarkerPriority);
+  PlaceSprite(s.place, EditionCell(PlaceMarkerCell), PieceSize * x + 64, PieceSize * y + 66, PlaceMarkerPriority);
   AnimateSprite(s.place, PlaceMarkerFrames, MarkerDelay, 0, 0, 0);
 }
 
@@ -311,10 +309,10 @@ void DrawPage(MapSprites& s, const std::vector<MapPlace>& places, int page, int 
     }
     if (s.rows[r] == nullptr) CreateSprite(&s.rows[r]);
     const int cell = i == selected ? MarkCell : i == hovered ? HoverCell : PlainFrameCell;
-    PlaceSprite(s.rows[r], MenuCell(cell), RowFrameX, RowTopY + MenuRowStep * r, RowPriority);
+    PlaceSprite(s.rows[r], MenuCell(cell), RowFrameX, ListRowTopY + MenuRowStep * r, RowPriority);
     const char* name = MapPlaceName(places[static_cast<std::size_t>(i)]);
     SetSpriteTextAt(s.rows[r], i == selected ? MarkedFont : RowFont, name, static_cast<int>(std::strlen(name)),
-                    RowTextX, RowTopY + MenuRowStep * r + 6);
+                    ListRowTextX, ListRowTopY + MenuRowStep * r + 6);
   }
   const auto arrow = [](SpriteHandle*& sprite, bool shown, int cell, RowPos at) {
     if (!shown) {
@@ -335,7 +333,7 @@ int RowUnderMouse(const std::vector<MapPlace>& places, int page) {
     const int i = page * MapPageRows + r;
     if (i >= static_cast<int>(places.size())) break;
     const int width = 8 * static_cast<int>(std::strlen(MapPlaceName(places[static_cast<std::size_t>(i)]))) + 48;
-    const int top = RowTopY + MenuRowStep * r;
+    const int top = ListRowTopY + MenuRowStep * r;
     if (mx >= RowFrameX && mx < RowFrameX + width && my >= top && my < top + RowHeight) return i;
   }
   return -1;
@@ -396,7 +394,7 @@ void RunList(MapSprites& s, int mode) {
 void MapScreenTask(std::uintptr_t argument) {
   const auto* block = reinterpret_cast<const ScreenTaskBlock*>(argument);
   const int mode = block != nullptr && block->Mode == MapModeWarp ? MapModeWarp : MapModeLook;
-  if (InSecondWorld()) {
+  if (WorkingWorldIsNotMain()) {
     ShowMessageWait(MessageKindNarration, 0, NotOnTheMapText);
     return;
   }
@@ -410,7 +408,7 @@ void MapScreenTask(std::uintptr_t argument) {
     BuildPicture(s, mode);
     CreateSprite(&s.party);
     PlaceSprite(s.party, EditionCell(PartyMarkerCell), PieceSize * g_SceneBlock.worldX + 60,
-                PieceSize * g_SceneBlock.worldY + 68, MarkerPriority);
+                PieceSize * g_SceneBlock.worldY + 68, PlaceMarkerPriority);
     AnimateSprite(s.party, MarkerFrames, MarkerDelay, 0, 0, 0);
     s.blocks.assign(g_World.blocks.size(), nullptr);
     for (SpriteHandle*& b : s.blocks) CreateSprite(&b);

@@ -15,7 +15,7 @@
 #include "world/state/Party.h"
 
 namespace {
-constexpr int RowTextX = 46;
+constexpr int MemberRowTextX = 46;
 constexpr int RowTextY = 6;
 constexpr int RowZeroY = 378;
 }  // namespace
@@ -60,7 +60,7 @@ int ChooseMember(const char* caption, const char* offered, const char* cancelTex
   if (marked >= 1 && marked <= PartySlotCount) ShowPickMarker(PolygonStyleGreen, marked - 1);
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseWithMemberPanels(keys, rows, texts, RowTextX, RowTextY, nullptr);
+    const int hovered = ChooseWithMemberPanels(keys, rows, texts, MemberRowTextX, RowTextY, nullptr);
     pick = MapKeyToOption(keys, hovered, 0);
     if (pick == 9 || (pick == 0 && rowZero != nullptr) || (pick >= 1 && pick <= PartySlotCount)) break;
     WaitFrames(1);

@@ -31,10 +31,10 @@
 
 namespace {
 
-constexpr const char* ShownKeys = HasAutoSave ? "123459" : "12349";
-constexpr int LabelX = 640;
+constexpr const char* RecordMenuKeys = HasAutoSave ? "123459" : "12349";
+constexpr int AutoSaveLabelX = 640;
 constexpr int LabelY = 256;
-constexpr int LabelPriority = 5000;
+constexpr int RecordLabelPriority = 5000;
 constexpr int BlinkX = 496;
 constexpr int BlinkY = 128;
 constexpr int BlinkTimes = 3;
@@ -44,7 +44,7 @@ constexpr int EntryY = 194;
 constexpr int InnerList = 0;
 constexpr int InnerType = 1;
 constexpr int InnerSave = 2;
-constexpr int InnerLeave = 3;
+constexpr int InnerLeaveRecord = 3;
 
 void Tell(const char* text) {
   CaptionWindow(text, CaptionStyleLow, 0);
@@ -53,7 +53,7 @@ void Tell(const char* text) {
 }
 
 // The question of a page with its "do it" row (1) and "取消" (9); 1 or 9.
-int Ask(const char* question, const char* doText) {
+int AskDoOrCancel(const char* question, const char* doText) {
   RowPos rows[MenuRowCount];
   MenuColumnRows(rows, 450, 122);
   const char* const texts[MenuRowCount] = {"", doText, "", "", "", "", "", "", "", "取消"};
@@ -69,7 +69,7 @@ void Blink(const char* text) {
   const int length = static_cast<int>(std::strlen(text));
   for (int i = 0; i < BlinkTimes; ++i) {
     SetSpriteTextAt(sprite, HoverFont, text, length, BlinkX, BlinkY);
-    SetSpritePriority(sprite, LabelPriority);
+    SetSpritePriority(sprite, RecordLabelPriority);
     WaitFrames(BlinkFrames);
     SetSpriteTextAt(sprite, RowFont, text, length, BlinkX, BlinkY);
     WaitFrames(BlinkFrames);
@@ -82,7 +82,7 @@ const char* MemberName(int slot) {
   return u != nullptr ? u->name : "";
 }
 
-std::string NameOf(int slot) { return std::string(FieldText(MemberName(slot), NameSize)); }
+std::string MemberNameText(int slot) { return std::string(FieldText(MemberName(slot), NameSize)); }
 
 // ---- The menu -------------------------------------------------------------------
 
@@ -91,14 +91,14 @@ int ChooseRecordMenu() {
   if constexpr (HasAutoSave) {
     CreateSprite(&label);
     const char* text = OptionAutoSave() ? "ＯＮ" : "ＯＦＦ";
-    SetSpriteTextAt(label, RowFont, text, static_cast<int>(std::strlen(text)), LabelX, LabelY);
-    SetSpritePriority(label, LabelPriority);
+    SetSpriteTextAt(label, RowFont, text, static_cast<int>(std::strlen(text)), AutoSaveLabelX, LabelY);
+    SetSpritePriority(label, RecordLabelPriority);
   }
   RowPos rows[MenuRowCount];
   MenuColumnRows(rows, 450, 122);
   const char* const texts[MenuRowCount] = {"", "セーブ", "ロード", "名前の変更", "ゲーム終了", "オートセーブ",
                                            "",  "",       "",       "戻る"};
-  const int pick = PickOption(ShownKeys, ShownKeys, rows, texts);
+  const int pick = PickOption(RecordMenuKeys, RecordMenuKeys, rows, texts);
   DestroySprite(&label);
   return pick;
 }
@@ -109,7 +109,7 @@ void RenamePage() {
   PendingNames pending;
   SubScreenInnerState = InnerList;
   int member = 0;
-  while (SubScreenInnerState != InnerLeave) {
+  while (SubScreenInnerState != InnerLeaveRecord) {
     switch (SubScreenInnerState) {
       case InnerList: {
         RowPos rows[MenuRowCount];
@@ -121,7 +121,7 @@ void RenamePage() {
         bool anyPending = false;
         for (int s = 0; s < PartySlotCount; ++s) {
           if (!IsPartySlotUsed(s)) continue;
-          names[s] = pending[static_cast<std::size_t>(s)].empty() ? NameOf(s) : pending[static_cast<std::size_t>(s)];
+          names[s] = pending[static_cast<std::size_t>(s)].empty() ? MemberNameText(s) : pending[static_cast<std::size_t>(s)];
           texts[s + 1] = names[s].c_str();
           KeyStringAdd(shown, s + 1, KeyStringCapacity);
           anyPending = anyPending || !pending[static_cast<std::size_t>(s)].empty();
@@ -137,29 +137,29 @@ void RenamePage() {
           member = pick;
           SubScreenInnerState = InnerType;
         } else {
-          SubScreenInnerState = pick == 0 ? InnerSave : InnerLeave;
+          SubScreenInnerState = pick == 0 ? InnerSave : InnerLeaveRecord;
         }
         break;
       }
       case InnerType: {
         const int slot = member - 1;
         auto& entry = pending[static_cast<std::size_t>(slot)];
-        const std::string start = entry.empty() ? NameOf(slot) : entry;
+        const std::string start = entry.empty() ? MemberNameText(slot) : entry;
         char typed[TextEntryMaxBytes + 1] = {};
         CaptionWindow(RenameCaption, 0, 0);
         TextEntry(typed, EntryX, EntryY, 0, start.c_str());
         ClearTextEntrySprites();
         CloseCaptionWindow();
         const std::string name(FieldText(typed, sizeof typed));
-        entry = name == NameOf(slot) ? std::string() : name;
+        entry = name == MemberNameText(slot) ? std::string() : name;
         SubScreenInnerState = InnerList;
         break;
       }
       case InnerSave:
-        if (Ask(RenameSaveQuestion, "セーブする") == 1) {
+        if (AskDoOrCancel(RenameSaveQuestion, "セーブする") == 1) {
           CloseCaptionWindow();
           if (SaveRenamedMembers(pending)) {
-            SubScreenInnerState = InnerLeave;
+            SubScreenInnerState = InnerLeaveRecord;
           } else {
             Tell(SaveFailedText);
             SubScreenInnerState = InnerList;
@@ -169,7 +169,7 @@ void RenamePage() {
           SubScreenInnerState = InnerList;
         }
         break;
-      default: SubScreenInnerState = InnerLeave; break;
+      default: SubScreenInnerState = InnerLeaveRecord; break;
     }
   }
   SubScreenState = RecordMenu;
@@ -239,14 +239,14 @@ void TravelRecordTask(std::uintptr_t argument) {
     switch (SubScreenState) {
       case RecordMenu: SubScreenState = ChooseRecordMenu(); break;
       case RecordSave: {
-        const int answer = Ask(SaveQuestion, "セーブする");
+        const int answer = AskDoOrCancel(SaveQuestion, "セーブする");
         CloseCaptionWindow();
         if (answer == 1 && !SaveCurrentSlot()) Tell(SaveFailedText);
         SubScreenState = RecordMenu;
         break;
       }
       case RecordLoad: {
-        const int answer = Ask(LoadQuestion, "ロードする");
+        const int answer = AskDoOrCancel(LoadQuestion, "ロードする");
         CloseCaptionWindow();
         SubScreenState = RecordMenu;
         if (answer != 1) break;
@@ -264,7 +264,7 @@ void TravelRecordTask(std::uintptr_t argument) {
       }
       case RecordRename: RenamePage(); break;
       case RecordQuit: {
-        const int answer = Ask(QuitQuestion, "終了");
+        const int answer = AskDoOrCancel(QuitQuestion, "終了");
         CloseCaptionWindow();
         SubScreenState = RecordMenu;
         if (answer != 1) break;

@@ -61,7 +61,7 @@ void CampAutoSave() {
 #endif
 }
 
-int CenteredTitleX(const char* text) { return 512 - 4 * static_cast<int>(std::strlen(text)); }
+int CenteredTextX(const char* text) { return 512 - 4 * static_cast<int>(std::strlen(text)); }
 
 void CloseCampMenu(bool clearRows) {
   if (clearRows) {
@@ -73,10 +73,10 @@ void CloseCampMenu(bool clearRows) {
 
 // The sleep waits for its sound to end, but never longer than this: a sound
 // device that stops reporting must not hold the camp.
-constexpr int SoundWaitLimit = 600;
+constexpr int SoundEndWaitLimit = 600;
 
 void WaitSoundEnd(int id) {
-  for (int i = 0; i < SoundWaitLimit && GetSoundState(id) == 0; ++i) WaitFrames(1);
+  for (int i = 0; i < SoundEndWaitLimit && GetSoundState(id) == 0; ++i) WaitFrames(1);
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ void CampSleep() {
   PlaceSprite(message, EditionCell(SleepMessageCell), SleepMessageX, SleepMessageY, SleepMessagePriority);
   if (g_GameHeader.sleptToday != 0) {
     SetSpriteTextAt(message, 0, AlreadySleptText, static_cast<int>(std::strlen(AlreadySleptText)),
-                    CenteredTitleX(AlreadySleptText), SleepTextY);
+                    CenteredTextX(AlreadySleptText), SleepTextY);
     WaitKeyOrFrames(0);
     DestroySprite(&message);
     SubScreenState = CampStateMenu;
@@ -162,7 +162,7 @@ void CampSleep() {
   }
   const int claimed = PostActionTrigger(SleepTriggerValue) ? 1 : 0;
   const int duration = static_cast<int>(UnitsPerDay / 10) * (claimed ? 2 : 4);
-  SetSpriteTextAt(message, 0, SleepingText, static_cast<int>(std::strlen(SleepingText)), CenteredTitleX(SleepingText),
+  SetSpriteTextAt(message, 0, SleepingText, static_cast<int>(std::strlen(SleepingText)), CenteredTextX(SleepingText),
                   SleepTextY);
   int soundId = -1;
   StartSound(EditionSoundId(SleepSound), &soundId);

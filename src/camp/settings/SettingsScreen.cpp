@@ -28,17 +28,17 @@
 
 namespace {
 
-constexpr int LabelX = 202;
+constexpr int OptionLabelX = 202;
 constexpr int ButtonXs[5] = {426, 514, 602, 690, 778};
 constexpr int ButtonSpacing = 88;
-constexpr int RowTopY = 138;
-constexpr int TextDx = 32;
-constexpr int TextDy = 6;
+constexpr int OptionRowTopY = 138;
+constexpr int OptionTextDx = 32;
+constexpr int OptionTextDy = 6;
 constexpr int ButtonHeight = 28;
 constexpr int SettingsPriority = 5000;
 constexpr int MaxValues = 5;
 
-const char* const kLabels[OptionRowCount] = {"アニメーション速度", "通常メッセージ速度", "戦闘メッセージ速度",
+const char* const kOptionLabels[OptionRowCount] = {"アニメーション速度", "通常メッセージ速度", "戦闘メッセージ速度",
                                              "ＢＧＭ設定",         "ＳＥ設定",           "操作切り替え",
                                              "操作設定",           "ＢＧＭ切り替え"};
 const char* const kSpeeds[] = {"遅い", "普通", "速い", "最速"};
@@ -61,9 +61,9 @@ struct ValueRow {
 };
 
 const ValueRow kMainRows[OptionRowCount] = {
-    {kLabels[0], kSpeeds, 4},       {kLabels[1], kMessageSpeeds, 5}, {kLabels[2], kMessageSpeeds, 5},
-    {kLabels[3], kOnOff, 2},        {kLabels[4], kOnOff, 2},         {kLabels[5], kControlModes, ControlModeButtons},
-    {kLabels[6], kKeepOrChange, 2}, {kLabels[7], kWorldTunes, 2},
+    {kOptionLabels[0], kSpeeds, 4},       {kOptionLabels[1], kMessageSpeeds, 5}, {kOptionLabels[2], kMessageSpeeds, 5},
+    {kOptionLabels[3], kOnOff, 2},        {kOptionLabels[4], kOnOff, 2},         {kOptionLabels[5], kControlModes, ControlModeButtons},
+    {kOptionLabels[6], kKeepOrChange, 2}, {kOptionLabels[7], kWorldTunes, 2},
 };
 const ValueRow kSpeedRows[SpeedCopySize] = {{"移動速度", kSpeeds, 4}, {"カーソル移動速度", kSpeeds, 4}};
 
@@ -88,9 +88,9 @@ struct ValuePage {
   SpriteHandle* buttons[OptionRowCount][MaxValues] = {};
 };
 
-int RowY(int r) { return RowTopY + MenuRowStep * r; }
+int RowY(int r) { return OptionRowTopY + MenuRowStep * r; }
 
-void SetText(SpriteHandle* s, int font, const char* text, int x, int y) {
+void SetOptionText(SpriteHandle* s, int font, const char* text, int x, int y) {
   SetSpriteTextAt(s, font, text, static_cast<int>(std::strlen(text)), x, y);
 }
 
@@ -99,7 +99,7 @@ void DrawValuePage(ValuePage& page, const std::uint8_t* values, int cursor, bool
     if (!page.shown[r]) continue;
     const ValueRow& row = page.rows[r];
     if (page.labels[r] == nullptr) CreateSprite(&page.labels[r]);
-    SetText(page.labels[r], RowFont, row.label, LabelX, RowY(r) + TextDy);
+    SetOptionText(page.labels[r], RowFont, row.label, OptionLabelX, RowY(r) + OptionTextDy);
     SetSpritePriority(page.labels[r], SettingsPriority);
     const int chosen = Clamp(values[r], row.count - 1);
     for (int i = 0; i < row.count; ++i) {
@@ -108,7 +108,7 @@ void DrawValuePage(ValuePage& page, const std::uint8_t* values, int cursor, bool
       int cell = MenuCell(PlainFrameCell);
       if (i == chosen) cell = MenuCell(cursorShown && r == cursor ? HoverCell : MarkCell);
       PlaceSprite(b, cell, ButtonXs[i], RowY(r), SettingsPriority);
-      SetText(b, i == chosen ? MarkedFont : RowFont, row.values[i], ButtonXs[i] + TextDx, RowY(r) + TextDy);
+      SetOptionText(b, i == chosen ? MarkedFont : RowFont, row.values[i], ButtonXs[i] + OptionTextDx, RowY(r) + OptionTextDy);
     }
   }
 }
@@ -127,7 +127,7 @@ int ButtonUnderMouse(const ValuePage& page, int* row) {
     if (!page.shown[r] || my < RowY(r) || my >= RowY(r) + ButtonHeight) continue;
     for (int i = 0; i < page.rows[r].count; ++i) {
       const int left = ButtonXs[i];
-      const int width = TextDx + 8 * static_cast<int>(std::strlen(page.rows[r].values[i])) + 8;
+      const int width = OptionTextDx + 8 * static_cast<int>(std::strlen(page.rows[r].values[i])) + 8;
       const int right = std::min(left + width, left + ButtonSpacing);
       if (mx >= left && mx < right) {
         *row = r;
@@ -263,7 +263,7 @@ struct KeySprites {
 void TextSprite(SpriteHandle*& s, int font, const char* text, int x, int y) {
   if (s == nullptr) CreateSprite(&s);
   if (text[0] == '\0') ClearSpriteText(s);
-  else SetText(s, font, text, x, y);
+  else SetOptionText(s, font, text, x, y);
   SetSpritePriority(s, SettingsPriority);
 }
 
@@ -275,9 +275,9 @@ void KeyPage(int unitMenu) {
   SpriteHandle* freshHeader = nullptr;
   TextSprite(freshHeader, RowFont, "新しい設定", NewColumnX, HeaderY);
   for (int k = 0; k < CommandKeyCount; ++k) {
-    TextSprite(s.names[k], RowFont, kKeyNames[k], KeyNameX, RowY(k) + TextDy);
-    TextSprite(s.current[k], RowFont, KeyCommandName(current, k, unitMenu), CurrentColumnX, RowY(k) + TextDy);
-    TextSprite(s.fresh[k], MarkedFont, "", NewColumnX, RowY(k) + TextDy);
+    TextSprite(s.names[k], RowFont, kKeyNames[k], KeyNameX, RowY(k) + OptionTextDy);
+    TextSprite(s.current[k], RowFont, KeyCommandName(current, k, unitMenu), CurrentColumnX, RowY(k) + OptionTextDy);
+    TextSprite(s.fresh[k], MarkedFont, "", NewColumnX, RowY(k) + OptionTextDy);
   }
   RowPos rows[MenuRowCount];
   MenuColumnRows(rows, KeyMenuX, 154);
@@ -292,7 +292,7 @@ void KeyPage(int unitMenu) {
     picking.Choose(PickOption(shown, picking.Offered(), rows, texts));
     for (int k = 0; k < CommandKeyCount; ++k)
       TextSprite(s.fresh[k], MarkedFont, k < picking.Key() ? KeyCommandName(picking.Table(), k, unitMenu) : "",
-                 NewColumnX, RowY(k) + TextDy);
+                 NewColumnX, RowY(k) + OptionTextDy);
   }
   CaptionWindow(KeyConfirmText, 0, 0);
   const char* const confirmTexts[MenuRowCount] = {"", "変更する", "", "", "", "", "", "", "", "取消"};

@@ -6,6 +6,7 @@
 #include "camp/status/StatusTexts.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "ui/common/Cp932Text.h"
 #include "ui/pictures/PictureIds.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int PanelPriority = 5000;
-constexpr int LabelX = 512;
+constexpr int StatusPanelPriority = 5000;
+constexpr int StatusLabelX = 512;
 constexpr int ValueX = 592;
 constexpr int SlashX = 623;
 constexpr int SecondFigureX = 635;
@@ -34,11 +35,11 @@ struct Label {
   int x, y;
   const char* text;
 };
-constexpr Label kLabels[StatusLabelCount] = {
-    {LabelX, 128, "名前"},   {LabelX, 147, "俗称"},     {LabelX, 166, "系統"},   {LabelX, 185, "年齢"},
-    {LabelX, 204, "性別"},   {LabelX, 223, "状態"},     {LabelX, 242, "レベル"}, {LabelX, 261, "経験値"},
-    {LabelX, 280, "報酬金額"}, {LabelX, 318, "攻撃力"},   {LabelX, 337, "防御力"}, {LabelX, 375, "呪文"},
-    {LabelX, 394, "呪文"},   {LabelX, 413, "呪文"},     {LabelX, 451, "装備可能武器"}, {SlashX, 318, "/"},
+constexpr Label kStatusLabels[StatusLabelCount] = {
+    {StatusLabelX, 128, "名前"},   {StatusLabelX, 147, "俗称"},     {StatusLabelX, 166, "系統"},   {StatusLabelX, 185, "年齢"},
+    {StatusLabelX, 204, "性別"},   {StatusLabelX, 223, "状態"},     {StatusLabelX, 242, "レベル"}, {StatusLabelX, 261, "経験値"},
+    {StatusLabelX, 280, "報酬金額"}, {StatusLabelX, 318, "攻撃力"},   {StatusLabelX, 337, "防御力"}, {StatusLabelX, 375, "呪文"},
+    {StatusLabelX, 394, "呪文"},   {StatusLabelX, 413, "呪文"},     {StatusLabelX, 451, "装備可能武器"}, {SlashX, 318, "/"},
     {SlashX, 337, "/"},
 };
 constexpr struct {
@@ -63,7 +64,7 @@ constexpr struct {
     {3, {780, 291}, {907, 291}}, {3, {843, 228}, {843, 355}}, {4, {800, 248}, {887, 335}}, {4, {886, 247}, {799, 334}},
 };
 
-void Text(SpriteHandle* s, const std::string& text, int x, int y) {
+void ShowStatusText(SpriteHandle* s, const std::string& text, int x, int y) {
   if (text.empty()) {
     ClearSpriteText(s);
     return;
@@ -71,19 +72,16 @@ void Text(SpriteHandle* s, const std::string& text, int x, int y) {
   SetSpriteTextAt(s, 0, text.data(), static_cast<int>(text.size()), x, y);
 }
 
-std::string Format(const char* format, long a, long b = 0) {
+std::string FormatValue(const char* format, long a, long b = 0) {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, format, a, b);
   return buffer;
 }
 
-// A name field of fixed size, read up to its first zero or its end.
-std::string FieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-
 std::string SpellName(std::int32_t row) {
   const ItemRecord* item = nullptr;
   if (row < 0 || !GetItem(&item, row) || item == nullptr) return "　";
-  return FieldText(item->Name, sizeof item->Name);
+  return std::string(FieldText(item->Name, sizeof item->Name));
 }
 
 }  // namespace
@@ -98,25 +96,25 @@ void StatusValueTexts(const UnitRecord& unit, int chara, std::string (&out)[Stat
       lineage = FairyLineage;
   }
   out[ValueLineage] = LineageName(lineage);
-  out[ValueAge] = unit.ageKnown ? Format("%2ld", unit.age) : UnknownValueText;
+  out[ValueAge] = unit.ageKnown ? FormatValue("%2ld", unit.age) : UnknownValueText;
   const int sex = UnitSex(unit);
   out[ValueSex] = sex == 2 ? "男性" : sex == 3 ? "女性" : UnknownValueText;
   out[ValueStatus] = StatusName(unit.status);
   const int level = UnitLevel(unit);
-  out[ValueLevel] = Format("%2ld", level);
+  out[ValueLevel] = FormatValue("%2ld", level);
   out[ValueExperience] = level >= MaxMemberLevel ? "--------/----------"
-                                                 : Format("%6ld/%6ld", unit.experience, unit.nextExperience);
-  out[ValuePay] = Format("%6ld", unit.wages);
+                                                 : FormatValue("%6ld/%6ld", unit.experience, unit.nextExperience);
+  out[ValuePay] = FormatValue("%6ld", unit.wages);
   UnitRecord copy = unit;  // the "with item" values work on a copy
   const bool slot0 = unit.equip[0] >= 0, slot1 = unit.equip[1] >= 0;
   const int a1 = slot0 ? AttackWithItem(&copy, unit.equip[0]) : unit.working[ValAttack];
   const int a2 = slot1 ? AttackWithItem(&copy, unit.equip[1]) : (slot0 ? AttackWithItem(&copy, -1) : unit.working[ValAttack]);
   const int d1 = slot0 ? DefenceWithItem(&copy, unit.equip[0]) : unit.working[ValDefence];
   const int d2 = slot1 ? DefenceWithItem(&copy, unit.equip[1]) : (slot0 ? DefenceWithItem(&copy, -1) : unit.working[ValDefence]);
-  out[ValueAttack1] = Format("%3ld", a1);
-  out[ValueAttack2] = Format("%3ld", a2);
-  out[ValueDefence1] = Format("%3ld", d1);
-  out[ValueDefence2] = Format("%3ld", d2);
+  out[ValueAttack1] = FormatValue("%3ld", a1);
+  out[ValueAttack2] = FormatValue("%3ld", a2);
+  out[ValueDefence1] = FormatValue("%3ld", d1);
+  out[ValueDefence2] = FormatValue("%3ld", d2);
   for (int i = 0; i < 3; ++i) out[ValueSpell1 + i] = SpellName(unit.slot16[i]);
 }
 
@@ -124,12 +122,12 @@ void CreateStatusPanel(StatusPanel* p) {
   CreateSprite(&p->portrait);
   for (int i = 0; i < StatusLabelCount; ++i) {
     CreateSprite(&p->labels[i]);
-    SetSpritePriority(p->labels[i], PanelPriority);
-    Text(p->labels[i], kLabels[i].text, kLabels[i].x, kLabels[i].y);
+    SetSpritePriority(p->labels[i], StatusPanelPriority);
+    ShowStatusText(p->labels[i], kStatusLabels[i].text, kStatusLabels[i].x, kStatusLabels[i].y);
   }
   for (auto*& s : p->values) {
     CreateSprite(&s);
-    SetSpritePriority(s, PanelPriority);
+    SetSpritePriority(s, StatusPanelPriority);
   }
   for (auto*& s : p->icons) CreateSprite(&s);
   for (auto*& s : p->chart) CreateSprite(&s);
@@ -142,8 +140,8 @@ void CreateStatusPanel(StatusPanel* p) {
   for (int i = 0; i < ChartLabelCount; ++i) {
     CreateSprite(&p->chartLabels[i]);
     PlaceSprite(p->chartLabels[i], EditionCell(FirstMarkerCell + i), kChartLabelPos[i].mx, kChartLabelPos[i].my,
-                PanelPriority);
-    Text(p->chartLabels[i], kChartLabels[i], kChartLabelPos[i].tx, kChartLabelPos[i].ty);
+                StatusPanelPriority);
+    ShowStatusText(p->chartLabels[i], kChartLabels[i], kChartLabelPos[i].tx, kChartLabelPos[i].ty);
   }
 }
 
@@ -157,16 +155,16 @@ void FillStatusPanel(StatusPanel* p, int partySlot) {
     return;
   }
   int cell = 0;
-  if (GetPortraitId(unit, &cell, 0) && cell > 0) PlaceSprite(p->portrait, cell, PortraitX, PortraitY, PanelPriority);
+  if (GetPortraitId(unit, &cell, 0) && cell > 0) PlaceSprite(p->portrait, cell, PortraitX, PortraitY, StatusPanelPriority);
   else ClearSpriteImage(p->portrait);
   std::string texts[StatusValueCount];
   StatusValueTexts(*unit, PartyMember(partySlot), texts);
-  for (int i = 0; i < StatusValueCount; ++i) Text(p->values[i], texts[i], kValuePos[i].x, kValuePos[i].y);
+  for (int i = 0; i < StatusValueCount; ++i) ShowStatusText(p->values[i], texts[i], kValuePos[i].x, kValuePos[i].y);
   const std::uint32_t kinds = TplU32(*unit, tpl::WeaponCategories);
   for (int k = 1; k <= WeaponKindIcons; ++k) {
     SpriteHandle* s = p->icons[k - 1];
     if ((kinds >> (k - 1)) & 1u)
-      PlaceSprite(s, EditionCell(FirstIconCell + k), 624 + 32 * ((k - 1) % 10), k <= 10 ? 448 : 480, PanelPriority);
+      PlaceSprite(s, EditionCell(FirstIconCell + k), 624 + 32 * ((k - 1) % 10), k <= 10 ? 448 : 480, StatusPanelPriority);
     else
       ClearSpriteImage(s);
   }

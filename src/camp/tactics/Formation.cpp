@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "battle/grid/GridGeometry.h"
 #include "camp/screen/CampWords.h"
 #include "engine/common/PathFinder.h"
 #include "engine/common/TaskScheduler.h"
@@ -38,11 +39,11 @@ constexpr int CursorPriority = 5400;
 constexpr int FigureFacing = FacingDown;
 constexpr int WalkSpeed = 2;
 
-constexpr int MemberRowX = 24;
+constexpr int MemberListX = 24;
 constexpr int SideMenuX = 824;
 
-SpriteHandle* g_frame = nullptr;
-SpriteHandle* g_figures[PartySlotCount] = {};
+SpriteHandle* g_formationFrame = nullptr;
+SpriteHandle* g_memberFigures[PartySlotCount] = {};
 SpriteHandle* g_bases[PartySlotCount] = {};
 GridPath g_path;  // one route finder for every walk of the page
 
@@ -53,8 +54,6 @@ std::uint8_t Bit(int slot) { return static_cast<std::uint8_t>(1u << slot); }
 bool InArea(int column, int row) {
   return column >= 0 && column < FormationPlaces && row >= 0 && row < FormationPlaces;
 }
-int CellColumn(int cell) { return cell % kGridSize; }
-int CellRow(int cell) { return cell / kGridSize; }
 bool CellInArea(int cell) {
   return cell >= 0 && cell < kGridCells && InArea(CellColumn(cell) - FormationOrigin, CellRow(cell) - FormationOrigin);
 }
@@ -70,13 +69,13 @@ void Animate(SpriteHandle* s, const FigureLoop& loop) { AnimateSprite(s, loop.fr
 void ShowFigure(int slot, int cell, int facing) {
   int first = 0, base = 0, size = 0;
   if (!MemberFigureLook(slot, &first, &base, &size)) return;
-  if (g_figures[slot] == nullptr) CreateSprite(&g_figures[slot]);
+  if (g_memberFigures[slot] == nullptr) CreateSprite(&g_memberFigures[slot]);
   if (g_bases[slot] == nullptr) CreateSprite(&g_bases[slot]);
   int x = 0, y = 0;
   FigurePoint(cell, size, &x, &y);
-  PlaceSprite(g_figures[slot], EditionCell(first + facing * 3), x, y, FigurePicturePriority);
+  PlaceSprite(g_memberFigures[slot], EditionCell(first + facing * 3), x, y, FigurePicturePriority);
   PlaceSprite(g_bases[slot], EditionCell(base + facing * 3), x, y, FigureBasePriority);
-  Animate(g_figures[slot], RoomWalkingLoop);
+  Animate(g_memberFigures[slot], RoomWalkingLoop);
   Animate(g_bases[slot], RoomWalkingLoop);
 }
 
@@ -85,7 +84,7 @@ void RenewFormationOrder() {
   for (int cell = 0; cell < kGridCells; ++cell)
     for (int slot = 0; slot < PartySlotCount; ++slot) {
       if (!(FormationGrid[cell] & Bit(slot))) continue;
-      if (g_figures[slot] != nullptr) SetSpritePriority(g_figures[slot], FigurePicturePriority);
+      if (g_memberFigures[slot] != nullptr) SetSpritePriority(g_memberFigures[slot], FigurePicturePriority);
       if (g_bases[slot] != nullptr) SetSpritePriority(g_bases[slot], FigureBasePriority);
     }
 }
@@ -106,7 +105,7 @@ int MemberAt(int cell, int except) {
   return -1;
 }
 
-void MemberRows(RowPos* rows, RowText* texts) {
+void FillMemberRows(RowPos* rows, RowText* texts) {
   char names[MenuRowCount][NameRowBytes] = {};
   PartyNameRows(names, nullptr);
   for (int n = 0; n < MenuRowCount; ++n) {
@@ -114,17 +113,17 @@ void MemberRows(RowPos* rows, RowText* texts) {
     std::memset(texts[n], 0, RowTextSize);
   }
   for (int n = 1; n <= PartySlotCount; ++n) {
-    rows[n] = {MemberRowX, 122 + 32 * (n - 1)};
+    rows[n] = {MemberListX, 122 + 32 * (n - 1)};
     std::memcpy(texts[n], names[n], RowTextSize - 1);
   }
-  rows[9] = {MemberRowX, 410};
+  rows[9] = {MemberListX, 410};
 }
 
 // A member picked by its row or its figure (1-5), or 9.
 int PickMemberOnGrid(const char* caption, const char* cancelText) {
   RowPos rows[MenuRowCount];
   RowText texts[MenuRowCount];
-  MemberRows(rows, texts);
+  FillMemberRows(rows, texts);
   std::strncpy(texts[9], cancelText, RowTextSize - 1);
   char keys[KeyStringCapacity] = {};
   for (int s = 0; s < PartySlotCount; ++s)
@@ -222,7 +221,7 @@ void ShowCursor(int cell, bool blocked) {
 
 void WalkMember(int slot, int from, int to) {
   int first = 0, base = 0, size = 0;
-  if (!MemberFigureLook(slot, &first, &base, &size) || g_figures[slot] == nullptr || g_bases[slot] == nullptr) return;
+  if (!MemberFigureLook(slot, &first, &base, &size) || g_memberFigures[slot] == nullptr || g_bases[slot] == nullptr) return;
   FormationGrid[from] &= static_cast<std::uint8_t>(~Bit(slot));
   int steps = 0, reached = 0;
   if (SetupGridPath(g_path, kGridSize, kGridSize, nullptr, 0, nullptr, nullptr))
@@ -232,18 +231,18 @@ void WalkMember(int slot, int from, int to) {
     const int cell = GetPathStepDirection(g_path, i, &direction);
     if (cell < 0 || cell >= kGridCells) break;
     direction &= 3;
-    SetSpriteCell(g_figures[slot], EditionCell(first + direction * 3));
+    SetSpriteCell(g_memberFigures[slot], EditionCell(first + direction * 3));
     SetSpriteCell(g_bases[slot], EditionCell(base + direction * 3));
-    Animate(g_figures[slot], RoomWalkingLoop);
+    Animate(g_memberFigures[slot], RoomWalkingLoop);
     Animate(g_bases[slot], RoomWalkingLoop);
     int x = 0, y = 0;
     FigurePoint(cell, size, &x, &y);
-    StartSpriteGlide(g_figures[slot], x, y, WalkSpeed);
+    StartSpriteGlide(g_memberFigures[slot], x, y, WalkSpeed);
     StartSpriteGlide(g_bases[slot], x, y, WalkSpeed);
     FormationGrid[cell] |= Bit(slot);
     RenewFormationOrder();
     for (;;) {
-      const int a = StepSpriteGlide(g_figures[slot]);
+      const int a = StepSpriteGlide(g_memberFigures[slot]);
       const int b = StepSpriteGlide(g_bases[slot]);
       if (a != 0 && b != 0) break;
       WaitFrames(1);
@@ -389,7 +388,7 @@ void DrawFormationFigures() {
   ValidateFormation();
   for (int slot = 0; slot < PartySlotCount; ++slot) {
     if (!Used(slot)) {
-      DestroySprite(&g_figures[slot]);
+      DestroySprite(&g_memberFigures[slot]);
       DestroySprite(&g_bases[slot]);
       continue;
     }
@@ -402,7 +401,7 @@ void DrawFormationFigures() {
 
 void RemoveFormationFigures() {
   for (int slot = 0; slot < PartySlotCount; ++slot) {
-    DestroySprite(&g_figures[slot]);
+    DestroySprite(&g_memberFigures[slot]);
     DestroySprite(&g_bases[slot]);
   }
   DestroySprite(&FormationCellCursor);
@@ -413,11 +412,11 @@ void FormationPage() {
   struct Cleanup {
     ~Cleanup() {
       RemoveFormationFigures();
-      DestroySprite(&g_frame);
+      DestroySprite(&g_formationFrame);
     }
   } cleanup;
-  if (g_frame == nullptr) CreateSprite(&g_frame);
-  PlaceSprite(g_frame, EditionCell(FormationFrameCell), FormationFrameX, FormationFrameY, FramePriority);
+  if (g_formationFrame == nullptr) CreateSprite(&g_formationFrame);
+  PlaceSprite(g_formationFrame, EditionCell(FormationFrameCell), FormationFrameX, FormationFrameY, FramePriority);
   DrawFormationFigures();
   SubScreenInnerState = InnerMember;
   int slot = 0;

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr const char* TitleText = IsDeluxe ? "作戦" : "隊形";
-constexpr const char* ShownKeys = IsDeluxe ? "12349" : "129";
+constexpr const char* TacticsShownKeys = IsDeluxe ? "12349" : "129";
 constexpr int OrderColumnX = 650;
 constexpr int OrderPriority = 5000;
 
@@ -32,7 +32,7 @@ int ChooseTacticsMenu() {
   const char* const texts[MenuRowCount] = {"", "戦闘隊形", "パーティー順", "会話", "情報確認", "", "", "", "", "戻る"};
   char keys[KeyStringCapacity];
   TacticsMenuKeys(keys);
-  return PickOption(ShownKeys, keys, rows, texts);
+  return PickOption(TacticsShownKeys, keys, rows, texts);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "world/maps/DungeonCells.h"
 #include "world/records/CharaIndexes.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/DungeonRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/TownRecord.h"
@@ -49,15 +50,12 @@ constexpr int WeakCold = 2;
 constexpr int WeakThunder = 3;
 constexpr int WeakMonsterType = 12;
 constexpr int HighMorale = 150;
-constexpr int LowMorale = 50;
+constexpr int TalkLowMorale = 50;
 constexpr std::uint16_t NoTemplate = 0xffff;
 
-// The story words of the game header.
-constexpr int FinalDungeon = 9;
-
-constexpr const char* NameMarker = "■";
+constexpr const char* MemberNameMarker = "■";
 constexpr const char* RegionMarker = "●";
-constexpr const char* PlaceMarker = "▲";
+constexpr const char* PlaceNameMarker = "▲";
 
 constexpr int MessageKindSpeech = 0;
 
@@ -74,18 +72,16 @@ TalkLine Line(int group) {
 
 void Fill(TalkLine& line, const char* marker, std::string_view name) { ReplaceMarker(line.text, marker, name); }
 
-std::string_view Bounded(const char* text, std::size_t size) { return FieldText(text, size); }
-
 const UnitRecord* Speaker(int slot) { return IsPartySlotUsed(slot) ? GetPartyUnit(slot) : nullptr; }
 
-std::string_view TemplateName(int number) {
+std::string_view CharaTemplateName(int number) {
   const CharaTemplate* t = number == NoTemplate ? nullptr : GetCharaTemplate(number);
-  return t != nullptr ? Bounded(t->Name, sizeof t->Name) : std::string_view{};
+  return t != nullptr ? FieldText(t->Name, sizeof t->Name) : std::string_view{};
 }
 
-std::string_view UnitName(int chara) {
+std::string_view CharaShownName(int chara) {
   const UnitRecord* u = GetCharaUnit(chara);
-  return u != nullptr ? Bounded(u->name, sizeof u->name) : std::string_view{};
+  return u != nullptr ? FieldText(u->name, sizeof u->name) : std::string_view{};
 }
 
 // The other members: the occupied party slots but the speaker's.
@@ -96,7 +92,7 @@ std::vector<int> OtherMembers(int slot) {
   return others;
 }
 
-int Relation(int fromSlot, int toSlot) {
+int RelationBetween(int fromSlot, int toSlot) {
   const UnitRecord* from = Speaker(fromSlot);
   const int to = PartyMember(toSlot);
   if (from == nullptr || to < 0 || to >= CharaCount) return 0;
@@ -104,7 +100,7 @@ int Relation(int fromSlot, int toSlot) {
 }
 
 // One of the candidates at random; -1 (and no draw) when there is none.
-int OneOf(const std::vector<int>& candidates) {
+int PickOneOf(const std::vector<int>& candidates) {
   if (candidates.empty()) return -1;
   return candidates[static_cast<std::size_t>(Random()) % candidates.size()];
 }
@@ -112,7 +108,7 @@ int OneOf(const std::vector<int>& candidates) {
 TalkLine AboutMember(int group, int memberSlot) {
   if (memberSlot < 0) return Nothing();
   TalkLine line = Line(group);
-  Fill(line, NameMarker, UnitName(PartyMember(memberSlot)));
+  Fill(line, MemberNameMarker, CharaShownName(PartyMember(memberSlot)));
   return line;
 }
 
@@ -122,7 +118,7 @@ int AverageTowards(int m) {
   int sum = 0, n = 0;
   for (int s = 0; s < PartySlotCount; ++s) {
     if (s == m || !IsPartySlotUsed(s)) continue;
-    sum += Relation(s, m);
+    sum += RelationBetween(s, m);
     ++n;
   }
   return n > 0 ? sum / n : -1;
@@ -141,7 +137,7 @@ TalkLine Extreme(int slot, bool lowest) {
     if (average == best) members.push_back(s);
   }
   if (best < 0 || (lowest ? best > DislikeThreshold : best < LikingThreshold)) return Nothing();
-  const int chosen = OneOf(members);
+  const int chosen = PickOneOf(members);
   if (chosen < 0 || chosen == slot) return Nothing();
   return AboutMember(lowest ? TalkLeastLiked : TalkMostLiked, chosen);
 }
@@ -175,17 +171,17 @@ TalkLine SelfLine(int slot, int which) {
         case WeakThunder: return Line(TalkWeakThunder);
         case WeakMonsterType: {
           TalkLine line = Line(TalkWeakMonsterType);
-          const std::string_view name = TemplateName(TplU16(*u, WeaknessTemplate));
-          if (!name.empty()) Fill(line, NameMarker, name);
+          const std::string_view name = CharaTemplateName(TplU16(*u, WeaknessTemplate));
+          if (!name.empty()) Fill(line, MemberNameMarker, name);
           return line;
         }
         default: return Nothing();
       }
     case 2: {
-      const std::string_view name = TemplateName(TplU16(*u, DislikedMonster));
+      const std::string_view name = CharaTemplateName(TplU16(*u, DislikedMonster));
       if (name.empty()) return Nothing();
       TalkLine line = Line(TalkDislikedMonster);
-      Fill(line, NameMarker, name);
+      Fill(line, MemberNameMarker, name);
       return line;
     }
     case 3: {
@@ -195,11 +191,11 @@ TalkLine SelfLine(int slot, int which) {
       std::vector<int> best;
       for (int i = 0; i < AptitudeCount; ++i)
         if (TplByte(*u, Aptitudes + i) == highest) best.push_back(i);
-      return Line(TalkStamina + OneOf(best));
+      return Line(TalkStamina + PickOneOf(best));
     }
     case 4:
       if (u->morale >= HighMorale) return Line(TalkHighSpirits);
-      if (u->morale < LowMorale) return Line(TalkLowSpirits);
+      if (u->morale < TalkLowMorale) return Line(TalkLowSpirits);
       return Nothing();
     default: return Nothing();
   }
@@ -211,38 +207,38 @@ TalkLine CompanionsLine(int slot, int which) {
   switch (which) {
     case 0:
       for (int o : others)
-        if (Relation(slot, o) >= LikingThreshold && Relation(o, slot) >= LikingThreshold) candidates.push_back(o);
-      return AboutMember(TalkMutual, OneOf(candidates));
+        if (RelationBetween(slot, o) >= LikingThreshold && RelationBetween(o, slot) >= LikingThreshold) candidates.push_back(o);
+      return AboutMember(TalkMutual, PickOneOf(candidates));
     case 1:
       for (int o : others)
-        if (Relation(slot, o) >= LikingThreshold) candidates.push_back(o);
-      return AboutMember(TalkLikes, OneOf(candidates));
+        if (RelationBetween(slot, o) >= LikingThreshold) candidates.push_back(o);
+      return AboutMember(TalkLikes, PickOneOf(candidates));
     case 2:
       for (int o : others)
-        if (Relation(slot, o) <= DislikeThreshold) candidates.push_back(o);
-      return AboutMember(TalkDislikes, OneOf(candidates));
+        if (RelationBetween(slot, o) <= DislikeThreshold) candidates.push_back(o);
+      return AboutMember(TalkDislikes, PickOneOf(candidates));
     case 3: return Extreme(slot, true);
     case 4: return Extreme(slot, false);
     default: return Nothing();
   }
 }
 
-TalkLine StoryLine() {
+TalkLine StoryTalkLine() {
 #if defined(ORV_EDITION_DELUXE)
   const auto& dungeons = g_ScenarioHeader.dungeons;
   const auto& towns = g_ScenarioHeader.towns;
-  const bool finalKnown = dungeons.size() > static_cast<std::size_t>(FinalDungeon);
-  if (finalKnown && dungeons[FinalDungeon].visited != 0) {
+  const bool finalKnown = dungeons.size() > static_cast<std::size_t>(FinalDungeonIndex);
+  if (finalKnown && dungeons[FinalDungeonIndex].visited != 0) {
     TalkLine line = Line(TalkFinalBattleNear);
-    Fill(line, NameMarker, UnitName(AdversaryChara));
+    Fill(line, MemberNameMarker, CharaShownName(AdversaryChara));
     return line;
   }
   const GameHeader& h = g_GameHeader;
   if (h.strongholdTold == 1 && finalKnown) {
     TalkLine line = Line(TalkFinalFortress);
-    Fill(line, NameMarker, UnitName(AdversaryChara));
-    Fill(line, RegionMarker, DungeonRegionName(FinalDungeon));
-    Fill(line, PlaceMarker, Bounded(dungeons[FinalDungeon].name, sizeof dungeons[FinalDungeon].name));
+    Fill(line, MemberNameMarker, CharaShownName(AdversaryChara));
+    Fill(line, RegionMarker, DungeonRegionName(FinalDungeonIndex));
+    Fill(line, PlaceNameMarker, FieldText(dungeons[FinalDungeonIndex].name, sizeof dungeons[FinalDungeonIndex].name));
     return line;
   }
   if (h.wayClosed == 1) {
@@ -264,7 +260,7 @@ TalkLine StoryLine() {
       case TownTypeMisty: return Line(TalkMistyTown);
       default: {
         TalkLine line = Line(TalkNextTown);
-        Fill(line, NameMarker, Bounded(towns[static_cast<std::size_t>(t)].name, sizeof towns[0].name));
+        Fill(line, MemberNameMarker, FieldText(towns[static_cast<std::size_t>(t)].name, sizeof towns[0].name));
         Fill(line, RegionMarker, TownRegionName(t));
         return line;
       }
@@ -273,7 +269,7 @@ TalkLine StoryLine() {
   const int d = h.lastGuidedDungeon;
   if (d >= 0 && static_cast<std::size_t>(d) < dungeons.size() && dungeons[static_cast<std::size_t>(d)].visited == 0) {
     TalkLine line = Line(TalkNextDungeon);
-    Fill(line, NameMarker, Bounded(dungeons[static_cast<std::size_t>(d)].name, sizeof dungeons[0].name));
+    Fill(line, MemberNameMarker, FieldText(dungeons[static_cast<std::size_t>(d)].name, sizeof dungeons[0].name));
     Fill(line, RegionMarker, DungeonRegionName(d));
     return line;
   }
@@ -292,12 +288,12 @@ TalkLine QuestHintLine() {
     else word = -1;
   }
   if (WorkingWorldIndex() != 0) return Nothing();
-  const int k = OneOf(candidates);
+  const int k = PickOneOf(candidates);
   if (k < 0) return Nothing();
   const int page = static_cast<int>(static_cast<std::uint32_t>(g_GameHeader.questHintTold[k]) >> 16);
   if (page < g_EventSlots.Slots[k].Page) return Nothing();
   TalkLine line = Line(TalkFortuneHint);
-  Fill(line, NameMarker, EventTargetPlaceName(page, k));
+  Fill(line, MemberNameMarker, EventTargetPlaceName(page, k));
   return line;
 #else
   return Nothing();
@@ -320,7 +316,7 @@ TalkLine ComposeTalkLine(int slot, int topic) {
     default: {
       const int r = Random() % 3;
       if (r == 0) {
-        line = StoryLine();
+        line = StoryTalkLine();
         // One draw: an even one gives the quest hint its turn.
         if (line.group < 0 && Random() % 2 == 0) line = QuestHintLine();
       } else if (r == 1) {

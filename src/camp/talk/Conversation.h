@@ -30,7 +30,7 @@ TalkLine ComposeTalkLine(int slot, int topic);
 // has nothing to say (the topic's general line is said instead).
 TalkLine SelfLine(int slot, int which);
 TalkLine CompanionsLine(int slot, int which);
-TalkLine StoryLine();
+TalkLine StoryTalkLine();
 TalkLine QuestHintLine();
 
 // The conversation page (the tactics screen's state 3).

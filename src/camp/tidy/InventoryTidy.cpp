@@ -23,9 +23,9 @@ constexpr int AnswerNo = 2;
 constexpr int AnswerYHigh = 463;
 constexpr int AnswerYLow = 615;
 
-const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {450, 186}, {-1, -1},
+const RowPos kTidyKindRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {450, 186}, {-1, -1},
                                          {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1},   {450, 410}};
-const char* const kMenuTexts[MenuRowCount] = {"", "武装", "巻物", "道具", "", "", "", "", "", "戻る"};
+const char* const kTidyKindTexts[MenuRowCount] = {"", "武装", "巻物", "道具", "", "", "", "", "", "戻る"};
 
 int AskTidy(int placement) {
   const int y = placement == 1 ? AnswerYLow : AnswerYHigh;
@@ -60,10 +60,10 @@ void SettleHandOver() {
 
 void TidyMenu() {
   const char* keys = "1239";
-  DrawOptionMenu(keys, "", kMenuRows, kMenuTexts);
+  DrawOptionMenu(keys, "", kTidyKindRows, kTidyKindTexts);
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseOption(keys, kMenuRows, kMenuTexts, nullptr);
+    const int hovered = ChooseOption(keys, kTidyKindRows, kTidyKindTexts, nullptr);
     pick = MapKeyToOption(keys, hovered, 0);
     if (pick == 1 || pick == 2 || pick == 3 || pick == 9) break;
     WaitFrames(1);

@@ -18,6 +18,9 @@ static_assert(offsetof(UseRecord, row) == 6);
 inline constexpr int UseSourceScroll = 0;
 inline constexpr int UseSourceSpell = 2;
 inline constexpr int UseSourceItemSlot = 3;
+// 1 when the use's row is looked up by its number (a spell), 0 when by its
+// item: the byNumber argument of the spell queries.
+inline int UseByNumber(const UseRecord& use) { return use.source == UseSourceSpell ? 1 : 0; }
 
 // 1 when the member of the party slot can pay the use's cost (a spell or
 // item that costs nothing is always paid).

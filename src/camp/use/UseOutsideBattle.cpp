@@ -8,6 +8,7 @@
 #include "camp/screen/CampWords.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "field/messages/FieldMessages.h"
 #include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "event/runtime/EventTriggers.h"
@@ -69,9 +70,7 @@ constexpr int TripOnTheWay = 4;
 constexpr int PairedDungeonFirst = 4;
 constexpr int PairedDungeonLast = 8;
 
-int ByNumber(const UseRecord* use) { return use->source == UseSourceSpell ? 1 : 0; }
-
-const ItemRecord* RowOf(const UseRecord* use) { return SpellRow(use->id, ByNumber(use)); }
+const ItemRecord* RowOf(const UseRecord* use) { return SpellRow(use->id, UseByNumber(*use)); }
 
 int Category(const UseRecord* use) { return ItemCategoryCodeOfRow(use->row); }
 
@@ -80,14 +79,7 @@ bool IsRecoveryCategory(int c) {
   return high == 0x00 || high == 0x10 || high == 0x20 || high == 0xe0;
 }
 
-// A caption closed after a key or the message-speed time.
-void ShowCaptionTimed(const char* text) {
-  CaptionWindow(text, 0, 0);
-  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
-  CloseCaptionWindow();
-}
-
-void ShowNoEffect() { ShowCaptionTimed(NoEffectText); }
+void ShowNoEffect() { WaitMessageSpeed(NoEffectText, 0); }
 
 std::string WithUnitName(const char* text, const UnitRecord* unit) {
   std::string s = text;
@@ -111,24 +103,24 @@ std::uint16_t AddCapped(std::uint16_t value, int amount, std::uint16_t ceiling, 
   return static_cast<std::uint16_t>(v);
 }
 
-void RestoreHp(UnitRecord* unit, int power) {
+void RestoreUnitHp(UnitRecord* unit, int power) {
   int added = 0;
   unit->working[ValHp] = AddCapped(unit->working[ValHp], power, unit->working[ValMaxHp], &added);
   TickUnitStatus(unit);
   char text[64];
   std::snprintf(text, sizeof text, "%s%d%s", "●は体力が", added, "回復！");
-  ShowCaptionTimed(WithUnitName(text, unit).c_str());
+  WaitMessageSpeed(WithUnitName(text, unit).c_str(), 0);
 }
 
-void RestoreMp(UnitRecord* unit, int power) {
+void RestoreUnitMp(UnitRecord* unit, int power) {
   int added = 0;
   unit->working[ValMp] = AddCapped(unit->working[ValMp], power, unit->working[ValMaxMp], &added);
   char text[64];
   std::snprintf(text, sizeof text, "%s%d%s", "●は魔力が", added, "回復！");
-  ShowCaptionTimed(WithUnitName(text, unit).c_str());
+  WaitMessageSpeed(WithUnitName(text, unit).c_str(), 0);
 }
 
-int LeaveDungeon() {
+int EscapeDungeon() {
   if (LocationKind != LocationDungeon) return 0;
   const int count = g_ScenarioHeader.dungeonCount;
   int index = g_SceneBlock.dungeonIndex;
@@ -234,7 +226,7 @@ void AnnounceUse(const UseRecord* use) {
 
 int ApplyRecoveryEffect(const UseRecord* use, UnitRecord* unit, int quiet) {
   if (unit == nullptr) return 0;
-  const int by = ByNumber(use);
+  const int by = UseByNumber(*use);
   const int c = Category(use);
   const int high = c & 0xf0;
   int power = 0;
@@ -244,23 +236,23 @@ int ApplyRecoveryEffect(const UseRecord* use, UnitRecord* unit, int quiet) {
     done = false;
   } else if (high == 0x00) {
     if (unit->working[ValHp] < unit->working[ValMaxHp]) {
-      RestoreHp(unit, power);
+      RestoreUnitHp(unit, power);
       done = true;
     }
   } else if (high == 0x10) {
     if (unit->working[ValMp] < unit->working[ValMaxMp]) {
-      RestoreMp(unit, power);
+      RestoreUnitMp(unit, power);
       done = true;
     }
   } else if (high == 0xe0) {
     int hp = 0, mp = 0;
     GetEffectPowerPair(use->id, &hp, &mp, by);
     if (unit->working[ValHp] < unit->working[ValMaxHp]) {
-      RestoreHp(unit, hp);
+      RestoreUnitHp(unit, hp);
       done = true;
     }
     if (unit->working[ValMp] < unit->working[ValMaxMp]) {
-      RestoreMp(unit, mp);
+      RestoreUnitMp(unit, mp);
       done = true;
     }
   } else {
@@ -284,7 +276,7 @@ int ApplyRecoveryEffect(const UseRecord* use, UnitRecord* unit, int quiet) {
     }
     const char* message = cured ? CureMessage(c, before) : nullptr;
     if (message != nullptr) {
-      ShowCaptionTimed(WithUnitName(message, unit).c_str());
+      WaitMessageSpeed(WithUnitName(message, unit).c_str(), 0);
       done = true;
     }
   }
@@ -310,7 +302,7 @@ int UseOutsideBattle(const UseRecord* use, UnitRecord* user, UnitRecord* target,
   const ItemRecord* row = RowOf(use);
   AnnounceUse(use);
   const int c = Category(use);
-  const int by = ByNumber(use);
+  const int by = UseByNumber(*use);
   int ok = 0;
   if (IsRecoveryCategory(c)) {
     const int targetByte = row != nullptr ? row->TargetClass : 0;
@@ -359,7 +351,7 @@ int UseOutsideBattle(const UseRecord* use, UnitRecord* user, UnitRecord* target,
     UpdateDate();
     ok = 1;
   } else if (c == CategoryLeaveDungeon) {
-    ok = LeaveDungeon();
+    ok = EscapeDungeon();
     if (!ok) ShowNoEffect();
   } else if (c == CategoryRevealFloor) {
     RevealFloor();

@@ -10,6 +10,7 @@
 #include "camp/use/UseOutsideBattle.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
+#include "field/messages/FieldMessages.h"
 #include "world/state/SceneWords.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
@@ -57,18 +58,12 @@ int g_chosenRow = -1;
 int ListType(int kind) { return kind == UseStateMagic ? 2 : 3; }
 const char* Verb(int kind) { return kind == UseStateMagic ? "唱える" : "使う"; }
 
-void ShowCaptionTimed(const char* text) {
-  CaptionWindow(text, 0, 0);
-  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
-  CloseCaptionWindow();
-}
-
 bool IsEmptySpell(std::int32_t number) {
   const ItemRecord* row = nullptr;
   return number < 0 || number == 0xffff || !GetItem(&row, number);
 }
 
-std::vector<ListEntry> MemberRows(int partySlot, int kind) {
+std::vector<ListEntry> MemberUseEntries(int partySlot, int kind) {
   std::vector<ListEntry> rows(ListPageRows, EmptyListEntry);
   const UnitRecord* u = GetPartySlotUnit(partySlot);
   if (u == nullptr) return rows;
@@ -125,7 +120,7 @@ int PartyUseList(int kind) {
   ItemListStep step;
   step.entries = PartyRows(kind);
   if (step.entries.empty()) {
-    ShowCaptionTimed(kind == UseStateMagic ? "巻物を持っていない！" : "道具を持っていない！");
+    WaitMessageSpeed(kind == UseStateMagic ? "巻物を持っていない！" : "道具を持っていない！", 0);
     return InnerOwner;
   }
   step.verb = Verb(kind);
@@ -176,9 +171,9 @@ int PartyItemTarget() {
 int MemberUseList(int kind) {
   const int owner = UseListOwner;
   ItemListStep step;
-  step.entries = MemberRows(owner - 1, kind);
+  step.entries = MemberUseEntries(owner - 1, kind);
   if (!AnyFilled(step.entries)) {
-    ShowCaptionTimed(kind == UseStateMagic ? "巻物を持たず、呪文もしらない！" : "道具を持っていない！");
+    WaitMessageSpeed(kind == UseStateMagic ? "巻物を持たず、呪文もしらない！" : "道具を持っていない！", 0);
     return InnerOwner;
   }
   step.verb = Verb(kind);

@@ -26,6 +26,10 @@ using TaskCompletion = void (*)(std::uintptr_t argument);
 // nor throw.
 using WaitCondition = bool (*)(std::uintptr_t argument);
 
+// The completion of a task whose caller watches a running word: the word
+// (an std::int32_t, its address the completion argument) becomes 0.
+inline void ClearRunningWord(std::uintptr_t word) { *reinterpret_cast<std::int32_t*>(word) = 0; }
+
 inline constexpr int MaxTasks = 64;
 inline constexpr std::size_t TaskStackSize = 256 * 1024;
 

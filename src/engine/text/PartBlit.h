@@ -4,6 +4,9 @@
 #include "edition/Edition.h"
 #include "engine/display/Screen.h"
 
+// A colour as the text and polygon parts hold it: 0x00BBGGRR.
+constexpr std::uint32_t ColorRef(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+
 // Blits a part surface; after a loss the surface is made again and blitted
 // once more where the edition recovers lost surfaces.
 template <typename Rebuild>

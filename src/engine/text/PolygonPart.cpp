@@ -7,18 +7,17 @@
 #include "engine/text/PolygonStyles.h"
 
 namespace {
-constexpr std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 }  // namespace
 
 const PolygonStyle PolygonStyles[PolygonStyleCount] = {
-    {2, Rgb(0, 255, 0), 1, Rgb(0, 0, 0), 1, 0},
-    {2, Rgb(255, 0, 0), 1, Rgb(0, 0, 0), 1, 0},
-    {2, Rgb(255, 255, 255), 1, Rgb(0, 0, 0), 1, 0},
-    {2, Rgb(255, 255, 255), 0, 0, 1, 0},
-    {1, Rgb(255, 255, 255), 0, 0, 1, 0},
-    {1, Rgb(255, 255, 255), 1, Rgb(184, 212, 240), 1, 0},
-    {2, Rgb(0, 0, 0), 1, Rgb(0, 0, 0), 0, 0},
-    {1, Rgb(255, 0, 0), 1, Rgb(0, 0, 0), 1, 0},
+    {2, ColorRef(0, 255, 0), 1, ColorRef(0, 0, 0), 1, 0},
+    {2, ColorRef(255, 0, 0), 1, ColorRef(0, 0, 0), 1, 0},
+    {2, ColorRef(255, 255, 255), 1, ColorRef(0, 0, 0), 1, 0},
+    {2, ColorRef(255, 255, 255), 0, 0, 1, 0},
+    {1, ColorRef(255, 255, 255), 0, 0, 1, 0},
+    {1, ColorRef(255, 255, 255), 1, ColorRef(184, 212, 240), 1, 0},
+    {2, ColorRef(0, 0, 0), 1, ColorRef(0, 0, 0), 0, 0},
+    {1, ColorRef(255, 0, 0), 1, ColorRef(0, 0, 0), 1, 0},
 };
 
 void SetNodePolygon(Screen& screen, SpriteNode& node, int style, const plat::Point* points, int count) {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
 void Unqueue(std::vector<SpriteNode*>& queue, SpriteNode* node) { std::erase(queue, node); }
 
@@ -98,7 +97,7 @@ int BuildTextSurface(SpriteNode& node) {
     SetSurfaceKeyBlack(s);
   } else {
     // Near-black text would vanish on a black key: it goes on a light ground.
-    SurfaceFill(s, row.textColor == Rgb(4, 4, 4) ? 0xFBFBFBu : 0u);
+    SurfaceFill(s, row.textColor == ColorRef(4, 4, 4) ? 0xFBFBFBu : 0u);
     SetSurfaceKeyFromPixel(s, 0, 0);
   }
   if (!LockSurface(s)) return 0;

@@ -10,6 +10,7 @@
 #include "event/script/ScriptValues.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlot.h"
+#include "world/state/PlaceQueries.h"
 #include "world/records/GameHeader.h"
 #include "town/frame/TextMarkers.h"
 #include "ui/SpeechStyle.h"
@@ -47,7 +48,6 @@ std::int32_t& NewQuestBits() {
 #endif
 }
 
-bool Chance(int percent) { return Random() % 100 < percent; }
 
 // The characters a letter can reach (the inn's recipient list).
 std::vector<int> Recipients() {
@@ -121,11 +121,6 @@ std::string TownNameAt(int t) {
 }
 
 // The town a page of level `level` names (the first town of that level).
-int TownOfLevel(int level) {
-  for (int t = 0; t < static_cast<int>(g_ScenarioHeader.towns.size()); ++t)
-    if (g_ScenarioHeader.towns[static_cast<std::size_t>(t)].level + 1 == level) return t;
-  return -1;
-}
 
 bool FacilityScene(int k) { return (k >= 5 && k <= 10) || (k >= 12 && k <= 17); }
 
@@ -221,14 +216,14 @@ std::int32_t WriteCompanionLetter(int id, int immediate) {
   if (c == nullptr) return -1;
   std::string body;
   const std::vector<int> running = RunningSlots();
-  if (!running.empty() && Chance(kKindChance)) {
+  if (!running.empty() && RandomChance(kKindChance)) {
     g_lastKind = CompanionLetterKind::Quest;
     body = QuestLetterBody(running[static_cast<std::size_t>(Random() % static_cast<int>(running.size()))]);
-  } else if (c->placeKind == CharaPlaceTown && Chance(kKindChance)) {
+  } else if (c->placeKind == CharaPlaceTown && RandomChance(kKindChance)) {
     g_lastKind = CompanionLetterKind::Place;
     const char* greeting = kGreetings[Random() % 3];
     body = greeting + FillMarkers(kPlaceLines[Random() % 3], {{"●", TownNameAt(c->placeIndex)}});
-  } else if (Chance(kKindChance)) {
+  } else if (RandomChance(kKindChance)) {
     g_lastKind = CompanionLetterKind::Advice;
     const char* head = kAdviceHeads[Random() % 3];
     body = std::string(head) + kAdviceLines[Random() % 3];

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int MarkerFacing = 3;  // facing south, as the field's figures stand
 
-bool EndsEntries(int kind) { return kind == EntryEnd || kind == EntryEndAlt; }
 
 // Whether the page's person follows the party already (a stored unit that
 // an earlier page made a follower).

@@ -41,7 +41,7 @@ int PartyBlock() {
   return g_World.OnMap(x, y) ? BlockIndexAt(x, y) : -1;
 }
 
-const TownRecord* TownOfLevel(int level) {
+const TownRecord* TownRecordOfLevel(int level) {
   for (const TownRecord& town : g_ScenarioHeader.towns)
     if (town.level + 1 == level) return &town;
   return nullptr;
@@ -127,7 +127,7 @@ int PagePlaceMatches(int level, int placeKind, int scene, int dungeon, int block
     const DungeonRecord& d = g_ScenarioHeader.dungeons[static_cast<std::size_t>(dungeon)];
     placeBlock = g_World.OnMap(d.x, d.y) ? BlockIndexAt(d.x, d.y) : -1;
   } else if (placeKind == PlaceTown || placeKind == PlaceCastle) {
-    const TownRecord* town = TownOfLevel(level);
+    const TownRecord* town = TownRecordOfLevel(level);
     placeBlock = town != nullptr && g_World.OnMap(town->x, town->y) ? BlockIndexAt(town->x, town->y) : -1;
   }
   return placeBlock >= 0 && placeBlock == PartyBlock() ? 1 : 0;

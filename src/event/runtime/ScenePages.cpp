@@ -19,7 +19,6 @@ constexpr int TownspersonTemplate = 352;
 constexpr int FalconTemplate = 151;
 constexpr int LevelModeLow = 4;  // level bytes 1-4 make a monster-like unit, above a character
 
-bool EndsEntries(int kind) { return kind == EntryEnd || kind == EntryEndAlt; }
 
 void ClearGroup() { std::memset(g_SceneGroup, 0, sizeof(EventSceneMember) * EventEntryCount); }
 

@@ -12,30 +12,30 @@
 
 namespace {
 
-bool InRange(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; }
-bool NoneOr(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v == -1 || InRange(v, lo, hi); }
+bool WithinRange(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; }
+bool NoneOr(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v == -1 || WithinRange(v, lo, hi); }
 
 // Whether a slot read from a file holds values the game can work with.
 bool SlotIsSound(const EventSlot& s) {
   if (!NoneOr(s.EventIndex, 0, EventCount - 1)) return false;
   if (s.State > SlotUnderWay) return false;
   if (!NoneOr(s.Page, 1, EventPages) || !NoneOr(s.PrevPage, 1, EventPages)) return false;
-  if (!InRange(s.EventCommand, EventCommandNone, EventCommandFirstScript)) return false;
-  if (!InRange(s.HintCount, 0, 3) || s.PendingDraws < 0) return false;
+  if (!WithinRange(s.EventCommand, EventCommandNone, EventCommandFirstScript)) return false;
+  if (!WithinRange(s.HintCount, 0, 3) || s.PendingDraws < 0) return false;
   if (!NoneOr(s.FocusChara, 0, CharaCount - 1) || !NoneOr(s.LeftCompanion, 0, CharaCount - 1)) return false;
   if (!NoneOr(s.MemberSlot, 0, 4)) return false;
   for (const EventPageMarker& m : s.PageMarker) {
     if (m.Id == -1) continue;
-    if (s.EventIndex < 0 || !InRange(m.Id - s.EventIndex * EventMarkerIdPerEvent, 1, EventPages)) return false;
+    if (s.EventIndex < 0 || !WithinRange(m.Id - s.EventIndex * EventMarkerIdPerEvent, 1, EventPages)) return false;
     if (m.LocationKind != 6000 && m.LocationKind != 7000 && m.LocationKind != 8000) return false;
   }
   for (const EventStoredUnit& e : s.EventUnitStore) {
     if (e.Page == -1 && e.Entry == -1) continue;
-    if (!InRange(e.Page, 1, EventPages) || !InRange(e.Entry, 0, EventEntryCount)) return false;
+    if (!WithinRange(e.Page, 1, EventPages) || !WithinRange(e.Entry, 0, EventEntryCount)) return false;
   }
   for (const EventFollower& f : s.EventFollowerSlot) {
     if (f.FollowerId == -1) continue;
-    if (f.FollowerId < 0 || !InRange(f.Page, 1, EventPages) || !InRange(f.Entry, 0, EventEntryCount)) return false;
+    if (f.FollowerId < 0 || !WithinRange(f.Page, 1, EventPages) || !WithinRange(f.Entry, 0, EventEntryCount)) return false;
   }
   for (const EventLentItem& item : s.EventItemList)
     if (item.Number != EventItemListEnd && item.WeaponTable > 1) return false;

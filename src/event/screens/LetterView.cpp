@@ -25,7 +25,7 @@ constexpr int PickClose = 9;
 SpriteHandle* g_paper = nullptr;
 SpriteHandle* g_texts[3] = {};
 
-void Text(SpriteHandle*& sprite, const std::string& text, int x, int y) {
+void PutLetterText(SpriteHandle*& sprite, const std::string& text, int x, int y) {
   if (text.empty() || !CreateSprite(&sprite)) return;
   SetSpritePriority(sprite, LetterPaperPriority + 1);
   SetSpriteTextAt(sprite, FontOnPaper, text.data(), static_cast<int>(text.size()), x, y);
@@ -63,12 +63,12 @@ void ShowLetterEntries(std::int32_t serial) {
   if (CreateSprite(&g_paper)) PlaceSprite(g_paper, LetterPaperCell, LetterPaperX, LetterPaperY, LetterPaperPriority);
   char line[96];
   std::snprintf(line, sizeof line, "%s%sへ", addressee, GetLetterHonorific(serial));
-  Text(g_texts[0], line, LetterAddresseeX, LetterAddresseeY);
-  Text(g_texts[1], WrapLetterText(GetLetterBody(serial)), LetterBodyX, LetterBodyY);
+  PutLetterText(g_texts[0], line, LetterAddresseeX, LetterAddresseeY);
+  PutLetterText(g_texts[1], WrapLetterText(GetLetterBody(serial)), LetterBodyX, LetterBodyY);
   const char* sender = GetLetterSenderName(serial);
   if (sender != nullptr && sender[0] != '\0') {
     std::snprintf(line, sizeof line, "%18sより", sender);
-    Text(g_texts[2], line, LetterSenderX, LetterSenderY);
+    PutLetterText(g_texts[2], line, LetterSenderX, LetterSenderY);
   }
 }
 

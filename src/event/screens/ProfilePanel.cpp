@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int PanelPriority = 3000;
+constexpr int ProfilePanelPriority = 3000;
 constexpr int PortraitDx = 12, PortraitDy = 12;
 constexpr int TextDx = 120, TextDy = 16, LineHeight = 24;
 constexpr int LineCount = 4;
@@ -19,7 +19,7 @@ constexpr int LineCount = 4;
 SpriteHandle* g_frame = nullptr;
 SpriteHandle* g_portrait = nullptr;
 SpriteHandle* g_lines[LineCount] = {};
-std::string g_texts[LineCount];
+std::string g_profileTexts[LineCount];
 bool g_shown = false;
 
 std::string ValuePair(int current, int max, int hide) {
@@ -43,18 +43,18 @@ void ShowProfilePanel(const UnitRecord* unit, int hideNumbers, int low) {
     std::snprintf(level, sizeof level, "Lv%2s", "??");
   else
     std::snprintf(level, sizeof level, "Lv%2d", UnitLevel(*unit));
-  g_texts[0] = UnitNameOf(*unit);
-  g_texts[1] = level;
-  g_texts[2] = "HP " + ValuePair(unit->working[ValHp], unit->working[ValMaxHp], hideNumbers);
-  g_texts[3] = "MP " + ValuePair(unit->working[ValMp], unit->working[ValMaxMp], hideNumbers);
-  if (CreateSprite(&g_frame)) PlaceSprite(g_frame, ProfilePanelCell, x, y, PanelPriority);
+  g_profileTexts[0] = UnitNameOf(*unit);
+  g_profileTexts[1] = level;
+  g_profileTexts[2] = "HP " + ValuePair(unit->working[ValHp], unit->working[ValMaxHp], hideNumbers);
+  g_profileTexts[3] = "MP " + ValuePair(unit->working[ValMp], unit->working[ValMaxMp], hideNumbers);
+  if (CreateSprite(&g_frame)) PlaceSprite(g_frame, ProfilePanelCell, x, y, ProfilePanelPriority);
   int cell = 0;
   if (GetPortraitId(unit, &cell, 0) && CreateSprite(&g_portrait))
-    PlaceSprite(g_portrait, cell, x + PortraitDx, y + PortraitDy, PanelPriority + 1);
+    PlaceSprite(g_portrait, cell, x + PortraitDx, y + PortraitDy, ProfilePanelPriority + 1);
   for (int i = 0; i < LineCount; ++i) {
     if (!CreateSprite(&g_lines[i])) continue;
-    SetSpritePriority(g_lines[i], PanelPriority + 2);
-    SetSpriteTextAt(g_lines[i], 0, g_texts[i].c_str(), static_cast<int>(g_texts[i].size()), x + TextDx,
+    SetSpritePriority(g_lines[i], ProfilePanelPriority + 2);
+    SetSpriteTextAt(g_lines[i], 0, g_profileTexts[i].c_str(), static_cast<int>(g_profileTexts[i].size()), x + TextDx,
                     y + TextDy + i * LineHeight);
   }
   g_shown = true;
@@ -64,10 +64,10 @@ void HideProfilePanel() {
   DestroySprite(&g_frame);
   DestroySprite(&g_portrait);
   for (SpriteHandle*& line : g_lines) DestroySprite(&line);
-  for (std::string& text : g_texts) text.clear();
+  for (std::string& text : g_profileTexts) text.clear();
   g_shown = false;
 }
 
 int IsProfilePanelShown() { return g_shown ? 1 : 0; }
 
-const char* ProfilePanelLine(int n) { return n >= 0 && n < LineCount ? g_texts[n].c_str() : ""; }
+const char* ProfilePanelLine(int n) { return n >= 0 && n < LineCount ? g_profileTexts[n].c_str() : ""; }

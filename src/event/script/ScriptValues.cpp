@@ -40,7 +40,7 @@ std::string Bounded(const char* text, std::size_t size) {
   return std::string(text, n);
 }
 
-const char* const SceneWords[] = {
+const char* const kSceneWordNames[] = {
     "なし",   "不定",   "付近",       "アドレス",     "入った瞬間", "よろず屋", "宿屋",
     "酒場",   "魔術の館", "神殿",     "小妖精の城",   "キャンプ睡眠", "宿屋", "酒場",
     "酒場",   "占い",   "占い",       "伝書",         "（不正な発生地点）", "入った瞬間",
@@ -116,8 +116,8 @@ std::string EventTargetPlaceName(int page, int slot) {
 std::string PageSceneWord(int page, int slot) {
   ResolvedPage p;
   if (!ResolvePage(slot, page, &p)) return NoPlaceWord;
-  if (p.Scene < 0 || p.Scene >= static_cast<int>(std::size(SceneWords))) return SceneWords[18];
-  return SceneWords[p.Scene];
+  if (p.Scene < 0 || p.Scene >= static_cast<int>(std::size(kSceneWordNames))) return kSceneWordNames[18];
+  return kSceneWordNames[p.Scene];
 }
 
 std::string EventCharaName(int n, int slot) {

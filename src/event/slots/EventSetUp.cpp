@@ -24,12 +24,11 @@ constexpr std::array<const char*, 14> EntryNamesByKind = {
     "占い師", "小妖精の女王", "酒場の客", "ウェイトレス", "ファルコン", "----", "----",
 };
 
-const WorldRecord& MainWorld() { return MainWorldRecord(); }
 
 int BlockLevel(const RegionBlock& b) { return b.danger / 2 + 1; }
 
 bool LevelExists(int level) {
-  for (const RegionBlock& b : MainWorld().blocks)
+  for (const RegionBlock& b : MainWorldRecord().blocks)
     if (BlockLevel(b) == level) return true;
   return false;
 }
@@ -43,7 +42,6 @@ void CopyName(char* out, const char* name) {
   out[EntryNameSize - 1] = '\0';
 }
 
-bool EndsEntries(int kind) { return kind == EntryEnd || kind == EntryEndAlt; }
 
 constexpr int MarkerCellTries = 10;
 // A marker search gives up after this many places (blocks, floors, town
@@ -56,7 +54,7 @@ constexpr int LocationTownMap = 8000;
 bool IsMarkerTerrain(int t) { return (t >= 3 && t <= 5) || (t >= 32 && t <= 36); }
 
 bool WorldMarker(int level, EventPageMarker& m) {
-  const WorldRecord& world = MainWorld();
+  const WorldRecord& world = MainWorldRecord();
   if (world.blocksPerRow <= 0) return false;
   std::vector<int> blocks;
   bool anyCell = false;
@@ -147,7 +145,7 @@ const char* FixedEntryName(int kind) {
 bool IsDrawnLevelCode(int code) { return code == LevelCodeRandom || (code >= LevelCodeLow && code <= LevelCodeHigh); }
 
 int NearestLevel(int level) {
-  if (MainWorld().blocks.empty() || LevelExists(level)) return level;
+  if (MainWorldRecord().blocks.empty() || LevelExists(level)) return level;
   if (LevelExists(level - 1)) return level - 1;
   if (LevelExists(level + 1)) return level + 1;
   for (int l = level - 2; l >= 1; --l)
@@ -217,7 +215,7 @@ void SetUpEvent(int slot) {
 
   // 3. For each world page a block of the level, of the level's most
   //    frequent region type.
-  const WorldRecord& world = MainWorld();
+  const WorldRecord& world = MainWorldRecord();
   for (int p = 0; p < pages; ++p) {
     if (record->Pages[p].Head.PlaceKind != PlaceWorld) continue;
     const int level = SetUpPageLevel(slot, p + 1);

@@ -35,6 +35,9 @@ enum EventEntryKind : int {
   EntryEndAlt = 255,
 };
 
+// Whether an entry of that kind ends a page's list of entries.
+inline bool EndsEntries(int kind) { return kind == EntryEnd || kind == EntryEndAlt; }
+
 // The fixed name of an entry kind ("----" for 0, 1, 12, 13; null past 13).
 const char* FixedEntryName(int kind);
 // Whether level code `code` asks for a level drawn at set-up.

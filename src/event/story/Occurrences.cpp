@@ -8,6 +8,7 @@
 #include "field/view/FieldView.h"
 #include "event/story/SageQuestServices.h"
 #include "event/story/SageQuestState.h"
+#include "event/story/SpecialQuestAccess.h"
 #include "world/records/GameHeader.h"
 #include "event/story/SageQuests.h"
 #include "world/items/ItemInstance.h"
@@ -20,7 +21,6 @@ std::int32_t OccurrencePending = 0;
 
 namespace {
 
-SpecialQuestState& Q() { return g_SpecialQuestState; }
 #if defined(ORV_EDITION_DELUXE)
 bool FairyQuestRuns() { return Q().type == QuestFairies; }
 #endif

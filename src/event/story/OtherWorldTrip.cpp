@@ -148,7 +148,7 @@ void PlaceAtReturnCell() {
   CurrentScene = LocationTown;
   g_SceneBlock.worldX = r.x;
   g_SceneBlock.worldY = r.y;
-  g_SceneBlock.worldPlaceKind = PlaceTown;
+  g_SceneBlock.worldPlaceKind = LocationIndexTown;
   g_SceneBlock.worldPlaceIndex = town;
   g_SceneBlock.townX = x;
   g_SceneBlock.townY = y;

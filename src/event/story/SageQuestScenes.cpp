@@ -1,3 +1,4 @@
+#include "event/story/SpecialQuestAccess.h"
 #include "event/story/SageQuestScenes.h"
 
 #include <cstring>
@@ -45,7 +46,6 @@ constexpr int kSmokeSlowDelay = 8;  // once over 32 frames
 constexpr int kAnimateOnce = 1;
 constexpr int kAnimateLoop = 3;
 
-SpecialQuestState& Q() { return g_SpecialQuestState; }
 
 // A line of a table: members speak in their own voice, the quest member as a
 // party speaker in his, narration as it is.

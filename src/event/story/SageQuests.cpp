@@ -1,3 +1,4 @@
+#include "event/story/SpecialQuestAccess.h"
 #include "event/story/SageQuests.h"
 #include "edition/Edition.h"
 #include "event/story/QuestRefit.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-SpecialQuestState& Q() { return g_SpecialQuestState; }
 
 constexpr int kOfferLevelLimit = 4;
 constexpr int kSwordLevel = 5;
@@ -83,7 +83,6 @@ void ResetSpirits() {
 // Slots 16-18 hold item numbers.
 std::int32_t SpiritGift() { return SpiritGiftItem; }
 
-int BelongingsCount() { return static_cast<int>(g_ItemContainers.partyItems.serials.size()); }
 
 [[maybe_unused]] bool HoldsItemNumber(int number) {
   for (const std::int32_t s : g_ItemContainers.partyItems.serials)
@@ -91,7 +90,7 @@ int BelongingsCount() { return static_cast<int>(g_ItemContainers.partyItems.seri
   return false;
 }
 
-std::int32_t UnitsPerDay() { return g_GameHeader.unitsPerDay > 0 ? g_GameHeader.unitsPerDay : 800; }
+std::int32_t HeaderUnitsPerDay() { return g_GameHeader.unitsPerDay > 0 ? g_GameHeader.unitsPerDay : 800; }
 
 bool CellFitsSage(int town, int x, int y) {
   return TownTileAt(town, x, y) == TownCellWalk && TownTileAt(town, x + 1, y) == TownCellWalk &&
@@ -273,7 +272,7 @@ void QuestWeaponRefresh(UnitRecord* unit, int swapped) {
 }
 
 std::int32_t TakeBackQuestWeapon(int id) {
-  if (Q().active == QuestIdle || QuestFinished() || BelongingsCount() > kBelongingsTakeBackLimit) return -1;
+  if (Q().active == QuestIdle || QuestFinished() || g_ItemContainers.partyItems.Count() > kBelongingsTakeBackLimit) return -1;
   UnitRecord* u = GetCharaUnit(id);
   const int weapon = QuestWeaponOf(Q().type);
   if (u == nullptr || weapon == 0) return -1;
@@ -390,7 +389,7 @@ void QuestLetterSent(int id) {
 void QuestLetterRead(std::int32_t serial) {
   if (!Runs(QuestSword) || Q().stage != kInvitationStage || serial < 0 || serial != Q().letterSerial) return;
   Q().stage = kMeetingStage;
-  Q().deadline = g_GameHeader.nextPartMarks[3] + kDeadlineDays * UnitsPerDay();
+  Q().deadline = g_GameHeader.nextPartMarks[3] + kDeadlineDays * HeaderUnitsPerDay();
 }
 
 int SwordReunionDue(int town) { return Runs(QuestSword) && Q().stage == kMeetingStage && town == Q().meetingTown ? 1 : 0; }
@@ -593,7 +592,7 @@ void DragonTransform() {
 namespace {
 bool FairyRuns() { return Runs(QuestFairies); }
 bool DaysPassed(int days) {
-  return static_cast<std::int64_t>(Q().returnMark) + static_cast<std::int64_t>(days) * UnitsPerDay() <
+  return static_cast<std::int64_t>(Q().returnMark) + static_cast<std::int64_t>(days) * HeaderUnitsPerDay() <
          g_GameHeader.nextPartMarks[3];
 }
 bool BearerAway() {

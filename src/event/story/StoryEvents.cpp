@@ -45,15 +45,7 @@ constexpr int kLordMusic = 25;
 constexpr int kFirstAdversary = 214;
 constexpr int kProudVoice = 3;
 
-int Sub(int c) {
-  const CharaRecord* r = GetCharaRecord(c);
-  return r != nullptr ? r->subState : -1;
-}
-bool Present(int c) {
-  const CharaRecord* r = GetCharaRecord(c);
-  return r != nullptr && r->state == 4 && r->subState == 4;
-}
-const char* NameOf(int c) {
+const char* UnitNameOfChara(int c) {
   const UnitRecord* u = GetCharaUnit(c);
   return u != nullptr ? u->name : "";
 }
@@ -78,10 +70,10 @@ void Audience(StoryStage& stage, int k) {
   if (k == 1) {
     const CharaRecord* prince = GetCharaRecord(4);
     const CharaRecord* princess = GetCharaRecord(5);
-    if (Present(4) && prince->placeKind == CharaPlaceHidden) person = 4;
-    else if (Present(5) && princess->placeKind == CharaPlaceHidden && Sub(4) == 5) person = 5;
+    if (CharaStateIs(4, CharaPresent, CharaPresent) && prince->placeKind == CharaPlaceHidden) person = 4;
+    else if (CharaStateIs(5, CharaPresent, CharaPresent) && princess->placeKind == CharaPlaceHidden && CharaSubState(4) == 5) person = 5;
     else person = m;
-  } else if (Present(m)) {
+  } else if (CharaStateIs(m, CharaPresent, CharaPresent)) {
     person = m;
   }
   StageOne(stage, person < 0 ? CourtTemplate : 0, person >= 0 ? GetCharaUnit(person) : nullptr);
@@ -115,7 +107,7 @@ void CastleAudienceBody(std::uintptr_t a) {
   const int town = CurrentTownIndex();
   const int type = town >= 0 && town < static_cast<int>(g_ScenarioHeader.towns.size()) ? g_ScenarioHeader.towns[town].type : 0;
   const int m = ReigningParent();
-  const GateOutcome gate = CastleGate(s, c, type, Sub(m) == 7 || Sub(m) == 8);
+  const GateOutcome gate = CastleGate(s, c, type, CharaSubState(m) == 7 || CharaSubState(m) == 8);
   StoryStage stage;
   switch (gate.scene) {
     case GateScene::EmptyGate:
@@ -270,8 +262,8 @@ void RunFinalDialogue() {
     const int other = child == 4 ? 5 : 4;
     const int m = ReigningParent();
     auto fill = [&](const char* text) {
-      std::string s = FillStoryMarkers(text, NameOf(2), adversary->name);
-      for (const auto& [marker, name] : {std::pair{"▲", NameOf(m)}, std::pair{"△", NameOf(other)}})
+      std::string s = FillStoryMarkers(text, UnitNameOfChara(2), adversary->name);
+      for (const auto& [marker, name] : {std::pair{"▲", UnitNameOfChara(m)}, std::pair{"△", UnitNameOfChara(other)}})
         for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
           s.replace(at, std::string(marker).size(), name);
       return s;

@@ -36,25 +36,15 @@ constexpr int kFacingRight = 0, kFacingDown = 1, kFacingLeft = 2, kFacingUp = 3;
 constexpr const char* kSiblingMissing = "△は、まだどこかで助けを待っているはず…。";
 constexpr const char* kJointReveal = "実は、私達は王家の姉妹なのです。今まで名を偽っていて、ごめんなさい。";
 
-const CharaRecord* Rec(int c) { return GetCharaRecord(c); }
-bool Is(int c, int state, int sub) {
-  const CharaRecord* r = Rec(c);
-  return r != nullptr && r->state == state && r->subState == sub;
-}
 
 bool CaptiveHere(int c) {
-  const CharaRecord* r = Rec(c);
+  const CharaRecord* r = GetCharaRecord(c);
   return r != nullptr && r->state == 2 && r->subState == 2 && r->placeKind == CharaPlaceDungeon &&
          r->placeIndex == g_SceneBlock.dungeonIndex && r->floor == g_SceneBlock.dungeonFloor;
 }
 
-bool Travels(int id) {
-  if (FindPartySlot(id) != NoPartySlot) return true;
-  int follower = -1;
-  return FindCompanionByUnit(id, &follower) != 0;
-}
 
-int Slot(int id) {
+int StorySlotOf(int id) {
   const int s = FindPartySlot(id);
   return s == NoPartySlot ? NoStorySlot : s;
 }
@@ -75,7 +65,7 @@ int FacingToOpen(int x, int y) {
 
 void AdversaryFigure() {
   const int last = g_ScenarioHeader.townCount - 1;
-  const CharaRecord* r = Rec(AdversaryChara);
+  const CharaRecord* r = GetCharaRecord(AdversaryChara);
   if (LocationKind != LocationDungeon || g_SceneBlock.dungeonIndex != last || g_SceneBlock.dungeonFloor != 0 ||
       r == nullptr || r->state != 4) {
     HideStoryFigure(AdversaryChara);
@@ -132,7 +122,7 @@ void Say(StoryText text, int flag, int slot) {
 }
 
 void ParentFound(int request) {
-  const bool fourTravels = Travels(4), fiveTravels = Travels(5);
+  const bool fourTravels = TravelsWithParty(4), fiveTravels = TravelsWithParty(5);
   if (request == 1) {
     Say(StoryText::Quest1, 0, NoStorySlot);
     ReleaseCharaState(2);
@@ -141,15 +131,15 @@ void ParentFound(int request) {
     ReleaseCharaState(3);
     ReleaseCharaState(2);
   }
-  const bool stillCaptive3 = Is(3, 2, 2);
-  if ((request == 2 || stillCaptive3) && Is(4, 3, 3) && FindPartySlot(4) != NoPartySlot) {
-    Say(StoryText::RevealElderPrincess, 0, Slot(4));
+  const bool stillCaptive3 = CharaStateIs(3, 2, 2);
+  if ((request == 2 || stillCaptive3) && CharaStateIs(4, 3, 3) && FindPartySlot(4) != NoPartySlot) {
+    Say(StoryText::RevealElderPrincess, 0, StorySlotOf(4));
     PromoteCharaState(4);
     return;
   }
   if (!fourTravels && !fiveTravels) return;
   const int speaker = FindPartySlot(4) != NoPartySlot ? 4 : 5;
-  Say(StoryText::PrincessesSearched, 0, Slot(speaker));
+  Say(StoryText::PrincessesSearched, 0, StorySlotOf(speaker));
   if (fourTravels) PromoteCharaState(4);
   if (fiveTravels) PromoteCharaState(5);
 }
@@ -174,9 +164,9 @@ void ChildFound(int id) {
   // The scene shows the group while the word is set; its end sets it again.
   std::int32_t shown = 1;
   const bool scene = InTask() && StartStillScene(&shown);
-  if (Travels(sibling)) {
-    Say(StoryText::SistersReunite, 0, Slot(sibling));
-    Say(StoryText::SistersEmbrace, 0, Slot(sibling));
+  if (TravelsWithParty(sibling)) {
+    Say(StoryText::SistersReunite, 0, StorySlotOf(sibling));
+    Say(StoryText::SistersEmbrace, 0, StorySlotOf(sibling));
     PromoteCharaState(sibling);
   } else {
     const UnitRecord* s = GetCharaUnit(sibling);
@@ -186,7 +176,7 @@ void ChildFound(int id) {
       line.replace(at, std::string("△").size(), name);
     SayStory(StoryByMember, 1, line, found);
   }
-  if (Is(3, 2, 2)) {
+  if (CharaStateIs(3, 2, 2)) {
     CharaRecord* queen = GetCharaRecord(3);
     const CharaRecord* place = GetCharaRecord(id);
     ReleaseCharaState(3);
@@ -220,7 +210,7 @@ void ShowStoryFigureAt(int chara, int facing, int flag, int x, int y) {
 }
 
 void ShowStoryFigure(int chara, int facing, int flag) {
-  const CharaRecord* r = Rec(chara);
+  const CharaRecord* r = GetCharaRecord(chara);
   if (r != nullptr) ShowStoryFigureAt(chara, facing, flag, r->placeValue1, r->placeValue2);
 }
 
@@ -235,7 +225,7 @@ void UpdateStoryFigures() {
     else HideStoryFigure(c);
   }
   AdversaryFigure();
-  const CharaRecord* lord = Rec(kFarLord);
+  const CharaRecord* lord = GetCharaRecord(kFarLord);
   if (IsDeluxe && LocationKind == LocationDungeon && WorkingWorldIndex() != 0 && lord != nullptr && lord->state == 4 &&
       lord->placeIndex == g_SceneBlock.dungeonIndex && lord->floor == g_SceneBlock.dungeonFloor)
     ShowStoryFigure(kFarLord, FacingToOpen(lord->placeValue1, lord->placeValue2), 0);
@@ -254,7 +244,7 @@ int QuestTargetCheck() {
   const int values[4] = {1, 2, 16, 32};
   for (int i = 0; i < 4; ++i) {
     const int c = 2 + i;
-    const CharaRecord* r = Rec(c);
+    const CharaRecord* r = GetCharaRecord(c);
     if (CaptiveHere(c) && r->placeValue1 == g_SceneBlock.dungeonX && r->placeValue2 == g_SceneBlock.dungeonY)
       QuestRequest = static_cast<std::uint8_t>(values[i]);
   }
@@ -280,19 +270,19 @@ int QuestRevealCheck() {
   if (LocationKind != LocationWorldMap) return 0;
   int town = -1;
   if (!TownAtCell(g_SceneBlock.worldX, g_SceneBlock.worldY, &town)) return 0;
-  if (Is(4, 3, 3) && FindPartySlot(4) != NoPartySlot) QuestRevealRequest = 16;
-  if (Is(5, 3, 3) && FindPartySlot(5) != NoPartySlot) QuestRevealRequest = QuestRevealRequest == 16 ? 48 : 32;
+  if (CharaStateIs(4, 3, 3) && FindPartySlot(4) != NoPartySlot) QuestRevealRequest = 16;
+  if (CharaStateIs(5, 3, 3) && FindPartySlot(5) != NoPartySlot) QuestRevealRequest = QuestRevealRequest == 16 ? 48 : 32;
   return QuestRevealRequest != 0 ? 1 : 0;
 }
 
 void RunQuestReveal() {
   switch (QuestRevealRequest) {
     case 16:
-      Say(StoryText::RevealElderPrincess, Travels(5) ? 1 : 0, Slot(4));
+      Say(StoryText::RevealElderPrincess, TravelsWithParty(5) ? 1 : 0, StorySlotOf(4));
       PromoteCharaState(4);
       break;
     case 32:
-      Say(StoryText::RevealYoungerPrincess, Travels(4) ? 1 : 0, Slot(5));
+      Say(StoryText::RevealYoungerPrincess, TravelsWithParty(4) ? 1 : 0, StorySlotOf(5));
       PromoteCharaState(5);
       break;
     case 48: {

@@ -13,21 +13,7 @@ namespace {
 constexpr int kRoyalChildClass = 14;
 constexpr int kDrawBound = 64;
 
-int State(int c) {
-  const CharaRecord* r = GetCharaRecord(c);
-  return r != nullptr ? r->state : -1;
-}
-int Sub(int c) {
-  const CharaRecord* r = GetCharaRecord(c);
-  return r != nullptr ? r->subState : -1;
-}
-bool Is(int c, int state, int sub) { return State(c) == state && Sub(c) == sub; }
 
-bool Travels(int id) {
-  if (FindPartySlot(id) != NoPartySlot) return true;
-  int follower = -1;
-  return FindCompanionByUnit(id, &follower) != 0;
-}
 
 int Other(int child) { return child == 4 ? 5 : 4; }
 
@@ -52,14 +38,14 @@ GateOutcome CastleGate(int s, int c, int townType, int queenOrder) {
   return {GateScene::Audience, nullptr, 0};
 }
 
-int ReigningParent() { return State(6) == CharaStateEmpty ? 3 : 6; }
+int ReigningParent() { return CharaState(6) == CharaStateEmpty ? 3 : 6; }
 
 int FinalDialogueChild() {
   for (int id : {4, 5}) {
     const CharaRecord* r = GetCharaRecord(id);
     if (r == nullptr || (r->state == 3 && r->subState == 3)) continue;
     if (UnitClass(r->unit) != kRoyalChildClass) continue;
-    if (Travels(id)) return id;
+    if (TravelsWithParty(id)) return id;
   }
   return -1;
 }
@@ -67,36 +53,36 @@ int FinalDialogueChild() {
 int FinalSituationChild(int child) {
   const int m = ReigningParent();
   const int o = Other(child);
-  if ((Sub(2) == 5 && Sub(m) == 5) || (Sub(2) == 6 && Sub(m) == 6)) return 1;
-  if (Is(2, 2, 2) && Is(m, 2, 2)) return 2;
-  const bool out2 = State(2) == 1 || State(2) == 6, outM = State(m) == 1 || State(m) == 6;
+  if ((CharaSubState(2) == 5 && CharaSubState(m) == 5) || (CharaSubState(2) == 6 && CharaSubState(m) == 6)) return 1;
+  if (CharaStateIs(2, 2, 2) && CharaStateIs(m, 2, 2)) return 2;
+  const bool out2 = CharaState(2) == 1 || CharaState(2) == 6, outM = CharaState(m) == 1 || CharaState(m) == 6;
   if (out2 && outM) return 3;
-  if (Sub(m) == 7) return 4;
-  if (Sub(m) == 5) return 5;
-  if (Sub(m) == 8) return 6;
-  if (Sub(2) == 7) return 7;
+  if (CharaSubState(m) == 7) return 4;
+  if (CharaSubState(m) == 5) return 5;
+  if (CharaSubState(m) == 8) return 6;
+  if (CharaSubState(2) == 7) return 7;
   if (CaptiveInLastDungeonBottom(o)) return 8;
-  if (Is(o, 2, 2) || Is(o, 3, 3)) return 9;
-  if (Sub(o) != 5) return 10;
+  if (CharaStateIs(o, 2, 2) || CharaStateIs(o, 3, 3)) return 9;
+  if (CharaSubState(o) != 5) return 10;
   return 11;
 }
 
 int FinalSituationReply(int child) {
   const int m = ReigningParent();
   const int o = Other(child);
-  const bool king = Is(2, 4, 4);
-  if (Sub(2) == 6) return 1;
-  if (Is(2, 2, 2)) return 2;
-  if (Is(2, 1, 1) || Is(2, 6, 10)) return 3;
-  if (king && Sub(m) == 7) return 4;
-  if (king && Sub(m) == 5) return 5;
-  if (king && Sub(m) == 8) return 6;
-  if (Sub(2) == 7 && Sub(m) == 8) return 7;
-  if (Sub(2) == 7 && Is(m, 4, 4)) return 8;
-  if (king && Is(m, 4, 4) && CaptiveInLastDungeonBottom(o)) return 9;
-  if (king && Is(m, 4, 4) && Is(o, 2, 2)) return 10;
-  if (king && Is(m, 4, 4) && Sub(o) == 5) return 11;
-  if (Sub(2) == 7 && Sub(3) == 10 && State(6) == CharaStateEmpty) return 12;
+  const bool king = CharaStateIs(2, 4, 4);
+  if (CharaSubState(2) == 6) return 1;
+  if (CharaStateIs(2, 2, 2)) return 2;
+  if (CharaStateIs(2, 1, 1) || CharaStateIs(2, 6, 10)) return 3;
+  if (king && CharaSubState(m) == 7) return 4;
+  if (king && CharaSubState(m) == 5) return 5;
+  if (king && CharaSubState(m) == 8) return 6;
+  if (CharaSubState(2) == 7 && CharaSubState(m) == 8) return 7;
+  if (CharaSubState(2) == 7 && CharaStateIs(m, 4, 4)) return 8;
+  if (king && CharaStateIs(m, 4, 4) && CaptiveInLastDungeonBottom(o)) return 9;
+  if (king && CharaStateIs(m, 4, 4) && CharaStateIs(o, 2, 2)) return 10;
+  if (king && CharaStateIs(m, 4, 4) && CharaSubState(o) == 5) return 11;
+  if (CharaSubState(2) == 7 && CharaSubState(3) == 10 && CharaState(6) == CharaStateEmpty) return 12;
   return 13;
 }
 

@@ -28,6 +28,7 @@
 #include "world/records/TownRecord.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
+#include "world/state/PlaceQueries.h"
 #include "world/tables/GameTables.h"
 
 namespace {
@@ -190,13 +191,8 @@ void Ahead(int& x1, int& y1, int& x2, int& y2) {
 
 // --- Key hints --------------------------------------------------------------------------
 
-const DungeonRecord* DungeonAt(int d) {
-  if (d < 0 || static_cast<std::size_t>(d) >= g_ScenarioHeader.dungeons.size()) return nullptr;
-  return &g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
-}
-
 std::string PlaceWord(int dungeon) {
-  const DungeonRecord* d = DungeonAt(dungeon);
+  const DungeonRecord* d = DungeonRecordAt(dungeon);
   if (d == nullptr) return std::string();
   if (LocationKind == LocationDungeon && g_SceneBlock.dungeonIndex == dungeon)
     return d->type >= 0 && d->type <= 4 ? kDungeonPlaceWords[d->type] : kDungeonPlaceWords[0];
@@ -207,7 +203,7 @@ std::string FloorWord(int dungeon, int floor) {
   if (LocationKind == LocationDungeon && g_SceneBlock.dungeonIndex == dungeon && g_SceneBlock.dungeonFloor == floor)
     return "この階";
   char text[24];
-  const DungeonRecord* d = DungeonAt(dungeon);
+  const DungeonRecord* d = DungeonRecordAt(dungeon);
   if (dungeon == ScenarioTownCount() - 1 && d != nullptr) std::snprintf(text, sizeof text, "地上%2d階", d->floorCount - floor);
   else std::snprintf(text, sizeof text, "地下%2d階", floor + 1);
   return text;

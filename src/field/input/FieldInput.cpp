@@ -17,8 +17,6 @@
 #include "field/input/ActHighlightCells.h"
 #include "ui/MenuInput.h"
 
-using namespace fieldkey;
-
 ActHighlights g_ActHighlights;
 
 namespace {
@@ -75,6 +73,7 @@ int ActTargetHere() {
 }
 
 std::uint8_t ReadFieldKeys() {
+  using namespace fieldkey;
   const int act = ActTargetHere();
   g_ActHighlights = {};
   const bool downHeld = AnyHeld({Numpad0, 'M', Down});
@@ -181,11 +180,11 @@ std::uint8_t ClickToCell() {
       if (KeyHeld(LeftButton)) return dir;
     }
   }
-  return KeyTriggered(F5) ? CodeSave : CodeNothing;
+  return KeyTriggered(fieldkey::F5) ? CodeSave : CodeNothing;
 }
 
 void CycleControlMode() {
-  if (!KeyTriggered(F12)) return;
+  if (!KeyTriggered(fieldkey::F12)) return;
   std::uint8_t& mode = g_GameHeader.options.controlMode;
   if (ControlModeCount == 2) {
     mode = mode == 0 ? 1 : 0;

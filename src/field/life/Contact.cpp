@@ -28,10 +28,6 @@
 #include "world/tables/GameTables.h"
 
 namespace {
-EncounterGroup* GroupAt(int i) {
-  EncounterGroup* g = nullptr;
-  return GetEncounterGroup(i, &g) ? g : nullptr;
-}
 
 constexpr int kFirstWanderer = 7;
 constexpr int kLastWanderer = IsDeluxe ? 33 : 31;
@@ -104,7 +100,7 @@ void BecomeCharacter(EncounterGroup* g, int id) {
 
 int Dispatch(int index, int touched) {
   g_EncounterGroups.current = index;
-  EncounterGroup* g = GroupAt(index);
+  EncounterGroup* g = EncounterGroupAt(index);
   if (g == nullptr) return StepNothing;
   if (SurpriseTest(*g)) return FightMapUnit(1, index, touched, 0, 0, 0);
   if (g->mapUnitKind == UnitIdTalking || g->mapUnitKind == UnitIdCharacter) return MeetMapUnit(index);
@@ -144,7 +140,7 @@ int SurpriseTest(const EncounterGroup& group) {
 }
 
 int ResolveContact(int index) {
-  EncounterGroup* g = GroupAt(index);
+  EncounterGroup* g = EncounterGroupAt(index);
   if (g == nullptr) return 0;
   if (g->family == UnitKindScripted && ScriptedGroupDone(*g)) return 0;
   if (g->mapUnitKind == UnitIdGuardian48) return 1;

@@ -39,14 +39,9 @@ constexpr int kFlagAmbusher = 1;
 constexpr int kBirdTemplate = 151;
 constexpr int kSummonedLiking = 150;
 
-EncounterGroup* GroupAt(int i) {
-  EncounterGroup* g = nullptr;
-  return GetEncounterGroup(i, &g) ? g : nullptr;
-}
-
 int FindGroupWithId(std::int32_t id) {
   for (int i = 0; i < CountEncounterGroups(); ++i)
-    if (const EncounterGroup* g = GroupAt(i); g != nullptr && g->mapUnitKind == id) return i;
+    if (const EncounterGroup* g = EncounterGroupAt(i); g != nullptr && g->mapUnitKind == id) return i;
   return -1;
 }
 
@@ -60,7 +55,7 @@ int FindGroupAtParty() {
 // no monster could be picked.
 int RandomGroupAtParty() {
   const int i = MakeGroupAtParty(UnitIdMonster);
-  EncounterGroup* g = GroupAt(i);
+  EncounterGroup* g = EncounterGroupAt(i);
   if (g == nullptr) return -1;
   if (!StartRandomEncounter(g)) {
     RemoveEncounterGroup(i);
@@ -106,7 +101,7 @@ int PlaceGuardian48() {
   }
   ClearEncounterGroups();
   const int i = CreateEncounterGroup({UnitIdGuardian48, x, y});
-  EncounterGroup* g = GroupAt(i);
+  EncounterGroup* g = EncounterGroupAt(i);
   if (g == nullptr) return 0;
   g->leaderChara = 1;
   MakeGroupOfCharacter1(g);
@@ -120,7 +115,7 @@ int PlaceGuardian49() {
   if (r == nullptr || r->state == CharaAway) return 0;
   ClearEncounterGroups();
   const int i = CreateEncounterGroup({UnitIdGuardian49, r->placeValue1, r->placeValue2});
-  EncounterGroup* g = GroupAt(i);
+  EncounterGroup* g = EncounterGroupAt(i);
   if (g == nullptr) return 0;
   g->leaderChara = 34;
   MakeGroupOfCharacter34(g);
@@ -132,7 +127,7 @@ int MakeAlarmGroup() {
   for (int attempt = 0; attempt < AlarmGroupTries; ++attempt) {
     const int i = RandomGroupAtParty();
     if (i < 0) return -1;
-    const EncounterGroup* g = GroupAt(i);
+    const EncounterGroup* g = EncounterGroupAt(i);
     if (g->memberCount > 0 && !IsListedMonster(&g->members[0])) return i;
     RemoveEncounterGroup(i);
   }
@@ -141,7 +136,7 @@ int MakeAlarmGroup() {
 
 int SummonMapUnit() {
   const int i = RandomGroupAtParty();
-  EncounterGroup* g = GroupAt(i);
+  EncounterGroup* g = EncounterGroupAt(i);
   if (g == nullptr) return 0;
   bool made = false;
   if (Random() % 100 < WanderingCharaChance + PartyEffect1Sum()) {
@@ -174,7 +169,7 @@ int SummonMapUnit() {
 void MeetSummonedUnit() {
   g_SummonedWaiting = 0;
   const int i = FindGroupAtParty();
-  EncounterGroup* g = GroupAt(i);
+  EncounterGroup* g = EncounterGroupAt(i);
   if (g == nullptr) return;
   for (int m = 0; m < std::min<int>(g->memberCount, GroupMemberMax); ++m)
     for (int s = 0; s < PartySlotCount; ++s) {
@@ -190,7 +185,7 @@ int CampAmbushRoll() {
   for (int attempt = 0; attempt < AmbushTries; ++attempt) {
     const int i = RandomGroupAtParty();
     if (i < 0) return 0;
-    const EncounterGroup* g = GroupAt(i);
+    const EncounterGroup* g = EncounterGroupAt(i);
     if (g->memberCount > 0 && TestUnitFlags(&g->members[0], kFlagAmbusher) && !IsListedMonster(&g->members[0])) {
       g_AmbushPending = 1;
       return 1;
@@ -216,7 +211,7 @@ void BirdLetterDelivery(int letter) {
   HideFieldView();
   ResetBattleState();
   const int i = MakeGroupAtParty(UnitIdTalking);
-  if (EncounterGroup* g = GroupAt(i)) MakeSingleMonsterGroup(g, kBirdTemplate);
+  if (EncounterGroup* g = EncounterGroupAt(i)) MakeSingleMonsterGroup(g, kBirdTemplate);
   g_EncounterGroups.current = i;
   CurrentScene = SceneBattleField;
   // The bird flies in on the battle field and sets the running word when it

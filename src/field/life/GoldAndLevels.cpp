@@ -41,12 +41,8 @@ constexpr const char* kStatLines[kStatKinds] = {
     "%sは、力強さが%d増えた！",     "%sは、魅力が%d増えた！",       "%sは、敏捷性が%d増えた！",
     "%sは、器用さが%d増えた！",     "%sは、洞察力が%d増えた！"};
 
-std::string NameOf(const UnitRecord* unit) {
-  return unit != nullptr ? std::string(unit->name, strnlen(unit->name, NameSize)) : std::string();
-}
-
 template <typename... Args>
-std::string Format(const char* pattern, Args... args) {
+std::string FormatLine(const char* pattern, Args... args) {
   char buffer[256];
   std::snprintf(buffer, sizeof buffer, pattern, args...);
   return buffer;
@@ -83,10 +79,10 @@ void AddPartyGold(std::int64_t amount) {
 int AnnounceGold(std::int32_t amount) {
   const std::int64_t a = AdjustedGold(amount);
   const UnitRecord* hero = GetCharaUnit(0);
-  const std::string name = NameOf(hero);
+  const std::string name = ShownUnitName(hero);
   const std::string value = std::to_string(a);
   const char* pattern = PartyCount() > 1 ? "%s達は、%sＧ獲得した。" : "%sは、%sＧ獲得した。";
-  WaitMessageOption(Format(pattern, name.c_str(), value.c_str()).c_str());
+  WaitMessageOption(FormatLine(pattern, name.c_str(), value.c_str()).c_str());
   AddPartyGold(a);
   return 1;
 }
@@ -95,8 +91,8 @@ void AnnounceLevelUp(UnitRecord* unit) {
   if (unit == nullptr) return;
   const int level = std::min<int>(UnitLevel(*unit) + 1, 255);
   SetUnitLevelByte(*unit, level);
-  const std::string name = NameOf(unit);
-  WaitMessageOption(Format("%sは、レベルが%dに上がった！", name.c_str(), level).c_str());
+  const std::string name = ShownUnitName(unit);
+  WaitMessageOption(FormatLine("%sは、レベルが%dに上がった！", name.c_str(), level).c_str());
   for (int kind = 0; kind < kStatKinds; ++kind) {
     const int g = LevelStatGain(kind, 1, unit, level);
     if (g <= 0) continue;
@@ -106,16 +102,16 @@ void AnnounceLevelUp(UnitRecord* unit) {
     if (at == ValMaxMp) unit->base[ValMp] = unit->base[ValMaxMp];
     ComputeDerivedStats(unit);
     ApplyStatMaxima(unit);
-    WaitMessageOption(Format(kStatLines[kind], name.c_str(), g).c_str());
+    WaitMessageOption(FormatLine(kStatLines[kind], name.c_str(), g).c_str());
   }
-  if (RollLearnSpeech(unit)) WaitMessageOption(Format("%sは、言葉を覚えた！！", name.c_str()).c_str());
+  if (RollLearnSpeech(unit)) WaitMessageOption(FormatLine("%sは、言葉を覚えた！！", name.c_str()).c_str());
   int item = 0;
   if (PickNewSpell(unit, &item)) {
     const ItemRecord* record = nullptr;
     GetItem(&record, item);
     const std::string spell =
         record != nullptr ? std::string(record->Name, strnlen(record->Name, sizeof record->Name)) : std::string();
-    WaitMessageOption(Format("%sは、%sの呪文を覚えた！", name.c_str(), spell.c_str()).c_str());
+    WaitMessageOption(FormatLine("%sは、%sの呪文を覚えた！", name.c_str(), spell.c_str()).c_str());
   }
 }
 

@@ -59,7 +59,7 @@ struct ItemWindow {
 };
 ItemWindow g_Window;
 
-std::string ItemName(std::int32_t serial, int* iconCell) {
+std::string FoundItemName(std::int32_t serial, int* iconCell) {
   const int kind = ItemSlotKind(serial);
   if (kind >= ItemKindWeapon && kind <= ItemKindClass22) {
     const WeaponRecord* w = nullptr;
@@ -109,7 +109,7 @@ void DropWindow() {
   g_Window.open = 0;
 }
 
-int BelongingsCount() { return g_ItemContainers.partyItems.Count(); }
+int PartyItemCount() { return g_ItemContainers.partyItems.Count(); }
 
 // A wait for a key on the window; outside a task nobody could press one.
 void KeyWait() {
@@ -146,8 +146,8 @@ int FlyItemArc(SpriteHandle* sprite, int x0, int y0, int x1, int y1, int degrees
 
 int EnforceBagLimit(ItemGetBlock*) {
   const std::int32_t scene = CurrentScene;
-  while (BelongingsCount() > BagPickUpLimit) {
-    const int before = BelongingsCount();
+  while (PartyItemCount() > BagPickUpLimit) {
+    const int before = PartyItemCount();
     TidyBlock prompt{};
     prompt.placement = 1;
     prompt.phase = TidyPhaseAsking;
@@ -161,7 +161,7 @@ int EnforceBagLimit(ItemGetBlock*) {
     CurrentScene = scene;
     if (prompt.declined != 0) return 0;
     // Outside a task nothing else can tidy: a prompt that took nothing ends it.
-    if (!InTask() && BelongingsCount() >= before) return 0;
+    if (!InTask() && PartyItemCount() >= before) return 0;
     WaitFrames(1);
   }
   KeyWait();
@@ -191,7 +191,7 @@ void StartItemGetTask(ItemGetBlock* block) {
   }
   g_Window.open = 1;
   int iconCell = 0;
-  const std::string name = ItemName(block->serial, &iconCell);
+  const std::string name = FoundItemName(block->serial, &iconCell);
   SpriteHandle* icon = nullptr;
   if (CreateSprite(&icon)) PlaceSprite(icon, EditionCell(iconCell), kIconX0, kIconY, kWindowPriority);
   if (!cut && icon != nullptr) {

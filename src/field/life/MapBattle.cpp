@@ -56,11 +56,6 @@ constexpr int kSpecialWin33Chara = 34;
 
 int g_ForcedKind = -1;
 
-EncounterGroup* GroupAt(int i) {
-  EncounterGroup* g = nullptr;
-  return GetEncounterGroup(i, &g) ? g : nullptr;
-}
-
 bool OnTrip() { return IsDeluxe && g_OtherWorldBlock.tripState == kTripStage; }
 
 // Sends character id away to where the party stands now.
@@ -187,7 +182,7 @@ int ApplyMemberResults(const BattleRequest& request, int battleKind) {
 }
 
 void UpdateGroupAfterBattle(int index, const BattleRequest& request) {
-  EncounterGroup* g = GroupAt(index);
+  EncounterGroup* g = EncounterGroupAt(index);
   if (g == nullptr) return;
   if (request.outcome == OutcomeFled) {
     const bool leaderDown =
@@ -207,7 +202,7 @@ void UpdateGroupAfterBattle(int index, const BattleRequest& request) {
 }
 
 int FightMapUnit(int surprise, int index, int touched, int removeAfter, int silent, int campAmbush) {
-  EncounterGroup* g = GroupAt(index);
+  EncounterGroup* g = EncounterGroupAt(index);
   if (g == nullptr) return StepNothing;
   g_EncounterGroups.current = index;
   BattleRequest request{};
@@ -283,7 +278,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
 }
 
 int MeetMapUnit(int index) {
-  EncounterGroup* g = GroupAt(index);
+  EncounterGroup* g = EncounterGroupAt(index);
   if (g == nullptr) return StepNothing;
   g_EncounterGroups.current = index;
   AnnounceMeeting(PickSpeaker());

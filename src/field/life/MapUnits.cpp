@@ -16,10 +16,6 @@
 FieldLifeCounters g_FieldLifeCounters;
 
 namespace {
-EncounterGroup* GroupAt(int i) {
-  EncounterGroup* g = nullptr;
-  return GetEncounterGroup(i, &g) ? g : nullptr;
-}
 
 // Template movement byte: flag values 1 and 2 both set make a chaser.
 constexpr int kMovementByte = tpl::Attribute;
@@ -77,7 +73,7 @@ void Wander(EncounterGroup& g) {
 
 int MapUnitAtCell(int x, int y, int* index) {
   for (int i = 0; i < CountEncounterGroups(); ++i) {
-    const EncounterGroup* g = GroupAt(i);
+    const EncounterGroup* g = EncounterGroupAt(i);
     if (g != nullptr && g->x == x && g->y == y) {
       if (index != nullptr) *index = i;
       return 1;
@@ -94,14 +90,14 @@ void ClearMapUnits() {
 void RemoveNightUnits() {
   ++g_FieldLifeCounters.nightRemovals;
   for (int i = CountEncounterGroups() - 1; i >= 0; --i) {
-    const EncounterGroup* g = GroupAt(i);
+    const EncounterGroup* g = EncounterGroupAt(i);
     if (g != nullptr && g->family == UnitKindNightOnly) RemoveEncounterGroup(i);
   }
 }
 
 void DropBrokenMapUnits() {
   for (int i = CountEncounterGroups() - 1; i >= 0; --i) {
-    const EncounterGroup* g = GroupAt(i);
+    const EncounterGroup* g = EncounterGroupAt(i);
     if (g == nullptr || g->memberCount < 0 || g->memberCount > GroupMemberMax || !IsInsideMap(g->x, g->y))
       RemoveEncounterGroup(i);
   }
@@ -112,7 +108,7 @@ void MoveMapUnits() {
   for (int i = CountEncounterGroups() - 1; i >= 0; --i)
     if (Random() % 100 < UnitVanishChance) RemoveEncounterGroup(i);
   for (int i = 0; i < CountEncounterGroups(); ++i) {
-    EncounterGroup* g = GroupAt(i);
+    EncounterGroup* g = EncounterGroupAt(i);
     if (g == nullptr) continue;
     const std::int32_t state = UnitMovement(*g);
     if (state != UnitRoaming && state != UnitChasing) continue;
@@ -132,7 +128,7 @@ int SpawnMapUnit(int* index) {
   const MapCell n = Neighbour(PartyCell(), Random() % 4);
   if (!IsFreeUnitCell(n.x, n.y)) return 0;
   const int i = CreateEncounterGroup({UnitIdMonster, n.x, n.y});
-  EncounterGroup* g = GroupAt(i);
+  EncounterGroup* g = EncounterGroupAt(i);
   if (g == nullptr) return 0;
   g->leaderChara = NoLeaderChara;
   if (!StartRandomEncounter(g)) {
@@ -146,6 +142,6 @@ int SpawnMapUnit(int* index) {
 int MakeGroupAtParty(std::int32_t id) {
   const MapCell c = PartyCell();
   const int i = CreateEncounterGroup({id, c.x, c.y});
-  if (EncounterGroup* g = GroupAt(i)) g->leaderChara = NoLeaderChara;
+  if (EncounterGroup* g = EncounterGroupAt(i)) g->leaderChara = NoLeaderChara;
   return i;
 }

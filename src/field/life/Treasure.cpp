@@ -79,7 +79,7 @@ void RemoveLoose(std::int32_t serial) {
 }
 
 // Hands one item over; returns 0 when the series was aborted.
-int GiveItem(std::int32_t serial, int moreToCome, int special) {
+int GiveTreasureItem(std::int32_t serial, int moreToCome, int special) {
   ItemGetBlock block;
   block.serial = serial;
   block.moreToCome = static_cast<std::uint8_t>(moreToCome);
@@ -155,7 +155,7 @@ void StartTakeAllItems(TakeAllBlock* block) {
   const int n = static_cast<int>(serials.size());
   for (int i = 0; i < n; ++i) {
     const std::int32_t serial = serials[static_cast<std::size_t>(i)];
-    if (!GiveItem(serial, n >= 2 && i + 1 < n, 0)) break;
+    if (!GiveTreasureItem(serial, n >= 2 && i + 1 < n, 0)) break;
     RemoveFromPlaceTreasure(serial);
   }
   block->done = 1;
@@ -209,7 +209,7 @@ int StartLooseItemsTask(LooseItemsBlock* block) {
     return 0;
   }
   for (int i = 0; i < n; ++i) {
-    if (!GiveItem(picked[i], n == 2 && i == 0, 0)) {
+    if (!GiveTreasureItem(picked[i], n == 2 && i == 0, 0)) {
       // A declined tidy leaves the captured item waiting for the next won
       // battle, as it does the quest's item: it can never be captured again.
       if (from[i] == From::Captured) {

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // Location indices.
-inline constexpr std::uint8_t PlaceWorld = 0;
-inline constexpr std::uint8_t PlaceTown = 1;
-inline constexpr std::uint8_t PlaceDungeon = 2;
+inline constexpr std::uint8_t LocationIndexWorld = 0;
+inline constexpr std::uint8_t LocationIndexTown = 1;
+inline constexpr std::uint8_t LocationIndexDungeon = 2;
 
 // Action classes.
 inline constexpr std::uint8_t ActionStep = 0;
@@ -79,5 +79,11 @@ struct FieldInputBlock {
 };
 
 extern FieldAction g_FieldAction;
+// Asks the field to change its location (a LocationIndex code) with a change code.
+inline void RequestLocationChange(std::uint8_t location, std::uint8_t code) {
+  g_FieldAction.location = location;
+  g_FieldAction.actionClass = ActionLocationChange;
+  g_FieldAction.code = code;
+}
 extern std::uint16_t PendingCommandCode;
 extern std::int32_t EventRunPending;

@@ -118,13 +118,13 @@ int FieldStep(FieldInputBlock* input, std::int32_t* busy) {
       g_FieldAction.actionClass = ActionCommand;
       g_FieldAction.code = static_cast<std::uint8_t>(code + 32);
     } else if (LocationKind == LocationWorldMap) {
-      g_FieldAction.location = PlaceWorld;
+      g_FieldAction.location = LocationIndexWorld;
       WorldMoveInput(code);
     } else if (LocationKind == LocationDungeon) {
-      g_FieldAction.location = PlaceDungeon;
+      g_FieldAction.location = LocationIndexDungeon;
       DungeonMoveInput(code);
     } else if (LocationKind == LocationTown) {
-      g_FieldAction.location = PlaceTown;
+      g_FieldAction.location = LocationIndexTown;
       TownMoveInput(code);
     }
   }

@@ -13,12 +13,6 @@ namespace {
 
 std::optional<TestWarp> g_pending;
 
-void LocationChange(std::uint8_t location, std::uint8_t code) {
-  g_FieldAction.location = location;
-  g_FieldAction.actionClass = ActionLocationChange;
-  g_FieldAction.code = code;
-}
-
 }  // namespace
 
 bool RequestTestWarp(const TestWarp& warp, const char** why) {
@@ -62,7 +56,7 @@ bool TakeTestWarp() {
   switch (warp.place) {
     case TestWarpPlace::World:
       StandOnWorldCell(warp.x, warp.y);
-      LocationChange(PlaceWorld, ChangeToWorld);
+      RequestLocationChange(LocationIndexWorld, ChangeToWorld);
       break;
     case TestWarpPlace::Town: {
       if (warp.index >= static_cast<int>(s.towns.size())) return false;
@@ -75,7 +69,7 @@ bool TakeTestWarp() {
       g_SceneBlock.townX = warp.x;
       g_SceneBlock.townY = warp.y;
       KeepPartyOnMap();
-      LocationChange(PlaceTown, ChangeToTown);
+      RequestLocationChange(LocationIndexTown, ChangeToTown);
       break;
     }
     case TestWarpPlace::Dungeon: {
@@ -92,7 +86,7 @@ bool TakeTestWarp() {
         g_SceneBlock.dungeonX = warp.x;
         g_SceneBlock.dungeonY = warp.y;
       }
-      LocationChange(PlaceDungeon, ChangeToDungeon);
+      RequestLocationChange(LocationIndexDungeon, ChangeToDungeon);
       break;
     }
   }

@@ -14,18 +14,10 @@ constexpr const char* kCross = "×";
 constexpr const char* kLeaveSymbol = "×××××××";
 
 // Nobody to speak (slot -1): no line, and no draw for its variant.
-void Say(int slot, const AnnouncementLines& a) {
+void SayAnnouncement(int slot, const AnnouncementLines& a) {
   if (slot < 0) return;
   const int n = a.count > 1 ? Random() % a.count : 0;
   Announce(slot, a.lines[n], a.symbol);
-}
-
-std::string WithName(const char* line, const char* name) {
-  std::string s = line;
-  const std::string marker = "●";
-  const std::size_t at = s.find(marker);
-  if (at != std::string::npos) s.replace(at, marker.size(), name != nullptr ? name : "");
-  return s;
 }
 
 // Per place kind: the three families, each line stored whole.
@@ -43,7 +35,7 @@ constexpr const char* kUnitNearby[4][4] = {
     {"東に何かいそうだ②。", "東の方で何か動いた②！", "東の方で物音がした②！", "東の方角に何かいるみたい④。"},
     {"南に何かいそうだ②。", "南の方で何か動いた②！", "南の方で物音がした②！", "南の方角に何かいるみたい④。"},
 };
-constexpr const char* kArrows[4] = {"←", "↑", "→", "↓"};
+constexpr const char* kArrowSymbols[4] = {"←", "↑", "→", "↓"};
 constexpr const char* kTrapKinds[5] = {"仕掛け矢が飛んできた②！", "毒矢が飛んできた②！", "警報が鳴り出した②！",
                                        "爆薬が仕掛けてあった②！", "毒ガスが吹き出した②！"};
 
@@ -64,65 +56,60 @@ constexpr AnnouncementLines kEnemyAgainMore{{"さっきの奴らだ②。", "⑫
 constexpr AnnouncementLines kChaser{{"追いかけて来た②！", "⑪！しつこい敵だ②。"}, 2, kCross};
 constexpr AnnouncementLines kMeeting{{"敵じゃないみたいだ②。", "何かに遭遇した②！"}, 2, nullptr};
 
-std::string HeroName() {
-  const UnitRecord* hero = GetCharaUnit(0);
-  return hero != nullptr ? std::string(hero->name, strnlen(hero->name, NameSize)) : std::string();
-}
-
-void Narrate(const char* line) { ShowNarration(WithName(line, HeroName().c_str()).c_str()); }
+void NarrateWithHero(const char* line) { ShowNarration(TextWithName(line, ShownUnitName(GetCharaUnit(0)).c_str()).c_str()); }
 
 }  // namespace
 
 void AnnouncePlaceFound(int slot, int kind) {
   if (kind < 0 || kind >= 5) return;
-  Say(slot, {{kPlaceFound[kind][0], kPlaceFound[kind][1], kPlaceFound[kind][2]}, 3, nullptr});
+  SayAnnouncement(slot, {{kPlaceFound[kind][0], kPlaceFound[kind][1], kPlaceFound[kind][2]}, 3, nullptr});
 }
 
 void AnnounceUnitNearby(int slot, int direction) {
   if (direction < 0 || direction >= 4) return;
   const auto& d = kUnitNearby[direction];
-  Say(slot, {{d[0], d[1], d[2], d[3]}, 4, kArrows[direction]});
+  SayAnnouncement(slot, {{d[0], d[1], d[2], d[3]}, 4, kArrowSymbols[direction]});
 }
 
-void AnnouncePit(int slot) { Say(slot, kPit); }
-void AnnounceTrap(int slot) { Say(slot, kTrap); }
-void AnnounceLabyrinthEntrance(int slot) { Say(slot, kLabyrinthEntrance); }
-void AnnounceChest(int slot) { Say(slot, kChest); }
-void AnnouncePitFall(int slot) { Say(slot, kPitFall); }
+void AnnouncePit(int slot) { SayAnnouncement(slot, kPit); }
+void AnnounceTrap(int slot) { SayAnnouncement(slot, kTrap); }
+void AnnounceLabyrinthEntrance(int slot) { SayAnnouncement(slot, kLabyrinthEntrance); }
+void AnnounceChest(int slot) { SayAnnouncement(slot, kChest); }
+void AnnouncePitFall(int slot) { SayAnnouncement(slot, kPitFall); }
 void AnnounceHoleDescent(int slot, int calm) { Announce(slot, calm ? "穴を降りた②。" : "⑪！穴に落ちた②！", nullptr); }
-void AnnounceTrapSprung(int slot) { Say(slot, kTrapSprung); }
+void AnnounceTrapSprung(int slot) { SayAnnouncement(slot, kTrapSprung); }
 void AnnounceTrapKind(int slot, int kind) {
   if (kind < 0 || kind >= 5) return;
   Announce(slot, kTrapKinds[kind], kCross);
 }
-void AnnounceNoHarm(int slot) { Say(slot, kNoHarm); }
-void AnnounceWarpEntered(int slot) { Say(slot, kWarpEntered); }
+void AnnounceNoHarm(int slot) { SayAnnouncement(slot, kNoHarm); }
+void AnnounceWarpEntered(int slot) { SayAnnouncement(slot, kWarpEntered); }
 void AnnounceWarpGood(int slot) { Announce(slot, "このワープを踏めばいい②！", nullptr); }
 void AnnounceWarpWrong(int slot) { Announce(slot, "このワープを踏んではだめ④！", nullptr); }
 void AnnounceWarpOnward(int slot) { Announce(slot, "このワープで先へ行ける②！", nullptr); }
 void AnnounceWarpBack(int slot) { Announce(slot, "帰りのワープ④！", nullptr); }
-void AnnounceChestEnemy(int slot) { Say(slot, kChestEnemy); }
+void AnnounceChestEnemy(int slot) { SayAnnouncement(slot, kChestEnemy); }
 void AnnounceWallFell(int slot, int pathFlag) {
   Announce(slot, pathFlag ? "道が現れた②！" : "壁が崩れ落ちた②！", nullptr);
 }
-void AnnounceCampAmbush(int slot) { Say(slot, kCampAmbush); }
-void AnnounceAmbush(int slot) { Say(slot, kAmbush); }
-void AnnounceEnemy(int slot) { Say(slot, kEnemy); }
-void AnnounceEnemyAgain(int slot, int memberCount) { Say(slot, memberCount > 1 ? kEnemyAgainMore : kEnemyAgainOne); }
-void AnnounceChaser(int slot) { Say(slot, kChaser); }
-void AnnounceMeeting(int slot) { Say(slot, kMeeting); }
+void AnnounceCampAmbush(int slot) { SayAnnouncement(slot, kCampAmbush); }
+void AnnounceAmbush(int slot) { SayAnnouncement(slot, kAmbush); }
+void AnnounceEnemy(int slot) { SayAnnouncement(slot, kEnemy); }
+void AnnounceEnemyAgain(int slot, int memberCount) { SayAnnouncement(slot, memberCount > 1 ? kEnemyAgainMore : kEnemyAgainOne); }
+void AnnounceChaser(int slot) { SayAnnouncement(slot, kChaser); }
+void AnnounceMeeting(int slot) { SayAnnouncement(slot, kMeeting); }
 void AnnounceWakeUp(int slot) { Announce(slot, "早く起きて③！", nullptr); }
 void AnnounceLeaving(int slot) { Announce(slot, "①は出ていく②！", kLeaveSymbol); }
 void AnnounceLeavingBecause(int slot, const char* name) {
-  Announce(slot, WithName("もう●とは一緒にいたくないから、①は出ていく②！", name).c_str(), kLeaveSymbol);
+  Announce(slot, TextWithName("もう●とは一緒にいたくないから、①は出ていく②！", name).c_str(), kLeaveSymbol);
 }
 void AnnounceInvite(int slot, const char* name) {
-  Announce(slot, WithName("①はもう⑳について行けない②。●も①と一緒に来てほしい②。", name).c_str(), nullptr);
+  Announce(slot, TextWithName("①はもう⑳について行けない②。●も①と一緒に来てほしい②。", name).c_str(), nullptr);
 }
 void AnnounceAgree(int slot) { Announce(slot, "それもいい考え⑩。①はついて行く②！", nullptr); }
 void AnnounceRefuse(int slot) { Announce(slot, "①、いや④！", nullptr); }
 
-void NarrateTearOpening() { Narrate("●が、リネアの涙を放ると、それは地面に溶け込むように消えていった。"); }
+void NarrateTearOpening() { NarrateWithHero("●が、リネアの涙を放ると、それは地面に溶け込むように消えていった。"); }
 void NarrateTearClosing() { ShowNarration("そして、気がつくとそこから対岸までの間に美しい虹の橋が架かっていた。"); }
-void NarrateGemOpening() { Narrate("●が、リオネスの宝石を地面に置くと、宝石はまばゆい光を放ち、辺りを包み込んだ。"); }
+void NarrateGemOpening() { NarrateWithHero("●が、リオネスの宝石を地面に置くと、宝石はまばゆい光を放ち、辺りを包み込んだ。"); }
 void NarrateGemClosing() { ShowNarration("光がおさまり、気がつくとそこには町の門が現れていた。"); }

@@ -64,7 +64,7 @@ int PickByChance(Test test, int value) {
   return RandomAmong(test);
 }
 
-bool Able(int s) { return IsAbleToSpeak(s) != 0; }
+bool AbleSpeaker(int s) { return IsAbleToSpeak(s) != 0; }
 bool AbleTalker(int s) { return IsAbleToSpeak(s) && TalksOf(s); }
 }  // namespace
 
@@ -78,20 +78,20 @@ int TalksOf(int slot) {
   return u != nullptr && TplByte(*u, tpl::Speech) == SpeechAble ? 1 : 0;
 }
 
-int PickSpeaker() { return PickByChance(Able, ValHp); }
-int PickSpeakerByInsight() { return PickByChance(Able, ValInsight); }
+int PickSpeaker() { return PickByChance(AbleSpeaker, ValHp); }
+int PickSpeakerByInsight() { return PickByChance(AbleSpeaker, ValInsight); }
 int PickTalkingSpeaker() { return PickByChance(AbleTalker, ValHp); }
 int PickAwakeSpeaker() {
   int best = NoSpeaker;
   int bestValue = -1;
   for (int s = 0; s < PartySlotCount; ++s)
-    if (Able(s) && UnitOf(s)->working[ValInsight] > bestValue) {
+    if (AbleSpeaker(s) && UnitOf(s)->working[ValInsight] > bestValue) {
       best = s;
       bestValue = UnitOf(s)->working[ValInsight];
     }
   return best;
 }
-int PickRandomSpeaker() { return RandomAmong(Able); }
+int PickRandomSpeaker() { return RandomAmong(AbleSpeaker); }
 int PickRandomTalker() { return RandomAmong(AbleTalker); }
 
 void ShowFieldMessage(const char* text, int slot, int wait, std::size_t textSize) {
@@ -131,24 +131,19 @@ void WaitMessageSpeed(const char* text, int keyWait) {
   CloseCaptionWindow();
 }
 
-namespace {
-std::string WithName(const char* text, const char* name) {
+std::string TextWithName(const char* text, const char* name) {
   std::string s = text != nullptr ? text : "";
   const std::string marker = "●";
   const std::size_t at = s.find(marker);
   if (at != std::string::npos) s.replace(at, marker.size(), name != nullptr ? name : "");
   return s;
 }
-std::string UnitName(const UnitRecord* unit) {
-  return unit != nullptr ? std::string(unit->name, strnlen(unit->name, NameSize)) : std::string();
-}
-}  // namespace
 
-void ShowNameLine(const char* text, const char* name) { WaitMessageSpeed(WithName(text, name).c_str(), 0); }
+void ShowNameLine(const char* text, const char* name) { WaitMessageSpeed(TextWithName(text, name).c_str(), 0); }
 
 void ShowDamageLine(const UnitRecord* unit, int amount) {
   const std::string line = "●は" + std::to_string(amount) + "のダメージ！";
-  ShowNameLine(line.c_str(), UnitName(unit).c_str());
+  ShowNameLine(line.c_str(), ShownUnitName(unit).c_str());
 }
 
 void AnnounceStatus(const UnitRecord* unit, int statusBit) {
@@ -164,11 +159,11 @@ void AnnounceStatus(const UnitRecord* unit, int statusBit) {
     case StatusAsleep: line = "●は眠っている。"; break;
     default: return;
   }
-  ShowNameLine(line, UnitName(unit).c_str());
+  ShowNameLine(line, ShownUnitName(unit).c_str());
 }
 
 void AnnounceReturn(const UnitRecord* unit, int flag) {
-  ShowNameLine(flag == 0 ? "●も切り抜けて来た！" : "●が戻って来た。", UnitName(unit).c_str());
+  ShowNameLine(flag == 0 ? "●も切り抜けて来た！" : "●が戻って来た。", ShownUnitName(unit).c_str());
 }
 
 void Announce(int slot, const char* line, const char* symbol) {

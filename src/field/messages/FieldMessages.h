@@ -3,6 +3,7 @@
 // own speech style in the message window over their panel.
 
 #include <cstddef>
+#include <string>
 
 struct UnitRecord;
 
@@ -27,6 +28,8 @@ void ShowNarration(const char* text);
 // The text in the field caption for the message-speed time (or until the
 // confirm input when the speed is 0 or keyWait is set).
 void WaitMessageSpeed(const char* text, int keyWait);
+// The text with its first "●" replaced by the name (by nothing for none).
+std::string TextWithName(const char* text, const char* name);
 void ShowNameLine(const char* text, const char* name);
 void ShowDamageLine(const UnitRecord* unit, int amount);
 void AnnounceStatus(const UnitRecord* unit, int statusBit);

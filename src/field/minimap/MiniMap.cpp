@@ -30,14 +30,14 @@ constexpr int kKeyboardAndMouse = 2;
 // The special town stands at this index from the end while the scenario has one.
 constexpr int kSpecialTownFromEnd = 2;
 
-int LookColour(int lookFlag, int look) {
+int MiniMapLookColour(int lookFlag, int look) {
   if (!lookFlag) return MiniMapPlain;
   if (look == TerrainForest) return MiniMapForest;
   if (look == TerrainPatches) return MiniMapPatches;
   return MiniMapPlain;
 }
 
-int DungeonColour(int x, int y) {
+int DungeonCellColour(int x, int y) {
   const auto& dungeons = g_ScenarioHeader.dungeons;
   // Every dungeon but the last in the array.
   const int n = std::min<int>(g_ScenarioHeader.dungeonCount, static_cast<int>(dungeons.size())) - 1;
@@ -45,29 +45,29 @@ int DungeonColour(int x, int y) {
     const DungeonRecord& d = dungeons[static_cast<std::size_t>(i)];
     if (d.x != x || d.y != y) continue;
     if (d.marked) return MiniMapMarkedDungeon;
-    return LookColour(d.lookFlag, d.look);
+    return MiniMapLookColour(d.lookFlag, d.look);
   }
   return MiniMapPlain;
 }
 
-bool HasSpecialTown() {
+bool HasHiddenSpecialTown() {
   const int i = TownCount() - kSpecialTownFromEnd;
   if (i < 0 || i >= static_cast<int>(g_ScenarioHeader.towns.size())) return false;
   const int type = g_ScenarioHeader.towns[static_cast<std::size_t>(i)].type;
   return type >= 3 && type <= 6;
 }
 
-int TownColour(int x, int y) {
+int TownCellColour(int x, int y) {
   const auto& towns = g_ScenarioHeader.towns;
   const int n = std::min<int>(g_ScenarioHeader.townCount, static_cast<int>(towns.size()));
-  const int skipped = HasSpecialTown() ? TownCount() - kSpecialTownFromEnd : -1;
+  const int skipped = HasHiddenSpecialTown() ? TownCount() - kSpecialTownFromEnd : -1;
   for (int i = 0; i < n; ++i) {
     if (i == skipped) continue;
     const TownRecord& t = towns[static_cast<std::size_t>(i)];
     if (t.x != x || t.y != y) continue;
     // A town the party has been to is marked.
     if (t.visited) return MiniMapMarkedTown;
-    return LookColour(t.lookFlag, t.look);
+    return MiniMapLookColour(t.lookFlag, t.look);
   }
   return MiniMapPlain;
 }
@@ -93,7 +93,7 @@ void BuildOverlay() {
   SetSpritePriority(g_MiniMap.overlay, MiniMapPriority);
 }
 
-void PlaceMarker(bool force) {
+void PlaceMiniMapMarker(bool force) {
   const int x = g_SceneBlock.worldX, y = g_SceneBlock.worldY;
   if (!force && x == g_MiniMap.markerX && y == g_MiniMap.markerY) return;
   if (g_MiniMap.marker == nullptr) CreateSprite(&g_MiniMap.marker);
@@ -129,9 +129,9 @@ int MiniMapColour(int x, int y) {
   switch (c.terrain) {
     case TerrainDungeon:
     case TerrainRuins:
-    case TerrainFinalDungeon: return DungeonColour(x, y);
+    case TerrainFinalDungeon: return DungeonCellColour(x, y);
     case TerrainCastle:
-    case TerrainTown: return TownColour(x, y);
+    case TerrainTown: return TownCellColour(x, y);
     case TerrainDesert: return MiniMapDesert;
     case TerrainHills: return MiniMapHills;
     case TerrainPatches: return MiniMapPatches;
@@ -167,12 +167,12 @@ void MiniMapFrame() {
   if (MapKeyToOption("3", hovered, 0, 0) == kOption) g_MiniMap.wanted = !g_MiniMap.wanted;
   if (g_MiniMap.wanted && !g_MiniMap.shown) {
     BuildOverlay();
-    PlaceMarker(true);
+    PlaceMiniMapMarker(true);
     g_MiniMap.shown = 1;
   } else if (!g_MiniMap.wanted && g_MiniMap.shown) {
     Hide();
   } else if (g_MiniMap.shown) {
-    PlaceMarker(false);
+    PlaceMiniMapMarker(false);
   }
 }
 

@@ -14,8 +14,6 @@ namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kDungeonTypeLabyrinth = 1;
 
-bool InSecondWorld() { return HasSecondWorld && WorkingWorldIndex() != 0; }
-
 void Cue(int deluxeSound) {
   const int n = EditionSoundId(deluxeSound);
   if (n >= 0) StartSound(n);
@@ -25,10 +23,10 @@ void Cue(int deluxeSound) {
 int FieldMusicNumber() {
   switch (LocationKind) {
     case LocationWorldMap:
-      if (InSecondWorld()) return MusicSecondWorld;
+      if (WorkingWorldIsNotMain()) return MusicSecondWorld;
       return OptionWorldMapMusic() != 0 ? MusicWorldMapSecondTune : MusicWorldMap;
     case LocationDungeon: {
-      if (InSecondWorld()) return MusicSecondWorldDungeon;
+      if (WorkingWorldIsNotMain()) return MusicSecondWorldDungeon;
       const DungeonRecord* d = CurrentDungeon();
       const int type = d != nullptr ? d->type : 0;
       if (type == kDungeonTypeLabyrinth) return MusicLabyrinth;

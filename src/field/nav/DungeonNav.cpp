@@ -22,8 +22,6 @@ bool OnFloor(const FloorRecord* f, int x, int y) {
   return f != nullptr && x >= 0 && y >= 0 && x < f->head.width && y < f->head.height;
 }
 
-int Cell(int x, int y) { return CellTypeAt(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y); }
-
 int SetCell(int x, int y, int type) {
   if (!OnFloor(CurrentFloor(), x, y)) return 0;
   SetDungeonCell(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y, type);
@@ -47,7 +45,7 @@ void PlaceOnFloor(int f, int x, int y) {
     }
   for (int yy = 0; yy < h.height; ++yy)
     for (int xx = 0; xx < h.width; ++xx)
-      if (IsWalkwayCellType(Cell(xx, yy))) {
+      if (IsWalkwayCellType(DungeonCellAt(xx, yy))) {
         g_SceneBlock.dungeonX = xx;
         g_SceneBlock.dungeonY = yy;
         return;
@@ -56,15 +54,9 @@ void PlaceOnFloor(int f, int x, int y) {
   g_SceneBlock.dungeonY = 0;
 }
 
-void LocationChange(std::uint8_t location, std::uint8_t code) {
-  g_FieldAction.location = location;
-  g_FieldAction.actionClass = ActionLocationChange;
-  g_FieldAction.code = code;
-}
-
 // Leaving through the top: the dungeon under a town leads into it (onto its
 // entrance), every other one to its world cell.
-void LeaveDungeon() {
+void LeaveThroughTop() {
   const DungeonRecord* r = CurrentDungeon();
   if (r != nullptr && g_SceneBlock.dungeonIndex == g_ScenarioHeader.dungeonCount - 1 && r->town >= 0 &&
       r->town < static_cast<int>(g_ScenarioHeader.towns.size())) {
@@ -72,11 +64,11 @@ void LeaveDungeon() {
     g_SceneBlock.townX = r->x;
     g_SceneBlock.townY = r->y;
     g_SceneBlock.townFacing = FacingSouth;
-    LocationChange(PlaceTown, ChangeToTown);
+    RequestLocationChange(LocationIndexTown, ChangeToTown);
     KeepPartyOnMap();
     return;
   }
-  LocationChange(PlaceWorld, ChangeToWorld);
+  RequestLocationChange(LocationIndexWorld, ChangeToWorld);
 }
 
 int ShaftFloors() {
@@ -86,10 +78,10 @@ int ShaftFloors() {
 }  // namespace
 
 
-int DungeonCellAt(int x, int y) { return Cell(x, y); }
+int DungeonCellAt(int x, int y) { return CellTypeAt(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y); }
 
 int IsDungeonCellPassable(int x, int y) {
-  const int t = Cell(x, y);
+  const int t = DungeonCellAt(x, y);
   return t >= 0 && t != CellRock && t != CellExitDoor ? 1 : 0;
 }
 
@@ -132,7 +124,7 @@ void DungeonStep(int facing) {
   if (dx == 0 && dy == 0) return;
   const int tx = g_SceneBlock.dungeonX + dx;
   const int ty = g_SceneBlock.dungeonY + dy;
-  const int type = Cell(tx, ty);
+  const int type = DungeonCellAt(tx, ty);
   if (type == CellPassageHidden || type == CellPassageFound) {
     g_FieldAction.actionClass = ActionSpecial;
     g_FieldAction.code = SpecialCellChange;
@@ -169,36 +161,36 @@ void DungeonStep(int facing) {
 int DungeonStairsAct(int code) {
   const DungeonRecord* r = CurrentDungeon();
   if (r == nullptr) return 0;
-  const int type = Cell(g_SceneBlock.dungeonX, g_SceneBlock.dungeonY);
+  const int type = DungeonCellAt(g_SceneBlock.dungeonX, g_SceneBlock.dungeonY);
   const int f = g_SceneBlock.dungeonFloor;
   const int count = static_cast<int>(r->floors.size());
   const int shaft = ShaftFloors();
   const bool up = code == CodeAct || code == CodeAct2;
   const bool down = code == CodeAct || code == CodeAct3;
   if (up && (type == CellStairsBack || type == CellStairsBoth)) {
-    LocationChange(g_FieldAction.location, ChangeFloorCode);
+    RequestLocationChange(g_FieldAction.location, ChangeFloorCode);
     if (f == 0)
-      LeaveDungeon();
+      LeaveThroughTop();
     else
       ChangeFloorToOnward(f - 1);
     return 1;
   }
   if (up && type == CellShaft && f > 0 && f + 1 == shaft) {
     ChangeFloorToShaft(f - 1);
-    LocationChange(g_FieldAction.location, ChangeFloorCode);
+    RequestLocationChange(g_FieldAction.location, ChangeFloorCode);
     return 1;
   }
   if (down && (type == CellStairsOnward || type == CellStairsBoth)) {
-    LocationChange(g_FieldAction.location, ChangeFloorCode);
+    RequestLocationChange(g_FieldAction.location, ChangeFloorCode);
     if (f + 1 < count)
       ChangeFloorToBack(f + 1);
     else if (r->type == DungeonTypeTower)
-      LocationChange(PlaceWorld, ChangeToWorld);
+      RequestLocationChange(LocationIndexWorld, ChangeToWorld);
     return 1;
   }
   if (down && type == CellShaft && f == 0) {
     if (f + 1 < shaft) ChangeFloorToShaft(f + 1);
-    LocationChange(g_FieldAction.location, ChangeFloorCode);
+    RequestLocationChange(g_FieldAction.location, ChangeFloorCode);
     return 1;
   }
   if ((code == CodeAct || code == CodeAct2 || code == CodeAct3) && type == CellShaft) {
@@ -207,7 +199,7 @@ int DungeonStairsAct(int code) {
     } else if (f > 0) {
       ChangeFloorToShaft(f - 1);
     }
-    LocationChange(g_FieldAction.location, ChangeFloorCode);
+    RequestLocationChange(g_FieldAction.location, ChangeFloorCode);
     return 1;
   }
   return 0;
@@ -337,14 +329,14 @@ int RandomTeleport() {
   }
 }
 
-int RevealTeleporter(int x, int y) { return Cell(x, y) == CellTeleHidden ? SetCell(x, y, CellTeleFound) : 0; }
+int RevealTeleporter(int x, int y) { return DungeonCellAt(x, y) == CellTeleHidden ? SetCell(x, y, CellTeleFound) : 0; }
 int RevealTrap(int x, int y) {
-  const int t = Cell(x, y);
+  const int t = DungeonCellAt(x, y);
   return t >= CellTrapHidden && t < CellTrapHidden + 5 ? SetCell(x, y, t - CellTrapHidden + CellTrapFound) : 0;
 }
-int RevealPit(int x, int y) { return Cell(x, y) == CellPitHidden ? SetCell(x, y, CellPitFound) : 0; }
+int RevealPit(int x, int y) { return DungeonCellAt(x, y) == CellPitHidden ? SetCell(x, y, CellPitFound) : 0; }
 int OpenChest(int x, int y) {
-  const int t = Cell(x, y);
+  const int t = DungeonCellAt(x, y);
   return t == CellChestDoor || t == CellChestExit || t == CellChest96 ? SetCell(x, y, t + 1) : 0;
 }
 
@@ -367,7 +359,7 @@ int IsLockedDoorCell(int x, int y, int facing) {
   int dx = 0, dy = 0;
   StepDelta(facing, x, y, floor->head.width, floor->head.height, dx, dy);
   if (dx == 0 && dy == 0) return 0;
-  return Cell(x + dx, y + dy) == CellExitDoor ? 1 : 0;
+  return DungeonCellAt(x + dx, y + dy) == CellExitDoor ? 1 : 0;
 }
 
 int FloorLock() {
@@ -392,7 +384,7 @@ void OpenLocksOfKey(int key) {
 }
 
 void KeepPartyOnMap() {
-  if (LocationKind == LocationDungeon || g_FieldAction.location == PlaceDungeon) {
+  if (LocationKind == LocationDungeon || g_FieldAction.location == LocationIndexDungeon) {
     const FloorRecord* floor = CurrentFloor();
     if (floor != nullptr && !OnFloor(floor, g_SceneBlock.dungeonX, g_SceneBlock.dungeonY))
       PlaceOnFloor(g_SceneBlock.dungeonFloor, NoCoord, NoCoord);

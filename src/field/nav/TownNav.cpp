@@ -26,7 +26,7 @@ void LeaveTown() {
     g_FieldAction.code = SpecialExitClosed;
     return;
   }
-  g_FieldAction.location = PlaceWorld;
+  g_FieldAction.location = LocationIndexWorld;
   g_FieldAction.actionClass = ActionLocationChange;
   g_FieldAction.code = ChangeToWorld;
 }
@@ -127,7 +127,7 @@ int TownAct(int code) {
     int d = 0;
     if (TownLabyrinthAt(g_SceneBlock.townX, g_SceneBlock.townY, &d)) {
       EnterDungeon(d);
-      g_FieldAction.location = PlaceDungeon;
+      g_FieldAction.location = LocationIndexDungeon;
       g_FieldAction.actionClass = ActionLocationChange;
       g_FieldAction.code = ChangeToDungeon;
       return 1;

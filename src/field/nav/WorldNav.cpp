@@ -97,7 +97,7 @@ int WorldEnter(int) {
       RunStoryScene(StartSealedStone, block, 0);
     } else if (enter) {
       EnterDungeon(d);
-      g_FieldAction.location = PlaceDungeon;
+      g_FieldAction.location = LocationIndexDungeon;
       g_FieldAction.actionClass = ActionLocationChange;
       g_FieldAction.code = ChangeToDungeon;
       return 1;
@@ -110,7 +110,7 @@ int WorldEnter(int) {
       g_FieldAction.code = SpecialEntryClosed;
     } else {
       EnterTown(t);
-      g_FieldAction.location = PlaceTown;
+      g_FieldAction.location = LocationIndexTown;
       g_FieldAction.actionClass = ActionLocationChange;
       g_FieldAction.code = ChangeToTown;
     }

@@ -12,6 +12,7 @@
 #include "engine/input/InputDevice.h"
 #include "world/state/SceneWords.h"
 #include "field/input/FieldInput.h"
+#include "field/life/MapPlace.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "ui/MenuInput.h"
@@ -62,14 +63,6 @@ int MapWidth() {
       return f != nullptr && f->head.width > 0 ? f->head.width : 1;
     }
     default: return g_World.width > 0 ? g_World.width : 1;
-  }
-}
-
-void PartyCell(int& x, int& y) {
-  switch (LocationKind) {
-    case LocationTown: x = g_SceneBlock.townX, y = g_SceneBlock.townY; break;
-    case LocationDungeon: x = g_SceneBlock.dungeonX, y = g_SceneBlock.dungeonY; break;
-    default: x = g_SceneBlock.worldX, y = g_SceneBlock.worldY; break;
   }
 }
 
@@ -156,8 +149,7 @@ bool RouteWindowCellAt(int mx, int my, int& column, int& row) {
 }
 
 void PartyRouteCell(int& column, int& row) {
-  int x = 0, y = 0;
-  PartyCell(x, y);
+  const auto [x, y] = PartyCell();
   int ox = 0, oy = 0;
   WindowOrigin(ox, oy);
   column = x - ox;

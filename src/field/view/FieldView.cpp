@@ -11,6 +11,7 @@
 #include "field/main/FieldAction.h"
 #include "field/main/FieldWait.h"
 #include "field/music/FieldMusic.h"
+#include "field/life/MapPlace.h"
 #include "field/nav/Navigation.h"
 #include "field/route/RouteMarkers.h"
 #include "field/view/FieldLayers.h"
@@ -47,14 +48,6 @@ int LayerOfPlace() {
   }
 }
 
-void PartyCell(int& x, int& y) {
-  switch (LocationKind) {
-    case LocationTown: x = g_SceneBlock.townX, y = g_SceneBlock.townY; break;
-    case LocationDungeon: x = g_SceneBlock.dungeonX, y = g_SceneBlock.dungeonY; break;
-    default: x = g_SceneBlock.worldX, y = g_SceneBlock.worldY; break;
-  }
-}
-
 // The glide speed: 4 pixels a frame for each step of the movement-speed
 // option, read as its nearest valid value (1-4).
 int GlideSpeed() { return 4 * OptionMovementSpeed(); }
@@ -62,7 +55,9 @@ int GlideSpeed() { return 4 * OptionMovementSpeed(); }
 void RecordDrawn() {
   g_drawn.layer = ShownLayer;
   g_drawn.origin = g_origins[ShownLayer == LayerNone ? LayerWorld : ShownLayer];
-  PartyCell(g_drawn.partyX, g_drawn.partyY);
+  const MapCell party = PartyCell();
+  g_drawn.partyX = party.x;
+  g_drawn.partyY = party.y;
 }
 
 void NormalFrame() {
@@ -88,8 +83,7 @@ void HideFrame() {
 void ScrollFrames() {
   SwitchViewLayer();
   const int layer = ShownLayer;
-  int px = 0, py = 0;
-  PartyCell(px, py);
+  const auto [px, py] = PartyCell();
   const ViewOrigin o = g_origins[layer];
   g_glide = FieldGlide{};
   if (g_drawn.layer == layer) {
@@ -230,8 +224,7 @@ int CellToScreen(int pictureClass, int x, int y, int& sx, int& sy, int& below) {
   CellTopLeft(x, y, px, py);
   sx = px - kLeft[k];
   sy = py - kUp[k];
-  int partyX = 0, partyY = 0;
-  PartyCell(partyX, partyY);
+  const auto [partyX, partyY] = PartyCell();
   below = y > partyY ? 1 : 0;
   return 1;
 }

@@ -15,11 +15,12 @@
 #include "ui/MenuInput.h"
 #include "ui/SoundEffects.h"
 #include "ui/menu/MenuCells.h"
+#include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuLayout.h"
 
 namespace {
 
-constexpr std::uint32_t kPriority = 3000;      // cells; texts stand in front of them
+constexpr std::uint32_t kPagePriority = 3000;      // cells; texts stand in front of them
 
 constexpr int kRowCell = 2867;
 constexpr int kRowHoveredCell = 2889;
@@ -35,13 +36,13 @@ constexpr int kKeyUp = 8;
 constexpr int kKeyDown = 2;
 constexpr int kKeyClose = 9;
 
-struct Button {
+struct PageButton {
   const char* label;
   int cell, hoveredCell;
   int x, y;          // cell and area's top-left
   int textY;
 };
-constexpr Button kButtons[3] = {
+constexpr PageButton kPageButtons[3] = {
     {"上", 2876, 2898, 34, 634, 640}, {"下", 2870, 2892, 34, 666, 672}, {"戻る", 2877, 2899, 34, 698, 704}};
 constexpr int kUp = 0, kDown = 1, kBack = 2;
 
@@ -52,26 +53,23 @@ struct Arrow {
 constexpr Arrow kArrows[2] = {{2900, 2902, 138, 666, 162, 690}, {2901, 2903, 186, 666, 210, 690}};
 constexpr int kPrevious = 0, kNext = 1;
 
-bool Inside(int x, int y, int left, int top, int right, int bottom) {
-  return x >= left && x < right && y >= top && y < bottom;
-}
 
-int ButtonRight(const Button& b) { return kRowTextX + 8 * static_cast<int>(std::strlen(b.label)); }
+int ButtonRight(const PageButton& b) { return kRowTextX + 8 * static_cast<int>(std::strlen(b.label)); }
 
 bool MouseOnButton(int b) {
-  const Button& k = kButtons[b];
-  return Inside(GetMouseX(), GetMouseY(), k.x, k.y, ButtonRight(k), k.y + 28);
+  const PageButton& k = kPageButtons[b];
+  return PointInRect(GetMouseX(), GetMouseY(), k.x, k.y, ButtonRight(k), k.y + 28);
 }
 bool MouseOnArrow(int a) {
   const Arrow& k = kArrows[a];
-  return Inside(GetMouseX(), GetMouseY(), k.x, k.y, k.right, k.bottom);
+  return PointInRect(GetMouseX(), GetMouseY(), k.x, k.y, k.right, k.bottom);
 }
 
 void PlayChoice() { StartSound(EditionSoundId(ChoiceSound)); }
 
 void PutCell(SpriteHandle*& s, int cell, int x, int y) {
   if (s == nullptr) CreateSprite(&s);
-  PlaceSprite(s, EditionCell(cell), x, y, kPriority);
+  PlaceSprite(s, EditionCell(cell), x, y, kPagePriority);
 }
 
 void PutText(SpriteHandle*& s, int font, const std::string& text, int x, int y) {
@@ -208,7 +206,7 @@ void TrackBookRows(BookPager& p) {
     if (!p.selectable[i]) continue;
     const int top = kRowTop + MenuRowStep * i;
     const int right = 64 + 8 * static_cast<int>(p.names[i].size());
-    if (!Inside(mx, my, kRowX, top, right, top + 28)) continue;
+    if (!PointInRect(mx, my, kRowX, top, right, top + 28)) continue;
     p.hoveredRow = i;
     if (KeyTriggered(LeftButton)) {
       PlayChoice();
@@ -289,7 +287,7 @@ void DrawBookPager(BookPager& p) {
             textY);
   }
   for (int b = 0; b < 3; ++b) {
-    const Button& k = kButtons[b];
+    const PageButton& k = kPageButtons[b];
     const bool hovered = p.hoveredButton == b;
     PutCell(p.buttons[b], hovered ? k.hoveredCell : k.cell, k.x, k.y);
     PutText(p.buttonTexts[b], hovered ? kRowHoveredFont : RowFont, k.label, kRowTextX, k.textY);

@@ -36,9 +36,9 @@ constexpr int kDetailRows = 13;  // y 32 to 416
 constexpr int kPictureX = 304, kPictureY = 72;
 constexpr int kPortraitX = 472, kPortraitY = 200;
 constexpr int kNoPictureEntry = 399;
-constexpr int kMovieX = 796, kMovieY = 512;
+constexpr int kBookMovieX = 796, kBookMovieY = 512;
 constexpr int kMovieReplayFrames = 120;
-constexpr int kMovieRate = MovieRate(MovieId::BookEntry);
+constexpr int kBookMovieRate = MovieRate(MovieId::BookEntry);
 constexpr int kDescriptionX = 272, kDescriptionY = 600;
 
 struct Background {
@@ -72,7 +72,7 @@ void PutText(SpriteHandle*& s, const std::string& text, int x, int y) {
   SetSpriteTextAt(s, FontWhite, shown.data(), static_cast<int>(shown.size()), x, y);
 }
 
-std::string TemplateName(int number) {
+std::string TemplateNameOf(int number) {
   const CharaTemplate* t = number >= 0 ? GetCharaTemplate(number) : nullptr;
   return t != nullptr ? std::string(t->Name, strnlen(t->Name, sizeof t->Name)) : std::string();
 }
@@ -109,11 +109,11 @@ void StartEntryMovie(int number) {
   const std::string path = MoviePath(number);
   if (!plat::GameFileExists(path.c_str())) return;
   CreateSprite(&g_book.movie);
-  if (!SetSpriteMovie(g_book.movie, kMovieRate, path.c_str(), 0, 0, 1, 0, -1)) {
+  if (!SetSpriteMovie(g_book.movie, kBookMovieRate, path.c_str(), 0, 0, 1, 0, -1)) {
     DestroySprite(&g_book.movie);
     return;
   }
-  SetSpriteMovieOffset(g_book.movie, kMovieX, kMovieY);
+  SetSpriteMovieOffset(g_book.movie, kBookMovieX, kBookMovieY);
   SetSpritePriority(g_book.movie, BookPicturePriority);
   g_book.movieNumber = number;
 }
@@ -134,7 +134,7 @@ void ShowEntry(int index) {
       const auto* raw = reinterpret_cast<const std::uint8_t*>(t);
       for (int k = 0; k < 2; ++k) {
         const int follower = Int16At(raw + offsetof(CharaTemplate, BattleValues) + 2 * k);
-        if (follower != -1) values[7 + k] = TemplateName(follower);
+        if (follower != -1) values[7 + k] = TemplateNameOf(follower);
       }
       for (int k = 0; k < 3; ++k) values[10 + k] = ItemName(t->StartingItems[k]);
     }

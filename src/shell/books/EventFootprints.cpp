@@ -22,11 +22,11 @@ namespace {
 constexpr int kNoPortraitCell = 3594;
 constexpr int kLinesX = 392, kLinesY = 568;
 
-struct Place {
+struct FootprintPlace {
   int cell, x, y;
 };
-constexpr Place kBackground[3] = {{38499, 0, 0}, {38498, 368, 0}, {38500, 368, 544}};
-constexpr Place kSlots[FootprintKindCount] = {{0, 480, 152}, {0, 656, 152}, {0, 832, 152}, {0, 568, 304},
+constexpr FootprintPlace kFootprintBackground[3] = {{38499, 0, 0}, {38498, 368, 0}, {38500, 368, 544}};
+constexpr FootprintPlace kFootprintSlots[FootprintKindCount] = {{0, 480, 152}, {0, 656, 152}, {0, 832, 152}, {0, 568, 304},
                                               {0, 744, 304}};
 constexpr int kOffX = 0, kOffY = 1200;
 
@@ -57,7 +57,7 @@ void ShowEntry(int index) {
     }
     int cell = 0;
     if (!GetKindPortraitId(e.kinds[i], &cell)) cell = kNoPortraitCell;
-    PlaceSprite(s, EditionCell(cell), kSlots[i].x, kSlots[i].y, BookPicturePriority);
+    PlaceSprite(s, EditionCell(cell), kFootprintSlots[i].x, kFootprintSlots[i].y, BookPicturePriority);
   }
 }
 
@@ -90,7 +90,7 @@ void EventFootprintsTask(std::uintptr_t) {
       [](int i) { return IsEventSeen(i) != 0; });
   for (int i = 0; i < 3; ++i) {
     CreateSprite(&g_book.background[i]);
-    PlaceSprite(g_book.background[i], EditionCell(kBackground[i].cell), kBackground[i].x, kBackground[i].y,
+    PlaceSprite(g_book.background[i], EditionCell(kFootprintBackground[i].cell), kFootprintBackground[i].x, kFootprintBackground[i].y,
                 BookBackgroundPriority);
   }
   RunBookPager(g_book.pager, ShowEntry, nullptr);

@@ -55,9 +55,6 @@ char TownGlyph(int t) {
   }
 }
 
-struct Rgb {
-  std::uint8_t r, g, b;
-};
 
 Rgb DungeonColour(int t) {
   if (t == CellRock) return {40, 40, 48};

@@ -98,9 +98,6 @@ void PrintWorld(int index, const WorldRecord& w) {
   }
 }
 
-struct Rgb {
-  std::uint8_t r, g, b;
-};
 
 Rgb TerrainColour(int code) {
   switch (code) {

@@ -15,21 +15,21 @@ namespace {
 constexpr int kKeypad1 = 97, kKeypad2 = 98;
 constexpr int kKeyJ = 74, kKeyK = 75;
 constexpr std::uint32_t kButtonPriority = 5000;
-constexpr std::uint32_t kTextPriority = 4999;
+constexpr std::uint32_t kQuestionTextPriority = 4999;
 
-struct Button {
+struct QuestionButton {
   int cell, litCell;
   int x, y, textX, textY;
   int left, top, right, bottom;  // hit area, right and bottom inclusive
   const char* text;
 };
 
-constexpr Button kButtons[2] = {
+constexpr QuestionButton kQuestionButtons[2] = {
     {QuestionYesCell, QuestionYesLitCell, 378, 490, 416, 496, 373, 490, 443, 518, "はい"},
     {QuestionNoCell, QuestionNoLitCell, 538, 490, 576, 496, 538, 490, 624, 518, "いいえ"},
 };
 
-bool Over(const Button& b, int x, int y) { return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom; }
+bool Over(const QuestionButton& b, int x, int y) { return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom; }
 
 int Length(const char* text) {
   int n = 0;
@@ -42,8 +42,8 @@ int Length(const char* text) {
 QuestionFrame DecideQuestion(const QuestionInput& in, bool keysOverButtons) {
   QuestionFrame f;
   int over = QuestionNone;
-  if (Over(kButtons[0], in.mouseX, in.mouseY)) over = QuestionYes;
-  else if (Over(kButtons[1], in.mouseX, in.mouseY)) over = QuestionNo;
+  if (Over(kQuestionButtons[0], in.mouseX, in.mouseY)) over = QuestionYes;
+  else if (Over(kQuestionButtons[1], in.mouseX, in.mouseY)) over = QuestionNo;
   f.highlight = over;
   if (over != QuestionNone && in.click) f.choice = over;
   if (over != QuestionNone && !keysOverButtons) return f;
@@ -82,11 +82,11 @@ int AskEndingQuestion(int state) {
     }
   } cleanup{buttons, texts};
   for (int i = 0; i < 2; ++i) {
-    const Button& b = kButtons[i];
+    const QuestionButton& b = kQuestionButtons[i];
     CreateSprite(&buttons[i]);
     PlaceSprite(buttons[i], EditionCell(b.cell), b.x, b.y, kButtonPriority);
     CreateSprite(&texts[i]);
-    SetSpritePriority(texts[i], kTextPriority);
+    SetSpritePriority(texts[i], kQuestionTextPriority);
     SetSpriteTextAt(texts[i], FontWhite, b.text, Length(b.text), b.textX, b.textY);
   }
   int shown = QuestionNone;
@@ -94,7 +94,7 @@ int AskEndingQuestion(int state) {
     const QuestionFrame f = DecideQuestion(ReadQuestionInput(), IsDeluxe);
     if (f.highlight != shown) {
       for (int i = 0; i < 2; ++i) {
-        const Button& b = kButtons[i];
+        const QuestionButton& b = kQuestionButtons[i];
         SetSpriteCell(buttons[i], EditionCell(f.highlight == i + 1 ? b.litCell : b.cell));
       }
       shown = f.highlight;

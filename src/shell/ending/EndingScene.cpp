@@ -31,11 +31,11 @@ std::int16_t EndingStartedState = 0;
 
 namespace {
 
-constexpr std::uint32_t kMoviePriority = 5000;
+constexpr std::uint32_t kEndingMoviePriority = 5000;
 constexpr std::uint32_t kWordsPriority = 5000;
 constexpr std::uint32_t kScrollPriority = 5999;
 constexpr int kBlinkFont = 10;
-constexpr int kQuestionY = 448;
+constexpr int kEndingQuestionY = 448;
 constexpr int kConfirmX = 352, kConfirmY1 = 448, kConfirmY2 = 464;
 constexpr int kSavingX = 424, kSavingY = 448;
 constexpr int kFadeFrames = 3;
@@ -44,14 +44,13 @@ constexpr int kFailureWaitMs = 5000;
 // A scroll moves 0.2 pixel a frame: positions are kept in fifths.
 constexpr int kScrollSteps = 5;
 // While a text scrolls, the picture area is backed just in front of it.
-constexpr std::uint32_t kBackingPriority = kScrollPriority - 1;
+constexpr std::uint32_t kScrollBackingPriority = kScrollPriority - 1;
 static_assert(EndingRollBandBottom == ScrollBackingBottom);
 
-int g_musicId = -1;
+int g_endingMusicId = -1;
 // Bumped by RestoreMusicVolume: a fade that sees it change stops.
 int g_volumeGeneration = 0;
 
-void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
 
 // A sprite removed when the task that owns it ends or is ended.
 struct OwnedSprite {
@@ -69,20 +68,20 @@ struct OwnedSprite {
 int Centred(std::string_view text) { return plat::ScreenWidth / 2 - 4 * static_cast<int>(text.size()); }
 
 void PlayMusic(int piece) {
-  if (g_musicId >= 0) StopSound(g_musicId);
-  g_musicId = -1;
-  StartSound(EditionSoundId(piece), &g_musicId);
+  if (g_endingMusicId >= 0) StopSound(g_endingMusicId);
+  g_endingMusicId = -1;
+  StartSound(EditionSoundId(piece), &g_endingMusicId);
 }
 
-void StopMusic() {
-  if (g_musicId >= 0) StopSound(g_musicId);
-  g_musicId = -1;
+void StopEndingMusic() {
+  if (g_endingMusicId >= 0) StopSound(g_endingMusicId);
+  g_endingMusicId = -1;
 }
 
 void StartFade() { StartTask(FadeMusicToHalf, 0); }
 
 // Waits ms by the millisecond clock, or until the state is no longer `state`.
-void WaitMillis(int ms, int state) {
+void WaitEndingMillis(int ms, int state) {
   const std::uint32_t start = MilliClock();
   while (EndingState == state && MilliClock() - start < static_cast<std::uint32_t>(ms)) WaitFrames(1);
 }
@@ -92,7 +91,7 @@ void WaitMillis(int ms, int state) {
 // it got there.
 int Scroll(OwnedSprite& s, int x, int lines, int state) {
   OwnedSprite backing;
-  PlaceScrollBacking(backing.sprite, kBackingPriority);
+  PlaceScrollBacking(backing.sprite, kScrollBackingPriority);
   int fifths = kScrollSteps * EndingRollStartY;
   const int end = EndingRollBandBottom - EndingLineHeight * lines;
   while (EndingState == state) {
@@ -104,7 +103,7 @@ int Scroll(OwnedSprite& s, int x, int lines, int state) {
   return 0;
 }
 
-void LetterboxTask(std::uintptr_t) {
+void EndingLetterboxTask(std::uintptr_t) {
   OwnedSprite pieces[3];
   for (int i = 0; i < 3; ++i)
     PlaceSprite(pieces[i].sprite, EditionCell(EndingLetterboxCells[i]), LetterboxPos[i][0], LetterboxPos[i][1],
@@ -115,12 +114,12 @@ void LetterboxTask(std::uintptr_t) {
 void PlayMovie(OwnedSprite& movie, const char* path) {
   SetSpriteMovie(movie.sprite, MovieRate(MovieId::Epilogue), path, 0, 0, 1, 0, -1);
   SetSpriteMovieOffset(movie.sprite, EndingMovieX, EndingMovieY);
-  SetSpritePriority(movie.sprite, kMoviePriority);
+  SetSpritePriority(movie.sprite, kEndingMoviePriority);
 }
 
 // A movie that cannot be opened counts as ended at once (the display marks
 // it ended when it first tries to draw it).
-void OpeningMovieTask(std::uintptr_t) {
+void EndingOpeningMovieTask(std::uintptr_t) {
   OwnedSprite movie;
   PlayMovie(movie, EndingOpeningMoviePath);
   while (EndingState == EndingOpeningMovie) {
@@ -143,13 +142,13 @@ void EndingTextTask(std::uintptr_t) {
 
 void StaffRollTask(std::uintptr_t) {
   constexpr int state = EndingSaveQuestion;
-  WaitMillis(EndingWaitMs, state);
+  WaitEndingMillis(EndingWaitMs, state);
   if (EndingState != state) return;
   {
     OwnedSprite s;
     const std::string_view words = EndingPeaceWords;
-    s.Text(FontWhite, words, Centred(words), kQuestionY, kWordsPriority);
-    WaitMillis(EndingWaitMs, state);
+    s.Text(FontWhite, words, Centred(words), kEndingQuestionY, kWordsPriority);
+    WaitEndingMillis(EndingWaitMs, state);
     if (EndingState != state) return;
     // Without a readable roll the words simply give way to the question.
     std::vector<std::uint8_t> bytes;
@@ -163,7 +162,7 @@ void StaffRollTask(std::uintptr_t) {
   }
   OwnedSprite q;
   const std::string_view question = EndingSaveQuestionText;
-  q.Text(FontWhite, question, Centred(question), kQuestionY, kWordsPriority);
+  q.Text(FontWhite, question, Centred(question), kEndingQuestionY, kWordsPriority);
   const int answer = AskEndingQuestion(state);
   if (answer == QuestionYes) {
     EndingState = EndingConfirmation;
@@ -204,7 +203,7 @@ void SavingTask(std::uintptr_t) {
     // Told before the closing movie; the player's confirm or a while ends it.
     OwnedSprite s;
     const std::string_view failed = EndingSaveFailedText;
-    s.Text(FontWhite, failed, Centred(failed), kQuestionY, kWordsPriority);
+    s.Text(FontWhite, failed, Centred(failed), kEndingQuestionY, kWordsPriority);
     const std::uint32_t start = MilliClock();
     WaitFrames(1);
     while (EndingState == state && MilliClock() - start < static_cast<std::uint32_t>(kFailureWaitMs) &&
@@ -229,15 +228,15 @@ void ClosingMovieTask(std::uintptr_t) {
 
 // Starts a state's tasks; a state whose carrying task cannot start ends the
 // scene rather than waiting for ever.
-void StartStateTasks(int state) {
+void StartEndingStateTasks(int state) {
   auto carried = [](TaskBody body) {
     if (!StartTask(body, 0)) EndingState = -1;
   };
   switch (state) {
     case EndingOpeningMovie:
       PlayMusic(EndingMusicText);
-      StartTask(LetterboxTask, 0);
-      carried(OpeningMovieTask);
+      StartTask(EndingLetterboxTask, 0);
+      carried(EndingOpeningMovieTask);
       break;
     case EndingScrollingText:
       carried(EndingTextTask);
@@ -314,13 +313,13 @@ void EndingTask(std::uintptr_t) {
   while (EndingState >= 0) {
     if (EndingState != EndingStartedState) {
       const int state = EndingState;
-      StartStateTasks(state);
+      StartEndingStateTasks(state);
       EndingStartedState = static_cast<std::int16_t>(state);
     }
     WaitFrames(1);
   }
   RestoreMusicVolume(0);
-  StopMusic();
+  StopEndingMusic();
   NextScene = SceneMainMenu;
 }
 
@@ -329,8 +328,8 @@ void StartEndingScene(std::int32_t* running) {
   EndingStartedState = 0;
   EpilogueSide = 0;
   StopAllSounds();
-  g_musicId = -1;
-  if (!StartTask(EndingTask, 0, ClearWord, reinterpret_cast<std::uintptr_t>(running))) {
+  g_endingMusicId = -1;
+  if (!StartTask(EndingTask, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running))) {
     *running = 0;
     NextScene = SceneMainMenu;
   }

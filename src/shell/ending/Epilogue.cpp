@@ -23,13 +23,13 @@ namespace {
 constexpr int kRightStartX = 1224, kRightStopX = 176;
 constexpr int kLeftStartX = -200, kLeftStopX = 648;
 constexpr int kMaxMovieNumber = 999;
-constexpr std::uint32_t kPriority = 5000;
-constexpr int kNameX = 440, kNameY = 512, kKindY = 528, kAgeY = 544;
+constexpr std::uint32_t kEpiloguePriority = 5000;
+constexpr int kNameX = 440, kEpilogueNameY = 512, kKindY = 528, kAgeY = 544;
 constexpr int kSentenceX = 408, kSentenceY = 576;
 
 void PutText(SpriteHandle*& sprite, const std::string& text, int count, int x, int y) {
   if (sprite == nullptr) CreateSprite(&sprite);
-  SetSpritePriority(sprite, kPriority);
+  SetSpritePriority(sprite, kEpiloguePriority);
   SetSpriteTextAt(sprite, FontWhite, text.data(), count, x, y);
 }
 
@@ -72,7 +72,7 @@ void EpilogueMovieTask(std::uintptr_t) {
     char path[64];
     std::snprintf(path, sizeof path, EpilogueMovieFormat, number);
     SetSpriteMovie(movie, MovieRate(MovieId::Epilogue), path, 0, 0, 0, 0, EpilogueIsDeath(entry) ? 0 : 1);
-    SetSpritePriority(movie, kPriority);
+    SetSpritePriority(movie, kEpiloguePriority);
   }
   const bool fromRight = EpilogueSide == 0;
   int x = fromRight ? kRightStartX : kLeftStartX;
@@ -99,7 +99,7 @@ void EpilogueMovieTask(std::uintptr_t) {
 void EpilogueTextTask(std::uintptr_t) {
   const EpiloguePage page = ComposeEpiloguePage(EpilogueEntry);
   Sprites s;
-  PutText(s.s[0], page.name, static_cast<int>(page.name.size()), kNameX, kNameY);
+  PutText(s.s[0], page.name, static_cast<int>(page.name.size()), kNameX, kEpilogueNameY);
   PutText(s.s[1], page.kind, static_cast<int>(page.kind.size()), kNameX, kKindY);
   if (!page.age.empty()) PutText(s.s[2], page.age, static_cast<int>(page.age.size()), kNameX, kAgeY);
   PutText(s.s[3], page.sentence, 0, kSentenceX, kSentenceY);

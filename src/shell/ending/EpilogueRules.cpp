@@ -28,30 +28,25 @@ constexpr std::uint8_t kFlagSword = 2, kFlagFighter = 4, kFlagDevoted = 0x10;
 constexpr int kLastListedCompanion = std::min(33, CharaCount - 1);
 constexpr int kTemplateNameSize = tpl::RandomNameFlag - tpl::Name;
 
-const CharaRecord* Rec(int c) { return c >= 0 && c < CharaCount ? GetCharaRecord(c) : nullptr; }
-int State(int c) { return Rec(c) != nullptr ? Rec(c)->state : -1; }
-int Sub(int c) { return Rec(c) != nullptr ? Rec(c)->subState : -1; }
-bool Is(int c, int state, int sub) { return State(c) == state && Sub(c) == sub; }
-int Variant(int c) { return Rec(c) != nullptr ? UnitSex(Rec(c)->unit) : kVariantNone; }
-int ClassOf(int c) { return Rec(c) != nullptr ? UnitClass(Rec(c)->unit) : -1; }
-int TemplateOf(int c) { return Rec(c) != nullptr ? UnitTemplateNumber(Rec(c)->unit) : -1; }
-int BookOf(int c) { return Rec(c) != nullptr ? UnitPortrait(Rec(c)->unit) : -1; }
-std::uint8_t FlagsOf(int c) { return Rec(c) != nullptr ? TplByte(Rec(c)->unit, tpl::Personality) : 0; }
-std::uint32_t StampOf(int c) { return Rec(c) != nullptr ? Rec(c)->timeStamp : 0; }
+int Variant(int c) { return GetCharaRecord(c) != nullptr ? UnitSex(GetCharaRecord(c)->unit) : kVariantNone; }
+int ClassOf(int c) { return GetCharaRecord(c) != nullptr ? UnitClass(GetCharaRecord(c)->unit) : -1; }
+int TemplateOf(int c) { return GetCharaRecord(c) != nullptr ? UnitTemplateNumber(GetCharaRecord(c)->unit) : -1; }
+int BookOf(int c) { return GetCharaRecord(c) != nullptr ? UnitPortrait(GetCharaRecord(c)->unit) : -1; }
+std::uint8_t FlagsOf(int c) { return GetCharaRecord(c) != nullptr ? TplByte(GetCharaRecord(c)->unit, tpl::Personality) : 0; }
+std::uint32_t StampOf(int c) { return GetCharaRecord(c) != nullptr ? GetCharaRecord(c)->timeStamp : 0; }
 bool Set(std::uint8_t v) { return v != EpilogueNone; }
-bool InParty(int c) {
+bool CompanionInParty(int c) {
   for (int s = 1; s < PartyCount(); ++s)
     if (PartyMember(s) == c) return true;
   return false;
 }
 
 bool Eligible(int c) {
-  if (State(c) == kStateGone || Variant(c) == kVariantNone || (c >= 2 && c <= 6)) return false;
+  if (CharaState(c) == kStateGone || Variant(c) == kVariantNone || (c >= 2 && c <= 6)) return false;
   const int k = ClassOf(c);
   return k == 0 || k == 1 || k == 13 || k == 14 || k == 15;
 }
 
-bool Chance(int percent) { return Random() % 100 < percent; }
 // One draw: the first on an even result, the second on an odd one.
 const char* Either(const char* even, const char* odd) { return Random() % 10 % 2 == 0 ? even : odd; }
 // The last rule's pronoun: "彼" for variants 0 and 2, "彼女" for any other.
@@ -82,23 +77,23 @@ bool SomebodysPartner(int k) {
 }
 
 const char* StoryCharaSentence(int entry) {
-  if (Is(entry, 1, 1) ) return entry == 3 ? "④の襲撃をうけ、⑤にて死去。" : "④の襲撃をうけ、⑤にて戦死。";
-  if (Is(entry, 6, 10)) return "⑤にて、病に倒れ死去。";
-  if (Is(entry, 1, 2)) return "★⑨にて、死去。";
-  if (Is(entry, 2, 2)) return "未だ、消息は不明。";
+  if (CharaStateIs(entry, 1, 1) ) return entry == 3 ? "④の襲撃をうけ、⑤にて死去。" : "④の襲撃をうけ、⑤にて戦死。";
+  if (CharaStateIs(entry, 6, 10)) return "⑤にて、病に倒れ死去。";
+  if (CharaStateIs(entry, 1, 2)) return "★⑨にて、死去。";
+  if (CharaStateIs(entry, 2, 2)) return "未だ、消息は不明。";
   return "⑤にて、健在。";
 }
 
 const char* HeroSentence() {
   const std::uint8_t p = g_Epilogue.partnerOf[0];
-  if (Is(2, 4, 4)) {
+  if (CharaStateIs(2, 4, 4)) {
     if (p == 4) return "②と共に、国の再興の為、日夜奮闘している。";
     if (p == 5) return "③と共に、国の再興の為、日夜奮闘している。";
   } else {
-    if (Is(4, 4, 4) && (Sub(5) == 2 || Sub(5) == 3)) return "②と共に③の消息をたどる。";
-    if (Is(5, 4, 4) && (Sub(4) == 2 || Sub(4) == 3)) return "③と共に②の消息をたどる。";
+    if (CharaStateIs(4, 4, 4) && (CharaSubState(5) == 2 || CharaSubState(5) == 3)) return "②と共に③の消息をたどる。";
+    if (CharaStateIs(5, 4, 4) && (CharaSubState(4) == 2 || CharaSubState(4) == 3)) return "③と共に②の消息をたどる。";
   }
-  if (Set(p) && State(p) == 4) return Either("★⑥にて、⑧と幸せに暮らす。", "⑧を妻とし、★⑥に暮らす。");
+  if (Set(p) && CharaState(p) == 4) return Either("★⑥にて、⑧と幸せに暮らす。", "⑧を妻とし、★⑥に暮らす。");
   return "⑥にて、今日も剣術の鍛練に余念がない。";
 }
 
@@ -106,17 +101,17 @@ const char* PrincessSentence(int c) {
   const int other = c == 4 ? 5 : 4;
   const int book = c == 4 ? kBookEntry4 : kBookEntry5;
   const char* wander = c == 4 ? "③を捜して、今日も国中をさまよっている。" : "②を捜して、今日も国中をさまよっている。";
-  if (BookOf(c) != book) return Is(2, 4, 4) ? "後日、救出さる。" : "未だ、消息は不明。";
-  if (Is(c, 1, 12)) return "④との戦いで戦死。";
-  if (Is(c, 1, 11)) return "★⑦にて、死去。";
-  if (Is(2, 4, 4)) {
-    if (Is(c, 2, 2)) return "後日、救出さる。";
+  if (BookOf(c) != book) return CharaStateIs(2, 4, 4) ? "後日、救出さる。" : "未だ、消息は不明。";
+  if (CharaStateIs(c, 1, 12)) return "④との戦いで戦死。";
+  if (CharaStateIs(c, 1, 11)) return "★⑦にて、死去。";
+  if (CharaStateIs(2, 4, 4)) {
+    if (CharaStateIs(c, 2, 2)) return "後日、救出さる。";
     if (g_Epilogue.partnerOf[c] == 0)
       return Either("①の妻となり、その良妻ぶりは国民の評判となった。", "①の妻となり、幸せな毎日をおくっている。");
     return "⑤にて、健在。";
   }
-  if (Is(c, 2, 2)) return "未だ、消息は不明。";
-  if (Sub(other) == 2 || Sub(other) == 3) return wander;
+  if (CharaStateIs(c, 2, 2)) return "未だ、消息は不明。";
+  if (CharaSubState(other) == 2 || CharaSubState(other) == 3) return wander;
   return "⑤にて、健在。";
 }
 
@@ -174,40 +169,40 @@ const char* CompanionSentence(int c) {
   const int g = Variant(c), t = TemplateOf(c);
   const std::uint8_t f = FlagsOf(c);
   const std::uint8_t p = g_Epilogue.partnerOf[c], l = g_Epilogue.belovedOf[c];
-  if (Is(c, 1, 12)) return "④との戦いで戦死。";
-  if (Is(c, 1, 11)) return "★⑦にて、戦死。";
+  if (CharaStateIs(c, 1, 12)) return "④との戦いで戦死。";
+  if (CharaStateIs(c, 1, 11)) return "★⑦にて、戦死。";
   const int slot = PartySlotOfChara(c);
   const bool inParty = slot >= 0 && slot != NoPartySlot;
   if (TwoMonthsSince(StampOf(c)) && !inParty && !Set(l) && !Set(p)) {
     if (g == kVariantNone || g == kVariantMan) return "その後、彼を見たものはいない。";
     if (g == kVariantWoman) return "その後、彼女を見たものはいない。";
   }
-  const bool paired = Set(p) && State(c) == 4 && State(p) == 4;
+  const bool paired = Set(p) && CharaState(c) == 4 && CharaState(p) == 4;
   if (g == kVariantMan) {
     if (paired) return Either("★⑥にて、⑧と幸せに暮らす。", "⑧を妻とし、★⑥に暮らす。");
-    if (Set(l) && State(l) == 7) return "⑪を捜して、今日も各地をさまよっている。";
+    if (Set(l) && CharaState(l) == 7) return "⑪を捜して、今日も各地をさまよっている。";
   }
   if (g == kVariantWoman) {
     if (paired) return Either("★⑥にて、⑧と幸せに暮らす。", "⑧の妻となり、幸せな毎日をおくっている。");
     if (Set(l)) {
-      if (State(c) == 4 && State(l) == 4) return "⑪を慕っていた彼女は、一人寂しく⑥に暮らす。";
-      if (!(f & kFlagSword) && State(l) == 7) return "⑪を慕っていた彼女は、⑥にて帰りを待つ。";
-      if ((f & kFlagSword) && State(l) == 7) return "⑪を捜して、今日も各地をさまよっている。";
-      if ((f & kFlagDevoted) && State(l) == 1) return "⑪に生涯の愛を誓った彼女は、後に、聖職についた。";
-      if (!(f & kFlagDevoted) && State(l) == 1) return "⑪を慕っていた彼女は、一人寂しく⑥に暮らす。";
+      if (CharaState(c) == 4 && CharaState(l) == 4) return "⑪を慕っていた彼女は、一人寂しく⑥に暮らす。";
+      if (!(f & kFlagSword) && CharaState(l) == 7) return "⑪を慕っていた彼女は、⑥にて帰りを待つ。";
+      if ((f & kFlagSword) && CharaState(l) == 7) return "⑪を捜して、今日も各地をさまよっている。";
+      if ((f & kFlagDevoted) && CharaState(l) == 1) return "⑪に生涯の愛を誓った彼女は、後に、聖職についた。";
+      if (!(f & kFlagDevoted) && CharaState(l) == 1) return "⑪を慕っていた彼女は、一人寂しく⑥に暮らす。";
     }
   }
   for (const TemplateRule& rule : kTemplateRules) {
     if (std::find(rule.templates.begin(), rule.templates.end(), t) == rule.templates.end()) continue;
-    if (rule.chance >= 100 || Chance(rule.chance)) return TemplateSentence(rule, g);
+    if (rule.chance >= 100 || RandomChance(rule.chance)) return TemplateSentence(rule, g);
   }
-  if (t != 54 && t != 256 && g == kVariantMan && Chance(20))
+  if (t != 54 && t != 256 && g == kVariantMan && RandomChance(20))
     return Either("④の残党を撲滅すべく国中を渡り歩く。", "その後も、冒険を求めて旅をする。");
-  if (g == kVariantWoman && (f & kFlagSword) && (f & kFlagFighter) && Chance(10))
+  if (g == kVariantWoman && (f & kFlagSword) && (f & kFlagFighter) && RandomChance(10))
     return "男まさりな彼女は、その後も剣の腕を磨き、有数の剣士としてその名を広めた。";
-  if (t != 54 && t != 83 && t != 132 && t != 206 && g == kVariantMan && Chance(30))
+  if (t != 54 && t != 83 && t != 132 && t != 206 && g == kVariantMan && RandomChance(30))
     return "⑥に暮らす彼は、今日も剣術の鍛練に余念がない。";
-  if (Chance(20)) {
+  if (RandomChance(20)) {
     if (g == kVariantNone || g == kVariantMan) return "その後、彼を見たものはいない。";
     if (g == kVariantWoman) return "その後、彼女を見たものはいない。";
   }
@@ -267,8 +262,8 @@ void SettleStoryStates() {
 }
 
 int HeroTiedToStory() {
-  if (Is(2, 4, 4)) return Is(4, 4, 4) || (Is(5, 4, 4) && Sub(4) == 5) ? 1 : 0;
-  return (Is(4, 4, 4) && (Sub(5) == 2 || Sub(5) == 3)) || (Is(5, 4, 4) && (Sub(4) == 2 || Sub(4) == 3)) ? 1 : 0;
+  if (CharaStateIs(2, 4, 4)) return CharaStateIs(4, 4, 4) || (CharaStateIs(5, 4, 4) && CharaSubState(4) == 5) ? 1 : 0;
+  return (CharaStateIs(4, 4, 4) && (CharaSubState(5) == 2 || CharaSubState(5) == 3)) || (CharaStateIs(5, 4, 4) && (CharaSubState(4) == 2 || CharaSubState(4) == 3)) ? 1 : 0;
 }
 
 // Every eligible character without a partner chooses among those who love
@@ -279,7 +274,7 @@ int HeroTiedToStory() {
 void PairPartners() {
   const bool tied = HeroTiedToStory() != 0;
   for (int j = 0; j < CharaCount; ++j) {
-    if (Set(g_Epilogue.partnerOf[j]) || State(j) == kStateGone || !Eligible(j)) continue;
+    if (Set(g_Epilogue.partnerOf[j]) || CharaState(j) == kStateGone || !Eligible(j)) continue;
     std::vector<int> candidates;
     for (int k = 0; k < CharaCount; ++k) {
       if (k == j || !Eligible(k) || Variant(k) == Variant(j)) continue;
@@ -322,23 +317,23 @@ void SettleEpilogueTables() {
 std::vector<int> BuildEpilogueList() {
   std::vector<int> list;
   for (int i = 1; i <= 6; ++i) {
-    if (State(i) == kStateGone) continue;
-    if (i == 6 && Sub(6) == 8) continue;
-    if (i == 3 && State(6) != kStateGone && (State(3) == 1 || State(3) == 6)) continue;
+    if (CharaState(i) == kStateGone) continue;
+    if (i == 6 && CharaSubState(6) == 8) continue;
+    if (i == 3 && CharaState(6) != kStateGone && (CharaState(3) == 1 || CharaState(3) == 6)) continue;
     list.push_back(i);
   }
   const struct {
     int c, book, entry;
   } princesses[] = {{4, kBookEntry4, EntryChara4AsCompanion}, {5, kBookEntry5, EntryChara5AsCompanion}};
   for (const auto& p : princesses) {
-    if (State(p.c) == kStateGone || BookOf(p.c) == p.book) continue;
+    if (CharaState(p.c) == kStateGone || BookOf(p.c) == p.book) continue;
     for (int s = 1; s < PartyCount(); ++s)
       if (PartyMember(s) == p.c) list.push_back(p.entry);
     if (StampOf(p.c) != 0) list.push_back(p.entry);
   }
   for (int k = 7; k <= kLastListedCompanion; ++k) {
-    if (State(k) == kStateGone) continue;
-    if (InParty(k) || StampOf(k) != 0) list.push_back(k);
+    if (CharaState(k) == kStateGone) continue;
+    if (CompanionInParty(k) || StampOf(k) != 0) list.push_back(k);
   }
   list.push_back(0);
   list.push_back(EpilogueListEnd);
@@ -360,23 +355,23 @@ const char* EpilogueSentence(int entry) {
 
 int EpilogueIsDeath(int entry) {
   const int c = std::abs(entry);
-  if (Is(c, 1, 1) || Is(c, 6, 10) || Is(c, 1, 2)) return 1;
-  if (Is(c, 2, 2)) return 0;
-  const bool fallen = State(c) == 1 && (Sub(c) == 12 || Sub(c) == 11);
+  if (CharaStateIs(c, 1, 1) || CharaStateIs(c, 6, 10) || CharaStateIs(c, 1, 2)) return 1;
+  if (CharaStateIs(c, 2, 2)) return 0;
+  const bool fallen = CharaState(c) == 1 && (CharaSubState(c) == 12 || CharaSubState(c) == 11);
   if (entry == 4) return BookOf(c) == kBookEntry4 && fallen ? 1 : 0;
   if (entry == 5) return BookOf(c) == kBookEntry5 && fallen ? 1 : 0;
   return fallen ? 1 : 0;
 }
 
 int EpilogueMovieNumber(int entry) {
-  if ((entry == 4 || entry == 5) && Sub(entry) == 3 && Rec(entry) != nullptr) return Rec(entry)->truePortrait;
+  if ((entry == 4 || entry == 5) && CharaSubState(entry) == 3 && GetCharaRecord(entry) != nullptr) return GetCharaRecord(entry)->truePortrait;
   return BookOf(std::abs(entry));
 }
 
 EpiloguePage ComposeEpiloguePage(int entry) {
   EpiloguePage page;
   const int c = std::abs(entry);
-  const CharaRecord* r = Rec(c);
+  const CharaRecord* r = GetCharaRecord(c);
   if (r == nullptr) return page;
   if (entry >= 2 && entry <= 6) {
     if (const char* name = GetCharaDisplayName(entry); name != nullptr) page.name = std::string(FieldText(name, NameSize));

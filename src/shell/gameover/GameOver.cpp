@@ -20,8 +20,8 @@
 namespace {
 
 constexpr const char* kNotice = "●が死に、\r\n\r\nオルラヴェーヌ　”■”との\r\n\r\n接触は、絶たれました･･････。";
-constexpr std::uint32_t kPriority = 1000;
-constexpr int kTextX = 336, kTextY = 592;
+constexpr std::uint32_t kGameOverPriority = 1000;
+constexpr int kGameOverTextX = 336, kGameOverTextY = 592;
 constexpr std::size_t kWorldNameBuffer = 32;
 constexpr int kWorldNameDroppedChars = 2;
 
@@ -73,14 +73,14 @@ void GameOverTask(std::uintptr_t) {
   SpriteHandle* picture = nullptr;
   SpriteHandle* text = nullptr;
   CreateSprite(&picture);
-  PlaceSprite(picture, EditionCell(GameOverPictureCell), 0, 0, kPriority);
+  PlaceSprite(picture, EditionCell(GameOverPictureCell), 0, 0, kGameOverPriority);
   const UnitRecord* hero = GetCharaUnit(0);
   const std::string notice = hero != nullptr ? GameOverNotice(hero->name, sizeof hero->name, g_World.name,
                                                               sizeof g_World.name)
                                              : GameOverNotice("", 0, g_World.name, sizeof g_World.name);
   CreateSprite(&text);
-  SetSpritePriority(text, kPriority);
-  SetSpriteTextAt(text, FontWhite, "", 0, kTextX, kTextY);
+  SetSpritePriority(text, kGameOverPriority);
+  SetSpriteTextAt(text, FontWhite, "", 0, kGameOverTextX, kGameOverTextY);
   StopAllSounds();
   int music = -1;
   StartSound(EditionSoundId(GameOverMusic), &music);
@@ -88,8 +88,8 @@ void GameOverTask(std::uintptr_t) {
   for (int frame = 1; !ConfirmKeyPressed(); ++frame) {
     if (frame % GameOverTypingFrames == 0 && GameOverShownBytes(notice, steps) < notice.size()) {
       ++steps;
-      SetSpriteTextAt(text, FontWhite, notice.data(), static_cast<int>(GameOverShownBytes(notice, steps)), kTextX,
-                      kTextY);
+      SetSpriteTextAt(text, FontWhite, notice.data(), static_cast<int>(GameOverShownBytes(notice, steps)), kGameOverTextX,
+                      kGameOverTextY);
     }
     WaitFrames(1);
   }

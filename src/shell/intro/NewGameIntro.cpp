@@ -32,21 +32,21 @@ namespace {
 constexpr int kPicturePos[3][2] = {{128, 208}, {352, 312}, {352, 432}};
 constexpr std::uint32_t kPicturePriority = 5000;
 constexpr int kPictureWipeSpeed = 4;
-constexpr int kTextX = 320;
+constexpr int kPrologueTextX = 320;
 constexpr int kTextStartY = 704;
 constexpr int kTextBandBottom = 448;
 constexpr int kLineHeight = 16;
-constexpr std::uint32_t kTextPriority = 5999;
+constexpr std::uint32_t kPrologueTextPriority = 5999;
 // While the text scrolls, the picture area is backed just in front of it.
-constexpr std::uint32_t kBackingPriority = kTextPriority - 1;
+constexpr std::uint32_t kPrologueBackingPriority = kPrologueTextPriority - 1;
 static_assert(kTextBandBottom == ScrollBackingBottom);
 // In front of the text: the text passes behind the movie as it scrolls up.
-constexpr std::uint32_t kMoviePriority = 5997;
-constexpr int kMovieX = 212;
-constexpr int kMovieY = 112;
-constexpr int kMovieRate = MovieRate(MovieId::Prologue);
+constexpr std::uint32_t kPrologueMoviePriority = 5997;
+constexpr int kPrologueMovieX = 212;
+constexpr int kPrologueMovieY = 112;
+constexpr int kPrologueMovieRate = MovieRate(MovieId::Prologue);
 constexpr int kNameFont = 13;
-constexpr int kNameY = 544;
+constexpr int kHeroNameY = 544;
 constexpr int kNameStartFrames = 60;
 constexpr int kLetterFrames = 30;
 constexpr int kElapsedY = 448;
@@ -60,7 +60,6 @@ constexpr int kDigitZero = 0;
 const char* const kPrologueMovies[3] = {".\\GRAPHIC\\MOVE\\pro_0.avi", ".\\GRAPHIC\\MOVE\\pro_2.avi",
                                         ".\\GRAPHIC\\MOVE\\pro_1.avi"};
 
-void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
 
 void PutText(SpriteHandle*& sprite, int font, const std::string& text, int x, int y, std::uint32_t priority) {
   if (sprite == nullptr) CreateSprite(&sprite);
@@ -69,12 +68,12 @@ void PutText(SpriteHandle*& sprite, int font, const std::string& text, int x, in
 }
 
 // Waits ms by the millisecond clock, or until the state is no longer `state`.
-void WaitMillis(int ms, int state) {
+void WaitIntroMillis(int ms, int state) {
   const std::uint32_t start = MilliClock();
   while (IntroState == state && MilliClock() - start < static_cast<std::uint32_t>(ms)) WaitFrames(1);
 }
 
-void LetterboxTask(std::uintptr_t) {
+void IntroLetterboxTask(std::uintptr_t) {
   SpriteHandle* pieces[3] = {};
   for (int i = 0; i < 3; ++i) {
     CreateSprite(&pieces[i]);
@@ -136,17 +135,17 @@ void PrologueTextTask(std::uintptr_t) {
     return;
   }
   SpriteHandle* sprite = nullptr;
-  PutText(sprite, FontWhite, text, kTextX, kTextStartY, kTextPriority);
-  WaitMillis(IntroTextWaitMs, IntroTextAndMovie);
+  PutText(sprite, FontWhite, text, kPrologueTextX, kTextStartY, kPrologueTextPriority);
+  WaitIntroMillis(IntroTextWaitMs, IntroTextAndMovie);
   SpriteHandle* backing = nullptr;
-  if (CreateSprite(&backing)) PlaceScrollBacking(backing, kBackingPriority);
+  if (CreateSprite(&backing)) PlaceScrollBacking(backing, kPrologueBackingPriority);
   // A quarter of a pixel a frame.
   int quarters = 4 * kTextStartY;
   const int end = kTextBandBottom - kLineHeight * lines;
   while (IntroState == IntroTextAndMovie && quarters / 4 >= end) {
     WaitFrames(1);
     --quarters;
-    SetSpriteTextOffset(sprite, kTextX, quarters / 4);
+    SetSpriteTextOffset(sprite, kPrologueTextX, quarters / 4);
   }
   if (quarters / 4 < end) IntroTextDone = 1;
   DestroySprite(&backing);
@@ -158,9 +157,9 @@ void PrologueMovieTask(std::uintptr_t) {
   if (!ReadPrologueKind(&kind)) kind = 0;
   SpriteHandle* movie = nullptr;
   CreateSprite(&movie);
-  SetSpriteMovie(movie, kMovieRate, PrologueMoviePath(kind), 0, 0, 1, 0, -1);
-  SetSpriteMovieOffset(movie, kMovieX, kMovieY);
-  SetSpritePriority(movie, kMoviePriority);
+  SetSpriteMovie(movie, kPrologueMovieRate, PrologueMoviePath(kind), 0, 0, 1, 0, -1);
+  SetSpriteMovieOffset(movie, kPrologueMovieX, kPrologueMovieY);
+  SetSpritePriority(movie, kPrologueMoviePriority);
   while (IntroState == IntroTextAndMovie) {
     WaitFrames(1);
     if (IntroState == IntroTextAndMovie && IntroTextDone == 1 && IsSpriteMovieEnded(movie))
@@ -197,10 +196,10 @@ void HeroNameTask(std::uintptr_t) {
   const int n = static_cast<int>(letters.size());
   for (int i = 0; i < n && IntroState == IntroNewScenario; ++i) {
     PutText(sprites[static_cast<std::size_t>(i)], kNameFont, letters[static_cast<std::size_t>(i)], 512 - 48 * n + 96 * i,
-            kNameY, kPicturePriority);
+            kHeroNameY, kPicturePriority);
     WaitFrames(kLetterFrames);
   }
-  WaitMillis(IntroEndWaitMs, IntroNewScenario);
+  WaitIntroMillis(IntroEndWaitMs, IntroNewScenario);
   IntroState = -1;
   for (SpriteHandle*& s : sprites) DestroySprite(&s);
 }
@@ -211,15 +210,15 @@ void ElapsedTimeTask(std::uintptr_t) {
   SpriteHandle* sprite = nullptr;
   if (!text.empty())
     PutText(sprite, FontWhite, text, 8 * (64 - static_cast<int>(text.size()) / 2), kElapsedY, kPicturePriority);
-  WaitMillis(IntroEndWaitMs, IntroContinued);
+  WaitIntroMillis(IntroEndWaitMs, IntroContinued);
   IntroState = -1;
   DestroySprite(&sprite);
 }
 
-void StartStateTasks(int state) {
+void StartIntroStateTasks(int state) {
   switch (state) {
     case IntroTextAndMovie:
-      StartTask(LetterboxTask, 0);
+      StartTask(IntroLetterboxTask, 0);
       if (CurrentSlotSaveCount() != 0) StartTask(StartButtonTask, 0);
       // Without the text's task nothing would ever end the state.
       if (!StartTask(PrologueTextTask, 0)) IntroTextDone = 1;
@@ -302,7 +301,7 @@ void IntroTask(std::uintptr_t) {
   while (IntroState >= 0) {
     if (IntroState != IntroStartedState) {
       IntroStartedState = IntroState;
-      StartStateTasks(IntroState);
+      StartIntroStateTasks(IntroState);
     }
     if (IntroState >= 0) WaitFrames(1);
   }
@@ -312,5 +311,5 @@ int StartNewGameIntro(std::int32_t* done) {
   IntroState = IntroTextAndMovie;
   IntroStartedState = 0;
   IntroTextDone = 0;
-  return StartTask(IntroTask, 0, ClearWord, reinterpret_cast<std::uintptr_t>(done));
+  return StartTask(IntroTask, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(done));
 }

@@ -18,16 +18,15 @@ namespace {
 constexpr std::uint32_t kOpeningMoviePriority = 5000;
 // The deluxe movie calls pass a speed in percent, the standard ones the
 // movie's frames per second.
-constexpr int kMovieRate = MovieRate(MovieId::Opening);
+constexpr int kOpeningMovieRate = MovieRate(MovieId::Opening);
 
-void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
 
 }  // namespace
 
 void OpeningMovieTask(std::uintptr_t) {
   SpriteHandle* movie = nullptr;
   CreateSprite(&movie);
-  SetSpriteMovie(movie, kMovieRate, OpeningMoviePath, OpeningMovieWidth, OpeningMovieHeight, 1, 0, -1);
+  SetSpriteMovie(movie, kOpeningMovieRate, OpeningMoviePath, OpeningMovieWidth, OpeningMovieHeight, 1, 0, -1);
   SetSpriteMovieOffset(movie, OpeningMovieX, OpeningMovieY);
   SetSpritePriority(movie, kOpeningMoviePriority);
   int music = -1;
@@ -58,7 +57,7 @@ void StartOpeningScene(std::int32_t* running) {
   int difficulty = 0;
   OpeningState = plat::HeadlessNewGame(code, difficulty) ? -1 : OpeningStatePlaying;
   OpeningStartedState = 0;
-  if (!StartTask(OpeningTask, 0, ClearWord, reinterpret_cast<std::uintptr_t>(running))) {
+  if (!StartTask(OpeningTask, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running))) {
     *running = 0;
     NextScene = SceneMainMenu;
   }

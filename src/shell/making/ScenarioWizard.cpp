@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kTextPriority = 5000;
+constexpr int kWizardTextPriority = 5000;
 constexpr int kDimmedFont = 2;
 constexpr int kNoRows = -1;
 
@@ -82,7 +82,7 @@ void RestoreMouseMode() {
 
 void PutLine(SpriteHandle*& sprite, int font, const std::string& text, int x, int y) {
   if (sprite == nullptr) CreateSprite(&sprite);
-  SetSpritePriority(sprite, kTextPriority);
+  SetSpritePriority(sprite, kWizardTextPriority);
   SetSpriteTextAt(sprite, font, text.data(), static_cast<int>(text.size()), x, y);
 }
 

@@ -33,7 +33,7 @@ struct TextEntrySprites {
   SpriteHandle* button = nullptr;
 };
 
-TextEntrySprites g_sprites;
+TextEntrySprites g_entrySprites;
 TextEntryLine g_line;
 bool g_onButton = false;
 
@@ -95,15 +95,15 @@ void OpenEditor() {
 }
 
 void DrawLine(int x, int y, bool cursorShown) {
-  PutText(g_sprites.text, TextEntryTextFont, g_line.text, x + kTextDx, y + kTextDy);
-  if (cursorShown) PutText(g_sprites.cursor, TextEntryTextFont, kCursorMark, x + kTextDx + kCursorStep * g_line.cursor, y + kTextDy);
-  else DestroySprite(&g_sprites.cursor);
+  PutText(g_entrySprites.text, TextEntryTextFont, g_line.text, x + kTextDx, y + kTextDy);
+  if (cursorShown) PutText(g_entrySprites.cursor, TextEntryTextFont, kCursorMark, x + kTextDx + kCursorStep * g_line.cursor, y + kTextDy);
+  else DestroySprite(&g_entrySprites.cursor);
 }
 
 void DrawButton(int y, int buttonStyle) {
   const char* label = buttonStyle == 0 ? "[ 決定 ]" : "決定";
   const int font = buttonStyle == 0 ? TextEntryButtonFont : TextEntryButtonHighlightFont;
-  PutText(g_sprites.button, font, label, CenteredTitleX(label), y + kButtonDy);
+  PutText(g_entrySprites.button, font, label, CenteredTitleX(label), y + kButtonDy);
 }
 
 }  // namespace
@@ -204,10 +204,10 @@ const TextEntryLine& CurrentTextEntryLine() { return g_line; }
 bool TextEntryOnButton() { return g_onButton; }
 
 void ClearTextEntrySprites() {
-  DestroySprite(&g_sprites.text);
-  DestroySprite(&g_sprites.cursor);
-  DestroySprite(&g_sprites.composition);
-  DestroySprite(&g_sprites.button);
+  DestroySprite(&g_entrySprites.text);
+  DestroySprite(&g_entrySprites.cursor);
+  DestroySprite(&g_entrySprites.composition);
+  DestroySprite(&g_entrySprites.button);
 }
 
 int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialText) {
@@ -239,7 +239,7 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
       }
       if (changed) DrawLine(x, y, true);
       if (composition != shownComposition) {
-        PutText(g_sprites.composition, TextEntryCompositionFont, composition,
+        PutText(g_entrySprites.composition, TextEntryCompositionFont, composition,
                 x + kTextDx + kCursorStep * g_line.cursor, y + kTextDy);
         shownComposition = composition;
       }
@@ -256,7 +256,7 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
         return 1;
       }
       if (key == EditKeyUp) {
-        DestroySprite(&g_sprites.button);
+        DestroySprite(&g_entrySprites.button);
         g_onButton = false;
         OpenEditor();
         DrawLine(x, y, true);
@@ -269,7 +269,7 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
       case EditKeyDown:
         if (g_line.text.empty()) break;
         RequestImeClose();
-        DestroySprite(&g_sprites.composition);
+        DestroySprite(&g_entrySprites.composition);
         shownComposition.clear();
         g_onButton = true;
         DrawLine(x, y, false);

@@ -20,7 +20,6 @@
 
 namespace {
 
-std::string PartPath(int slot, const char* suffix) { return SaveFolderPath(SlotPartName(slot, suffix)); }
 
 void CountSave(ScenarioSlot& summary, const UnitRecord& hero) {
   if (summary.saveCount < 0) summary.saveCount = 0;
@@ -107,7 +106,7 @@ bool StageSlot(int slot, StagedSlot& staged) {
   std::vector<std::uint8_t> bytes;
   LoadStage& stage = staged.parts;
   for (const SavePartCodec* part : SlotParts) {
-    const std::string path = PartPath(slot, part->suffix);
+    const std::string path = SlotPartPath(slot, part->suffix);
     if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1))
       return Refuse(staged, std::string("part ") + part->suffix + " is missing");
     if (bytes.size() > MaxSavePartSize || !part->decode(bytes.data(), bytes.size(), stage))
@@ -177,7 +176,7 @@ int DeleteSlot(int slot) { return IsSaveSlotNumber(slot) ? RemoveSlotFiles(slot)
 int ReadPriorityEventPart(int slot) {
   if (!IsSaveSlotNumber(slot)) return 0;
   std::vector<std::uint8_t> bytes;
-  if (!ReadGameFile(PartPath(slot, PriorityEventPartSuffix).c_str(), bytes, PriorityEventPartSize + 1) ||
+  if (!ReadGameFile(SlotPartPath(slot, PriorityEventPartSuffix).c_str(), bytes, PriorityEventPartSize + 1) ||
       bytes.size() != PriorityEventPartSize)
     return 0;
   std::memcpy(g_PriorityEventBuffer, bytes.data(), PriorityEventPartSize);

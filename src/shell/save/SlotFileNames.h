@@ -11,6 +11,8 @@ inline constexpr const char* SlotFilePrefix = "orv1";
 std::string SlotPartName(int slot, const char* suffix);
 // The path of a file of the edition's save folder.
 std::string SaveFolderPath(const std::string& name);
+// The path of the slot's part file (SlotPartName in the save folder).
+inline std::string SlotPartPath(int slot, const char* suffix) { return SaveFolderPath(SlotPartName(slot, suffix)); }
 
 // 1 when the folder holds a file of that name (letter case aside).
 int FileExistsInDir(const char* folder, const char* name);

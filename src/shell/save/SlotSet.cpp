@@ -21,11 +21,10 @@ constexpr std::string_view kRecordHeader = "orv-slot-set 2";
 constexpr std::string_view kRemoveWord = "remove ";
 constexpr std::size_t kRecordLimit = 4096;
 
-std::string PartPath(int slot, const char* suffix) { return SaveFolderPath(SlotPartName(slot, suffix)); }
 std::string CommitPath(int slot) { return SaveFolderPath(SlotPartName(slot, "")) + SlotCommitSuffix; }
 
 std::string TempPath(int slot, const char* suffix, long writer) {
-  const std::string part = PartPath(slot, suffix);
+  const std::string part = SlotPartPath(slot, suffix);
   return writer > 0 ? part + "." + std::to_string(writer) + SlotTempSuffix : part + SlotTempSuffix;
 }
 
@@ -100,14 +99,14 @@ int DropCommittedSet(int slot, const SlotSetRecord& record) {
   return 1;
 }
 
-enum class Finish { Done, Dropped, Pending };
+enum class SetFinish { Done, Dropped, Pending };
 
 // The renames and removals of a committed set, then the record goes. A
 // rename that finds its temporary gone was made before (or by another
 // process finishing the same record). When the first rename of a set whose
 // files all wait fails, the set is dropped and the old files stay; a later
 // failure leaves the record for the next recovery.
-Finish FinishCommittedSet(int slot, const SlotSetRecord& record) {
+SetFinish FinishCommittedSet(int slot, const SlotSetRecord& record) {
   bool renamed = false;
   for (const SlotSetEntry& e : record.files) {
     const std::string temp = TempPath(slot, e.suffix, e.writer);
@@ -115,23 +114,23 @@ Finish FinishCommittedSet(int slot, const SlotSetRecord& record) {
       renamed = true;
       continue;
     }
-    if (RenameGameFile(temp.c_str(), PartPath(slot, e.suffix).c_str()) || !plat::GameFileExists(temp.c_str())) {
+    if (RenameGameFile(temp.c_str(), SlotPartPath(slot, e.suffix).c_str()) || !plat::GameFileExists(temp.c_str())) {
       renamed = true;
       continue;
     }
-    if (!renamed && DropCommittedSet(slot, record)) return Finish::Dropped;
-    return Finish::Pending;
+    if (!renamed && DropCommittedSet(slot, record)) return SetFinish::Dropped;
+    return SetFinish::Pending;
   }
   for (const char* suffix : record.removals) {
     const bool removed = std::string_view(suffix) == SlotCheckpointRemoval ? RemoveSlotFiles(slot + CheckpointSlotOffset)
-                                                         : RemoveGameFile(PartPath(slot, suffix).c_str());
-    if (!removed) return Finish::Pending;
+                                                         : RemoveGameFile(SlotPartPath(slot, suffix).c_str());
+    if (!removed) return SetFinish::Pending;
   }
   // The renames reach the disk before the record goes. A record whose
   // removal is lost names files that stand already and is finished again.
   const std::string commit = CommitPath(slot);
-  if (!FlushGameFolderOf(commit.c_str()) || !RemoveGameFile(commit.c_str())) return Finish::Pending;
-  return Finish::Done;
+  if (!FlushGameFolderOf(commit.c_str()) || !RemoveGameFile(commit.c_str())) return SetFinish::Pending;
+  return SetFinish::Done;
 }
 
 // A record left by a process that ended: finished when every file it names
@@ -142,10 +141,10 @@ int RecoverRecord(int slot, const SlotSetRecord& record) {
   for (const SlotSetEntry& e : record.files) {
     const std::string temp = TempPath(slot, e.suffix, e.writer);
     if (HoldsEntry(temp, e)) continue;
-    if (!plat::GameFileExists(temp.c_str()) && HoldsEntry(PartPath(slot, e.suffix), e)) renamed = true;
+    if (!plat::GameFileExists(temp.c_str()) && HoldsEntry(SlotPartPath(slot, e.suffix), e)) renamed = true;
     else damaged = true;
   }
-  if (!damaged) return FinishCommittedSet(slot, record) != Finish::Pending ? 1 : 0;
+  if (!damaged) return FinishCommittedSet(slot, record) != SetFinish::Pending ? 1 : 0;
   const std::string save = "the interrupted save of slot " + std::to_string(slot);
   if (renamed) {
     plat::ReportProblem(save + " cannot be finished: a file it names is damaged; the slot is refused");
@@ -239,7 +238,7 @@ int RemoveSlotFiles(int slot) {
   if (!RecoverSlotSet(slot)) return 0;
   int result = 1;
   for (const char* suffix : SetSuffixes(true)) {
-    const std::string path = PartPath(slot, suffix);
+    const std::string path = SlotPartPath(slot, suffix);
     if (plat::GameFileExists(path.c_str()) && !RemoveGameFile(path.c_str())) result = 0;
   }
   FlushGameFolderOf(CommitPath(slot).c_str());
@@ -276,5 +275,5 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
     RemoveSetTemporaries(slot, record);
     return 0;
   }
-  return FinishCommittedSet(slot, record) != Finish::Dropped ? 1 : 0;
+  return FinishCommittedSet(slot, record) != SetFinish::Dropped ? 1 : 0;
 }

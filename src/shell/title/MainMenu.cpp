@@ -28,9 +28,9 @@ constexpr RowPos kQuitRows[MenuRowCount] = {{-1, -1}, {410, 556}, {410, 588}, {-
 const char* const kQuitLabels[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
 constexpr int kChoiceQuit = 4;
 constexpr int kCaptionY = 460;
-constexpr int kQuestionY = 499;
+constexpr int kQuitQuestionY = 499;
 
-int g_musicId = -1;
+int g_titleMusicId = -1;
 int g_musicPiece = -1;
 // The block the running action reports to, and the introduction's running
 // word. They are not on the main menu's stack: the completions that clear
@@ -42,20 +42,19 @@ std::int32_t g_introRunning = 0;
 // A piece that is still playing goes on (the title tune after "いいえ" to
 // the quit question); another replaces it.
 void StartMusic(int piece) {
-  if (g_musicId >= 0 && g_musicPiece == piece && GetSoundState(g_musicId) == 0) return;
-  if (g_musicId >= 0) StopSound(g_musicId);
-  g_musicId = -1;
+  if (g_titleMusicId >= 0 && g_musicPiece == piece && GetSoundState(g_titleMusicId) == 0) return;
+  if (g_titleMusicId >= 0) StopSound(g_titleMusicId);
+  g_titleMusicId = -1;
   g_musicPiece = piece;
-  StartSound(EditionSoundId(piece), &g_musicId);
+  StartSound(EditionSoundId(piece), &g_titleMusicId);
 }
 
-void StopMusic() {
-  if (g_musicId >= 0) StopSound(g_musicId);
-  g_musicId = -1;
+void StopTitleMusic() {
+  if (g_titleMusicId >= 0) StopSound(g_titleMusicId);
+  g_titleMusicId = -1;
   g_musicPiece = -1;
 }
 
-void ClearWord(std::uintptr_t running) { *reinterpret_cast<std::int32_t*>(running) = 0; }
 
 int ChoiceOfKey(int key) { return key == 9 ? kChoiceQuit : key - 1; }
 
@@ -135,7 +134,7 @@ void MainMenuTask(std::uintptr_t) {
       ClearMainMenuScreen(1);
     } else {
       ClearMainMenuScreen(0);
-      StopMusic();
+      StopTitleMusic();
       StartMusic(ActionMusic);
     }
     // The released digit that chose the action must not also answer the
@@ -156,33 +155,33 @@ void MainMenuTask(std::uintptr_t) {
       choice = 0;  // scenario select makes the new scenario at once
     }
     if (block.startPlay == 1) {
-      StopMusic();
+      StopTitleMusic();
       StartMusic(PlayStartMusic);
       // The introduction's completion clears the word.
       g_introRunning = 1;
       if (StartNewGameIntro(&g_introRunning))
         while (g_introRunning != 0) WaitFrames(1);
       NextScene = ScenePlay;
-      StopMusic();
+      StopTitleMusic();
       return;
     }
     if (block.quit == 1) {
       NextScene = SceneQuit;
       return;
     }
-    if (choice != kChoiceQuit) StopMusic();
+    if (choice != kChoiceQuit) StopTitleMusic();
   }
 }
 
 void StartMainMenu(std::int32_t* running) {
-  if (!StartTask(MainMenuTask, 0, ClearWord, reinterpret_cast<std::uintptr_t>(running))) *running = 0;
+  if (!StartTask(MainMenuTask, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running))) *running = 0;
 }
 
 void DrawQuitQuestion() {
   DrawTitleBackground(TitleBackgroundCell);
   DrawTitleMenu("12", kQuitRows, kQuitLabels);
   DrawTitleCaption(0, "ゲーム終了", kCaptionY);
-  DrawTitleCaption(1, "ゲームを終了しますか？", kQuestionY);
+  DrawTitleCaption(1, "ゲームを終了しますか？", kQuitQuestionY);
 }
 
 int ReadQuitAnswer() {

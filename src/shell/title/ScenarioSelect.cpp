@@ -29,7 +29,7 @@ constexpr int kRowTop = 164;
 constexpr int kRowStep = 52;
 constexpr int kRowHitWidth = 364;
 constexpr int kRowHitHeight = 28;
-constexpr int kTextPriority = 1000;
+constexpr int kSlotTextPriority = 1000;
 constexpr int kHighlightPriority = 5000;
 constexpr int kIconPriority = 300;
 constexpr int kHighlightFont = 1;
@@ -165,14 +165,14 @@ void DrawSlotRows(const char* keys, const char* caption, int captionX, int sourc
       for (int i = 0; i < 4; ++i) DestroySprite(&r.texts[i]);
       DestroySprite(&r.badge);
       for (SpriteHandle*& s : r.icons) DestroySprite(&s);
-      PutText(r.texts[4], RowFont, "・・・・・・・・・・・・・・・・・・・・", 390, 169 + kRowStep * k, kTextPriority);
+      PutText(r.texts[4], RowFont, "・・・・・・・・・・・・・・・・・・・・", 390, 169 + kRowStep * k, kSlotTextPriority);
       continue;
     }
     DestroySprite(&r.texts[4]);
-    PutText(r.texts[0], RowFont, t.title, 390, y0, kTextPriority);
-    PutText(r.texts[1], RowFont, t.heroName, 390, y1, kTextPriority);
-    PutText(r.texts[2], RowFont, t.code, 550, y0, kTextPriority);
-    PutText(r.texts[3], RowFont, t.level, 550, y1, kTextPriority);
+    PutText(r.texts[0], RowFont, t.title, 390, y0, kSlotTextPriority);
+    PutText(r.texts[1], RowFont, t.heroName, 390, y1, kSlotTextPriority);
+    PutText(r.texts[2], RowFont, t.code, 550, y0, kSlotTextPriority);
+    PutText(r.texts[3], RowFont, t.level, 550, y1, kSlotTextPriority);
     if (t.difficulty != 0) PutCell(r.badge, kBadgeCells[t.difficulty - 1], 720, y0);
     else DestroySprite(&r.badge);
     for (int i = 0; i < 3; ++i) {

@@ -11,6 +11,7 @@
 #include "ui/MouseCursor.h"
 #include "ui/SoundEffects.h"
 #include "ui/menu/MenuHighlight.h"
+#include "ui/menu/MenuHover.h"
 #include "ui/menu/RowDrawers.h"
 
 int MouseModeFlag = 1;
@@ -32,9 +33,6 @@ int LabelBytes(const char* const* labels, int d) {
   return static_cast<int>(std::strlen(labels[d]));
 }
 
-bool Inside(int x, int y, int left, int top, int right, int bottom) {
-  return x >= left && x < right && y >= top && y < bottom;
-}
 
 SpriteHandle*& CaptionSprite(int line) { return line == 0 ? g_TitleSprites.caption : g_TitleSprites.text; }
 }  // namespace
@@ -79,9 +77,9 @@ int TitleMenuHover(const char* keys, const RowPos* rows, const char* const* labe
     const RowPos& p = rows[d];
     bool hit;
     if (hitAreas != nullptr && d != 0 && d != 9)
-      hit = Inside(mx, my, p.x, p.y, hitAreas[d].x, hitAreas[d].y);
+      hit = PointInRect(mx, my, p.x, p.y, hitAreas[d].x, hitAreas[d].y);
     else
-      hit = Inside(mx, my, p.x, p.y, p.x + 8 * LabelBytes(labels, d) + kLabelOffset + kLabelEndPad, p.y + kLabelHeight);
+      hit = PointInRect(mx, my, p.x, p.y, p.x + 8 * LabelBytes(labels, d) + kLabelOffset + kLabelEndPad, p.y + kLabelHeight);
     if (hit) hovered = d;
   }
   return hovered;

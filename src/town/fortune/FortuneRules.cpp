@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
+#include "world/state/PlaceQueries.h"
 #include "world/state/SceneWords.h"
 #include "event/common/script/ScriptParser.h"
 #include "event/runtime/RoleQueries.h"
@@ -113,45 +114,15 @@ constexpr const char* kAdvice[16] = {
 constexpr const char* kBelieveLine = "あの⑦の言葉を信じて、先ずは行動するべきだと思う②。";
 constexpr const char* kGoThereLine = "とりあえず、その場所に行ってみるべき⑩。";
 
-const TownRecord* TownAt(int t) {
-  if (t < 0 || static_cast<std::size_t>(t) >= g_ScenarioHeader.towns.size()) return nullptr;
-  return &g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
-}
-const DungeonRecord* DungeonAt(int d) {
-  if (d < 0 || static_cast<std::size_t>(d) >= g_ScenarioHeader.dungeons.size()) return nullptr;
-  return &g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
-}
-std::string DungeonName(int d) {
-  const DungeonRecord* r = DungeonAt(d);
-  return r != nullptr ? NameOf(r->name, sizeof r->name) : std::string();
-}
-std::string TownName(int t) {
-  const TownRecord* r = TownAt(t);
-  return r != nullptr ? NameOf(r->name, sizeof r->name) : std::string();
-}
-const WorldRecord& MainWorld() { return MainWorldRecord(); }
 
-int MovingTownEntered() {
-#if defined(ORV_EDITION_DELUXE)
-  return g_GameHeader.movingTownEntered;
-#else
-  return 0;
-#endif
-}
 
-bool Chance(int percent) { return Random() % 100 < percent; }
 
 // The index of the first town whose level + 1 is `level`, -1 none.
-int TownOfLevel(int level) {
-  for (int t = 0; t < static_cast<int>(g_ScenarioHeader.towns.size()); ++t)
-    if (TownAt(t)->level + 1 == level) return t;
-  return -1;
-}
 
 // --- Type 1: a site prophecy ---------------------------------------------------
 
 bool SiteProphecy(Fortune& f) {
-  if (LeaderLevel() <= kProphecyLevel || !Chance(kProphecyChance)) return false;
+  if (LeaderLevel() <= kProphecyLevel || !RandomChance(kProphecyChance)) return false;
   for (int n = 0; n < FortuneSiteCount; ++n) {
     if (IsSiteFlagSet(kSiteCodes[n]) != 1) continue;
     const std::string water = IsFlag47Set() ? "海" : "湖";
@@ -159,7 +130,7 @@ bool SiteProphecy(Fortune& f) {
     switch (n) {
       case 1: text = FillMarkers(kProphecies[n], {{"●", DungeonRegionName(ScenarioTownCount() - 1)}}); break;
       case 2: text = FillMarkers(kProphecies[n], {{"●", DateText(g_GameHeader.doubleMonth)}, {"▲", water}}); break;
-      case 3: text = FillMarkers(kProphecies[n], {{"●", DungeonName(ScenarioTownCount() - 3)}}); break;
+      case 3: text = FillMarkers(kProphecies[n], {{"●", DungeonNameOf(ScenarioTownCount() - 3)}}); break;
       default: text = kProphecies[n]; break;
     }
     f = {FortuneSite, n, text, n == 2 ? water + kProphecyReactions[n] : kProphecyReactions[n]};
@@ -188,7 +159,7 @@ bool RouteItemFortune(Fortune& f) {
     if (!ListHolds(TownStockList(t, 0), r.keyItem) && !ListHolds(TownStockList(t, 1), r.keyItem) &&
         !ListHolds(items != nullptr ? &items->list : nullptr, r.keyItem))
       continue;
-    const TownRecord& town = *TownAt(t);
+    const TownRecord& town = *TownRecordAt(t);
     if (!(town.type >= 3 && town.type <= 6) && town.visited != 1) return false;
     std::string text;
     if (t == CurrentTownIndex()) text = "そなたが求めしものは、この町にあるようじゃ。";
@@ -201,7 +172,7 @@ bool RouteItemFortune(Fortune& f) {
     else if (town.type == 6)
       text = "そなたが求めしものは、霧の町にあるようじゃ。\r\n濃霧の中に漂うという、霧の町を探しなさい。";
     else
-      text = FillMarkers("そなたが求めしものは、●にあるようじゃ。\r\n●へ向かいなされ。", {{"●", TownName(t)}});
+      text = FillMarkers("そなたが求めしものは、●にあるようじゃ。\r\n●へ向かいなされ。", {{"●", TownNameOf(t)}});
     f = {FortuneRouteItem, t, text, kBelieveLine};
     return true;
   }
@@ -229,15 +200,15 @@ std::string PlaceFortuneText(bool town, const PlaceHint& hint) {
   const char* region = "";
   std::string name;
   if (town) {
-    x = TownAt(hint.index)->x;
-    y = TownAt(hint.index)->y;
+    x = TownRecordAt(hint.index)->x;
+    y = TownRecordAt(hint.index)->y;
     region = TownRegionName(hint.index);
-    name = TownName(hint.index);
+    name = TownNameOf(hint.index);
   } else {
-    x = DungeonAt(hint.index)->x;
-    y = DungeonAt(hint.index)->y;
+    x = DungeonRecordAt(hint.index)->x;
+    y = DungeonRecordAt(hint.index)->y;
     region = DungeonRegionName(hint.index);
-    name = DungeonName(hint.index);
+    name = DungeonNameOf(hint.index);
   }
   return FillMarkers(text, {{"●", CompassWord(DirectionFromTown(g_SceneBlock.worldPlaceIndex, x, y))}, {"▲", region}, {"■", name}});
 }
@@ -262,9 +233,9 @@ bool KeyLight(Fortune& f) {
   const int n = static_cast<int>(g_ScenarioHeader.dungeons.size());
   std::vector<int> order(static_cast<std::size_t>(n > 0 ? n : 0));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [](int a, int b) { return DungeonAt(a)->level < DungeonAt(b)->level; });
+  std::stable_sort(order.begin(), order.end(), [](int a, int b) { return DungeonRecordAt(a)->level < DungeonRecordAt(b)->level; });
   for (const int d : order) {
-    const DungeonRecord& r = *DungeonAt(d);
+    const DungeonRecord& r = *DungeonRecordAt(d);
     if (d == n - 1 || r.visited == 0 || r.secondWorld == 1) continue;
     const int keys = KeysInDungeon(d, 0, KeyLying);
     if (keys <= 0) continue;
@@ -273,7 +244,7 @@ bool KeyLight(Fortune& f) {
     char a[24] = {}, b[24] = {};
     GetKeyName(first, a);
     if (second >= 0) GetKeyName(second, b);
-    const std::string full = DungeonName(d);
+    const std::string full = DungeonNameOf(d);
     const std::size_t no = full.find("の");
     const std::string shortName = no == std::string::npos ? full : full.substr(0, no);
     std::string text = second >= 0 ? "●の暗闇に▲と■の光。" : "●の暗闇に▲の光。";
@@ -298,11 +269,11 @@ bool PlaceKnown(int slot, const ResolvedPage& p) {
   const EventSlot& s = SlotAt(slot);
   switch (p.PlaceKind) {
     case 2: {
-      const DungeonRecord* d = DungeonAt(p.Dungeon);
+      const DungeonRecord* d = DungeonRecordAt(p.Dungeon);
       return d != nullptr && d->visited != 0;
     }
     case 3: {
-      const TownRecord* t = TownAt(TownOfLevel(p.Level));
+      const TownRecord* t = TownRecordAt(TownOfLevel(p.Level));
       return t != nullptr && t->visited != 0;
     }
     case 4: return true;
@@ -310,7 +281,7 @@ bool PlaceKnown(int slot, const ResolvedPage& p) {
     case 6: return MovingTownEntered() != 0;
     default: {
       if (s.PagePlaceKind != 1 || p.Block <= 0) return false;
-      const WorldRecord& w = MainWorld();
+      const WorldRecord& w = MainWorldRecord();
       return static_cast<std::size_t>(p.Block) < w.blocks.size() && w.blocks[static_cast<std::size_t>(p.Block)].reserved == 1;
     }
   }
@@ -467,7 +438,7 @@ Fortune ComposeFortune() {
   Fortune f;
   if (OmenDue()) {
     const DungeonRecord* last = g_ScenarioHeader.dungeons.empty() ? nullptr : &g_ScenarioHeader.dungeons.back();
-    const std::string town = last != nullptr ? TownName(last->town) : std::string();
+    const std::string town = last != nullptr ? TownNameOf(last->town) : std::string();
     f = {FortuneSealedWeapon, last != nullptr ? last->town : -1,
          FillMarkers("☆には、その強大な力ゆえ封印された武器が眠っている。汝が真の英雄であるならば、扱うことができるであろう。",
                      {{"☆", town}}),

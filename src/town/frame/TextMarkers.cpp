@@ -1,6 +1,9 @@
 #include "town/frame/TextMarkers.h"
 
 #include "ui/common/Cp932Text.h"
+#include "world/records/DungeonRecord.h"
+#include "world/records/TownRecord.h"
+#include "world/state/PlaceQueries.h"
 #include "world/records/CharaRecord.h"
 #include "world/tables/CharaTable.h"
 
@@ -25,4 +28,14 @@ std::string NameOf(const char* field, std::size_t size) { return std::string(Fie
 std::string CharaNameOf(int id) {
   const UnitRecord* unit = GetCharaUnit(id);
   return unit != nullptr ? NameOf(unit->name, NameSize) : std::string();
+}
+
+std::string TownNameOf(int t) {
+  const TownRecord* r = TownRecordAt(t);
+  return r != nullptr ? NameOf(r->name, sizeof r->name) : std::string();
+}
+
+std::string DungeonNameOf(int d) {
+  const DungeonRecord* r = DungeonRecordAt(d);
+  return r != nullptr ? NameOf(r->name, sizeof r->name) : std::string();
 }

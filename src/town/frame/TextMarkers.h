@@ -14,5 +14,8 @@ std::string FillMarkers(std::string_view text, std::initializer_list<MarkerWord>
 
 // A name field up to its terminator.
 std::string NameOf(const char* field, std::size_t size);
+// Town t's / dungeon d's name, empty for a bad index.
+std::string TownNameOf(int t);
+std::string DungeonNameOf(int d);
 // The unit name of character `id`, "" when there is none.
 std::string CharaNameOf(int id);

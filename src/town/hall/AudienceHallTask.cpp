@@ -45,11 +45,11 @@ constexpr int kCourtBookEntry = 360;
 constexpr int kRulerChara = 2;
 constexpr int kSpeechBufferSize = 2048;
 
-enum HallState : int { StateMenu = 0, StateAudience = 1, StateLeave = 2, StateMonthCourt = 3 };
+enum HallState : int { HallStateMenu = 0, HallStateAudience = 1, HallStateLeave = 2, HallStateMonthCourt = 3 };
 
-const RowPos kRows[MenuRowCount] = {{-1, -1}, {40, 122}, {-1, -1}, {-1, -1}, {-1, -1},
+const RowPos kHallRows[MenuRowCount] = {{-1, -1}, {40, 122}, {-1, -1}, {-1, -1}, {-1, -1},
                                     {-1, -1}, {-1, -1},  {-1, -1}, {-1, -1}, {40, 186}};
-const char* const kTexts[MenuRowCount] = {"", "話す", "", "", "", "", "", "", "", "外に出る"};
+const char* const kHallTexts[MenuRowCount] = {"", "話す", "", "", "", "", "", "", "", "外に出る"};
 
 struct Hall {
   int situation = 0;
@@ -76,7 +76,7 @@ int RulerOf(int code) {
   }
 }
 
-void Redraw() {
+void RedrawHall() {
   g_hall.situation = AudienceSituation();
   g_hall.audienceCase = AudienceCase(g_hall.situation);
   CurrentFacilityCode = AudienceHallCode(CurrentFacilityCode, g_hall.situation, g_hall.audienceCase);
@@ -87,7 +87,7 @@ void Redraw() {
 
 const char* MenuKeys() { return CurrentFacilityCode == FacilityAudienceHallThird ? "9" : "19"; }
 
-void ShowMarkedMenu() { DrawOptionMenu(MenuKeys(), "", kRows, kTexts); }
+void ShowMarkedMenu() { DrawOptionMenu(MenuKeys(), "", kHallRows, kHallTexts); }
 
 void ShowRuler(int cell) {
   if (g_hall.ruler == nullptr) CreateSprite(&g_hall.ruler);
@@ -135,7 +135,7 @@ void Audience() {
   ClearOptionRows();
   if ((s == 1 || s == 3) && c == 1) GiveFirstAudienceRewards(0, kSceneTypeHall);
   else SetScenarioFlag(FlagLaterAudience);
-  SubScreenState = StateLeave;
+  SubScreenState = HallStateLeave;
 }
 
 void MonthTownCourt() {
@@ -144,28 +144,28 @@ void MonthTownCourt() {
   Speak(ComposeFairyQueen, kMonthTownTemplate);
   ClearOptionRows();
   DestroySprite(&g_hall.ruler);
-  SubScreenState = StateMenu;
+  SubScreenState = HallStateMenu;
 }
 
-void Menu() {
+void ShowHallMenu() {
   if (g_hall.eventDriven)
     while (EventCommandsIdle() == 0) WaitFrames(1);
   StartSound(EditionSoundId(kHallMusic));
   if (g_hall.eventDriven) {
-    SubScreenState = StateLeave;
+    SubScreenState = HallStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu(MenuKeys(), kRows, kTexts);
-  if (pick != 1) SubScreenState = StateLeave;
-  else SubScreenState = CurrentFacilityCode == FacilityAudienceHallMonthTown ? StateMonthCourt : StateAudience;
+  const int pick = ReadFacilityMenu(MenuKeys(), kHallRows, kHallTexts);
+  if (pick != 1) SubScreenState = HallStateLeave;
+  else SubScreenState = CurrentFacilityCode == FacilityAudienceHallMonthTown ? HallStateMonthCourt : HallStateAudience;
 }
 
 }  // namespace
 
 void AudienceHallTask(std::uintptr_t) {
   g_hall = Hall{};
-  Redraw();
-  SubScreenState = StateMenu;
+  RedrawHall();
+  SubScreenState = HallStateMenu;
   if (PostAudienceHallMenuTrigger() && CurrentFacilityCode == FacilityAudienceHallMonthTown) {
     ShowFacilityTitle(BackgroundOf(FacilityAudienceHallMonthTown), "謁見の間");
     g_hall.eventDriven = true;
@@ -176,9 +176,9 @@ void AudienceHallTask(std::uintptr_t) {
   }
   for (;;) {
     switch (SubScreenState) {
-      case StateMenu: Menu(); break;
-      case StateAudience: Audience(); break;
-      case StateMonthCourt: MonthTownCourt(); break;
+      case HallStateMenu: ShowHallMenu(); break;
+      case HallStateAudience: Audience(); break;
+      case HallStateMonthCourt: MonthTownCourt(); break;
       default:
         DestroySprite(&g_hall.ruler);
         return;

@@ -26,15 +26,6 @@ constexpr int kHeroLevelEarly = 4;
 constexpr int kRewardWeapons[3] = {452, 453, 454};
 constexpr int kRewardGold = 100;
 
-int State(int c) {
-  const CharaRecord* r = GetCharaRecord(c);
-  return r != nullptr ? r->state : -1;
-}
-int Sub(int c) {
-  const CharaRecord* r = GetCharaRecord(c);
-  return r != nullptr ? r->subState : -1;
-}
-bool Is(int c, int state, int sub) { return State(c) == state && Sub(c) == sub; }
 
 int HeroLevel() {
   const UnitRecord* u = GetPartySlotUnit(0);
@@ -45,14 +36,14 @@ int HeroLevel() {
 
 int AudienceSituation() {
   if (GetCharaRecord(kKing) == nullptr || GetCharaRecord(kRegent) == nullptr) return 0;
-  const int m = State(kRegent) == CharaStateEmpty ? kQueen : kRegent;
-  const bool king = Is(kKing, 4, 4);
-  if ((king && Is(m, 4, 4) && Is(kPrince, 4, 4) && (Is(kRegent, 4, 4) || State(kRegent) == CharaStateEmpty)) ||
-      (king && (Sub(m) == 7 || Sub(m) == 8)) || Sub(m) == 5 || Sub(kPrince) == 5 || Sub(kRegent) == 5 ||
-      (king && Is(kPrince, 2, 2)) || Is(kRegent, 2, 2) || (king && Is(kPrince, 1, 11)) || Is(kRegent, 1, 11))
+  const int m = CharaState(kRegent) == CharaStateEmpty ? kQueen : kRegent;
+  const bool king = CharaStateIs(kKing, 4, 4);
+  if ((king && CharaStateIs(m, 4, 4) && CharaStateIs(kPrince, 4, 4) && (CharaStateIs(kRegent, 4, 4) || CharaState(kRegent) == CharaStateEmpty)) ||
+      (king && (CharaSubState(m) == 7 || CharaSubState(m) == 8)) || CharaSubState(m) == 5 || CharaSubState(kPrince) == 5 || CharaSubState(kRegent) == 5 ||
+      (king && CharaStateIs(kPrince, 2, 2)) || CharaStateIs(kRegent, 2, 2) || (king && CharaStateIs(kPrince, 1, 11)) || CharaStateIs(kRegent, 1, 11))
     return 1;
-  if (Sub(kKing) == 7) return 2;
-  if (Sub(kKing) == 6 || Sub(kKing) == 2 || State(kKing) == 1 || State(kKing) == 6) return 3;
+  if (CharaSubState(kKing) == 7) return 2;
+  if (CharaSubState(kKing) == 6 || CharaSubState(kKing) == 2 || CharaState(kKing) == 1 || CharaState(kKing) == 6) return 3;
   if (king) return 1;
   (void)kPrincess;
   return 0;

@@ -35,7 +35,7 @@ bool IsNoble(int id) {
   return UnitClass(c->unit) == kNobleClass && c->subState != kNobleAbsentSubState;
 }
 
-bool Travels(int id) {
+bool FollowsAsCompanion(int id) {
   for (int slot = 1; slot < PartySlotCount; ++slot)
     if (IsPartySlotUsed(slot) && PartyMember(slot) == id) return true;
   for (PtrListNode* node = g_Followers.list.head; node != nullptr; node = node->next) {
@@ -55,7 +55,7 @@ std::int64_t InnNightPrice() {
 
 int NoblePresent() {
   for (int id = kNobleFirst; id <= kNobleLast; ++id)
-    if (Travels(id) && IsNoble(id)) return 1;
+    if (FollowsAsCompanion(id) && IsNoble(id)) return 1;
   return 0;
 }
 

@@ -67,12 +67,12 @@ constexpr int kPlaceCodeInn = 6;
 constexpr int kPersonalityByte = 42;
 constexpr int kGentleBit = 0x08;
 
-enum InnState : int { StateMenu = 0, StateStay = 1, StateStorage = 2, StateLetters = 3, StateFortune = 4,
-                      StateLeave = 5, StateEnd = 6 };
+enum InnState : int { InnStateMenu = 0, InnStateStay = 1, InnStateStorage = 2, InnStateLetters = 3, InnStateFortune = 4,
+                      InnStateLeave = 5, InnStateEnd = 6 };
 
-const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
+const RowPos kInnRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
                                         {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
-const char* const kMenuTexts[MenuRowCount] = {"", "泊まる", "預かり所", "伝書", "占い", "", "", "", "", "外に出る"};
+const char* const kInnTexts[MenuRowCount] = {"", "泊まる", "預かり所", "伝書", "占い", "", "", "", "", "外に出る"};
 const RowPos kServiceRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {-1, -1}, {-1, -1},
                                            {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1}, {450, 282}};
 
@@ -86,7 +86,7 @@ void RedrawInn() {
   PlacePartyFigures(1);
 }
 
-void TakeDown() {
+void TakeDownInn() {
   RemovePartyFigures();
   RemoveFacilityTitle();
 }
@@ -109,21 +109,21 @@ void InnMenu() {
   g_InnVisit.slept = 0;
   g_InnVisit.fortune = 0;
   if (taken) {
-    TakeDown();
-    SubScreenState = StateLeave;
+    TakeDownInn();
+    SubScreenState = InnStateLeave;
     return;
   }
   const char* keys = CurrentFacilityCode == FacilityInn2 ? "12349" : "1239";
   for (;;) {
-    const int pick = ReadFacilityMenu(keys, kMenuRows, kMenuTexts);
+    const int pick = ReadFacilityMenu(keys, kInnRows, kInnTexts);
     if ((pick == 3 && PostActionTrigger(ActionBirdLetters)) ||
         (pick == 4 && PostActionTrigger(ActionInnFortune))) {
       WaitEventCommandsIdle();
       StartSound(EditionSoundId(kInnMusic));
       continue;
     }
-    if (pick != 1 && pick != 4) TakeDown();
-    SubScreenState = pick == 9 ? StateLeave : pick;
+    if (pick != 1 && pick != 4) TakeDownInn();
+    SubScreenState = pick == 9 ? InnStateLeave : pick;
     return;
   }
 }
@@ -178,7 +178,7 @@ void Stay() {
   if (AskTwoOptions(0, 0) != 1) {
     ClosePortraitMessage();
     WaitFrames(1);  // the menu does not read the answer's key again
-    SubScreenState = StateMenu;
+    SubScreenState = InnStateMenu;
     return;
   }
   if (g_PartyRecord.gold < price) {
@@ -194,18 +194,18 @@ void Stay() {
     }
     if (refused) {
       ClosePortraitMessage();
-      SubScreenState = StateMenu;
+      SubScreenState = InnStateMenu;
       return;
     }
     if (g_PartyRecord.gold < price) {
       SayNotEnoughMoney();
       ClosePortraitMessage();
-      SubScreenState = StateMenu;
+      SubScreenState = InnStateMenu;
       return;
     }
   }
   ClosePortraitMessage();
-  TakeDown();
+  TakeDownInn();
   CaptionWindow("ただいま睡眠中です。", 0, 0);
   g_InnVisit.discountedPrice = 0;
   g_InnVisit.haggleCount = 0;
@@ -217,7 +217,7 @@ void Stay() {
   WaitFrames(20);
   InnRest();
   CloseCaptionWindow();
-  SubScreenState = StateMenu;
+  SubScreenState = InnStateMenu;
 }
 
 // --- Storage ------------------------------------------------------------------------
@@ -269,7 +269,7 @@ void Storage() {
   }
   CloseServiceRoom();
   if (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1) ItemOverflow(kPlaceCodeInn, 0);
-  SubScreenState = StateMenu;
+  SubScreenState = InnStateMenu;
 }
 
 // --- Letter desk --------------------------------------------------------------------
@@ -358,20 +358,20 @@ void LetterDesk() {
     else break;
   }
   CloseServiceRoom();
-  SubScreenState = StateMenu;
+  SubScreenState = InnStateMenu;
 }
 
 // --- Fortune teller -----------------------------------------------------------------
 
 // The inn's menu stays drawn with option 4 marked while she speaks.
-void Fortune() {
-  DrawOptionMenu("12349", "", kMenuRows, kMenuTexts);
-  ShowOptionHighlightText(4, kMenuRows, kMenuTexts);
+void TellFortune() {
+  DrawOptionMenu("12349", "", kInnRows, kInnTexts);
+  ShowOptionHighlightText(4, kInnRows, kInnTexts);
   FortuneTellerService();
   HideOptionHighlight();
   ClearOptionRows();
-  TakeDown();
-  SubScreenState = StateMenu;
+  TakeDownInn();
+  SubScreenState = InnStateMenu;
 }
 
 // --- Leaving ------------------------------------------------------------------------
@@ -395,17 +395,17 @@ void LeavingRemark() {
 
 void InnTask(std::uintptr_t) {
   ResetInnVisit();
-  SubScreenState = StateMenu;
+  SubScreenState = InnStateMenu;
   for (;;) {
     switch (SubScreenState) {
-      case StateMenu: InnMenu(); break;
-      case StateStay: Stay(); break;
-      case StateStorage: Storage(); break;
-      case StateLetters: LetterDesk(); break;
-      case StateFortune: Fortune(); break;
-      case StateLeave:
+      case InnStateMenu: InnMenu(); break;
+      case InnStateStay: Stay(); break;
+      case InnStateStorage: Storage(); break;
+      case InnStateLetters: LetterDesk(); break;
+      case InnStateFortune: TellFortune(); break;
+      case InnStateLeave:
         LeavingRemark();
-        SubScreenState = StateEnd;
+        SubScreenState = InnStateEnd;
         break;
       default: return;
     }

@@ -32,60 +32,60 @@
 
 namespace {
 
-constexpr int kBackground = 3071;
-constexpr int kBackgroundMonthTown = 3082;
-constexpr int kKeeperCell = 3091;
-constexpr int kMusic = 12;
+constexpr int kMagicBackground = 3071;
+constexpr int kMagicBackgroundMonthTown = 3082;
+constexpr int kMagicKeeperCell = 3091;
+constexpr int kMagicHouseMusic = 12;
 constexpr int kPlaceCodeMagicHouse = 8;
 
-enum State : int { StateMenu = 0, StateBuy = 1, StateLeave = 5 };
+enum State : int { MagicStateMenu = 0, MagicStateBuy = 1, MagicStateLeave = 5 };
 
-const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
+const RowPos kMagicRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
                                         {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
-const char* const kMenuTexts[MenuRowCount] = {"", "買う", "解毒", "覚醒", "回復", "", "", "", "", "外に出る"};
+const char* const kMagicTexts[MenuRowCount] = {"", "買う", "解毒", "覚醒", "回復", "", "", "", "", "外に出る"};
 
 
-void Redraw() {
+void RedrawMagicHouse() {
   const TownRecord* town = CurrentTown();
   const bool monthTown = HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight;
-  ShowFacilityTitle(monthTown ? kBackgroundMonthTown : kBackground, "魔術の館");
+  ShowFacilityTitle(monthTown ? kMagicBackgroundMonthTown : kMagicBackground, "魔術の館");
   RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 
-void TakeDown() {
+void TakeDownMagicHouse() {
   RemovePartyFigures();
   RemoveFacilityTitle();
 }
 
-void Menu() {
-  Redraw();
+void ShowMagicMenu() {
+  RedrawMagicHouse();
   const int taken = PostMagicHouseMenuTrigger();
   if (taken)
     while (EventCommandsIdle() == 0) WaitFrames(1);
-  StartSound(EditionSoundId(kMusic));
+  StartSound(EditionSoundId(kMagicHouseMusic));
   if (taken) {
-    TakeDown();
-    SubScreenState = StateLeave;
+    TakeDownMagicHouse();
+    SubScreenState = MagicStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu("12349", kMenuRows, kMenuTexts);
-  if (pick == 1 || pick == 9) TakeDown();
-  SubScreenState = pick == 9 ? StateLeave : pick;
+  const int pick = ReadFacilityMenu("12349", kMagicRows, kMagicTexts);
+  if (pick == 1 || pick == 9) TakeDownMagicHouse();
+  SubScreenState = pick == 9 ? MagicStateLeave : pick;
 }
 
 void Buy() {
-  OpenServiceRoom("買う", kKeeperCell);
+  OpenServiceRoom("買う", kMagicKeeperCell);
   RunGoodsScreens(GoodsMagicHouse, kPlaceCodeMagicHouse);
   CloseServiceRoom();
-  SubScreenState = StateMenu;
+  SubScreenState = MagicStateMenu;
 }
 
 void Treatment(int kind) {
   const std::int64_t price = TreatmentPrice(kind);
   char text[160];
   std::snprintf(text, sizeof text, "%lld%s", static_cast<long long>(price), TreatmentOffer(kind));
-  PortraitMessage(kKeeperCell, text, 0);
+  PortraitMessage(kMagicKeeperCell, text, 0);
   char offered[8] = {};
   OccupiedMemberKeys(offered);
   const int m = ChooseMember(nullptr, offered, "取消", 0);
@@ -96,7 +96,7 @@ void Treatment(int kind) {
       std::snprintf(line, sizeof line, "%s%s", TreatmentName(kind), VerdictText(v));
     else
       std::snprintf(line, sizeof line, "%s", VerdictText(v));
-    PortraitMessage(kKeeperCell, line, 0);
+    PortraitMessage(kMagicKeeperCell, line, 0);
     if (v == TreatVerdict::Treat) {
       WaitKeyOrFrames(GetMessageWaitFrames());
       const TownRecord* town = CurrentTown();
@@ -106,18 +106,18 @@ void Treatment(int kind) {
     }
   }
   ClosePortraitMessage();
-  TakeDown();
-  SubScreenState = StateMenu;
+  TakeDownMagicHouse();
+  SubScreenState = MagicStateMenu;
 }
 
 }  // namespace
 
 void MagicHouseTask(std::uintptr_t) {
-  SubScreenState = StateMenu;
+  SubScreenState = MagicStateMenu;
   for (;;) {
     switch (SubScreenState) {
-      case StateMenu: Menu(); break;
-      case StateBuy: Buy(); break;
+      case MagicStateMenu: ShowMagicMenu(); break;
+      case MagicStateBuy: Buy(); break;
       case 2:
       case 3:
       case 4: Treatment(SubScreenState - 1); break;

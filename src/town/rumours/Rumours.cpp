@@ -155,7 +155,6 @@ constexpr int kTreasureLineOf[5] = {4, 3, 0, 1, 2};
 constexpr int kTreasureFirstChara = 2;
 constexpr int kTreasureLastChara = 6;
 
-bool Chance(int percent) { return Random() % 100 < percent; }
 
 void ReplaceAll(std::string& text, std::string_view marker, std::string_view by) {
   for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + by.size()))
@@ -190,7 +189,7 @@ bool QuestHint(std::string& out) {
   int index = 0;
   bool exact = false;
   if constexpr (IsDeluxe) {
-    if (Chance(100 - points)) {
+    if (RandomChance(100 - points)) {
       index = Random() % kVagueHintCount;
     } else {
       exact = true;
@@ -200,7 +199,7 @@ bool QuestHint(std::string& out) {
     }
   } else {
     // The standard edition draws one of the numbered hints and keeps no level.
-    index = Chance(points) ? kExactHintFirst + 1 + Random() % kStandardHintCount : Random() % kVagueHintCount;
+    index = RandomChance(points) ? kExactHintFirst + 1 + Random() % kStandardHintCount : Random() % kVagueHintCount;
   }
   const std::string text = FixedText(message->Texts[index], RandomMessageTextSize);
   out.clear();
@@ -323,10 +322,10 @@ bool GeneralLine(int patron, std::string& out) {
 }
 
 // e. A line about the story.
-bool StoryLine(int patron, std::string& out) {
+bool StoryRumour(int patron, std::string& out) {
   if (LeaderLevel() > kStoryLevel && TestScenarioFlag(kFlagCastleTold) != 1 && CastleLine(patron, out)) return true;
-  if (Chance(kTreasureChance) && TreasureLine(patron, out)) return true;
-  return Chance(kGeneralChance) && GeneralLine(patron, out);
+  if (RandomChance(kTreasureChance) && TreasureLine(patron, out)) return true;
+  return RandomChance(kGeneralChance) && GeneralLine(patron, out);
 }
 
 }  // namespace
@@ -336,11 +335,11 @@ const Patron& PatronAt(int n) { return kPatrons[static_cast<std::size_t>(n & (Pa
 Rumour ChooseRumour() {
   Rumour r;
   r.patron = Random() % PatronCount;
-  if (Chance(kQuestHintChance) && QuestHint(r.text)) r.branch = RumourBranch::QuestHint;
-  else if (Chance(kSightingChance) && Sighting(r.patron, r.text)) r.branch = RumourBranch::Sighting;
-  else if (LeaderLevel() > kSiteLoreLevel && Chance(kSiteLoreChance) && SiteLore(r.patron, r.text)) r.branch = RumourBranch::SiteLore;
-  else if (Chance(kLegendChance) && Legend(r.text)) r.branch = RumourBranch::Legend;
-  else if (StoryLine(r.patron, r.text)) r.branch = RumourBranch::Story;
+  if (RandomChance(kQuestHintChance) && QuestHint(r.text)) r.branch = RumourBranch::QuestHint;
+  else if (RandomChance(kSightingChance) && Sighting(r.patron, r.text)) r.branch = RumourBranch::Sighting;
+  else if (LeaderLevel() > kSiteLoreLevel && RandomChance(kSiteLoreChance) && SiteLore(r.patron, r.text)) r.branch = RumourBranch::SiteLore;
+  else if (RandomChance(kLegendChance) && Legend(r.text)) r.branch = RumourBranch::Legend;
+  else if (StoryRumour(r.patron, r.text)) r.branch = RumourBranch::Story;
   else {
     r.branch = RumourBranch::Silence;
     r.text = RumourSilenceLine;
@@ -367,7 +366,7 @@ int RumourStoryStage() {
 }
 
 int PickFlaggedRumour() {
-  if (!Chance(kTreasureChance)) return 255;
+  if (!RandomChance(kTreasureChance)) return 255;
   for (int p = 0; p < 5; ++p)
     if (IsHeldTreasureIndex(p)) return kTreasureLineOf[p];
   return 255;

@@ -40,16 +40,16 @@ namespace {
 
 constexpr int kStoreBackground = 3068;
 constexpr int kStoreBackgroundMonthTownStep = 11;
-constexpr int kKeeperCell = 3088;
+constexpr int kStoreKeeperCell = 3088;
 constexpr int kRareKeeperCell = 3089;
 constexpr int kStoreMusic = 12;
 constexpr int kSellPrompt = 5;
 
-enum StoreState : int { StateMenu = 0, StateBuy = 1, StateRare = 2, StateSell = 3, StateLeave = 4 };
+enum StoreState : int { StoreStateMenu = 0, StoreStateBuy = 1, StoreStateRare = 2, StoreStateSell = 3, StoreStateLeave = 4 };
 
-const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {-1, -1},
+const RowPos kStoreRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {-1, -1},
                                         {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
-const char* const kMenuTexts[MenuRowCount] = {"", "買う", "稀少品", "売る", "", "", "", "", "", "外に出る"};
+const char* const kStoreTexts[MenuRowCount] = {"", "買う", "稀少品", "売る", "", "", "", "", "", "外に出る"};
 
 void RedrawStore() {
   const TownRecord* town = CurrentTown();
@@ -73,16 +73,16 @@ void StoreMenu() {
   StartSound(EditionSoundId(kStoreMusic));
   if (taken) {
     TakeDownMenu();
-    SubScreenState = StateLeave;
+    SubScreenState = StoreStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu(CurrentFacilityCode == FacilityStore8 ? "1239" : "19", kMenuRows, kMenuTexts);
+  const int pick = ReadFacilityMenu(CurrentFacilityCode == FacilityStore8 ? "1239" : "19", kStoreRows, kStoreTexts);
   TakeDownMenu();
   switch (pick) {
-    case 1: SubScreenState = StateBuy; return;
-    case 2: SubScreenState = StateRare; return;
-    case 3: SubScreenState = StateSell; return;
-    default: SubScreenState = StateLeave; return;
+    case 1: SubScreenState = StoreStateBuy; return;
+    case 2: SubScreenState = StoreStateRare; return;
+    case 3: SubScreenState = StoreStateSell; return;
+    default: SubScreenState = StoreStateLeave; return;
   }
 }
 
@@ -90,7 +90,7 @@ void Buying(const char* title, int picture, int mode) {
   OpenServiceRoom(title, picture);
   RunGoodsScreens(mode, PlaceCodeStore);
   CloseServiceRoom();
-  SubScreenState = StateMenu;
+  SubScreenState = StoreStateMenu;
 }
 
 std::vector<ListEntry> SellRows() {
@@ -119,19 +119,19 @@ void Selling() {
   }
   HideHoldingCounts();
   CloseServiceRoom();
-  SubScreenState = StateMenu;
+  SubScreenState = StoreStateMenu;
 }
 
 }  // namespace
 
 void GeneralStoreTask(std::uintptr_t) {
-  SubScreenState = StateMenu;
+  SubScreenState = StoreStateMenu;
   for (;;) {
     switch (SubScreenState) {
-      case StateMenu: StoreMenu(); break;
-      case StateBuy: Buying("買う", kKeeperCell, GoodsNormal); break;
-      case StateRare: Buying("稀少品", kRareKeeperCell, GoodsRare); break;
-      case StateSell: Selling(); break;
+      case StoreStateMenu: StoreMenu(); break;
+      case StoreStateBuy: Buying("買う", kStoreKeeperCell, GoodsNormal); break;
+      case StoreStateRare: Buying("稀少品", kRareKeeperCell, GoodsRare); break;
+      case StoreStateSell: Selling(); break;
       default:
         if (g_ItemContainers.partyItems.Count() > PartyItemCapacity - 1) ItemOverflow(PlaceCodeStore, 0);
         return;
@@ -141,7 +141,7 @@ void GeneralStoreTask(std::uintptr_t) {
 
 void ClosedStoreTask(std::uintptr_t) {
   SpriteHandle* label = nullptr;
-  if (StorePartOfDay() == 2) PortraitMessage(kKeeperCell, "夜は営業していないんだ！\r\n用があるなら明日にしてくれ！", 0);
+  if (StorePartOfDay() == 2) PortraitMessage(kStoreKeeperCell, "夜は営業していないんだ！\r\n用があるなら明日にしてくれ！", 0);
   else ShowLabelSprite(&label, 336, 216, "よろず屋の戸を叩いたが、誰も出て来ない。");
   while (NumberKeyHeld(10) != 0) WaitFrames(1);
   WaitForKey(0, 0, 0, nullptr);

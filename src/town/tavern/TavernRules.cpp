@@ -24,7 +24,6 @@ TownRecord* TavernTown() {
   return &g_ScenarioHeader.towns[index];
 }
 
-int Roll(int percent) { return Random() % 100 < percent ? 1 : 0; }
 
 }  // namespace
 
@@ -78,8 +77,8 @@ int RowdinessCalmChance(int d, int grade) {
 
 int NextRowdiness(int d, int grade) {
   d = std::clamp(d, RowdinessMin, RowdinessMax);
-  const int rise = Roll(RowdinessRiseChance(d, grade));
-  const int calm = Roll(RowdinessCalmChance(d, grade));
+  const int rise = RandomChance(RowdinessRiseChance(d, grade)) ? 1 : 0;
+  const int calm = RandomChance(RowdinessCalmChance(d, grade)) ? 1 : 0;
   return std::clamp(d + rise - calm, RowdinessMin, RowdinessMax);
 }
 

@@ -61,7 +61,7 @@
 
 namespace {
 
-constexpr int kKeeperCell = 3090;
+constexpr int kTavernKeeperCell = 3090;
 constexpr int kTavernBackground = 3070;
 constexpr int kTavernBackgroundMonthTown = 3081;
 constexpr int kOrderBackground = 2917;
@@ -71,19 +71,19 @@ constexpr int kDrunkStatus = 8;
 constexpr int kUndeadTemplate = 245;
 constexpr int kSpeechToneByte = 42;
 
-enum TavernState : int { StateMenu = 0, StateDrinks = 1, StateRecruit = 2, StateInformation = 3, StateDismiss = 4,
-                         StateEnd = 6, StateLeft = -1 };
+enum TavernState : int { TavernStateMenu = 0, TavernStateDrinks = 1, TavernStateRecruit = 2, TavernStateInformation = 3, TavernStateDismiss = 4,
+                         TavernStateEnd = 6, TavernStateLeft = -1 };
 
-const RowPos kMenuRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
+const RowPos kTavernRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
                                         {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
-const char* const kMenuTexts[MenuRowCount] = {"", "酒を頼む", "仲間募集", "情報収集", "仲間離別",
+const char* const kTavernTexts[MenuRowCount] = {"", "酒を頼む", "仲間募集", "情報収集", "仲間離別",
                                               "", "",         "",         "",         "外に出る"};
 
 SpriteHandle* g_orderKeeper = nullptr;
 SpriteHandle* g_orderSpeech = nullptr;
 std::array<SpriteHandle*, 3> g_prices{};
 
-void Keeper(const char* text) { PortraitMessage(kKeeperCell, text, 0); }
+void Keeper(const char* text) { PortraitMessage(kTavernKeeperCell, text, 0); }
 
 void KeeperAndKey(const char* text) {
   Keeper(text);
@@ -153,12 +153,12 @@ void PayBill() {
   const TownRecord* town = CurrentTown();
   AdvanceTime(DrinkingTime(v.servings, town != nullptr ? town->type : 0), 0);
   UpdateDate();
-  SubScreenState = StateLeft;
+  SubScreenState = TavernStateLeft;
 }
 
 void Leave() {
   if (g_TavernVisit.servings > 0) PayBill();
-  else SubScreenState = StateEnd;
+  else SubScreenState = TavernStateEnd;
 }
 
 // --- Drinks -------------------------------------------------------------------------
@@ -174,7 +174,7 @@ int OrderScreen() {
   RemovePartyFigures();
   RemoveCandidateFigures();
   CreateSprite(&g_orderKeeper);
-  PlaceSprite(g_orderKeeper, EditionCell(kKeeperCell), 144, 136, 3999);
+  PlaceSprite(g_orderKeeper, EditionCell(kTavernKeeperCell), 144, 136, 3999);
   CreateSprite(&g_orderSpeech);
   PlaceSprite(g_orderSpeech, EditionCell(kSpeechFrameCell), 88, 256, 4000);
   SetSpriteTextAt(g_orderSpeech, 0, "何にするかい？", static_cast<int>(std::strlen("何にするかい？")), 104, 272);
@@ -359,7 +359,7 @@ void Serve(int grade) {
     KeeperAndKey("夜が明けました。もう店を閉めたいので、出て貰えませんか？");
     PayBill();
   } else {
-    SubScreenState = StateMenu;
+    SubScreenState = TavernStateMenu;
   }
 }
 
@@ -367,13 +367,13 @@ void Drinks() {
   const std::int32_t* banned = TavernWord(TavernWordBanned);
   if (banned == nullptr || *banned != 0) {
     KeeperAndKey("あんたに飲ませる酒は無いよ！");
-    SubScreenState = StateMenu;
+    SubScreenState = TavernStateMenu;
     return;
   }
   ClosePortraitMessage();
   const int grade = OrderScreen();
   if (grade < 1 || grade > 3) {
-    SubScreenState = StateMenu;
+    SubScreenState = TavernStateMenu;
     return;
   }
   TavernVisit& v = g_TavernVisit;
@@ -465,7 +465,7 @@ void Recruiting() {
     }
     entry = NextRecruitable(0);
   }
-  SubScreenState = StateMenu;
+  SubScreenState = TavernStateMenu;
 }
 
 void Dismissal() {
@@ -478,7 +478,7 @@ void Dismissal() {
     while (running != 0) WaitFrames(1);
     RoomGridOccupancy.Reset();
   }
-  SubScreenState = StateMenu;
+  SubScreenState = TavernStateMenu;
 }
 
 // --- Menu -----------------------------------------------------------------------------
@@ -510,7 +510,7 @@ void TavernMenu() {
     return;
   }
   for (;;) {
-    const int pick = ReadFacilityMenu("12349", kMenuRows, kMenuTexts);
+    const int pick = ReadFacilityMenu("12349", kTavernRows, kTavernTexts);
     if (pick == 2 && SwordReunionHere()) {
       StartSound(EditionSoundId(kTavernMusic));
       continue;
@@ -522,10 +522,10 @@ void TavernMenu() {
     }
     g_TavernVisit.drinkFlag = 0;
     switch (pick) {
-      case 1: SubScreenState = StateDrinks; return;
-      case 2: SubScreenState = StateRecruit; return;
-      case 3: SubScreenState = StateInformation; return;
-      case 4: SubScreenState = StateDismiss; return;
+      case 1: SubScreenState = TavernStateDrinks; return;
+      case 2: SubScreenState = TavernStateRecruit; return;
+      case 3: SubScreenState = TavernStateInformation; return;
+      case 4: SubScreenState = TavernStateDismiss; return;
       default: Leave(); return;
     }
   }
@@ -536,19 +536,19 @@ void TavernMenu() {
 void TavernTask(std::uintptr_t) {
   ResetTavernVisit();
   GatherTavernGuests();
-  SubScreenState = StateMenu;
+  SubScreenState = TavernStateMenu;
   RedrawTavern();
   EnteringRemark();
   for (;;) {
     switch (SubScreenState) {
-      case StateMenu: TavernMenu(); break;
-      case StateDrinks: Drinks(); break;
-      case StateRecruit: Recruiting(); break;
-      case StateInformation:
+      case TavernStateMenu: TavernMenu(); break;
+      case TavernStateDrinks: Drinks(); break;
+      case TavernStateRecruit: Recruiting(); break;
+      case TavernStateInformation:
         TellRumour();
-        SubScreenState = StateMenu;
+        SubScreenState = TavernStateMenu;
         break;
-      case StateDismiss: Dismissal(); break;
+      case TavernStateDismiss: Dismissal(); break;
       default: TakeDownTavern(); return;
     }
   }

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "edition/Edition.h"
+#include "world/state/PlaceQueries.h"
 #include "world/state/SceneWords.h"
 #include "field/effects/FieldEffects.h"
 #include "event/runtime/RoleQueries.h"
@@ -33,31 +34,16 @@ constexpr int kDungeonSeven = 7;
 constexpr const char* kCompass[16] = {"東", "東南東", "南東", "南南東", "南",   "南南西", "南西", "西南西",
                                       "西", "東北東", "北東", "北北東", "北", "北北西", "北西", "西北西"};
 
-const TownRecord* TownAt(int t) {
-  if (t < 0 || static_cast<std::size_t>(t) >= g_ScenarioHeader.towns.size()) return nullptr;
-  return &g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
-}
-const DungeonRecord* DungeonAt(int d) {
-  if (d < 0 || static_cast<std::size_t>(d) >= g_ScenarioHeader.dungeons.size()) return nullptr;
-  return &g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
-}
 int TownTotal() { return static_cast<int>(g_ScenarioHeader.towns.size()); }
 int DungeonTotal() { return static_cast<int>(g_ScenarioHeader.dungeons.size()); }
 int SpecialTownIndex() { return ScenarioTownCount() - 2; }
 int FinalDungeon() { return ScenarioTownCount() - 1; }
 bool IsHiddenTownType(int type) { return type >= 3 && type <= 6; }
 
-int MovingTownEntered() {
-#if defined(ORV_EDITION_DELUXE)
-  return g_GameHeader.movingTownEntered;
-#else
-  return 0;
-#endif
-}
 
 // The current town's world cell (0, 0 outside a town).
 void HereCell(int& x, int& y) {
-  const TownRecord* here = TownAt(g_SceneBlock.worldPlaceIndex);
+  const TownRecord* here = TownRecordAt(g_SceneBlock.worldPlaceIndex);
   x = here != nullptr ? here->x : 0;
   y = here != nullptr ? here->y : 0;
 }
@@ -74,7 +60,7 @@ bool ExceptedTown(int t) { return t == SpecialTownIndex() && HasSpecialTown(); }
 
 bool TownsBeforeVisited(int t) {
   for (int u = 0; u < t; ++u) {
-    const TownRecord& r = *TownAt(u);
+    const TownRecord& r = *TownRecordAt(u);
     if (r.visited == 0 && r.secondWorld != 1 && !ExceptedTown(u)) return false;
   }
   return true;
@@ -82,7 +68,7 @@ bool TownsBeforeVisited(int t) {
 
 bool DungeonsBelowVisited(int level) {
   for (int d = 0; d < DungeonTotal(); ++d) {
-    const DungeonRecord& r = *DungeonAt(d);
+    const DungeonRecord& r = *DungeonRecordAt(d);
     if (r.secondWorld != 1 && d != FinalDungeon() && r.level < level && r.visited == 0) return false;
   }
   return true;
@@ -94,29 +80,21 @@ bool DungeonsBelowVisited(int level) {
   for (const TownRecord& t : g_ScenarioHeader.towns)
     if (t.secondWorld != 1 && !IsHiddenTownType(t.type) && t.level < kGuidanceLevel && t.visited == 0) return false;
   for (int d = 0; d < DungeonTotal(); ++d) {
-    const DungeonRecord& r = *DungeonAt(d);
+    const DungeonRecord& r = *DungeonRecordAt(d);
     if (r.secondWorld != 1 && d != FinalDungeon() && r.level < kGuidanceLevel && r.visited == 0) return false;
   }
   return true;
 }
 
-std::string DungeonName(int d) {
-  const DungeonRecord* r = DungeonAt(d);
-  return r != nullptr ? NameOf(r->name, sizeof r->name) : std::string();
-}
-[[maybe_unused]] std::string TownName(int t) {
-  const TownRecord* r = TownAt(t);
-  return r != nullptr ? NameOf(r->name, sizeof r->name) : std::string();
-}
 
 // The temple's story markers.
 std::string StoryMarkers(const char* text) {
   return FillMarkers(text, {{"★", CharaNameOf(0)},
                             {"♪", CharaNameOf(1)},
-                            {"●", DungeonName(FinalDungeon())},
+                            {"●", DungeonNameOf(FinalDungeon())},
                             {"◆", MainWorldName()},
                             {"■", DungeonRegionName(FinalDungeon())},
-                            {"▲", DungeonName(kDungeonSeven)}});
+                            {"▲", DungeonNameOf(kDungeonSeven)}});
 }
 
 struct Said {
@@ -250,7 +228,7 @@ constexpr const char* kNewLand = "そして、最下層にある、新たな土�
 }  // namespace
 
 int DirectionFromTown(int town, int x, int y) {
-  const TownRecord* t = TownAt(town);
+  const TownRecord* t = TownRecordAt(town);
   const int dx = x - (t != nullptr ? t->x : 0);
   const int dy = y - (t != nullptr ? t->y : 0);
   const int ax = std::abs(dx), ay = std::abs(dy);
@@ -271,13 +249,13 @@ int PlaceLook(int lookFlag, int lookTerrain) {
 }
 
 int HasSpecialTown() {
-  const TownRecord* t = TownAt(SpecialTownIndex());
+  const TownRecord* t = TownRecordAt(SpecialTownIndex());
   return t != nullptr && IsHiddenTownType(t->type) ? 1 : 0;
 }
 
 int TownPlaceHint(PlaceHint* out) {
   for (int t = 0; t < TownTotal(); ++t) {
-    const TownRecord& r = *TownAt(t);
+    const TownRecord& r = *TownRecordAt(t);
     if (r.visited != 0 || r.secondWorld == 1) continue;
     if (t == SpecialTownIndex() && (IsDeluxe ? MovingTownEntered() != 0 : HasSpecialTown() != 0)) continue;
     if (!TownsBeforeVisited(t) || !DungeonsBelowVisited(r.level)) continue;
@@ -292,15 +270,15 @@ int DungeonPlaceHint(PlaceHint* out) {
   if (n < 2) return 0;
   std::vector<int> order(static_cast<std::size_t>(n));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [](int a, int b) { return DungeonAt(a)->level < DungeonAt(b)->level; });
+  std::stable_sort(order.begin(), order.end(), [](int a, int b) { return DungeonRecordAt(a)->level < DungeonRecordAt(b)->level; });
   for (std::size_t i = 0; i + 1 < order.size(); ++i) {
     const int d = order[i];
-    const DungeonRecord& r = *DungeonAt(d);
+    const DungeonRecord& r = *DungeonRecordAt(d);
     if (d == FinalDungeon() || r.secondWorld == 1 || r.visited != 0) continue;
     // The first dungeon still to visit; it is told only once the towns up to
     // its level are visited.
     for (int t = 0; t < TownTotal(); ++t) {
-      const TownRecord& town = *TownAt(t);
+      const TownRecord& town = *TownRecordAt(t);
       if (town.secondWorld != 1 && town.level <= r.level && town.visited == 0 && !ExceptedTown(t)) return 0;
     }
     if (out != nullptr) *out = {d, FarFrom(r.x, r.y), PlaceLook(r.lookFlag, r.look)};
@@ -354,11 +332,11 @@ Guidance TempleGuidance() {
   }
   const bool visited = AllPlacesBelowVisited();
   if ((RouteItemHeld() || h.wayItemUnsealed != 0) && visited) {
-    const DungeonRecord* stronghold = DungeonAt(FinalDungeon());
+    const DungeonRecord* stronghold = DungeonRecordAt(FinalDungeon());
     const int x = stronghold != nullptr ? stronghold->x : 0, y = stronghold != nullptr ? stronghold->y : 0;
     h.strongholdTold = 1;
     g = {2, FillMarkers(kStronghold, {{"♪", CharaNameOf(1)},
-                                      {"●", DungeonName(FinalDungeon())},
+                                      {"●", DungeonNameOf(FinalDungeon())},
                                       {"△", CompassWord(DirectionFromTown(g_SceneBlock.worldPlaceIndex, x, y))},
                                       {"□", DungeonRegionName(FinalDungeon())}})};
     return g;
@@ -378,18 +356,18 @@ Guidance TempleGuidance() {
   }
   PlaceHint hint;
   if (TownPlaceHint(&hint)) {
-    const TownRecord& t = *TownAt(hint.index);
+    const TownRecord& t = *TownRecordAt(hint.index);
     h.lastGuidedTown = hint.index;
     if (t.type == 3 || t.type == 4) g = {5, kMirageTown};
     else if (t.type == 5) g = {5, kFairyTown};
     else if (t.type == 6) g = {5, kMistyTown};
-    else g = {5, PlaceText(hint, t.x, t.y, kTownTails[hint.look], TownRegionName(hint.index), TownName(hint.index))};
+    else g = {5, PlaceText(hint, t.x, t.y, kTownTails[hint.look], TownRegionName(hint.index), TownNameOf(hint.index))};
     return g;
   }
   if (DungeonPlaceHint(&hint)) {
-    const DungeonRecord& d = *DungeonAt(hint.index);
+    const DungeonRecord& d = *DungeonRecordAt(hint.index);
     h.lastGuidedDungeon = hint.index;
-    std::string text = PlaceText(hint, d.x, d.y, kDungeonTails[hint.look], DungeonRegionName(hint.index), DungeonName(hint.index));
+    std::string text = PlaceText(hint, d.x, d.y, kDungeonTails[hint.look], DungeonRegionName(hint.index), DungeonNameOf(hint.index));
     if (d.linkKind == DungeonLinkPairLower) text += kNewLand;
     g = {6, text};
     return g;

@@ -32,38 +32,38 @@
 
 namespace {
 
-constexpr int kBackground = 3072;
-constexpr int kBackgroundMonthTown = 3083;
+constexpr int kTempleBackground = 3072;
+constexpr int kTempleBackgroundMonthTown = 3083;
 constexpr int kPriestCell = 3092;
 constexpr int kPriestX = 288;
 constexpr int kPriestY = 132;
 constexpr int kPriestPriority = 3999;
-constexpr int kMusic = 11;
+constexpr int kTempleMusic = 11;
 constexpr int kBlessingSound = 95;
 
 // Deluxe: 1 talk, 2 information, 3 leave; the standard temple has no
 // information and leaves with any state but 0 and 1.
-enum TempleState : int { StateMenu = 0, StateTalk = 1, StateInformation = 2, StateLeave = 3 };
+enum TempleState : int { TempleStateMenu = 0, TempleStateTalk = 1, TempleStateInformation = 2, TempleStateLeave = 3 };
 
-const RowPos kRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {-1, -1}, {-1, -1},
+const RowPos kTempleRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {-1, -1}, {-1, -1},
                                     {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1}, {40, 218}};
-const char* const kTexts[MenuRowCount] = {"", "話す", "情報", "", "", "", "", "", "", "外に出る"};
+const char* const kTempleTexts[MenuRowCount] = {"", "話す", "情報", "", "", "", "", "", "", "外に出る"};
 constexpr const char* kKeys = HasTempleGuidance ? "129" : "19";
 
 SpriteHandle* g_priest = nullptr;
 
-void Redraw() {
+void RedrawTemple() {
   const TownRecord* town = CurrentTown();
   const bool monthTown = HasTownType5Backgrounds && town != nullptr && town->type == TownTypeMonthAtNight;
-  ShowFacilityTitle(monthTown ? kBackgroundMonthTown : kBackground, "神殿");
+  ShowFacilityTitle(monthTown ? kTempleBackgroundMonthTown : kTempleBackground, "神殿");
   RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
 }
 
 // The menu stays drawn under the priest's words with the chosen row marked.
 void ShowMarkedMenu(int row) {
-  DrawOptionMenu(kKeys, "", kRows, kTexts);
-  ShowOptionHighlightText(row, kRows, kTexts);
+  DrawOptionMenu(kKeys, "", kTempleRows, kTempleTexts);
+  ShowOptionHighlightText(row, kTempleRows, kTempleTexts);
 }
 void HideMarkedMenu() {
   HideOptionHighlight();
@@ -105,17 +105,17 @@ int Unsealing() {
   return 1;
 }
 
-void Menu() {
-  Redraw();
+void ShowTempleMenu() {
+  RedrawTemple();
   const int taken = PostTempleMenuTrigger();
   if (taken) WaitEventCommandsIdle();
-  StartSound(EditionSoundId(kMusic));
+  StartSound(EditionSoundId(kTempleMusic));
   if (taken) {
-    SubScreenState = StateLeave;
+    SubScreenState = TempleStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu(kKeys, kRows, kTexts);
-  SubScreenState = pick == 9 ? StateLeave : pick;
+  const int pick = ReadFacilityMenu(kKeys, kTempleRows, kTempleTexts);
+  SubScreenState = pick == 9 ? TempleStateLeave : pick;
 }
 
 void Talk() {
@@ -131,7 +131,7 @@ void Talk() {
   }
   HidePriest();
   HideMarkedMenu();
-  SubScreenState = StateMenu;
+  SubScreenState = TempleStateMenu;
 }
 
 void Information() {
@@ -142,22 +142,22 @@ void Information() {
   }
   HidePriest();
   HideMarkedMenu();
-  SubScreenState = StateMenu;
+  SubScreenState = TempleStateMenu;
 }
 
 }  // namespace
 
 void TempleTask(std::uintptr_t) {
-  Redraw();
+  RedrawTemple();
 #if defined(ORV_EDITION_DELUXE)
   if (g_OtherWorldBlock.tripState == TripGoalDone) g_GameHeader.wayClosed = 0;
 #endif
-  SubScreenState = StateMenu;
+  SubScreenState = TempleStateMenu;
   for (;;) {
     switch (SubScreenState) {
-      case StateMenu: Menu(); break;
-      case StateTalk: Talk(); break;
-      case StateInformation:
+      case TempleStateMenu: ShowTempleMenu(); break;
+      case TempleStateTalk: Talk(); break;
+      case TempleStateInformation:
         if constexpr (HasTempleGuidance) {
           Information();
           break;

@@ -47,10 +47,9 @@ struct OnExit {
 template <typename F>
 OnExit(F) -> OnExit<F>;
 
-void ClearRunning(std::uintptr_t word) { *reinterpret_cast<std::int32_t*>(word) = 0; }
 
 void ClearRunningB(std::uintptr_t word) {
-  ClearRunning(word);
+  ClearRunningWord(word);
   HideHudCaption();
   CloseCaptionWindow();
 }
@@ -162,7 +161,7 @@ std::string WorldPlace() {
 
 void StartHudTaskA() {
   if (g_taskARunning) return;
-  g_taskARunning = StartTask(TaskA, 0, ClearRunning, reinterpret_cast<std::uintptr_t>(&g_taskARunning));
+  g_taskARunning = StartTask(TaskA, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(&g_taskARunning));
 }
 void StartHudTaskB() {
   if (g_taskBRunning) return;

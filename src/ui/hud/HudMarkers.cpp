@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Marker {
+struct HudMarker {
   SpriteHandle* sprite = nullptr;
   int panel = -1;
   int style = 0;
@@ -23,14 +23,14 @@ struct Marker {
 };
 // Member and pick markers cover the portrait; the formation marker is
 // smaller and stands 8 pixels in.
-Marker g_member{nullptr, -1, 0, 80, 88, 0};
-Marker g_pick{nullptr, -1, 0, 80, 88, 0};
-Marker g_formation{nullptr, -1, 0, 65, 73, 8};
+HudMarker g_member{nullptr, -1, 0, 80, 88, 0};
+HudMarker g_pick{nullptr, -1, 0, 80, 88, 0};
+HudMarker g_formation{nullptr, -1, 0, 65, 73, 8};
 
 constexpr int kPortraitX = 24;
 constexpr int kPortraitY = 28;
 
-void Draw(Marker& m) {
+void DrawMarker(HudMarker& m) {
   if (m.panel < 0) return;
   if (m.sprite == nullptr && !CreateSprite(&m.sprite)) return;
   const bool top = m.panel >= HudPanelCount;
@@ -42,7 +42,7 @@ void Draw(Marker& m) {
   SetSpritePolygon(m.sprite, m.style, points, 4);
 }
 
-void Show(Marker& m, int style, int n) {
+void Show(HudMarker& m, int style, int n) {
   if (n < 0 || n >= 2 * HudPanelCount) {
     m.panel = -1;
     DestroySprite(&m.sprite);
@@ -50,10 +50,10 @@ void Show(Marker& m, int style, int n) {
   }
   m.panel = n;
   m.style = style;
-  Draw(m);
+  DrawMarker(m);
 }
 
-void Hide(Marker& m) {
+void Hide(HudMarker& m) {
   m.panel = -1;
   DestroySprite(&m.sprite);
 }
@@ -78,7 +78,7 @@ struct CaptionBar {
   SpriteHandle* text = nullptr;
   SpriteHandle* cursor = nullptr;
 };
-CaptionBar g_caption;
+CaptionBar g_captionBar;
 
 void ShowCaptionAt(const char* text, int withCursor, int x, int y) {
   HideHudCaption();
@@ -91,15 +91,15 @@ void ShowCaptionAt(const char* text, int withCursor, int x, int y) {
     if (!CreateSprite(&tile)) break;
     const int cell = i == 0 ? kFirstTile : (i == count - 1 ? kLastTile : kMiddleTile);
     PlaceSprite(tile, EditionCell(cell), x + kTileWidth * i, y, HudPriority);
-    g_caption.tiles.push_back(tile);
+    g_captionBar.tiles.push_back(tile);
   }
-  if (bytes > 0 && CreateSprite(&g_caption.text))
-    SetHudText(g_caption.text, HudPriority, text, HudStyleNormal, x + kCaptionTextDx, y + kCaptionTextDy);
-  if (withCursor && !g_caption.tiles.empty() && CreateSprite(&g_caption.cursor)) {
+  if (bytes > 0 && CreateSprite(&g_captionBar.text))
+    SetHudText(g_captionBar.text, HudPriority, text, HudStyleNormal, x + kCaptionTextDx, y + kCaptionTextDy);
+  if (withCursor && !g_captionBar.tiles.empty() && CreateSprite(&g_captionBar.cursor)) {
     const int cell = OptionControlMode() == 1 ? kKeyboardCursorCell : kCursorCell;
-    const int last = x + kTileWidth * (static_cast<int>(g_caption.tiles.size()) - 1);
-    PlaceSprite(g_caption.cursor, EditionCell(cell), last + kCursorDx, y + kCursorDy, HudPriority);
-    AnimateSprite(g_caption.cursor, kCursorFrames, kCursorDelay, kCursorLoop, 0, 0);
+    const int last = x + kTileWidth * (static_cast<int>(g_captionBar.tiles.size()) - 1);
+    PlaceSprite(g_captionBar.cursor, EditionCell(cell), last + kCursorDx, y + kCursorDy, HudPriority);
+    AnimateSprite(g_captionBar.cursor, kCursorFrames, kCursorDelay, kCursorLoop, 0, 0);
   }
 }
 
@@ -116,9 +116,9 @@ int PickMarkerPanel() { return g_pick.panel; }
 int FormationMarkerPanel() { return g_formation.panel; }
 
 void DrawHudMarkers() {
-  Draw(g_member);
-  Draw(g_pick);
-  Draw(g_formation);
+  DrawMarker(g_member);
+  DrawMarker(g_pick);
+  DrawMarker(g_formation);
 }
 
 void DestroyHudMarkers() {
@@ -135,13 +135,13 @@ void ShowHudCaptionAt1(const char* text, int withCursor) {
 void ShowHudCaptionAt3(const char* text, int withCursor) { ShowCaptionAt(text, withCursor, 132, 616); }
 
 void HideHudCaption() {
-  for (SpriteHandle*& tile : g_caption.tiles) DestroySprite(&tile);
-  g_caption.tiles.clear();
-  DestroySprite(&g_caption.text);
-  DestroySprite(&g_caption.cursor);
+  for (SpriteHandle*& tile : g_captionBar.tiles) DestroySprite(&tile);
+  g_captionBar.tiles.clear();
+  DestroySprite(&g_captionBar.text);
+  DestroySprite(&g_captionBar.cursor);
 }
 
-int IsHudCaptionShown() { return g_caption.tiles.empty() ? 0 : 1; }
-int HudCaptionTileCount() { return static_cast<int>(g_caption.tiles.size()); }
+int IsHudCaptionShown() { return g_captionBar.tiles.empty() ? 0 : 1; }
+int HudCaptionTileCount() { return static_cast<int>(g_captionBar.tiles.size()); }
 
 void DestroyHudCaption() { HideHudCaption(); }

@@ -33,7 +33,7 @@ std::string Number3(int v) {
   return text;
 }
 
-void SetText(SpriteHandle* sprite, std::string_view text, int x, int y) {
+void SetDetailText(SpriteHandle* sprite, std::string_view text, int x, int y) {
   if (text.empty()) ClearSpriteText(sprite);
   else SetSpriteTextAt(sprite, 0, text.data(), static_cast<int>(text.size()), x, y);
 }
@@ -122,8 +122,8 @@ void DrawItemRows(int id, int kind) {
     SpriteHandle* value = Make(ItemDetailSprites.values[i]);
     SetSpritePriority(label, DetailPriority);
     SetSpritePriority(value, DetailPriority);
-    SetText(label, t.labels[i], DetailX, y);
-    SetText(value, t.values[i], DetailValueX, y);
+    SetDetailText(label, t.labels[i], DetailX, y);
+    SetDetailText(value, t.values[i], DetailValueX, y);
   }
   const std::string_view description = FieldText(t.description, static_cast<std::size_t>(t.descriptionSize));
   if (description.empty()) {
@@ -134,7 +134,7 @@ void DrawItemRows(int id, int kind) {
   std::memcpy(wrapped, description.data(), description.size());
   wrapped[description.size()] = '\0';
   WrapText(&wrapped, DetailLineBytes);
-  SetText(icon, wrapped, DetailX, DetailDescriptionY);
+  SetDetailText(icon, wrapped, DetailX, DetailDescriptionY);
   delete[] wrapped;
 }
 

@@ -12,10 +12,6 @@ namespace {
 
 constexpr int kDigitBase = 0;
 
-bool Inside(int mx, int my, int left, int top, int right, int bottom) {
-  return mx >= left && mx < right && my >= top && my < bottom;
-}
-
 // The option whose key group is held; a later one wins.
 int HeldOption(const char* keys) {
   int held = PickNone;
@@ -33,7 +29,7 @@ int PanelUnderMouse(const char* keys, int panelSet) {
   int hovered = PickNone;
   for (int m = 1; m <= 5; ++m) {
     const RowPos p = MemberPanelPos(panelSet, m);
-    if (HasOption(keys, m) && Inside(mx, my, p.x, p.y, p.x + MemberPanelWidth, p.y + MemberPanelHeight)) hovered = m;
+    if (HasOption(keys, m) && PointInRect(mx, my, p.x, p.y, p.x + MemberPanelWidth, p.y + MemberPanelHeight)) hovered = m;
   }
   return hovered;
 }
@@ -77,9 +73,9 @@ int FindHoveredRow(const char* keys, const RowPos* rows, const RowTexts& texts, 
       if (!HasOption(keys, n) || RowHidden(p)) continue;
       bool hit;
       if (n >= 1 && n <= 8 && bottomRight != nullptr)
-        hit = Inside(mx, my, p.x, p.y, bottomRight[n].x, bottomRight[n].y);
+        hit = PointInRect(mx, my, p.x, p.y, bottomRight[n].x, bottomRight[n].y);
       else
-        hit = Inside(mx, my, p.x, p.y, p.x + 8 * texts.Length(n) + textOffset + 8, p.y + 28);
+        hit = PointInRect(mx, my, p.x, p.y, p.x + 8 * texts.Length(n) + textOffset + 8, p.y + 28);
       if (hit) hovered = n;
     }
   const int panel = PanelUnderMouse(keys, panelSet);
@@ -87,10 +83,10 @@ int FindHoveredRow(const char* keys, const RowPos* rows, const RowTexts& texts, 
 
   const RowPos* buttons = pageButtons != nullptr ? pageButtons : DefaultPageButtons;
   if (HasOption(keys, NextPageOption) &&
-      (IsWheelDown() || Inside(mx, my, buttons[0].x, buttons[0].y, buttons[0].x + 28, buttons[0].y + 28)))
+      (IsWheelDown() || PointInRect(mx, my, buttons[0].x, buttons[0].y, buttons[0].x + 28, buttons[0].y + 28)))
     hovered = PickNextPage;
   if (HasOption(keys, PreviousPageOption) &&
-      (IsWheelUp() || Inside(mx, my, buttons[1].x, buttons[1].y, buttons[1].x + 28, buttons[1].y + 28)))
+      (IsWheelUp() || PointInRect(mx, my, buttons[1].x, buttons[1].y, buttons[1].x + 28, buttons[1].y + 28)))
     hovered = PickPreviousPage;
   return hovered;
 }

@@ -12,6 +12,11 @@
 
 #include "ui/menu/MenuTypes.h"
 
+// Whether (x, y) lies in the rectangle, right and bottom edges outside.
+inline bool PointInRect(int x, int y, int left, int top, int right, int bottom) {
+  return x >= left && x < right && y >= top && y < bottom;
+}
+
 // panelSet: 0 none, 1 or 2 the party panels of that set ("1" to "5").
 // bottomRight: null or ten corners; pageButtons: null (the default places)
 // or the pair next, previous. A mouse-only menu has no hover in mode 1.

@@ -12,6 +12,8 @@ inline constexpr int RandomMax = 32767;
 void SeedRandom(std::uint32_t seed);
 // One draw, 0 to 32767.
 int Random();
+// True in `percent` of a hundred: one draw, Random() % 100 < percent.
+inline bool RandomChance(int percent) { return Random() % 100 < percent; }
 // Moves the generator on as `count` draws whose results nobody reads would
 // (the same state and the same draw count), in about 64 steps however large
 // `count` is.

@@ -37,6 +37,11 @@ int AppendEncounterGroupCopy(PtrList& list, const EncounterGroup& group);
 int RemoveEncounterGroup(int index);
 void ClearEncounterGroups();
 int GetEncounterGroup(int index, EncounterGroup** out);
+// Group `index`, null when there is none.
+inline EncounterGroup* EncounterGroupAt(int index) {
+  EncounterGroup* g = nullptr;
+  return GetEncounterGroup(index, &g) ? g : nullptr;
+}
 int CountEncounterGroups();
 
 // Zeroed heap group (null when out of memory) and its release.

@@ -191,12 +191,12 @@ void TakeKey(int keyId) {
   // A key already held is not listed twice.
   if (std::find(g_KeyTable.held.begin(), g_KeyTable.held.end(), keyId) == g_KeyTable.held.end())
     g_KeyTable.held.push_back(static_cast<std::uint16_t>(keyId));
-  k->state = KeyHeld;
+  k->state = KeyCarried;
 }
 
 int IsKeyHeld(int keyId) {
   const KeyRecord* k = KeyById(keyId);
-  return k != nullptr && k->state == KeyHeld ? 1 : 0;
+  return k != nullptr && k->state == KeyCarried ? 1 : 0;
 }
 
 void UseKey(int keyId) {

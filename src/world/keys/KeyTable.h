@@ -27,7 +27,7 @@ inline constexpr int KeyMarkLooseFinalFloor0 = 33;
 inline constexpr int KeyMarkLooseTargetFloor = 34;
 // Key states.
 inline constexpr int KeyLying = 0;
-inline constexpr int KeyHeld = 1;
+inline constexpr int KeyCarried = 1;
 inline constexpr int KeyUsed = 2;
 // Lock states.
 inline constexpr int LockClosed = 0;

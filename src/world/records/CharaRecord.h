@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 static_assert(std::endian::native == std::endian::little, "records are stored as they lie in memory");
 
@@ -213,4 +214,8 @@ inline std::uint8_t UnitClass(const UnitRecord& u) { return TplByte(u, tpl::Clas
 inline std::uint8_t UnitAbilities(const UnitRecord& u) { return TplByte(u, tpl::Abilities); }
 inline std::uint8_t UnitGroup(const UnitRecord& u) { return TplByte(u, tpl::Group); }
 inline std::uint16_t UnitRival(const UnitRecord& u) { return TplU16(u, tpl::Rival); }
+// The unit's shown name, up to its terminator; empty for no unit.
+inline std::string ShownUnitName(const UnitRecord* u) {
+  return u != nullptr ? std::string(u->name, strnlen(u->name, NameSize)) : std::string();
+}
 inline std::uint16_t UnitPortrait(const UnitRecord& u) { return TplU16(u, tpl::Portrait); }

@@ -21,6 +21,8 @@ WorldRecord& MainWorldRecord() { return CurrentWorldIndex == 0 ? g_World : g_Wor
 WorldRecord& MainWorldRecord() { return g_World; }
 #endif
 
+bool WorkingWorldIsNotMain() { return HasSecondWorld && WorkingWorldIndex() != 0; }
+
 int WorldWidthOf(int worldIndex) { return worldIndex == 1 && HasSecondWorld ? 40 : 80; }
 int WorldBlocksPerRowOf(int worldIndex) { return WorldWidthOf(worldIndex) / WorldBlockEdge; }
 int WorldWidth() { return WorldWidthOf(WorkingWorldIndex()); }

@@ -100,6 +100,9 @@ inline constexpr int MainWorldIndex = 0;
 inline constexpr int SecondWorldIndex = 1;
 void ResetCurrentWorldIndex();  // deluxe edition only
 inline int WorkingWorldIndex() { return CurrentWorldIndex; }
+// Whether the working world is another than the main world (never in the
+// standard edition).
+bool WorkingWorldIsNotMain();
 // The main world: the working world unless the second world is current.
 WorldRecord& MainWorldRecord();
 

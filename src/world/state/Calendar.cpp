@@ -8,6 +8,7 @@
 #include "world/records/GameHeader.h"
 #include "world/tables/CharaTable.h"
 #include "world/state/Party.h"
+#include "world/state/PartyExp.h"
 #include "world/state/Unit.h"
 #include "world/common/GameRandom.h"
 
@@ -47,7 +48,6 @@ int AdvanceDoubleMonth(int doubleMonth, std::uint32_t years, int months) {
 
 }  // namespace
 
-int WageIncrement(int level) { return level * level; }
 
 void Calendar() {
   GameHeader& h = g_GameHeader;

@@ -36,4 +36,3 @@ void PeriodicRegen();
 void WardCountdown(std::uint32_t n);
 
 // The wages a companion of that level earns a day: level squared.
-int WageIncrement(int level);

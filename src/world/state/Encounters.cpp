@@ -8,7 +8,7 @@
 
 namespace {
 constexpr int kRowBytes = 24;
-constexpr int kGroups = 10;
+constexpr int kEncounterGroups = 10;
 constexpr int kLevels = 23;
 int g_selectedRow = -1;
 }  // namespace
@@ -24,7 +24,7 @@ void CopyEncounterTable(const EncounterTableRef* source, EncounterTableRef* targ
 }
 
 void SelectEncounterRow(int group, int level) {
-  g_selectedRow = group >= 0 && group < kGroups && level >= 1 && level <= kLevels ? kLevels * group + level - 1 : -1;
+  g_selectedRow = group >= 0 && group < kEncounterGroups && level >= 1 && level <= kLevels ? kLevels * group + level - 1 : -1;
 }
 
 int PickEncounterMonster(std::uint16_t* outTemplate, std::uint8_t* outKind) {

@@ -26,6 +26,9 @@ void ResetParty(std::int32_t emptySlot) {
   std::memset(&g_PartyRecord, 0, sizeof g_PartyRecord);
   for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = emptySlot;
   ClearFollowers();
+  // A new party numbers its followers from 0 again, as the first game of
+  // the process does (a game loaded takes its own counter).
+  g_Followers.nextId = 0;
   ClearEncounterGroups();
 }
 }  // namespace
@@ -235,6 +238,12 @@ int FindCompanionEntry(int followerId, UnitRecord** outUnit) {
     return 1;
   }
   return 0;
+}
+
+bool TravelsWithParty(int id) {
+  if (FindPartySlot(id) != NoPartySlot) return true;
+  int follower = -1;
+  return FindCompanionByUnit(id, &follower) != 0;
 }
 
 int FindCompanionByUnit(int id, int* outFollowerId) {

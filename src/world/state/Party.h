@@ -84,6 +84,9 @@ int FollowerCount();
 int FollowerAt(int i, int* outFollowerId);
 int FindCompanionEntry(int followerId, UnitRecord** outUnit);
 int FindCompanionByUnit(int id, int* outFollowerId);
+// Whether character `id` travels with the party: a member or a companion
+// that follows it.
+bool TravelsWithParty(int id);
 
 // The party state of the running scenario, reset at start-up and by every
 // full reset (slots 0xffff) and released at shutdown (slots left 0).

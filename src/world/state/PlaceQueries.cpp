@@ -1,8 +1,28 @@
 #include "world/state/PlaceQueries.h"
 
+#include "edition/Edition.h"
+#include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/SceneWords.h"
+
+const TownRecord* TownRecordAt(int t) {
+  if (t < 0 || static_cast<std::size_t>(t) >= g_ScenarioHeader.towns.size()) return nullptr;
+  return &g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
+}
+
+const DungeonRecord* DungeonRecordAt(int d) {
+  if (d < 0 || static_cast<std::size_t>(d) >= g_ScenarioHeader.dungeons.size()) return nullptr;
+  return &g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
+}
+
+int TownOfLevel(int level) {
+  for (int t = 0; t < static_cast<int>(g_ScenarioHeader.towns.size()); ++t)
+    if (g_ScenarioHeader.towns[static_cast<std::size_t>(t)].level + 1 == level) return t;
+  return -1;
+}
+
+int MovingTownEntered() { return IsDeluxe ? g_GameHeader.movingTownEntered : 0; }
 
 DungeonRecord* DungeonOf(int d) {
   auto& dungeons = g_ScenarioHeader.dungeons;

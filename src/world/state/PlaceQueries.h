@@ -6,6 +6,16 @@ struct TownRecord;
 struct DungeonRecord;
 struct FloorRecord;
 
+// Town t's / dungeon d's record, null for a bad index.
+const TownRecord* TownRecordAt(int t);
+const DungeonRecord* DungeonRecordAt(int d);
+// The town of that level (towns count levels from 0, callers from 1); -1
+// when no town has it.
+int TownOfLevel(int level);
+// Whether the party has entered the moving town (the deluxe edition's; 0
+// in the standard edition).
+int MovingTownEntered();
+
 // The current town's record, null when there is none (a bad index too).
 TownRecord* CurrentTown();
 // Dungeon d's record, null for a bad index or a dungeon without floors.

@@ -25,14 +25,6 @@ inline constexpr int NoMember = -1;
 // The deluxe edition keeps the ending's file in the shared data folder.
 inline constexpr const char* EndingFolder = SharedDataFolder;
 
-int State(int id) {
-  const CharaRecord* c = GetCharaRecord(id);
-  return c != nullptr ? c->state : 0;
-}
-int Sub(int id) {
-  const CharaRecord* c = GetCharaRecord(id);
-  return c != nullptr ? c->subState : 0;
-}
 int Portrait(int id) {
   const CharaRecord* c = GetCharaRecord(id);
   return c != nullptr ? UnitPortrait(c->unit) : 0;
@@ -51,9 +43,9 @@ class EndingComposer {
     Opening();
     Family();
     Peace();
-    const bool queen = State(3) == CharaPresent || (State(6) == CharaPresent && Sub(6) != SubCruel);
-    if (State(2) == CharaPresent && State(4) == CharaPresent &&
-        (State(5) == CharaPresent || State(5) == CharaEmpty) && queen) {
+    const bool queen = CharaState(3, 0) == CharaPresent || (CharaState(6, 0) == CharaPresent && CharaSubState(6, 0) != SubCruel);
+    if (CharaState(2, 0) == CharaPresent && CharaState(4, 0) == CharaPresent &&
+        (CharaState(5, 0) == CharaPresent || CharaState(5, 0) == CharaEmpty) && queen) {
       Reunion();
     } else {
       Fates();
@@ -74,7 +66,7 @@ class EndingComposer {
   void Opening() {
     int k = 0;
     for (int id = 0; id < CharaCount; ++id)
-      if (Sub(id) == SubOnJourney) ++k;
+      if (CharaSubState(id, 0) == SubOnJourney) ++k;
     Space();
     if (k == 1) {
       Put(StoryPiece::OpeningJourney);
@@ -102,14 +94,14 @@ class EndingComposer {
   }
 
   void Family() {
-    const bool told = (Sub(2) == SubFought && Sub(3) == SubFought) || Sub(2) == SubDeceased ||
-                      Sub(3) == SubDeceased || Sub(3) == SubAfflicted || Sub(4) == SubAfflicted ||
-                      Sub(5) == SubAfflicted || Sub(6) == SubDeceased;
+    const bool told = (CharaSubState(2, 0) == SubFought && CharaSubState(3, 0) == SubFought) || CharaSubState(2, 0) == SubDeceased ||
+                      CharaSubState(3, 0) == SubDeceased || CharaSubState(3, 0) == SubAfflicted || CharaSubState(4, 0) == SubAfflicted ||
+                      CharaSubState(5, 0) == SubAfflicted || CharaSubState(6, 0) == SubDeceased;
     if (Rescued(4) || Rescued(5)) {
       CrLf();
       Space();
       Put(StoryPiece::FamilyRescued);
-      Name(Sub(4) == SubFree && Rescued(4) ? 4 : 5);
+      Name(CharaSubState(4, 0) == SubFree && Rescued(4) ? 4 : 5);
       Put(StoryPiece::FamilyReturned);
       Put(told ? StoryPiece::FamilyReturnedNow : StoryPiece::FamilyHome);
     } else if (told) {
@@ -119,13 +111,13 @@ class EndingComposer {
     }
 
     int lost = NoMember;
-    if (Sub(2) == SubFought && Sub(3) == SubFought) Put(StoryPiece::FamilyMajesties);
-    if (Sub(3) == SubDeceased || Sub(3) == SubAfflicted) lost = 3;
-    else if (Sub(2) == SubDeceased) lost = 2;
-    if (Sub(5) == SubAfflicted) lost = 5;
-    else if (Sub(4) == SubAfflicted) lost = 4;
-    if (Sub(6) == SubDeceased) lost = 6;
-    const bool afflicted = lost != NoMember && Sub(lost) == SubAfflicted;
+    if (CharaSubState(2, 0) == SubFought && CharaSubState(3, 0) == SubFought) Put(StoryPiece::FamilyMajesties);
+    if (CharaSubState(3, 0) == SubDeceased || CharaSubState(3, 0) == SubAfflicted) lost = 3;
+    else if (CharaSubState(2, 0) == SubDeceased) lost = 2;
+    if (CharaSubState(5, 0) == SubAfflicted) lost = 5;
+    else if (CharaSubState(4, 0) == SubAfflicted) lost = 4;
+    if (CharaSubState(6, 0) == SubDeceased) lost = 6;
+    const bool afflicted = lost != NoMember && CharaSubState(lost, 0) == SubAfflicted;
 
     if (told) {
       if (lost != NoMember) Name(lost);
@@ -133,7 +125,7 @@ class EndingComposer {
       Treasure();
       Put(StoryPiece::FamilyTreasureKept);
     }
-    if (Sub(2) == SubFree && Sub(3) != SubDeceased && Sub(6) != SubDeceased && Sub(6) != SubCruel) {
+    if (CharaSubState(2, 0) == SubFree && CharaSubState(3, 0) != SubDeceased && CharaSubState(6, 0) != SubDeceased && CharaSubState(6, 0) != SubCruel) {
       CrLf();
       Space();
       Put(StoryPiece::FamilyKingRules);
@@ -169,7 +161,7 @@ class EndingComposer {
   void Peace() {
     CrLf();
     Space();
-    const bool dawn = Sub(2) == SubAway || Sub(3) == SubCaptive || (!OwnFace(4) && !OwnFace(5));
+    const bool dawn = CharaSubState(2, 0) == SubAway || CharaSubState(3, 0) == SubCaptive || (!OwnFace(4) && !OwnFace(5));
     Put(dawn ? StoryPiece::PeaceDawn : StoryPiece::PeacePrincess);
     Put(StoryPiece::PeacePeople);
     Put(Random() % 2 == 0 ? StoryPiece::PeaceSing : StoryPiece::PeaceWork);
@@ -186,7 +178,7 @@ class EndingComposer {
   void Reunion() {
     CrLf();
     Space();
-    const bool one = State(5) == CharaEmpty;
+    const bool one = CharaState(5, 0) == CharaEmpty;
     Put(StoryPiece::ReunionKingQueen);
     Put(one ? StoryPiece::ReunionPrincess : StoryPiece::ReunionDaughters);
     Put(StoryPiece::ReunionTopic);
@@ -208,7 +200,7 @@ class EndingComposer {
       int f;
       do {
         f = Random() % 5;
-      } while (f == 3 && Sub(4) == SubAfflicted);
+      } while (f == 3 && CharaSubState(4, 0) == SubAfflicted);
       switch (f) {
         case 0:
           Put(StoryPiece::ReunionHand);
@@ -233,7 +225,7 @@ class EndingComposer {
       SetScenarioFlag(FlagReunionElder);
     } else {
       Put(StoryPiece::ReunionThen);
-      const int a = Sub(4) == SubAfflicted ? 4 : 5;
+      const int a = CharaSubState(4, 0) == SubAfflicted ? 4 : 5;
       const int b = a == 4 ? 5 : 4;
       Name(a);
       Put(StoryPiece::ReunionStepForward);
@@ -255,10 +247,10 @@ class EndingComposer {
     Put(StoryPiece::FatesSince);
     int m[4];
     int n = 0;
-    if (State(2) == CharaAway || State(2) == 6) m[n++] = 2;
-    if (State(3) == CharaAway && State(6) != CharaEmpty) m[n++] = 3;
-    if (OwnFace(4) && State(4) == CharaAway) m[n++] = 4;
-    if (OwnFace(5) && State(5) == CharaAway) m[n++] = 5;
+    if (CharaState(2, 0) == CharaAway || CharaState(2, 0) == 6) m[n++] = 2;
+    if (CharaState(3, 0) == CharaAway && CharaState(6, 0) != CharaEmpty) m[n++] = 3;
+    if (OwnFace(4) && CharaState(4, 0) == CharaAway) m[n++] = 4;
+    if (OwnFace(5) && CharaState(5, 0) == CharaAway) m[n++] = 5;
     if (n >= 1) {
       Name(m[0]);
       Put(StoryPiece::FatesToo);
@@ -283,11 +275,11 @@ class EndingComposer {
     Put(StoryPiece::FatesNeverReturned);
 
     n = 0;
-    const auto captive = [](int id) { return State(id) == CharaCaptive && Sub(id) == SubCaptive; };
+    const auto captive = [](int id) { return CharaState(id, 0) == CharaCaptive && CharaSubState(id, 0) == SubCaptive; };
     if (captive(2)) m[n++] = 2;
     if (captive(3)) m[n++] = 3;
     if (captive(4) || !OwnFace(4)) m[n++] = 4;
-    if (captive(5) || (!OwnFace(5) && State(5) != CharaEmpty)) m[n++] = 5;
+    if (captive(5) || (!OwnFace(5) && CharaState(5, 0) != CharaEmpty)) m[n++] = 5;
     if (n >= 1) {
       CrLf();
       Space();
@@ -312,7 +304,7 @@ class EndingComposer {
 
     n = 0;
     for (int id = 2; id <= 5; ++id)
-      if (State(id) == CharaPresent) m[n++] = id;
+      if (CharaState(id, 0) == CharaPresent) m[n++] = id;
     if (n == 1 && (m[0] == 4 || m[0] == 5)) {
       CrLf();
       Space();

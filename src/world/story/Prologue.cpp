@@ -24,14 +24,6 @@ namespace {
 inline constexpr int ParentSecondQueen = 6;
 inline constexpr int ParentKing = 2;
 
-int State(int id) {
-  const CharaRecord* c = GetCharaRecord(id);
-  return c != nullptr ? c->state : 0;
-}
-int Sub(int id) {
-  const CharaRecord* c = GetCharaRecord(id);
-  return c != nullptr ? c->subState : 0;
-}
 int Parent(int id) {
   const CharaRecord* c = GetCharaRecord(id);
   return c != nullptr ? c->parent : 0;
@@ -83,8 +75,8 @@ class PrologueComposer {
   void Castle() { w_.Name(FieldText(g_ScenarioHeader.castleName, sizeof g_ScenarioHeader.castleName)); }
   void Land() { w_.Name(FieldText(MainWorld().name, sizeof MainWorld().name)); }
   bool SiteKind5() const { return g_GameHeader.hasSiteKind5 != 0; }
-  bool AnyAfflicted() const { return Sub(3) == SubAfflicted || Sub(4) == SubAfflicted || Sub(5) == SubAfflicted; }
-  bool CruelStepmother() const { return Sub(6) == SubDeceased || Sub(6) == SubCruel; }
+  bool AnyAfflicted() const { return CharaSubState(3, 0) == SubAfflicted || CharaSubState(4, 0) == SubAfflicted || CharaSubState(5, 0) == SubAfflicted; }
+  bool CruelStepmother() const { return CharaSubState(6, 0) == SubDeceased || CharaSubState(6, 0) == SubCruel; }
 
   void Fallen() {
     if (Rand(100) >= 50) IslandDescription();
@@ -100,11 +92,11 @@ class PrologueComposer {
     CrLf();
     KingsTyranny();
     CrLf();
-    if (Sub(2) == SubDeceased) {
+    if (CharaSubState(2, 0) == SubDeceased) {
       QueenPassedAway();
       CrLf();
     }
-    if (Sub(3) == SubDeceased) {
+    if (CharaSubState(3, 0) == SubDeceased) {
       QueenChanged();
       CrLf();
     }
@@ -261,7 +253,7 @@ class PrologueComposer {
     T(kQueenPraise[Rand(5)]);
     C(3);
     T("は、国民に慕われ、");
-    if (State(5) == CharaEmpty) {
+    if (CharaState(5, 0) == CharaEmpty) {
       T(kPrincessPraise[Rand(6)]);
       C(4);
     } else {
@@ -336,7 +328,7 @@ class PrologueComposer {
     T("かったはずの王が、重税を課し、人々を苦しめ始めたのだ。");
     if (Rand(100) < 70) {
       T(Rand(2) == 0 ? "皆、口々に噂した。「王様は、狂ったのだ・・・」と。" : "国民の王に対する信頼は、見事に裏切られたのである。");
-      if (Sub(3) != SubDeceased && Rand(100) < 70) T(kPeople[Rand(3)]);
+      if (CharaSubState(3, 0) != SubDeceased && Rand(100) < 70) T(kPeople[Rand(3)]);
     }
     CrLf();
   }
@@ -344,15 +336,15 @@ class PrologueComposer {
   void PrincessLeftCastle() {
     T("　");
     C(4);
-    if (State(5) == CharaAlias) {
+    if (CharaState(5, 0) == CharaAlias) {
       T("と");
       C(5);
     }
     T("は、");
     T(Rand(2) == 0 ? "王家を覆う黒い影に、" : "王家を包む陰謀に、");
     T("ただならぬ気配を感じとり、");
-    if (State(6) == CharaEmpty && Rand(100) < 50) {
-      T(Sub(2) == SubDeceased ? "王の" : "王妃の");
+    if (CharaState(6, 0) == CharaEmpty && Rand(100) < 50) {
+      T(CharaSubState(2, 0) == SubDeceased ? "王の" : "王妃の");
       T("狂気の謎を解くべく、");
     }
     T("密かに、城を出ることを、決意した。");
@@ -362,7 +354,7 @@ class PrologueComposer {
   // "{c4}と、{c5}" or "{c4}" alone when there is no younger princess.
   void Daughters() {
     C(4);
-    if (State(5) != CharaEmpty) {
+    if (CharaState(5, 0) != CharaEmpty) {
       T("と、");
       C(5);
     }
@@ -372,11 +364,11 @@ class PrologueComposer {
     T("　");
     C(2);
     T("には、");
-    T(State(5) == CharaEmpty ? "一" : "二");
+    T(CharaState(5, 0) == CharaEmpty ? "一" : "二");
     T("人の娘があった。");
     Daughters();
     T("である。");
-    T(State(5) == CharaEmpty ? "彼女は、" : "二人は、");
+    T(CharaState(5, 0) == CharaEmpty ? "彼女は、" : "二人は、");
     T(ending);
     CrLf();
   }
@@ -385,20 +377,20 @@ class PrologueComposer {
     T(Rand(2) == 0 ? "　心優しい" : "　国民を想う");
     C(3);
     T("は、");
-    T(State(3) == 6 ? "暴君と化した王を、抑えようと必死になったが、度重なる心労で、"
+    T(CharaState(3, 0) == 6 ? "暴君と化した王を、抑えようと必死になったが、度重なる心労で、"
                     : "なんとか、この狂った政治を止めさせようと努めたが、力及ばず、");
-    T(State(3) == CharaPresent ? "ただ、成す術もなく見守るしかなかった。" : "遂に、病に倒れこの世を去ってしまった。");
+    T(CharaState(3, 0) == CharaPresent ? "ただ、成す術もなく見守るしかなかった。" : "遂に、病に倒れこの世を去ってしまった。");
     CrLf();
     CrLf();
     DaughtersParagraph("母親ゆずりの優しい娘だった。");
-    if (State(3) == CharaPresent && Rand(100) < 50) {
+    if (CharaState(3, 0) == CharaPresent && Rand(100) < 50) {
       PrincessLeftCastle();
       return;
     }
     T("　そしてある晩");
     Daughters();
     T("は、");
-    T(State(3) == CharaPresent ? "王妃と相談し" : "亡き母に代わって");
+    T(CharaState(3, 0) == CharaPresent ? "王妃と相談し" : "亡き母に代わって");
     T("国民を助けるべく、密かに城を下ったのである。");
     CrLf();
   }
@@ -441,7 +433,7 @@ class PrologueComposer {
     static const char* const kNature[4] = {"慎ましく淑やかな", "穏やかで優しい", "内気で控え目な", "聡明で和やかな"};
     static const char* const kSpite[3] = {"僻みっぽく陰湿だった", "陰湿で、ずる賢かった", "、とげがあり冷酷だった"};
     static const char* const kCold[3] = {"を冷たくあしらった", "を邪険にあしらった", "と打解けようとはしなかった"};
-    const bool younger = State(5) != CharaEmpty;
+    const bool younger = CharaState(5, 0) != CharaEmpty;
     T("　");
     C(2);
     T("は、");
@@ -490,7 +482,7 @@ class PrologueComposer {
       T("は、");
       C(6);
       T("との間にできた娘で、母親に似てとても美しかったが、性格は");
-      if (Sub(6) == SubCruel) T(kSpite[Rand(3)]);
+      if (CharaSubState(6, 0) == SubCruel) T(kSpite[Rand(3)]);
       else T("素直で姉とも仲が良かった");
     } else {
       C(6);
@@ -550,7 +542,7 @@ class PrologueComposer {
     Villain();
     T("を倒し、この地に再び平和をもたら");
     const bool draw = Rand(100) < 50;  // always made
-    if (draw && (State(2) == CharaAway || State(2) == CharaCaptive || Sub(2) == SubFought))
+    if (draw && (CharaState(2, 0) == CharaAway || CharaState(2, 0) == CharaCaptive || CharaSubState(2, 0) == SubFought))
       T("さんと、討伐隊を編成することにした。");
     else
       T("してくれる勇者の現れんことを望んでいた。");
@@ -560,7 +552,7 @@ class PrologueComposer {
   void JoinBySub(int sub) {
     bool first = true;
     for (int id = 3; id <= 5; ++id) {
-      if (Sub(id) != sub) continue;
+      if (CharaSubState(id, 0) != sub) continue;
       if (!first) T("と");
       C(id);
       first = false;
@@ -580,15 +572,15 @@ class PrologueComposer {
     CrLf();
   }
 
-  static bool Taken(int id) { return State(id) == CharaCaptive || State(id) == CharaAlias; }
+  static bool Taken(int id) { return CharaState(id, 0) == CharaCaptive || CharaState(id, 0) == CharaAlias; }
 
   void PrincessList() {
     const bool t4 = Taken(4), t5 = Taken(5);
-    if (t4 && State(5) == CharaEmpty) {
+    if (t4 && CharaState(5, 0) == CharaEmpty) {
       T("一人娘である");
-    } else if ((t4 && !t5 && State(5) == CharaPresent) || (t5 && !t4 && State(4) == CharaPresent)) {
+    } else if ((t4 && !t5 && CharaState(5, 0) == CharaPresent) || (t5 && !t4 && CharaState(4, 0) == CharaPresent)) {
       T("二人の王女のうち、");
-      T(State(5) == CharaPresent ? "姉の" : "妹の");
+      T(CharaState(5, 0) == CharaPresent ? "姉の" : "妹の");
     } else if (t4 && t5) {
       T("二人の王女");
     }
@@ -603,18 +595,18 @@ class PrologueComposer {
     T("　しかし、魔の手は、既に王家にまで伸びていた。");
     CrLf();
     T("　");
-    if (Sub(2) == 4 && !AnyAfflicted()) {
+    if (CharaSubState(2, 0) == 4 && !AnyAfflicted()) {
       PrincessList();
       T("が、悪の手先にさらわれて");
-    } else if (Sub(2) == 4) {
+    } else if (CharaSubState(2, 0) == 4) {
       int a = 3;
       for (int id = 3; id <= 5; ++id)
-        if (Sub(id) == SubAfflicted) a = id;
-      if (Sub(4) == SubAfflicted && State(5) == CharaEmpty) {
+        if (CharaSubState(id, 0) == SubAfflicted) a = id;
+      if (CharaSubState(4, 0) == SubAfflicted && CharaState(5, 0) == CharaEmpty) {
         T("一人娘である");
-      } else if (Sub(5) == SubAfflicted || (Sub(4) == SubAfflicted && State(5) != CharaEmpty)) {
+      } else if (CharaSubState(5, 0) == SubAfflicted || (CharaSubState(4, 0) == SubAfflicted && CharaState(5, 0) != CharaEmpty)) {
         T("二人の王女のうち、");
-        T(Sub(4) == SubAfflicted ? "姉の" : "妹の");
+        T(CharaSubState(4, 0) == SubAfflicted ? "姉の" : "妹の");
       }
       C(a);
       T("が、");
@@ -624,16 +616,16 @@ class PrologueComposer {
       C(2);
       T("と");
       C(3);
-      if (State(2) == CharaCaptive) {
+      if (CharaState(2, 0) == CharaCaptive) {
         T("、それに、");
       } else {
         T("は、");
         Villain();
-        T(State(2) == CharaAway ? "が差し向けた悪の刃に倒れ" : "の呪いにより、石に変えられ");
+        T(CharaState(2, 0) == CharaAway ? "が差し向けた悪の刃に倒れ" : "の呪いにより、石に変えられ");
         T("、");
       }
       PrincessList();
-      T(State(2) == CharaCaptive ? "が、悪の手先にさらわれて" : "は、行方知れずになって");
+      T(CharaState(2, 0) == CharaCaptive ? "が、悪の手先にさらわれて" : "は、行方知れずになって");
     }
     T("しまったのである。");
     CrLf();
@@ -651,14 +643,14 @@ class PrologueComposer {
   void TimeOfTheEvent() {
     T("　");
     T(Rand(2) == 0 ? "おりしも、" : "それは、");
-    if (Sub(3) == SubDeceased || Sub(2) == SubDeceased) {
+    if (CharaSubState(3, 0) == SubDeceased || CharaSubState(2, 0) == SubDeceased) {
       C(3);
-      T(Sub(2) == SubDeceased ? "の、しめやかな葬儀が行なわれた夜" : "が催した、狂宴騒ぎの夜");
+      T(CharaSubState(2, 0) == SubDeceased ? "の、しめやかな葬儀が行なわれた夜" : "が催した、狂宴騒ぎの夜");
     } else {
       int n = 4 + Rand(2);
-      if (State(4) == CharaEmpty && State(5) == CharaEmpty) n = 4;
+      if (CharaState(4, 0) == CharaEmpty && CharaState(5, 0) == CharaEmpty) n = 4;
       else
-        while (State(n) == CharaEmpty) n = 4 + Rand(2);
+        while (CharaState(n, 0) == CharaEmpty) n = 4 + Rand(2);
       C(n);
       T("の、十");
       Digit(w_, Age(n) - 10);
@@ -671,13 +663,13 @@ class PrologueComposer {
   }
 
   void StoryClosing() {
-    if (Sub(2) != SubDeceased && !AnyAfflicted()) {
-      const int t = (Sub(3) == SubDeceased || CruelStepmother()) ? 30 : 70;
+    if (CharaSubState(2, 0) != SubDeceased && !AnyAfflicted()) {
+      const int t = (CharaSubState(3, 0) == SubDeceased || CruelStepmother()) ? 30 : 70;
       if (Rand(100) < t) NightOfTheEvent();
       else TimeOfTheEvent();
-    } else if (Sub(2) != SubDeceased) {
+    } else if (CharaSubState(2, 0) != SubDeceased) {
       NightOfTheEvent();
-    } else if (State(3) == 6) {
+    } else if (CharaState(3, 0) == 6) {
       TimeOfTheEvent();
     } else {
       NightOfTheEvent();
@@ -698,9 +690,9 @@ std::string PrologueFilePath(int slot) {
 }
 
 int ChoosePrologueKind() {
-  if (Sub(2) == SubDeceased || Sub(3) == SubDeceased || Sub(6) == SubDeceased || Sub(6) == SubCruel)
+  if (CharaSubState(2, 0) == SubDeceased || CharaSubState(3, 0) == SubDeceased || CharaSubState(6, 0) == SubDeceased || CharaSubState(6, 0) == SubCruel)
     return PrologueFallen;
-  if (Sub(2) == 4 && Sub(3) == 4 && Sub(4) == 4 && (State(5) == CharaEmpty || Sub(5) == 4)) return PrologueMorning;
+  if (CharaSubState(2, 0) == 4 && CharaSubState(3, 0) == 4 && CharaSubState(4, 0) == 4 && (CharaState(5, 0) == CharaEmpty || CharaSubState(5, 0) == 4)) return PrologueMorning;
   return Rand(100) >= 30 ? PrologueDark : PrologueMorning;
 }
 

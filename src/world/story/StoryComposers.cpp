@@ -550,14 +550,14 @@ int ComposeFairyQueen(char* text, std::size_t size) {
 
 namespace {
 
-struct Marker {
+struct StoryMarker {
   const char* marker;
   std::string_view name;
 };
 
-int Dialogue(char* text, std::size_t size, std::string_view body, std::initializer_list<Marker> markers) {
+int Dialogue(char* text, std::size_t size, std::string_view body, std::initializer_list<StoryMarker> markers) {
   std::string s(body);
-  for (const Marker& m : markers) ReplaceMarker(s, m.marker, m.name);
+  for (const StoryMarker& m : markers) ReplaceMarker(s, m.marker, m.name);
   StoryWriter w(text, size);
   w.Text(s);
   return static_cast<int>(w.Bytes());

@@ -117,6 +117,11 @@ void FreeCharaTable() {
 CharaRecord* GetCharaRecord(int id) { return ValidId(id) ? &g_CharaTable.records[id] : nullptr; }
 TacticsBlock* GetCharaBlock(int id) { return ValidId(id) ? &g_CharaTable.records[id].tactics : nullptr; }
 UnitRecord* GetCharaUnit(int id) { return ValidId(id) ? &g_CharaTable.records[id].unit : nullptr; }
+int CharaState(int id, int missing) { return ValidId(id) ? g_CharaTable.records[id].state : missing; }
+int CharaSubState(int id, int missing) { return ValidId(id) ? g_CharaTable.records[id].subState : missing; }
+bool CharaStateIs(int id, int state, int sub) {
+  return ValidId(id) && g_CharaTable.records[id].state == state && g_CharaTable.records[id].subState == sub;
+}
 
 // Serials only grow: a table loaded with the largest one keeps giving it
 // rather than wrapping to 0 (the mark of a free record) or below.

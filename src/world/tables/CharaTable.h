@@ -31,6 +31,13 @@ void FreeCharaTable();
 CharaRecord* GetCharaRecord(int id);
 TacticsBlock* GetCharaBlock(int id);
 UnitRecord* GetCharaUnit(int id);
+// A character's story state and sub-state; `missing` when the id names no
+// record.
+int CharaState(int id, int missing = -1);
+int CharaSubState(int id, int missing = -1);
+// Whether the character is in that state and sub-state (false without a
+// record).
+bool CharaStateIs(int id, int state, int sub);
 // The next unit serial (the counter grows by one).
 std::int32_t NextUnitSerial();
 

@@ -33,12 +33,12 @@ using toolkit::ToolkitFrames;
 
 constexpr int CasterLooks = 0;
 constexpr int FoeLooks = 249;
-constexpr int kRow = 40;
+constexpr int kShownItemRow = 40;
 // Frames after the cast began: the drain on the five foes, the creature's first phase.
 constexpr int GroupAttackFrame = 68;
 constexpr int SummonFrame = 40;
 
-std::vector<int> GoldenCells() {
+std::vector<int> SpellEffectCells() {
   std::vector<int> cells = battle_cells::BattleCells();
   for (int kind : {CasterLooks, FoeLooks}) {
     const PictureEntry& e = CharacterPictureIds[kind];
@@ -117,18 +117,18 @@ class ActionEffectsGoldenTest : public BattleGoldenTest {
   }
 
   void Spell(int code, int targetKind, int power, int secondKind = 0, int second = NoSlot) {
-    Items.Rows[kRow].TargetValue = static_cast<std::uint8_t>(secondKind);
+    Items.Rows[kShownItemRow].TargetValue = static_cast<std::uint8_t>(secondKind);
     Unit(0)->magic.secondTarget = second;
-    Items.Rows[kRow].TargetClass = static_cast<std::uint8_t>(targetKind);
-    Items.Rows[kRow].EffectPower = static_cast<std::uint8_t>(power);
-    records[0].slot16[0] = kRow;
+    Items.Rows[kShownItemRow].TargetClass = static_cast<std::uint8_t>(targetKind);
+    Items.Rows[kShownItemRow].EffectPower = static_cast<std::uint8_t>(power);
+    records[0].slot16[0] = kShownItemRow;
     Unit(0)->magic.category = static_cast<std::uint8_t>(code);
     Unit(0)->magic.number = 0;
   }
 };
 
 TEST_F(ActionEffectsGoldenTest, AGroupAttackAndASummon) {
-  ToolkitDisplay display(GoldenCells());
+  ToolkitDisplay display(SpellEffectCells());
   ToolkitFrames frames;
   PutUnit(0, CasterLooks, 7, 11, 1);
   for (int k = 5; k <= 9; ++k) PutUnit(k, FoeLooks, 3 + 2 * (k - 5), 4, 3);

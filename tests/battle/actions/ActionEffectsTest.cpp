@@ -35,7 +35,7 @@ using Msg = std::array<int, 3>;  // kind, unit, number
 std::vector<Msg> g_Messages;
 void Observe(int kind, int a, int b, int) { g_Messages.push_back({kind, a, b}); }
 
-constexpr int kRow = 40;
+constexpr int kEffectItemRow = 40;
 constexpr int kItemKind = 5;
 
 class ActionEffectsTest : public BattleFixture {
@@ -83,10 +83,10 @@ class ActionEffectsTest : public BattleFixture {
     if (k < FirstGroupSlot) u->sourceIndex = k;
     return u;
   }
-  static ItemRecord& Row(int n = kRow) { return Items.Rows[n]; }
+  static ItemRecord& Row(int n = kEffectItemRow) { return Items.Rows[n]; }
   // Row n as a spell in magic slot 0 of unit k, with an order of the code.
   void Spell(int k, int code, int targetKind, int first, int power = 30, int second = NoSlot, int secondKind = 0,
-             int n = kRow) {
+             int n = kEffectItemRow) {
     Row(n).TargetClass = static_cast<std::uint8_t>(targetKind);
     Row(n).TargetValue = static_cast<std::uint8_t>(secondKind);
     Row(n).EffectPower = static_cast<std::uint8_t>(power);
@@ -165,7 +165,7 @@ TEST_F(ActionEffectsTest, EveryEffectClassActsAsItsRowSays) {
        {{42, 1, -1}}, 1,
        [] {
          EXPECT_EQ(GetCharaUnit(1)->working[ValStrength], 115);
-         EXPECT_TRUE(HasUnitEffect(1, kRow));
+         EXPECT_TRUE(HasUnitEffect(1, kEffectItemRow));
        }},
       {"levitation", 0x81, 2, 1, 5, nullptr, {{48, 1, -1}}, 1, [] { EXPECT_TRUE(TimedBuff2Is(GetCharaUnit(1), 39)); }},
       {"morale lowering", 0x96, 4, 5, 200, [](auto& t) { t.records[5].working[ValIntelligence] = 0; },
@@ -222,7 +222,7 @@ TEST_F(ActionEffectsTest, EveryEffectClassActsAsItsRowSays) {
     EXPECT_EQ(Cast(0, SourceMagic, &costClass), 0);
     EXPECT_EQ(costClass, c.costClass);
     ASSERT_FALSE(g_Messages.empty());
-    EXPECT_EQ(g_Messages[0], (Msg{spellmsg::Use, 0, kRow}));
+    EXPECT_EQ(g_Messages[0], (Msg{spellmsg::Use, 0, kEffectItemRow}));
     std::vector<Msg> rest(g_Messages.begin() + 1, g_Messages.end());
     ASSERT_EQ(rest.size(), c.messages.size());
     for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -306,7 +306,7 @@ TEST_F(ActionEffectsTest, AWeaponsEffectIsNeitherAnnouncedNorPaid) {
   EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::NoEffect}));
   // A turn item names its row in the order and pays nothing either.
   g_Messages.clear();
-  o.number = kRow;
+  o.number = kEffectItemRow;
   o.firstTarget = 0;
   Row().TargetClass = 2;
   GetCharaUnit(0)->working[ValMp] = 20;
@@ -333,7 +333,7 @@ TEST_F(ActionEffectsTest, AScrollIsUsedUpOnItsLastUse) {
   Stand(5, 5, 3);
   Row().TargetClass = 4;
   Row().EffectPower = 3;
-  const std::int32_t scroll = CreateItemInstance(kItemKind, kRow, 1, 2);
+  const std::int32_t scroll = CreateItemInstance(kItemKind, kEffectItemRow, 1, 2);
   GetCharaUnit(0)->slot16[4] = scroll;
   UnitOrder& o = Unit(0)->magic;
   o.category = 0xB5;
@@ -356,7 +356,7 @@ TEST_F(ActionEffectsTest, AScrollIsUsedUpOnItsLastUse) {
   Cast(0, SourceItem);
   EXPECT_EQ(GetCharaUnit(0)->slot32[2], -1);
   EXPECT_EQ(Kinds().back(), spellmsg::HarpStringBroke);
-  const std::int32_t bell = CreateItemInstance(kItemKind, kRow, 1, 0);
+  const std::int32_t bell = CreateItemInstance(kItemKind, kEffectItemRow, 1, 0);
   GetCharaUnit(0)->slot32[3] = bell;
   item.number = 3;
   Cast(0, SourceItem);
@@ -518,11 +518,11 @@ TEST_F(ActionEffectsTest, ACreatureOnTheFieldCannotBeCalledAgain) {
 TEST_F(ActionEffectsTest, ASecondStrengthRaiseWhileTheFirstIsListedHasNoEffect) {
   Stand(0, 5, 10);
   Row().EffectKind = 33;
-  Items.Rows[kRow + 1].EffectKind = 33;
+  Items.Rows[kEffectItemRow + 1].EffectKind = 33;
   GetCharaUnit(0)->working[ValStrength] = 100;
   Spell(0, 0x85, 1, NoSlot, 10);
   Cast(0);
-  Spell(0, 0x8B, 1, NoSlot, 10, NoSlot, 0, kRow + 1);
+  Spell(0, 0x8B, 1, NoSlot, 10, NoSlot, 0, kEffectItemRow + 1);
   g_Messages.clear();
   Cast(0);
   EXPECT_EQ(GetCharaUnit(0)->working[ValStrength], 110);
@@ -615,7 +615,7 @@ TEST_F(ActionEffectsTest, AMagicOrderInTheSecondWorldStandsByAndTimePasses) {
   EXPECT_EQ(Unit(5)->fighter->working[ValMp], 50);
   // Items still act there.
   Unit(0)->item = Unit(0)->magic;
-  GetCharaUnit(0)->slot32[0] = CreateItemInstance(kItemKind, kRow, 1, 0);
+  GetCharaUnit(0)->slot32[0] = CreateItemInstance(kItemKind, kEffectItemRow, 1, 0);
   Unit(0)->command = Unit(0)->commandInForce = CommandItem;
   RunCommand(0);
   EXPECT_EQ(Unit(5)->fighter->working[ValMp], 43);

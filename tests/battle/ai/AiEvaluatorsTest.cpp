@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Case {
+struct EvaluatorCase {
   const char* what;
   AiEvaluator e;
   int row, kind, targetKind;
@@ -28,7 +28,7 @@ constexpr int A = 5;    // the actor
 constexpr int T0 = 0;   // its target
 constexpr int Al = 6;   // its first ally
 
-const Case kCases[] = {
+const EvaluatorCase kCases[] = {
     // Heal
     {.what = "heal self below 30", .e = ScoreHealA, .row = airow::Heal, .kind = 45, .targetKind = 2, .hp = 29, .score = 80, .target = A},
     {.what = "heal self to 59", .e = ScoreHealA, .row = airow::Heal, .kind = 45, .targetKind = 2, .hp = 59, .score = 30, .target = A},
@@ -212,7 +212,7 @@ const Case kCases[] = {
 
 class AiEvaluatorsTest : public AiFixture {
  protected:
-  void Build(const Case& c) {
+  void Build(const EvaluatorCase& c) {
     ResetBattleState();
     BuildPresentSlotLists();
     PutUnit(A, 10, 10);
@@ -243,7 +243,7 @@ class AiEvaluatorsTest : public AiFixture {
 };
 
 TEST_F(AiEvaluatorsTest, EveryBranch) {
-  for (const Case& c : kCases) {
+  for (const EvaluatorCase& c : kCases) {
     SCOPED_TRACE(c.what);
     Build(c);
     int target = -7, second = -7;
@@ -257,7 +257,7 @@ TEST_F(AiEvaluatorsTest, EveryBranch) {
 }
 
 TEST_F(AiEvaluatorsTest, BitCStopsGroupAttacksOfTablesZeroToThree) {
-  const Case c = {.what = "", .e = ScoreGroupAttackA, .row = airow::FireGroup, .kind = 2, .targetKind = 5, .foes = 2, .weak = 1};
+  const EvaluatorCase c = {.what = "", .e = ScoreGroupAttackA, .row = airow::FireGroup, .kind = 2, .targetKind = 5, .foes = 2, .weak = 1};
   for (AiEvaluator e : {ScoreGroupAttackA, ScoreGroupAttackB, ScoreGroupAttackC}) {
     Build(c);
     int t = 0, s = 0;

@@ -21,10 +21,11 @@
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
 #include "world/tables/WeaponTable.h"
+#include "world/tables/NamedRow.h"
 
 namespace {
 
-bool Named(const char* name) { return name[0] != 0; }
+using tabletest::Named;
 
 class SampleSpellData : public ::testing::Test {
  protected:

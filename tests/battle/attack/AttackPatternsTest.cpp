@@ -36,7 +36,7 @@ constexpr int SweepType = 10;
 constexpr int BreathAbility = 1;
 constexpr int PoseFrames = 3 * 8;  // the attack pose at the slowest speed
 
-std::vector<int> GoldenCells() {
+std::vector<int> AttackHitCells() {
   std::vector<int> cells = BattleFieldCells();
   battle_cells::AddRun(cells, EffectWeaponHit, 4);
   for (int hit : {3236, 3240, 3244, 3252}) battle_cells::AddRun(cells, hit, 4);
@@ -113,7 +113,7 @@ class AttackPatternsTest : public BattleGoldenTest {
 };
 
 TEST_F(AttackPatternsTest, AttacksInFlight) {
-  ToolkitDisplay display(GoldenCells());
+  ToolkitDisplay display(AttackHitCells());
   ToolkitFrames frames;
   Put(0, 0, 7, 13, DirNorth);
   Put(5, 1, 7, 2, DirSouth);

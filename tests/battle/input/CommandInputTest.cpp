@@ -21,7 +21,7 @@ namespace {
 
 using namespace inputrig;
 
-struct Case {
+struct InputCase {
   const char* name;
   int mode;
   int control;
@@ -79,7 +79,7 @@ class CommandInputTest : public InputRig {};
 TEST_F(CommandInputTest, TheModeMachine) {
   const GridPoint party1 = CellPoint(CellOf(9, 10));
   const GridPoint foe6 = CellPoint(CellOf(11, 4));
-  const std::vector<Case> cases = {
+  const std::vector<InputCase> cases = {
       // The main menu by key, by click, by the pop-up and by a party unit.
       {"main: act by keypad 1", ModeMainMenu, 1, TwoAndTwo, Tap(Keypad(1)), ModePauseButton, NoOrders},
       {"main: all orders by K", ModeMainMenu, 1, TwoAndTwo, Tap('K'), ModeAllOrders, nullptr},
@@ -244,7 +244,7 @@ TEST_F(CommandInputTest, TheModeMachine) {
        Click(PortraitPoint(1).x, 516 + 20) + Tap('9'), ModeWhoseBelongings,
        [](InputRig&) { EXPECT_EQ(g_CommandInput.unitPos, 0); }},
   };
-  for (const Case& c : cases) {
+  for (const InputCase& c : cases) {
     // The standard edition reads a control mode of 2 as the mouse.
     if (!IsDeluxe && c.control == 2) continue;
     SCOPED_TRACE(c.name);

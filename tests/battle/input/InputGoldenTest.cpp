@@ -32,7 +32,7 @@ using toolkit::ToolkitFrames;
 
 using battle_stage::Kinds;
 
-std::vector<int> GoldenCells() {
+std::vector<int> InputScreenCells() {
   std::vector<int> cells = BattleFieldCells();
   battle_cells::AddRun(cells, 1426, 640);  // the grid's cell pictures, five sets
   battle_cells::AddRun(cells, 2867, 37);   // buttons
@@ -77,7 +77,7 @@ class InputGoldenTest : public BattleGoldenTest {
 };
 
 TEST_F(InputGoldenTest, Menus) {
-  ToolkitDisplay display(GoldenCells());
+  ToolkitDisplay display(InputScreenCells());
   ToolkitFrames frames;
   Stage();
 

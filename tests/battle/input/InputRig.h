@@ -24,7 +24,14 @@ using Input = std::vector<Frame>;
 inline constexpr int NoMode = -1;
 inline constexpr int Left = 1;
 inline constexpr int Right = 2;
-inline int Keypad(int digit) { return 96 + digit; }
+using events::Keypad;
+
+// Spell rows of the sample tables that the input tests cast, and the item
+// kind and state of a scroll held in hand.
+inline constexpr int FireRow = 0;    // 0xB0: "to" an opposing unit
+inline constexpr int WardRow = 180;  // 0xD2: a placement cell
+inline constexpr int ScrollKind = 5;
+inline constexpr int HeldState = 16;
 
 // A key pressed in one frame and let go in the next.
 inline Input Tap(int vk) { return {{events::KeyDown(vk)}, {events::KeyUp(vk)}}; }

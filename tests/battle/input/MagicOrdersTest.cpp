@@ -18,14 +18,10 @@ namespace {
 
 using namespace inputrig;
 
-constexpr int FireRow = 0;       // 0xB0: "to" an opposing unit
 constexpr int DrainRow = 32;     // 0x30: "from" an opposing unit "to" the caster
 constexpr int HealRow = 61;      // 0x50: "to" a party unit
-constexpr int WardRow = 180;     // 0xD2: a placement cell
 constexpr int TeleportRow = 55;  // 0xF2: a party unit and its destination
 constexpr int BadRow = 100;      // a "from" byte above 6
-constexpr int ScrollKind = 5;
-constexpr int HeldState = 16;
 
 class MagicOrdersTest : public InputRig {
  protected:

@@ -30,7 +30,7 @@ namespace {
 using namespace inputrig;
 using menutest::LookOf;
 
-constexpr int VkEnter = 13;
+using toolkit::VkEnter;
 
 class MeetGroupTest : public InputRig {
  protected:

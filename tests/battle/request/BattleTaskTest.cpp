@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Caller {
+struct BattleCaller {
   BattleRequest request{};
   MeetingBlock meeting{};
   int meetingResult = -1;
@@ -21,13 +21,13 @@ void Idle(std::uintptr_t stop) {
 }
 
 void FightCaller(std::uintptr_t argument) {
-  auto* c = reinterpret_cast<Caller*>(argument);
+  auto* c = reinterpret_cast<BattleCaller*>(argument);
   FightBattle(c->request);
   c->returned = 1;
 }
 
 void MeetCaller(std::uintptr_t argument) {
-  auto* c = reinterpret_cast<Caller*>(argument);
+  auto* c = reinterpret_cast<BattleCaller*>(argument);
   c->meetingResult = RunMeeting(c->meeting);
   c->returned = 1;
 }
@@ -53,7 +53,7 @@ class BattleTaskTest : public ::testing::Test {
 
 TEST_F(BattleTaskTest, AStarterThatFindsNoTaskSlotEndsTheRequestNotFought) {
   FillTaskTable(1);
-  Caller c;
+  BattleCaller c;
   c.request.kind = BattleKindPlain;
   ASSERT_EQ(StartTask(FightCaller, reinterpret_cast<std::uintptr_t>(&c)), 1);
   int frames = 0;
@@ -72,7 +72,7 @@ TEST_F(BattleTaskTest, AStarterThatFindsNoTaskSlotEndsTheRequestNotFought) {
 
 TEST_F(BattleTaskTest, AMeetingThatCannotStartPartsUnsaved) {
   FillTaskTable(1);
-  Caller c;
+  BattleCaller c;
   ASSERT_EQ(StartTask(MeetCaller, reinterpret_cast<std::uintptr_t>(&c)), 1);
   for (int frames = 0; !c.returned && frames < 200; ++frames) RunTasks();
   ASSERT_EQ(c.returned, 1);

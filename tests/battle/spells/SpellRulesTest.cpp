@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRow = 5;
+constexpr int kSpellItemRow = 5;
 
 class SpellRulesTest : public ::testing::Test {
  protected:
@@ -37,7 +37,7 @@ class SpellRulesTest : public ::testing::Test {
     ClearItemRegistry();
     SetPlaceContext(0);
   }
-  ItemRecord& Row() { return Items.Rows[kRow]; }
+  ItemRecord& Row() { return Items.Rows[kSpellItemRow]; }
   UnitRecord caster_{};
   UnitRecord target_{};
 };
@@ -72,7 +72,7 @@ TEST_F(SpellRulesTest, CastingNeedsPlaceStatusCostAndClass) {
     caster_.working[ValHp] = static_cast<std::uint16_t>(c.hp);
     caster_.status = static_cast<std::uint16_t>(c.status);
     SetTplByte(caster_, tpl::Class, static_cast<std::uint8_t>(c.unitClass));
-    EXPECT_EQ(CanCastSpell(kRow, &caster_), c.expect) << "place " << c.place << " bar " << c.bar << " mp " << c.mp
+    EXPECT_EQ(CanCastSpell(kSpellItemRow, &caster_), c.expect) << "place " << c.place << " bar " << c.bar << " mp " << c.mp
                                                       << " status " << c.status << " class " << c.unitClass;
   }
   EXPECT_EQ(CanCastSpell(400, &caster_), 0);
@@ -82,10 +82,10 @@ TEST_F(SpellRulesTest, CastingNeedsPlaceStatusCostAndClass) {
 TEST_F(SpellRulesTest, ScrollsNeedAReadyInstanceWithUsesLeft) {
   Row().PlaceOfUse = 0;
   Row().ScrollFlag = 1;
-  const std::int32_t ready = CreateItemInstance(3, kRow, 1, 0);
-  const std::int32_t usedUp = CreateItemInstance(3, kRow, 0, 0);
-  const std::int32_t sealed = CreateItemInstance(3, kRow, 17, 0);
-  const std::int32_t once = CreateItemInstance(3, kRow, 1, 1);
+  const std::int32_t ready = CreateItemInstance(3, kSpellItemRow, 1, 0);
+  const std::int32_t usedUp = CreateItemInstance(3, kSpellItemRow, 0, 0);
+  const std::int32_t sealed = CreateItemInstance(3, kSpellItemRow, 17, 0);
+  const std::int32_t once = CreateItemInstance(3, kSpellItemRow, 1, 1);
   EXPECT_EQ(CanUseScroll(ready, &caster_), 1);
   EXPECT_EQ(CanUseScroll(usedUp, &caster_), 0);
   EXPECT_EQ(CanUseScroll(sealed, &caster_), 0);
@@ -111,12 +111,12 @@ double Rate(int tries, const std::function<int()>& f) {
 TEST_F(SpellRulesTest, CureChanceIsPowerOverTwiceTheLevelAtMostNinetyPercent) {
   SeedRandom(7);
   Row().EffectPower = 59;
-  EXPECT_NEAR(Rate(4000, [&] { return CureSucceeds(kRow, &target_, 1); }), 0.9, 0.03);
+  EXPECT_NEAR(Rate(4000, [&] { return CureSucceeds(kSpellItemRow, &target_, 1); }), 0.9, 0.03);
   Row().EffectPower = 29;
-  EXPECT_NEAR(Rate(4000, [&] { return CureSucceeds(kRow, &target_, 1); }), 0.5, 0.03);
+  EXPECT_NEAR(Rate(4000, [&] { return CureSucceeds(kSpellItemRow, &target_, 1); }), 0.5, 0.03);
   SetUnitLevelByte(target_, 0);  // a damaged level: no division, the cure works
   Row().EffectPower = 0;
-  EXPECT_EQ(CureSucceeds(kRow, &target_, 1), 1);
+  EXPECT_EQ(CureSucceeds(kSpellItemRow, &target_, 1), 1);
 }
 
 TEST_F(SpellRulesTest, CuresClearOnlyTheirStatusesAndTheirTurns) {
@@ -137,7 +137,7 @@ TEST_F(SpellRulesTest, CuresClearOnlyTheirStatusesAndTheirTurns) {
     for (int tries = 0; tries < 50 && !ok; ++tries) {  // the roll can miss 1 in 10
       target_.status = static_cast<std::uint16_t>(c.before);
       target_.statusTurns[1] = 9;
-      ok = c.cure(kRow, &target_, 1);
+      ok = c.cure(kSpellItemRow, &target_, 1);
       if (c.result == 0) break;
     }
     EXPECT_EQ(ok, c.result) << c.before;
@@ -158,14 +158,14 @@ TEST_F(SpellRulesTest, RaisingCapsAt500AndRecomputesAttack) {
   for (const Case& c : cases) {
     Row().EffectPower = static_cast<std::uint8_t>(c.power);
     target_.working[ValStrength] = static_cast<std::uint16_t>(c.before);
-    RaiseStrength(kRow, &target_, 1);
+    RaiseStrength(kSpellItemRow, &target_, 1);
     EXPECT_EQ(target_.working[ValStrength], c.after);
     EXPECT_LE(target_.working[ValAttack], 999);
     EXPECT_LE(target_.working[ValDefence], 999);
   }
   Row().EffectPower = 50;
   target_.morale = 190;
-  RaiseMorale(kRow, &target_, 1);
+  RaiseMorale(kSpellItemRow, &target_, 1);
   EXPECT_EQ(target_.morale, 200);
 }
 
@@ -181,7 +181,7 @@ TEST_F(SpellRulesTest, LoweringFloorsAt20AndStillAnswersSuccess) {
     int ok = 0;
     for (int tries = 0; tries < 50 && !ok; ++tries) {
       target_.working[ValStrength] = static_cast<std::uint16_t>(c.before);
-      ok = LowerStrength(kRow, 0, 0, &caster_, &target_, 1);
+      ok = LowerStrength(kSpellItemRow, 0, 0, &caster_, &target_, 1);
     }
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(target_.working[ValStrength], c.after) << c.before;
@@ -190,7 +190,7 @@ TEST_F(SpellRulesTest, LoweringFloorsAt20AndStillAnswersSuccess) {
   caster_.working[ValIntelligence] = 450;
   Row().EffectPower = 102;
   int amount = 0, ok = 0;
-  for (int tries = 0; tries < 50 && !ok; ++tries) ok = StatDownRoll(kRow, 0, 0, &caster_, &target_, &amount, 1);
+  for (int tries = 0; tries < 50 && !ok; ++tries) ok = StatDownRoll(kSpellItemRow, 0, 0, &caster_, &target_, &amount, 1);
   EXPECT_EQ(amount, 2);
 }
 
@@ -200,28 +200,28 @@ TEST_F(SpellRulesTest, FireAgainstAWeakUnitInFireProofArmourIsDoubledThenHalved)
   Row().EffectPower = 18;
   SeedRandom(11);
   int plain = 0;
-  SpellDamageRoll(kRow, 1, 0, &caster_, &target_, &plain, 1);
+  SpellDamageRoll(kSpellItemRow, 1, 0, &caster_, &target_, &plain, 1);
   SetTplByte(target_, tpl::Affinity2, 1);  // weak to fire
   SeedRandom(11);
   int weak = 0;
-  SpellDamageRoll(kRow, 1, 0, &caster_, &target_, &weak, 1);
+  SpellDamageRoll(kSpellItemRow, 1, 0, &caster_, &target_, &weak, 1);
   EXPECT_EQ(weak, 2 * plain);
   SetTplByte(target_, tpl::Affinity1, 1);  // and resists fire: halved once
   SeedRandom(11);
   int both = 0;
-  SpellDamageRoll(kRow, 1, 0, &caster_, &target_, &both, 1);
+  SpellDamageRoll(kSpellItemRow, 1, 0, &caster_, &target_, &both, 1);
   EXPECT_EQ(both, plain);
   // Cold ignores the fire weakness.
   SeedRandom(11);
   int cold = 0;
-  SpellDamageRoll(kRow, 5, 0, &caster_, &target_, &cold, 1);
+  SpellDamageRoll(kSpellItemRow, 5, 0, &caster_, &target_, &cold, 1);
   EXPECT_EQ(cold, plain);
   // A base of 1 has no spread and deals nothing, without dividing by zero;
   // its draw is still made, so the draws after it stay where they were.
   Row().EffectPower = 0;
   int none = -1;
   ResetRandomDrawCount();
-  EXPECT_EQ(SpellDamageRoll(kRow, 7, 1, &caster_, &target_, &none, 1), 0);
+  EXPECT_EQ(SpellDamageRoll(kSpellItemRow, 7, 1, &caster_, &target_, &none, 1), 0);
   EXPECT_EQ(none, 0);
   EXPECT_EQ(RandomDrawCount(), 1u);
 }
@@ -232,7 +232,7 @@ TEST_F(SpellRulesTest, BanishWorksOnlyOnClassesEightAndNine) {
   SeedRandom(3);
   for (int cls : {0, 7, 8, 9, 10}) {
     SetTplByte(target_, tpl::Class, static_cast<std::uint8_t>(cls));
-    const double r = Rate(200, [&] { return BanishRoll(kRow, &target_, 1); });
+    const double r = Rate(200, [&] { return BanishRoll(kSpellItemRow, &target_, 1); });
     if (cls == 8 || cls == 9) {
       EXPECT_GT(r, 0.9) << cls;
     } else {
@@ -241,12 +241,12 @@ TEST_F(SpellRulesTest, BanishWorksOnlyOnClassesEightAndNine) {
   }
   Row().EffectPower = 0;  // no power: never, and no division; both draws made
   ResetRandomDrawCount();
-  EXPECT_EQ(BanishRoll(kRow, &target_, 1), 0);
+  EXPECT_EQ(BanishRoll(kSpellItemRow, &target_, 1), 0);
   EXPECT_EQ(RandomDrawCount(), 2u);
   SetUnitLevelByte(target_, 0);
   Row().EffectPower = 1;
   int power = 0;
-  EXPECT_EQ(InsightRoll(kRow, &target_, &power, 1), 1);
+  EXPECT_EQ(InsightRoll(kSpellItemRow, &target_, &power, 1), 1);
   EXPECT_EQ(power, 1);
 }
 
@@ -255,16 +255,16 @@ TEST_F(SpellRulesTest, MindStatusesNeverHoldOnMindlessOrClassThreeTargets) {
   Row().Level = 4;
   target_.working[ValIntelligence] = 1;
   SeedRandom(5);
-  EXPECT_GT(Rate(200, [&] { return CastSleep(kRow, &caster_, &target_, 1); }), 0.8);
+  EXPECT_GT(Rate(200, [&] { return CastSleep(kSpellItemRow, &caster_, &target_, 1); }), 0.8);
   EXPECT_TRUE(target_.status & StatusAsleep);
   EXPECT_GE(GetStatusTurns(&target_, StatusAsleep), 4);
   SetTplByte(target_, 48, 0);
-  EXPECT_EQ(Rate(100, [&] { return StatusSpellRoll(kRow, StatusCodeSleep, &caster_, &target_, nullptr, 1); }), 0.0);
-  EXPECT_GT(Rate(100, [&] { return StatusSpellRoll(kRow, StatusCodeSeal, &caster_, &target_, nullptr, 1); }), 0.8);
+  EXPECT_EQ(Rate(100, [&] { return StatusSpellRoll(kSpellItemRow, StatusCodeSleep, &caster_, &target_, nullptr, 1); }), 0.0);
+  EXPECT_GT(Rate(100, [&] { return StatusSpellRoll(kSpellItemRow, StatusCodeSeal, &caster_, &target_, nullptr, 1); }), 0.8);
   SetTplByte(target_, 48, 1);
   SetTplByte(target_, tpl::Class, 3);
-  EXPECT_EQ(Rate(100, [&] { return StatusSpellRoll(kRow, StatusCodePanic, &caster_, &target_, nullptr, 1); }), 0.0);
-  EXPECT_EQ(Rate(100, [&] { return CharmRoll(kRow, 0, 0, &caster_, &target_, nullptr, 1); }), 0.0);
+  EXPECT_EQ(Rate(100, [&] { return StatusSpellRoll(kSpellItemRow, StatusCodePanic, &caster_, &target_, nullptr, 1); }), 0.0);
+  EXPECT_EQ(Rate(100, [&] { return CharmRoll(kSpellItemRow, 0, 0, &caster_, &target_, nullptr, 1); }), 0.0);
 }
 
 }  // namespace

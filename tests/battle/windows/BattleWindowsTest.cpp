@@ -20,15 +20,11 @@ namespace {
 using namespace inputrig;
 using menutest::LookOf;
 
-constexpr int FireRow = 0;
 constexpr int CostlyRow = 3;
-constexpr int WardRow = 180;
 constexpr int DoubleRow = 52;   // 0x8C
 constexpr int SummonRow = 57;   // 0xC3: creature 20
 constexpr int ItemsBit = 24;
 constexpr int SpellsBit = 23;
-constexpr int ScrollKind = 5;
-constexpr int HeldState = 16;
 
 class BattleWindowsTest : public InputRig {
  protected:

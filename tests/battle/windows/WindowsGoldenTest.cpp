@@ -29,7 +29,7 @@ using toolkit::ToolkitDisplay;
 using toolkit::ToolkitFrames;
 using battle_stage::Kinds;
 
-std::vector<int> GoldenCells() {
+std::vector<int> WindowScreenCells() {
   std::vector<int> cells = BattleFieldCells();
   battle_cells::AddRun(cells, 2867, 37);  // buttons and menu rows
   battle_cells::AddRun(cells, 2925, 3);   // the caption bar
@@ -91,7 +91,7 @@ class WindowsGoldenTest : public BattleGoldenTest {
 };
 
 TEST_F(WindowsGoldenTest, MeetingMenuBelongingsAndCastWindow) {
-  ToolkitDisplay display(GoldenCells());
+  ToolkitDisplay display(WindowScreenCells());
   ToolkitFrames frames;
   Stage();
   // The meeting's menu: a met character with no liking for the party says

@@ -16,29 +16,28 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/WeaponTable.h"
+#include "world/records/CharaIndexes.h"
 
 namespace {
 
-constexpr int kHero = 0;
-constexpr int kCompanion = 6;
-constexpr int kSword = 1;
+constexpr int kCompanionSwordRow = 1;
 
 class DismissRulesTest : public PartyItemsFixture {
  protected:
   void SetUp() override {
     PartyItemsFixture::SetUp();
-    Weapons.Rows[kSword].RowNumber = kSword;
-    Weapons.Rows[kSword].Class = 3;
-    g_PartyRecord.slots[0] = kHero;
-    g_PartyRecord.slots[1] = kCompanion;
-    for (int id : {kHero, kCompanion}) {
+    Weapons.Rows[kCompanionSwordRow].RowNumber = kCompanionSwordRow;
+    Weapons.Rows[kCompanionSwordRow].Class = 3;
+    g_PartyRecord.slots[0] = HeroChara;
+    g_PartyRecord.slots[1] = kCompanionChara;
+    for (int id : {HeroChara, kCompanionChara}) {
       BlankMember(id);
       GetCharaRecord(id)->partyStatus = 1;
     }
     Companion().wages = 500;
   }
-  UnitRecord& Companion() { return *GetCharaUnit(kCompanion); }
-  void Liking(int v) { Companion().relation[kHero] = static_cast<std::uint8_t>(v); }
+  UnitRecord& Companion() { return *GetCharaUnit(kCompanionChara); }
+  void Liking(int v) { Companion().relation[HeroChara] = static_cast<std::uint8_t>(v); }
 };
 
 TEST_F(DismissRulesTest, OutcomeByLikingGoldAndBelongings) {
@@ -54,7 +53,7 @@ TEST_F(DismissRulesTest, OutcomeByLikingGoldAndBelongings) {
   for (const Case& c : cases) {
     Liking(c.liking);
     g_PartyRecord.gold = c.gold;
-    Companion().equip[0] = c.gear ? CreateItemInstance(ItemKindWeapon, kSword, 1, 0) : -1;
+    Companion().equip[0] = c.gear ? CreateItemInstance(ItemKindWeapon, kCompanionSwordRow, 1, 0) : -1;
     EXPECT_EQ(DismissalOutcome(1), c.outcome) << c.liking << " " << c.gold;
   }
   EXPECT_EQ(DismissalOutcome(4), DismissRefused);  // an empty slot acts on nothing
@@ -75,11 +74,11 @@ TEST_F(DismissRulesTest, PaidMemberLeavesAndTheGoldIsSpent) {
 TEST_F(DismissRulesTest, TakingEquipmentLeavesWearingTheBestAndCostsLiking) {
   Liking(175);  // stays above the stripping rule's threshold after the losses
   g_PartyRecord.gold = 0;
-  const std::int32_t sword = CreateItemInstance(ItemKindWeapon, kSword, 1, 0);
+  const std::int32_t sword = CreateItemInstance(ItemKindWeapon, kCompanionSwordRow, 1, 0);
   Companion().equip[1] = sword;  // worn in the second slot
   CarryOutDismissal(1, DismissTakesGear);
   EXPECT_EQ(Companion().equip[0], sword);  // put on again as the best weapon
-  EXPECT_EQ(Companion().relation[kHero], 165);
+  EXPECT_EQ(Companion().relation[HeroChara], 165);
   EXPECT_EQ(g_ItemContainers.partyItems.Count(), 0);
   EXPECT_EQ(PartyMember(1), 0xffff);
 }
@@ -88,14 +87,14 @@ TEST_F(DismissRulesTest, EmptyHandedCostsTwentyAndWillingnessWithTheHerosCharm) 
   Liking(100);
   g_PartyRecord.gold = 0;
   CarryOutDismissal(1, DismissEmptyHanded);
-  EXPECT_EQ(Companion().relation[kHero], 80);
-  GetCharaUnit(kHero)->effective[ValCharm] = 77;
+  EXPECT_EQ(Companion().relation[HeroChara], 80);
+  GetCharaUnit(HeroChara)->effective[ValCharm] = 77;
   Companion().effective[ValCharm] = 77;
-  EXPECT_EQ(JoinWillingness(kCompanion, 80), JoinThreshold);
+  EXPECT_EQ(JoinWillingness(kCompanionChara, 80), JoinThreshold);
   EXPECT_EQ(JoinWillingness(99, 80), 0);
   // The only member: no other to average over.
   g_PartyRecord.slots[1] = 0xffff;
-  EXPECT_EQ(AverageLikingToParty(kHero), 0);
+  EXPECT_EQ(AverageLikingToParty(HeroChara), 0);
 }
 
 TEST_F(DismissRulesTest, RefusalLines) {

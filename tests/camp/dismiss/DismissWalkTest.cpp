@@ -67,8 +67,8 @@ class DismissWalkTest : public PartyItemsFixture {
   std::unique_ptr<menutest::MenuScreenRig> rig_;
 };
 
-constexpr int kUp = 3;    // facing up: the party row
-constexpr int kDown = 9;  // facing down: the guests
+constexpr int kFacingUp = 3;    // facing up: the party row
+constexpr int kFacingDown = 9;  // facing down: the guests
 
 TEST_F(DismissWalkTest, TheOneWhoLeftBecomesAGuestAndTheRowClosesUp) {
   const struct {
@@ -94,10 +94,10 @@ TEST_F(DismissWalkTest, TheOneWhoLeftBecomesAGuestAndTheRowClosesUp) {
     // The same figures walked: the leaver's became the guest's, each one
     // behind it now stands one place forward.
     EXPECT_EQ(CandidateFigureSprites[entry], before[static_cast<std::size_t>(c.slot)]);
-    ExpectStandingOn(CandidateFigureSprites[entry], leaving, 170, kDown);
+    ExpectStandingOn(CandidateFigureSprites[entry], leaving, 170, kFacingDown);
     for (int s = c.slot; s < c.size - 1; ++s) {
       EXPECT_EQ(PartyFigureSprites[static_cast<std::size_t>(s)], before[static_cast<std::size_t>(s + 1)]) << s;
-      ExpectStandingOn(PartyFigureSprites[static_cast<std::size_t>(s)], PartyMember(s), PartySlotCell(s), kUp);
+      ExpectStandingOn(PartyFigureSprites[static_cast<std::size_t>(s)], PartyMember(s), PartySlotCell(s), kFacingUp);
     }
     EXPECT_EQ(PartyFigureSprites[static_cast<std::size_t>(c.size - 1)], nullptr);
     EXPECT_EQ(PartyBaseSprites[static_cast<std::size_t>(c.size - 1)], nullptr);
@@ -123,7 +123,7 @@ TEST_F(DismissWalkTest, WithNoGuestEntryTheFigureLeavesByTheDoor) {
   Run(running);
   EXPECT_EQ(running, 0);
   EXPECT_EQ(PartyFigureSprites[2], third);
-  ExpectStandingOn(PartyFigureSprites[2], 8, PartySlotCell(2), kUp);
+  ExpectStandingOn(PartyFigureSprites[2], 8, PartySlotCell(2), kFacingUp);
   EXPECT_EQ(PartyFigureSprites[3], nullptr);
   for (SpriteHandle* s : CandidateFigureSprites) EXPECT_EQ(s, nullptr);
   for (int cell = 0; cell < RoomCells; ++cell) EXPECT_LT(RoomGridOccupancy[cell], 32) << cell;
@@ -140,7 +140,7 @@ TEST_F(DismissWalkTest, ARowItCannotHaveEndsAtOnce) {
     camp::StartDismissWalk({&running, 6, c.slot, c.size, 40});
     EXPECT_EQ(running, 0);
     for (int s = 0; s < PartyCount(); ++s)
-      ExpectStandingOn(PartyFigureSprites[static_cast<std::size_t>(s)], PartyMember(s), PartySlotCell(s), kUp);
+      ExpectStandingOn(PartyFigureSprites[static_cast<std::size_t>(s)], PartyMember(s), PartySlotCell(s), kFacingUp);
     RemovePartyFigures();
   }
 }

@@ -18,10 +18,9 @@
 
 namespace {
 
-constexpr int kChara = 6;
 constexpr int kSwordA = 1;
 constexpr int kSwordB = 2;
-constexpr int kArmour = 7;
+constexpr int kWornArmourRow = 7;
 constexpr int kScrollRow = 4;
 
 class EquipOpsTest : public PartyItemsFixture {
@@ -29,17 +28,17 @@ class EquipOpsTest : public PartyItemsFixture {
   void SetUp() override {
     PartyItemsFixture::SetUp();
     for (int r : {kSwordA, kSwordB}) Weapon(r, 3);
-    Weapon(kArmour, 20);
+    Weapon(kWornArmourRow, 20);
     Items.Rows[kScrollRow].RowNumber = kScrollRow;
     Items.Rows[kScrollRow].ScrollFlag = 1;
-    g_PartyRecord.slots[0] = kChara;
-    BlankMember(kChara);
+    g_PartyRecord.slots[0] = kCompanionChara;
+    BlankMember(kCompanionChara);
   }
   // Empty belongings, registry and member again.
   void Reset() {
     ClearItemRegistry();
     g_ItemContainers.partyItems.serials.clear();
-    BlankMember(kChara);
+    BlankMember(kCompanionChara);
   }
   static void Weapon(int row, int cls) {
     Weapons.Rows[row].RowNumber = static_cast<std::uint16_t>(row);
@@ -53,7 +52,7 @@ class EquipOpsTest : public PartyItemsFixture {
   static void FillBelongings(int count) {
     while (g_ItemContainers.partyItems.Count() < count) Held(ItemKindItem, 3);
   }
-  UnitRecord& Unit() { return *GetCharaUnit(kChara); }
+  UnitRecord& Unit() { return *GetCharaUnit(kCompanionChara); }
 };
 
 TEST_F(EquipOpsTest, TakingOffNeedsRoomUnlessUnchecked) {
@@ -87,7 +86,7 @@ TEST_F(EquipOpsTest, UnequipAllKeepsSpellsAndStopsAGroupAtTheFirstRefusal) {
   Unit().slot16[0] = 30;  // a spell
   Unit().slot16[3] = CreateItemInstance(ItemKindScroll, kScrollRow, 1, 0);
   Unit().slot32[0] = CreateItemInstance(ItemKindItem, 3, 1, 0);
-  Unit().equip[2] = CreateItemInstance(ItemKindWeapon, kArmour, 1, 0);
+  Unit().equip[2] = CreateItemInstance(ItemKindWeapon, kWornArmourRow, 1, 0);
   UnequipAll(0, 0);
   EXPECT_EQ(Unit().slot16[0], 30);
   EXPECT_EQ(Unit().slot16[3], -1);
@@ -96,7 +95,7 @@ TEST_F(EquipOpsTest, UnequipAllKeepsSpellsAndStopsAGroupAtTheFirstRefusal) {
   EXPECT_EQ(g_ItemContainers.partyItems.Count(), 3);
   // Full: the first worn piece of each group is refused and the group ends there.
   Unit().equip[0] = CreateItemInstance(ItemKindWeapon, kSwordA, 1, 0);
-  Unit().equip[2] = CreateItemInstance(ItemKindWeapon, kArmour, 1, 0);
+  Unit().equip[2] = CreateItemInstance(ItemKindWeapon, kWornArmourRow, 1, 0);
   FillBelongings(99);
   UnequipAll(0, 0);
   EXPECT_NE(Unit().equip[0], -1);
@@ -108,7 +107,7 @@ TEST_F(EquipOpsTest, AutoEquipResults) {
   EXPECT_EQ(AutoEquip(0), 0);
   EXPECT_EQ(CanOutfitMember(0), 0);
   // Only worn: nothing changes.
-  Unit().equip[2] = CreateItemInstance(ItemKindWeapon, kArmour, 1, 0);
+  Unit().equip[2] = CreateItemInstance(ItemKindWeapon, kWornArmourRow, 1, 0);
   EXPECT_EQ(AutoEquip(0), 2);
   EXPECT_EQ(CanOutfitMember(0), 1);
   Unit().equip[2] = -1;
@@ -142,7 +141,7 @@ TEST_F(EquipOpsTest, AutoEquipLeavesTheFixedWeaponAndOneWeaponAloneCannotFillSlo
   // One weapon fitting slot 2 only is not enough to outfit a bare member.
   Reset();
   EXPECT_EQ(CanOutfitMember(0), 0);
-  Held(ItemKindWeapon, kArmour);
+  Held(ItemKindWeapon, kWornArmourRow);
   EXPECT_EQ(CanOutfitMember(0), 1);
 }
 

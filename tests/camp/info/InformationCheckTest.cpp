@@ -10,6 +10,7 @@
 #include "camp/info/InformationCheck.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/records/GameHeader.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ class InformationCheckTest : public ::testing::Test {
   MapNoteList saved_;
 };
 
-constexpr int kPlus = 107, kMinus = 109;
+using keycode::kKeypadPlus;
+using keycode::kKeypadMinus;
 
 TEST_F(InformationCheckTest, OneNoteIsDeletedAndTheViewerSaysThereIsNone) {
   AddNotes(1);
@@ -81,8 +83,8 @@ TEST_F(InformationCheckTest, DeletingTheLastOfFiveShowsTheNewLastAndTheIndexIsKe
   g_MapNotes.current = 2;
   ScreenDriver d(1);
   Open(d);
-  Key(d, kPlus);
-  Key(d, kPlus);
+  Key(d, kKeypadPlus);
+  Key(d, kKeypadPlus);
   EXPECT_EQ(g_MapNotes.current, 4);
   EXPECT_EQ(NoteKeys(), "19-");
   Key(d, Keypad(1));
@@ -93,7 +95,7 @@ TEST_F(InformationCheckTest, DeletingTheLastOfFiveShowsTheNewLastAndTheIndexIsKe
   EXPECT_EQ(g_MapNotes.notes.size(), 4u);
   EXPECT_EQ(g_MapNotes.current, 3);
   EXPECT_EQ(NoteLinesOf(-1).first, "note 3");
-  Key(d, kMinus);
+  Key(d, kKeypadMinus);
   Key(d, Keypad(9));
   EXPECT_EQ(open_, 0);
   // The next visit starts where this one ended.

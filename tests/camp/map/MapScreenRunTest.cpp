@@ -21,14 +21,17 @@
 #include "world/records/TerrainCodes.h"
 #include "world/records/WorldRecord.h"
 #include "world/tables/GameTables.h"
+#include "support/EditionName.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
 using namespace menutest;
 
-const std::string kEdition = IsDeluxe ? "deluxe" : "standard";
-constexpr int kPlus = 107, kMinus = 109;
-constexpr int kTowns = 10, kDungeons = 7;  // 10 towns and 6 listed dungeons: 16 places in mode 1
+using testedition::EditionName;
+using keycode::kKeypadPlus;
+using keycode::kKeypadMinus;
+constexpr int kListedTowns = 10, kListedDungeons = 7;  // 10 towns and 6 listed dungeons: 16 places in mode 1
 
 int TownX(int t) { return 4 + 7 * t; }
 int DungeonX(int d) { return 6 + 9 * d; }
@@ -78,9 +81,9 @@ class MapScreenRun : public ::testing::Test {
       g_World.blocks[static_cast<std::size_t>(b)].nameIndex = b / 8;
     }
     for (int r = 0; r < 8; ++r) std::snprintf(g_World.regionNames[r], RegionNameSize, "Region %d", r);
-    g_ScenarioHeader.townCount = kTowns;
-    g_ScenarioHeader.towns.assign(kTowns, TownRecord{});
-    for (int t = 0; t < kTowns; ++t) {
+    g_ScenarioHeader.townCount = kListedTowns;
+    g_ScenarioHeader.towns.assign(kListedTowns, TownRecord{});
+    for (int t = 0; t < kListedTowns; ++t) {
       TownRecord& r = g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
       r.x = TownX(t);
       r.y = kTownY;
@@ -91,8 +94,8 @@ class MapScreenRun : public ::testing::Test {
     g_ScenarioHeader.towns[3].visited = 1;
     g_ScenarioHeader.towns[5].lookFlag = 1;
     g_ScenarioHeader.towns[5].look = 0x21;
-    g_ScenarioHeader.dungeons.assign(kDungeons, DungeonRecord{});
-    for (int d = 0; d < kDungeons; ++d) {
+    g_ScenarioHeader.dungeons.assign(kListedDungeons, DungeonRecord{});
+    for (int d = 0; d < kListedDungeons; ++d) {
       DungeonRecord& r = g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
       r.x = DungeonX(d);
       r.y = kDungeonY;
@@ -121,7 +124,7 @@ class MapScreenRun : public ::testing::Test {
   }
   void Shot(ScreenDriver& d, const char* name) {
     d.Frames(2);
-    ExpectGolden("tests/camp/golden", kEdition + "-" + name, d.rig().LastFrameRgb());
+    ExpectGolden("tests/camp/golden", EditionName() + "-" + name, d.rig().LastFrameRgb());
   }
   ScreenTaskBlock block_{};
 
@@ -145,9 +148,9 @@ TEST_F(MapScreenRun, KeysPagesAndTheWarpToTheSelectedPlace) {
       {"8 stays on the first", {Keypad(8), Keypad(8)}, TownX(0), kTownY, 1},
       {"2 twice", {Keypad(2), Keypad(2)}, TownX(2), kTownY, 1},
       {"down across the page", {}, DungeonX(5), kDungeonY, 2},
-      {"next page", {kPlus}, DungeonX(5), kDungeonY, 2},
-      {"next and back", {kPlus, kMinus}, TownX(0), kTownY, 1},
-      {"up from the second page", {kPlus, Keypad(8), Keypad(8)}, DungeonX(3), kDungeonY, 2},
+      {"next page", {kKeypadPlus}, DungeonX(5), kDungeonY, 2},
+      {"next and back", {kKeypadPlus, kKeypadMinus}, TownX(0), kTownY, 1},
+      {"up from the second page", {kKeypadPlus, Keypad(8), Keypad(8)}, DungeonX(3), kDungeonY, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,7 +229,7 @@ TEST_F(MapScreenRun, GoldenFrames) {
     Open(d, MapModeWarp);
     Key(d, Keypad(2));
     Shot(d, "map-warp-town");
-    Key(d, kPlus);
+    Key(d, kKeypadPlus);
     Shot(d, "map-warp-second-page");
   }
 }

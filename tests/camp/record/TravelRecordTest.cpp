@@ -31,15 +31,15 @@ namespace {
 
 using namespace menutest;
 
-constexpr int kSlot = 2;
+constexpr int kRecordSaveSlot = 2;
 
 class TravelRecordTest : public SaveFixture {
  protected:
   void SetUp() override {
     SaveFixture::SetUp();
-    MakeScenario(kSlot, 1);
-    g_GameHeader.slotNumber = kSlot;
-    ASSERT_EQ(SaveGame(kSlot, 1), 1);
+    MakeScenario(kRecordSaveSlot, 1);
+    g_GameHeader.slotNumber = kRecordSaveSlot;
+    ASSERT_EQ(SaveGame(kRecordSaveSlot, 1), 1);
   }
   void TearDown() override {
     SetFileFaultHook(nullptr);
@@ -56,7 +56,7 @@ class TravelRecordTest : public SaveFixture {
     for (int i = 0; i < 1000 && !done; ++i) RunTasks();
     EXPECT_TRUE(done);
   }
-  static int Saves() { return g_ScenarioSlots[kSlot].saveCount; }
+  static int Saves() { return g_ScenarioSlots[kRecordSaveSlot].saveCount; }
   static void FailWrites() {
     SetFileFaultHook([](FileCall call) { return call == FileCall::Write ? FileFault::Fail : FileFault::None; });
   }
@@ -95,21 +95,21 @@ TEST_F(TravelRecordTest, NewNamesGoInOnlyWithASave) {
   EXPECT_EQ(result, 1);
   EXPECT_STREQ(GetPartyUnit(0)->name, "Tom");
   std::strcpy(GetPartyUnit(0)->name, "Bob");
-  ASSERT_EQ(LoadGame(kSlot), 1);
+  ASSERT_EQ(LoadGame(kRecordSaveSlot), 1);
   EXPECT_STREQ(GetPartyUnit(0)->name, "Tom");
 }
 
 TEST_F(TravelRecordTest, ALoadRefusesADamagedSlotAndRestoresTheSlotsOptions) {
   g_GameHeader.options.musicOn = 0;
   g_GameHeader.options.messageSpeed = 4;
-  ASSERT_EQ(SaveGame(kSlot, 0), 1);
+  ASSERT_EQ(SaveGame(kRecordSaveSlot, 0), 1);
   g_GameHeader.options.musicOn = 1;
   g_GameHeader.options.messageSpeed = 1;
   int result = -1;
   CurrentScene = ScenePlay;
   InTask([&] { result = LoadCurrentSlot(); });
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(g_GameHeader.slotNumber, kSlot);
+  EXPECT_EQ(g_GameHeader.slotNumber, kRecordSaveSlot);
   EXPECT_EQ(g_GameHeader.options.musicOn, 0);
   EXPECT_EQ(g_GameHeader.options.messageSpeed, 4);
   if constexpr (IsDeluxe) {
@@ -117,7 +117,7 @@ TEST_F(TravelRecordTest, ALoadRefusesADamagedSlotAndRestoresTheSlotsOptions) {
   }
   // A part cut short: refused while the game stands as it was.
   const std::string part = std::string(SaveFolder == std::string("save_p\\") ? "save_p/" : "save/") +
-                           SlotPartName(kSlot, "05c");
+                           SlotPartName(kRecordSaveSlot, "05c");
   const std::string bytes = folder_.Read(part);
   ASSERT_FALSE(bytes.empty());
   folder_.Write(part, bytes.substr(0, bytes.size() / 2));

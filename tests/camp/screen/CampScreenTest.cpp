@@ -28,7 +28,7 @@ namespace {
 
 using namespace menutest;
 
-constexpr int kFrameLimit = 4000;
+constexpr int kCampFrameLimit = 4000;
 
 // The sleep's ambush roll, scripted: counts the rolls and answers 1 on the
 // roll numbered g_ambushAt (0-based; -1 never).
@@ -76,7 +76,7 @@ class CampRun {
   // Runs frames until the camp ended (or the limit).
   // The rig's sounds never end by themselves: each frame ends them.
   void RunToEnd() {
-    for (int i = 0; i < kFrameLimit && block.Running; ++i) Frame();
+    for (int i = 0; i < kCampFrameLimit && block.Running; ++i) Frame();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

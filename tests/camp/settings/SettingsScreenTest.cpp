@@ -26,7 +26,7 @@ namespace {
 using namespace menutest;
 
 int ButtonX(int i) { return 426 + 88 * i; }
-int RowY(int r) { return 138 + 32 * r; }
+int SettingsRowY(int r) { return 138 + 32 * r; }
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -45,16 +45,16 @@ class SettingsTest : public ::testing::Test {
 };
 
 // One step of input: a digit key, or a click at a point.
-struct Input {
+struct SettingsInput {
   int digit;      // -1: a click
   int x = 0, y = 0;
 };
-Input Key(int d) { return {d}; }
-Input Click(int x, int y) { return {-1, x, y}; }
-Input Value(int row, int index) { return Click(ButtonX(index) + 10, RowY(row) + 10); }
-Input Back() { return Click(460, 420); }
+SettingsInput Key(int d) { return {d}; }
+SettingsInput ClickInput(int x, int y) { return {-1, x, y}; }
+SettingsInput Value(int row, int index) { return ClickInput(ButtonX(index) + 10, SettingsRowY(row) + 10); }
+SettingsInput Back() { return ClickInput(460, 420); }
 
-void Feed(ScreenDriver& d, const Input& in) {
+void Feed(ScreenDriver& d, const SettingsInput& in) {
   if (in.digit >= 0) {
     d.rig().Frame({KeyDown(Keypad(in.digit))});
     d.rig().Frame({KeyUp(Keypad(in.digit))});
@@ -65,26 +65,26 @@ void Feed(ScreenDriver& d, const Input& in) {
   d.Frames(2);
 }
 
-struct Script {
+struct SettingsScript {
   int mode;
   int fromBattle;
-  std::vector<Input> inputs;
+  std::vector<SettingsInput> inputs;
   bool rightClickLeaves = false;
 };
 
 // Starts the screen on the block and feeds the inputs.
-void Drive(ScreenDriver& d, ScreenTaskBlock& block, const Script& run) {
+void Drive(ScreenDriver& d, ScreenTaskBlock& block, const SettingsScript& run) {
   block = ClearedScreenBlock();
   block.Mode = run.fromBattle;
   EXPECT_EQ(StartSettingsScreen(&block), 1);
   d.Frames(2);
-  for (const Input& in : run.inputs) Feed(d, in);
+  for (const SettingsInput& in : run.inputs) Feed(d, in);
 }
 
 TEST_F(SettingsTest, LeavingTheMainPageAppliesTheCopyInEveryMode) {
   struct Case {
     const char* what;
-    Script run;
+    SettingsScript run;
     int animation, message, music, control, worldTune;
   };
   std::vector<Case> cases = {

@@ -137,17 +137,17 @@ TEST_F(ConversationTest, TheStoryAndTheFortuneTellersHint) {
   g_ScenarioHeader.dungeons.assign(10, DungeonRecord{});
   g_GameHeader.lastGuidedTown = g_GameHeader.lastGuidedDungeon = -1;
   g_GameHeader.strongholdTold = g_GameHeader.wayClosed = 0;
-  EXPECT_EQ(StoryLine().group, -1);
+  EXPECT_EQ(StoryTalkLine().group, -1);
   g_GameHeader.lastGuidedDungeon = 4;  // a dungeon still to be visited
-  EXPECT_EQ(StoryLine().group, TalkNextDungeon);
+  EXPECT_EQ(StoryTalkLine().group, TalkNextDungeon);
   g_ScenarioHeader.dungeons[4].visited = 1;
-  EXPECT_EQ(StoryLine().group, -1);
+  EXPECT_EQ(StoryTalkLine().group, -1);
   g_ScenarioHeader.dungeons[9].visited = 1;
-  EXPECT_EQ(StoryLine().group, TalkFinalBattleNear);
+  EXPECT_EQ(StoryTalkLine().group, TalkFinalBattleNear);
   g_ScenarioHeader.dungeons[9].visited = 0;
   g_GameHeader.wayClosed = 1;
   g_OtherWorldBlock.tripState = 3;
-  EXPECT_EQ(StoryLine().group, TalkTripStage34);
+  EXPECT_EQ(StoryTalkLine().group, TalkTripStage34);
   g_OtherWorldBlock.tripState = 0;
 
   // Quest slot 1 holds event 40 on page 2; the teller pointed at its page 3.

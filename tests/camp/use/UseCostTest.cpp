@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kChara = 6;
-constexpr int kRow = 9;
+constexpr int kPayingChara = 6;
+constexpr int kCostItemRow = 9;
 
 TEST(UseCost, ExactCostsPayAndShortOnesAreRefusedWhole) {
   const PartyRecord saved = g_PartyRecord;
@@ -24,8 +24,8 @@ TEST(UseCost, ExactCostsPayAndShortOnesAreRefusedWhole) {
   }
   AllocItemTable(&Items, 20);
   for (auto& s : g_PartyRecord.slots) s = 0xffff;
-  g_PartyRecord.slots[0] = kChara;
-  UnitRecord& u = *GetCharaUnit(kChara);
+  g_PartyRecord.slots[0] = kPayingChara;
+  UnitRecord& u = *GetCharaUnit(kPayingChara);
   std::memset(&u, 0, sizeof u);
   struct Case {
     int costKind, cost, hp, mp, paid, hpAfter, mpAfter;
@@ -37,16 +37,16 @@ TEST(UseCost, ExactCostsPayAndShortOnesAreRefusedWhole) {
       {0, 99, 5, 5, 1, 5, 5},      // no cost kind
   };
   for (const Case& c : cases) {
-    Items.Rows[kRow].CostKind = static_cast<std::uint8_t>(c.costKind);
-    Items.Rows[kRow].CostAmount = static_cast<std::uint8_t>(c.cost);
+    Items.Rows[kCostItemRow].CostKind = static_cast<std::uint8_t>(c.costKind);
+    Items.Rows[kCostItemRow].CostAmount = static_cast<std::uint8_t>(c.cost);
     u.working[ValHp] = static_cast<std::uint16_t>(c.hp);
     u.working[ValMp] = static_cast<std::uint16_t>(c.mp);
-    const UseRecord use{kRow, UseSourceSpell, kRow};
+    const UseRecord use{kCostItemRow, UseSourceSpell, kCostItemRow};
     EXPECT_EQ(PayUseCost(0, use), c.paid) << c.costKind << " " << c.cost;
     EXPECT_EQ(u.working[ValHp], c.hpAfter);
     EXPECT_EQ(u.working[ValMp], c.mpAfter);
   }
-  const UseRecord use{kRow, UseSourceSpell, kRow};
+  const UseRecord use{kCostItemRow, UseSourceSpell, kCostItemRow};
   EXPECT_EQ(PayUseCost(3, use), 0);  // an empty party slot
   FreeItemTable(&Items);
   g_PartyRecord = saved;

@@ -25,12 +25,10 @@
 #include "world/records/WorldRecord.h"
 #include "world/common/GameRandom.h"
 #include "ui/menu/MenuTestKit.h"
+#include "world/records/CharaIndexes.h"
 
 namespace {
 
-constexpr int kHero = 0;
-constexpr int kCompanion = 6;
-constexpr int kHealRow = 181;      // HP, category 0x00
 constexpr int kManaRow = 189;      // MP, 0x10
 constexpr int kBothRow = 244;      // HP and MP, 0xe0
 constexpr int kPoisonCureRow = 194;  // 32
@@ -43,7 +41,7 @@ constexpr int kLeaveRow = 222;     // 0xf9
 constexpr int kPathsRow = 271;     // 0xfc
 constexpr int kUnsealRow = 254;    // 0xf7
 constexpr int kDetectRow = 217;    // 0xf4
-constexpr int kFrameLimit = 3000;
+constexpr int kUseFrameLimit = 3000;
 constexpr std::uint32_t kSeed = 7;
 
 // A 20 x 20 plain world with the party at (5, 5) facing east over the water
@@ -105,8 +103,8 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     GameOverPending = 0;
     LocationKind = LocationWorldMap;
     g_PartyRecord.encounterWard = 0;
-    AddMember(0, kHero);
-    AddMember(1, kCompanion);
+    AddMember(0, HeroChara);
+    AddMember(1, kCompanionChara);
   }
   void TearDown() override {
     KillAllTasks();
@@ -124,7 +122,7 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     u.working[ValMp] = 50;
     u.morale = 100;
     SetUnitLevelByte(u, 1);
-    std::memcpy(u.name, chara == kHero ? "Hero" : "Mia", 4);
+    std::memcpy(u.name, chara == HeroChara ? "Hero" : "Mia", 4);
     g_PartyRecord.slots[slot] = chara;
   }
   static UnitRecord& Member(int chara) { return *GetCharaUnit(chara); }
@@ -144,7 +142,7 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     StartTask(Body, reinterpret_cast<std::uintptr_t>(&args_), NoCompletion, 0);
     std::vector<std::string> shown;
     // Each caption is read and then closed at once with Enter.
-    for (int i = 0; i < kFrameLimit && !args_.done; ++i) {
+    for (int i = 0; i < kUseFrameLimit && !args_.done; ++i) {
       rig_.Frame({i % 2 == 0 ? menutest::KeyDown(13) : menutest::KeyUp(13)});
       if (IsCaptionWindowOpen()) {
         const std::string text = GetCaptionText(nullptr);
@@ -198,10 +196,10 @@ TEST_F(UseOutsideBattleTest, HealingAtFullHpHasNoEffectAndIsStillUsedUp) {
 }
 
 TEST_F(UseOutsideBattleTest, HealingRestoresUpToTheMaximumAndNamesTheAmount) {
-  Member(kCompanion).working[ValHp] = 90;
+  Member(kCompanionChara).working[ValHp] = 90;
   const UseRecord use = Item(kHealRow, TargetOneMember, 30);
   const auto shown = Run(0, 1, -1, use);
-  EXPECT_EQ(Member(kCompanion).working[ValHp], 100);
+  EXPECT_EQ(Member(kCompanionChara).working[ValHp], 100);
   EXPECT_TRUE(Contains(shown, "Miaは体力が10回復！"));
   EXPECT_FALSE(Contains(shown, NoEffectText));
 }
@@ -209,17 +207,17 @@ TEST_F(UseOutsideBattleTest, HealingRestoresUpToTheMaximumAndNamesTheAmount) {
 TEST_F(UseOutsideBattleTest, PartyWideHealingSaysNoEffectOnceWhenNobodyWasHurt) {
   const auto shown = Run(0, -1, -1, Item(kBothRow, TargetParty));
   EXPECT_EQ(Count(shown, NoEffectText), 1);
-  Member(kHero).working[ValMp] = 40;
+  Member(HeroChara).working[ValMp] = 40;
   const auto second = Run(0, -1, -1, Item(kBothRow, TargetPartyAlso));
   EXPECT_EQ(Count(second, NoEffectText), 0);
-  EXPECT_EQ(Member(kHero).working[ValMp], 50);
+  EXPECT_EQ(Member(HeroChara).working[ValMp], 50);
 }
 
 TEST_F(UseOutsideBattleTest, TemplateOf245IsNeverHealed) {
-  SetTplU16(Member(kHero), tpl::Number, UnhealableTemplate);
-  Member(kHero).working[ValHp] = 10;
+  SetTplU16(Member(HeroChara), tpl::Number, UnhealableTemplate);
+  Member(HeroChara).working[ValHp] = 10;
   const auto shown = Run(0, -1, -1, Item(kHealRow));
-  EXPECT_EQ(Member(kHero).working[ValHp], 10);
+  EXPECT_EQ(Member(HeroChara).working[ValHp], 10);
   EXPECT_TRUE(Contains(shown, NoEffectText));
 }
 
@@ -240,15 +238,15 @@ TEST_F(UseOutsideBattleTest, EachCureClassActsOnItsOwnStatuses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    Member(kHero).status = static_cast<std::uint16_t>(c.status);
+    Member(HeroChara).status = static_cast<std::uint16_t>(c.status);
     const auto shown = Run(0, -1, -1, Item(c.row, TargetUser, 255));
     EXPECT_TRUE(Contains(shown, c.message));
-    EXPECT_EQ(Member(kHero).status == c.status, c.cured == 0);
+    EXPECT_EQ(Member(HeroChara).status == c.status, c.cured == 0);
   }
 }
 
 TEST_F(UseOutsideBattleTest, LastingEffectsRefuseWhatTheyCannotDo) {
-  Member(kHero).morale = 200;
+  Member(HeroChara).morale = 200;
   EXPECT_TRUE(Contains(Run(0, -1, -1, Item(kMoraleRow)), NoEffectText));
 
   const auto ward = Run(0, -1, -1, Item(kWardRow, TargetUser, 3));
@@ -284,8 +282,8 @@ TEST_F(UseOutsideBattleTest, HalfAMonthPassesAndDetectionIsGivenItsPower) {
   town.y = 5;
   town.lookFlag = 1;
   CenterFieldView();
-  Member(kHero).working[ValInsight] = 6;
-  Member(kHero).working[ValIntelligence] = 10;
+  Member(HeroChara).working[ValInsight] = 6;
+  Member(HeroChara).working[ValIntelligence] = 10;
   Run(0, -1, -1, Item(kDetectRow, TargetUser, 20));
   EXPECT_EQ(town.lookFlag, 0);
 }
@@ -321,11 +319,11 @@ TEST_F(UseOutsideBattleTest, LeavingTheDungeonGoesToItsEntranceOrThePairedOne) {
 }
 
 TEST_F(UseOutsideBattleTest, CharmRisesByFiveUpTo600) {
-  Member(kHero).base[ValCharm] = 598;
-  Member(kHero).working[ValCharm] = 598;
+  Member(HeroChara).base[ValCharm] = 598;
+  Member(HeroChara).working[ValCharm] = 598;
   Run(0, -1, -1, Item(ItemCharm));
-  EXPECT_EQ(Member(kHero).base[ValCharm], 600);
-  Member(kHero).working[ValCharm] = 600;
+  EXPECT_EQ(Member(HeroChara).base[ValCharm], 600);
+  Member(HeroChara).working[ValCharm] = 600;
   EXPECT_TRUE(Contains(Run(0, -1, -1, Item(ItemCharm)), NoEffectText));
 }
 
@@ -364,7 +362,7 @@ TEST_F(UseOutsideBattleTest, HandOverCodesFollowTheItemAndItsSuccess) {
 TEST_F(UseOutsideBattleTest, ATakenTriggerMarksTheEventAndNamesItemAndUser) {
   // A quest page waits for this item; another item is not its.
   TakingQuest quest(1, CondItemUsed, kHealRow);
-  Member(kHero).working[ValHp] = 50;
+  Member(HeroChara).working[ValHp] = 50;
   Run(1, 0, -1, Item(kManaRow, TargetOneMember));
   EXPECT_EQ(CampEventPending, 0);
   Run(1, 0, -1, Item(kHealRow, TargetOneMember));
@@ -377,23 +375,23 @@ TEST_F(UseOutsideBattleTest, SpellsAreNeverConsumedAndScrollsLeaveTheirSlot) {
   Items.Rows[kHealRow].CostAmount = 20;
   Items.Rows[kHealRow].TargetClass = TargetUser;
   Items.Rows[kHealRow].EffectPower = 30;
-  Member(kHero).working[ValHp] = 10;
-  Member(kHero).working[ValMp] = 20;
+  Member(HeroChara).working[ValHp] = 10;
+  Member(HeroChara).working[ValMp] = 20;
   const UseRecord spell{kHealRow, UseSourceSpell, kHealRow};
   Run(0, -1, 0, spell);
-  EXPECT_EQ(Member(kHero).working[ValMp], 0);  // exactly the cost
-  const int hpAfter = Member(kHero).working[ValHp];
+  EXPECT_EQ(Member(HeroChara).working[ValMp], 0);  // exactly the cost
+  const int hpAfter = Member(HeroChara).working[ValHp];
   EXPECT_GT(hpAfter, 10);
   Run(0, -1, 0, spell);  // one short: refused before anything
-  EXPECT_EQ(Member(kHero).working[ValHp], hpAfter);
+  EXPECT_EQ(Member(HeroChara).working[ValHp], hpAfter);
 
   const std::int32_t scroll = CreateItemInstance(ItemKindScroll, kManaRow, ItemStateReady, 1);
   Items.Rows[kManaRow].TargetClass = TargetUser;
   Items.Rows[kManaRow].EffectPower = 30;
-  Member(kHero).slot16[4] = scroll;
+  Member(HeroChara).slot16[4] = scroll;
   Run(0, -1, 4, UseRecord{scroll, UseSourceScroll, kManaRow});
-  EXPECT_EQ(Member(kHero).slot16[4], -1);
-  EXPECT_EQ(Member(kHero).working[ValMp], 30);
+  EXPECT_EQ(Member(HeroChara).slot16[4], -1);
+  EXPECT_EQ(Member(HeroChara).working[ValMp], 30);
 }
 
 TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
@@ -402,17 +400,17 @@ TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
   Items.Rows[kManaRow].TargetClass = TargetUser;
   const UseRecord spell{kManaRow, UseSourceSpell, kManaRow};
   // A companion stays behind where the party was.
-  Member(kCompanion).working[ValHp] = 40;
+  Member(kCompanionChara).working[ValHp] = 40;
   LocationKind = LocationTown;
   g_SceneBlock.worldPlaceIndex = 3;
   Run(1, -1, 0, spell);
   EXPECT_EQ(result(), 1);
   EXPECT_EQ(PartyMember(1), 0xffff);
-  EXPECT_EQ(g_CharaTable.records[kCompanion].placeIndex, 3);
+  EXPECT_EQ(g_CharaTable.records[kCompanionChara].placeIndex, 3);
   EXPECT_EQ(CampLeaveRequest, 0);
   EXPECT_EQ(GameOverPending, 0);
   // The hero ends the game (deluxe: unless on the trip to the other world).
-  Member(kHero).working[ValHp] = 40;
+  Member(HeroChara).working[ValHp] = 40;
 #if defined(ORV_EDITION_DELUXE)
   const std::int32_t trip = g_OtherWorldBlock.tripState;
   g_OtherWorldBlock.tripState = 4;
@@ -425,7 +423,7 @@ TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
   DropTripReturn();
   CampLeaveRequest = 0;
   g_OtherWorldBlock.tripState = trip;
-  Member(kHero).working[ValHp] = 40;
+  Member(HeroChara).working[ValHp] = 40;
 #endif
   Run(0, -1, 0, spell);
   EXPECT_EQ(result(), 1);
@@ -434,13 +432,13 @@ TEST_F(UseOutsideBattleTest, AnHpCostToZeroCollapsesTheUser) {
 }
 
 TEST_F(UseOutsideBattleTest, NothingHappensForAnEmptyUserSlotOrAnUnregisteredSerial) {
-  Member(kHero).working[ValHp] = 10;
+  Member(HeroChara).working[ValHp] = 10;
   const UseRecord use = Item(kHealRow);
   EXPECT_TRUE(Run(3, -1, -1, use).empty());  // party slot 3 is empty
   EXPECT_TRUE(Held(use.id));
   const UseRecord ghost{9999, static_cast<std::int16_t>(ItemKindItem), kHealRow};
   EXPECT_TRUE(Run(0, -1, -1, ghost).empty());
-  EXPECT_EQ(Member(kHero).working[ValHp], 10);
+  EXPECT_EQ(Member(HeroChara).working[ValHp], 10);
 }
 
 }  // namespace

@@ -16,12 +16,10 @@
 #include "world/state/SceneWords.h"
 #include "world/records/GameHeader.h"
 #include "world/state/Unit.h"
+#include "world/records/CharaIndexes.h"
 
 namespace {
 
-constexpr int kHealRow = 181;  // heals HP
-constexpr int kHero = 0;
-constexpr int kCompanion = 6;
 
 class UseScreenTest : public PartyItemsFixture {
  protected:
@@ -31,8 +29,8 @@ class UseScreenTest : public PartyItemsFixture {
     saved_ = g_GameHeader.options;
     g_GameHeader.options.messageSpeed = 4;
     LocationKind = LocationWorldMap;
-    AddMember(0, kHero);
-    AddMember(1, kCompanion);
+    AddMember(0, HeroChara);
+    AddMember(1, kCompanionChara);
   }
   void TearDown() override {
     KillAllTasks();
@@ -47,7 +45,7 @@ class UseScreenTest : public PartyItemsFixture {
     u.working[ValHp] = 100;
     u.working[ValMaxMp] = 50;
     u.working[ValMp] = 50;
-    std::memcpy(u.name, chara == kHero ? "Hero" : "Mia", 4);
+    std::memcpy(u.name, chara == HeroChara ? "Hero" : "Mia", 4);
     g_PartyRecord.slots[slot] = chara;
   }
   std::int32_t HoldItem(int row, int targetByte) {
@@ -71,7 +69,7 @@ int MemberRowY(int n) { return 122 + 32 * (n - 1); }
 TEST_F(UseScreenTest, AnItemFromTheBelongingsHealsTheMemberChosenInEveryControlMode) {
   for (int mode = 0; mode < ControlModeCount; ++mode) {
     SCOPED_TRACE(mode);
-    GetCharaUnit(kCompanion)->working[ValHp] = 50;
+    GetCharaUnit(kCompanionChara)->working[ValHp] = 50;
     const std::int32_t serial = HoldItem(kHealRow, TargetOneMember);
     ScreenDriver d(mode);
     ScreenTaskBlock block = ClearedScreenBlock();
@@ -85,7 +83,7 @@ TEST_F(UseScreenTest, AnItemFromTheBelongingsHealsTheMemberChosenInEveryControlM
     d.Pick(1, kRowX, MemberRowY(1));  // the hero uses it
     d.Pick(2, kRowX, MemberRowY(2));  // on the companion
     d.Frames(200);                 // the announcement and the healing message
-    EXPECT_EQ(GetCharaUnit(kCompanion)->working[ValHp], 80);
+    EXPECT_EQ(GetCharaUnit(kCompanionChara)->working[ValHp], 80);
     EXPECT_EQ(ItemState(serial), 0);
     EXPECT_EQ(block.Running, 1);
     // Back out: the empty list says so, then the owner menu and the kind menu.
@@ -124,7 +122,7 @@ TEST_F(UseScreenTest, ASpellTheCasterCannotPayCannotBeConfirmed) {
   r.CostKind = 1;
   r.CostAmount = 20;
   r.ScrollFlag = 1;
-  UnitRecord& hero = *GetCharaUnit(kHero);
+  UnitRecord& hero = *GetCharaUnit(HeroChara);
   hero.slot16[0] = kHealRow;
   hero.working[ValHp] = 10;
   hero.working[ValMp] = 19;  // one short

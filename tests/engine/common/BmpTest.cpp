@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Rgb {
+struct PixelRgb {
   unsigned r, g, b;
 };
 
@@ -21,8 +21,8 @@ struct Rgb {
 const unsigned kLevels[3] = {0, 134, 255};
 
 // `stretch` pixels of a row share a colour.
-std::vector<Rgb> Picture(int width, int height, int colours, int stretch = 1) {
-  std::vector<Rgb> px;
+std::vector<PixelRgb> Picture(int width, int height, int colours, int stretch = 1) {
+  std::vector<PixelRgb> px;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const int i = (x / stretch + y * 3) % colours;
@@ -31,9 +31,9 @@ std::vector<Rgb> Picture(int width, int height, int colours, int stretch = 1) {
   return px;
 }
 
-std::vector<std::uint16_t> Expected(const std::vector<Rgb>& px) {
+std::vector<std::uint16_t> Expected(const std::vector<PixelRgb>& px) {
   std::vector<std::uint16_t> out;
-  for (const Rgb& c : px) out.push_back(Pack565(c.r, c.g, c.b));
+  for (const PixelRgb& c : px) out.push_back(Pack565(c.r, c.g, c.b));
   return out;
 }
 
@@ -50,8 +50,8 @@ int Decode(const std::string& file, Bitmap565& out) {
 }
 
 // A 4-bit run-length file by hand: runs, a literal run, a move and line ends.
-std::string Rle4(std::vector<Rgb>& px) {
-  const Rgb palette[3] = {{0, 0, 0}, {255, 0, 0}, {0, 134, 255}};
+std::string Rle4(std::vector<PixelRgb>& px) {
+  const PixelRgb palette[3] = {{0, 0, 0}, {255, 0, 0}, {0, 134, 255}};
   // 6 x 3, bottom row first: "1 2 1 2 1 2" / literal "2 1 1" then move 2 right / "1 1 1 1 1 1"
   const unsigned char runs[] = {6,    0x12, 0, 0,    0, 3, 0x21, 0x10, 0, 2, 2, 0,
                                 0,    0,    6, 0x11, 0, 1};
@@ -66,7 +66,7 @@ std::string Rle4(std::vector<Rgb>& px) {
   Set32(s, 30, 2);
   Set32(s, 46, 16);
   for (int i = 0; i < 16; ++i) {
-    const Rgb c = i < 3 ? palette[i] : Rgb{0, 0, 0};
+    const PixelRgb c = i < 3 ? palette[i] : PixelRgb{0, 0, 0};
     s += static_cast<char>(c.b);
     s += static_cast<char>(c.g);
     s += static_cast<char>(c.r);
@@ -80,14 +80,14 @@ std::string Rle4(std::vector<Rgb>& px) {
   return s;
 }
 
-std::vector<BmpColour> Colours(const std::vector<Rgb>& px) {
+std::vector<BmpColour> Colours(const std::vector<PixelRgb>& px) {
   std::vector<BmpColour> out;
-  for (const Rgb& c : px)
+  for (const PixelRgb& c : px)
     out.push_back({static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)});
   return out;
 }
 
-std::string Write(const std::vector<Rgb>& px, int w, int h, const BmpForm& form) {
+std::string Write(const std::vector<PixelRgb>& px, int w, int h, const BmpForm& form) {
   return WriteBmp(w, h, Colours(px), form);
 }
 
@@ -147,7 +147,7 @@ TEST_F(BmpFixtures, EveryDepthAndForm) {
     EXPECT_EQ(out.height, c.h);
     EXPECT_EQ(out.pixels, Expected(px));
   }
-  std::vector<Rgb> px;
+  std::vector<PixelRgb> px;
   const std::string rle4 = Rle4(px);
   Bitmap565 out;
   ASSERT_EQ(Decode(rle4, out), 1);

@@ -1,4 +1,5 @@
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/TaskLog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,10 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+using tasklog::g_log;
+using tasklog::LogCompletion;
 
-struct Fixture : ::testing::Test {
+struct TaskSchedulerTest : ::testing::Test {
   void SetUp() override {
     KillAllTasks();
     ResetTaskScheduler();
@@ -32,10 +34,6 @@ void TickerBody(std::uintptr_t arg) {
     WaitFrames(1);
   }
 }
-
-void LogCompletion(std::uintptr_t arg) { g_log.push_back(std::string("done:") + reinterpret_cast<const char*>(arg)); }
-
-using TaskSchedulerTest = Fixture;
 
 TEST_F(TaskSchedulerTest, RunsInStartOrderAndFirstEndingTaskDoesNotStopThePass) {
   Ticker a{"a", 1}, b{"b", 3}, c{"c", 3};

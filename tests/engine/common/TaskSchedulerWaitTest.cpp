@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_passLog;
 int g_pass = 0;  // the pass RunTasks is in, counted by Pass()
 
 void Pass() {
@@ -19,18 +19,17 @@ void Pass() {
   RunTasks();
 }
 
-void Log(const std::string& what) { g_log.push_back(what + "@" + std::to_string(g_pass)); }
+void Log(const std::string& what) { g_passLog.push_back(what + "@" + std::to_string(g_pass)); }
 
-struct Fixture : ::testing::Test {
+struct TaskSchedulerWaitTest : ::testing::Test {
   void SetUp() override {
     KillAllTasks();
     ResetTaskScheduler();
-    g_log.clear();
+    g_passLog.clear();
     g_pass = 0;
   }
   void TearDown() override { KillAllTasks(); }
 };
-using TaskSchedulerWaitTest = Fixture;
 
 // Flags set by writer tasks that run before or after the waiter in the pass.
 int g_flagBefore = 0;
@@ -108,7 +107,7 @@ void WaiterBody(std::uintptr_t arg) {
 std::vector<std::string> RunBetweenTickers(TaskBody middle, std::uintptr_t argument, bool before, int flagPass,
                                            int passes) {
   KillAllTasks();
-  g_log.clear();
+  g_passLog.clear();
   g_pass = 0;
   g_flagBefore = g_flagAfter = 0;
   const Writer writer{before ? &g_flagBefore : &g_flagAfter, flagPass};
@@ -125,7 +124,7 @@ std::vector<std::string> RunBetweenTickers(TaskBody middle, std::uintptr_t argum
   StartTask(tick, reinterpret_cast<std::uintptr_t>("last"));
   for (int i = 0; i < passes; ++i) Pass();
   KillAllTasks();
-  return g_log;
+  return g_passLog;
 }
 
 // Runs the case with the waiter between two tickers and one writer.
@@ -211,7 +210,7 @@ TEST_F(TaskSchedulerWaitTest, CountingWaitAnswersItsPassesAsItsLoopCountsThem) {
     std::vector<std::string> logs[2];
     for (int loops = 0; loops < 2; ++loops) {
       KillAllTasks();
-      g_log.clear();
+      g_passLog.clear();
       g_pass = 0;
       g_limit = c.limit;
       g_flagBefore = 0;
@@ -223,7 +222,7 @@ TEST_F(TaskSchedulerWaitTest, CountingWaitAnswersItsPassesAsItsLoopCountsThem) {
       if (!c.writerBefore) StartTask(LimitWriterBody, reinterpret_cast<std::uintptr_t>(&limit));
       for (int i = 0; i < 10; ++i) Pass();
       KillAllTasks();
-      logs[loops] = g_log;
+      logs[loops] = g_passLog;
     }
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_EQ(logs[0], std::vector<std::string>{c.expected});
@@ -265,14 +264,14 @@ TEST_F(TaskSchedulerWaitTest, ConditionSeesTheWaitingTaskAsRunning) {
 }
 
 // Holds a local while it sleeps; says when it goes.
-struct Guard {
-  ~Guard() { Log("~guard"); }
+struct SleepGuard {
+  ~SleepGuard() { Log("~guard"); }
 };
 
 bool Never(std::uintptr_t) { return false; }
 
 void SleepForever(std::uintptr_t how) {
-  Guard guard;
+  SleepGuard guard;
   switch (how) {
     case 0: WaitFrames(1000); break;
     case 1: WaitUntil(Never, 0); break;
@@ -282,7 +281,7 @@ void SleepForever(std::uintptr_t how) {
   Log("not reached");
 }
 
-void LogCompletion(std::uintptr_t name) { Log(std::string("done:") + reinterpret_cast<const char*>(name)); }
+void LogCompletionAtPass(std::uintptr_t name) { Log(std::string("done:") + reinterpret_cast<const char*>(name)); }
 
 void KillOthers(std::uintptr_t) {
   WaitFrames(2);
@@ -292,22 +291,22 @@ void KillOthers(std::uintptr_t) {
 TEST_F(TaskSchedulerWaitTest, KillUnwindsASleepingTaskAtOnce) {
   const char* names[] = {"frames", "until", "frames then until", "within"};
   for (std::uintptr_t how = 0; how < 4; ++how)
-    StartTask(SleepForever, how, LogCompletion, reinterpret_cast<std::uintptr_t>(names[how]));
+    StartTask(SleepForever, how, LogCompletionAtPass, reinterpret_cast<std::uintptr_t>(names[how]));
   Pass();
   Pass();
   KillAllTasks();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"~guard@2", "done:within@2", "~guard@2", "done:frames then until@2",
+  EXPECT_EQ(g_passLog, (std::vector<std::string>{"~guard@2", "done:within@2", "~guard@2", "done:frames then until@2",
                                              "~guard@2", "done:until@2", "~guard@2", "done:frames@2"}));
   EXPECT_EQ(TaskCount(), 0);
 
   // Killed by a task in the middle of a pass: the sleeper after it and the
   // one before it both unwind, then the killer.
-  g_log.clear();
-  StartTask(SleepForever, 1, LogCompletion, reinterpret_cast<std::uintptr_t>("before"));
-  StartTask(KillOthers, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("killer"));
-  StartTask(SleepForever, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("after"));
+  g_passLog.clear();
+  StartTask(SleepForever, 1, LogCompletionAtPass, reinterpret_cast<std::uintptr_t>("before"));
+  StartTask(KillOthers, 0, LogCompletionAtPass, reinterpret_cast<std::uintptr_t>("killer"));
+  StartTask(SleepForever, 0, LogCompletionAtPass, reinterpret_cast<std::uintptr_t>("after"));
   for (int i = 0; i < 3; ++i) Pass();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"~guard@5", "done:after@5", "~guard@5", "done:before@5", "done:killer@5"}));
+  EXPECT_EQ(g_passLog, (std::vector<std::string>{"~guard@5", "done:after@5", "~guard@5", "done:before@5", "done:killer@5"}));
   EXPECT_EQ(TaskCount(), 0);
   EXPECT_FALSE(InTask());
 }
@@ -338,7 +337,7 @@ TEST_F(TaskSchedulerWaitTest, TasksStartedOrEndedDuringAPassKeepTheOrder) {
   StartTask(StartsSleeper, 0);
   StartTask(Sleeps, 1);
   for (int i = 0; i < 5; ++i) Pass();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"sleeper@1", "spawner@1", "sleeper@1",
+  EXPECT_EQ(g_passLog, (std::vector<std::string>{"sleeper@1", "spawner@1", "sleeper@1",
                                              // the spawner ends; the one after it still wakes in this pass
                                              "spawner ends@2", "sleeper woke@2", "child@2",
                                              "sleeper woke@4", "child woke@4"}));
@@ -352,11 +351,11 @@ TEST_F(TaskSchedulerWaitTest, PassWithEveryTaskAsleepRunsNothing) {
   Pass();
   Pass();
   EXPECT_FALSE(InTask());
-  EXPECT_EQ(g_log, (std::vector<std::string>{"sleeper@1", "sleeper@1"}));
+  EXPECT_EQ(g_passLog, (std::vector<std::string>{"sleeper@1", "sleeper@1"}));
   Pass();
-  EXPECT_EQ(g_log.back(), "sleeper woke@3");
+  EXPECT_EQ(g_passLog.back(), "sleeper woke@3");
   Pass();
-  EXPECT_EQ(g_log.back(), "sleeper woke@4");
+  EXPECT_EQ(g_passLog.back(), "sleeper woke@4");
   EXPECT_EQ(TaskCount(), 0);
 }
 
@@ -373,13 +372,13 @@ void WaitsOnTheWayOut(std::uintptr_t) {
   WaitFrames(1000);
 }
 
-void WaitingCompletion(std::uintptr_t) {
+void CompletionWaitingForNever(std::uintptr_t) {
   WaitFramesThenUntil(2, Never, 0);
   Log("completion waited");
 }
 
 TEST_F(TaskSchedulerWaitTest, WaitsOfAKilledTaskOnTheWayOutReturnAtOnce) {
-  StartTask(WaitsOnTheWayOut, 0, WaitingCompletion, 0);
+  StartTask(WaitsOnTheWayOut, 0, CompletionWaitingForNever, 0);
   StartTask(
       [](std::uintptr_t) {
         for (;;) {
@@ -390,7 +389,7 @@ TEST_F(TaskSchedulerWaitTest, WaitsOfAKilledTaskOnTheWayOutReturnAtOnce) {
       0);
   Pass();
   KillAllTasks();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"other@1", "guard waited@1", "completion waited@1"}));
+  EXPECT_EQ(g_passLog, (std::vector<std::string>{"other@1", "guard waited@1", "completion waited@1"}));
   EXPECT_EQ(TaskCount(), 0);
 }
 
@@ -476,25 +475,25 @@ TEST_F(TaskSchedulerWaitTest, StepTaskCannotStartOrWaitAndEndsOnAKill) {
   ASSERT_TRUE(StartStepTask(StartsAndWaits, 0, TakeDown));
   Pass();
   EXPECT_EQ(g_started, 0);
-  EXPECT_EQ(g_log, std::vector<std::string>{"step ran@1"});
+  EXPECT_EQ(g_passLog, std::vector<std::string>{"step ran@1"});
   EXPECT_EQ(TaskCount(), 1);
   EXPECT_FALSE(InTask());
   // Killed while it sleeps, from the main context and from a task.
   KillAllTasks();
-  EXPECT_EQ(g_log.back(), "taken down in step@1");
+  EXPECT_EQ(g_passLog.back(), "taken down in step@1");
   EXPECT_EQ(TaskCount(), 0);
   EXPECT_FALSE(InTask());
-  g_log.clear();
+  g_passLog.clear();
   StartStepTask(StartsAndWaits, 0, TakeDown);
-  StartTask(KillOthers, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("killer"));
+  StartTask(KillOthers, 0, LogCompletionAtPass, reinterpret_cast<std::uintptr_t>("killer"));
   for (int i = 0; i < 3; ++i) Pass();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"step ran@2", "taken down in step@4", "done:killer@4"}));
+  EXPECT_EQ(g_passLog, (std::vector<std::string>{"step ran@2", "taken down in step@4", "done:killer@4"}));
   EXPECT_EQ(TaskCount(), 0);
   // Killed before its first step: the step never runs, the completion does.
-  g_log.clear();
+  g_passLog.clear();
   StartStepTask(StartsAndWaits, 0, TakeDown);
   KillAllTasks();
-  EXPECT_EQ(g_log, std::vector<std::string>{"taken down in step@4"});
+  EXPECT_EQ(g_passLog, std::vector<std::string>{"taken down in step@4"});
   EXPECT_FALSE(InStep());
 }
 

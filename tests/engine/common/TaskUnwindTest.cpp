@@ -1,5 +1,6 @@
 // Killing tasks unwinds their stacks: locals are destroyed, nothing leaks.
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/TaskLog.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,24 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+using tasklog::g_log;
+using tasklog::LogCompletion;
 int g_live = 0;
 
 // A local that says when it goes, and holds heap memory while it lives.
-struct Guard {
+struct LiveGuard {
   std::string name;
   std::vector<int> payload = std::vector<int>(4096, 7);
-  explicit Guard(std::string n) : name(std::move(n)) { ++g_live; }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-  ~Guard() {
+  explicit LiveGuard(std::string n) : name(std::move(n)) { ++g_live; }
+  LiveGuard(const LiveGuard&) = delete;
+  LiveGuard& operator=(const LiveGuard&) = delete;
+  ~LiveGuard() {
     --g_live;
     g_log.push_back("~" + name);
   }
 };
 
-struct Fixture : ::testing::Test {
+struct TaskUnwindTest : ::testing::Test {
   void SetUp() override {
     KillAllTasks();
     ResetTaskScheduler();
@@ -38,12 +40,8 @@ struct Fixture : ::testing::Test {
   }
   void TearDown() override { KillAllTasks(); }
 };
-using TaskUnwindTest = Fixture;
-
-void LogCompletion(std::uintptr_t arg) { g_log.push_back(std::string("done:") + reinterpret_cast<const char*>(arg)); }
-
 void Nested(const char* name) {
-  Guard inner(std::string(name) + ".inner");
+  LiveGuard inner(std::string(name) + ".inner");
   auto text = std::make_unique<std::string>(200, 'x');
   for (;;) WaitFrames(1);
 }
@@ -51,7 +49,7 @@ void Nested(const char* name) {
 // Holds heap memory in locals at two depths and waits forever.
 void Holder(std::uintptr_t arg) {
   const char* name = reinterpret_cast<const char*>(arg);
-  Guard outer(std::string(name) + ".outer");
+  LiveGuard outer(std::string(name) + ".outer");
   std::vector<std::string> lines(50, std::string(100, 'y'));
   Nested(name);
 }
@@ -59,7 +57,7 @@ void Holder(std::uintptr_t arg) {
 bool g_ran = false;
 void MarkRan(std::uintptr_t) {
   g_ran = true;
-  Guard never("never");
+  LiveGuard never("never");
   WaitFrames(1);
 }
 
@@ -94,7 +92,7 @@ TEST_F(TaskUnwindTest, KillUnwindsEveryWaitingTaskThenRunsItsCompletionLastStart
 // A body that swallows everything still cannot wait on: every further wait
 // throws again, so the task ends.
 void Swallower(std::uintptr_t) {
-  Guard g("swallower");
+  LiveGuard g("swallower");
   for (int i = 0; i < 3; ++i) {
     try {
       WaitFrames(1);
@@ -106,13 +104,13 @@ void Swallower(std::uintptr_t) {
 }
 
 // A completion that waits, as the killed task's last act: the wait returns at once.
-void WaitingCompletion(std::uintptr_t) {
+void CompletionWaitingFrames(std::uintptr_t) {
   WaitFrames(5);
   g_log.push_back("completion waited");
 }
 
 TEST_F(TaskUnwindTest, SwallowedCancelEndsTheBodyAndACompletionMayStillWait) {
-  StartTask(Swallower, 0, WaitingCompletion, 0);
+  StartTask(Swallower, 0, CompletionWaitingFrames, 0);
   RunTasks();
   KillAllTasks();
   EXPECT_EQ(g_log, (std::vector<std::string>{"caught", "caught", "caught", "returned", "~swallower",
@@ -122,7 +120,7 @@ TEST_F(TaskUnwindTest, SwallowedCancelEndsTheBodyAndACompletionMayStillWait) {
 
 // A task that kills all: the others unwind first, then the caller itself.
 void Killer(std::uintptr_t) {
-  Guard g("killer");
+  LiveGuard g("killer");
   WaitFrames(1);
   KillAllTasks();
   g_log.push_back("not reached");

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string NameOf(int cell) { return BitmapNames[CellTable[cell].bitmap]; }
+std::string BitmapNameOf(int cell) { return BitmapNames[CellTable[cell].bitmap]; }
 int Width(int cell) { return CellTable[cell].right - CellTable[cell].left; }
 int Height(int cell) { return CellTable[cell].bottom - CellTable[cell].top; }
 
@@ -118,9 +118,9 @@ TEST(CellTableTest, TellingRows) {
     }
   } else {
     // Rows 0-13 are the deluxe rows; from then on the standard ids are lower.
-    EXPECT_EQ(NameOf(0), ".\\GRAPHIC\\WINDOW\\WIN_L.BMP");
-    EXPECT_EQ(NameOf(3), ".\\GRAPHIC\\WINDOW\\TAIL.BMP");
-    EXPECT_EQ(NameOf(2002), ".\\GRAPHIC\\WINDOW\\MENU.BMP");
+    EXPECT_EQ(BitmapNameOf(0), ".\\GRAPHIC\\WINDOW\\WIN_L.BMP");
+    EXPECT_EQ(BitmapNameOf(3), ".\\GRAPHIC\\WINDOW\\TAIL.BMP");
+    EXPECT_EQ(BitmapNameOf(2002), ".\\GRAPHIC\\WINDOW\\MENU.BMP");
     EXPECT_EQ(CellTable[2002].left, 0);
     EXPECT_EQ(CellTable[2002].top, 0);
   }
@@ -190,25 +190,25 @@ TEST(CellTableTest, CellsTheGameNames) {
     }
   }
   // The tavern and the magic house have backgrounds of their own.
-  EXPECT_NE(NameOf(IsDeluxe ? 3070 : 2205), NameOf(IsDeluxe ? 3071 : 2206));
+  EXPECT_NE(BitmapNameOf(IsDeluxe ? 3070 : 2205), BitmapNameOf(IsDeluxe ? 3071 : 2206));
   if constexpr (IsDeluxe) {
-    EXPECT_EQ(NameOf(14), ".\\GRAPHIC\\ICON\\OPT_ICON_P.BMP");
+    EXPECT_EQ(BitmapNameOf(14), ".\\GRAPHIC\\ICON\\OPT_ICON_P.BMP");
     EXPECT_EQ(CellTable[14].left, 128);
     EXPECT_EQ(CellTable[14].right, 144);
-    EXPECT_EQ(NameOf(5206), ".\\GRAPHIC\\CHAR_C\\C146_A.BMP");
-    EXPECT_EQ(NameOf(3732), ".\\GRAPHIC\\CHAR_P\\P028_A.BMP");
-    EXPECT_EQ(NameOf(36796), ".\\GRAPHIC\\CHAR_C\\C361_A.BMP");
-    EXPECT_EQ(NameOf(38512), ".\\GRAPHIC\\PANEL\\MORALE_A.BMP");
-    EXPECT_EQ(NameOf(38505), NameOf(38514));
+    EXPECT_EQ(BitmapNameOf(5206), ".\\GRAPHIC\\CHAR_C\\C146_A.BMP");
+    EXPECT_EQ(BitmapNameOf(3732), ".\\GRAPHIC\\CHAR_P\\P028_A.BMP");
+    EXPECT_EQ(BitmapNameOf(36796), ".\\GRAPHIC\\CHAR_C\\C361_A.BMP");
+    EXPECT_EQ(BitmapNameOf(38512), ".\\GRAPHIC\\PANEL\\MORALE_A.BMP");
+    EXPECT_EQ(BitmapNameOf(38505), BitmapNameOf(38514));
     // A figure set is 39 cells of one bitmap: the map-scene animation's figure too.
     EXPECT_EQ(CellTable[16399].bitmap, CellTable[16399 + 38].bitmap);
     EXPECT_NE(CellTable[16399].bitmap, CellTable[16398].bitmap);
   } else {
-    EXPECT_EQ(NameOf(9), ".\\GRAPHIC\\ICON\\OPT_ICON.BMP");
-    EXPECT_NE(NameOf(14), NameOf(13));  // the sixth icon is gone: 14 is the title background
-    EXPECT_EQ(NameOf(5457), ".\\GRAPHIC\\CHAR_C\\C361_A.BMP");
-    EXPECT_EQ(NameOf(2056), ".\\GRAPHIC\\PANEL\\PANEL_00.BMP");
-    EXPECT_EQ(NameOf(2207), ".\\GRAPHIC\\INNER\\INNER_06.BMP");
+    EXPECT_EQ(BitmapNameOf(9), ".\\GRAPHIC\\ICON\\OPT_ICON.BMP");
+    EXPECT_NE(BitmapNameOf(14), BitmapNameOf(13));  // the sixth icon is gone: 14 is the title background
+    EXPECT_EQ(BitmapNameOf(5457), ".\\GRAPHIC\\CHAR_C\\C361_A.BMP");
+    EXPECT_EQ(BitmapNameOf(2056), ".\\GRAPHIC\\PANEL\\PANEL_00.BMP");
+    EXPECT_EQ(BitmapNameOf(2207), ".\\GRAPHIC\\INNER\\INNER_06.BMP");
   }
 }
 

@@ -7,27 +7,22 @@
 #include "engine/display/DisplayTestKit.h"
 #include "platform/PngWriter.h"
 #include "platform/VideoEncoder.h"
+#include "engine/movie/GreyMovie.h"
+#include "support/MilliClock.h"
 
 using namespace testkit;
 
 namespace {
 
-std::uint32_t g_now = 0;
-std::uint32_t FakeClock() { return g_now; }
+using testclock::g_millis;
+using testclock::TestClock;
 
-// Picture n is grey 20 x n all over.
-void WriteMovie(const TempFolder& folder, const std::string& relative, int frames) {
-  const auto path = folder.Path() / relative;
-  std::filesystem::create_directories(path.parent_path());
-  ASSERT_TRUE(plat::WriteMovieFile(path.string(), 32, 24, 10, frames, [](int n, std::uint8_t* bgr, int stride) {
-    for (int i = 0; i < stride * 24; ++i) bgr[i] = static_cast<std::uint8_t>(20 * n);
-  }));
-}
+using greymovie::WriteMovie;
 
 struct MoviePartTest : ::testing::Test {
   void SetUp() override {
-    g_now = 5000;
-    SetMilliClockSource(FakeClock);
+    g_millis = 5000;
+    SetMilliClockSource(TestClock);
   }
   void TearDown() override { SetMilliClockSource(nullptr); }
   // The frame number the screen shows at (x, y), from its grey level.
@@ -53,13 +48,13 @@ TEST_F(MoviePartTest, PlaysByTheClockStretchesEndsAndComesBackAfterALoss) {
   EXPECT_EQ(GetNodeMovieLength(n), 12);
   EXPECT_EQ(FrameAt(116, 112), 1);  // the first step moves one frame
   EXPECT_EQ(d.At(140, 112), 0);     // 32 pixels wide
-  g_now += 100;
+  g_millis += 100;
   d.Frame();
   EXPECT_EQ(FrameAt(116, 112), 2);
-  g_now += 250;  // two frames and 50 ms carried
+  g_millis += 250;  // two frames and 50 ms carried
   d.Frame();
   EXPECT_EQ(FrameAt(116, 112), 4);
-  g_now += 50;
+  g_millis += 50;
   d.Frame();
   EXPECT_EQ(FrameAt(116, 112), 5);
 
@@ -86,7 +81,7 @@ TEST_F(MoviePartTest, PlaysByTheClockStretchesEndsAndComesBackAfterALoss) {
 
   // Trimmed by 2, it ends on frame 9.
   SetNodeMovieTrim(n, 2);
-  g_now += 2000;
+  g_millis += 2000;
   d.Frame();
   EXPECT_EQ(IsNodeMovieEnded(n), 1);
   EXPECT_EQ(FrameAt(116, 112), 9);

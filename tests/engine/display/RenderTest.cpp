@@ -17,11 +17,11 @@ using namespace testkit;
 
 namespace {
 
-using Frame = std::vector<std::uint16_t>;
+using FramePixels = std::vector<std::uint16_t>;
 
-Frame Presented(Screen& screen) { return PresentedPixels(screen); }
+FramePixels Presented(Screen& screen) { return PresentedPixels(screen); }
 
-Frame RenderAndPresent(TestDisplay& d) {
+FramePixels RenderAndPresent(TestDisplay& d) {
   RenderScene(d.screen);
   PresentScene(d.screen);
   return Presented(d.screen);
@@ -48,7 +48,7 @@ TEST(DisplayFade, ChannelStepsFrozenPictureAndEnd) {
   SpriteNode& mover = d.NewNode();
   SetNodeCell(d.screen, mover, CellStrip);
   SetNodePriority(d.screen, mover, 1);
-  const Frame before = RenderAndPresent(d);
+  const FramePixels before = RenderAndPresent(d);
 
   ASSERT_EQ(PrepareFade(d.screen), 1);
   EXPECT_EQ(d.screen.fade.shift[0], 11);
@@ -65,7 +65,7 @@ TEST(DisplayFade, ChannelStepsFrozenPictureAndEnd) {
   for (int f = 1; f < 16; ++f) {
     SetNodePos(mover, 20 * f, 0);
     EXPECT_EQ(FadeDone(d.screen), 0);
-    const Frame frame = RenderAndPresent(d);
+    const FramePixels frame = RenderAndPresent(d);
     // Counter 2f: each channel of the frozen picture raised by 2f steps
     // (green's step is 2), limited to its maximum.
     for (int at : {0, 4 * 1024 + 4 + 20 * f, 130 * 1024 + 230, 767 * 1024 + 1023}) {
@@ -77,7 +77,7 @@ TEST(DisplayFade, ChannelStepsFrozenPictureAndEnd) {
     }
   }
   EXPECT_EQ(FadeDone(d.screen), 1);
-  const Frame white = RenderAndPresent(d);
+  const FramePixels white = RenderAndPresent(d);
   EXPECT_EQ(white[0], 0xFFFF);
   EXPECT_EQ(white[100 * 1024 + 500], 0xFFFF);
   // Finished, a fade from white shows the live scene's snapshot as it is.
@@ -90,10 +90,10 @@ TEST(DisplayFade, ChannelStepsFrozenPictureAndEnd) {
 TEST(DisplayFade, FromWhiteEndsOnTheSceneAndEndFadeShowsItLive) {
   TestDisplay d;
   StaticScene(d);
-  const Frame scene = RenderAndPresent(d);
+  const FramePixels scene = RenderAndPresent(d);
   ASSERT_EQ(PrepareFade(d.screen), 1);
   StartFade(d.screen, 0);
-  const Frame first = RenderAndPresent(d);
+  const FramePixels first = RenderAndPresent(d);
   EXPECT_EQ(first[0], 0xFFFF);
   EXPECT_EQ(first[767 * 1024 + 1023], 0xFFFF);
   int frames = 1;
@@ -112,8 +112,8 @@ TEST(DisplayFade, FromWhiteEndsOnTheSceneAndEndFadeShowsItLive) {
 
 TEST(DisplayRestore, WholeDisplayLostAndRestored) {
   // The reference: a fade to white four frames in.
-  Frame reference;
-  Frame scene;
+  FramePixels reference;
+  FramePixels scene;
   {
     TestDisplay d;
     StaticScene(d);
@@ -149,7 +149,7 @@ TEST(DisplayRestore, WholeDisplayLostAndRestored) {
 TEST(DisplayRestore, TheScreenModeToggleSwitchesModesAndKeepsThePicture) {
   TestDisplay d;
   StaticScene(d);
-  const Frame scene = RenderAndPresent(d);
+  const FramePixels scene = RenderAndPresent(d);
   SetCurrentScreen(&d.screen);
   const int fullScreen = d.screen.fullScreen;
   EXPECT_EQ(ServeScreenModeToggle(), 0);  // nothing asked

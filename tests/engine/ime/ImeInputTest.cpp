@@ -12,9 +12,9 @@ namespace {
 // Code page 932 bytes of the strings the tests type.
 const std::string Kana = "\x82\xa9\x82\xc8";      // かな
 const std::string Kanji = "\x8a\xbf\x8e\x9a";     // 漢字
-const std::string Name = "\x96\xbc\x91\x4f";      // 名前
+const std::string kNameText = "\x96\xbc\x91\x4f";      // 名前
 
-void Deliver(plat::EventKind kind, const char* utf8) {
+void DeliverText(plat::EventKind kind, const char* utf8) {
   plat::Event e;
   e.kind = kind;
   e.text = utf8;
@@ -25,8 +25,8 @@ void Deliver(plat::EventKind kind, const char* utf8) {
 }
 // The input method reports UTF-8 (u8 literals stay UTF-8 whatever the
 // execution character set).
-void Compose(const char8_t* utf8) { Deliver(plat::EventKind::TextEditing, reinterpret_cast<const char*>(utf8)); }
-void Confirm(const char8_t* utf8) { Deliver(plat::EventKind::TextInput, reinterpret_cast<const char*>(utf8)); }
+void Compose(const char8_t* utf8) { DeliverText(plat::EventKind::TextEditing, reinterpret_cast<const char*>(utf8)); }
+void Confirm(const char8_t* utf8) { DeliverText(plat::EventKind::TextInput, reinterpret_cast<const char*>(utf8)); }
 
 std::string Read(int mode) {
   SetImeReadMode(mode);
@@ -38,7 +38,7 @@ std::string Read(int mode) {
 }
 
 // The frame loop's two service points around the scene pass.
-void Frame() {
+void PollFrame() {
   if (GetImeState() == ImeOpenRequested) {
     OpenIme();
     SetImeState(ImeOpen);
@@ -73,7 +73,7 @@ TEST_F(ImeInputTest, OpenAndCloseRequestsAreServedByTheFrameLoop) {
   EXPECT_EQ(RequestImeOpen(), 1);
   EXPECT_EQ(GetImeState(), ImeOpenRequested);
   EXPECT_EQ(Read(ImeReadComposition), "<closed>");  // open from the next frame on
-  Frame();
+  PollFrame();
   EXPECT_EQ(GetImeState(), ImeOpen);
   EXPECT_EQ(RequestImeOpen(), 0);  // while open: nothing changes
   EXPECT_EQ(GetImeState(), ImeOpen);
@@ -82,19 +82,19 @@ TEST_F(ImeInputTest, OpenAndCloseRequestsAreServedByTheFrameLoop) {
   Compose(u8"かな");
   RequestImeClose();
   EXPECT_EQ(GetImeState(), ImeCloseRequested);
-  Frame();
+  PollFrame();
   EXPECT_EQ(GetImeState(), ImeIdle);
   EXPECT_EQ(Read(ImeReadComposition), "<closed>");
 
   // Reopened, the input method starts empty.
   RequestImeOpen();
-  Frame();
+  PollFrame();
   EXPECT_EQ(Read(ImeReadComposition), "");
 }
 
 TEST_F(ImeInputTest, CompositionAndResultAreReadInCodePage932) {
   RequestImeOpen();
-  Frame();
+  PollFrame();
   Compose(u8"かな");
   EXPECT_EQ(Read(ImeReadComposition), Kana);
   EXPECT_EQ(Read(ImeReadResult), "");
@@ -123,14 +123,14 @@ TEST_F(ImeInputTest, CompositionAndResultAreReadInCodePage932) {
 
 TEST_F(ImeInputTest, QueuedStringBecomesTheCompositionAfterTheScenePass) {
   RequestImeOpen();
-  Frame();
+  PollFrame();
   Compose(u8"かな");
   Confirm(u8"漢字");
   SetImeReadMode(ImeReadComposition);
-  QueueImeString(Name.data(), static_cast<int>(Name.size()));
+  QueueImeString(kNameText.data(), static_cast<int>(kNameText.size()));
   EXPECT_EQ(Read(ImeReadComposition), "");  // not before the frame loop hands it over
-  Frame();
-  EXPECT_EQ(Read(ImeReadComposition), Name);
+  PollFrame();
+  EXPECT_EQ(Read(ImeReadComposition), kNameText);
   EXPECT_EQ(Read(ImeReadResult), "");  // cancelled with the old composition
 
   // The input method's next report replaces it.
@@ -140,35 +140,35 @@ TEST_F(ImeInputTest, QueuedStringBecomesTheCompositionAfterTheScenePass) {
   // An empty string only cancels.
   Confirm(u8"漢字");
   QueueImeString(nullptr, 0);
-  Frame();
+  PollFrame();
   EXPECT_EQ(Read(ImeReadComposition), "");
   EXPECT_EQ(Read(ImeReadResult), "");
 }
 
 TEST_F(ImeInputTest, QueuedStringIsDroppedWithoutAContextOrAReadMode) {
   // Queued while the input method is closed: dropped at the next frame.
-  QueueImeString(Name.data(), static_cast<int>(Name.size()));
-  Frame();
+  QueueImeString(kNameText.data(), static_cast<int>(kNameText.size()));
+  PollFrame();
   RequestImeOpen();
-  Frame();
+  PollFrame();
   EXPECT_EQ(Read(ImeReadComposition), "");
 
   // Open, but no read mode: dropped as well.
   Compose(u8"かな");
   ClearImeReadMode();
-  QueueImeString(Name.data(), static_cast<int>(Name.size()));
-  Frame();
+  QueueImeString(kNameText.data(), static_cast<int>(kNameText.size()));
+  PollFrame();
   EXPECT_EQ(Read(ImeReadComposition), Kana);
-  Frame();
+  PollFrame();
   EXPECT_EQ(Read(ImeReadComposition), Kana);
 
   // Strings sent while the input method is closed are not kept.
   RequestImeClose();
-  Frame();
+  PollFrame();
   Compose(u8"かな");
   Confirm(u8"漢字");
   RequestImeOpen();
-  Frame();
+  PollFrame();
   EXPECT_EQ(Read(ImeReadComposition), "");
   EXPECT_EQ(Read(ImeReadResult), "");
 }

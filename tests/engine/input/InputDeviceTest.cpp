@@ -19,8 +19,8 @@ using plat::EventKind;
 using events::Make;
 Event Down(int vk) { return Make(EventKind::KeyDown, vk); }
 Event Up(int vk) { return Make(EventKind::KeyUp, vk); }
-Event Press(int button, int x = 10, int y = 10) { return Make(EventKind::MouseDown, button, x, y); }
-Event Release(int button, int x = 10, int y = 10) { return Make(EventKind::MouseUp, button, x, y); }
+Event ButtonDown(int button, int x = 10, int y = 10) { return Make(EventKind::MouseDown, button, x, y); }
+Event ButtonUp(int button, int x = 10, int y = 10) { return Make(EventKind::MouseUp, button, x, y); }
 Event Double(int button, int x = 10, int y = 10) { return Make(EventKind::MouseDoubleClick, button, x, y); }
 Event Move(int x, int y) { return Make(EventKind::MouseMove, 0, x, y); }
 using events::Focus;
@@ -42,7 +42,7 @@ class InputDeviceTest : public ::testing::Test {
   }
   void TearDown() override {
     // Leave no key or button down for the next test.
-    for (int vk = 1; vk < 256; ++vk) Deliver(vk <= 6 ? Release(vk) : Up(vk));
+    for (int vk = 1; vk < 256; ++vk) Deliver(vk <= 6 ? ButtonUp(vk) : Up(vk));
     ClearKeys();
     ClearInputDevice();
   }
@@ -81,9 +81,9 @@ TEST_F(InputDeviceTest, KeyScriptsOverFrames) {
       {"ResetKeys while held: no press on release", 13, {{Down(13)}, {}, {}, {Up(13)}, {}}, 1, "HHH.."},
       {"ResetKeys wears off at the first poll that finds the key up", 32, {{}, {}, {Down(32)}, {Up(32)}}, 0, "..HT"},
       {"a key already down at the poll after ResetKeys is eaten too", 32, {{}, {Down(32)}, {Up(32)}}, 0, ".H."},
-      {"the left button is a key", 1, {{Press(1)}, {}, {Release(1)}, {}}, -1, "HHT."},
-      {"the right button is a key", 2, {{Press(2)}, {Release(2)}}, -1, "HT"},
-      {"a double click holds the button like a press", 1, {{Press(1)}, {Release(1)}, {Double(1)}, {Release(1)}}, -1,
+      {"the left button is a key", 1, {{ButtonDown(1)}, {}, {ButtonUp(1)}, {}}, -1, "HHT."},
+      {"the right button is a key", 2, {{ButtonDown(2)}, {ButtonUp(2)}}, -1, "HT"},
+      {"a double click holds the button like a press", 1, {{ButtonDown(1)}, {ButtonUp(1)}, {Double(1)}, {ButtonUp(1)}}, -1,
        "HTHT"},
       {"a key the game does not register never reports", 3, {{Down(3)}, {Up(3)}}, -1, ".."},
       {"keys held across frames stay apart", 37, {{Down(37), Down(38)}, {Up(38)}, {Up(37)}}, -1, "HHT"},
@@ -101,7 +101,7 @@ TEST_F(InputDeviceTest, KeyScriptsOverFrames) {
        HasInputActivation ? "......" : ".HHHT."},
       {"tapped while inactive", 38, {{Focus(false)}, {Down(38), Up(38)}, {Focus(true)}, {}}, -1,
        HasInputActivation ? "...." : ".HT."},
-      {"a button held across the focus", 1, {{Press(1)}, {Focus(false)}, {Focus(true)}, {Release(1)}, {}}, -1,
+      {"a button held across the focus", 1, {{ButtonDown(1)}, {Focus(false)}, {Focus(true)}, {ButtonUp(1)}, {}}, -1,
        HasInputActivation ? "H...." : "HHHT."},
       {"minimised", 13, {{Down(13)}, {Minimized()}, {Up(13)}, {Focus(true)}}, -1,
        HasInputActivation ? "H..." : "HHT."},
@@ -134,11 +134,11 @@ TEST_F(InputDeviceTest, PointerScriptsOverFrames) {
   const bool activation = HasInputActivation;
   const std::vector<Case> cases = {
       {"a left double click shows in the frame after its message, once",
-       {{Press(1)}, {Release(1)}, {Double(1)}, {Release(1)}, {}},
+       {{ButtonDown(1)}, {ButtonUp(1)}, {Double(1)}, {ButtonUp(1)}, {}},
        {{0, 0, 10, 10}, {0, 0, 10, 10}, {16, 0, 10, 10}, {0, 0, 10, 10}, {0, 0, 10, 10}}},
-      {"a right double click is not the left one", {{Double(2)}, {Release(2)}}, {{0, 0, -1, 0}, {0, 0, -1, 0}}},
+      {"a right double click is not the left one", {{Double(2)}, {ButtonUp(2)}}, {{0, 0, -1, 0}, {0, 0, -1, 0}}},
       {"the last double-click message before the poll counts",
-       {{Double(1), Release(1), Double(2)}, {Double(2), Release(2), Double(1)}},
+       {{Double(1), ButtonUp(1), Double(2)}, {Double(2), ButtonUp(2), Double(1)}},
        {{0, 0, -1, 0}, {16, 0, -1, 0}}},
       {"wheel away and towards; two turns in a frame: the last counts",
        {{Wheel(120)}, {Wheel(-360)}, {Wheel(120), Wheel(-240)}, {Wheel(-120), Wheel(240)}, {}},
@@ -146,13 +146,13 @@ TEST_F(InputDeviceTest, PointerScriptsOverFrames) {
       {"the position is read at the poll", {{Move(100, 200)}, {Move(5, 6), Move(1023, 767)}, {}},
        {{0, 0, 100, 200}, {0, 0, 1023, 767}, {0, 0, 1023, 767}}},
       {"an inactive window reads no pointer input",
-       {{Move(100, 200)}, {Focus(false), Wheel(120), Double(1), Release(1), Move(50, 60)}, {Move(70, 80)},
+       {{Move(100, 200)}, {Focus(false), Wheel(120), Double(1), ButtonUp(1), Move(50, 60)}, {Move(70, 80)},
         {Focus(true)}, {Move(300, 40), Wheel(-120)}},
        activation ? std::vector<Expect>{{0, 0, 100, 200}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 70, 80}, {0, -1, 300, 40}}
                   : std::vector<Expect>{{0, 0, 100, 200}, {16, 1, 50, 60}, {0, 0, 70, 80}, {0, 0, 70, 80},
                                         {0, -1, 300, 40}}},
       {"a wheel turn and a double click pending at deactivation are dropped",
-       {{Wheel(120), Double(1), Release(1), Focus(false), Focus(true)}},
+       {{Wheel(120), Double(1), ButtonUp(1), Focus(false), Focus(true)}},
        {activation ? Expect{0, 0, 10, 10} : Expect{16, 1, 10, 10}}},
   };
   for (const Case& c : cases) {

@@ -11,22 +11,17 @@
 #include "engine/movie/MoviePlayer.h"
 #include "platform/VideoEncoder.h"
 #include "support/TempFolder.h"
+#include "engine/movie/GreyMovie.h"
+#include "support/MilliClock.h"
 
 namespace {
 
-std::uint32_t g_now = 0;
-std::uint32_t FakeClock() { return g_now; }
+using testclock::g_millis;
+using testclock::TestClock;
 
-constexpr int Frames = 12;
+constexpr int MovieFrames = 12;
 
-// Picture n is grey 20 x n all over.
-void WriteMovie(const TempFolder& folder, const std::string& relative, int frames = Frames) {
-  const auto path = folder.Path() / relative;
-  std::filesystem::create_directories(path.parent_path());
-  ASSERT_TRUE(plat::WriteMovieFile(path.string(), 32, 24, 10, frames, [](int n, std::uint8_t* bgr, int stride) {
-    for (int i = 0; i < stride * 24; ++i) bgr[i] = static_cast<std::uint8_t>(20 * n);
-  }));
-}
+using greymovie::WriteMovie;
 
 // The grey level of the middle of a picture, as the nearest frame number.
 int FrameShown(const DibImage& image) {
@@ -37,9 +32,9 @@ int FrameShown(const DibImage& image) {
 
 struct MovieTest : ::testing::Test {
   void SetUp() override {
-    g_now = 7000;
-    SetMilliClockSource(FakeClock);
-    WriteMovie(folder, "GRAPHIC/MOVE/t.avi");
+    g_millis = 7000;
+    SetMilliClockSource(TestClock);
+    WriteMovie(folder, "GRAPHIC/MOVE/t.avi", MovieFrames);
   }
   void TearDown() override { SetMilliClockSource(nullptr); }
   TempFolder folder;
@@ -48,7 +43,7 @@ struct MovieTest : ::testing::Test {
 TEST_F(MovieTest, AviReaderFetchesTheFrameAskedFor) {
   AviReader reader;
   ASSERT_EQ(OpenAviFile(reader, ".\\\\GRAPHIC\\\\MOVE\\\\t.avi"), 1);
-  EXPECT_EQ(reader.frameCount, Frames);
+  EXPECT_EQ(reader.frameCount, MovieFrames);
   EXPECT_EQ(reader.frameWidth, 32);
   EXPECT_EQ(reader.frameHeight, 24);
   EXPECT_DOUBLE_EQ(AviFrameRate(reader), 10.0);
@@ -57,7 +52,7 @@ TEST_F(MovieTest, AviReaderFetchesTheFrameAskedFor) {
     EXPECT_EQ(FrameShown(reader.frame), n);
   }
   // Out of range: the current frame stays.
-  for (const int n : {Frames, -1, 1 << 30}) {
+  for (const int n : {MovieFrames, -1, 1 << 30}) {
     EXPECT_EQ(GetAviFrame(reader, n), 1);
     EXPECT_EQ(reader.currentFrame, 9);
     EXPECT_EQ(FrameShown(reader.frame), 9);
@@ -86,15 +81,15 @@ TEST_F(MovieTest, MissingAndDamagedMoviesShowNothingOrEndEarly) {
       EXPECT_EQ(reader.frameCount, 0);
       EXPECT_EQ(GetAviFrame(reader, 0), 0);
     }
-    EXPECT_LE(reader.frameCount, Frames);
+    EXPECT_LE(reader.frameCount, MovieFrames);
     for (int n = 0; n < reader.frameCount; ++n) GetAviFrame(reader, n);
     MoviePlayer player;
     if (OpenMoviePlayer(player, path.c_str())) {
-      EXPECT_LE(player.frameCount, Frames);
+      EXPECT_LE(player.frameCount, MovieFrames);
       GrabMovieFrame(player);
       PlayMovie(player, 0, -1);
       for (int i = 0; i < 40 && player.state == 3; ++i) {
-        g_now += 100;
+        g_millis += 100;
         GrabMovieFrame(player);
         ServeMovieEvents(player);
       }
@@ -187,13 +182,13 @@ TEST(AviMovieStepTest, EndTrimLoopAndGuards) {
 }
 
 TEST_F(MovieTest, SecondPlayerRunsOnItsOwnClock) {
-  WriteMovie(folder, "GRAPHIC/MOVE_m/t.avi");
+  WriteMovie(folder, "GRAPHIC/MOVE_m/t.avi", MovieFrames);
   const std::string copy = MovieCopyPath(".\\\\GRAPHIC\\\\MOVE\\\\t.avi");
   EXPECT_EQ(copy, ".\\\\GRAPHIC\\\\MOVE_m\\t.avi");
   EXPECT_EQ(MovieCopyPath(".\\GRAPHIC\\MOVE\\t.avi"), ".\\GRAPHIC\\MOVE_m\\t.avi");
   MoviePlayer player;
   ASSERT_EQ(OpenMoviePlayer(player, copy.c_str()), 1);
-  EXPECT_EQ(MovieLength(player), Frames);
+  EXPECT_EQ(MovieLength(player), MovieFrames);
   EXPECT_DOUBLE_EQ(player.frameRate, 10.0);
   EXPECT_EQ(player.state, 1);
   EXPECT_EQ(player.pendingSeek, 0);
@@ -204,20 +199,20 @@ TEST_F(MovieTest, SecondPlayerRunsOnItsOwnClock) {
   EXPECT_EQ(player.pendingSeek, -1);
 
   PlayMovie(player, 0, -1);
-  g_now += 500;
+  g_millis += 500;
   EXPECT_EQ(MovieFrame(player), 5);
   SetMovieRate(player, 50);
-  g_now += 400;
+  g_millis += 400;
   EXPECT_EQ(MovieFrame(player), 7);
   PauseMovie(player);
-  g_now += 1000;
+  g_millis += 1000;
   GrabMovieFrame(player);
   EXPECT_EQ(MovieFrame(player), 7);
   EXPECT_EQ(FrameShown(player.frame), 7);
   // A stop frame holds the run there; the end event then stops it.
   SetMovieRate(player, 100);
   PlayMovie(player, 0, 9);
-  g_now += 1000;
+  g_millis += 1000;
   EXPECT_EQ(MovieFrame(player), 9);
   ServeMovieEvents(player);
   EXPECT_EQ(player.state, 1);
@@ -229,11 +224,11 @@ TEST_F(MovieTest, SecondPlayerRunsOnItsOwnClock) {
   EXPECT_EQ(FrameShown(player.frame), 3);
   // Looping: at the end it runs again from frame 0.
   PlayMovie(player, 1, 11);
-  g_now += 800;
+  g_millis += 800;
   ServeMovieEvents(player);
   EXPECT_EQ(player.state, 3);
   EXPECT_EQ(MovieFrame(player), 0);
-  g_now += 200;
+  g_millis += 200;
   EXPECT_EQ(MovieFrame(player), 2);
   // Zero speed ends the run.
   SetMovieRate(player, 0);

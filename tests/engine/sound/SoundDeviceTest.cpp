@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/common/FrameClock.h"
+#include "support/MilliClock.h"
 
 namespace {
 
-std::uint32_t g_now = 0;
-std::uint32_t FakeClock() { return g_now; }
+using testclock::g_millis;
+using testclock::TestClock;
 
 WaveFormat Format(int channels, std::uint32_t rate, int bits) {
   WaveFormat f;
@@ -37,8 +38,8 @@ void Fill(SoundBuffer& buffer, const std::vector<std::uint8_t>& frame) {
 
 struct SoundDeviceTest : ::testing::Test {
   void SetUp() override {
-    g_now = 1000;
-    SetMilliClockSource(FakeClock);
+    g_millis = 1000;
+    SetMilliClockSource(TestClock);
     device.Open();
   }
   void TearDown() override { SetMilliClockSource(nullptr); }
@@ -110,7 +111,7 @@ TEST_F(SoundDeviceTest, CursorsAndNotificationsFollowTheClockWithoutOutput) {
   ASSERT_TRUE(buffer->SetNotificationPositions(offsets, 2));
   EXPECT_EQ(buffer->TakeNotification(), -1);
   buffer->Play(true);
-  g_now += 10;
+  g_millis += 10;
   EXPECT_EQ(buffer->TakeNotification(), 0);  // the start is played at once
   EXPECT_EQ(buffer->TakeNotification(), -1);
   std::uint32_t play = 0, write = 0;
@@ -118,14 +119,14 @@ TEST_F(SoundDeviceTest, CursorsAndNotificationsFollowTheClockWithoutOutput) {
   EXPECT_EQ(play, 220u * 2u);  // 10 ms of 22,050 frames
   EXPECT_GT(write, play);
   EXPECT_LT(write, play + 2048u);
-  g_now += 989;
+  g_millis += 989;
   EXPECT_EQ(buffer->TakeNotification(), -1);
-  g_now += 2;
+  g_millis += 2;
   EXPECT_EQ(buffer->TakeNotification(), 1);
-  g_now += 1000;
+  g_millis += 1000;
   EXPECT_EQ(buffer->TakeNotification(), 0);  // wrapped
   buffer->Stop();
-  g_now += 5000;
+  g_millis += 5000;
   EXPECT_EQ(buffer->TakeNotification(), -1);
   buffer->GetCurrentPosition(&play, &write);
   EXPECT_LT(play, 100u);
@@ -135,7 +136,7 @@ TEST_F(SoundDeviceTest, BufferPlayedOnceStopsAtItsEnd) {
   auto buffer = device.CreateBuffer(Format(2, 44100, 16), 4000);
   ASSERT_TRUE(buffer);
   buffer->Play(false);
-  g_now += 50;
+  g_millis += 50;
   EXPECT_FALSE(buffer->Playing());
 }
 

@@ -8,20 +8,21 @@
 #include "engine/common/FrameClock.h"
 #include "engine/sound/SoundTables.h"
 #include "support/TempFolder.h"
+#include "support/MilliClock.h"
 
 using namespace wavefix;
 
 namespace {
 
-std::uint32_t g_now = 0;
-std::uint32_t FakeClock() { return g_now; }
+using testclock::g_millis;
+using testclock::TestClock;
 
 constexpr int FirstEffect = MusicCount;
 
 struct SoundSystemTest : ::testing::Test {
   void SetUp() override {
-    g_now = 50000;
-    SetMilliClockSource(FakeClock);
+    g_millis = 50000;
+    SetMilliClockSource(TestClock);
     // Music 0 plays once, music 1 and 2 loop (the tables' loop column).
     folder.Write("SOUND/BGM01.WAV", Wave16(44100 * 3 / 2, 2, 44100));  // 1.5 s
     folder.Write("SOUND/BGM02.WAV", Wave16(22050, 2, 44100));          // 0.5 s
@@ -40,18 +41,18 @@ struct SoundSystemTest : ::testing::Test {
 
   // One frame of the loop: the clock moves on, then the sound update runs.
   void Frame() {
-    g_now += (frame_++ % 3 == 0) ? 16 : 17;
+    g_millis += (frame_++ % 3 == 0) ? 16 : 17;
     UpdateSounds();
   }
   // Runs frames until sound `id` has ended; returns the milliseconds that
   // took, or -1 after `limitMs`.
   int MillisecondsUntilEnded(int id, int limitMs) {
-    const std::uint32_t start = g_now;
+    const std::uint32_t start = g_millis;
     while (GetSoundState(id) == 0) {
-      if (static_cast<int>(g_now - start) > limitMs) return -1;
+      if (static_cast<int>(g_millis - start) > limitMs) return -1;
       Frame();
     }
-    return static_cast<int>(g_now - start);
+    return static_cast<int>(g_millis - start);
   }
   PlayingSound* Sound(int id) {
     for (PtrListNode* n = system.playing.head; n != nullptr; n = n->next)
@@ -191,15 +192,15 @@ TEST_F(SoundSystemTest, StreamedOutputFollowsTheFileAcrossRefillsAndLoops) {
   folder.Write("SOUND/BGM02.WAV", Riff(Fmt(2, 44100, 16) + Chunk("data", data)));
   StartSound(1, nullptr, 0);
   Frame();
-  const std::uint32_t start = g_now;  // it started playing in this update
+  const std::uint32_t start = g_millis;  // it started playing in this update
   std::uint64_t mixedHere = 0;        // frames the checks themselves take
   for (const std::uint32_t at : {300u, 999u, 1001u, 1499u, 1600u, 2900u, 4100u, 6350u}) {
-    while (g_now - start < at) Frame();
+    while (g_millis - start < at) Frame();
     std::int16_t out[2];
     system.device.Mix(out, 1);
-    const std::uint64_t played = static_cast<std::uint64_t>(g_now - start) * 44100 / 1000 + mixedHere++;
+    const std::uint64_t played = static_cast<std::uint64_t>(g_millis - start) * 44100 / 1000 + mixedHere++;
     const int expected = static_cast<int>((played % frames) / 4);
-    EXPECT_NEAR(out[0], expected, 1) << "at " << (g_now - start) << " ms";
+    EXPECT_NEAR(out[0], expected, 1) << "at " << (g_millis - start) << " ms";
     EXPECT_EQ(out[0], out[1]);
   }
 }
@@ -213,7 +214,7 @@ TEST_F(SoundSystemTest, EightBitSoundIsPaddedWithItsSilence) {
   std::int16_t out[2];
   system.device.Mix(out, 1);
   EXPECT_EQ(out[0], (200 - 128) << 8);
-  while (g_now < 50000 + 600) Frame();
+  while (g_millis < 50000 + 600) Frame();
   ASSERT_EQ(GetSoundState(id), 0);
   system.device.Mix(out, 1);
   EXPECT_EQ(out[0], 0);

@@ -13,7 +13,7 @@ using namespace wavefix;
 
 namespace {
 
-struct Expect {
+struct WaveExpect {
   int ok;
   int channels = 0;
   int bits = 0;
@@ -22,13 +22,13 @@ struct Expect {
   std::uint32_t dataOffset = 0;  // 0: not checked
 };
 
-struct Case {
+struct WaveCase {
   const char* name;
   std::string bytes;
-  Expect expect;
+  WaveExpect expect;
 };
 
-std::vector<Case> Cases() {
+std::vector<WaveCase> WaveCases() {
   const std::string fmt = Fmt(2, 44100, 16);
   const std::string data = Chunk("data", Ramp16(100, 2));
   // A LIST chunk whose text holds "data" followed by a plausible size.
@@ -55,7 +55,7 @@ std::vector<Case> Cases() {
 
 TEST(WaveReaderTest, ChunkLayouts) {
   TempFolder folder;
-  for (const Case& c : Cases()) {
+  for (const WaveCase& c : WaveCases()) {
     SCOPED_TRACE(c.name);
     folder.Write("t.wav", c.bytes);
     WaveReader reader;

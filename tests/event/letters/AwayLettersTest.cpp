@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kAnna = 10;  // female
 constexpr int kBrom = 11;  // male
-constexpr int kHintMessage = 3;
+constexpr int kLetterHintMessage = 3;
 
 class AwayLettersTest : public PartyItemsFixture {
  protected:
@@ -46,9 +46,9 @@ class AwayLettersTest : public PartyItemsFixture {
       std::strcpy(g_ScenarioHeader.towns[static_cast<std::size_t>(t)].name, names[t]);
     }
     record_ = std::make_unique<EventRecord>();
-    record_->Head.HintMessage = kHintMessage;
+    record_->Head.HintMessage = kLetterHintMessage;
     AllocRandomMessages(&RandomMessages, RandomMessageCount);
-    std::strcpy(RandomMessages.Records[kHintMessage].Texts[9], "依頼の噂を聞いた②。");
+    std::strcpy(RandomMessages.Records[kLetterHintMessage].Texts[9], "依頼の噂を聞いた②。");
     BlankMember(0);
     std::memcpy(GetCharaUnit(0)->name, "Hero", 5);
     g_PartyRecord.slots[0] = 0;

@@ -20,15 +20,15 @@
 #include "ui/menu/MenuTestKit.h"
 #include "world/letters/Letters.h"
 #include "world/state/Party.h"
+#include "engine/input/KeyCodes.h"
 
 namespace {
 
 using namespace menutest;
 
 constexpr const char* Golden = "tests/event/screens/golden";
-constexpr int Enter = 13;
 
-std::string Name(const std::string& what) { return std::string(IsDeluxe ? "deluxe-" : "standard-") + what; }
+std::string GoldenName(const std::string& what) { return std::string(IsDeluxe ? "deluxe-" : "standard-") + what; }
 
 class QuestScreensGolden : public ::testing::Test {
  protected:
@@ -64,7 +64,7 @@ class QuestScreensGolden : public ::testing::Test {
       done = true;
     }, 0);
     Frames(6);
-    ExpectGolden(Golden, Name(name), rig_->LastFrameRgb());
+    ExpectGolden(Golden, GoldenName(name), rig_->LastFrameRgb());
     for (int i = 0; i < 200 && !done; ++i) {
       if (i % 4 == 0) Tap(key);
       else Frames(1);

@@ -23,7 +23,6 @@ namespace {
 
 using ScriptGainTest = ScriptTest;
 
-constexpr int Inn = 6;
 constexpr int UniqueWeapon = 470;
 constexpr int PlainWeapon = 20;
 
@@ -41,9 +40,9 @@ int CountBelongingsOf(bool weaponTable, int number) {
 TEST_F(ScriptGainTest, UniqueItemsAreLentOnceAndTakenBackPlainOnesAreNew) {
   SetParty({0});
   ASSERT_NE(InstanceKindOf(UniqueWeapon, 1), ItemKindNone);
-  SetPage(1, Inn, "\\gt(0,470)\r\n\\gt(0,470)\r\n\\gt(0,20)\r\n\\gt(0,20)\r\n\\ev(2)");
-  SetPage(2, Inn, "\\lo(0,470)\r\n\\ev(3)");
-  SetPage(3, Inn, "\\fn");
+  SetPage(1, InnScene, "\\gt(0,470)\r\n\\gt(0,470)\r\n\\gt(0,20)\r\n\\gt(0,20)\r\n\\ev(2)");
+  SetPage(2, InnScene, "\\lo(0,470)\r\n\\ev(3)");
+  SetPage(3, InnScene, "\\fn");
   BeginQuest();
   EXPECT_EQ(RunScript(), 2);
   EXPECT_EQ(CountBelongingsOf(true, UniqueWeapon), 1);
@@ -91,7 +90,7 @@ TEST_F(ScriptGainTest, TakingBackDeletesAUniqueItemsInstanceOnly) {
 TEST_F(ScriptGainTest, AFullPackAsksToTidyAndARefusalEndsThePage) {
   SetParty({0});
   while (g_ItemContainers.partyItems.Count() < PartyItemCapacity) AddPartyItem(NewInstanceOf(InstanceKindOf(1, 1), 1));
-  SetPage(1, Inn, "\\gt(0,20)\r\n\\ev(2)");
+  SetPage(1, InnScene, "\\gt(0,20)\r\n\\ev(2)");
   BeginQuest();
   EXPECT_EQ(RunScript(), 0);
   EXPECT_EQ(CountBelongingsOf(true, PlainWeapon), 0);
@@ -104,8 +103,8 @@ TEST_F(ScriptGainTest, AFullPackAsksToTidyAndARefusalEndsThePage) {
 
 TEST_F(ScriptGainTest, GoldStaysBetweenZeroAndTheCeiling) {
   SetParty({0});
-  SetPage(1, Inn, "\\gt(2,100)\r\n\\gt(3,999999999)\r\n\\ev(2)");
-  SetPage(2, Inn, "\\lo(2,999999999)\r\n\\lo(2,999999999)\r\n\\lo(2,999999999)\r\n\\ev(3)");
+  SetPage(1, InnScene, "\\gt(2,100)\r\n\\gt(3,999999999)\r\n\\ev(2)");
+  SetPage(2, InnScene, "\\lo(2,999999999)\r\n\\lo(2,999999999)\r\n\\lo(2,999999999)\r\n\\ev(3)");
   BeginQuest();
   g_PartyRecord.gold = INT32_MAX - 5;
   EXPECT_EQ(RunScript(), 2);
@@ -134,7 +133,7 @@ TEST_F(ScriptGainTest, StatusChangesAndTheTemplateThatNeverChanges) {
   UnitRecord& second = *GetCharaUnit(6);
   second.working[ValMaxHp] = 200;
   second.working[ValHp] = 150;
-  SetPage(1, Inn, "\\st(2,9)\r\n\\st(2,3)\r\n\\st(5,9)\r\n\\ev(2)");
+  SetPage(1, InnScene, "\\st(2,9)\r\n\\st(2,3)\r\n\\st(5,9)\r\n\\ev(2)");
   BeginQuest();
   SlotAt(Slot).PageLevel = 3;
   EXPECT_EQ(RunScript(), 2);
@@ -206,8 +205,8 @@ TEST_F(ScriptGainTest, ASceneMemberLoweredInAMapSceneStandsOnTheFieldWithItsNewH
 TEST_F(ScriptGainTest, RelationsAreClampedAndAnEmptySlotDoesNothing) {
   SetParty({0, 6});
   GetCharaUnit(6)->relation[0] = 100;
-  SetPage(1, Inn, "\\de(1,2,300)\r\n\\ev(2)");
-  SetPage(2, Inn, "\\de(1,2,-999)\r\n\\de(1,4,50)\r\n\\ev(3)");
+  SetPage(1, InnScene, "\\de(1,2,300)\r\n\\ev(2)");
+  SetPage(2, InnScene, "\\de(1,2,-999)\r\n\\de(1,4,50)\r\n\\ev(3)");
   BeginQuest();
   EXPECT_EQ(RunScript(), 2);
   EXPECT_EQ(GetCharaUnit(6)->relation[0], 200);
@@ -218,7 +217,7 @@ TEST_F(ScriptGainTest, RelationsAreClampedAndAnEmptySlotDoesNothing) {
 
 TEST_F(ScriptGainTest, ALetterArrivesDatedTodayAndIsReadWhenClosed) {
   SetParty({0});
-  EventPage& page = SetPage(1, Inn, "\\lt(老人,元気でやっておるか？)\r\n\\lt($c1(1),$nm(1)へ)\r\n\\ev(2)");
+  EventPage& page = SetPage(1, InnScene, "\\lt(老人,元気でやっておるか？)\r\n\\lt($c1(1),$nm(1)へ)\r\n\\ev(2)");
   SetEntry(page, 1, EntryTemplate, 20);
   BeginQuest();
   std::strcpy(SlotAt(Slot).EntryNames[0][0], "旅人");
@@ -253,7 +252,7 @@ TEST_F(ScriptGainTest, ALetterFromAPagesPersonSpeaksInThatPersonsStyle) {
   ASSERT_GE(second, 0);
   const int firstStyle = GetSpeechStyle(*GetCharaUnit(first));
   const int secondStyle = GetSpeechStyle(*GetCharaUnit(second));
-  EventPage& page = SetPage(1, Inn, "\\lt($c2(1),①④②)\r\n\\ev(2)");
+  EventPage& page = SetPage(1, InnScene, "\\lt($c2(1),①④②)\r\n\\ev(2)");
   SetEntry(page, 1, EntryTemplate, 20);
   SetEntry(page, 2, EntryTemplate, 20);
   BeginQuest();

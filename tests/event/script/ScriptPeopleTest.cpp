@@ -12,7 +12,6 @@ namespace {
 using ScriptPeopleTest = ScriptTest;
 
 constexpr int Template = 20;
-constexpr int Inn = 6;
 constexpr int InPlace = 4;  // a map scene
 
 TEST_F(ScriptPeopleTest, APartySpeakerIsTheNearestMemberBelowWhoCanSpeak) {
@@ -26,7 +25,7 @@ TEST_F(ScriptPeopleTest, APartySpeakerIsTheNearestMemberBelowWhoCanSpeak) {
     SetParty({0, 6});
     SetSpeech(6, c.speechOfSecond);
     SetSpeech(0, c.speechOfLeader);
-    SetPage(1, Inn, "\\ms(4,よろしく)\r\n\\ev(2)");
+    SetPage(1, InnScene, "\\ms(4,よろしく)\r\n\\ev(2)");
     BeginQuest();
     RunScript();
     EXPECT_EQ(LastScriptMessage().Speaker, c.speaker);
@@ -36,7 +35,7 @@ TEST_F(ScriptPeopleTest, APartySpeakerIsTheNearestMemberBelowWhoCanSpeak) {
 }
 
 TEST_F(ScriptPeopleTest, ASceneMemberSpeaksWithItsPanelOnAFacilityPageAndOnTheFieldInAMapScene) {
-  EventPage& page = SetPage(1, Inn, "\\ms(6,ようこそ)\r\n\\ev(2)");
+  EventPage& page = SetPage(1, InnScene, "\\ms(6,ようこそ)\r\n\\ev(2)");
   SetEntry(page, 1, EntryTemplate, Template);
   BeginQuest();
   std::strcpy(SlotAt(Slot).EntryNames[0][0], "旅人");
@@ -68,7 +67,7 @@ TEST_F(ScriptPeopleTest, ASceneMemberSpeaksWithItsPanelOnAFacilityPageAndOnTheFi
 }
 
 TEST_F(ScriptPeopleTest, RecruitingAsksAndMakesRoomInAFullParty) {
-  EventPage& page = SetPage(1, Inn, "\\ms(6,仲間にして)\r\n\\pt(1,2,3)");
+  EventPage& page = SetPage(1, InnScene, "\\ms(6,仲間にして)\r\n\\pt(1,2,3)");
   SetEntry(page, 1, EntryTemplate, Template);
   SetParty({0});
   BeginQuest();
@@ -94,7 +93,7 @@ TEST_F(ScriptPeopleTest, RecruitingAsksAndMakesRoomInAFullParty) {
 TEST_F(ScriptPeopleTest, AMemberWhoLeavesForTheQuestComesBackAtItsEnd) {
   SetParty({0});
   SetPage(1, InPlace, "\\by(2)\r\n\\ev(2)");
-  SetPage(2, Inn, "\\fn");
+  SetPage(2, InnScene, "\\fn");
   BeginQuest();
   EXPECT_EQ(RunScript(), 2);
   EXPECT_EQ(PartyCount(), 1);  // a one-member party keeps its member
@@ -134,7 +133,7 @@ TEST_F(ScriptPeopleTest, TheCompanionWhoLeftComesBackIntoALaterScene) {
 
 TEST_F(ScriptPeopleTest, AMemberWhoLeavesForGoodTakesHisItems) {
   SetParty({0, 6});
-  SetPage(1, Inn, "\\re(5)\r\n\\ev(2)");
+  SetPage(1, InnScene, "\\re(5)\r\n\\ev(2)");
   BeginQuest();
   EXPECT_EQ(RunScript(), 2);
   EXPECT_EQ(PartyCount(), 1);
@@ -143,9 +142,9 @@ TEST_F(ScriptPeopleTest, AMemberWhoLeavesForGoodTakesHisItems) {
 }
 
 TEST_F(ScriptPeopleTest, ASceneMemberFollowsUntilTheNextFirstScript) {
-  EventPage& page = SetPage(1, Inn, "\\np(1)\r\n\\ev(2)");
+  EventPage& page = SetPage(1, InnScene, "\\np(1)\r\n\\ev(2)");
   SetEntry(page, 1, EntryTemplate, Template);
-  SetPage(2, Inn, "\\ev(1)");
+  SetPage(2, InnScene, "\\ev(1)");
   BeginQuest();
   const int followers = FollowerCount();
   EXPECT_EQ(RunScript(), 2);

@@ -161,6 +161,9 @@ class ScriptTest : public SampleScenarioFixture {
   ScriptBox box_;
 };
 
+// The inn, as the scene a page is set for.
+inline constexpr int InnScene = 6;
+
 // The party made of these characters, in order.
 inline void SetParty(std::initializer_list<int> ids) {
   for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;

@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int kSlot = 2;
-constexpr int kMember = 7;
+constexpr int kTripSaveSlot = 2;
+constexpr int kTripMember = 7;
 
 // Alternating a digit and Enter: the digit answers a menu, Enter goes on.
 std::deque<int> Answer(int digit, int count = 400) {
@@ -49,14 +49,14 @@ class TripTest : public SaveFixture {
  protected:
   void SetUp() override {
     SaveFixture::SetUp();
-    MakeScenario(kSlot, 1);
-    ASSERT_EQ(SaveGame(kSlot, 1), 1);
+    MakeScenario(kTripSaveSlot, 1);
+    ASSERT_EQ(SaveGame(kTripSaveSlot, 1), 1);
     ASSERT_EQ(WriteSystemFile(), 1);
     ResetTaskScheduler();
     for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;
     PartyAdd(0, 0);
-    PartyAdd(1, kMember);
-    if (CharaRecord* c = GetCharaRecord(kMember)) c->state = c->subState = CharaPresent;
+    PartyAdd(1, kTripMember);
+    if (CharaRecord* c = GetCharaRecord(kTripMember)) c->state = c->subState = CharaPresent;
   }
   void TearDown() override {
     KillAllTasks();
@@ -209,7 +209,7 @@ TEST_F(TripTest, RefusingKeepsTheOfferAndYesLeavesWithACheckpoint) {
   EXPECT_EQ(LocationKind, LocationTown);
   ASSERT_TRUE(Run(MeetSage, Answer(storytest::Key2)));
   EXPECT_EQ(B().tripState, TripOffered);  // the short question, the same state
-  EXPECT_EQ(SlotExists(kSlot + CheckpointSlotOffset), 0);
+  EXPECT_EQ(SlotExists(kTripSaveSlot + CheckpointSlotOffset), 0);
 
   const int facing = g_SceneBlock.townFacing;
   ASSERT_TRUE(Run(MeetSage, Answer(storytest::Key1)));
@@ -221,19 +221,19 @@ TEST_F(TripTest, RefusingKeepsTheOfferAndYesLeavesWithACheckpoint) {
   EXPECT_EQ(g_SceneBlock.worldY, B().arrivalY);
   EXPECT_EQ(B().returnFacing, facing);
   EXPECT_EQ(B().departureParty[0], 0);
-  EXPECT_EQ(B().departureParty[1], kMember);
+  EXPECT_EQ(B().departureParty[1], kTripMember);
   EXPECT_EQ(B().departureParty[2], TripSlotEmpty);
-  EXPECT_EQ(SlotExists(kSlot + CheckpointSlotOffset), 1);
+  EXPECT_EQ(SlotExists(kTripSaveSlot + CheckpointSlotOffset), 1);
   EXPECT_EQ(SageIsHere(), 0);
 }
 
 TEST_F(TripTest, TheGoalBringsTheFallenHomeAndEndsTheTrip) {
   Depart();
   // The member fell in the second world; the hero is hurt.
-  PartyRemove(FindPartySlot(kMember));
+  PartyRemove(FindPartySlot(kTripMember));
   CompactPartySlots();
-  SetCharaAway(kMember, 0, 0, 0, 0, 0, 0);
-  GetCharaUnit(kMember)->working[ValHp] = 0;
+  SetCharaAway(kTripMember, 0, 0, 0, 0, 0, 0);
+  GetCharaUnit(kTripMember)->working[ValHp] = 0;
   GetCharaUnit(0)->working[ValHp] = 3;
   ASSERT_TRUE(Run(OtherWorldGoalReached));
   EXPECT_EQ(B().tripState, TripGoalDone);
@@ -244,9 +244,9 @@ TEST_F(TripTest, TheGoalBringsTheFallenHomeAndEndsTheTrip) {
   EXPECT_EQ(g_SceneBlock.worldPlaceIndex, town);
   EXPECT_EQ(g_SceneBlock.townX, x);
   EXPECT_EQ(g_SceneBlock.townY, y);
-  ASSERT_NE(FindPartySlot(kMember), NoPartySlot);
-  EXPECT_EQ(GetCharaRecord(kMember)->state, CharaPresent);
-  EXPECT_EQ(Hp(kMember), GetCharaUnit(kMember)->working[ValMaxHp]);
+  ASSERT_NE(FindPartySlot(kTripMember), NoPartySlot);
+  EXPECT_EQ(GetCharaRecord(kTripMember)->state, CharaPresent);
+  EXPECT_EQ(Hp(kTripMember), GetCharaUnit(kTripMember)->working[ValMaxHp]);
   EXPECT_EQ(Hp(0), 3);  // who stood stays as he is
   EXPECT_EQ(SageIsHere(), 0);
   EXPECT_EQ(TripAllowed(), 0);
@@ -254,11 +254,11 @@ TEST_F(TripTest, TheGoalBringsTheFallenHomeAndEndsTheTrip) {
 
 TEST_F(TripTest, AWipeOutWithoutACheckpointStandsTheDeparturePartyUpInTown) {
   Depart();
-  ASSERT_EQ(DeleteSlot(kSlot + CheckpointSlotOffset), 1);
-  ASSERT_EQ(SlotExists(kSlot + CheckpointSlotOffset), 0);
-  PartyRemove(FindPartySlot(kMember));
+  ASSERT_EQ(DeleteSlot(kTripSaveSlot + CheckpointSlotOffset), 1);
+  ASSERT_EQ(SlotExists(kTripSaveSlot + CheckpointSlotOffset), 0);
+  PartyRemove(FindPartySlot(kTripMember));
   CompactPartySlots();
-  SetCharaAway(kMember, 0, 0, 0, 0, 0, 0);
+  SetCharaAway(kTripMember, 0, 0, 0, 0, 0, 0);
   UnitRecord* hero = GetCharaUnit(0);
   hero->working[ValHp] = 0;
   hero->status = 1;
@@ -269,8 +269,8 @@ TEST_F(TripTest, AWipeOutWithoutACheckpointStandsTheDeparturePartyUpInTown) {
   EXPECT_EQ(LocationKind, LocationTown);
   EXPECT_EQ(g_SceneBlock.worldPlaceIndex, B().returnTown);
   EXPECT_EQ(PartyMember(0), 0);
-  EXPECT_EQ(PartyMember(1), kMember);
-  for (int id : {0, kMember}) {
+  EXPECT_EQ(PartyMember(1), kTripMember);
+  for (int id : {0, kTripMember}) {
     EXPECT_EQ(Hp(id), 1) << id;
     EXPECT_EQ(GetCharaUnit(id)->status, 0) << id;
     EXPECT_EQ(GetCharaRecord(id)->state, CharaPresent) << id;
@@ -290,7 +290,7 @@ TEST_F(TripTest, AWipeOutReloadsTheCheckpointKeepingOptionsAndTheSagesSerial) {
   GetCharaUnit(0)->working[ValHp] = 0;
   int result = WipeOutAndReturn();
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(g_GameHeader.slotNumber, kSlot);
+  EXPECT_EQ(g_GameHeader.slotNumber, kTripSaveSlot);
   EXPECT_EQ(g_PartyRecord.gold, gold);  // what was gained there is lost
   EXPECT_EQ(g_GameHeader.options.messageSpeed, 3);
   EXPECT_EQ(g_GameHeader.options.worldMapMusic, 1);
@@ -300,16 +300,16 @@ TEST_F(TripTest, AWipeOutReloadsTheCheckpointKeepingOptionsAndTheSagesSerial) {
   EXPECT_EQ(WorkingWorldIndex(), 0);
   EXPECT_EQ(LocationKind, LocationTown);
   EXPECT_GT(Hp(0), 0);
-  EXPECT_EQ(PartyMember(1), kMember);
+  EXPECT_EQ(PartyMember(1), kTripMember);
   // A damaged checkpoint counts as missing: the running game stays whole and
   // the party stands up in town.
   Depart();
   g_PartyRecord.gold = gold + 900;
   const auto part = std::filesystem::current_path() / (IsDeluxe ? "save_p" : "save") /
-                    SlotPartName(kSlot + CheckpointSlotOffset, "05c");
+                    SlotPartName(kTripSaveSlot + CheckpointSlotOffset, "05c");
   ASSERT_TRUE(std::filesystem::exists(part));
   std::ofstream(part, std::ios::binary | std::ios::trunc) << "short";
-  ASSERT_EQ(SlotExists(kSlot + CheckpointSlotOffset), 1);
+  ASSERT_EQ(SlotExists(kTripSaveSlot + CheckpointSlotOffset), 1);
   GetCharaUnit(0)->working[ValHp] = 0;
   result = WipeOutAndReturn();
   EXPECT_EQ(result, 1);

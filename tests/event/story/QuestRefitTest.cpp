@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSlot = 1;
+constexpr int kMemberSlot = 1;
 constexpr int kSwordRow = 10;
 constexpr int kArmourRow = 11;
 constexpr int kArmourClass = 20;
@@ -29,8 +29,8 @@ class QuestRefitTest : public CampScreenFixture {
     g_ScriptServiceAnswers.scripted = 1;
     sword_ = HoldWeapon(kSwordRow, 1);
     armour_ = HoldWeapon(kArmourRow, kArmourClass);
-    EquipItem(GroupArmament, kSlot, 0, sword_);
-    EquipItem(GroupArmament, kSlot, 2, armour_);
+    EquipItem(GroupArmament, kMemberSlot, 0, sword_);
+    EquipItem(GroupArmament, kMemberSlot, 2, armour_);
     // Transformed: the armour's class is no longer his.
     const std::uint32_t mask = 0xffffffffu & ~(1u << kArmourClass);
     std::memcpy(Unit(kCompanion).templ + tpl::WeaponCategories, &mask, 4);
@@ -51,7 +51,7 @@ class QuestRefitTest : public CampScreenFixture {
 };
 
 TEST_F(QuestRefitTest, WhatNoLongerFitsGoesBackAndTheRestStays) {
-  EXPECT_EQ(RefitAfterChange(kSlot, RefitSpirits), 0);
+  EXPECT_EQ(RefitAfterChange(kMemberSlot, RefitSpirits), 0);
   EXPECT_EQ(Unit(kCompanion).equip[0], sword_);
   EXPECT_EQ(Unit(kCompanion).equip[2], -1);
   EXPECT_TRUE(Held(armour_));
@@ -76,7 +76,7 @@ TEST_F(QuestRefitTest, WithNoRoomTheTidyDecidesAndTheReaperNeverAsks) {
     SetUp();
     FillBelongings();
     g_ScriptServiceAnswers.tidyAccepted = c.tidy;
-    EXPECT_EQ(RefitAfterChange(kSlot, c.cause), c.kept ? 0 : 1);
+    EXPECT_EQ(RefitAfterChange(kMemberSlot, c.cause), c.kept ? 0 : 1);
     EXPECT_EQ(Unit(kCompanion).equip[2], -1);
     EXPECT_EQ(Held(armour_), c.kept);
     EXPECT_EQ(g_ScriptServiceAnswers.tidyScreens, c.screens);
@@ -89,7 +89,7 @@ TEST_F(QuestRefitTest, AMainWeaponThatCanNeverChangeStays) {
   const std::uint32_t mask = 0;
   std::memcpy(Unit(kCompanion).templ + tpl::WeaponCategories, &mask, 4);
   SetTplU16(Unit(kCompanion), tpl::Number, 243);
-  RefitAfterChange(kSlot, RefitSwordReunion);
+  RefitAfterChange(kMemberSlot, RefitSwordReunion);
   EXPECT_EQ(Unit(kCompanion).equip[0], sword_);
   EXPECT_TRUE(Held(armour_));
 }

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kMember = 7;
+constexpr int kQuestMember = 7;
 
 class SpecialQuestTest : public SampleScenarioFixture {
  protected:
@@ -42,7 +42,7 @@ class SpecialQuestTest : public SampleScenarioFixture {
     Make(5, 2);
     for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;
     PartyAdd(0, 0);
-    PartyAdd(1, kMember);
+    PartyAdd(1, kQuestMember);
     SetUnitLevelByte(*GetCharaUnit(0), 3);
     g_GameHeader.specialQuestFinished = 0;
     g_GameHeader.specialQuestKind = 0;
@@ -66,7 +66,7 @@ class SpecialQuestTest : public SampleScenarioFixture {
     g_GameHeader.specialQuestKind = static_cast<std::uint8_t>(type);
   }
   static std::int32_t Weapon(int number) { return NewInstanceOf(InstanceKindOf(number, 1), number); }
-  static UnitRecord& Member() { return *GetCharaUnit(kMember); }
+  static UnitRecord& Member() { return *GetCharaUnit(kQuestMember); }
 };
 
 TEST_F(SpecialQuestTest, SageStandsOnAnOpenCellOfTheFirstTown) {
@@ -136,7 +136,7 @@ TEST_F(SpecialQuestTest, ChoosingGivesTheWeaponDecliningEndsIt) {
 
 TEST_F(SpecialQuestTest, ReaperChanceGrowsAndIsCappedAtFifty) {
   Start(QuestScythe);
-  Q().scytheBearer = kMember;
+  Q().scytheBearer = kQuestMember;
   SetUnitLevelByte(Member(), 10);
   Member().wages = 999;
   EXPECT_EQ(ReaperChance(), 0);  // wages not yet 1000
@@ -156,7 +156,7 @@ TEST_F(SpecialQuestTest, ReaperChanceGrowsAndIsCappedAtFifty) {
 
 TEST_F(SpecialQuestTest, DragonNeedsEightStonesAndEveryFoundFlag) {
   Start(QuestDragon);
-  Q().dragonBearer = kMember;
+  Q().dragonBearer = kQuestMember;
   SetTplU16(Member(), tpl::Number, YoungDragonTemplate);
   SetTplByte(Member(), tpl::Speech, 1);
   LocationKind = LocationWorldMap;
@@ -215,7 +215,7 @@ TEST_F(SpecialQuestTest, SpiritWeaponSwapResetsTheCounters) {
 // it plays at the next step and the bearer becomes the spirit knight.
 TEST_F(SpecialQuestTest, TheSpiritsComeAtTheStepAfterAMapScene) {
   Start(QuestSpirits);
-  Q().spiritBearer = kMember;
+  Q().spiritBearer = kQuestMember;
   Q().spiritsWon[0] = 230;
   Q().spiritsWon[1] = 231;
   Q().spiritsWon[2] = 233;
@@ -237,7 +237,7 @@ TEST_F(SpecialQuestTest, TheSpiritsComeAtTheStepAfterAMapScene) {
 // when it does not, nothing waits for the field.
 TEST_F(SpecialQuestTest, TheReaperRisesInTheBattleWhereTheBearerFalls) {
   Start(QuestScythe);
-  Q().scytheBearer = kMember;
+  Q().scytheBearer = kQuestMember;
   SetUnitLevelByte(Member(), 40);
   Member().wages = 1000;
   for (int s = 0; s < 3; ++s) Member().slot16[s] = -1;
@@ -273,21 +273,21 @@ TEST_F(SpecialQuestTest, SwordCompanionIsLostAfterTenDays) {
   Member().equip[0] = Weapon(SwordWeapon);
   SetUnitLevelByte(Member(), 3);
   EXPECT_EQ(SwordStep(), 0);
-  EXPECT_EQ(Q().companion, kMember);
+  EXPECT_EQ(Q().companion, kQuestMember);
   SetUnitLevelByte(Member(), 5);
   EXPECT_EQ(SwordStep(), 1);  // the departure is due
   SwordDeparture();
-  EXPECT_EQ(FindPartySlot(kMember), NoPartySlot);
-  EXPECT_EQ(IsAwayOnQuest(kMember), 1);
-  EXPECT_EQ(QuestAllowsContact(kMember), 1);  // stage 1
-  QuestLetterSent(kMember);
+  EXPECT_EQ(FindPartySlot(kQuestMember), NoPartySlot);
+  EXPECT_EQ(IsAwayOnQuest(kQuestMember), 1);
+  EXPECT_EQ(QuestAllowsContact(kQuestMember), 1);  // stage 1
+  QuestLetterSent(kQuestMember);
   EXPECT_EQ(Q().stage, 2);
-  EXPECT_EQ(QuestAllowsContact(kMember), 0);
+  EXPECT_EQ(QuestAllowsContact(kQuestMember), 0);
   // Stages 2-8: a letter each time the hero has grown; the last invites.
   for (int level = 4; Q().stage < 9 && level < 20; ++level) {
     SetUnitLevelByte(*GetCharaUnit(0), level);
     SwordStep();
-    if (Q().stage % 2 == 1 && Q().stage < 9) QuestLetterSent(kMember);
+    if (Q().stage % 2 == 1 && Q().stage < 9) QuestLetterSent(kQuestMember);
   }
   ASSERT_EQ(Q().stage, 9);
   ASSERT_GE(Q().meetingTown, 0);
@@ -300,8 +300,8 @@ TEST_F(SpecialQuestTest, SwordCompanionIsLostAfterTenDays) {
   SwordStep();
   EXPECT_EQ(Q().stage, 11);
   EXPECT_EQ(Q().done, 1);
-  EXPECT_EQ(GetCharaRecord(kMember)->state, 7);
-  EXPECT_EQ(IsAwayOnQuest(kMember), 0);
+  EXPECT_EQ(GetCharaRecord(kQuestMember)->state, 7);
+  EXPECT_EQ(IsAwayOnQuest(kQuestMember), 0);
 }
 
 #if defined(ORV_EDITION_DELUXE)
@@ -309,7 +309,7 @@ TEST_F(SpecialQuestTest, FairyBearerBeatenBelowTheRequirementGivesTheWeaponBack)
   Start(QuestFairies);
   const std::int32_t blade = Weapon(FairyWeapon);
   Member().equip[2] = blade;
-  Q().fairyBearer = kMember;
+  Q().fairyBearer = kQuestMember;
   SetUnitLevelByte(Member(), 0);
   const std::size_t before = g_ItemContainers.partyItems.serials.size();
   FairyDeparture();
@@ -319,7 +319,7 @@ TEST_F(SpecialQuestTest, FairyBearerBeatenBelowTheRequirementGivesTheWeaponBack)
   EXPECT_EQ(g_ItemContainers.partyItems.serials.size(), before + 1);
   // At the requirement the blade goes with him and the quest moves on.
   Member().equip[2] = blade;
-  Q().fairyBearer = kMember;
+  Q().fairyBearer = kQuestMember;
   SetUnitLevelByte(Member(), 99);
   FairyDeparture();
   EXPECT_EQ(Q().fairyStage, 1);

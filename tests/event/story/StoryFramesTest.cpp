@@ -32,12 +32,13 @@
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
-constexpr int kEnter = 13;
+using keycode::kEnter;
 constexpr int kHoldFrames = 40;
-constexpr int kFrameLimit = 4000;
+constexpr int kStoryFrameLimit = 4000;
 
 class StoryFramesTest : public SampleScenarioFixture {
  protected:
@@ -80,7 +81,7 @@ class StoryFramesTest : public SampleScenarioFixture {
         reinterpret_cast<std::uintptr_t>(&box));
     std::string frame;
     int hold = -1;
-    for (int i = 0; i < kFrameLimit && !box.done; ++i) {
+    for (int i = 0; i < kStoryFrameLimit && !box.done; ++i) {
       if (hold < 0 && frame.empty() && IsScriptMessageOpen()) {
         const char* text = LastScriptMessage().Text;
         if (text != nullptr && std::string(text).find(needle) != std::string::npos) hold = kHoldFrames;

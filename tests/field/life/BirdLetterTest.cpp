@@ -13,13 +13,14 @@
 #include "ui/menu/MenuTestKit.h"
 #include "world/letters/Letters.h"
 #include "world/tables/EventTable.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
 using namespace menutest;
 
-constexpr int kFrameLimit = 3000;
-constexpr int kEnter = 13;
+constexpr int kLetterFrameLimit = 3000;
+using keycode::kEnter;
 constexpr int kBirdSlot = 5;
 constexpr int kBirdLandingCell = 136;
 constexpr int kTownPage = 3;  // a quest page in a town
@@ -61,7 +62,7 @@ class BirdLetterTest : public LifeScenario {
       }
     const int before = TaskCount();
     MenuInputRig rig(1);
-    for (int frame = 0; frame < kFrameLimit && !ended; ++frame) {
+    for (int frame = 0; frame < kLetterFrameLimit && !ended; ++frame) {
       const int phase = frame % 8;
       const int key = frame / 8 % 2 == 0 ? kEnter : Keypad(9);
       rig.Poll(phase == 0 ? Messages{KeyDown(key)} : phase == 1 ? Messages{KeyUp(key)} : Messages{});

@@ -22,14 +22,15 @@
 #include "world/maps/WorldTiles.h"
 #include "world/records/TerrainCodes.h"
 #include "world/tables/CharaTable.h"
+#include "support/KeyCodes.h"
 
 namespace {
 
 using namespace toolkit;
 
-constexpr int kKeypad3 = 99;
+using keycode::kKeypad3;
 
-std::vector<int> Cells() {
+std::vector<int> MiniMapCells() {
   std::vector<int> cells;
   for (int c = 42; c <= 52; ++c) cells.push_back(c);
   for (int c = 62; c <= 1425; c += 40) cells.push_back(c);
@@ -84,7 +85,7 @@ class MiniMapTest : public FieldScenario {
     g_World.At(5, 5).terrain = g_World.At(5, 5).shown = TerrainDungeon;
     ComputeTileGraphics();
   }
-  ToolkitDisplay display{Cells()};
+  ToolkitDisplay display{MiniMapCells()};
   ToolkitFrames frames;
   std::int32_t stop = 0;
 };

@@ -66,7 +66,7 @@ class RouteMarkersTest : public FieldScenario {
   std::int32_t words[2] = {1, 0};
 };
 
-using Cells = std::vector<std::pair<int, int>>;
+using RouteCells = std::vector<std::pair<int, int>>;
 
 TEST_F(RouteMarkersTest, ClicksBeyondThePartysSquareLayUpToTwoLegs) {
   Start();
@@ -75,14 +75,14 @@ TEST_F(RouteMarkersTest, ClicksBeyondThePartysSquareLayUpToTwoLegs) {
   ASSERT_EQ(column, 10);
   ASSERT_EQ(row, 6);
   // On the party and within two cells of it: nothing.
-  for (const auto& [c, r] : Cells{{10, 6}, {12, 6}, {8, 4}, {12, 8}}) {
+  for (const auto& [c, r] : RouteCells{{10, 6}, {12, 6}, {8, 4}, {12, 8}}) {
     Click(c, r);
     EXPECT_EQ(RouteGroupCount(), 0) << c << "," << r;
   }
   // Three cells east: two step marks and the target mark, all eastwards.
   Click(13, 6);
   ASSERT_EQ(RouteGroupCount(), 1);
-  EXPECT_EQ(MarkCells(0), (Cells{{11, 6}, {12, 6}, {13, 6}}));
+  EXPECT_EQ(MarkCells(0), (RouteCells{{11, 6}, {12, 6}, {13, 6}}));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(RouteMarkAt(0, i)->direction, 2);
     EXPECT_EQ(RouteMarkAt(0, i)->kind, i == 2 ? RouteTargetMark : RouteStepMark);
@@ -94,7 +94,7 @@ TEST_F(RouteMarkersTest, ClicksBeyondThePartysSquareLayUpToTwoLegs) {
   // The second leg starts where the first ends: two cells south of it.
   Click(13, 8);
   ASSERT_EQ(RouteGroupCount(), 2);
-  EXPECT_EQ(MarkCells(1), (Cells{{13, 7}, {13, 8}}));
+  EXPECT_EQ(MarkCells(1), (RouteCells{{13, 7}, {13, 8}}));
   EXPECT_EQ(RouteMarkAt(1, 0)->direction, 3);
   // No third leg; the route cursor is no longer offered.
   SetCursorShape0();
@@ -114,13 +114,13 @@ TEST_F(RouteMarkersTest, ClicksBeyondThePartysSquareLayUpToTwoLegs) {
 TEST_F(RouteMarkersTest, AnUnreachableTargetEndsAtTheNearestCell) {
   // Sea all round window cell (15, 6).
   const int ox = FieldViewOrigin().x + 1, oy = FieldViewOrigin().y;
-  for (const auto& [c, r] : Cells{{15, 6}, {14, 6}, {16, 6}, {15, 5}, {15, 7}})
+  for (const auto& [c, r] : RouteCells{{15, 6}, {14, 6}, {16, 6}, {15, 5}, {15, 7}})
     g_World.At(ox + c, oy + r).shown = TerrainSea;
   g_World.At(ox + 15, oy + 6).shown = TerrainPlain;
   Start();
   Click(15, 6);
   ASSERT_EQ(RouteGroupCount(), 1);
-  const Cells cells = MarkCells(0);
+  const RouteCells cells = MarkCells(0);
   ASSERT_FALSE(cells.empty());
   EXPECT_EQ(cells.back(), (std::pair<int, int>{13, 6}));
   EXPECT_EQ(RouteMarkAt(0, RouteMarkCount(0) - 1)->kind, RouteTargetMark);
@@ -129,7 +129,7 @@ TEST_F(RouteMarkersTest, AnUnreachableTargetEndsAtTheNearestCell) {
   for (int r = 0; r < RouteWindowRows; ++r) g_World.At(ox + 12, oy + r).shown = TerrainMountains;
   Click(16, 6);
   ASSERT_EQ(RouteGroupCount(), 1);  // walled off: the target mark stands before the wall
-  EXPECT_EQ(MarkCells(0), (Cells{{11, 6}}));
+  EXPECT_EQ(MarkCells(0), (RouteCells{{11, 6}}));
 }
 
 TEST_F(RouteMarkersTest, RightClickAndKeyboardModeClearTheRoutes) {
@@ -189,7 +189,7 @@ TEST_F(RouteMarkersTest, MarksGlideWithTheViewsStep) {
   ASSERT_EQ(GetSpritePos(RouteMarkAt(0, 0)->sprite, &x, &y), 1);
   EXPECT_EQ(x, 48 * 11 + 18);
   EXPECT_EQ(y, 48 * 6 + 42);
-  EXPECT_EQ(MarkCells(0), (Cells{{11, 6}, {12, 6}, {13, 6}}));
+  EXPECT_EQ(MarkCells(0), (RouteCells{{11, 6}, {12, 6}, {13, 6}}));
   g_FieldAction.moved = 0;
 }
 

@@ -19,12 +19,13 @@
 #include "world/records/TerrainCodes.h"
 #include "world/tables/CharaTable.h"
 #include "world/maps/DungeonCellTypes.h"
+#include "support/EditionName.h"
 
 namespace {
 
 using namespace toolkit;
 
-const char* Edition() { return IsDeluxe ? "deluxe" : "standard"; }
+using testedition::EditionName;
 
 // Every picture the view can show, for the sample game folder.
 std::vector<int> FieldCells() {
@@ -97,7 +98,7 @@ class FieldViewTest : public FieldScenario {
 
   static void Frames(ToolkitFrames& frames, int n) { frames.Frames(n); }
   static void Expect(ToolkitDisplay& display, const std::string& name) {
-    ExpectGolden("tests/field/view/golden", std::string(Edition()) + "-" + name, display.RenderRgb());
+    ExpectGolden("tests/field/view/golden", std::string(EditionName()) + "-" + name, display.RenderRgb());
   }
 };
 

@@ -24,13 +24,19 @@
 #include "shell/title/TitleMenu.h"
 #include "ui/message/ToolkitTestKit.h"
 #include "ui/pictures/PictureIds.h"
+#include "support/KeyCodes.h"
+#include "shell/title/TitleCaption.h"
 
 using namespace toolkit;
 
 namespace {
 
 // Keypad digits and the arrow keys.
-constexpr int kKey2 = 98, kKey3 = 99, kKey4 = 100, kKey8 = 104, kKey9 = 105;
+using keycode::kKeypad2;
+using keycode::kKeypad3;
+using keycode::kKeypad4;
+using keycode::kKeypad8;
+using keycode::kKeypad9;
 
 std::vector<int> BookCells() {
   std::vector<int> cells;
@@ -47,10 +53,7 @@ std::vector<int> BookCells() {
   return cells;
 }
 
-std::string CaptionText() {
-  SpriteNode* node = SpriteNodeOf(g_TitleSprites.caption);
-  return node != nullptr ? node->text.bytes : std::string();
-}
+using titletest::CaptionText;
 
 // The main menu over a folder with the sample books and one cleared
 // scenario, so that "3" and "4" open the books.
@@ -88,7 +91,7 @@ TEST(Books, CharacterBookListsMetEntriesAndMovesByRows) {
   MarkCharacterSeen(27, 27);    // row 5
   MarkCharacterSeen(54, 54);    // row 14
   MarkCharacterSeen(120, 5);    // row 32: the shared bit 401, whatever the entry
-  run.frames.Tap(kKey3);
+  run.frames.Tap(kKeypad3);
   run.frames.Frames(3);
   const BookPager& p = CharacterBookPager();
   ASSERT_EQ(p.state, 1);
@@ -98,24 +101,24 @@ TEST(Books, CharacterBookListsMetEntriesAndMovesByRows) {
   EXPECT_EQ(p.names[1], UnseenBookRow);
   EXPECT_FALSE(p.selectable[1]);
 
-  run.frames.Tap(kKey2);
+  run.frames.Tap(kKeypad2);
   run.frames.Frames(2);
   EXPECT_EQ(CurrentBookEntry(p), 5);
-  run.frames.Tap(kKey2);
+  run.frames.Tap(kKeypad2);
   run.frames.Frames(2);
   EXPECT_EQ(CurrentBookEntry(p), 14);
   // From the page's last seen row "下" turns to the next page and its first
   // seen row; "上" from there comes back to the last seen row of the first.
-  run.frames.Tap(kKey2);
+  run.frames.Tap(kKeypad2);
   run.frames.Frames(3);
   EXPECT_EQ(p.page, 1);
   EXPECT_EQ(CurrentBookEntry(p), 32);
-  run.frames.Tap(kKey8);
+  run.frames.Tap(kKeypad8);
   run.frames.Frames(3);
   EXPECT_EQ(p.page, 0);
   EXPECT_EQ(CurrentBookEntry(p), 14);
 
-  run.frames.Tap(kKey9);
+  run.frames.Tap(kKeypad9);
   run.frames.Frames(4);
   EXPECT_EQ(p.state, 0);
   EXPECT_EQ(CaptionText(), "メインメニュー");
@@ -126,7 +129,7 @@ TEST(Books, FootprintsCountTitledEventsAndARightClickCloses) {
   BookRun run;
   MarkEventSeen(77);
   MarkEventSeen(13);  // an event without an entry counts for nothing
-  run.frames.Tap(kKey4);
+  run.frames.Tap(kKeypad4);
   run.frames.Frames(3);
   const BookPager& p = EventFootprintsPager();
   ASSERT_EQ(p.state, 1);
@@ -185,14 +188,14 @@ TEST(BooksGolden, BothBooks) {
   BookRun run;
   MarkCharacterSeen(237, 237);
   MarkCharacterSeen(32, 32);
-  run.frames.Tap(kKey3);
+  run.frames.Tap(kKeypad3);
   run.frames.Frames(3);
   ExpectGolden("tests/shell/books/golden", edition + "-character-book", run.display.RenderRgb());
-  run.frames.Tap(kKey9);
+  run.frames.Tap(kKeypad9);
   run.frames.Frames(4);
   MarkEventSeen(12);
   MarkEventSeen(270);
-  run.frames.Tap(kKey4);
+  run.frames.Tap(kKeypad4);
   run.frames.Frames(3);
   ExpectGolden("tests/shell/books/golden", edition + "-event-footprints", run.display.RenderRgb());
 }

@@ -27,13 +27,17 @@
 #include "support/TempFolder.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/message/ToolkitTestKit.h"
+#include "support/MilliClock.h"
+#include "support/KeyCodes.h"
 
 using namespace toolkit;
 using namespace std::string_literals;
 
 namespace {
 
-constexpr int kKeypad1 = 97, kKeypad2 = 98, kKeyJ = 74, kKeyK = 75, kDigit1 = 49;
+using keycode::kKeypad1;
+using keycode::kKeypad2;
+constexpr int kKeyJ = 74, kKeyK = 75, kDigit1 = 49;
 
 std::string Roll(const std::string& bytes) {
   return ParseStaffRoll(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -129,8 +133,8 @@ TEST(EndingQuestion, MouseAndKeysDecide) {
   }
 }
 
-std::uint32_t g_millis = 0;
-std::uint32_t TestClock() { return g_millis; }
+using testclock::g_millis;
+using testclock::TestClock;
 
 std::vector<int> EndingCells() {
   return {38501, 38502, 38503, QuestionYesCell, QuestionYesLitCell, QuestionNoCell, QuestionNoLitCell};

@@ -24,6 +24,7 @@
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
+#include "support/MilliClock.h"
 
 using namespace toolkit;
 
@@ -323,8 +324,8 @@ TEST_F(EpilogueTest, PagesAndTyping) {
   EXPECT_EQ(EpilogueShownBytes(text, 3), 6u);
 }
 
-std::uint32_t g_millis = 0;
-std::uint32_t TestClock() { return g_millis; }
+using testclock::g_millis;
+using testclock::TestClock;
 
 TEST_F(EpilogueTest, TheStateShowsEachPageAndMovesOn) {
   Set({7, 4, 0, kMan, 0, 244, 100, 0, 5});

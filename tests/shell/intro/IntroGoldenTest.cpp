@@ -23,19 +23,23 @@
 #include "support/PrologueFile.h"
 #include "world/story/Prologue.h"
 #include "world/tables/CharaTable.h"
+#include "support/MilliClock.h"
+#include "support/Sjis.h"
+#include "support/KeyCodes.h"
+#include "support/EditionName.h"
 
 using namespace toolkit;
 
 namespace {
 
-const std::string kFolder = "tests/shell/intro/golden";
-constexpr int kKeypad0 = 96;
+const std::string kIntroGoldenFolder = "tests/shell/intro/golden";
+using keycode::kKeypad0;
 
-std::string Edition() { return IsDeluxe ? "deluxe" : "standard"; }
-std::string Sjis(const char8_t* utf8) { return plat::Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
+using testedition::EditionName;
+using testtext::Sjis;
 
-std::uint32_t g_millis = 0;
-std::uint32_t TestClock() { return g_millis; }
+using testclock::g_millis;
+using testclock::TestClock;
 
 // A small movie of broad coloured bands that move down a band each picture.
 void WriteBandMovie(const TempFolder& folder, const std::string& name, int frames, int fps) {
@@ -92,7 +96,7 @@ struct GoldenIntro {
     }
     return false;
   }
-  void Expect(const std::string& name) { ExpectGolden(kFolder, Edition() + "-" + name, display.RenderRgb()); }
+  void Expect(const std::string& name) { ExpectGolden(kIntroGoldenFolder, EditionName() + "-" + name, display.RenderRgb()); }
   ToolkitDisplay display;
   ToolkitFrames frames;
   std::int32_t done = 1;
@@ -169,7 +173,7 @@ TEST(IntroGolden, OpeningMovie) {
     if (i % 8 == 0) display.RenderRgb();
   }
   EXPECT_EQ(running, 1);
-  ExpectGolden(kFolder, Edition() + "-opening", display.RenderRgb());
+  ExpectGolden(kIntroGoldenFolder, EditionName() + "-opening", display.RenderRgb());
   KillAllTasks();
   SetMilliClockSource(nullptr);
 }

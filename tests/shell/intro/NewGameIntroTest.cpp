@@ -24,18 +24,21 @@
 #include "support/PrologueFile.h"
 #include "world/story/Prologue.h"
 #include "world/tables/CharaTable.h"
+#include "support/MilliClock.h"
+#include "support/Sjis.h"
+#include "support/KeyCodes.h"
 
 using namespace toolkit;
 
 namespace {
 
-constexpr int kKeypad0 = 96;
+using keycode::kKeypad0;
 
-std::string Sjis(const char8_t* utf8) { return plat::Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
+using testtext::Sjis;
 
 // 16 ms a frame.
-std::uint32_t g_millis = 0;
-std::uint32_t TestClock() { return g_millis; }
+using testclock::g_millis;
+using testclock::TestClock;
 
 struct IntroRun {
   explicit IntroRun(int saveCount) : display({38496, 38497, 38501, 38502, 38503, 38504, IntroButtonCell, IntroButtonHoverCell}) {

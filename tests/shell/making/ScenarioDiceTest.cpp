@@ -23,7 +23,7 @@ Permutation CurrentPermutation() {
   return p;
 }
 
-void SetCode(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint8_t e) {
+void SetCodeBytes(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint8_t e) {
   const std::uint8_t code[5] = {a, b, c, d, e};
   std::memcpy(g_GameHeader.scenarioCode, code, 5);
 }
@@ -31,7 +31,7 @@ void SetCode(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std
 TEST(ScenarioDice, PermutationHoldsEachSkipOnceAndDrawsNineteenPlusRejections) {
   const std::uint8_t codes[][5] = {{0, 0, 0, 0, 0}, {12, 34, 56, 78, 90}, {99, 99, 99, 99, 99}, {7, 0, 0, 42, 1}};
   for (const auto& code : codes) {
-    SetCode(code[0], code[1], code[2], code[3], code[4]);
+    SetCodeBytes(code[0], code[1], code[2], code[3], code[4]);
     ResetRandomDrawCount();
     RollScenarioDice();
     Permutation p = CurrentPermutation();
@@ -59,15 +59,15 @@ TEST(ScenarioDice, PermutationHoldsEachSkipOnceAndDrawsNineteenPlusRejections) {
 }
 
 TEST(ScenarioDice, OnlyTheFourthCodeNumberCounts) {
-  SetCode(12, 34, 56, 78, 90);
+  SetCodeBytes(12, 34, 56, 78, 90);
   RollScenarioDice();
   const Permutation base = CurrentPermutation();
   const std::uint8_t baseSkip = g_GameHeader.battlefieldSkip;
-  SetCode(1, 2, 3, 78, 5);
+  SetCodeBytes(1, 2, 3, 78, 5);
   RollScenarioDice();
   EXPECT_EQ(CurrentPermutation(), base);
   EXPECT_EQ(g_GameHeader.battlefieldSkip, baseSkip);
-  SetCode(12, 34, 56, 79, 90);
+  SetCodeBytes(12, 34, 56, 79, 90);
   RollScenarioDice();
   EXPECT_NE(CurrentPermutation(), base);
 }
@@ -84,7 +84,7 @@ TEST(ScenarioDice, SeedsWorkedOutByHand) {
       {42, {12, 16, 10, 15, 2, 7, 5, 9, 17, 4, 14, 13, 6, 1, 3, 11, 8, 18}, 11, 53},
   };
   for (const Case& c : cases) {
-    SetCode(50, 50, 50, c.seed, 50);
+    SetCodeBytes(50, 50, 50, c.seed, 50);
     ResetRandomDrawCount();
     RollScenarioDice();
     EXPECT_EQ(CurrentPermutation(), c.permutation) << int(c.seed);
@@ -94,10 +94,10 @@ TEST(ScenarioDice, SeedsWorkedOutByHand) {
 }
 
 ScenarioClockTime g_time{};
-ScenarioClockTime TestClock() { return g_time; }
+ScenarioClockTime ScenarioTestClock() { return g_time; }
 
 TEST(ScenarioCode, DrawnFromTheClock) {
-  SetScenarioClock(TestClock);
+  SetScenarioClock(ScenarioTestClock);
   struct Case {
     ScenarioClockTime time;
     std::array<std::uint8_t, 5> code;

@@ -21,6 +21,8 @@
 #include "shell/title/TitleMenu.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/message/ToolkitTestKit.h"
+#include "support/Sjis.h"
+#include "support/KeyCodes.h"
 
 using namespace toolkit;
 
@@ -28,9 +30,12 @@ namespace {
 
 constexpr int kPad0 = 96;  // keypad digits 96-105
 constexpr int kTop0 = 48;  // top-row digits
-constexpr int kEnter = 13, kDown = 40, kUp = 38, kLeft = 37, kRight = 39, kBack = 8, kDelete = 46, kSpace = 32;
+using keycode::kEnter;
+using keycode::kDown;
+using keycode::kUp;
+constexpr int kLeftArrow = 37, kRightArrow = 39, kBackspace = 8, kDelete = 46, kSpace = 32;
 
-std::string Sjis(const char8_t* utf8) { return plat::Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
+using testtext::Sjis;
 
 plat::Event ImeEvent(plat::EventKind kind, const char8_t* utf8) {
   plat::Event e;
@@ -95,7 +100,7 @@ struct WizardFrames {
   ImeInput ime;
 };
 
-void SetClearFlags(ToolkitDisplay& display, bool easy, bool normal, bool hard) {
+void SetClearFlagsByLevel(ToolkitDisplay& display, bool easy, bool normal, bool hard) {
   const char flags[4] = {easy ? '\1' : '\0', normal ? '\1' : '\0', hard ? '\1' : '\0', '\0'};
   display.folder.Write("save/orv10000e", std::string(flags, 4));
   ReadClearFlags();
@@ -103,7 +108,7 @@ void SetClearFlags(ToolkitDisplay& display, bool easy, bool normal, bool hard) {
 
 struct WizardRun {
   explicit WizardRun(bool easy = false, bool normal = false, bool hard = false) {
-    SetClearFlags(f.display, easy, normal, hard);
+    SetClearFlagsByLevel(f.display, easy, normal, hard);
     for (int s = 0; s < ScenarioSlotCount; ++s) ResetScenarioSlot(s);
     ScenarioMadeFlag = 0;
     MouseModeFlag = 1;
@@ -226,7 +231,7 @@ TEST(EditKeys, DigitsReadFromKeypadTopRowAndLetterPad) {
     int index;
   };
   const Case cases[] = {{kPad0 + 3, 3}, {kTop0 + 1, 1}, {kTop0 + 6, 6}, {kTop0 + 9, 9}, {'M', 0},
-                        {'O', 6},       {kEnter, 10},   {kDelete, 16}, {kBack, 15}};
+                        {'O', 6},       {kEnter, 10},   {kDelete, 16}, {kBackspace, 15}};
   for (const Case& c : cases) {
     f.Frame({KeyDown(c.vk)});
     f.Frame({KeyUp(c.vk)});
@@ -336,22 +341,22 @@ TEST(Wizard, TypedCodeAndNameReachTheConfirmation) {
   // A Backspace while a composition is pending is the input method's, also
   // the one that empties it; the next one deletes.
   run.f.Ime(plat::EventKind::TextEditing, u8"か");
-  run.f.Frame({KeyDown(kBack)});
+  run.f.Frame({KeyDown(kBackspace)});
   run.f.Ime(plat::EventKind::TextEditing, u8"");
-  run.f.Frame({KeyUp(kBack)});
+  run.f.Frame({KeyUp(kBackspace)});
   run.f.Frame();
   EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者ＡＡ"));
-  run.f.Tap(kBack);
+  run.f.Tap(kBackspace);
   EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者Ａ"));
   // Space inserts a full-width space; its typed " " is not taken again.
-  run.f.Tap(kLeft);
+  run.f.Tap(kLeftArrow);
   run.f.Frame({KeyDown(kSpace)});
   ImeMessageHook(ImeEvent(plat::EventKind::TextInput, u8" "));
   run.f.Frame({KeyUp(kSpace)});
   run.f.Frame();
   EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　Ａ"));
-  run.f.Tap(kRight);
-  run.f.Tap(kRight);
+  run.f.Tap(kRightArrow);
+  run.f.Tap(kRightArrow);
   EXPECT_EQ(CurrentTextEntryLine().cursor, 4);
   // Down to the button, Up back, Down again and Enter.
   run.f.Tap(kDown);

@@ -16,17 +16,18 @@
 #include "shell/making/TextEntry.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/message/ToolkitTestKit.h"
+#include "support/Sjis.h"
 
 using namespace toolkit;
 
 namespace {
 
-std::string Sjis(const char8_t* utf8) { return plat::Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
+using testtext::Sjis;
 
 char g_name[32];
 std::int32_t g_entered = 0;
 
-void NameTask(std::uintptr_t) { g_entered = TextEntry(g_name, 0, 300, 0, nullptr); }
+void TextEntryTask(std::uintptr_t) { g_entered = TextEntry(g_name, 0, 300, 0, nullptr); }
 
 // Text sprites on screen whose text holds `part`.
 int TextsHolding(Screen& screen, const std::string& part) {
@@ -67,7 +68,7 @@ TEST(StandardNameEntry, TypedNameIsShownOnce) {
     frame();
   };
   g_entered = 0;
-  ASSERT_NE(StartTask(NameTask, 0), 0);
+  ASSERT_NE(StartTask(TextEntryTask, 0), 0);
   frame();
   frame();
   ASSERT_EQ(GetImeState(), ImeOpen);

@@ -20,14 +20,15 @@
 #include "shell/title/TitleMenu.h"
 #include "ui/message/ToolkitTestKit.h"
 #include "world/state/ScenarioFlags.h"
+#include "support/EditionName.h"
 
 using namespace toolkit;
 
 namespace {
 
-const std::string kFolder = "tests/shell/making/golden";
+const std::string kWizardGoldenFolder = "tests/shell/making/golden";
 
-std::string Edition() { return IsDeluxe ? "deluxe" : "standard"; }
+using testedition::EditionName;
 
 std::vector<int> WizardCells() {
   std::vector<int> cells;
@@ -37,7 +38,7 @@ std::vector<int> WizardCells() {
   return cells;
 }
 
-void SetClearFlags(ToolkitDisplay& display, const char* flags) {
+void SetClearFlagText(ToolkitDisplay& display, const char* flags) {
   display.folder.Write("save/orv10000e", std::string(flags, 4));
   ReadClearFlags();
 }
@@ -54,7 +55,7 @@ struct GoldenScreens {
     for (int s = 0; s < ScenarioSlotCount; ++s) ResetScenarioSlot(s);
   }
   void Expect(const std::string& name) {
-    ExpectGolden(kFolder, Edition() + "-" + name, display.RenderRgb());
+    ExpectGolden(kWizardGoldenFolder, EditionName() + "-" + name, display.RenderRgb());
     ClearMainMenuScreen(0);
   }
   ToolkitDisplay display;
@@ -63,7 +64,7 @@ struct GoldenScreens {
 
 TEST(WizardGolden, QuestionPages) {
   GoldenScreens g;
-  SetClearFlags(g.display, "\1\1\1\0");
+  SetClearFlagText(g.display, "\1\1\1\0");
   DrawImportQuestion();
   DrawYesNoRows();
   g.Expect("wizard-import-question");
@@ -101,7 +102,7 @@ TEST(WizardGolden, CodeEntryHalfFilledAndConfirmation) {
   DrawCodeDigits(5);
   g.Expect("wizard-code-entry");
 
-  SetClearFlags(g.display, "\1\1\1\0");
+  SetClearFlagText(g.display, "\1\1\1\0");
   for (int i = 0; i < CodeDigitCount; ++i) CodeDigits[i] = static_cast<std::int16_t>(i);
   std::strcpy(HeroNameBuffer, "アレン");
   ChosenDifficulty = 3;
@@ -110,7 +111,7 @@ TEST(WizardGolden, CodeEntryHalfFilledAndConfirmation) {
   g.Expect("wizard-confirmation");
 }
 
-void NameTask(std::uintptr_t) { NameStep(); }
+void NameStepTask(std::uintptr_t) { NameStep(); }
 
 TEST(WizardGolden, NameEntryWithAComposition) {
   GoldenScreens g;
@@ -118,7 +119,7 @@ TEST(WizardGolden, NameEntryWithAComposition) {
   ime.window = true;
   SetImeInput(&ime);
   SetImeState(ImeIdle);
-  ASSERT_TRUE(StartTask(NameTask, 0));
+  ASSERT_TRUE(StartTask(NameStepTask, 0));
   auto frame = [&]() {
     if (GetImeState() == ImeOpenRequested) {
       OpenIme();
@@ -137,7 +138,7 @@ TEST(WizardGolden, NameEntryWithAComposition) {
   e.text = reinterpret_cast<const char*>(u8"ろいど");
   ImeMessageHook(e);
   frame();
-  ExpectGolden(kFolder, Edition() + "-wizard-name", g.display.RenderRgb());
+  ExpectGolden(kWizardGoldenFolder, EditionName() + "-wizard-name", g.display.RenderRgb());
   KillAllTasks();
   ReleaseImeContext();
   ClearImeInput();
@@ -161,7 +162,7 @@ TEST(WizardGolden, SlotFlash) {
     g.frames.Frame();
     g.display.RenderRgb();  // the flash's frames move on as they are drawn
   }
-  ExpectGolden(kFolder, Edition() + "-slot-flash", g.display.RenderRgb());
+  ExpectGolden(kWizardGoldenFolder, EditionName() + "-slot-flash", g.display.RenderRgb());
 }
 
 }  // namespace

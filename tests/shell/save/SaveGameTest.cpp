@@ -27,12 +27,13 @@
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
+#include "shell/save/SaveFolderName.h"
 
 namespace {
 
 using SaveGameTest = SaveFixture;
 
-const std::string kSave = IsDeluxe ? "save_p/" : "save/";
+using savetest::kSave;
 
 }  // namespace
 

@@ -29,6 +29,7 @@
 #include "shell/save/SlotSummary.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
+#include "support/WaitChild.h"
 
 namespace {
 
@@ -111,11 +112,7 @@ struct PersistentRecords {
   }
 };
 
-int WaitFor(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
+using childproc::WaitFor;
 
 class SaveKillTest : public SaveFixture {
  protected:
@@ -348,7 +345,7 @@ FileFault FailNth(FileCall call) {
 int g_MakeResult = -1;
 const std::uint8_t kNewCode[5] = {41, 42, 43, 44, 45};
 
-void MakeTask(std::uintptr_t) { g_MakeResult = MakeScenarioWithCode(kNewCode, false); }
+void MakeNewCodeTask(std::uintptr_t) { g_MakeResult = MakeScenarioWithCode(kNewCode, false); }
 
 // Frames of the title while the making task runs: the dispatcher serves the
 // new-scenario request, then the tasks run.
@@ -360,8 +357,6 @@ void RunMaking(bool untilGenerated) {
     RunTasks();
   }
 }
-
-}  // namespace
 
 TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
   std::mt19937 random(2024);
@@ -424,7 +419,7 @@ TEST_F(SaveKillTest, AKillAtEveryFileCallOfScenarioMakingLeavesSlotAndMenuAgreei
   };
   const auto make = [] {
     g_MakeResult = -1;
-    StartTask(MakeTask, 0);
+    StartTask(MakeNewCodeTask, 0);
     RunMaking(false);
   };
   const SlotVersion after = VersionAfter([&] {
@@ -446,7 +441,7 @@ TEST_F(SaveKillTest, AKillAtEveryFileCallOfScenarioMakingLeavesSlotAndMenuAgreei
   // generator writes nothing, so every file call of the making comes after.
   reset();
   g_MakeResult = -1;
-  ASSERT_TRUE(StartTask(MakeTask, 0));
+  ASSERT_TRUE(StartTask(MakeNewCodeTask, 0));
   SetFileFaultHook([](FileCall) -> FileFault { ADD_FAILURE() << "a file call while the game is made"; return FileFault::None; });
   RunMaking(true);
   SetFileFaultHook(nullptr);
@@ -534,3 +529,5 @@ TEST_F(SaveKillTest, TheSmallFilesAreOldOrNewAfterAFailureAtAnyCall) {
     SetFileFaultHook(nullptr);
   }
 }
+
+}  // namespace

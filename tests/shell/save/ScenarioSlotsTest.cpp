@@ -11,10 +11,11 @@
 #include "shell/save/SaveGame.h"
 #include "shell/save/SlotSet.h"
 #include "support/TempFolder.h"
+#include "shell/save/SaveFolderName.h"
 
 namespace {
 
-const std::string kSave = IsDeluxe ? "save_p/" : "save/";
+using savetest::kSave;
 
 void PutI32(std::string& s, std::int32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
 

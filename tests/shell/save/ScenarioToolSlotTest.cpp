@@ -13,21 +13,11 @@
 #include "SampleData.h"
 #include "edition/Edition.h"
 #include "support/TempFolder.h"
+#include "support/ScenarioToolRun.h"
 
 namespace {
 
-std::string RunTool(const std::string& arguments, int* exitCode) {
-  const std::string command = std::string(ORV_TEST_BINARY_DIR) + "/bin/orv-scenario " + arguments + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = pclose(pipe);
-  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
+using scenariotool::RunTool;
 
 // The body of a "[name]" section of a dump.
 std::string Section(const std::string& dump, const std::string& name) {

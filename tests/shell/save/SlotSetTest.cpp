@@ -24,18 +24,16 @@
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSummary.h"
 #include "world/state/Party.h"
+#include "support/WaitChild.h"
+#include "shell/save/SaveFolderName.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSave = IsDeluxe ? "save_p/" : "save/";
+using savetest::kSave;
 
-int WaitFor(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
+using childproc::WaitFor;
 
 // A process id that no process has any more.
 pid_t EndedProcess() {
@@ -90,8 +88,6 @@ class SlotSetTest : public SaveFixture {
 
   std::map<std::string, std::string> a_;
 };
-
-}  // namespace
 
 TEST(SlotSetRecord, OnlyAWholeRecordOfTheSlotsFilesIsRead) {
   const auto parse = [](const std::string& text, SlotSetRecord& record) {
@@ -243,3 +239,5 @@ TEST_F(SlotSetTest, ProcessesSavingInOneFolderNeverTakeEachOthersFiles) {
     EXPECT_EQ(g_PartyRecord.gold, 1000 * slot + 11);
   }
 }
+
+}  // namespace

@@ -21,13 +21,19 @@
 #include "shell/title/TitleMenu.h"
 #include "ui/MouseCursor.h"
 #include "ui/message/ToolkitTestKit.h"
+#include "support/KeyCodes.h"
+#include "shell/title/TitleCaption.h"
 
 using namespace toolkit;
 
 namespace {
 
 // Keypad digits.
-constexpr int kKey1 = 97, kKey2 = 98, kKey3 = 99, kKey4 = 100, kKey9 = 105;
+using keycode::kKeypad1;
+using keycode::kKeypad2;
+using keycode::kKeypad3;
+using keycode::kKeypad4;
+using keycode::kKeypad9;
 
 std::vector<int> TitleCells() {
   std::vector<int> cells;
@@ -37,10 +43,7 @@ std::vector<int> TitleCells() {
   return cells;
 }
 
-std::string CaptionText() {
-  SpriteNode* node = SpriteNodeOf(g_TitleSprites.caption);
-  return node != nullptr ? node->text.bytes : std::string();
-}
+using titletest::CaptionText;
 
 struct TitleRun {
   explicit TitleRun(bool cleared = false) : display(TitleCells()) {
@@ -65,25 +68,25 @@ TEST(MainMenu, KeysFollowTheClearFlagsAndQuitGoesThroughTheQuestion) {
     EXPECT_STREQ(MainMenuKeys(), "129");
     EXPECT_EQ(CaptionText(), "メインメニュー");
     // "3" and "4" do nothing without a cleared scenario.
-    run.frames.Tap(kKey3);
-    run.frames.Tap(kKey4);
+    run.frames.Tap(kKeypad3);
+    run.frames.Tap(kKeypad4);
     run.frames.Frames(2);
     EXPECT_EQ(CaptionText(), "メインメニュー");
     // "9": the question; "2" ("いいえ") brings the menu back.
-    run.frames.Tap(kKey9);
+    run.frames.Tap(kKeypad9);
     run.frames.Frames(2);
     EXPECT_EQ(CaptionText(), "ゲーム終了");
-    run.frames.Tap(kKey2);
+    run.frames.Tap(kKeypad2);
     run.frames.Frames(3);
     EXPECT_EQ(CaptionText(), "メインメニュー");
     EXPECT_EQ(NextScene, SceneNone);
     // A right click does not cancel the question.
-    run.frames.Tap(kKey9);
+    run.frames.Tap(kKeypad9);
     run.frames.Frames(2);
     run.frames.Tap(2);
     run.frames.Frames(2);
     EXPECT_EQ(CaptionText(), "ゲーム終了");
-    run.frames.Tap(kKey1);
+    run.frames.Tap(kKeypad1);
     run.frames.Frames(3);
     EXPECT_EQ(NextScene, SceneQuit);
     EXPECT_EQ(run.running, 0);
@@ -114,10 +117,10 @@ TEST(MainMenu, TheTitleTuneGoesOnAfterNoToTheQuitQuestion) {
     TitleRun run;
     const int tune = TitleTuneId(sound);
     ASSERT_GE(tune, 0);
-    run.frames.Tap(kKey9);
+    run.frames.Tap(kKeypad9);
     run.frames.Frames(2);
     EXPECT_EQ(TitleTuneId(sound), tune);  // under the question
-    run.frames.Tap(kKey2);
+    run.frames.Tap(kKeypad2);
     run.frames.Frames(3);
     ASSERT_EQ(CaptionText(), "メインメニュー");
     EXPECT_EQ(TitleTuneId(sound), tune);
@@ -127,12 +130,12 @@ TEST(MainMenu, TheTitleTuneGoesOnAfterNoToTheQuitQuestion) {
 
 TEST(MainMenu, HeldDigitHidesTheCursorAndAClickShowsIt) {
   TitleRun run;
-  run.frames.Frame({KeyDown(kKey9)});
+  run.frames.Frame({KeyDown(kKeypad9)});
   run.frames.Frame();
   EXPECT_EQ(MouseModeFlag, 0);
   EXPECT_EQ(g_Cursor.visible, 0);
   EXPECT_EQ(CaptionText(), "メインメニュー");  // held: highlighted, not chosen
-  run.frames.Frame({KeyUp(kKey9)});
+  run.frames.Frame({KeyUp(kKeypad9)});
   run.frames.Frames(2);
   EXPECT_EQ(CaptionText(), "ゲーム終了");
   run.frames.Tap(VkLeftButton);
@@ -179,12 +182,12 @@ TEST(TitleGolden, MainScreens) {
   {
     TitleRun run;
     ExpectGolden("tests/shell/title/golden", edition + "-main-menu", run.display.RenderRgb());
-    run.frames.Tap(kKey9);
+    run.frames.Tap(kKeypad9);
     run.frames.Frames(2);
     ExpectGolden("tests/shell/title/golden", edition + "-quit-question", run.display.RenderRgb());
     // "いいえ": the menu is drawn again and reads the clear flags again.
     run.display.folder.Write("save/orv10000e", std::string("\1\1\1\0", 4));
-    run.frames.Tap(kKey2);
+    run.frames.Tap(kKeypad2);
     run.frames.Frames(3);
     ASSERT_STREQ(MainMenuKeys(), "12349");
     ExpectGolden("tests/shell/title/golden", edition + "-main-menu-cleared", run.display.RenderRgb());

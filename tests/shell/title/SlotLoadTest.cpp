@@ -26,6 +26,7 @@
 #include "ui/message/ToolkitTestKit.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
+#include "support/KeyCodes.h"
 
 using namespace toolkit;
 
@@ -33,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKeypad1 = 97;
+using keycode::kKeypad1;
 
 class TitleSlots : public SaveFixture {
  protected:
@@ -87,7 +88,7 @@ TEST_F(TitleSlots, ADamagedSlotShowsAMessageAndLeavesItsFilesAlone) {
   EXPECT_EQ(Random(), drawn);
 }
 
-void MakeTask(std::uintptr_t result) { *reinterpret_cast<int*>(result) = MakeScenarioInSlot(); }
+void MakeInSlotTask(std::uintptr_t result) { *reinterpret_cast<int*>(result) = MakeScenarioInSlot(); }
 
 TEST_F(TitleSlots, AFailedFirstSaveLeavesTheSummaryAsTheDiskHasIt) {
   // An earlier scenario in the slot, saved whole.
@@ -111,7 +112,7 @@ TEST_F(TitleSlots, AFailedFirstSaveLeavesTheSummaryAsTheDiskHasIt) {
   FullReset();
   g_GameHeader.slotNumber = 2;
   int result = -1;
-  ASSERT_TRUE(StartTask(MakeTask, reinterpret_cast<std::uintptr_t>(&result)));
+  ASSERT_TRUE(StartTask(MakeInSlotTask, reinterpret_cast<std::uintptr_t>(&result)));
   for (int i = 0; i < 400 && IsMessageWindowOpen() == 0; ++i) Frames(1);
   ASSERT_EQ(IsMessageWindowOpen(), 1);
   CloseMessage();

@@ -65,7 +65,7 @@ class FortuneTest : public CampScreenFixture {
       r.y = 70;
       r.visited = 1;
       r.floorCount = 3;
-      std::snprintf(r.name, sizeof r.name, "古城の迷宮%d", d);
+      std::snprintf(r.name, sizeof r.name, "古城の迷宮%d", d % 100);  // two digits fit the name field
     }
     g_ScenarioHeader.dungeons.back().town = 3;  // the labyrinth in town 3
     g_World = WorldRecord{};

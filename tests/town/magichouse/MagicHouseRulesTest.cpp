@@ -10,7 +10,7 @@
 
 namespace {
 
-UnitRecord Unit(int status, int mp, int maxMp) {
+UnitRecord UnitWith(int status, int mp, int maxMp) {
   UnitRecord u{};
   u.status = static_cast<std::uint16_t>(status);
   u.working[ValMp] = static_cast<std::uint16_t>(mp);
@@ -35,7 +35,7 @@ TEST(MagicHouseRules, VerdictOrder) {
       {"low MP, no gold", 0, 3, TreatMp, 1, TreatVerdict::NoMoney},
       {"paralysed", 32, 10, TreatPoison, 2, TreatVerdict::Treat},
   };
-  for (const auto& c : cases) EXPECT_EQ(Verdict(Unit(c.status, c.mp, 10), c.kind, c.gold, 2), c.verdict) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(Verdict(UnitWith(c.status, c.mp, 10), c.kind, c.gold, 2), c.verdict) << c.what;
   EXPECT_STREQ(VerdictText(TreatVerdict::CannotTreat), "では治療出来ないよ。");
   EXPECT_STREQ(TreatmentName(TreatPoison), "解毒");
 }

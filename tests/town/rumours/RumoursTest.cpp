@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kHintMessage = 7;
+constexpr int kRumourHintMessage = 7;
 constexpr int kNoteKey = 42;
 const char* const kSeenLine = "緑色の髪をした妖精を森の方で見かけた②。";
 const char* const kLegendFirst = "【旅人】\r\nこの世界に宿る精霊を、召喚する事ができる魔法が存在しているらしいわ。";
@@ -40,9 +40,9 @@ class RumoursTest : public PartyItemsFixture {
     header_ = g_GameHeader;
     std::memset(&g_GameHeader, 0, sizeof g_GameHeader);
     record_ = std::make_unique<EventRecord>();
-    record_->Head.HintMessage = kHintMessage;
+    record_->Head.HintMessage = kRumourHintMessage;
     AllocRandomMessages(&RandomMessages, RandomMessageCount);
-    RandomMessage& m = RandomMessages.Records[kHintMessage];
+    RandomMessage& m = RandomMessages.Records[kRumourHintMessage];
     m.MessageId = kNoteKey;
     for (int t = 0; t < RandomMessageTextCount; ++t) std::snprintf(m.Texts[t], RandomMessageTextSize, "hint%d", t);
     ClearEventSlotTable();

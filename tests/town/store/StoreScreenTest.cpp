@@ -19,15 +19,15 @@
 
 namespace {
 
-constexpr int kSword = 3;
+constexpr int kStoreSwordRow = 3;
 
 class StoreScreenTest : public FacilityTownFixture<> {
  protected:
   void SetUp() override {
     FacilityTownFixture::SetUp();
     g_PartyRecord.slots[1] = 0xffff;
-    WeaponRecord& w = Weapons.Rows[kSword];
-    w.RowNumber = kSword;
+    WeaponRecord& w = Weapons.Rows[kStoreSwordRow];
+    w.RowNumber = kStoreSwordRow;
     std::strncpy(w.Name, "鋼の剣", sizeof w.Name - 1);
     w.Class = 3;
     w.Price = 150;
@@ -61,7 +61,7 @@ TEST_F(StoreScreenTest, BuyIntoTheBelongingsThenLeave) {
   ScreenDriver d(1);
   Part(0);
   g_PartyRecord.gold = 1000;
-  const std::int32_t sword = CreateItemInstance(ItemKindWeapon, kSword, ItemStateEquipment, 0);
+  const std::int32_t sword = CreateItemInstance(ItemKindWeapon, kStoreSwordRow, ItemStateEquipment, 0);
   AddTownStock(0, sword);
   const int held = g_ItemContainers.partyItems.Count();
   FacilityBlock block{FacilityStore4, 1};
@@ -96,7 +96,7 @@ TEST_F(StoreScreenTest, AHandWeaponForAMemberAsksWhichSlot) {
   ScreenDriver d(1);
   Part(0);
   g_PartyRecord.gold = 1000;
-  AddTownStock(0, CreateItemInstance(ItemKindWeapon, kSword, ItemStateEquipment, 0));
+  AddTownStock(0, CreateItemInstance(ItemKindWeapon, kStoreSwordRow, ItemStateEquipment, 0));
   const int held = g_ItemContainers.partyItems.Count();
   FacilityBlock block{FacilityStore4, 1};
   StartFacility(&block);

@@ -43,9 +43,9 @@ WorldRecord& StoredMainWorld() {
 
 namespace {
 
-constexpr int kTowns = 10;
-constexpr int kDungeons = 14;
-constexpr int kFinal = kTowns - 1;
+constexpr int kScenarioTowns = 10;
+constexpr int kScenarioDungeons = 14;
+constexpr int kFinal = kScenarioTowns - 1;
 
 class TempleTest : public CampScreenFixture {
  protected:
@@ -61,9 +61,9 @@ class TempleTest : public CampScreenFixture {
     g_OtherWorldBlock = OtherWorldBlock{};
     g_OtherWorldBlock.tripLevel = 20;  // the trip is not due
     g_ScenarioHeader = ScenarioHeader{};
-    g_ScenarioHeader.towns.resize(kTowns);
-    g_ScenarioHeader.townCount = kTowns;
-    for (int t = 0; t < kTowns; ++t) {
+    g_ScenarioHeader.towns.resize(kScenarioTowns);
+    g_ScenarioHeader.townCount = kScenarioTowns;
+    for (int t = 0; t < kScenarioTowns; ++t) {
       TownRecord& r = g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
       r.id = t + 1;
       r.level = t;
@@ -72,9 +72,9 @@ class TempleTest : public CampScreenFixture {
       r.visited = 1;
       std::snprintf(r.name, sizeof r.name, "町%d", t);
     }
-    g_ScenarioHeader.dungeons.resize(kDungeons);
-    g_ScenarioHeader.dungeonCount = kDungeons;
-    for (int d = 0; d < kDungeons; ++d) {
+    g_ScenarioHeader.dungeons.resize(kScenarioDungeons);
+    g_ScenarioHeader.dungeonCount = kScenarioDungeons;
+    for (int d = 0; d < kScenarioDungeons; ++d) {
       DungeonRecord& r = g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
       r.id = d + 1;
       r.level = d == kFinal ? 15 : d;

@@ -37,13 +37,13 @@ using menutest::MoveTo;
 using menutest::Press;
 using menutest::Release;
 using menutest::Wheel;
-constexpr int kLeft = menutest::kLeft;
+using menutest::kLeft;
 
-int RowX() { return kListRows[1].x + 14; }
-int RowY(int n) { return kListRows[n].y + 14; }
+int ListRowX() { return kListRows[1].x + 14; }
+int ListRowY(int n) { return kListRows[n].y + 14; }
 
-struct ScreenRun {
-  ScreenRun(int mode, ListScreenMode screenMode, int captionStyle = 1, bool largeLabel = true) : rig(mode) {
+struct ListScreenRun {
+  ListScreenRun(int mode, ListScreenMode screenMode, int captionStyle = 1, bool largeLabel = true) : rig(mode) {
     EXPECT_TRUE(AllocCharaTable());
     InitPartyState();
     // The hero speaks, in party slot 0.
@@ -61,7 +61,7 @@ struct ScreenRun {
     rig.Frame();
     rig.TakeChoiceSounds();
   }
-  ~ScreenRun() {
+  ~ListScreenRun() {
     CloseListTestScreen(screen);
     ReleasePartyState();
     FreeCharaTable();
@@ -74,7 +74,7 @@ struct ScreenRun {
   std::vector<int> Click(int x, int y) { return Run({{MoveTo(x, y), Press(kLeft, x, y)}, {Release(kLeft, x, y)}, {}}); }
   std::vector<int> Key(int vk) { return Run({{KeyDown(vk)}, {KeyUp(vk)}, {}}); }
   // Row n by the mode's own input.
-  std::vector<int> PickRow(int mode, int n) { return mode == 1 ? Key(Keypad(n)) : Click(RowX(), RowY(n)); }
+  std::vector<int> PickRow(int mode, int n) { return mode == 1 ? Key(Keypad(n)) : Click(ListRowX(), ListRowY(n)); }
   void Golden(int mode, const std::string& what) {
     ExpectGolden("tests/ui/lists/golden",
                  std::string(IsDeluxe ? "deluxe" : "standard") + "-" + what + "-mode" + std::to_string(mode),
@@ -90,7 +90,7 @@ std::string NameOfRow(int i) { return LookOf(ListSprites.nameColumn[i]).text; }
 TEST(ListScreen, PagesTurnByKeyClickAndWheel) {
   for (int mode = 0; mode < ControlModeCount; ++mode) {
     SCOPED_TRACE(mode);
-    ScreenRun run(mode, ListScreenMode::Items);
+    ListScreenRun run(mode, ListScreenMode::Items);
     EXPECT_EQ(NameOfRow(0), "鋼の剣");
     if (mode == 1) {
       EXPECT_EQ(run.Key(menutest::kDownKey), std::vector<int>{18});
@@ -123,7 +123,7 @@ TEST(ListScreen, PagesTurnByKeyClickAndWheel) {
 TEST(ListScreen, ChoiceDrawsItsDetailAndAMemberSaysWhatCannotBePaid) {
   for (int mode = 0; mode < ControlModeCount; ++mode) {
     SCOPED_TRACE(mode);
-    ScreenRun run(mode, ListScreenMode::Items);
+    ListScreenRun run(mode, ListScreenMode::Items);
     run.screen.gold = 1000;
     EXPECT_EQ(run.PickRow(mode, 2), std::vector<int>{2});
     EXPECT_EQ(run.screen.chosen, std::vector<int>{1});
@@ -147,12 +147,12 @@ TEST(ListScreen, ChoiceDrawsItsDetailAndAMemberSaysWhatCannotBePaid) {
 }
 
 TEST(ListScreen, CharacterColumnTurnsPages) {
-  ScreenRun run(0, ListScreenMode::Characters);
+  ListScreenRun run(0, ListScreenMode::Characters);
   EXPECT_EQ(NameOfRow(0), "仲間4");
   EXPECT_EQ(run.Click(DefaultPageButtons[0].x + 14, DefaultPageButtons[0].y + 14), std::vector<int>{18});
   EXPECT_EQ(NameOfRow(0), "仲間12");
   EXPECT_EQ(NameOfRow(2), "");
-  EXPECT_EQ(run.Click(RowX(), RowY(2)), std::vector<int>{2});
+  EXPECT_EQ(run.Click(ListRowX(), ListRowY(2)), std::vector<int>{2});
   EXPECT_EQ(run.screen.chosen, std::vector<int>{9});
 }
 
@@ -161,7 +161,7 @@ TEST(ListScreen, GoldenFrames) {
     SCOPED_TRACE(mode);
     {
       // Caption low with the next cursor, the large label, page 1, a weapon's detail.
-      ScreenRun run(mode, ListScreenMode::Items, 1, true);
+      ListScreenRun run(mode, ListScreenMode::Items, 1, true);
       run.screen.gold = 100000;
       run.PickRow(mode, 1);
       run.Golden(mode, "weapon");
@@ -171,7 +171,7 @@ TEST(ListScreen, GoldenFrames) {
     }
     {
       // Caption high, the small label, page 2 with both buttons, an item's detail.
-      ScreenRun run(mode, ListScreenMode::Items, 0, false);
+      ListScreenRun run(mode, ListScreenMode::Items, 0, false);
       run.screen.gold = 100000;
       if (mode == 1) run.Key(menutest::kDownKey);
       else run.Click(DefaultPageButtons[0].x + 14, DefaultPageButtons[0].y + 14);
@@ -179,7 +179,7 @@ TEST(ListScreen, GoldenFrames) {
       run.Golden(mode, "item");
     }
     {
-      ScreenRun run(mode, ListScreenMode::Characters, 1, false);
+      ListScreenRun run(mode, ListScreenMode::Characters, 1, false);
       run.Golden(mode, "names");
     }
   }

@@ -23,10 +23,10 @@ const RowPos kListRows[MenuRowCount] = {{-1, -1},  {340, 120}, {340, 152}, {340,
 
 namespace {
 
-const char* const kTexts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
-constexpr int kEntryCount = 19;
+const char* const kListScreenTexts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
+constexpr int kListEntryCount = 19;
 
-void Body(std::uintptr_t argument) {
+void ListScreenBody(std::uintptr_t argument) {
   auto& screen = *reinterpret_cast<ListTestScreen*>(argument);
   SetUpListTestScreen(screen);
   while (screen.running) {
@@ -36,7 +36,7 @@ void Body(std::uintptr_t argument) {
   }
 }
 
-void Completion(std::uintptr_t argument) { CloseListTestScreen(*reinterpret_cast<ListTestScreen*>(argument)); }
+void ListScreenCompletion(std::uintptr_t argument) { CloseListTestScreen(*reinterpret_cast<ListTestScreen*>(argument)); }
 
 }  // namespace
 
@@ -50,8 +50,8 @@ void SetUpListTestScreen(ListTestScreen& screen) {
   if (screen.largeLabel) ShowLabelSpriteLarge(&screen.label, 16, 16, labelText);
   else ShowLabelSprite(&screen.label, 16, 16, labelText);
   if (items) {
-    screen.entries = SampleEntries(kEntryCount);
-    OpenPagedList(kListRows, kTexts, screen.keys, screen.entries.data(), kEntryCount, &screen.list, 1, 0);
+    screen.entries = SampleEntries(kListEntryCount);
+    OpenPagedList(kListRows, kListScreenTexts, screen.keys, screen.entries.data(), kListEntryCount, &screen.list, 1, 0);
     return;
   }
   CharaPagedList& list = screen.charaList;
@@ -63,11 +63,11 @@ void SetUpListTestScreen(ListTestScreen& screen) {
   for (int n = 1; n <= ListPageRows && n <= list.count; ++n) KeyStringAdd(screen.keys, n, KeyStringCapacity);
   if (list.pageCount > 1) KeyStringAdd(screen.keys, NextPageOption, KeyStringCapacity);
   DrawCharaNameColumn(list.ids, 0, list.count, 0);
-  DrawOptionRows(screen.keys, kListRows, kTexts);
+  DrawOptionRows(screen.keys, kListRows, kListScreenTexts);
 }
 
 int StepListTestScreen(ListTestScreen& screen) {
-  screen.hovered = ChooseOption(screen.keys, kListRows, kTexts, nullptr);
+  screen.hovered = ChooseOption(screen.keys, kListRows, kListScreenTexts, nullptr);
   const int pick = MapKeyToOption(screen.keys, screen.hovered, 0);
   if (pick == PickNone) return pick;
   screen.picks.push_back(pick);
@@ -76,11 +76,11 @@ int StepListTestScreen(ListTestScreen& screen) {
     return pick;
   }
   if (screen.mode == ListScreenMode::Characters) {
-    if (TurnCharaListPage(pick, kListRows, kTexts, screen.keys, screen.ids.data(), &screen.charaList) != PickNone)
+    if (TurnCharaListPage(pick, kListRows, kListScreenTexts, screen.keys, screen.ids.data(), &screen.charaList) != PickNone)
       screen.chosen.push_back((screen.charaList.page - 1) * ListPageRows + pick - 1);
     return pick;
   }
-  const int index = RunPagedList(pick, kListRows, kTexts, screen.keys, screen.entries.data(), &screen.list, 1, 0);
+  const int index = RunPagedList(pick, kListRows, kListScreenTexts, screen.keys, screen.entries.data(), &screen.list, 1, 0);
   if (index < 0) return pick;
   screen.chosen.push_back(index);
   const ListEntry& e = screen.list.rows[0];
@@ -105,7 +105,7 @@ void CloseListTestScreen(ListTestScreen& screen) {
 
 int StartListTestScreen(ListTestScreen& screen) {
   screen.running = 1;
-  return StartTask(Body, reinterpret_cast<std::uintptr_t>(&screen), Completion,
+  return StartTask(ListScreenBody, reinterpret_cast<std::uintptr_t>(&screen), ListScreenCompletion,
                    reinterpret_cast<std::uintptr_t>(&screen));
 }
 

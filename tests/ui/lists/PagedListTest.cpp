@@ -32,9 +32,9 @@ using menutest::LookOf;
 
 namespace {
 
-const RowPos kRows[MenuRowCount] = {{-1, -1},  {340, 120}, {340, 152}, {340, 184}, {340, 216},
+const RowPos kPagedRows[MenuRowCount] = {{-1, -1},  {340, 120}, {340, 152}, {340, 184}, {340, 216},
                                     {340, 248}, {340, 280}, {340, 312}, {340, 344}, {340, 420}};
-const char* const kTexts[MenuRowCount] = {};
+const char* const kPagedTexts[MenuRowCount] = {};
 
 class ListsTest : public ::testing::Test {
  protected:
@@ -49,7 +49,7 @@ class ListsTest : public ::testing::Test {
   ListTables tables_;
 };
 
-bool Has(const char* keys, char c) { return std::strchr(keys, c) != nullptr; }
+bool KeysHold(const char* keys, char c) { return std::strchr(keys, c) != nullptr; }
 
 TEST_F(ListsTest, RowsShowIconsNamesAndDashes) {
   std::vector<ListEntry> e = SampleEntries(8);
@@ -134,14 +134,14 @@ TEST_F(ListsTest, PagingByCountAndPicks) {
     std::vector<ListEntry> entries = SampleEntries(c.count);
     PagedList list;
     char keys[KeyStringCapacity] = "9";
-    OpenPagedList(kRows, kTexts, keys, entries.data(), c.count, &list, 0, 0);
+    OpenPagedList(kPagedRows, kPagedTexts, keys, entries.data(), c.count, &list, 0, 0);
     EXPECT_EQ(MenuSprites.nextPage != nullptr, c.count > 8);
     int result = -1;
-    for (int pick : c.picks) result = RunPagedList(pick, kRows, kTexts, keys, entries.data(), &list, 0, 0);
+    for (int pick : c.picks) result = RunPagedList(pick, kPagedRows, kPagedTexts, keys, entries.data(), &list, 0, 0);
     EXPECT_EQ(list.page, c.page);
     EXPECT_GE(list.page, 1);
-    for (const char* p = c.present; *p; ++p) EXPECT_TRUE(Has(keys, *p)) << *p << " in " << keys;
-    for (const char* p = c.absent; *p; ++p) EXPECT_FALSE(Has(keys, *p)) << *p << " in " << keys;
+    for (const char* p = c.present; *p; ++p) EXPECT_TRUE(KeysHold(keys, *p)) << *p << " in " << keys;
+    for (const char* p = c.absent; *p; ++p) EXPECT_FALSE(KeysHold(keys, *p)) << *p << " in " << keys;
     EXPECT_EQ(list.chosen, c.chosen);
     EXPECT_EQ(result, c.chosen);
     if (c.chosen >= 0) {
@@ -154,7 +154,7 @@ TEST_F(ListsTest, PagingByCountAndPicks) {
       EXPECT_EQ(ItemDetailSprites.icon, nullptr);
       EXPECT_EQ(MenuSprites.highlight, nullptr);
       EXPECT_EQ(HudItemFocus.flag, 0);
-      EXPECT_FALSE(Has(keys, '0'));
+      EXPECT_FALSE(KeysHold(keys, '0'));
     }
     ClearListColumns();
   }
@@ -164,17 +164,17 @@ TEST_F(ListsTest, PageTurnsRedrawTheRowsAndTheButtons) {
   std::vector<ListEntry> entries = SampleEntries(9);
   PagedList list;
   char keys[KeyStringCapacity] = "9";
-  OpenPagedList(kRows, kTexts, keys, entries.data(), 9, &list, 1, 0);
+  OpenPagedList(kPagedRows, kPagedTexts, keys, entries.data(), 9, &list, 1, 0);
   EXPECT_EQ(MenuSprites.previousPage, nullptr);
   EXPECT_EQ(LookOf(MenuSprites.nextPage).cell, MenuCell(NextPageCell));
   EXPECT_EQ(LookOf(MenuSprites.nextPage).x, 506);
-  RunPagedList(18, kRows, kTexts, keys, entries.data(), &list, 1, 0);
+  RunPagedList(18, kPagedRows, kPagedTexts, keys, entries.data(), &list, 1, 0);
   EXPECT_EQ(LookOf(MenuSprites.previousPage).x, 466);
   EXPECT_EQ(MenuSprites.nextPage, nullptr);
   EXPECT_EQ(LookOf(ListSprites.nameColumn[0]).text, "鋼の剣");  // entry 8
   EXPECT_EQ(LookOf(ListSprites.nameColumn[1]).text, "");
   EXPECT_EQ(LookOf(ListSprites.priceColumn[1]).text, "");
-  RunPagedList(19, kRows, kTexts, keys, entries.data(), &list, 1, 0);
+  RunPagedList(19, kPagedRows, kPagedTexts, keys, entries.data(), &list, 1, 0);
   EXPECT_EQ(LookOf(ListSprites.nameColumn[7]).text, "小石");
 }
 
@@ -195,14 +195,14 @@ TEST_F(ListsTest, CharacterListTurnsPages) {
   EXPECT_EQ(LookOf(ListSprites.nameColumn[0]).text, "人4");
   EXPECT_EQ(LookOf(ListSprites.nameColumn[0]).textX, 496);
   EXPECT_EQ(LookOf(ListSprites.nameColumn[0]).textY, 128);
-  EXPECT_EQ(TurnCharaListPage(18, kRows, kTexts, keys, ids.data(), &list), PickNone);
+  EXPECT_EQ(TurnCharaListPage(18, kPagedRows, kPagedTexts, keys, ids.data(), &list), PickNone);
   EXPECT_EQ(list.page, 2);
   EXPECT_EQ(LookOf(ListSprites.nameColumn[0]).text, "人12");
   EXPECT_EQ(LookOf(ListSprites.nameColumn[1]).text, std::string(NameSize, 'x'));
   EXPECT_EQ(LookOf(ListSprites.nameColumn[2]).text, "");
-  EXPECT_FALSE(Has(keys, '3'));
-  EXPECT_TRUE(Has(keys, '-'));
-  EXPECT_EQ(TurnCharaListPage(5, kRows, kTexts, keys, ids.data(), &list), 5);
+  EXPECT_FALSE(KeysHold(keys, '3'));
+  EXPECT_TRUE(KeysHold(keys, '-'));
+  EXPECT_EQ(TurnCharaListPage(5, kPagedRows, kPagedTexts, keys, ids.data(), &list), 5);
   FreeCharaTable();
 }
 
@@ -217,19 +217,19 @@ TEST_F(ListsTest, SubMenuPlacements) {
   } cases[] = {{1, -1, 1, 48 + 94 + 8}, {3, -1, 2, 64 + 166 + 8}, {0, -1, 1, 48 + 8}, {0, 600, 2, 600 - 340 + 8},
                {1, -1, 3, 0}};
   for (const Case& c : cases) {
-    PlaceSubMenuRows(kRows, out, c.kind, entries, c.x);
-    EXPECT_EQ(out[c.row].x, kRows[c.row].x + c.dx) << c.kind << " " << c.row;
-    EXPECT_EQ(out[c.row].y, kRows[c.row].y + (c.dx != 0 ? 28 : 0));
+    PlaceSubMenuRows(kPagedRows, out, c.kind, entries, c.x);
+    EXPECT_EQ(out[c.row].x, kPagedRows[c.row].x + c.dx) << c.kind << " " << c.row;
+    EXPECT_EQ(out[c.row].y, kPagedRows[c.row].y + (c.dx != 0 ? 28 : 0));
     EXPECT_EQ(out[0].x, -1);
-    EXPECT_EQ(out[9].x, kRows[9].x);
+    EXPECT_EQ(out[9].x, kPagedRows[9].x);
   }
   const int ids[8] = {kSword, -1, -1, -1, -1, -1, -1, -1};
-  PlaceSubMenuRowsByValue(kRows, out, 0, ids);
-  EXPECT_EQ(out[1].x, kRows[1].x + 48 + 174);
-  EXPECT_EQ(out[2].x, kRows[2].x + 174);
-  ShiftSubMenuRows(kRows, out, 500, 10);
+  PlaceSubMenuRowsByValue(kPagedRows, out, 0, ids);
+  EXPECT_EQ(out[1].x, kPagedRows[1].x + 48 + 174);
+  EXPECT_EQ(out[2].x, kPagedRows[2].x + 174);
+  ShiftSubMenuRows(kPagedRows, out, 500, 10);
   EXPECT_EQ(out[4].x, 508);
-  EXPECT_EQ(out[4].y, kRows[4].y + 10);
+  EXPECT_EQ(out[4].y, kPagedRows[4].y + 10);
   EXPECT_EQ(out[0].x, -1);
 }
 

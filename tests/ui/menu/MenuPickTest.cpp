@@ -19,8 +19,8 @@ constexpr int N = 255;  // nothing
 
 using Script = std::vector<Messages>;  // the messages before each frame's poll; checked after the last
 
-Script Tap(int vk) { return {{KeyDown(vk)}, {KeyUp(vk)}}; }
-Script Click(int button, int x, int y) { return {{MoveTo(x, y), Press(button, x, y)}, {Release(button, x, y)}}; }
+Script TapKey(int vk) { return {{KeyDown(vk)}, {KeyUp(vk)}}; }
+Script ButtonClick(int button, int x, int y) { return {{MoveTo(x, y), Press(button, x, y)}, {Release(button, x, y)}}; }
 // A double click shows in the frame of its second press (the first click was
 // picked in the frame of its release).
 Script DoubleClickAt(int x, int y) { return {{MoveTo(x, y), DoubleClick(kLeft, x, y)}}; }
@@ -41,19 +41,19 @@ TEST(MapKeyToOption, PicksAcrossControlModes) {
   };
   const bool dx = IsDeluxe;
   const std::vector<Case> cases = {
-      {"digit released, nothing hovered", "1239", N, 0, 0, Tap(Keypad(3)), {N, 3, 3}, false},
-      {"letter pad digit", "1239", N, 0, 0, Tap('K'), {N, 2, 2}, false},
-      {"digit while another row is hovered: mode 1 waits", "1239", 1, 0, 0, Tap(Keypad(3)), {N, N, 3}, false},
-      {"digit not in the options", "1239", N, 0, 0, Tap(Keypad(7)), {N, N, N}, false},
-      {"Down turns to the next page", "12+", N, 0, 0, Tap(kDownKey), {N, 18, 18}, false},
-      {"Up turns to the previous page", "12-", N, 0, 0, Tap(kUpKey), {N, 19, 19}, false},
-      {"Down without a next page", "12-", N, 0, 0, Tap(kDownKey), {N, N, N}, false},
-      {"keyboard 9 cancels with the sound", "129", N, 0, 0, Tap(Keypad(9)), {N, 9, 9}, false},
-      {"left click on the hovered row", "1239", 2, 0, 0, Click(kLeft, 5, 5), {2, N, 2}, false},
-      {"left click on a row that is not enabled", "1239", 4, 0, 0, Click(kLeft, 5, 5), {N, N, N}, false},
+      {"digit released, nothing hovered", "1239", N, 0, 0, TapKey(Keypad(3)), {N, 3, 3}, false},
+      {"letter pad digit", "1239", N, 0, 0, TapKey('K'), {N, 2, 2}, false},
+      {"digit while another row is hovered: mode 1 waits", "1239", 1, 0, 0, TapKey(Keypad(3)), {N, N, 3}, false},
+      {"digit not in the options", "1239", N, 0, 0, TapKey(Keypad(7)), {N, N, N}, false},
+      {"Down turns to the next page", "12+", N, 0, 0, TapKey(kDownKey), {N, 18, 18}, false},
+      {"Up turns to the previous page", "12-", N, 0, 0, TapKey(kUpKey), {N, 19, 19}, false},
+      {"Down without a next page", "12-", N, 0, 0, TapKey(kDownKey), {N, N, N}, false},
+      {"keyboard 9 cancels with the sound", "129", N, 0, 0, TapKey(Keypad(9)), {N, 9, 9}, false},
+      {"left click on the hovered row", "1239", 2, 0, 0, ButtonClick(kLeft, 5, 5), {2, N, 2}, false},
+      {"left click on a row that is not enabled", "1239", 4, 0, 0, ButtonClick(kLeft, 5, 5), {N, N, N}, false},
       {"left press alone picks nothing", "1239", 2, 0, 0, {{Press(kLeft, 5, 5)}}, {N, N, N}, false},
-      {"right click cancels without the sound", "129", N, 0, 0, Click(kRight, 5, 5), {9, N, 9}, true},
-      {"right click without 9 picks nothing", "12", 2, 0, 0, Click(kRight, 5, 5), {N, N, N}, false},
+      {"right click cancels without the sound", "129", N, 0, 0, ButtonClick(kRight, 5, 5), {9, N, 9}, true},
+      {"right click without 9 picks nothing", "12", 2, 0, 0, ButtonClick(kRight, 5, 5), {N, N, N}, false},
       {"double click on row 3", "1239", 3, 1, 0, DoubleClickAt(5, 5), {67, N, 67}, true},
       {"double click on row 8", "1289", 8, 1, 0, DoubleClickAt(5, 5), {72, N, 72}, true},
       {"double click not allowed", "1239", 3, 0, 0, DoubleClickAt(5, 5), {N, N, N}, false},
@@ -64,8 +64,8 @@ TEST(MapKeyToOption, PicksAcrossControlModes) {
       {"wheel up over a page button", "12+-", 18, 0, 0, {{Wheel(120)}}, {19, N, 19}, false},
       {"wheel down towards a page that does not exist", "12-", 19, 0, 0, {{Wheel(-120)}}, {N, N, N}, false},
       {"wheel over a row does nothing", "12+-", 2, 0, 0, {{Wheel(-120)}}, {N, N, N}, false},
-      {"mouse-only menu ignores keys", "1239", N, 0, 1, Tap(Keypad(3)), {N, dx ? N : 3, N}, false},
-      {"mouse-only menu takes clicks", "1239", 2, 0, 1, Click(kLeft, 5, 5), {2, N, 2}, false},
+      {"mouse-only menu ignores keys", "1239", N, 0, 1, TapKey(Keypad(3)), {N, dx ? N : 3, N}, false},
+      {"mouse-only menu takes clicks", "1239", 2, 0, 1, ButtonClick(kLeft, 5, 5), {2, N, 2}, false},
   };
   for (const Case& c : cases)
     for (int mode = 0; mode < kModes; ++mode) {
@@ -86,10 +86,10 @@ TEST(MapKeyToOption, PicksAcrossControlModes) {
 
 // A row at (-1, -1) is never hit; the other rows are hit from their frame to
 // the end of their text (8 pixels a byte + offset + 8), 28 high.
-const RowPos kRows[MenuRowCount] = {
+const RowPos kPickRows[MenuRowCount] = {
     {100, 60}, {100, 100}, {100, 140}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {100, 300},
 };
-const char* const kTexts[MenuRowCount] = {"Zero", "ABCD", "", "hidden", nullptr, nullptr, nullptr, nullptr, nullptr,
+const char* const kPickTexts[MenuRowCount] = {"Zero", "ABCD", "", "hidden", nullptr, nullptr, nullptr, nullptr, nullptr,
                                           "Back"};
 // Bottom-right corners of rows 1 to 8 (others unused).
 const RowPos kCorners[MenuRowCount] = {{0, 0}, {400, 128}, {400, 168}};
@@ -143,7 +143,7 @@ TEST(FindHoveredOption, KeysMouseWheelAndPanels) {
       Messages frame = {MoveTo(c.x, c.y)};
       frame.insert(frame.end(), c.frame.begin(), c.frame.end());
       rig.Poll(frame);
-      EXPECT_EQ(FindHoveredOptionPtrs(c.keys, kRows, kTexts, 46, c.panelSet, c.corners, c.buttons, c.mouseOnly),
+      EXPECT_EQ(FindHoveredOptionPtrs(c.keys, kPickRows, kPickTexts, 46, c.panelSet, c.corners, c.buttons, c.mouseOnly),
                 c.expected[mode]);
     }
 }

@@ -26,15 +26,15 @@
 namespace menutest {
 namespace {
 
-constexpr int N = 255;
+constexpr int kNoChoice = 255;
 constexpr int kEnterKey = 13;
 
 // The middle of row n's frame.
-int RowX() { return kTestRows[1].x + 14; }
-int RowY(int n) { return kTestRows[n].y + 14; }
+int TestRowX() { return kTestRows[1].x + 14; }
+int TestRowY(int n) { return kTestRows[n].y + 14; }
 
-struct ScreenRun {
-  explicit ScreenRun(int mode) : rig(mode) {
+struct MenuScreenRun {
+  explicit MenuScreenRun(int mode) : rig(mode) {
     EXPECT_TRUE(StartMenuTestScreen(screen));
     rig.Frame();
     rig.TakeChoiceSounds();
@@ -62,8 +62,8 @@ TEST(MenuScreen, ClickPicksOnReleaseAndHoversTheRow) {
   for (int mode : {0, 2}) {
     if (mode >= ControlModeCount) continue;
     SCOPED_TRACE(mode);
-    ScreenRun run(mode);
-    EXPECT_TRUE(run.Run({{MoveTo(RowX(), RowY(2))}}).empty());
+    MenuScreenRun run(mode);
+    EXPECT_TRUE(run.Run({{MoveTo(TestRowX(), TestRowY(2))}}).empty());
     SpriteLook hover = LookOf(MenuSprites.hover);
     ASSERT_TRUE(hover.exists);
     // Mode 2 shows the row's key on the hover frame, for the keys work too.
@@ -75,8 +75,8 @@ TEST(MenuScreen, ClickPicksOnReleaseAndHoversTheRow) {
     EXPECT_EQ(hover.font, 1);
     EXPECT_EQ(hover.textX, kTestRows[2].x + 46);
 
-    EXPECT_TRUE(run.Run({{Press(kLeft, RowX(), RowY(2))}}).empty());
-    EXPECT_EQ(run.Run({{Release(kLeft, RowX(), RowY(2))}}), std::vector<int>{2});
+    EXPECT_TRUE(run.Run({{Press(kLeft, TestRowX(), TestRowY(2))}}).empty());
+    EXPECT_EQ(run.Run({{Release(kLeft, TestRowX(), TestRowY(2))}}), std::vector<int>{2});
     EXPECT_EQ(run.screen.chosen, std::vector<int>{1});
     EXPECT_EQ(run.rig.TakeChoiceSounds(), 1);
     run.CloseChoiceMessage(mode);
@@ -84,7 +84,7 @@ TEST(MenuScreen, ClickPicksOnReleaseAndHoversTheRow) {
     // Row 4 is shown but cannot be chosen: its text without a frame, no hover, no pick.
     EXPECT_FALSE(LookOf(MenuSprites.optionRows[4]).image);
     EXPECT_FALSE(TextOfRow(4).empty());
-    EXPECT_TRUE(run.Run({{MoveTo(RowX(), RowY(4)), Press(kLeft, RowX(), RowY(4))}, {Release(kLeft, RowX(), RowY(4))}})
+    EXPECT_TRUE(run.Run({{MoveTo(TestRowX(), TestRowY(4)), Press(kLeft, TestRowX(), TestRowY(4))}, {Release(kLeft, TestRowX(), TestRowY(4))}})
                     .empty());
     EXPECT_FALSE(LookOf(MenuSprites.hover).exists);
     EXPECT_EQ(run.rig.TakeChoiceSounds(), 0);
@@ -92,7 +92,7 @@ TEST(MenuScreen, ClickPicksOnReleaseAndHoversTheRow) {
 }
 
 TEST(MenuScreen, KeyHighlightsWhileHeldAndPicksOnRelease) {
-  ScreenRun run(1);
+  MenuScreenRun run(1);
   EXPECT_TRUE(run.Run({{KeyDown(Keypad(3))}, {}}).empty());
   const SpriteLook hover = LookOf(MenuSprites.hover);
   EXPECT_EQ(hover.cell, HoverFrameCell(3));
@@ -102,7 +102,7 @@ TEST(MenuScreen, KeyHighlightsWhileHeldAndPicksOnRelease) {
   EXPECT_FALSE(LookOf(MenuSprites.hover).exists);
   run.CloseChoiceMessage(1);
   // The keyboard mode reads no mouse.
-  EXPECT_TRUE(run.Run({{MoveTo(RowX(), RowY(2)), Press(kLeft, RowX(), RowY(2))}, {Release(kLeft, RowX(), RowY(2))}})
+  EXPECT_TRUE(run.Run({{MoveTo(TestRowX(), TestRowY(2)), Press(kLeft, TestRowX(), TestRowY(2))}, {Release(kLeft, TestRowX(), TestRowY(2))}})
                   .empty());
   EXPECT_FALSE(LookOf(MenuSprites.hover).exists);
 }
@@ -115,7 +115,7 @@ TEST(MenuScreen, CancelEndsTheScreen) {
   };
   const std::vector<Case> cases = {
       {0, {{Press(kRight, 700, 700)}, {Release(kRight, 700, 700)}}, 0},
-      {0, {{MoveTo(RowX(), RowY(9)), Press(kLeft, RowX(), RowY(9))}, {Release(kLeft, RowX(), RowY(9))}}, 1},
+      {0, {{MoveTo(TestRowX(), TestRowY(9)), Press(kLeft, TestRowX(), TestRowY(9))}, {Release(kLeft, TestRowX(), TestRowY(9))}}, 1},
       {1, {{KeyDown(Keypad(9))}, {KeyUp(Keypad(9))}}, 1},
       {1, {{KeyDown('9')}, {KeyUp('9')}}, 1},
       {2, {{Press(kRight, 700, 700)}, {Release(kRight, 700, 700)}}, 0},
@@ -124,7 +124,7 @@ TEST(MenuScreen, CancelEndsTheScreen) {
   for (const Case& c : cases) {
     if (c.mode >= ControlModeCount) continue;
     SCOPED_TRACE(c.mode);
-    ScreenRun run(c.mode);
+    MenuScreenRun run(c.mode);
     EXPECT_EQ(run.Run(c.frames), std::vector<int>{9});
     EXPECT_EQ(run.screen.running, 0);
     EXPECT_EQ(run.rig.TakeChoiceSounds(), c.sounds);
@@ -153,7 +153,7 @@ TEST(MenuScreen, PagesTurnBothWays) {
   for (const Case& c : cases) {
     if (c.mode >= ControlModeCount) continue;
     SCOPED_TRACE(c.mode);
-    ScreenRun run(c.mode);
+    MenuScreenRun run(c.mode);
     const std::string firstPage = TextOfRow(1);
     EXPECT_EQ(MenuSprites.previousPage, nullptr);
     EXPECT_EQ(run.Run(c.next), std::vector<int>{18});
@@ -172,7 +172,7 @@ TEST(MenuScreen, PagesTurnBothWays) {
 }
 
 TEST(MenuScreen, LastPageLeavesNoRowsOfTheOneBefore) {
-  ScreenRun run(1);
+  MenuScreenRun run(1);
   run.Run({{KeyDown(kDownKey)}, {KeyUp(kDownKey)}, {KeyDown(kDownKey)}, {KeyUp(kDownKey)}});
   ASSERT_EQ(run.screen.page, 2);
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(LookOf(MenuSprites.optionRows[n]).image) << n;
@@ -187,7 +187,7 @@ TEST(MenuScreen, LastPageLeavesNoRowsOfTheOneBefore) {
 }
 
 TEST(MenuScreen, PressedPageButtonOutlastsTheHover) {
-  ScreenRun run(0);
+  MenuScreenRun run(0);
   run.Run({{MoveTo(510, 385)}});
   EXPECT_EQ(LookOf(MenuSprites.hover).cell, MenuCell(NextPagePressedCell));
   EXPECT_EQ(LookOf(MenuSprites.hover).x, 506);
@@ -219,9 +219,9 @@ TEST(MenuScreen, PageButtonHoverDropsTheRowText) {
 TEST(MenuScreen, ChoiceShowsAMessageUntilTheGoOnInput) {
   for (int mode = 0; mode < ControlModeCount; ++mode) {
     SCOPED_TRACE(mode);
-    ScreenRun run(mode);
-    const Messages pick = mode == 1 ? Messages{KeyDown(Keypad(5))} : Messages{MoveTo(RowX(), RowY(5)), Press(kLeft, RowX(), RowY(5))};
-    const Messages let = mode == 1 ? Messages{KeyUp(Keypad(5))} : Messages{Release(kLeft, RowX(), RowY(5))};
+    MenuScreenRun run(mode);
+    const Messages pick = mode == 1 ? Messages{KeyDown(Keypad(5))} : Messages{MoveTo(TestRowX(), TestRowY(5)), Press(kLeft, TestRowX(), TestRowY(5))};
+    const Messages let = mode == 1 ? Messages{KeyUp(Keypad(5))} : Messages{Release(kLeft, TestRowX(), TestRowY(5))};
     EXPECT_EQ(run.Run({pick, let, {}}), std::vector<int>{5});
     ASSERT_EQ(IsMessageWindowOpen(), 1);
     EXPECT_EQ(LookOf(MessageTailSprite()).text, ChoiceMessage(4));
@@ -245,9 +245,9 @@ TEST(MenuScreen, ChoiceShowsAMessageUntilTheGoOnInput) {
 TEST(MenuScreen, GoldenFrames) {
   for (int mode = 0; mode < ControlModeCount; ++mode) {
     SCOPED_TRACE(mode);
-    ScreenRun run(mode);
+    MenuScreenRun run(mode);
     // Row 2 hovered: by the mouse, or by its held key in the keyboard mode.
-    run.Run({{MoveTo(RowX(), RowY(2)), KeyDown(mode == 1 ? Keypad(2) : 0)}, {}});
+    run.Run({{MoveTo(TestRowX(), TestRowY(2)), KeyDown(mode == 1 ? Keypad(2) : 0)}, {}});
     ExpectGolden("tests/ui/menu/golden",
                           std::string(IsDeluxe ? "deluxe" : "standard") + "-mode" + std::to_string(mode),
                           run.rig.LastFrameRgb());
@@ -307,11 +307,11 @@ TEST(MenuScreen, MembersOnTheLayoutGrid) {
     const RowText texts[MenuRowCount] = {};
     const GridPoint at = CellMarkerPositions[inside], far = CellMarkerPositions[outside];
     rig.Poll({MoveTo(at.x, at.y - 96)});
-    EXPECT_EQ(ChooseOnLayoutGrid("1239", rows, texts, 46, 6, grid), mode == 1 ? N : 3);
+    EXPECT_EQ(ChooseOnLayoutGrid("1239", rows, texts, 46, 6, grid), mode == 1 ? kNoChoice : 3);
     EXPECT_EQ(LookOf(MenuSprites.figure).exists, mode != 1);
-    EXPECT_EQ(ChooseOnLayoutGrid("129", rows, texts, 46, 6, grid), mode == 1 ? N : 1);
+    EXPECT_EQ(ChooseOnLayoutGrid("129", rows, texts, 46, 6, grid), mode == 1 ? kNoChoice : 1);
     rig.Poll({MoveTo(far.x, far.y - 96)});
-    EXPECT_EQ(ChooseOnLayoutGrid("1239", rows, texts, 46, 6, grid), N);
+    EXPECT_EQ(ChooseOnLayoutGrid("1239", rows, texts, 46, 6, grid), kNoChoice);
     EXPECT_FALSE(LookOf(MenuSprites.figure).exists);
   }
 }

@@ -22,6 +22,7 @@ namespace menutest {
 using events::DoubleClick;
 using events::KeyDown;
 using events::KeyUp;
+using events::Keypad;
 using events::MoveTo;
 using events::Press;
 using events::Release;
@@ -29,7 +30,6 @@ using events::Wheel;
 
 inline constexpr int kLeft = 1;
 inline constexpr int kRight = 2;
-inline int Keypad(int digit) { return 96 + digit; }
 inline constexpr int kDownKey = 40;
 inline constexpr int kUpKey = 38;
 

@@ -43,7 +43,7 @@ void ShowPageButtons(int page) {
     DestroySprite(&MenuSprites.nextPage);
 }
 
-void Body(std::uintptr_t argument) {
+void MenuScreenBody(std::uintptr_t argument) {
   auto& screen = *reinterpret_cast<MenuTestScreen*>(argument);
   SetUpMenuTestScreen(screen);
   while (screen.running) {
@@ -53,7 +53,7 @@ void Body(std::uintptr_t argument) {
   }
 }
 
-void Completion(std::uintptr_t argument) { CloseMenuTestScreen(*reinterpret_cast<MenuTestScreen*>(argument)); }
+void MenuScreenCompletion(std::uintptr_t argument) { CloseMenuTestScreen(*reinterpret_cast<MenuTestScreen*>(argument)); }
 
 }  // namespace
 
@@ -120,7 +120,7 @@ void CloseMenuTestScreen(MenuTestScreen& screen) {
 
 int StartMenuTestScreen(MenuTestScreen& screen) {
   screen.running = 1;
-  return StartTask(Body, reinterpret_cast<std::uintptr_t>(&screen), Completion,
+  return StartTask(MenuScreenBody, reinterpret_cast<std::uintptr_t>(&screen), MenuScreenCompletion,
                    reinterpret_cast<std::uintptr_t>(&screen));
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Bytes(int n, char c = 'a') { return std::string(static_cast<std::size_t>(n), c); }
+std::string Filler(int n, char c = 'a') { return std::string(static_cast<std::size_t>(n), c); }
 
 TEST(MessageText, LinesSizesAndPages) {
   struct Case {
@@ -26,15 +26,15 @@ TEST(MessageText, LinesSizesAndPages) {
       {"ab\r\n\r\ncd", 0, 2, 1, 1},            // a blank line is not counted
       {"ab\r\ncd\r\n\r\n", 0, 2, 1, 1},        // nor a doubled pair at the end
       {"ab\r\n\r\n", 0, 1, 1, 1},
-      {Bytes(40), 0, 1, 1, 1},                  // wraps to two lines of 20: size 1
-      {Bytes(41), 0, 1, 2, 1},
-      {Bytes(80), 0, 1, 2, 1},
-      {Bytes(81), 0, 1, 3, 1},
+      {Filler(40), 0, 1, 1, 1},                  // wraps to two lines of 20: size 1
+      {Filler(41), 0, 1, 2, 1},
+      {Filler(80), 0, 1, 2, 1},
+      {Filler(81), 0, 1, 3, 1},
       {"aaaa\r\nbbbb\r\ncccc", 0, 3, 2, 2},     // three short lines: size 2, two pages
-      {Bytes(50), 0, 1, 2, 1},
-      {Bytes(30) + "\r\n" + Bytes(30) + "\r\n" + Bytes(10), 0, 3, 3, 1},
-      {Bytes(58 * 6), 0, 1, 3, 2},              // six full lines of size 3
-      {Bytes(46 * 5 + 1), 4, 1, 4, 2},          // size 4 lines hold 46 bytes
+      {Filler(50), 0, 1, 2, 1},
+      {Filler(30) + "\r\n" + Filler(30) + "\r\n" + Filler(10), 0, 3, 3, 1},
+      {Filler(58 * 6), 0, 1, 3, 2},              // six full lines of size 3
+      {Filler(46 * 5 + 1), 4, 1, 4, 2},          // size 4 lines hold 46 bytes
       {"abc", 3, 1, 3, 1},
       {"abc", 9, 1, 1, 1},                      // no such size: chosen from the text
   };
@@ -53,13 +53,13 @@ TEST(MessageText, PagesSplitTheWrappedText) {
   EXPECT_EQ(MessagePageText(three, 0, 3), "");
   EXPECT_EQ(MessagePageText(three, 0, 0), "");
   // Wrapped at 20 bytes; the blank line stays inside the line after it.
-  EXPECT_EQ(MessagePageText(Bytes(30) + "\r\n\r\nxy", 2, 1), Bytes(30) + "\r\n\r\nxy");
+  EXPECT_EQ(MessagePageText(Filler(30) + "\r\n\r\nxy", 2, 1), Filler(30) + "\r\n\r\nxy");
 
   // A long text in size 3: the pages put together give the whole wrapped
   // text, however long a page is (blank lines make pages longer than the 299
   // bytes the window's buffer once held).
   std::string para;
-  for (int i = 0; i < 12; ++i) para += Bytes(58, static_cast<char>('a' + i)) + "\r\n\r\n";
+  for (int i = 0; i < 12; ++i) para += Filler(58, static_cast<char>('a' + i)) + "\r\n\r\n";
   const int pages = MessagePageCount(para, 3);
   std::string joined;
   for (int p = 1; p <= pages; ++p) {
@@ -76,7 +76,7 @@ TEST(MessageText, PagesSplitTheWrappedText) {
 // Texts come from data files and saves: no terminator, stray lead bytes.
 TEST(MessageText, UnterminatedAndInvalidTextsStayInBounds) {
   for (const std::string& s : {std::string("ab\r\n"), std::string("ab\r\nc"), std::string("\r\n\r\n"),
-                               std::string("\r"), std::string("\x82"), std::string(Bytes(19) + "\x82"),
+                               std::string("\r"), std::string("\x82"), std::string(Filler(19) + "\x82"),
                                std::string("\x82\r\n\x82\r\n\x82")}) {
     // Exactly the text's bytes on the heap, nothing after them.
     auto buffer = std::make_unique<char[]>(s.size());

@@ -20,13 +20,13 @@ using namespace toolkit;
 namespace {
 
 // A task that shows one request, as a screen's task does.
-struct Caller {
+struct MessageCaller {
   MessageRequest request;
   int shown = -1;  // ShowMessage's return, -1 while it has not returned
 };
 
 void CallerBody(std::uintptr_t argument) {
-  auto* caller = reinterpret_cast<Caller*>(argument);
+  auto* caller = reinterpret_cast<MessageCaller*>(argument);
   caller->shown = ShowMessage(&caller->request);
 }
 
@@ -44,7 +44,7 @@ class MessageWindowTest : public ::testing::Test {
   }
   void TearDown() override { g_GameHeader.options = savedOptions_; }
 
-  void Start(Caller& caller, const char* text, int waitMode, int waitFrames, int hold, int* result, int kind = 3,
+  void Start(MessageCaller& caller, const char* text, int waitMode, int waitFrames, int hold, int* result, int kind = 3,
              int size = 0) {
     InitMessageRequest(&caller.request, kind, 1, size, text, waitMode, waitFrames, hold, result);
     ASSERT_TRUE(StartTask(CallerBody, reinterpret_cast<std::uintptr_t>(&caller)));
@@ -63,7 +63,7 @@ TEST_F(MessageWindowTest, EachWaitModeAtEachMessageSpeed) {
     g_GameHeader.options.messageSpeed = static_cast<std::uint8_t>(speed);
     const int wait = GetMessageWaitFrames();
     EXPECT_EQ(wait, expected[speed]);
-    Caller caller;
+    MessageCaller caller;
     Start(caller, "one line", 1, wait, 0, &result_);
     frames_.Frame();
     EXPECT_EQ(caller.shown, 1);  // one page: ShowMessage returns at once
@@ -115,11 +115,11 @@ TEST_F(MessageWindowTest, TimedWindowCountsByItsCurrentWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Caller caller;
+    MessageCaller caller;
     Start(caller, "timed", 1, 30, 0, &result_);
     frames_.Frame();
     ASSERT_EQ(result_, 1);
-    Caller text;
+    MessageCaller text;
     int shown = -1;
     int f = 0;
     for (; f < 200 && result_ == 1; ++f) {
@@ -136,14 +136,14 @@ TEST_F(MessageWindowTest, TimedWindowCountsByItsCurrentWords) {
 }
 
 TEST_F(MessageWindowTest, WaitModeZeroHoldAndTheSetters) {
-  Caller once;
+  MessageCaller once;
   Start(once, "once", 0, 0, 0, &result_);
   frames_.Frame();
   EXPECT_EQ(IsMessageWindowOpen(), 1);  // drawn: it shows for one frame
   frames_.Frame();
   EXPECT_EQ(result_, 0);
 
-  Caller held;
+  MessageCaller held;
   Start(held, "held", 0, 0, 1, &result_);
   frames_.Frames(100);
   EXPECT_EQ(result_, 1);
@@ -152,7 +152,7 @@ TEST_F(MessageWindowTest, WaitModeZeroHoldAndTheSetters) {
   EXPECT_EQ(result_, 0);
 
   // Held, then turned into a wait for a key by its caller.
-  Caller turned;
+  MessageCaller turned;
   Start(turned, "turned", 0, 0, 1, &result_);
   frames_.Frames(3);
   SetMessageWait(2, 0);
@@ -164,7 +164,7 @@ TEST_F(MessageWindowTest, WaitModeZeroHoldAndTheSetters) {
 }
 
 TEST_F(MessageWindowTest, PagesTurnWithKeys) {
-  Caller caller;
+  MessageCaller caller;
   Start(caller, "aaaa\r\nbbbb\r\ncccc", 2, 0, 0, &result_);
   frames_.Frame();
   EXPECT_EQ(result_, 2);  // the page count until the last page shows
@@ -211,13 +211,13 @@ TEST_F(MessageWindowTest, WindowKeepsItsOwnCopyOfTheRequest) {
 }
 
 TEST_F(MessageWindowTest, RequestsWhileOpenAreShownInTheWindow) {
-  Caller opener;
+  MessageCaller opener;
   Start(opener, "opener", 0, 0, 1, &result_);
   frames_.Frame();
 
   // One page: redrawn in place, ShowMessage returns at once.
   int oneResult = -1;
-  Caller one;
+  MessageCaller one;
   Start(one, "in place", 2, 0, 0, &oneResult);
   frames_.Frame();
   EXPECT_EQ(one.shown, 1);
@@ -228,7 +228,7 @@ TEST_F(MessageWindowTest, RequestsWhileOpenAreShownInTheWindow) {
   // Several pages: paged in the open window; ShowMessage returns once the
   // last page shows.
   int pagedResult = -1;
-  Caller paged;
+  MessageCaller paged;
   Start(paged, "p1\r\np2\r\np3", 2, 0, 0, &pagedResult);
   frames_.Frames(2);
   EXPECT_EQ(pagedResult, 2);
@@ -259,7 +259,7 @@ TEST_F(MessageWindowTest, NullTextNullResultAndTheMainContext) {
   NextCursorMode = 0;
 
   // No result word: ShowMessage still knows when the last page shows.
-  Caller caller;
+  MessageCaller caller;
   Start(caller, "n1\r\nn2\r\nn3", 2, 0, 0, nullptr);
   frames_.Frames(3);
   EXPECT_EQ(caller.shown, -1);
@@ -270,7 +270,7 @@ TEST_F(MessageWindowTest, NullTextNullResultAndTheMainContext) {
   EXPECT_EQ(IsMessageWindowOpen(), 0);
 
   // Timed without a result word: nobody waits for it, it closes at once.
-  Caller timed;
+  MessageCaller timed;
   Start(timed, "timed", 1, 20, 0, nullptr);
   frames_.Frame();
   EXPECT_EQ(IsMessageWindowOpen(), 0);
@@ -288,7 +288,7 @@ TEST_F(MessageWindowTest, TextFieldsAreReadWithinTheirSize) {
   std::memcpy(field.get(), "ABCDEFGH", 8);
   MessageRequest request;
   InitMessageRequest(&request, 3, 0, 0, field.get(), 0, 0, 1, nullptr, 8);
-  Caller caller{request};
+  MessageCaller caller{request};
   ASSERT_TRUE(StartTask(CallerBody, reinterpret_cast<std::uintptr_t>(&caller)));
   frames_.Frame();
   EXPECT_EQ(TailText(), "ABCDEFGH");

@@ -18,6 +18,7 @@
 #include "world/letters/Letters.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/story/Prologue.h"
+#include "support/ScenarioToolRun.h"
 
 namespace {
 
@@ -91,18 +92,7 @@ TEST(NewGame, PutsTheHeroIntoTheParty) {
   FreeGameTables();
 }
 
-std::string RunTool(const std::string& arguments, int* exitCode) {
-  const std::string command = std::string(ORV_TEST_BINARY_DIR) + "/bin/orv-scenario " + arguments + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = pclose(pipe);
-  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
+using scenariotool::RunTool;
 
 TEST(ScenarioTool, ReproducesAcrossProcessesAndRefusesBadInput) {
   TempFolder folder;

@@ -11,11 +11,11 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ImageBytes = std::vector<std::uint8_t>;
 
 struct ImageKind {
   const char* name;
-  std::function<Bytes()> write;
+  std::function<ImageBytes()> write;
   std::function<int(const std::uint8_t*, std::size_t)> read;
 };
 
@@ -62,7 +62,7 @@ class ItemImagesTest : public ::testing::Test {
 };
 
 TEST_F(ItemImagesTest, RegistryImageHasTheStoredLayout) {
-  const Bytes image = ItemRegistryImage();
+  const ImageBytes image = ItemRegistryImage();
   ASSERT_EQ(image.size(), 4u + 13u * 12u);
   EXPECT_EQ(image[0], 12);
   // Record 5: serial 5, kind 6, table number 105, state 32, has uses 1, uses 2.
@@ -81,7 +81,7 @@ TEST_F(ItemImagesTest, RegistryImageHasTheStoredLayout) {
 
 TEST_F(ItemImagesTest, EveryContainerImageRoundTrips) {
   for (const ImageKind& k : kImages) {
-    const Bytes image = k.write();
+    const ImageBytes image = k.write();
     ASSERT_TRUE(k.read(image.data(), image.size())) << k.name;
     EXPECT_EQ(k.write(), image) << k.name;
   }
@@ -93,11 +93,11 @@ TEST_F(ItemImagesTest, EveryContainerImageRoundTrips) {
 
 TEST_F(ItemImagesTest, ShortCorruptOrHostileImagesAreRefusedAndChangeNothing) {
   for (const ImageKind& k : kImages) {
-    const Bytes good = k.write();
+    const ImageBytes good = k.write();
     // Every cut short of the whole image is refused.
     for (std::size_t n = 0; n < good.size(); ++n) EXPECT_FALSE(k.read(good.data(), n)) << k.name << " cut " << n;
     // A huge first count is refused before anything is allocated for it.
-    Bytes hostile = good;
+    ImageBytes hostile = good;
     hostile[0] = hostile[1] = hostile[2] = 0xff;
     hostile[3] = 0x7f;
     EXPECT_FALSE(k.read(hostile.data(), hostile.size())) << k.name;
@@ -106,11 +106,11 @@ TEST_F(ItemImagesTest, ShortCorruptOrHostileImagesAreRefusedAndChangeNothing) {
     EXPECT_EQ(k.write(), good) << k.name;
   }
   // A serial the registry does not hold.
-  Bytes party = PartyItemsImage();
+  ImageBytes party = PartyItemsImage();
   party[4] = 99;
   EXPECT_FALSE(ReadPartyItemsImage(party.data(), party.size()));
   // A registry whose record k does not carry serial k.
-  Bytes reg = ItemRegistryImage();
+  ImageBytes reg = ItemRegistryImage();
   reg[4 + 13 * 3] = 4;
   EXPECT_FALSE(ReadItemRegistryImage(reg.data(), reg.size()));
   EXPECT_EQ(ItemRegistryCount(), 12);

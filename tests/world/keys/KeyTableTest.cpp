@@ -104,7 +104,7 @@ TEST_F(KeyTableTest, FirstLockOfKindZeroTakesTheNextKindTwoLockOfItsDungeon) {
 
 TEST_F(KeyTableTest, HundredKeysUseEveryNameOnceAndMissingNamesAreEmpty) {
   std::string names(KeyNameFileBytes, '\0');
-  for (int i = 0; i < KeyNameCount; ++i) std::snprintf(&names[static_cast<std::size_t>(i * KeyNameEntryBytes)], 5, "K%d", 100 + i);
+  for (int i = 0; i < KeyNameCount; ++i) std::snprintf(&names[static_cast<std::size_t>(i * KeyNameEntryBytes)], 5, "K%u", static_cast<unsigned>(100 + i) % 1000u);
   const std::string path = std::string(IsDeluxe ? "Data_p/" : "Data/") + KeyNameFile;
   folder_.Write(path, names);
   AllocKeys(100);
@@ -146,8 +146,8 @@ TEST_F(KeyTableTest, KeysInDungeonNineRunFromItsLastFloorDown) {
   EXPECT_EQ(KeyInDungeonAt(1), 2);
   EXPECT_EQ(KeyInDungeonAt(2), 0);
   EXPECT_EQ(KeyInDungeonAt(3), NoKey);
-  g_KeyTable.keys[2].state = KeyHeld;
-  ASSERT_EQ(KeysInDungeon(9, 0, KeyHeld), 1);
+  g_KeyTable.keys[2].state = KeyCarried;
+  ASSERT_EQ(KeysInDungeon(9, 0, KeyCarried), 1);
   EXPECT_EQ(KeyInDungeonAt(0), 2);
   EXPECT_EQ(KeysInDungeon(9, 2, 0xff), 0);
 }

@@ -36,7 +36,7 @@ struct TableCase {
   std::function<void()> free;
 };
 
-std::vector<TableCase> Cases() {
+std::vector<TableCase> TableCases() {
   return {
       {"Chara.dat", 72, CharaTemplateCount, [] { AllocCharaTemplates(&CharaTemplates, CharaTemplateCount); },
        [] { return ReadCharaTemplates(&CharaTemplates, CharaTemplateCount, 0); },
@@ -82,7 +82,7 @@ bool AllZero(const unsigned char* p, std::size_t n) {
 }
 
 TEST(DataTableReaders, WholeShortAndMissingFiles) {
-  for (const TableCase& c : Cases()) {
+  for (const TableCase& c : TableCases()) {
     SCOPED_TRACE(c.file);
     const std::size_t size = std::size_t(c.recordSize) * c.count;
     const std::string whole = PatternFile(c.recordSize, c.count);
@@ -120,7 +120,7 @@ TEST(DataTableReaders, WholeShortAndMissingFiles) {
 // Bytes given in memory take the place of the file on disk, whatever the
 // spelling of the name; forgetting them brings the disk back.
 TEST(DataTableReaders, GivenBytesStandInForTheFile) {
-  for (const TableCase& c : Cases()) {
+  for (const TableCase& c : TableCases()) {
     SCOPED_TRACE(c.file);
     const std::size_t size = std::size_t(c.recordSize) * c.count;
     const std::string whole = PatternFile(c.recordSize, c.count);

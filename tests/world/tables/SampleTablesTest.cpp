@@ -22,10 +22,11 @@
 #include "world/tables/RandomMessage.h"
 #include "world/tables/TableRowQueries.h"
 #include "world/tables/WeaponTable.h"
+#include "world/tables/NamedRow.h"
 
 namespace {
 
-bool Named(const char* name) { return name[0] != 0; }
+using tabletest::Named;
 
 class SampleTables : public ::testing::Test {
  protected:

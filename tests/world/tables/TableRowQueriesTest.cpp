@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Case {
+struct RowQueryCase {
   int context;
   int value;
   int expected;
@@ -14,11 +14,11 @@ struct Case {
 
 TEST(TableRowQueries, PlaceOfUseByPlaceContext) {
   ItemRecord row{};
-  const Case cases[] = {
+  const RowQueryCase cases[] = {
       {3, 0, 1}, {3, 1, 1}, {3, 3, 1}, {3, 2, 0}, {4, 2, 1}, {4, 4, 1}, {4, 1, 0}, {5, 5, 1},
       {5, 6, 0}, {6, 6, 1}, {6, 0, 1}, {0, 0, 0}, {2, 0, 0}, {7, 0, 0}, {255, 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const RowQueryCase& c : cases) {
     SetPlaceContext(c.context);
     row.PlaceOfUse = static_cast<std::uint8_t>(c.value);
     EXPECT_EQ(ItemUsableInPlace(&row), c.expected) << "place " << c.context << " use " << c.value;
@@ -27,13 +27,13 @@ TEST(TableRowQueries, PlaceOfUseByPlaceContext) {
 
 TEST(TableRowQueries, EquipmentEffectsBySituation) {
   WeaponRecord row{};
-  const Case cases[] = {
+  const RowQueryCase cases[] = {
       {3, 1, 1},  {3, 3, 1},  {3, 2, 0}, {6, 4, 1}, {6, 6, 1}, {6, 5, 0}, {7, 2, 1},  {7, 3, 0},
       {8, 5, 1},  {8, 8, 1},  {8, 9, 0}, {9, 9, 1}, {9, 4, 0}, {10, 10, 1}, {10, 7, 0},
       // Class 0 never applies; nothing applies while the situation is 0.
       {3, 0, 0},  {10, 0, 0}, {0, 1, 0}, {0, 3, 0},
   };
-  for (const Case& c : cases) {
+  for (const RowQueryCase& c : cases) {
     SetEffectContext(c.context);
     row.SituationClass = static_cast<std::uint8_t>(c.value);
     EXPECT_EQ(EquipEffectApplies(&row), c.expected) << "situation " << c.context << " class " << c.value;

@@ -1,4 +1,5 @@
 #include "CellManifest.h"
+#include "DecimalText.h"
 
 #include <cstdio>
 #include <fstream>
@@ -7,16 +8,7 @@
 
 namespace {
 
-bool ParseInt(const std::string& text, int& value) {
-  if (text.empty()) return false;
-  std::size_t used = 0;
-  try {
-    value = std::stoi(text, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == text.size();
-}
+using manifest_text::ParseInt;
 
 // "a<sep>b" into two ints.
 bool ParsePair(const std::string& text, char sep, int& a, int& b) {

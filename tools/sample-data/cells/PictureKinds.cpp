@@ -1,20 +1,12 @@
 #include "PictureKinds.h"
+#include "DecimalText.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-bool ParseInt(const std::string& text, int& value) {
-  if (text.empty()) return false;
-  std::size_t used = 0;
-  try {
-    value = std::stoi(text, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == text.size();
-}
+using manifest_text::ParseInt;
 
 int Width(const ManifestCell& c) { return c.right - c.left; }
 int Height(const ManifestCell& c) { return c.bottom - c.top; }

@@ -22,7 +22,7 @@ DistributionBalance g_DistributionBalance;
 
 namespace {
 
-int g_fallbacks = 0;
+int g_itemFallbacks = 0;
 std::vector<std::uint16_t> g_candidates;
 
 constexpr int LastPlace = 9;          // TownCount - 1: the highest town and band index
@@ -81,18 +81,18 @@ int Capped(int index) { return std::min(index, LastPlace); }
 const ScenarioHeader& Sh() { return g_ScenarioHeader; }
 int TownCountNow() { return std::min(Sh().townCount, static_cast<int>(Sh().towns.size())); }
 int DungeonCountNow() { return std::min(Sh().dungeonCount, static_cast<int>(Sh().dungeons.size())); }
-const DungeonRecord& Dng(int d) { return Sh().dungeons[static_cast<std::size_t>(d)]; }
-int Floors(int d) {
+const DungeonRecord& DistributedDungeon(int d) { return Sh().dungeons[static_cast<std::size_t>(d)]; }
+int FloorCountOf(int d) {
   if (d < 0 || d >= DungeonCountNow()) return 0;
-  return std::min(Dng(d).floorCount, static_cast<int>(Dng(d).floors.size()));
+  return std::min(DistributedDungeon(d).floorCount, static_cast<int>(DistributedDungeon(d).floors.size()));
 }
-const FloorRecordImage& Head(int d, int f) { return Dng(d).floors[static_cast<std::size_t>(f)].head; }
+const FloorRecordImage& FloorHeadOf(int d, int f) { return DistributedDungeon(d).floors[static_cast<std::size_t>(f)].head; }
 
 bool KeepsStock(int town) {
   return town >= 0 && town < TownCountNow() && (Sh().towns[static_cast<std::size_t>(town)].facilityBits & TownKeepsStockBit) != 0;
 }
 
-int TreasureCount(SpotItemList* list) { return list != nullptr ? list->list.Count() : 0; }
+int SpotTreasureCount(SpotItemList* list) { return list != nullptr ? list->list.Count() : 0; }
 
 DungeonCell* FloorCell(int d, int f, int x, int y) {
   FloorRecord& fl = g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)].floors[static_cast<std::size_t>(f)];
@@ -105,11 +105,11 @@ bool IsChestAt(int d, int f, int x, int y) {
   return c != nullptr && c->type == CellChestExit;
 }
 bool ExitChest(int d, int f) {
-  const FloorRecordImage& h = Head(d, f);
+  const FloorRecordImage& h = FloorHeadOf(d, f);
   return h.exitState == 1 && IsChestAt(d, f, h.exitStartX, h.exitStartY);
 }
 bool PassageChest(int d, int f) {
-  const FloorRecordImage& h = Head(d, f);
+  const FloorRecordImage& h = FloorHeadOf(d, f);
   return h.passageState == 2 && IsChestAt(d, f, h.passageStartX, h.passageStartY);
 }
 
@@ -118,11 +118,11 @@ bool TargetFloor(int& d, int& f) {
   if constexpr (!HasSecondWorld) return false;
   d = g_OtherWorldBlock.farDungeon;
   f = g_OtherWorldBlock.farDungeonFloor;
-  return f != 0 && f < Floors(d);
+  return f != 0 && f < FloorCountOf(d);
 }
 
 void AddOrCount(int added) {
-  if (added < 0) ++g_fallbacks;  // no such container: the instance stays registered only
+  if (added < 0) ++g_itemFallbacks;  // no such container: the instance stays registered only
 }
 
 // --- Draw-until loops ------------------------------------------------------------------
@@ -138,7 +138,7 @@ bool DrawCandidate(int& row, Accept accept) {
     if (misses + 1 == CheckAfterMisses && std::none_of(g_candidates.begin(), g_candidates.end(), accept)) break;
     if (misses + 1 >= gen::SearchHardBound) break;
   }
-  ++g_fallbacks;
+  ++g_itemFallbacks;
   return false;
 }
 
@@ -214,26 +214,26 @@ int PickDungeonOfLevel(int level) {
   int found = 0, only = 0;
   bool anyOutside = false;
   for (int d = 0; d < count; ++d)
-    if (Dng(d).level == level) {
+    if (DistributedDungeon(d).level == level) {
       ++found;
       only = d;
-      anyOutside = anyOutside || Dng(d).secondWorld == 0;
+      anyOutside = anyOutside || DistributedDungeon(d).secondWorld == 0;
     }
   if (found == 0) return 0;
   if (found == 1) return only;
   if (!anyOutside) {
-    ++g_fallbacks;  // all of them in the second world: none could be taken
+    ++g_itemFallbacks;  // all of them in the second world: none could be taken
     return 0;
   }
   for (;;)
     for (int d = 0; d < count; ++d)
-      if (Dng(d).level == level && Dng(d).secondWorld == 0 && Random() % 100 < 50) return d;
+      if (DistributedDungeon(d).level == level && DistributedDungeon(d).secondWorld == 0 && Random() % 100 < 50) return d;
 }
 
 int SiteDungeon() {
   int site = 0;
   for (int d = 0; d < DungeonCountNow(); ++d)
-    if (Dng(d).linkKind == DungeonLinkInTown) site = d;
+    if (DistributedDungeon(d).linkKind == DungeonLinkInTown) site = d;
   return site;
 }
 
@@ -252,7 +252,7 @@ void PlaceItemByLevel(int kind, int row) {
     const int t = Capped(level / 2 + ThirdBonus());
     if (KeepsStock(t)) {
       AddOrCount(AddTownStock(t, Create(kind, row, false)));
-    } else if (TreasureCount(TownItemList(t)) < TreasureListLimit) {
+    } else if (SpotTreasureCount(TownItemList(t)) < TreasureListLimit) {
       AddOrCount(AddTownItem(t, Create(kind, row, true)));
     } else {
       MakeItemForPlace(kind, row);
@@ -261,11 +261,11 @@ void PlaceItemByLevel(int kind, int row) {
     return;
   }
   const int d = PickDungeonOfLevel(Capped(level / 2));
-  const int floors = Floors(d);
+  const int floors = FloorCountOf(d);
   int chosen = -1, fewest = TreasureListLimit;
   auto consider = [&](int f) {
-    if (!(ExitChest(d, f) || (Head(d, f).exitState != 1 && PassageChest(d, f)))) return;
-    const int held = TreasureCount(FloorItemList(d, f));
+    if (!(ExitChest(d, f) || (FloorHeadOf(d, f).exitState != 1 && PassageChest(d, f)))) return;
+    const int held = SpotTreasureCount(FloorItemList(d, f));
     if (held < fewest) {
       fewest = held;
       chosen = f;
@@ -298,7 +298,7 @@ void PlaceItemInTown(int kind, int row) {
   const int t = (ItemLevel(row) - 1) / 2;
   if (KeepsStock(t)) {
     AddOrCount(AddTownStock(t, Create(kind, row, false)));
-  } else if (TreasureCount(TownItemList(t)) < TreasureListLimit) {
+  } else if (SpotTreasureCount(TownItemList(t)) < TreasureListLimit) {
     AddOrCount(AddTownItem(t, Create(kind, row, true)));
   } else {
     MakeItemForPlace(kind, row);
@@ -320,7 +320,7 @@ void PlaceOnDungeon9Floor0(std::int32_t serial) { AddOrCount(AddFloorItem(FinalD
 
 void PlaceAtSiteDungeonBottom(std::int32_t serial) {
   const int d = SiteDungeon();
-  AddOrCount(AddFloorItem(d, Floors(d) - 1, serial));
+  AddOrCount(AddFloorItem(d, FloorCountOf(d) - 1, serial));
 }
 
 int LeaderWeaponRow(int templateNumber) {
@@ -499,7 +499,7 @@ void GoalItems() {
     const std::int32_t s = Create(g->targetKind, g->targetRow, false);
     int d, f;
     if (TargetFloor(d, f)) AddOrCount(AddFloorItem(d, f, s));
-    else if (HasSecondWorld) ++g_fallbacks;
+    else if (HasSecondWorld) ++g_itemFallbacks;
     Register(ItemKindItem, g->townRow);
     PlaceItemInTown(ItemKindItem, g->townRow);
     if constexpr (IsDeluxe) Register(g->storyKind, g->storyRow);
@@ -513,7 +513,7 @@ void GoalItems() {
 }
 
 void FinalDungeonTreasures() {
-  const int last = Floors(FinalDungeonIndex) - 1;
+  const int last = FloorCountOf(FinalDungeonIndex) - 1;
   const struct {
     int kind, row, floor;
   } fixed[] = {{6, 248, 1}, {6, 248, 2}, {6, 233, 3}, {6, 233, 4}, {6, 228, 5}, {5, 254, last}};
@@ -550,9 +550,9 @@ void SecondWorldWeapons() {
   if (!TargetFloor(targetDungeon, targetFloor)) targetDungeon = -1;
   std::vector<int> given;
   for (int d = 0; d < DungeonCountNow(); ++d) {
-    if (Dng(d).secondWorld == 0 || d == targetDungeon) continue;
+    if (DistributedDungeon(d).secondWorld == 0 || d == targetDungeon) continue;
     if (given.size() >= 10) {
-      ++g_fallbacks;  // every one of the ten rows given: the others get none
+      ++g_itemFallbacks;  // every one of the ten rows given: the others get none
       break;
     }
     int row;
@@ -560,7 +560,7 @@ void SecondWorldWeapons() {
       row = 490 + Random() % 10;
     } while (std::find(given.begin(), given.end(), row) != given.end());
     given.push_back(row);
-    AddOrCount(AddFloorItem(d, Floors(d) - 1, Create(KindOfWeaponRow(row), row, false)));
+    AddOrCount(AddFloorItem(d, FloorCountOf(d) - 1, Create(KindOfWeaponRow(row), row, false)));
   }
 }
 
@@ -602,7 +602,7 @@ void TownSpots() {
     };
     const bool any = std::any_of(town.cells.begin(), town.cells.end(), [](const TownCell& c) { return c.type == TownSpotCell; });
     if (!any) {
-      ++g_fallbacks;  // no open ground: the town gets no spot
+      ++g_itemFallbacks;  // no open ground: the town gets no spot
       continue;
     }
     int x, y;
@@ -619,10 +619,10 @@ void TownSpots() {
 
 void FloorSpots() {
   for (int d = 0; d < DungeonCountNow(); ++d)
-    for (int f = 0; f < Floors(d); ++f) {
+    for (int f = 0; f < FloorCountOf(d); ++f) {
       SpotItemList* list = FloorItemList(d, f);
       if (list == nullptr || list->list.Count() == 0) continue;
-      const FloorRecordImage& h = Head(d, f);
+      const FloorRecordImage& h = FloorHeadOf(d, f);
       if (h.exitStartX != NoCell && h.exitStartY != NoCell && ExitChest(d, f)) {
         SetFloorItemSpot(d, f, h.exitStartX, h.exitStartY);
       } else if (h.passageStartX != NoCell && h.passageStartY != NoCell && PassageChest(d, f)) {
@@ -633,9 +633,9 @@ void FloorSpots() {
 
 void BottomChests() {
   for (int d = 0; d < DungeonCountNow(); ++d) {
-    const int f = d == FinalDungeonIndex ? 0 : Floors(d) - 1;
-    if (f < 0 || f >= Floors(d)) continue;
-    const FloorRecordImage& h = Head(d, f);
+    const int f = d == FinalDungeonIndex ? 0 : FloorCountOf(d) - 1;
+    if (f < 0 || f >= FloorCountOf(d)) continue;
+    const FloorRecordImage& h = FloorHeadOf(d, f);
     DungeonCell* c = nullptr;
     if (ExitChest(d, f)) c = FloorCell(d, f, h.exitStartX, h.exitStartY);
     else if (PassageChest(d, f)) c = FloorCell(d, f, h.passageStartX, h.passageStartY);
@@ -646,7 +646,7 @@ void BottomChests() {
 }  // namespace
 
 void DistributeItems() {
-  g_fallbacks = 0;
+  g_itemFallbacks = 0;
   g_DistributionBalance = {};
   SkipRandom(SkipStepDistribution);
   // Ordinary goods of the magic houses (no draw).
@@ -669,4 +669,4 @@ void DistributeItems() {
   BottomChests();
 }
 
-int DistributionFallbackCount() { return g_fallbacks; }
+int DistributionFallbackCount() { return g_itemFallbacks; }

@@ -23,17 +23,17 @@ constexpr int PassagePlaced = 2;
 int DungeonCount() {
   return std::min(g_ScenarioHeader.dungeonCount, static_cast<int>(g_ScenarioHeader.dungeons.size()));
 }
-const DungeonRecord& Dng(int d) { return g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)]; }
+const DungeonRecord& KeyedDungeon(int d) { return g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)]; }
 int Floors(int d) {
   if (d < 0 || d >= DungeonCount()) return 0;
-  return std::min(Dng(d).floorCount, static_cast<int>(Dng(d).floors.size()));
+  return std::min(KeyedDungeon(d).floorCount, static_cast<int>(KeyedDungeon(d).floors.size()));
 }
-const FloorRecordImage& Head(int d, int f) { return Dng(d).floors[static_cast<std::size_t>(f)].head; }
+const FloorRecordImage& Head(int d, int f) { return KeyedDungeon(d).floors[static_cast<std::size_t>(f)].head; }
 bool HasLock(int d, int f) { return Head(d, f).exitState == ExitPlaced; }
 
 // The cell type at (x, y) of a floor, or -1 off the floor.
 int CellType(int d, int f, int x, int y) {
-  const FloorRecord& fl = Dng(d).floors[static_cast<std::size_t>(f)];
+  const FloorRecord& fl = KeyedDungeon(d).floors[static_cast<std::size_t>(f)];
   if (x < 0 || y < 0 || x >= fl.head.width || y >= fl.head.height) return -1;
   const std::size_t i = static_cast<std::size_t>(x + y * fl.head.width);
   return i < fl.cells.size() ? fl.cells[i].type : -1;
@@ -109,10 +109,10 @@ void PlaceKeyElsewhere(int lockIndex, int lockDungeon, int lockFloor, int d, int
 
 // The floor of dungeon d where the chain goes on: its last floor, floor 0
 // for the upper dungeon of a pair.
-int ChainFloor(int d) { return Dng(d).linkKind == DungeonLinkPairUpper ? 0 : Floors(d) - 1; }
+int ChainFloor(int d) { return KeyedDungeon(d).linkKind == DungeonLinkPairUpper ? 0 : Floors(d) - 1; }
 
 void TreatChainDungeon(int t, int previous) {
-  const DungeonRecord& dg = Dng(t);
+  const DungeonRecord& dg = KeyedDungeon(t);
   const int floors = Floors(t);
   const bool upper = dg.linkKind == DungeonLinkPairUpper;
   bool first = true;
@@ -147,7 +147,7 @@ void TreatChainDungeon(int t, int previous) {
 // dungeon's first door and, after the walk, that of the final dungeon's
 // entrance floor, whose stairs onward lie behind the door.
 bool SkippedByChain(int d) {
-  if (Dng(d).secondWorld != 0) return true;
+  if (KeyedDungeon(d).secondWorld != 0) return true;
   return IsDeluxe && (d == DungeonCount() - 1 || d == FinalDungeonIndex);
 }
 
@@ -170,7 +170,7 @@ void ChainPass() {
     } else {
       int q = -1;
       for (int i = 0; i < count; ++i)
-        if (i != s && Dng(i).level == Dng(s).level && Dng(i).secondWorld == 0) {
+        if (i != s && KeyedDungeon(i).level == KeyedDungeon(s).level && KeyedDungeon(i).secondWorld == 0) {
           q = i;
           break;
         }
@@ -178,7 +178,7 @@ void ChainPass() {
         t = s;
         ++s;
         g = 0;
-      } else if (g == 0 && Dng(s).linkKind == DungeonLinkPairUpper) {
+      } else if (g == 0 && KeyedDungeon(s).linkKind == DungeonLinkPairUpper) {
         t = s;
         g = 1;
       } else if (g == 0) {
@@ -210,7 +210,7 @@ void ChainPass() {
 
 void SecondWorldPass() {
   for (int d = 0; d < DungeonCount(); ++d) {
-    if (Dng(d).secondWorld == 0) continue;
+    if (KeyedDungeon(d).secondWorld == 0) continue;
     for (int f = 0; f < Floors(d); ++f)
       if (HasLock(d, f) && Head(d, f).shaftEnd == 0 && !IsTargetFloor(d, f)) PlaceKeyItem(LockIndexAt(d, f), d, f - 1);
   }
@@ -222,9 +222,9 @@ void SecondWorldPass() {
 
 void ShaftPass() {
   for (int d = 0; d < DungeonCount(); ++d) {
-    const int shafts = Dng(d).shaftFloorCount;
+    const int shafts = KeyedDungeon(d).shaftFloorCount;
     if (shafts == 0) continue;
-    const int f = Dng(d).linkKind == DungeonLinkPairUpper ? 0 : shafts - 1;
+    const int f = KeyedDungeon(d).linkKind == DungeonLinkPairUpper ? 0 : shafts - 1;
     if (f < 0 || f >= Floors(d) || !HasLock(d, f)) continue;
     int mark = KeyMarkLoose;
     if (PassagePlacedOn(d, f)) mark = PassageStartIsChest(d, f) ? KeyMarkTreasure : KeyMarkLooseBesidePassage;

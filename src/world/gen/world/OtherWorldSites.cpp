@@ -13,7 +13,6 @@ bool IsFreeGround(int x, int y) {
   return (t != TerrainSea && t != TerrainMountains) || t == TerrainOpenMark || t == TerrainOpenMark2;
 }
 
-ScenarioHeader& Sh() { return g_ScenarioHeader; }
 
 }  // namespace
 
@@ -47,13 +46,13 @@ void PlaceOtherWorldSites() {
   const int ax = g_OtherWorldBlock.arrivalX, ay = g_OtherWorldBlock.arrivalY;
   auto fits = [&](int x, int y) {
     if (std::abs(W / 2 - x) < 5 || std::abs(H / 2 - y) < 5) return false;
-    for (const DungeonRecord& d : Sh().dungeons)
+    for (const DungeonRecord& d : g_ScenarioHeader.dungeons)
       if (d.secondWorld == 1 && std::abs(d.x - x) + std::abs(d.y - y) < 10) return false;
     if (std::abs(ax - x) + std::abs(ay - y) < 10) return false;
     return IsFreeGround(x, y);
   };
-  for (int n = 0; n < Sh().dungeonCount; ++n) {
-    DungeonRecord& d = Sh().dungeons[static_cast<std::size_t>(n)];
+  for (int n = 0; n < g_ScenarioHeader.dungeonCount; ++n) {
+    DungeonRecord& d = g_ScenarioHeader.dungeons[static_cast<std::size_t>(n)];
     if (d.secondWorld != 1) continue;
     int x, y;
     EndlessSearchGuard guard("PlaceOtherWorldSites");
@@ -87,7 +86,7 @@ void PlaceOtherWorldSites() {
 
 void SetOtherWorldLevels() {
   g_OtherWorldBlock.tripLevel = 5;
-  for (DungeonRecord& d : Sh().dungeons)
+  for (DungeonRecord& d : g_ScenarioHeader.dungeons)
     if (d.secondWorld == 1) d.level = 5;
   for (RegionBlock& b : g_World.blocks) b.danger = 10;
 }
@@ -95,8 +94,8 @@ void SetOtherWorldLevels() {
 void PickFarDungeon() {
   const int ax = g_OtherWorldBlock.arrivalX, ay = g_OtherWorldBlock.arrivalY;
   int keptDx = 0, keptDy = 0, kept = -1;
-  for (int n = 0; n < Sh().dungeonCount; ++n) {
-    const DungeonRecord& d = Sh().dungeons[static_cast<std::size_t>(n)];
+  for (int n = 0; n < g_ScenarioHeader.dungeonCount; ++n) {
+    const DungeonRecord& d = g_ScenarioHeader.dungeons[static_cast<std::size_t>(n)];
     if (d.secondWorld != 1) continue;
     const int dx = std::abs(d.x - ax), dy = std::abs(d.y - ay);
     if (dx > keptDx && dy > keptDy) {

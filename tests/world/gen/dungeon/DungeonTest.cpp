@@ -16,12 +16,13 @@
 #include "world/state/Party.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/gen/town/TownMaps.h"
+#include "world/gen/SweepCode.h"
 
 namespace {
 
 // How many codes the invariant sweep makes per difficulty; ORV_SWEEP_CODES
 // raises it for a long run.
-int SweepCodes() {
+int DungeonSweepCodes() {
   if (const char* env = std::getenv("ORV_SWEEP_CODES")) return std::atoi(env);
 #if defined(__SANITIZE_ADDRESS__)
   return 6;
@@ -30,13 +31,7 @@ int SweepCodes() {
 #endif
 }
 
-void SetCode(int i) {
-  unsigned v = static_cast<unsigned>(i) * 2654435761u;
-  for (int k = 0; k < 5; ++k) {
-    g_GameHeader.scenarioCode[k] = static_cast<std::uint8_t>(v % 100);
-    v = v / 100 ^ static_cast<unsigned>(i * 7 + k);
-  }
-}
+using gensweep::SetCode;
 
 class Scenarios : public ScenarioFixture {
  protected:
@@ -69,7 +64,7 @@ std::uint64_t SitesHash() {
   return h;
 }
 
-int TypeAt(const FloorRecord& fl, int x, int y) {
+int FloorTypeAt(const FloorRecord& fl, int x, int y) {
   if (x < 0 || y < 0 || x >= fl.head.width || y >= fl.head.height) return -1;
   return fl.cells[static_cast<std::size_t>(x + y * fl.head.width)].type;
 }
@@ -80,7 +75,7 @@ std::vector<bool> OpenRegion(const FloorRecord& fl, int x, int y, bool withShaft
   const int w = fl.head.width;
   std::vector<bool> seen(fl.cells.size(), false);
   auto open = [&](int a, int b) {
-    const int t = TypeAt(fl, a, b);
+    const int t = FloorTypeAt(fl, a, b);
     return t > 0 && (withShaft || t != CellShaft);
   };
   if (!open(x, y)) return seen;
@@ -128,13 +123,13 @@ void CheckDungeons(int difficulty, const std::string& where) {
       }
       // Stairs, exits and passage where the floor record says.
       if (h.backX != NoCoord) {
-        EXPECT_TRUE(IsStairsOrShaft(TypeAt(fl, h.backX, h.backY))) << at;
+        EXPECT_TRUE(IsStairsOrShaft(FloorTypeAt(fl, h.backX, h.backY))) << at;
       }
       if (h.onwardX != NoCoord) {
-        EXPECT_TRUE(IsStairsOrShaft(TypeAt(fl, h.onwardX, h.onwardY))) << at;
+        EXPECT_TRUE(IsStairsOrShaft(FloorTypeAt(fl, h.onwardX, h.onwardY))) << at;
       }
       if (h.exitState == 1) {
-        EXPECT_EQ(TypeAt(fl, h.exitX, h.exitY), CellExitDoor) << at;
+        EXPECT_EQ(FloorTypeAt(fl, h.exitX, h.exitY), CellExitDoor) << at;
         ASSERT_GE(h.exitNumber, 0) << at;
         ASSERT_LT(h.exitNumber, s.exitTotal) << at;
         EXPECT_FALSE(exitSeen[static_cast<std::size_t>(h.exitNumber)]) << at;
@@ -145,13 +140,13 @@ void CheckDungeons(int difficulty, const std::string& where) {
       }
       EXPECT_TRUE(h.passageState == 0 || h.passageState == (difficulty == 1 ? 1 : 2)) << at;
       if (h.passageState != 0) {
-        EXPECT_EQ(TypeAt(fl, h.passageX, h.passageY), difficulty == 1 ? CellPassageFound : CellPassageHidden) << at;
+        EXPECT_EQ(FloorTypeAt(fl, h.passageX, h.passageY), difficulty == 1 ? CellPassageFound : CellPassageHidden) << at;
       }
       if (difficulty == 1) {
         EXPECT_EQ(CountFloorCells(n, f, CellPassageHidden), 0) << at;
       }
       if (f < shaft) {
-        EXPECT_EQ(TypeAt(fl, h.shaftX, h.shaftY), CellShaft) << at;
+        EXPECT_EQ(FloorTypeAt(fl, h.shaftX, h.shaftY), CellShaft) << at;
       }
       if (g != 30 && (f == g - 1 || f == g)) continue;
       // One open region: from the arrival every stair, the exit door, the
@@ -177,9 +172,9 @@ void CheckDungeons(int difficulty, const std::string& where) {
       const std::string at = where + " dungeon " + std::to_string(n) + " warp";
       ASSERT_GE(o.targetDungeon, 0) << at;
       ASSERT_LT(o.targetDungeon, s.dungeonCount) << at;
-      EXPECT_EQ(TypeAt(d.floors[static_cast<std::size_t>(o.floor)], o.x, o.y), CellWarp) << at;
+      EXPECT_EQ(FloorTypeAt(d.floors[static_cast<std::size_t>(o.floor)], o.x, o.y), CellWarp) << at;
       const DungeonRecord& to = s.dungeons[static_cast<std::size_t>(o.targetDungeon)];
-      EXPECT_GT(TypeAt(to.floors[static_cast<std::size_t>(o.targetFloor)], o.targetX, o.targetY), 0) << at;
+      EXPECT_GT(FloorTypeAt(to.floors[static_cast<std::size_t>(o.targetFloor)], o.targetX, o.targetY), 0) << at;
     }
     EXPECT_EQ(g == 30, d.objects[40].kind == 0) << where << " dungeon " << n;
   }
@@ -204,7 +199,7 @@ void CheckDungeons(int difficulty, const std::string& where) {
 }
 
 TEST_F(Scenarios, DungeonsHoldTogetherOverManyCodes) {
-  const int codes = SweepCodes();
+  const int codes = DungeonSweepCodes();
   for (int difficulty = 1; difficulty <= 3; ++difficulty)
     for (int i = 0; i < codes; ++i) {
       Make(i, difficulty);

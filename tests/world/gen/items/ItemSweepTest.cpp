@@ -63,13 +63,13 @@ std::vector<Where> Holders() {
   return at;
 }
 
-int TypeAt(int d, int f, int x, int y) {
+int DungeonCellType(int d, int f, int x, int y) {
   const FloorRecord& fl = g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)].floors[static_cast<std::size_t>(f)];
   if (x < 0 || y < 0 || x >= fl.head.width || y >= fl.head.height) return -1;
   return fl.cells[static_cast<std::size_t>(x + y * fl.head.width)].type;
 }
 
-void CheckScenario(const std::string& where) {
+void CheckItemRegistry(const std::string& where) {
   SCOPED_TRACE(where);
   // Serials 0..n-1 in order, each in at most one container.
   ASSERT_EQ(ItemRegistryCount(), g_ItemRegistry.nextSerial);
@@ -116,7 +116,7 @@ void CheckScenario(const std::string& where) {
         EXPECT_EQ(s.row, 0);
       }
       if (s.column == 0 && s.row == 0) continue;
-      const int type = TypeAt(static_cast<int>(d), static_cast<int>(f), s.column, s.row);
+      const int type = DungeonCellType(static_cast<int>(d), static_cast<int>(f), s.column, s.row);
       EXPECT_TRUE(type == CellChestExit || type == 96) << "dungeon " << d << " floor " << f << " type " << type;
     }
   // Bottom chests: no chest of a bottom floor's corridor start stays 80.
@@ -125,9 +125,9 @@ void CheckScenario(const std::string& where) {
     const int f = d == 9 ? 0 : dg.floorCount - 1;
     const FloorRecordImage& fh = dg.floors[static_cast<std::size_t>(f)].head;
     if (fh.exitState == 1) {
-      EXPECT_NE(TypeAt(d, f, fh.exitStartX, fh.exitStartY), CellChestExit) << "dungeon " << d;
+      EXPECT_NE(DungeonCellType(d, f, fh.exitStartX, fh.exitStartY), CellChestExit) << "dungeon " << d;
     } else if (fh.passageState == 2) {
-      EXPECT_NE(TypeAt(d, f, fh.passageStartX, fh.passageStartY), CellChestExit) << "dungeon " << d;
+      EXPECT_NE(DungeonCellType(d, f, fh.passageStartX, fh.passageStartY), CellChestExit) << "dungeon " << d;
     }
   }
 
@@ -165,8 +165,8 @@ void CheckScenario(const std::string& where) {
       for (int f = 0; f < dg.floorCount; ++f) {
         const FloorRecordImage& fh = dg.floors[static_cast<std::size_t>(f)].head;
         if (fh.passageState != 2 || fh.exitState != 1) continue;
-        EXPECT_NE(TypeAt(d, f, fh.exitStartX, fh.exitStartY), CellChestDoor) << "dungeon " << d << " floor " << f;
-        EXPECT_NE(TypeAt(d, f, fh.passageStartX, fh.passageStartY), CellChestDoor) << "dungeon " << d << " floor " << f;
+        EXPECT_NE(DungeonCellType(d, f, fh.exitStartX, fh.exitStartY), CellChestDoor) << "dungeon " << d << " floor " << f;
+        EXPECT_NE(DungeonCellType(d, f, fh.passageStartX, fh.passageStartY), CellChestDoor) << "dungeon " << d << " floor " << f;
       }
     }
     // The story item of the first site flag set, and the two by their flags.
@@ -207,7 +207,7 @@ TEST_F(ItemSweep, InstancesLieWhereTheirPlacementSays) {
     for (int i = 0; i < codes; ++i) {
       g_ScenarioSlots[0].optionBits = i % 2 == 0 ? 0 : ScenarioOptionExplorationScrolls;
       Make(i, difficulty);
-      CheckScenario("code " + std::to_string(i) + " difficulty " + std::to_string(difficulty));
+      CheckItemRegistry("code " + std::to_string(i) + " difficulty " + std::to_string(difficulty));
       mostKeys = std::max(mostKeys, KeyCount());
       moves += KeyMoveCount();
       if (HasFailure()) return;

@@ -26,6 +26,7 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/roster/RosterCompanions.h"
+#include "world/gen/SweepCode.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST_F(FamilyFates, EveryAdversaryHasARow) {
 
 // --- Whole scenarios on the sample set ----------------------------------------------------
 
-int SweepCodes() {
+int RosterSweepCodes() {
   if (const char* env = std::getenv("ORV_SWEEP_CODES")) return std::atoi(env);
 #if defined(__SANITIZE_ADDRESS__)
   return 4;
@@ -134,13 +135,7 @@ int SweepCodes() {
 #endif
 }
 
-void SetCode(int i) {
-  unsigned v = static_cast<unsigned>(i) * 2654435761u;
-  for (int k = 0; k < 5; ++k) {
-    g_GameHeader.scenarioCode[k] = static_cast<std::uint8_t>(v % 100);
-    v = v / 100 ^ static_cast<unsigned>(i * 7 + k);
-  }
-}
+using gensweep::SetCode;
 
 class SampleRoster : public ::testing::Test {
  protected:
@@ -259,7 +254,7 @@ void CheckRoster(const std::string& where, bool imports) {
 }
 
 TEST_F(SampleRoster, HoldsItsRulesOverManyCodesWithoutAFallback) {
-  const int codes = SweepCodes();
+  const int codes = RosterSweepCodes();
   RosterFallbacks total;
   int mostAttempts = 0;
   for (int difficulty = 1; difficulty <= 3; ++difficulty)

@@ -191,7 +191,7 @@ bool TileFits(int code, int tile) {
   }
 }
 
-void CheckScenario(const std::uint8_t (&code)[5], int difficulty) {
+void CheckGeneratedWorld(const std::uint8_t (&code)[5], int difficulty) {
   SCOPED_TRACE(::testing::Message() << int(code[0]) << "," << int(code[1]) << "," << int(code[2]) << ","
                                     << int(code[3]) << "," << int(code[4]) << " d" << difficulty);
   const GenRun r = Generate(code, difficulty);
@@ -283,7 +283,7 @@ TEST(WorldGen, InvariantsHoldOverManyScenarios) {
       x ^= x << 5;
       c = static_cast<std::uint8_t>(x % 100);
     }
-    CheckScenario(code, n % 3 + 1);
+    CheckGeneratedWorld(code, n % 3 + 1);
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
