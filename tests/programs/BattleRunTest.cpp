@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ProgramRun.h"
@@ -336,6 +337,13 @@ TEST_P(BattleRun, TheMeetingsCasesPlayedByKeys) {
     std::vector<std::string> extra;
     std::vector<Step> steps;
     std::vector<const char*> expected;
+    std::vector<std::pair<int, std::string>> commands = {};
+    // A test dump at that frame and the party slots it must show.
+    int dumpAt = 0;
+    const char* slots = "";
+    // A frame for a golden, and its name.
+    int shotAt = 0;
+    const char* shot = "";
   } const cases[] = {
       // Liking 200: it joins on its own (its line closed by Enter).
       {"joins", "meet,world,c12:200", {}, {{100, Enter}}, {"meeting result 1, members 2, liking 200 "}},
@@ -358,7 +366,37 @@ TEST_P(BattleRun, TheMeetingsCasesPlayedByKeys) {
        "meet,world,c12:150",
        {"--party", "300,301,302,303"},
        {{100, Enter}, {130, Keypad0 + 1}, {200, Keypad0 + 9}, {260, Keypad0 + 9}},
-       {"meeting result 6, members 5, liking 150 150 150 150 150\n"}},
+       {"meeting result 6, members 5, liking 150 150 150 150 150\n"},
+       {},
+       240,
+       "slots 0 31 30 29 28"},
+      // The same, and the first companion (record 31) is sent away: his
+      // answer stands over the field, the party is one short once he has
+      // gone, and the met character joins in his place.
+      {"dismissed",
+       "meet,world,c12:150",
+       {"--party", "300,301,302,303"},
+       {{100, Enter}, {130, Keypad0 + 1}, {200, Keypad0 + 2}, {260, Keypad0 + 1}, {400, Enter}},
+       {"meeting result 1, members 5, liking 150 150 150 150 0\n"},
+       {},
+       404,
+       "slots 0 30 29 28 65535",
+       290,
+       "meet-dismissed"},
+      // In a dungeon the first companion, a girl who likes the hero too much
+      // to go, protests at being left in such a place and stays; the choice
+      // starts again, is cancelled, and the party leaves the meeting whole.
+      {"kept",
+       "meet,dungeon,c12:150",
+       {"--party", "328,301,302,303"},
+       {{100, Enter}, {130, Keypad0 + 1}, {200, Keypad0 + 2}, {260, Keypad0 + 1}, {400, Enter}, {460, Keypad0 + 9},
+        {560, Keypad0 + 9}},
+       {"meeting result 6, members 5, liking 150 150 150 150 150\n"},
+       {{110, "test liking 31 200"}},
+       520,
+       "slots 0 31 30 29 28",
+       300,
+       "meet-protest-dungeon"},
       // Liking 70: it refuses to join; the knight of template 321 reads the
       // insight and the charm scrolls he carries (both take hold, both rows
       // are struck), and now it joins.
@@ -372,6 +410,9 @@ TEST_P(BattleRun, TheMeetingsCasesPlayedByKeys) {
   for (const Case& c : cases) {
     InputScript s;
     for (const Step& step : c.steps) s.TapAt(step.frame, step.vk);
+    for (const auto& [frame, command] : c.commands) s.At(frame, command);
+    if (c.dumpAt > 0) s.At(c.dumpAt, game.DumpLine("meeting.txt"));
+    if (c.shotAt > 0) s.ShotAt(c.shotAt, c.shot);
     // Both rows struck, just before the last choice.
     if (std::string(c.name) == "charmed") s.ShotAt(870, "meet-charmed");
     std::vector<std::string> args = {"--frames", "30000", "--new-game", kSampleNewGame, "--battle", c.battle};
@@ -379,6 +420,9 @@ TEST_P(BattleRun, TheMeetingsCasesPlayedByKeys) {
     const OrvRun r = game.Run(args, s);
     ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.output;
     for (const char* line : c.expected) EXPECT_NE(r.output.find(line), std::string::npos) << c.name << "\n" << r.output;
+    if (c.dumpAt > 0) {
+      EXPECT_EQ(LineOf(game.Read("meeting.txt"), "slots "), c.slots) << c.name;
+    }
     ExpectShotsMatchGoldens(r, Edition() + "-");
   }
 }

@@ -46,8 +46,10 @@ const char* ProtestOf(int partySlot) {
   return PartingLineOnMap();
 }
 
+bool ScreenChoosing(std::int32_t state) { return state == camp::DismissChoosing || state == camp::DismissConfirming; }
+
 // Runs the screen to its end; 1 when a member left. withProtest: the
-// member says its protest when asked to go.
+// member asked to go says its protest should it refuse.
 int RunDismissalScreen(bool withProtest) {
   std::int32_t state = camp::DismissEnded;
   std::int32_t chara = -1;
@@ -59,22 +61,22 @@ int RunDismissalScreen(bool withProtest) {
     ShowFieldAfterDismissal();
     return 0;
   }
-  bool shown = false;
-  while (state != camp::DismissEnded && state != camp::DismissEndedRefused) {
-    if (state == camp::DismissTalking && !shown) {
-      // The member chosen answers; the field comes back behind the answer.
-      if (withProtest) block.refusal = ProtestOf(FindPartySlot(chara));
-      ShowFieldAfterDismissal();
-      shown = true;
-    } else if (state != camp::DismissTalking && shown) {
-      // Refused: the choice starts again over the hidden field.
-      HideFieldForDismissal();
-      shown = false;
-    }
-    WaitFrames(1);
+  bool fieldShown = false;
+  for (;;) {
+    while (ScreenChoosing(state)) WaitFrames(1);
+    if (state != camp::DismissTalking) break;
+    // The member chosen answers over the field, which comes back behind it.
+    block.refusal = withProtest ? ProtestOf(FindPartySlot(chara)) : nullptr;
+    ShowFieldAfterDismissal();
+    fieldShown = true;
+    while (state == camp::DismissTalking) WaitFrames(1);
+    if (!ScreenChoosing(state)) break;
+    // It refused and stays: the choice starts again over the hidden field.
+    HideFieldForDismissal();
+    fieldShown = false;
   }
   while (slot == camp::DismissSlotUnwritten) WaitFrames(1);
-  if (!shown) ShowFieldAfterDismissal();
+  if (!fieldShown) ShowFieldAfterDismissal();
   WaitFrames(1);
   return state == camp::DismissEnded && slot >= 0 ? 1 : 0;
 }

@@ -139,7 +139,12 @@ void DismissTask(std::uintptr_t argument) {
 
 int StartDismissCompanion(DismissBlock* block) {
   if (block == nullptr) return 0;
-  if (StartTask(DismissTask, reinterpret_cast<std::uintptr_t>(block), NoCompletion, 0)) return 1;
+  if (StartTask(DismissTask, reinterpret_cast<std::uintptr_t>(block), NoCompletion, 0)) {
+    // The task runs at the pass's next turn; a caller watching the state
+    // sees the screen choosing from now on.
+    if (block->state != nullptr) *block->state = DismissChoosing;
+    return 1;
+  }
   if (block->state != nullptr) *block->state = DismissEnded;
   if (block->slot != nullptr) *block->slot = -1;
   return 0;

@@ -21,6 +21,7 @@
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
 #include "world/lists/ItemLists.h"
+#include "world/records/CharaIndexes.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/state/Calendar.h"
@@ -196,6 +197,20 @@ void RunTestCommand(const std::string& line) {
       Refuse(line, "N must be 1 up to the member's maximum HP");
     else
       u->working[ValHp] = n[1];
+  } else if (verb == "liking") {
+    // A character's liking of the hero becomes N, as the relations of a
+    // long journey together would leave it.
+    std::vector<int> n;
+    const bool read = ReadNumbers(in, 2, n);
+    UnitRecord* u = read && n[0] > 0 ? GetCharaUnit(n[0]) : nullptr;
+    if (!read)
+      Refuse(line, "expected: liking C N with C a character number");
+    else if (u == nullptr)
+      Refuse(line, "no such character, or the hero");
+    else if (n[1] < 0 || n[1] > 200)
+      Refuse(line, "N must be 0-200");
+    else
+      u->relation[HeroChara] = static_cast<std::uint8_t>(n[1]);
   } else if (verb == "item") {
     // A new instance of an item row goes into the belongings.
     std::vector<int> n;

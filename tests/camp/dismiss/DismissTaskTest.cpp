@@ -62,6 +62,9 @@ TEST_F(DismissTaskTest, CancellingGivesSlotMinusOne) {
     Run r;
     r.block = camp::DismissBlock{&r.state, &r.chara, &r.slot, 0, 0, nullptr};
     ASSERT_EQ(camp::StartDismissCompanion(&r.block), 1);
+    // A caller that watches the state sees the screen choosing at once,
+    // before the task has run.
+    EXPECT_EQ(r.state, camp::DismissChoosing);
     d.Frames(2);
     d.Pick(9, 450, 410);
     d.Frames(3);
