@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
@@ -217,6 +218,62 @@ TEST_P(SpecialQuestRun, TheSpiritsComeAfterABattle) {
   EXPECT_EQ(LineOf(knighted, "chosen type "), "chosen type 2, finished 1");
   EXPECT_EQ(LineOf(knighted, "slots "), "slots 0 " + std::to_string(kAdventurer) + " 65535 65535 65535");
   ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
+// The fairies (deluxe): the sword's bearer is led away to the fairies (an
+// instrument), four others fill the party, and after six days he comes back
+// where he was beaten, as the fairy hero. With the party full the dismissal
+// screen comes over the field: a member sent away makes room and he joins;
+// the screen cancelled, he leaves for good.
+TEST_P(SpecialQuestRun, TheFairyHeroComesBackToAFullParty) {
+  if (!Deluxe()) GTEST_SKIP() << "the standard edition has no quest of the fairies";
+  const GridCell sage = Sage();
+  constexpr int kBearer = kAdventurer, kFirstOther = 8;
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // on the dismissal screen, from frame 1700
+    const char* slots;
+    const char* bearerState;
+  } const cases[] = {
+      {"a member sent away", {Pad(2), Pad(1), kEnter}, "slots 0 9 10 11 7", "state 4/4 (free)"},
+      {"cancelled", {Pad(9), kEnter, kEnter}, "slots 0 8 9 10 11", "state 7/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputScript s;
+    TakeQuest(s, sage, 5);
+    s.At(400, "test join " + std::to_string(kBearer));
+    EquipSecondMember(s, 3);  // 武器３: the fairies' sword
+    s.At(830, game.DumpLine("armed.txt"));
+    s.At(840, "test level 60");
+    s.At(850, "test warp world " + std::to_string(kBattleX) + " " + std::to_string(kBattleY));
+    s.At(880, "test fairies");
+    for (int i = 0; i < 4; ++i) s.At(890 + i, "test join " + std::to_string(kFirstOther + i));
+    s.At(900, "test time 4800");
+    // A step away and back onto the cell: his return, fourteen lines, the
+    // question answered yes.
+    s.TapAt(940, kKeypadWest);
+    s.TapAt(980, kKeypadEast);
+    for (int f = 1060; f <= 1540; f += 40) s.TapAt(f, kEnter);
+    s.TapAt(1620, Pad(1));
+    int f = 1700;
+    for (const int key : c.keys) {
+      s.TapAt(f, key);
+      f += key == kEnter ? 100 : 60;
+    }
+    s.At(2000, game.DumpLine("back.txt"));
+    const OrvRun r = Play(s, 2020);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    EXPECT_EQ(LineOf(game.Read("armed.txt"), "fairies: "), "fairies: bearer " + std::to_string(kBearer) + ", stage 0");
+    const std::string back = game.Read("back.txt");
+    EXPECT_EQ(LineOf(back, "slots "), c.slots);
+    EXPECT_NE(LineOf(back, Id(kBearer)).find("template 249 "), std::string::npos)
+        << LineOf(back, Id(kBearer));
+    EXPECT_NE(LineOf(back, Id(kBearer)).find(c.bearerState), std::string::npos) << LineOf(back, Id(kBearer));
+    EXPECT_EQ(LineOf(back, "fairies: "), "fairies: bearer 65535, stage -1");
+    EXPECT_EQ(LineOf(back, "chosen type "), "chosen type 5, finished 1");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, SpecialQuestRun, ::testing::Values("deluxe", "standard"));

@@ -7,6 +7,7 @@
 #include "world/groups/EncounterGroup.h"
 #include "world/groups/EncounterGroups.h"
 #include "world/groups/GroupFillers.h"
+#include "battle/meeting/MeetGroup.h"
 #include "battle/setup/UnitArrivals.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
@@ -224,7 +225,8 @@ void RunFairyReturn() {
   ShowStoryLine(StoryByMember, 1, FillStoryMarkers(lines.lines[lines.count - 1].text, name), u);
   const int yes = AskTwoOptions(0, 0) == 1;
   CloseScriptMessage();
-  const int joins = yes && PartyCount() < PartySlotCount;
+  // With the party full a member must first be sent away over the field.
+  const int joins = yes && (PartyCount() < PartySlotCount || BattleFieldDismissal() == 1);
   if (!joins) SayAll(stage, FairyRefusalLines(), -1);
   FairyReturnEnd(joins ? 1 : 0);
   EndStoryScene(stage);

@@ -13,7 +13,9 @@
 #include "field/life/MapUnitOps.h"
 #include "field/main/FieldTestGroup.h"
 #include "field/main/FieldTestWarp.h"
+#include "event/story/Occurrences.h"
 #include "event/story/SageQuestServices.h"
+#include "event/story/SpecialQuestAccess.h"
 #include "event/story/TripScenes.h"
 #include "platform/Files.h"
 #include "shell/dump/StateSummary.h"
@@ -175,6 +177,30 @@ void RunTestCommand(const std::string& line) {
       u->working[ValHp] = 0;
       LeaveMemberHere(n[0]);
     }
+  } else if (verb == "fairies") {
+    // The fairy sword's bearer is beaten where the party stands, as in a
+    // battle, and left there; when he went with the fairies, their court is
+    // held at once (no scene): he comes back on this cell after five days.
+#if defined(ORV_EDITION_DELUXE)
+    int slot = NoPartySlot;
+    for (int s = 1; s < PartySlotCount; ++s)
+      if (IsFairyCompanion(s)) slot = s;
+    std::vector<int> n;
+    if (!ReadNumbers(in, 0, n)) {
+      Refuse(line, "expected: fairies");
+    } else if (slot == NoPartySlot || Q().done != 0 || Q().fairyStage != 0) {
+      Refuse(line, "no quest of the fairies at its first stage with its bearer in the party");
+    } else {
+      const int id = PartyMember(slot);
+      RecordReturnPoint();
+      PollBattleOccurrences();
+      if (IsOccurrencePending()) StartOccurrence(0, nullptr);
+      LeaveMemberHere(id);
+      if (Q().fairyStage == 1) Q().fairyStage = 2;
+    }
+#else
+    Refuse(line, "this edition has no quest of the fairies");
+#endif
   } else if (verb == "spirits") {
     // Spirit K is counted N more times as the battle's summoning counts it
     // for the quest of the spirits.
