@@ -21,9 +21,9 @@ int Push(int slot, int n) {
   return n + 1;
 }
 
-bool IsCandidate(int a, int k) {
-  return !IsSlotEmpty(k) && (IsUnitActive(k) || k >= FirstAllySlot) && (a == NoSlot || IsOpponent(a, k));
-}
+// Present and active (never an ally of slots 10-15), and an opponent of a
+// (any unit when a is 255).
+bool IsCandidate(int a, int k) { return !IsSlotEmpty(k) && IsUnitActive(k) && (a == NoSlot || IsOpponent(a, k)); }
 
 std::int32_t WorkingValue(int k, int value) {
   const BattleUnit* u = Unit(k);

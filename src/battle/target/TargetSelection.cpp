@@ -23,8 +23,9 @@ constexpr int PreyClassLast = 16;
 int FightingTraits(int k) { return SlotFighter(k) != nullptr ? TplByte(*SlotFighter(k), tpl::Personality2) : 0; }
 bool Has(int bits, int mask) { return (bits & mask) == mask; }
 
-// Present and taking part; the allies of slots 10-15 always take part.
-bool TakesPart(int k) { return !IsSlotEmpty(k) && (IsUnitActive(k) || k >= FirstAllySlot); }
+// Present and taking part. The allies of slots 10-15 act and take turns
+// but are never active, so nobody picks them as a target.
+bool TakesPart(int k) { return !IsSlotEmpty(k) && IsUnitActive(k); }
 bool AbleOpponent(int k, int i) { return TakesPart(i) && IsOpponent(k, i); }
 
 bool Shielded(int k) {

@@ -37,11 +37,18 @@ TEST_F(BattleStateTest, HpAndMpQueriesTreatAlliesApart) {
   for (auto& r : records) r.working[ValHp] = 9;
   EXPECT_EQ(ListLowestHp(6), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(CandidateAt(i), i);
+  // The allies of slots 10-15 are never active: no query lists them, even
+  // with the most MP.
   records[14].working[ValMp] = 80;
+  records[3].working[ValMp] = 40;
   EXPECT_EQ(ListHighestMp(5), 1);
-  EXPECT_EQ(CandidateAt(0), 14);
-  Unit(14)->present = 0;
-  EXPECT_EQ(ListHighestMp(5), 10);  // slots 0-4 and the allies 10, 11, 12, 13, 15
+  EXPECT_EQ(CandidateAt(0), 3);
+  records[3].working[ValMp] = 10;
+  EXPECT_EQ(ListHighestMp(5), 5);  // slots 0-4
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(CandidateAt(i), i);
+  EXPECT_EQ(CandidateAt(5), NoSlot);
+  Unit(13)->command = CommandDefend;
+  EXPECT_EQ(ListDefenders(5), 0);
 }
 
 TEST_F(BattleStateTest, PresentSlotHalvesMoveUpOnRemoval) {

@@ -43,6 +43,13 @@ TEST_F(TargetSelectionTest, StrategiesInTheirOrder) {
        },
        4},
       {"defender", 0, 3, [](TargetSelectionTest&) { Unit(3)->command = CommandDefend; }, 3},
+      {"an ally next to it is no target", 0, 0, [](TargetSelectionTest& t) { t.Put(10, 8, 9); }, 1},
+      {"nor a defending ally", 0, 3,
+       [](TargetSelectionTest& t) {
+         t.Put(11, 8, 9)->command = CommandDefend;
+         Unit(3)->command = CommandDefend;
+       },
+       3},
       {"flyer goes for the grounded", 0, 0,
        [](TargetSelectionTest& t) {
          t.Fighter(5)->templ[tpl::Attribute] = 1;
@@ -91,8 +98,11 @@ TEST_F(TargetSelectionTest, ExistingTargetsStayAndNobodyLeavesTheTargetAlone) {
   PickRandomTarget(5);
   EXPECT_EQ(Unit(5)->target, 4);
   Unit(5)->present = 1;
-  PickRandomTarget(5);  // only itself is left
-  EXPECT_EQ(Unit(5)->target, 5);
+  Put(12, 1, 1);  // an ally is never drawn
+  for (int i = 0; i < 20; ++i) {
+    PickRandomTarget(5);  // only itself is left
+    EXPECT_EQ(Unit(5)->target, 5);
+  }
 }
 
 }  // namespace
