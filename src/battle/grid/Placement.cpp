@@ -24,10 +24,9 @@ bool TouchesBigObstacle(int column, int row) {
 
 bool CellUsable(int passes, int column, int row) {
   if (!InsideGrid(column, row)) return false;
-  const int cell = CellOf(column, row);
-  if (g_BattleGrid.occupancy[cell] != CellUnoccupied) return false;
+  if (OccupantAt(row, column) != CellUnoccupied) return false;
   if (passes) return true;
-  return g_BattleGrid.terrain[cell] == TerrainFree && !TouchesBigObstacle(column, row);
+  return g_BattleGrid.terrain[CellOf(column, row)] == TerrainFree && !TouchesBigObstacle(column, row);
 }
 
 bool FreeGround(int cell) {
@@ -147,11 +146,7 @@ void PlacePartyUnits() {
     if (StoredPlace(k, &depth, &lateral)) {
       cell = cellFor(depth, lateral);
     } else {
-      cell = DrawFreeCell(k, [&] {
-        const int d = Random() % FormationPlaces;
-        const int l = Random() % FormationPlaces;
-        return cellFor(d, l);
-      });
+      cell = DrawFreeCell(k, [&] { return centre ? RandomCentreCell(facing) : RandomFormationCell(facing); });
     }
     SetDrawn(k, cell, facing);
   }

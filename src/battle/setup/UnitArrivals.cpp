@@ -24,6 +24,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "event/story/Occurrences.h"
 #include "event/story/SageQuestServices.h"
+#include "world/notes/MapNotes.h"
 #include "world/state/SeenBits.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Encounters.h"
@@ -252,14 +253,13 @@ void UnitFalls(int k, UnitRecord* record) {
   if (u == nullptr) return;
   if (k >= FirstGroupSlot && k < FirstAllySlot && u->active) AddDefeatedFoe(record);
   if (k < FirstGroupSlot) {
-    const int quest = ActiveSpecialQuest();
-    if (quest == SpecialQuestRevival && IsQuestMember(k)) {
+    if (IsSpecialQuestKind(SpecialQuestRevival) && IsQuestMember(k)) {
       CountQuestBattle();
       PollBattleOccurrences();
       // The reaper's scene plays at once, over the battle, on the fallen
       // bearer.
       if (IsOccurrencePending() && OccurrenceChoice == OccurrenceReaper && InTask()) StartOccurrence(k, record);
-    } else if (SpecialQuestReturnPoint <= LastSpecialQuestType && quest == SpecialQuestReturnPoint &&
+    } else if (SpecialQuestReturnPoint <= LastSpecialQuestType && IsSpecialQuestKind(SpecialQuestReturnPoint) &&
                IsQuestMember(k)) {
       RecordReturnPoint();
       PollBattleOccurrences();
@@ -429,7 +429,7 @@ int TransformUnit(int k) {
 }
 
 void ReturnRevivedMember() {
-  if (ActiveSpecialQuest() != SpecialQuestRevival) return;
+  if (!IsSpecialQuestKind(SpecialQuestRevival)) return;
   int found = NoSlot;
   for (const UnitRecordEntry& e : g_BattleState.fallen)
     if (e.unit >= 0 && e.unit < FirstGroupSlot && IsRevivedMember(e.unit)) {

@@ -10,6 +10,7 @@
 #include "battle/grid/GridGeometry.h"
 #include "battle/grid/Placement.h"
 #include "world/groups/EncounterGroups.h"
+#include "battle/move/Defeat.h"
 #include "battle/move/Poses.h"
 #include "battle/move/Walk.h"
 #include "battle/rules/CombatRules.h"
@@ -35,7 +36,6 @@ constexpr int GroupFire = 4;
 constexpr int GroupCold = 5;
 constexpr int GroupLightning = 6;
 constexpr int TransformSpellChance = 50;
-constexpr int CharmEnvy = -2;
 constexpr int DoubleSexByte = 24;
 
 PendingEffect* Record(std::uintptr_t arg) { return reinterpret_cast<PendingEffect*>(arg); }
@@ -226,11 +226,6 @@ int CastByWrapper(Wrapper w, const TaskAction& t) {
   return 0;
 }
 
-int PartyCharaOf(int k) {
-  const BattleUnit* u = Unit(k);
-  return u != nullptr && k < FirstGroupSlot ? PartyMember(u->sourceIndex) : NoChara;
-}
-
 void StatusBody(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
@@ -255,12 +250,8 @@ void StatusBody(std::uintptr_t arg) {
         case Wrapper::Paralysis: RefreshUnitSprite(t.target); break;
         case Wrapper::Charm: {
           Unit(t.target)->charmedBy = t.actor;
-          if (t.target < FirstGroupSlot && IsPartyKind(t.target) && IsOpponent(t.actor, t.target)) {
-            const int charmed = PartyCharaOf(t.target);
-            for (int j = 0; j < FirstGroupSlot; ++j)
-              if (j != t.target && !IsSlotEmpty(j) && IsUnitActive(j) && IsPartyKind(j))
-                AddRelation(PartyCharaOf(j), charmed, CharmEnvy);
-          }
+          // A member charmed by the other side: the others like it less.
+          if (t.target < FirstGroupSlot && IsOpponent(t.actor, t.target)) LowerRelationsToward(t.target);
           break;
         }
         case Wrapper::Seal: AddActiveEffect(t); break;

@@ -100,11 +100,12 @@ NoteLines NoteLinesOf(int k) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%2d/%2d", n > 0 ? k + 1 : 0, n);
   lines.position = buffer;
-  if (n == 0 || k >= n) {
+  const MapNote* held = nullptr;
+  if (!GetMapNote(k, &held)) {
     lines.first = NoNoteText;
     return lines;
   }
-  const MapNote& note = g_MapNotes.notes[static_cast<std::size_t>(k)];
+  const MapNote& note = *held;
   char month[16] = {};
   MonthTextOf(note.month, month);
   std::snprintf(buffer, sizeof buffer, "%4d年%s%2d日", note.year, month, note.day);
@@ -145,9 +146,10 @@ void InformationCheck() {
     if (pick == 9) break;
     if (pick == PickNextPage && g_MapNotes.current + 1 < n) ++g_MapNotes.current;
     if (pick == PickPreviousPage && g_MapNotes.current > 0) --g_MapNotes.current;
-    if (pick == 1 && n > 0 && AskDelete()) {
+    const MapNote* note = nullptr;
+    if (pick == 1 && GetMapNote(Current(), &note) && AskDelete()) {
       const int k = Current();
-      RemoveMapNote(g_MapNotes.notes[static_cast<std::size_t>(k)].id);
+      RemoveMapNote(note->id);
       const int left = Count();
       if (k >= left) g_MapNotes.current = left > 0 ? left - 1 : 0;
     }

@@ -11,6 +11,7 @@
 #include "world/state/SceneWords.h"
 #include "event/story/StoryLines.h"
 #include "event/story/StoryStage.h"
+#include "world/notes/MapNotes.h"
 #include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/town/TownMaps.h"
@@ -439,7 +440,7 @@ void CountSpiritCall(int kind) {
 }
 
 int SpiritsDue() {
-  if (g_GameHeader.specialQuestKind != QuestSpirits || !Runs(QuestSpirits) || Q().spiritBearer < 0) return 0;
+  if (!IsSpecialQuestKind(QuestSpirits) || !Runs(QuestSpirits) || Q().spiritBearer < 0) return 0;
   const int id = Q().spiritBearer;
   const CharaRecord* c = GetCharaRecord(id);
   if (!InParty(id) || c == nullptr || c->state == 1) {

@@ -58,8 +58,12 @@ void ResetMapNoteCounters() {
   g_MapNotes.current = 0;
 }
 
-// A new game starts without notes.
-void ResetMapNotesStep(int) { ClearMapNotes(); }
+// A new game starts without the notes of a game played before, and its
+// counters at 0.
+void ResetMapNotesStep(int) {
+  ClearMapNotes();
+  ResetMapNoteCounters();
+}
 
 int IsSpecialQuestKind(int k) { return g_GameHeader.specialQuestKind == k ? 1 : 0; }
 

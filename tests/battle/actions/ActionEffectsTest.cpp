@@ -396,6 +396,33 @@ TEST_F(ActionEffectsTest, AHealBindsTheHealedAndStirsTheWeakMembersEnvy) {
   SetUp();
 }
 
+// A member charmed by a foe is liked 2 less by every other member; a charm
+// cast by a comrade costs nothing.
+TEST_F(ActionEffectsTest, AMemberCharmedByAFoeIsLikedLessByTheOthers) {
+  struct Case {
+    const char* what;
+    int caster, targetKind, liking;
+  };
+  for (const Case& c : {Case{"by a foe", 5, 4, 98}, Case{"by a comrade", 0, 2, 100}}) {
+    SetUp();
+    Stand(0, 5, 10);
+    Stand(1, 6, 10);
+    Stand(2, 7, 10);
+    Stand(5, 6, 4);
+    UnitRecord* charmed = GetCharaUnit(1);
+    charmed->working[ValIntelligence] = 0;  // nothing to resist with
+    SetTplByte(*charmed, 48, 1);            // a mind to charm
+    for (int k : {0, 2}) GetCharaUnit(k)->relation[1] = 100;
+    Spell(c.caster, 0x56, c.targetKind, 1, 1);
+    Cast(c.caster);
+    EXPECT_NE(charmed->status & StatusCharm, 0) << c.what;
+    EXPECT_EQ(GetRelation(0, 1), c.liking) << c.what;
+    EXPECT_EQ(GetRelation(2, 1), c.liking) << c.what;
+    TearDown();
+  }
+  SetUp();
+}
+
 // --- smoke, ward, looks, doubles, summons ------------------------------------------------------------
 TEST_F(ActionEffectsTest, TheSmokeCoversTheOtherSideOnceAtATime) {
   Stand(0, 5, 10);
