@@ -244,7 +244,7 @@ void RunTrappedChestNarration() { SayStory(StoryNarration, 0, FillStoryMarkers(T
 void RunGuardedChestScene() { RunTrappedChestNarration(); }
 
 void RunFarLordGreeting() {
-  StartSound(EditionSoundId(kLordMusic), nullptr, 0);
+  StartSound(EditionSoundId(kLordMusic), nullptr, MusicKey);
   const StoryLines lines = FarLordLines();
   const UnitRecord* lord = GetCharaUnit(34);
   for (std::size_t i = 0; i < lines.count; ++i)

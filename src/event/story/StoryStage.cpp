@@ -67,7 +67,7 @@ void BeginStoryScene(StoryStage& stage, int music) {
   SpawnEventGroup(stage.group, &stage.request, 0);
   stage.previousScene = StartEventScene(&stage.request, SceneCodeNone);
   stage.running = true;
-  if (music >= 0) StartSound(EditionSoundId(music), nullptr, 0);
+  if (music >= 0) StartSound(EditionSoundId(music), nullptr, MusicKey);
 }
 
 void EndStoryScene(StoryStage& stage) {
