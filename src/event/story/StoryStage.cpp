@@ -77,10 +77,11 @@ void EndStoryScene(StoryStage& stage) {
   ShowFieldView();
 }
 
-std::string FillStoryMarkers(const char* text, const char* square, const char* circle) {
+std::string FillStoryMarkers(const char* text, const char* square, const char* circle, const char* triangle) {
   std::string s = text != nullptr ? text : "";
   Replace(s, "■", square);
   Replace(s, "●", circle);
+  Replace(s, "△", triangle);
   ExpandNameMarkers(s);
   return s;
 }
