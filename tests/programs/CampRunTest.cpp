@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
+#include "support/StateDump.h"
 
 namespace {
 
@@ -36,10 +38,19 @@ TEST_P(CampRun, TheCampsMainPathFromTheField) {
   }
   s.Tap(Pad(9), 60);  // キャンプ終了
   s.Shot("field-again");
+  s.Line(game.SoundsLine("after-camp.txt"), 10);
 
   const OrvRun r = game.Run({"--frames", std::to_string(s.Frame() + 10), "--new-game", kSampleNewGame}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ExpectShotsMatchGoldens(r, Edition() + "-camp-");
+  // The camp's music went with the camp: the field's plays on the music key
+  // and no piece of music plays on as an effect.
+  constexpr int kCampMusic = 7;
+  const std::string after = game.Read("after-camp.txt");
+  EXPECT_EQ(MusicPlayingAsEffects(after, MusicPieceCount(Deluxe())), std::vector<int>{}) << after;
+  const int music = MusicOnKey(after, 0);
+  EXPECT_NE(music, -1) << after;
+  EXPECT_NE(music, kCampMusic) << after;
 }
 
 // "戻る" at "誰が使用しますか？" outside keyboard mode goes back to the

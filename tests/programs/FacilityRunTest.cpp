@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
@@ -24,6 +25,15 @@ class FacilityRun : public SampleGameTest {
 };
 
 constexpr int kKeyEnter = 13, kKeyNorth = '8';
+constexpr int kTownMusic = 8;
+
+// After a facility has closed (`sounds`: what "test sounds" wrote), the
+// town's music plays on the music key and the facility's music plays on
+// neither as music nor as an effect.
+void ExpectOnlyTheTownsMusic(const std::string& sounds, bool deluxe) {
+  EXPECT_EQ(MusicPlayingAsEffects(sounds, MusicPieceCount(deluxe)), std::vector<int>{}) << sounds;
+  EXPECT_EQ(MusicOnKey(sounds, 0), kTownMusic) << sounds;
+}
 
 // At `frame` the party is warped onto `place` ("town T X Y"); 30 frames on
 // it steps north, through the door above or onto what lies there.
@@ -69,6 +79,7 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   }
   s.TapAt(520, '9');
   s.At(580, game.DumpLine("after-temple.txt"));
+  s.At(580, game.SoundsLine("after-temple-sounds.txt"));
   WarpAndStepNorth(s, 600, "town 0 5 11");
   s.TapAt(760, '4');
   s.ShotAt(790, "fortune-offer");
@@ -78,16 +89,19 @@ TEST_P(FacilityRun, TempleTalkAndInformationThenAFortune) {
   s.TapAt(880, kKeyEnter);
   s.TapAt(920, '9');
   s.At(1000, game.DumpLine("after-inn.txt"));
+  s.At(1000, game.SoundsLine("after-inn-sounds.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1020));
 
   const std::string temple = game.Read("after-temple.txt");
   EXPECT_NE(LineOf(temple, "scene 8000, location 8000").find(templeAt), std::string::npos) << temple;
+  ExpectOnlyTheTownsMusic(game.Read("after-temple-sounds.txt"), deluxe);
   if (deluxe) {
     EXPECT_EQ(LineOf(temple, "temple words:").rfind("temple words: mission 1 (first visit 1)", 0), 0u) << temple;
   }
   const std::string inn = game.Read("after-inn.txt");
   EXPECT_NE(LineOf(inn, "scene 8000, location 8000").find("town 0 at 5,11"), std::string::npos) << inn;
   EXPECT_EQ(LineOf(inn, "gold 0,").rfind("gold 0,", 0), 0u) << inn;  // the fortune was free
+  ExpectOnlyTheTownsMusic(game.Read("after-inn-sounds.txt"), deluxe);
 }
 
 // The magic house of the castle town (door at (6, 19), standard (7, 28)):
@@ -101,12 +115,14 @@ TEST_P(FacilityRun, ASpellBoughtAtTheMagicHouse) {
   BuyTheFirstRow(s, "magic-house-list");
   s.TapAt(900, '9');  // leave
   s.At(1000, game.DumpLine("after.txt"));
+  s.At(1000, game.SoundsLine("after-sounds.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1020));
   const std::string after = game.Read("after.txt");
   EXPECT_NE(LineOf(after, "scene ").find(deluxe ? "town 0 at 6,20" : "town 0 at 7,29"), std::string::npos) << after;
   EXPECT_EQ(LineOf(after, "gold ").rfind("gold 970,", 0), 0u) << after;
   EXPECT_NE(LineOf(after, "  bag (1):").find("\"治癒\""), std::string::npos) << after;
   EXPECT_NE(LineOf(after, "  stock 2 (").find("\"治癒\""), std::string::npos) << after;  // made up again
+  ExpectOnlyTheTownsMusic(game.Read("after-sounds.txt"), deluxe);
 }
 
 // The inn of town 1 (door at (7, 19), standard (16, 19)): a night's rest for
@@ -135,6 +151,7 @@ TEST_P(FacilityRun, ARestAtTheInnThenItsCounters) {
   s.TapAt(1250, '9');
   s.TapAt(1300, '9');  // leave
   s.At(1400, game.DumpLine("after-inn.txt"));
+  s.At(1400, game.SoundsLine("after-inn-sounds.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1420));
   const std::string rest = game.Read("after-rest.txt");
   EXPECT_EQ(LineOf(rest, "gold ").rfind("gold 90,", 0), 0u) << rest;
@@ -142,6 +159,7 @@ TEST_P(FacilityRun, ARestAtTheInnThenItsCounters) {
   const std::string after = game.Read("after-inn.txt");
   EXPECT_NE(LineOf(after, "scene ").find(deluxe ? "town 1 at 7,20" : "town 1 at 16,20"), std::string::npos) << after;
   EXPECT_EQ(LineOf(after, "gold ").rfind("gold 90,", 0), 0u) << after;
+  ExpectOnlyTheTownsMusic(game.Read("after-inn-sounds.txt"), deluxe);
 }
 
 // The general store of town 1 (door at (5, 10), standard (6, 28)): the first
@@ -160,6 +178,7 @@ TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
   s.TapAt(1200, '9');
   s.TapAt(1300, '9');  // leave
   s.At(1400, game.DumpLine("after-sell.txt"));
+  s.At(1400, game.SoundsLine("after-sell-sounds.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1420));
   // The first normal goods: deluxe a hand axe for 50 Ｇ, standard a shield for
   // 90 Ｇ; normal goods are made up again in the stock.
@@ -173,6 +192,7 @@ TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
   const std::string sold = game.Read("after-sell.txt");
   EXPECT_EQ(LineOf(sold, "gold ").rfind(deluxe ? "gold 975," : "gold 955,", 0), 0u) << sold;
   EXPECT_EQ(LineOf(sold, "  bag ("), "") << sold;
+  ExpectOnlyTheTownsMusic(game.Read("after-sell-sounds.txt"), deluxe);
 }
 
 // Town 1's general store after dark (part of day 3): nobody answers the
@@ -254,6 +274,7 @@ TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
   s.TapAt(t + 600, deluxe ? '9' : kKeyEnter);  // leave, or the keeper sends the brawlers out
   s.TapAt(t + 700, kKeyEnter);  // the bill
   s.At(t + 800, game.DumpLine("after-tavern.txt"));
+  s.At(t + 800, game.SoundsLine("after-tavern-sounds.txt"));
   WarpAndStepNorth(s, t + 850, std::string("town 0 ") + (deluxe ? "6 20" : "7 29"));
   s.TapAt(t + 1050, '3');  // waking
   s.TapAt(t + 1150, '2');  // the second member
@@ -261,6 +282,7 @@ TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
   s.TapAt(t + 1250, kKeyEnter);
   s.TapAt(t + 1350, '9');
   s.At(t + 1450, game.DumpLine("after-magic-house.txt"));
+  s.At(t + 1450, game.SoundsLine("after-magic-house-sounds.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, t + 1470));
   // Deluxe recruits character 17, standard character 7; the bill is 10 Ｇ a
   // serving and each serving takes 80 time units.
@@ -274,10 +296,12 @@ TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
   EXPECT_EQ(LineOf(tavern, "gold ").rfind(deluxe ? "gold 990," : "gold 970,", 0), 0u) << tavern;
   EXPECT_NE(tavern.find(deluxe ? ", clock 480, part of day 2\n" : ", clock 640, part of day 3\n"), std::string::npos)
       << tavern;
+  ExpectOnlyTheTownsMusic(game.Read("after-tavern-sounds.txt"), deluxe);
   const std::string magic = game.Read("after-magic-house.txt");
   EXPECT_NE(LineOf(magic, "scene ").find(deluxe ? "town 0 at 6,20" : "town 0 at 7,29"), std::string::npos) << magic;
   EXPECT_EQ(LineOf(magic, "gold ").rfind(deluxe ? "gold 987," : "gold 967,", 0), 0u) << magic;
   EXPECT_NE(LineOf(magic, "member 1:").find(" status 0 "), std::string::npos) << magic;
+  ExpectOnlyTheTownsMusic(game.Read("after-magic-house-sounds.txt"), deluxe);
 }
 
 // The first audience through the castle's hall door (at (15, 5)) in scenario
@@ -291,10 +315,12 @@ TEST_P(FacilityRun, TheFirstAudienceInTheHall) {
   s.ShotAt(350, "hall-audience");
   for (int f = 400; f <= 900; f += 100) s.TapAt(f, kKeyEnter);  // the speech and the rewards
   s.At(1000, game.DumpLine("after-hall.txt"));
+  s.At(1000, game.SoundsLine("after-hall-sounds.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1020, "1,1,1,1,1:1"));
   const std::string after = game.Read("after-hall.txt");
   EXPECT_NE(LineOf(after, "scene ").find("town 0 at 15,10"), std::string::npos) << after;
   EXPECT_EQ(LineOf(after, "story flags set").rfind("story flags set 0 ", 0), 0u) << after;
+  ExpectOnlyTheTownsMusic(game.Read("after-hall-sounds.txt"), Deluxe());
   EXPECT_EQ(LineOf(after, "gold ").rfind("gold 100,", 0), 0u) << after;
   const std::string bag = LineOf(after, "  bag (3):");
   for (const char* row : {" #452 ", " #453 ", " #454 "}) EXPECT_NE(bag.find(row), std::string::npos) << after;

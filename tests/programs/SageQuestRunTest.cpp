@@ -276,6 +276,39 @@ TEST_P(SpecialQuestRun, TheFairyHeroComesBackToAFullParty) {
   }
 }
 
+// With autosave switched on in the camp's 旅の記録 (deluxe; the standard
+// edition has none), the quest taken from the sage is in the slot on disk at
+// once: the offer saves when it ends.
+TEST_P(SpecialQuestRun, TheQuestTakenIsSavedAtOnce) {
+  const GridCell sage = Sage();
+  InputScript s(120);
+  s.Tap(Pad(9), 40);  // the camp
+  s.Tap(Pad(8), 30);  // 旅の記録
+  s.Tap(Pad(5), 30);  // オートセーブ: on
+  s.Tap(Pad(9), 30);
+  s.Tap(Pad(9), 60);  // back on the field
+  s.Line("test warp town 0 " + std::to_string(sage.x - 1) + " " + std::to_string(sage.y), 40);
+  s.Tap(kKeypadEast, 60);
+  s.Tap(kEnter, 40);
+  s.Tap(kEnter, 40);
+  s.Tap(Pad(4), 50);  // the crown
+  s.Tap(kEnter, 40);
+  s.Tap(kEnter, 50);
+  s.Line(game.DumpLine("taken.txt"), 10);
+  const OrvRun r = Play(s, s.Frame());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string taken = game.Read("taken.txt");
+  ASSERT_EQ(LineOf(taken, "special quest type ").rfind("special quest type 4 active 1", 0), 0u) << taken;
+  const ProgramResult slot = game.Scenario({"--load-slot", "0"});
+  const std::string onDisk = LineOf(slot.output, "special quest type ");
+  if (Deluxe()) {
+    ASSERT_EQ(slot.exitCode, 0) << slot.output;
+    EXPECT_EQ(onDisk.rfind("special quest type 4 active 1", 0), 0u) << onDisk;
+  } else {
+    EXPECT_EQ(onDisk.rfind("special quest type 4", 0), std::string::npos) << onDisk;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, SpecialQuestRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
         "920 key tap 49\n960 key tap 13\n990 key tap 13\n1020 key tap 13\n");
   s.At(1100, game.DumpLine("out/away.txt"));
   s.At(1110, "test wipe");
-  s.Raw("1200 key tap 13\n1230 key tap 13\n1260 key tap 13\n1290 key tap 13\n1320 key tap 13\n");
+  // (after the fade out of the second world and the fade in at home)
+  s.Raw("1240 key tap 13\n1270 key tap 13\n1300 key tap 13\n1330 key tap 13\n1360 key tap 13\n");
   s.At(1450, game.DumpLine("out/home.txt"));
   s.ShotAt(kGiftMenuFrame, "gift-menu");
   s.ShotAt(kOfferFrame, "sage-offer");

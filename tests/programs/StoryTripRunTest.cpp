@@ -156,6 +156,7 @@ TEST(StoryTripRun, TheTempleMissionTheTripToTheGoalAndTheUnsealing) {
              std::to_string(goalX) + " " + std::to_string(goalY),
          100);
   s.Tap(kEnter, 100);
+  s.Wait(40);  // the fade out of the second world and the fade in at home
   s.Tap(kEnter, 50);
   s.Shot("homecoming");
   s.Wait(50);

@@ -204,6 +204,8 @@ class SampleGame {
   }
   // The script line that dumps the state into File(name), and what it wrote.
   std::string DumpLine(const std::string& name) const { return "test dump " + File(name).string(); }
+  // The script line that writes the sounds playing into File(name).
+  std::string SoundsLine(const std::string& name) const { return "test sounds " + File(name).string(); }
   std::string Read(const std::string& name) const { return ReadAll(File(name)); }
   std::filesystem::path SaveFolder() const { return Game() / (Deluxe() ? "save_p" : "save"); }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/SoundCatalog.h"
+
 inline std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -21,6 +23,52 @@ inline std::string LineOf(const std::string& dump, const std::string& prefix) {
   while (std::getline(in, line))
     if (line.rfind(prefix, 0) == 0) return line;
   return {};
+}
+
+// One line of what a headless run's `test sounds` wrote (its [sounds] section).
+struct DumpSound {
+  int number = -1, key = -1;
+  bool effect = false;
+};
+
+inline std::vector<DumpSound> SoundsOf(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line;
+  std::vector<DumpSound> sounds;
+  bool inSounds = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("[", 0) == 0) inSounds = line == "[sounds]";
+    else if (inSounds && line.rfind("sound ", 0) == 0) {
+      DumpSound s;
+      std::string word, kind;
+      std::istringstream fields(line);
+      fields >> word >> s.number >> word >> s.key >> kind;
+      s.effect = kind == "effect";
+      sounds.push_back(s);
+    }
+  }
+  return sounds;
+}
+
+// The pieces of music (numbers below `musicCount`) the dump lists as playing
+// as effects: a piece started without the music key, which loops on after
+// its screen and which the music switch does not silence.
+inline std::vector<int> MusicPlayingAsEffects(const std::string& dump, int musicCount) {
+  std::vector<int> found;
+  for (const DumpSound& s : SoundsOf(dump))
+    if (s.effect && s.number < musicCount) found.push_back(s.number);
+  return found;
+}
+
+// The edition's count of music pieces (the standard edition lacks the
+// deluxe edition's last three).
+inline int MusicPieceCount(bool deluxe) { return deluxe ? CatalogMusicCount : CatalogDeluxeOnlyMusicFirst; }
+
+// The piece the dump lists on music key `key`; -1 when none.
+inline int MusicOnKey(const std::string& dump, int key) {
+  for (const DumpSound& s : SoundsOf(dump))
+    if (!s.effect && s.key == key) return s.number;
+  return -1;
 }
 
 // A cell of a dump's grid; -1, -1 when there is none.

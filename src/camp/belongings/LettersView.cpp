@@ -1,6 +1,5 @@
 #include "camp/belongings/LettersView.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -9,13 +8,10 @@
 #include "camp/pages/PagedTextMenu.h"
 #include "camp/screen/CampWords.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "engine/text/FontTable.h"
 #include "event/runtime/LetterReadHooks.h"
 #include "event/screens/LetterView.h"
 #include "event/letters/AwayLetters.h"
-#include "ui/common/Cp932Text.h"
 #include "ui/common/KeyString.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/menu/ChooseFamily.h"
@@ -27,7 +23,6 @@
 #include "world/letters/Letters.h"
 #include "world/lists/ItemLists.h"
 #include "world/lists/ListEntry.h"
-#include "world/records/LetterRecord.h"
 
 namespace {
 
@@ -44,9 +39,6 @@ constexpr int ColumnSenderX = 560;
 constexpr int ColumnReadX = 720;
 constexpr int Columns = 5;
 constexpr int ColumnPriority = 5000;
-// The letter's texts and its two options lie on the paper: they cover it.
-constexpr int LetterTextPriority = 999;
-constexpr int OptionPriority = 998;
 
 // The page and the letter chosen (both -1 none), kept while a letter is read.
 int g_letterPage = -1;
@@ -146,48 +138,14 @@ int LettersList() {
   return result;
 }
 
-struct LetterSprites {
-  SpriteHandle* paper = nullptr;
-  SpriteHandle* addressee = nullptr;
-  SpriteHandle* body = nullptr;
-  SpriteHandle* sender = nullptr;
-};
-
-void ShowLetterOnSprites(std::int32_t serial, LetterSprites& s) {
-  CreateSprite(&s.paper);
-  if (s.paper != nullptr) PlaceSprite(s.paper, EditionCell(LetterPaperCell), LetterPaperX, LetterPaperY, LetterPaperPriority);
-  const char* addressee = GetLetterAddressee(serial);
-  const char* honorific = GetLetterHonorific(serial);
-  const char* body = GetLetterBody(serial);
-  const char* sender = GetLetterSenderName(serial);
-  char line[64];
-  std::snprintf(line, sizeof line, "%s%sへ", std::string(FieldText(addressee, LetterNameSize)).c_str(),
-                std::string(FieldText(honorific, LetterHonorificSize)).c_str());
-  if (addressee != nullptr) SetLetterText(s.addressee, FontOnPaper, line, LetterAddresseeX, LetterAddresseeY, LetterTextPriority);
-  const std::string wrapped = WrapLetterText(body, LetterBodySize, LetterLineBytes);
-  SetLetterText(s.body, FontOnPaper, wrapped.c_str(), LetterBodyX, LetterBodyY, LetterTextPriority);
-  if (sender != nullptr && sender[0] != '\0') {
-    std::snprintf(line, sizeof line, "%18sより", std::string(FieldText(sender, LetterNameSize)).c_str());
-    SetLetterText(s.sender, FontOnPaper, line, LetterSenderX, LetterSenderY, LetterTextPriority);
-  }
-}
-
-void RemoveLetterEntries(LetterSprites& s) {
-  DestroySprite(&s.paper);
-  DestroySprite(&s.addressee);
-  DestroySprite(&s.body);
-  DestroySprite(&s.sender);
-}
-
 int ReadLetter() {
   const std::int32_t serial = g_letterChosen;
   if (FindLetter(serial) == nullptr) return InnerLetterList;
-  LetterSprites sprites;
-  ShowLetterOnSprites(serial, sprites);
+  ShowLetterEntries(serial);
   const RowPos rows[MenuRowCount] = {{-1, -1}, {376, 410}, {-1, -1}, {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {536, 410}};
   const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "閉じる"};
-  DrawOptionMenuTexts("19", rows, texts, OptionPriority);
+  DrawOptionMenuTexts("19", rows, texts, LetterOptionPriority);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption("19", rows, texts, nullptr);
@@ -199,7 +157,7 @@ int ReadLetter() {
   MarkLetterRead(serial);
   if (pick == 1) RemoveSentLetter(serial);
   const int eventTook = LetterReadHooks(serial);
-  RemoveLetterEntries(sprites);
+  HideLetterEntries();
   ClearOptionRows();
   CloseMenuWindow();
   WaitFrames(1);
@@ -213,29 +171,6 @@ int ReadLetter() {
 }
 
 }  // namespace
-
-std::string WrapLetterText(const char* text, std::size_t fieldSize, std::size_t lineBytes) {
-  const std::string_view t = FieldText(text, fieldSize);
-  std::string out;
-  std::size_t inLine = 0;
-  for (std::size_t i = 0; i < t.size();) {
-    const std::size_t n = Cp932CharLength(t, i);
-    if (t[i] == '\r' || t[i] == '\n') {
-      out += t[i];
-      if (t[i] == '\n') inLine = 0;
-      ++i;
-      continue;
-    }
-    if (inLine + n > lineBytes) {
-      out += "\r\n";
-      inLine = 0;
-    }
-    out.append(t.substr(i, n));
-    inLine += n;
-    i += n;
-  }
-  return out;
-}
 
 void LettersLoop() {
   g_letterPage = g_letterChosen = -1;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "world/notes/MapNotes.h"
-#include "camp/belongings/LettersView.h"
+#include "event/screens/LetterView.h"
 #include "camp/pages/OptionPick.h"
 #include "camp/screen/CampWords.h"
 #include "engine/common/TaskScheduler.h"

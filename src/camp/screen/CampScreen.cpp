@@ -189,7 +189,7 @@ void CampScreen(std::uintptr_t argument) {
   ShowCampTitle();
   SetHudModeB4();
   WaitFrames(1);
-  StartSound(EditionSoundId(CampMusic));
+  StartSound(EditionSoundId(CampMusic), nullptr, MusicKey);
   g_rowsShown = false;
 
   bool leave = false, openMap = false, openKeys = false;

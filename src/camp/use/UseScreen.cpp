@@ -128,6 +128,11 @@ int PartyUseList(int kind) {
   char members[KeyStringCapacity] = {};
   OccupiedMemberKeys(members);
   step.members = members;
+  // Back from a use the list shows the item used while it is still held; one
+  // used up has left the list, and the selection goes with it.
+  if (SavedListPosition >= 0 && (SavedListPosition >= static_cast<int>(step.entries.size()) ||
+                                 step.entries[static_cast<std::size_t>(SavedListPosition)].serial != g_chosen.serial))
+    SavedListPosition = -1;
   int position = SavedListPosition;
   const int r = RunItemListStep(step, &position);
   SavedListPosition = position;

@@ -51,6 +51,10 @@ SoundSystem* GetSoundSystem();
 
 // The front end: each does nothing (and returns 0) while no system is
 // published, except GetSoundState, which then reports 1 (no such sound).
+// The key the game starts every piece of music with: its one music channel,
+// in which a new piece replaces the one playing and the music switch governs
+// it. A piece started without it plays as an effect.
+inline constexpr int MusicKey = 0;
 int StartSound(int soundNumber, int* id = nullptr, int key = -1);
 void StopSound(int id);
 void StopAllSounds();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/menu/ChooseFamily.h"
@@ -16,6 +17,7 @@
 #include "ui/menu/MenuTypes.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/letters/Letters.h"
+#include "world/records/LetterRecord.h"
 
 namespace {
 
@@ -27,30 +29,30 @@ SpriteHandle* g_texts[3] = {};
 
 void PutLetterText(SpriteHandle*& sprite, const std::string& text, int x, int y) {
   if (text.empty() || !CreateSprite(&sprite)) return;
-  SetSpritePriority(sprite, LetterPaperPriority + 1);
+  SetSpritePriority(sprite, LetterTextPriority);
   SetSpriteTextAt(sprite, FontOnPaper, text.data(), static_cast<int>(text.size()), x, y);
 }
 
 }  // namespace
 
-std::string WrapLetterText(const char* text) {
-  const std::string_view in = FieldText(text);
+std::string WrapLetterText(const char* text, std::size_t fieldSize, std::size_t lineBytes) {
+  const std::string_view t = FieldText(text, fieldSize);
   std::string out;
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < in.size();) {
-    if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n') {
-      out += "\r\n";
-      run = 0;
-      i += 2;
+  std::size_t inLine = 0;
+  for (std::size_t i = 0; i < t.size();) {
+    const std::size_t n = Cp932CharLength(t, i);
+    if (t[i] == '\r' || t[i] == '\n') {
+      out += t[i];
+      if (t[i] == '\n') inLine = 0;
+      ++i;
       continue;
     }
-    const std::size_t n = Cp932CharLength(in, i);
-    if (run + n > LetterWrapBytes) {
+    if (inLine + n > lineBytes) {
       out += "\r\n";
-      run = 0;
+      inLine = 0;
     }
-    out.append(in.substr(i, n));
-    run += n;
+    out.append(t.substr(i, n));
+    inLine += n;
     i += n;
   }
   return out;
@@ -60,14 +62,17 @@ void ShowLetterEntries(std::int32_t serial) {
   HideLetterEntries();
   const char* addressee = GetLetterAddressee(serial);
   if (addressee == nullptr) return;
-  if (CreateSprite(&g_paper)) PlaceSprite(g_paper, LetterPaperCell, LetterPaperX, LetterPaperY, LetterPaperPriority);
-  char line[96];
-  std::snprintf(line, sizeof line, "%s%sへ", addressee, GetLetterHonorific(serial));
-  PutLetterText(g_texts[0], line, LetterAddresseeX, LetterAddresseeY);
-  PutLetterText(g_texts[1], WrapLetterText(GetLetterBody(serial)), LetterBodyX, LetterBodyY);
-  const char* sender = GetLetterSenderName(serial);
-  if (sender != nullptr && sender[0] != '\0') {
-    std::snprintf(line, sizeof line, "%18sより", sender);
+  if (CreateSprite(&g_paper))
+    PlaceSprite(g_paper, EditionCell(LetterPaperCell), LetterPaperX, LetterPaperY, LetterPaperPriority);
+  const std::string to = std::string(FieldText(addressee, LetterNameSize)) +
+                         std::string(FieldText(GetLetterHonorific(serial), LetterHonorificSize)) + "へ";
+  PutLetterText(g_texts[0], to, LetterAddresseeX, LetterAddresseeY);
+  PutLetterText(g_texts[1], WrapLetterText(GetLetterBody(serial), LetterBodySize, LetterLineBytes), LetterBodyX,
+                LetterBodyY);
+  const std::string sender(FieldText(GetLetterSenderName(serial), LetterNameSize));
+  if (!sender.empty()) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%18sより", sender.c_str());
     PutLetterText(g_texts[2], line, LetterSenderX, LetterSenderY);
   }
 }
@@ -82,7 +87,7 @@ void ShowReceivedLetter(std::int32_t serial) {
   const RowPos rows[MenuRowCount] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {536, 410}};
   static const char* const texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "閉じる"};
-  DrawOptionMenu(CloseKeys, "", rows, texts);
+  DrawOptionMenuTexts(CloseKeys, rows, texts, LetterOptionPriority);
   for (;;) {
     const int hovered = ChooseOption(CloseKeys, rows, texts, nullptr);
     if (MapKeyToOption(CloseKeys, hovered, 0) == PickClose) break;

@@ -798,7 +798,7 @@ int RunEventScript(EventSceneMember* group, int slot, int which, int continuing)
     }
     WaitFrames(1);
   }
-  if (firstCode != CmdBattle) StartSound(ScriptMusic);
+  if (firstCode != CmdBattle) StartSound(ScriptMusic, nullptr, MusicKey);
 
   for (;;) {
     RunLine(run);

@@ -27,10 +27,13 @@
 #include "event/screens/Notices.h"
 #include "event/screens/ScreenCover.h"
 #include "event/story/StoryEvents.h"
+#include "field/main/FieldAutoSave.h"
+#include "ui/common/Cp932Text.h"
 #include "world/records/GameHeader.h"
 #include "world/gen/NewGameSteps.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -105,6 +108,7 @@ void RunSpecialOffer() {
   SayStory(StoryByMember, 1, FillStoryMarkers(SpecialOfferAnswer(choice)), &stage.group[0].Unit);
   if (ChooseSpecialQuest(choice) == 0) SayStory(StoryByMember, 1, OfferNoRoomLine, &stage.group[0].Unit);
   EndStoryScene(stage);
+  FieldAutoSave();
 }
 
 void RunSwordDeparture() {
@@ -186,13 +190,35 @@ void RunDragonScene() {
 
 #if defined(ORV_EDITION_DELUXE)
 namespace {
+std::string RegionNameAt(int index) {
+  if (index < 0 || index >= RegionNameCount) return {};
+  return std::string(FieldText(g_World.regionNames[index], RegionNameSize));
+}
+
+// Where the fairies bring their hero back: the town or the dungeon where he
+// fell; on the world map the special area the party stands in (its cell of
+// terrain 3, 4 or 5 names region 0, 1 or 2), else the region of the block
+// where he fell. A record that names nothing readable says "あの場所".
 std::string ReturnPlaceName() {
   const int place = Q().returnPlace;
-  if (Q().returnKind == LocationTown && place >= 0 && place < static_cast<int>(g_ScenarioHeader.towns.size()))
-    return g_ScenarioHeader.towns[place].name;
-  if (Q().returnKind == LocationDungeon && place >= 0 && place < static_cast<int>(g_ScenarioHeader.dungeons.size()))
-    return g_ScenarioHeader.dungeons[place].name;
-  return "あの場所";
+  std::string name;
+  if (Q().returnKind == LocationTown) {
+    if (place >= 0 && place < static_cast<int>(g_ScenarioHeader.towns.size())) name = g_ScenarioHeader.towns[place].name;
+  } else if (Q().returnKind == LocationDungeon) {
+    if (place >= 0 && place < static_cast<int>(g_ScenarioHeader.dungeons.size()))
+      name = g_ScenarioHeader.dungeons[place].name;
+  } else {
+    const int x = g_SceneBlock.worldX, y = g_SceneBlock.worldY;
+    const int terrain = g_World.OnMap(x, y) ? g_World.At(x, y).terrain : -1;
+    if (terrain >= TerrainSeaArea && terrain <= TerrainLakeArea) {
+      name = RegionNameAt(terrain - TerrainSeaArea);
+    } else if (g_World.OnMap(Q().returnX, Q().returnY)) {
+      const int block = BlockIndexAt(Q().returnX, Q().returnY);
+      if (block >= 0 && block < static_cast<int>(g_World.blocks.size()))
+        name = RegionNameAt(g_World.blocks[static_cast<std::size_t>(block)].nameIndex);
+    }
+  }
+  return name.empty() ? "あの場所" : name;
 }
 }  // namespace
 
@@ -205,6 +231,7 @@ void RunFairyCourt() {
   SayAll(stage, FairyCourtLines(), -1, place.c_str());
   Q().fairyStage = 2;
   EndStoryScene(stage);
+  FieldAutoSave();
 }
 
 void RunFairyReturn() {
@@ -298,7 +325,9 @@ int QuestContact(EncounterGroup* group) {
 }
 
 void QuestReturnCheck() {
-  if (AtQuestReturnPoint()) RunFairyReturn();
+  if (!AtQuestReturnPoint()) return;
+  RunFairyReturn();
+  FieldAutoSave();
 }
 
 int ActiveSpecialQuest() { return g_GameHeader.specialQuestKind; }

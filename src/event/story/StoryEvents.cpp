@@ -244,7 +244,7 @@ void RunTrappedChestNarration() { SayStory(StoryNarration, 0, FillStoryMarkers(T
 void RunGuardedChestScene() { RunTrappedChestNarration(); }
 
 void RunFarLordGreeting() {
-  StartSound(EditionSoundId(kLordMusic), nullptr, 0);
+  StartSound(EditionSoundId(kLordMusic), nullptr, MusicKey);
   const StoryLines lines = FarLordLines();
   const UnitRecord* lord = GetCharaUnit(34);
   for (std::size_t i = 0; i < lines.count; ++i)
@@ -262,10 +262,10 @@ void RunFinalDialogue() {
     const int other = child == 4 ? 5 : 4;
     const int m = ReigningParent();
     auto fill = [&](const char* text) {
-      std::string s = FillStoryMarkers(text, UnitNameOfChara(2), adversary->name);
-      for (const auto& [marker, name] : {std::pair{"▲", UnitNameOfChara(m)}, std::pair{"△", UnitNameOfChara(other)}})
-        for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
-          s.replace(at, std::string(marker).size(), name);
+      std::string s = FillStoryMarkers(text, UnitNameOfChara(2), adversary->name, UnitNameOfChara(other));
+      const std::string parent = UnitNameOfChara(m);
+      for (std::size_t at = s.find("▲"); at != std::string::npos; at = s.find("▲", at + parent.size()))
+        s.replace(at, std::string("▲").size(), parent);
       return s;
     };
     const StoryLines accusation = ChildAccusation(FinalSituationChild(child));

@@ -170,11 +170,7 @@ void ChildFound(int id) {
     PromoteCharaState(sibling);
   } else {
     const UnitRecord* s = GetCharaUnit(sibling);
-    std::string line = FillStoryMarkers(kSiblingMissing);
-    const std::string name = s != nullptr ? s->name : "";
-    for (std::size_t at = line.find("△"); at != std::string::npos; at = line.find("△", at))
-      line.replace(at, std::string("△").size(), name);
-    SayStory(StoryByMember, 1, line, found);
+    SayStory(StoryByMember, 1, FillStoryMarkers(kSiblingMissing, nullptr, nullptr, s != nullptr ? s->name : ""), found);
   }
   if (CharaStateIs(3, 2, 2)) {
     CharaRecord* queen = GetCharaRecord(3);

@@ -67,7 +67,7 @@ void BeginStoryScene(StoryStage& stage, int music) {
   SpawnEventGroup(stage.group, &stage.request, 0);
   stage.previousScene = StartEventScene(&stage.request, SceneCodeNone);
   stage.running = true;
-  if (music >= 0) StartSound(EditionSoundId(music), nullptr, 0);
+  if (music >= 0) StartSound(EditionSoundId(music), nullptr, MusicKey);
 }
 
 void EndStoryScene(StoryStage& stage) {
@@ -77,10 +77,11 @@ void EndStoryScene(StoryStage& stage) {
   ShowFieldView();
 }
 
-std::string FillStoryMarkers(const char* text, const char* square, const char* circle) {
+std::string FillStoryMarkers(const char* text, const char* square, const char* circle, const char* triangle) {
   std::string s = text != nullptr ? text : "";
   Replace(s, "■", square);
   Replace(s, "●", circle);
+  Replace(s, "△", triangle);
   ExpandNameMarkers(s);
   return s;
 }

@@ -36,9 +36,11 @@ inline constexpr int StorySceneMusic = 13;
 void EndStoryScene(StoryStage& stage);
 
 // The markers of a story line filled: ★ the hero, ○ "達" for a party of
-// two or more, ● character 1 (each optional name given replaces its marker
-// first).
-std::string FillStoryMarkers(const char* text, const char* square = nullptr, const char* circle = nullptr);
+// two or more, ● character 1, △ character 4 (each optional name given
+// replaces its marker first: ■, ●, and △ for the line that names the other
+// sister).
+std::string FillStoryMarkers(const char* text, const char* square = nullptr, const char* circle = nullptr,
+                             const char* triangle = nullptr);
 // Shows a line and waits for the go-on input. A speaking unit expands the
 // speech-style words; narration shows the text as it is.
 void SayStory(int kind, int speaker, const std::string& text, const UnitRecord* voice = nullptr);

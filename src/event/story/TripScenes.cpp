@@ -15,6 +15,7 @@
 #include "field/main/FieldAutoSave.h"
 #include "field/view/FieldView.h"
 #include "event/screens/Notices.h"
+#include "event/screens/ScreenFades.h"
 #include "platform/Platform.h"
 #include "world/records/GameHeader.h"
 #include "ui/menu/MenuWaits.h"
@@ -39,6 +40,14 @@ constexpr int kBlessWait = 35;
 constexpr int kBlessSound = 77;
 constexpr int kSparkSound = 65;
 constexpr int kAfterBlessFrames = 9;
+// The three lights that glide down onto the hero before the sparks, all at
+// once: from above the screen, left of him, over him and right of him.
+constexpr int kLightCount = 3;
+constexpr int kLightStartY = -64;
+constexpr int kLightSpread = 192;
+constexpr int kLightSpeed = 16;
+// More than the longest glide takes: a glide that could not start ends here.
+constexpr int kLightFrameLimit = 60;
 // The departure's warp.
 constexpr int kWarpCell = 3232;
 constexpr int kWarpPriority = 6000;
@@ -106,6 +115,23 @@ int WarpFramesPerStep() {
 
 // --- the summoning ---------------------------------------------------------------------------
 
+void RunLightGlides() {
+  SpriteHandle* lights[kLightCount] = {};
+  for (int i = 0; i < kLightCount; ++i) {
+    if (!CreateSprite(&lights[i])) continue;
+    PlaceSprite(lights[i], kSparkCell, PartyFigureX + (i - 1) * kLightSpread, kLightStartY, kSparkPriority);
+    AnimateSprite(lights[i], 8, 4, AnimLoop, 0, 0);
+    StartSpriteGlide(lights[i], PartyFigureX, PartyFigureY, kLightSpeed);
+  }
+  for (int frame = 0, gliding = 1; gliding && frame < kLightFrameLimit; ++frame) {
+    WaitFrames(1);
+    gliding = 0;
+    for (SpriteHandle* light : lights)
+      if (light != nullptr && StepSpriteGlide(light) == 0) gliding = 1;
+  }
+  for (SpriteHandle*& light : lights) DestroySprite(&light);
+}
+
 void RunBlessingEffect() {
   SpriteHandle* glow = nullptr;
   SpriteHandle* sparks[kSparkCount] = {};
@@ -115,6 +141,7 @@ void RunBlessingEffect() {
   for (SpriteHandle*& s : sparks) CreateSprite(&s);
   WaitFrames(kBlessWait);
   StartSound(EditionSoundId(kBlessSound));
+  RunLightGlides();
   int life[kSparkCount] = {};
   int started = 0;
   for (;;) {
@@ -133,10 +160,13 @@ void RunBlessingEffect() {
     if (started == kSparkCount && !burning) break;
     WaitFrames(1);
   }
+  FadeScreenOut();
   SetSummoningDone();
   WaitKeyOrFrames(kAfterBlessFrames);
   for (SpriteHandle*& s : sparks) DestroySprite(&s);
   DestroySprite(&glow);
+  // The farewell comes on the scene again, not on a white screen.
+  FadeScreenIn();
 }
 
 void SummoningPrologue() {
@@ -186,6 +216,7 @@ void RunSageOffer() {
     return;
   }
   RunDepartureEffect();
+  FadeScreenOut();
   DepartForOtherWorld();
   RefreshQuestMarkers();
   EndStoryScene(stage);
@@ -193,6 +224,8 @@ void RunSageOffer() {
   // world's map now.
   CurrentScene = LocationKind;
   CenterFieldView();
+  WaitFrames(1);
+  FadeScreenIn();
 }
 
 void MeetSage() {
@@ -210,11 +243,15 @@ void OtherWorldReturnCheck() {
 
 void OtherWorldGoalReached() {
   if (TripState() != TripUnderWay) return;
-  if (InTask()) RunDepartureEffect();
+  if (InTask()) {
+    RunDepartureEffect();
+    FadeScreenOut();
+  }
   ComeHomeFromGoal();
   RefreshQuestMarkers();
   if (InTask()) {
     WaitFrames(1);
+    FadeScreenIn();
     WaitKeyOrFrames(kHomeWaitFrames);
     RunSageScene(SageHomecomingLines(SageTheme()));
   }
@@ -242,10 +279,12 @@ int CarryOutTripReturn() {
   const int due = TripReturnDue();
   g_tripReturnDue = false;
   if (!due) return 0;
+  FadeScreenOut();
   ReturnAfterWipeOut();
   RefreshQuestMarkers();
   if (InTask()) {
     WaitFrames(1);
+    FadeScreenIn();
     WaitKeyOrFrames(kHomeWaitFrames);
     RunSageScene(SageWakeUpLines());
   }

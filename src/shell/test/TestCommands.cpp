@@ -18,6 +18,7 @@
 #include "event/story/SpecialQuestAccess.h"
 #include "event/story/TripScenes.h"
 #include "platform/Files.h"
+#include "shell/dump/SoundDump.h"
 #include "shell/dump/StateSummary.h"
 #include "edition/Edition.h"
 #include "world/items/ItemContainers.h"
@@ -97,6 +98,13 @@ void RunTestCommand(const std::string& line) {
     if (file.empty())
       Refuse(line, "expected: dump FILE");
     else if (!plat::WriteStandardOutputTo(file, PrintPlaySummary))
+      Refuse(line, "the file cannot be written");
+  } else if (verb == "sounds") {
+    std::string file;
+    std::getline(in >> std::ws, file);
+    if (file.empty())
+      Refuse(line, "expected: sounds FILE");
+    else if (!plat::WriteStandardOutputTo(file, PrintSounds))
       Refuse(line, "the file cannot be written");
   } else if (verb == "gold") {
     std::vector<int> n;

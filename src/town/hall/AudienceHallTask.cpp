@@ -150,7 +150,7 @@ void MonthTownCourt() {
 void ShowHallMenu() {
   if (g_hall.eventDriven)
     while (EventCommandsIdle() == 0) WaitFrames(1);
-  StartSound(EditionSoundId(kHallMusic));
+  StartSound(EditionSoundId(kHallMusic), nullptr, MusicKey);
   if (g_hall.eventDriven) {
     SubScreenState = HallStateLeave;
     return;
@@ -171,7 +171,7 @@ void AudienceHallTask(std::uintptr_t) {
     g_hall.eventDriven = true;
   }
   if (CurrentFacilityCode == FacilityAudienceHallThird && !g_hall.eventDriven) {
-    StartSound(EditionSoundId(kHallMusic));
+    StartSound(EditionSoundId(kHallMusic), nullptr, MusicKey);
     Say("城には、誰もいなかった。");
   }
   for (;;) {

@@ -105,7 +105,7 @@ void InnMenu() {
   if (taken) WaitEventCommandsIdle();
   if (g_InnVisit.slept && PostActionTrigger(ActionInnNight)) WaitEventCommandsIdle();
   if (g_InnVisit.fortune && PostActionTrigger(ActionFortuneTold)) WaitEventCommandsIdle();
-  StartSound(EditionSoundId(kInnMusic));
+  StartSound(EditionSoundId(kInnMusic), nullptr, MusicKey);
   g_InnVisit.slept = 0;
   g_InnVisit.fortune = 0;
   if (taken) {
@@ -119,7 +119,7 @@ void InnMenu() {
     if ((pick == 3 && PostActionTrigger(ActionBirdLetters)) ||
         (pick == 4 && PostActionTrigger(ActionInnFortune))) {
       WaitEventCommandsIdle();
-      StartSound(EditionSoundId(kInnMusic));
+      StartSound(EditionSoundId(kInnMusic), nullptr, MusicKey);
       continue;
     }
     if (pick != 1 && pick != 4) TakeDownInn();

@@ -63,7 +63,7 @@ void ShowMagicMenu() {
   const int taken = PostMagicHouseMenuTrigger();
   if (taken)
     while (EventCommandsIdle() == 0) WaitFrames(1);
-  StartSound(EditionSoundId(kMagicHouseMusic));
+  StartSound(EditionSoundId(kMagicHouseMusic), nullptr, MusicKey);
   if (taken) {
     TakeDownMagicHouse();
     SubScreenState = MagicStateLeave;

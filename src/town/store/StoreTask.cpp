@@ -70,7 +70,7 @@ void StoreMenu() {
   RedrawStore();
   const int taken = PostStoreMenuTrigger();
   if (taken) WaitEventCommandsIdle();
-  StartSound(EditionSoundId(kStoreMusic));
+  StartSound(EditionSoundId(kStoreMusic), nullptr, MusicKey);
   if (taken) {
     TakeDownMenu();
     SubScreenState = StoreStateLeave;

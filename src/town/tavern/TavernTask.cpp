@@ -503,7 +503,7 @@ void TavernMenu() {
   const int taken = PostTavernMenuTrigger();
   if (taken) WaitEventCommandsIdle();
   if (g_TavernVisit.drinkFlag) WaitEventCommandsIdle();
-  StartSound(EditionSoundId(kTavernMusic));
+  StartSound(EditionSoundId(kTavernMusic), nullptr, MusicKey);
   if (taken) {
     g_TavernVisit.drinkFlag = 0;
     Leave();
@@ -512,12 +512,12 @@ void TavernMenu() {
   for (;;) {
     const int pick = ReadFacilityMenu("12349", kTavernRows, kTavernTexts);
     if (pick == 2 && SwordReunionHere()) {
-      StartSound(EditionSoundId(kTavernMusic));
+      StartSound(EditionSoundId(kTavernMusic), nullptr, MusicKey);
       continue;
     }
     if (pick == 3 && PostActionTrigger(ActionTavernTalk)) {
       WaitEventCommandsIdle();
-      StartSound(EditionSoundId(kTavernMusic));
+      StartSound(EditionSoundId(kTavernMusic), nullptr, MusicKey);
       continue;
     }
     g_TavernVisit.drinkFlag = 0;

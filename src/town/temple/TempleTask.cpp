@@ -109,7 +109,7 @@ void ShowTempleMenu() {
   RedrawTemple();
   const int taken = PostTempleMenuTrigger();
   if (taken) WaitEventCommandsIdle();
-  StartSound(EditionSoundId(kTempleMusic));
+  StartSound(EditionSoundId(kTempleMusic), nullptr, MusicKey);
   if (taken) {
     SubScreenState = TempleStateLeave;
     return;

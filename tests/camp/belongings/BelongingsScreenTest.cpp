@@ -13,6 +13,7 @@
 #include "edition/Edition.h"
 #include "camp/screen/CampWords.h"
 #include "event/runtime/EventTriggers.h"
+#include "event/screens/LetterView.h"
 #include "event/slots/EventSetUp.h"
 #include "event/slots/EventSlot.h"
 #include "support/fakes/CampScreenFake.h"

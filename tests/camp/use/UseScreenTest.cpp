@@ -48,14 +48,14 @@ class UseScreenTest : public PartyItemsFixture {
     std::memcpy(u.name, chara == HeroChara ? "Hero" : "Mia", 4);
     g_PartyRecord.slots[slot] = chara;
   }
-  std::int32_t HoldItem(int row, int targetByte) {
+  std::int32_t HoldItem(int row, int targetByte, int uses = 1) {
     ItemRecord& r = Items.Rows[row];
     r.TargetClass = static_cast<std::uint8_t>(targetByte);
     r.EffectPower = 30;
     r.UseVerb = 3;
     r.PlaceOfUse = 0;
     std::memcpy(r.Name, "Potion", 6);
-    const std::int32_t serial = CreateItemInstance(ItemKindItem, row, ItemStateItem, 1);
+    const std::int32_t serial = CreateItemInstance(ItemKindItem, row, ItemStateItem, uses);
     AddPartyItem(serial);
     return serial;
   }
@@ -93,6 +93,40 @@ TEST_F(UseScreenTest, AnItemFromTheBelongingsHealsTheMemberChosenInEveryControlM
     d.RunWhile(block, 200);
     EXPECT_EQ(block.Running, 0);
     DestroySprite(&CampTitleSprite);
+  }
+}
+
+// Back from a use on the party's list: the selection stays on the potion
+// while uses are left, and goes with it when it was used up (the row below
+// moves up into its place and is not chosen for the player).
+TEST_F(UseScreenTest, AUsedUpItemTakesTheSelectionWithIt) {
+  constexpr int kPartyList = 1;  // the list of the party's belongings
+  const struct {
+    int uses;
+    int selectionAfter;
+  } cases[] = {{1, -1}, {2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uses);
+    GetCharaUnit(kCompanionChara)->working[ValHp] = 20;
+    HoldItem(kHealRow, TargetOneMember, c.uses);
+    const std::int32_t other = HoldItem(kHealRow, TargetOneMember);
+    ScreenDriver d(1);
+    ScreenTaskBlock block = ClearedScreenBlock();
+    ASSERT_EQ(StartUseScreen(&block), 1);
+    d.Frames(2);
+    d.Pick(2, kRowX, 154);            // 道具
+    d.Pick(0, kRowX, 378);            // the party's items
+    d.Pick(1, 402, 122);              // the first potion
+    d.Pick(0, 210, 378);              // 使う
+    d.Pick(1, kRowX, MemberRowY(1));  // the hero uses it
+    d.Pick(2, kRowX, MemberRowY(2));  // on the companion
+    d.Frames(200);
+    EXPECT_EQ(SubScreenInnerState, kPartyList);
+    EXPECT_EQ(SavedListPosition, c.selectionAfter);
+    EXPECT_EQ(ItemState(other), ItemStateItem);
+    KillAllTasks();
+    DestroySprite(&CampTitleSprite);
+    ClearPartyItems();
   }
 }
 

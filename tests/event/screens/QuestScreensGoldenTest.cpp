@@ -117,7 +117,11 @@ TEST_F(QuestScreensGolden, FacilityMessageWithProfilePanel) {
   EXPECT_STREQ(ProfilePanelLine(1), "Lv??");
 }
 
+// The letter is drawn with the paper's bitmap: its texts and 閉じる lie on
+// the paper.
 TEST_F(QuestScreensGolden, ReceivedLetter) {
+  rig_.reset();
+  rig_ = std::make_unique<MenuScreenRig>(1, true);
   static std::int32_t serial = CreateLetter(-1, "勇者", "老人", "殿",
                                             "お元気ですか。村の皆も変わりなく暮らしております。"
                                             "どうか無理をなさらぬように。");

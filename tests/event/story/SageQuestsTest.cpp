@@ -5,11 +5,15 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "battle/scenes/MapScenes.h"
 #include "battle/setup/UnitArrivals.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
+#include "event/screens/ScriptScreens.h"
+#include "event/story/SageQuestScenes.h"
 #include "world/state/SceneWords.h"
 #include "event/story/StoryTestKit.h"
 #include "event/story/SageQuests.h"
@@ -27,6 +31,7 @@
 #include "world/lists/ItemLists.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
@@ -324,6 +329,55 @@ TEST_F(SpecialQuestTest, FairyBearerBeatenBelowTheRequirementGivesTheWeaponBack)
   FairyDeparture();
   EXPECT_EQ(Q().fairyStage, 1);
   EXPECT_EQ(Member().equip[2], -1);
+}
+
+// The hero fell on the world map: the court names the special area the
+// party stands in (terrain 3, 4, 5: regions 0, 1, 2), else the region of
+// the block where he fell.
+TEST_F(SpecialQuestTest, TheFairyCourtNamesTheRegionWhereTheHeroFell) {
+  Start(QuestFairies);
+  constexpr int kPartyX = 20, kPartyY = 20, kFellX = 45, kFellY = 35;
+  WorldCell& stand = g_World.At(kPartyX, kPartyY);
+  const WorldCell kept = stand;
+  const int fellBlock = BlockIndexAt(kFellX, kFellY);
+  ASSERT_GE(fellBlock, 0);
+  const int fellRegion = g_World.blocks[static_cast<std::size_t>(fellBlock)].nameIndex;
+  ASSERT_GE(fellRegion, 0);
+  const struct {
+    int terrain, region;
+  } cases[] = {{TerrainSeaArea, 0}, {TerrainMountainArea, 1}, {TerrainLakeArea, 2}, {TerrainForest, fellRegion}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.terrain);
+    stand.terrain = c.terrain;
+    g_SceneBlock.worldX = kPartyX;
+    g_SceneBlock.worldY = kPartyY;
+    Q().returnKind = LocationWorldMap;
+    Q().returnPlace = -1;
+    Q().returnX = kFellX;
+    Q().returnY = kFellY;
+    Q().fairyStage = 1;
+    std::vector<std::string> said;
+    ASSERT_TRUE(storytest::RunInTask([&] {
+      StartTask(
+          [](std::uintptr_t a) {
+            auto* lines = reinterpret_cast<std::vector<std::string>*>(a);
+            for (;;) {
+              const char* text = IsScriptMessageOpen() ? LastScriptMessage().Text : nullptr;
+              if (text != nullptr && (lines->empty() || lines->back() != text)) lines->emplace_back(text);
+              WaitFrames(1);
+            }
+          },
+          reinterpret_cast<std::uintptr_t>(&said));
+      RunFairyCourt();
+    }));
+    KillAllTasks();
+    const std::string where = std::string(g_World.regionNames[c.region]) + "で待っていてあげて";
+    bool named = false;
+    for (const std::string& line : said) named = named || line.find(where) != std::string::npos;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(Q().fairyStage, 2);
+  }
+  stand = kept;
 }
 
 TEST_F(SpecialQuestTest, TheReturnPointShowsWhereTheFairiesAwaitTheParty) {

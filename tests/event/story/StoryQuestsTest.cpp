@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "world/groups/EncounterGroups.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"
+#include "event/screens/ScriptScreens.h"
 #include "event/story/StoryQuests.h"
 #include "event/story/StoryTestKit.h"
 #include "world/SampleScenarioFixture.h"
@@ -149,6 +151,45 @@ TEST_F(RescueTest, TheFoundPrincessStandsOnTheFieldWhileTheReunionIsTold) {
   EXPECT_EQ(CountEncounterGroups(), 0);
   EXPECT_EQ(CurrentScene, LocationDungeon);
   EXPECT_EQ(FindPartySlot(5), 1);
+}
+
+// A princess found while her sister is still away says that her sister
+// waits for help, by the sister's name: each sister found first.
+TEST_F(RescueTest, TheFoundPrincessNamesHerMissingSister) {
+  for (const int found : {4, 5}) {
+    SetUp();
+    const int missing = found == 4 ? 5 : 4;
+    Captive(found, 6, 7);
+    Captive(missing, 1, 1, 9, 2);
+    struct Lines {
+      std::vector<std::string> said;
+      int stop = 0;
+    } lines;
+    StartTask(
+        [](std::uintptr_t a) {
+          auto* l = reinterpret_cast<Lines*>(a);
+          while (!l->stop) {
+            const char* text = IsScriptMessageOpen() ? LastScriptMessage().Text : nullptr;
+            if (text != nullptr && (l->said.empty() || l->said.back() != text)) l->said.emplace_back(text);
+            WaitFrames(1);
+          }
+        },
+        reinterpret_cast<std::uintptr_t>(&lines));
+    Rescue();
+    lines.stop = 1;
+    const std::string waits = std::string(GetCharaUnit(missing)->name) + "は、まだどこかで助けを待っているはず";
+    const std::string wrong = std::string(GetCharaUnit(found)->name) + "は、まだどこかで助けを待っているはず";
+    bool named = false, self = false;
+    for (const std::string& line : lines.said) {
+      named = named || line.find(waits) != std::string::npos;
+      self = self || line.find(wrong) != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "found " << found;
+    EXPECT_FALSE(self) << "found " << found;
+    EXPECT_NE(FindPartySlot(found), NoPartySlot);
+    TearDown();
+  }
+  SetUp();
 }
 
 TEST_F(RescueTest, NothingOutsideTheCaptivesCellOrFloor) {

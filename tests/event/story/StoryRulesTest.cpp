@@ -121,6 +121,51 @@ TEST_F(FinalDialogueTest, ChildTravellingWithThePartyOrAsFollower) {
   EXPECT_EQ(FinalDialogueChild(), -1);
 }
 
+// A princess at the final dialogue asks after her sister, held captive, by
+// the sister's name (each sister the one who accuses).
+TEST_F(FinalDialogueTest, TheAccusingPrincessNamesHerSister) {
+  for (const int child : {4, 5}) {
+    SetUp();
+    const int other = child == 4 ? 5 : 4;
+    for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;
+    PartyAdd(0, 0);
+    ClearFollowers();
+    SetTplByte(GetCharaRecord(child)->unit, tpl::Class, 14);
+    for (int id : {2, 3, 6, child}) Set(id, 4, 4);
+    Set(other, 2, 2);
+    PartyAdd(1, child);
+    ASSERT_EQ(FinalDialogueChild(), child);
+    std::vector<std::string> said;
+    ASSERT_TRUE(storytest::RunInTask([&] {
+      StartTask(
+          [](std::uintptr_t a) {
+            auto* lines = reinterpret_cast<std::vector<std::string>*>(a);
+            for (;;) {
+              const char* text = IsScriptMessageOpen() ? LastScriptMessage().Text : nullptr;
+              if (text != nullptr && (lines->empty() || lines->back() != text)) lines->emplace_back(text);
+              WaitFrames(1);
+            }
+          },
+          reinterpret_cast<std::uintptr_t>(&said));
+      RunFinalDialogue();
+    }));
+    KillAllTasks();
+    const std::string sister = GetCharaUnit(other)->name;
+    const std::string self = GetCharaUnit(child)->name;
+    bool named = false, selfNamed = false;
+    for (const std::string& line : said) {
+      named = named || line.find(sister + "は今どこにいるのですか") != std::string::npos ||
+              line.find(sister + "をどこへやったのですか") != std::string::npos;
+      selfNamed = selfNamed || line.find(self + "は今どこにいるのですか") != std::string::npos ||
+                  line.find(self + "をどこへやったのですか") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "child " << child;
+    EXPECT_FALSE(selfNamed) << "child " << child;
+    TearDown();
+  }
+  SetUp();
+}
+
 TEST_F(FinalDialogueTest, AccusationAndReplySituations) {
   // m is character 6 unless its record is empty (state 5).
   struct Case {
