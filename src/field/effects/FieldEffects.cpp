@@ -7,6 +7,7 @@
 #include "camp/keys/KeysList.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"
+#include "field/life/MapUnitOps.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
@@ -290,6 +291,8 @@ int CanUseHornHere() {
   }
   return t == kind || t == TerrainFinalDungeon ? 1 : 0;
 }
+
+int SummonByItem() { return SummonMapUnit(); }
 
 int LockAheadNumber(int* outLock) {
   if (LocationKind != LocationDungeon) return 0;
