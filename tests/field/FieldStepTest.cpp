@@ -217,7 +217,7 @@ TEST_F(FieldStepTest, AHiddenPassageOpensAsTheDungeonSays) {
     g_ScenarioHeader.dungeons[0].type = type;
     SetDungeonCell(0, 0, 4, 3, CellPassageHidden);
     CellEffectBlock block{type, 4, 3, 2, 0};
-    StartTask([](std::uintptr_t b) { RunCellEffect(reinterpret_cast<CellEffectBlock*>(b)); },
+    StartTask([](std::uintptr_t b) { StartCellEffect(reinterpret_cast<CellEffectBlock*>(b)); },
               reinterpret_cast<std::uintptr_t>(&block));
     RunTasks();  // found, and a frame
     RunTasks();  // the opening is shown

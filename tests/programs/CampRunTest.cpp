@@ -56,7 +56,8 @@ TEST_P(CampRun, TheCampsMainPathFromTheField) {
 // "戻る" at "誰が使用しますか？" outside keyboard mode goes back to the
 // item list: the deluxe edition's keys-and-mouse mode by keys, the standard
 // edition's mouse mode (F12 on the field) by clicks. The camp's 所持品,
-// 道具, the first row (a potion given by "test item"), 決定, 使う, then 戻る.
+// 道具, the first row (a potion given by "test item"), 決定 and 使う by keys
+// or 使う beside the mouse list, then 戻る.
 TEST_P(CampRun, BackFromWhoUsesIsTheItemList) {
   InputScript s(120);
   s.Line("test item 224", 1);  // a healing potion
@@ -69,7 +70,7 @@ TEST_P(CampRun, BackFromWhoUsesIsTheItemList) {
     constexpr int kF12 = 123;
     s.Tap(kF12, 20);
     s.Line("mouse click right 510 330", 40);  // the party figure: the camp
-    for (const char* at : {"464 200", "464 200", "416 136", "224 392", "224 360"})
+    for (const char* at : {"464 200", "464 200", "416 136", "224 360"})
       s.Line(std::string("mouse click left ") + at, 30);
     s.Shot("who-uses");
     s.Line("mouse click left 464 424", 30);

@@ -18,6 +18,9 @@
 #include "world/state/OptionValues.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
+#include "ui/hud/FieldHud.h"
+#include "ui/menu/PickMarker.h"
+#include "engine/text/PolygonStyles.h"
 #include "ui/items/ItemUseTests.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/menu/ChooseFamily.h"
@@ -61,6 +64,7 @@ constexpr int CurrentSlotsY = 120;
 const RowPos kBelongingKindRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
                                          {450, 250}, {-1, -1},  {-1, -1},   {-1, -1},   {450, 410}};
 const char* const kBelongingKindTexts[MenuRowCount] = {"", "武装", "巻物", "道具", "手紙", "鍵", "", "", "", "戻る"};
+const char* const ActionTexts[MenuRowCount] = {"", "装備する", "使う", "捨てる", "", "", "", "", "", "戻る"};
 
 // The row the action steps work on.
 ListEntry g_item = EmptyListEntry;
@@ -88,13 +92,48 @@ bool MayUse(int kind, const ListEntry& e) {
   return !IsArmament(kind) && ItemState(e.serial) != ItemStateSealed && CanUseItemHere(e.id, nullptr);
 }
 
+// The action rows: armament has no use.
+RowPos ActionRow(int kind, int action) {
+  switch (action) {
+    case ActionEquip: return {210, IsArmament(kind) ? 346 : 314};
+    case ActionUse: return IsArmament(kind) ? RowPos{-1, -1} : RowPos{210, 346};
+    default: return {210, 378};
+  }
+}
+
+int StepOfAction(int action) {
+  switch (action) {
+    case ActionEquip: return InnerWhoEquips;
+    case ActionUse: return InnerWhoUses;
+    case ActionDiscard: return InnerDiscard;
+    default: return BackToList();
+  }
+}
+
+// The mouse list has the actions beside it in place of "決定"; a second
+// pick on the selected row keeps the list up.
 int ListStep(int kind) {
+  const bool mouseList = SubScreenInnerState == InnerMouseList;
   ItemListStep step;
   step.entries = BelongingsOfKind(kind);
-  step.verb = "決定";
+  if (mouseList) {
+    step.actions.push_back({ActionEquip, ActionRow(kind, ActionEquip), ActionTexts[ActionEquip],
+                            [](const ListEntry& e) { return EntryNotBarred(e.serial, e) != 0; }});
+    if (!IsArmament(kind))
+      step.actions.push_back({ActionUse, ActionRow(kind, ActionUse), ActionTexts[ActionUse],
+                              [kind](const ListEntry& e) { return MayUse(kind, e); }});
+    step.actions.push_back({ActionDiscard, ActionRow(kind, ActionDiscard), ActionTexts[ActionDiscard], nullptr});
+  } else {
+    step.verb = "決定";
+  }
   int position = SavedListPosition;
-  const int r = RunItemListStep(step, &position);
+  int r = RunItemListStep(step, &position);
+  while (mouseList && r == ItemListConfirm) r = RunItemListStep(step, &position);
   SavedListPosition = position;
+  if (mouseList && r > ItemListActionBase) {
+    g_item = step.entries[static_cast<std::size_t>(position)];
+    return StepOfAction(r - ItemListActionBase);
+  }
   if (r != ItemListConfirm) return InnerLeaveBelongings;
   g_item = step.entries[static_cast<std::size_t>(position)];
   return InnerActions;
@@ -103,15 +142,8 @@ int ListStep(int kind) {
 int ActionMenu(int kind) {
   RowPos rows[MenuRowCount];
   for (RowPos& p : rows) p = {-1, -1};
-  const char* texts[MenuRowCount] = {"", "装備する", "使う", "捨てる", "", "", "", "", "", "戻る"};
-  if (IsArmament(kind)) {
-    rows[ActionEquip] = {210, 346};
-    rows[ActionDiscard] = {210, 378};
-  } else {
-    rows[ActionEquip] = {210, 314};
-    rows[ActionUse] = {210, 346};
-    rows[ActionDiscard] = {210, 378};
-  }
+  const char* const* texts = ActionTexts;
+  for (int action = ActionEquip; action <= ActionDiscard; ++action) rows[action] = ActionRow(kind, action);
   rows[9] = {450, 410};
   char keys[KeyStringCapacity] = {};
   if (EntryNotBarred(g_item.serial, g_item)) KeyStringAdd(keys, ActionEquip, KeyStringCapacity);
@@ -133,18 +165,33 @@ int ActionMenu(int kind) {
   ClearOptionRows();
   CloseMenuWindow();
   WaitFrames(1);
-  if (pick == ActionEquip) return InnerWhoEquips;
-  if (pick == ActionUse) return InnerWhoUses;
-  if (pick == ActionDiscard) return InnerDiscard;
-  return BackToList();
+  return StepOfAction(pick);
 }
 
 int EquipKindOf(int kind) { return kind == BelongingsArmament ? 1 : kind == BelongingsScrolls ? 2 : 3; }
 
-int WhoEquips(int kind) {
-  char offered[KeyStringCapacity] = {};
+// The members who may put the row on.
+void EquipOffered(int kind, char* offered) {
   OccupiedMemberKeys(offered);
   StrikeMembersByEvent(offered, g_item.id, EquipKindOf(kind));
+}
+
+// The members who may use the row (for a row used on one member, those
+// who can also take it).
+void UseOffered(int kind, char* offered) {
+  OccupiedMemberKeys(offered);
+  if (kind == BelongingsScrolls) {
+    StrikeMembersByTest(offered, g_item.id);
+    StrikeMembersBySlotKind(offered, 2);
+  } else if (ItemTargetsGroup(g_item.id) != 0) {
+    StrikeMembersWhoCannotTake(offered, g_item.id);
+    StrikeMembersBySlotKind(offered, 3);
+  }
+}
+
+int WhoEquips(int kind) {
+  char offered[KeyStringCapacity] = {};
+  EquipOffered(kind, offered);
   const int m = ChooseMember("誰が装備しますか？", offered, BackRowText, 0);
   if (m == 9) return OptionControlMode() == 1 ? InnerActions : BackToList();
   EquipMember = m;
@@ -179,6 +226,8 @@ int WhereToEquip(int kind) {
     if (HasOption(keys, n)) rows[n] = {ItemListRowX, 122 + 32 * (n - 1)};
   rows[9] = {450, 410};
   const int m = EquipMember;
+  char switchable[KeyStringCapacity] = {};
+  EquipOffered(kind, switchable);
   CaptionWindow(caption, 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
   // What the member holds in those slots stands beside them: for a weapon
@@ -187,10 +236,18 @@ int WhereToEquip(int kind) {
   const int idKind = group == GroupArmament ? 0 : group;
   ids[GetPartySlotGroup2(m - 1, idKind, ids)] = -1;
   DrawIdColumn(ids, idKind, CurrentSlotsX, CurrentSlotsY);
+  ShowMemberMarker(PolygonStyleGreen, m - 1);
   int pick = PickNone;
+  int switchedTo = 0;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);
     pick = MapKeyToOption(keys, hovered, 0);
+    if (pick == PickNone) {
+      // Another member's panel: the question again for that member.
+      switchedTo = ChooseMemberPanel(switchable, m);
+      if (switchedTo >= 1 && switchedTo <= PartySlotCount) break;
+      switchedTo = 0;
+    }
     if (pick >= 1 && pick <= 9 && HasOption(keys, pick)) {
       if (pick == 1 && group == GroupArmament && RefuseFixedWeaponChange(m - 1)) {
         WaitFrames(1);
@@ -203,8 +260,14 @@ int WhereToEquip(int kind) {
   ClearSideColumn();
   ClearOptionRows();
   CloseMenuWindow();
+  HidePickMarker();
+  HideMemberMarker();
   CloseCaptionWindow();
   WaitFrames(1);
+  if (switchedTo != 0) {
+    EquipMember = switchedTo;
+    return InnerWhereToEquip;
+  }
   if (pick == 9) return InnerWhoEquips;
   EquipItem(group, m - 1, pick - 1, g_item.serial);
   SavedListPosition = -1;
@@ -241,15 +304,8 @@ int WhoUses(int kind) {
   }
 #endif
   char offered[KeyStringCapacity] = {};
-  OccupiedMemberKeys(offered);
+  UseOffered(kind, offered);
   const bool oneTarget = ItemTargetsGroup(g_item.id) != 0;
-  if (kind == BelongingsScrolls) {
-    StrikeMembersByTest(offered, g_item.id);
-    StrikeMembersBySlotKind(offered, 2);
-  } else if (oneTarget) {
-    StrikeMembersWhoCannotTake(offered, g_item.id);
-    StrikeMembersBySlotKind(offered, 3);
-  }
   const int u = ChooseMember("誰が使用しますか？", offered, BackRowText, 0);
   if (u == 9) return OptionControlMode() == 1 ? InnerActions : BackToList();
   UseMember = u;
@@ -259,10 +315,16 @@ int WhoUses(int kind) {
   return BackToList();
 }
 
-int OnWhom() {
+int OnWhom(int kind) {
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
-  const int t = ChooseMember("誰に使用しますか？", offered, BackRowText, UseMember);
+  char users[KeyStringCapacity] = {};
+  UseOffered(kind, users);
+  const int t = ChooseMemberOrSwitch("誰に使用しますか？", offered, BackRowText, UseMember, users);
+  if (t > MemberSwitchBase) {
+    UseMember = t - MemberSwitchBase;
+    return InnerOnWhom;
+  }
   if (t == 9) return InnerWhoUses;
   PerformUse(UseMember - 1, t - 1, -1, UseRecordOfBelongingsRow(g_item));
   SavedListPosition = -1;
@@ -323,7 +385,7 @@ void ItemActionMenu(int kind) {
       case InnerWhereToEquip: next = WhereToEquip(kind); break;
       case InnerDiscard: next = DiscardConfirm(); break;
       case InnerWhoUses: next = WhoUses(kind); break;
-      case InnerOnWhom: next = OnWhom(); break;
+      case InnerOnWhom: next = OnWhom(kind); break;
       default: break;
     }
     ShowHoldingCounts(HoldingItems);

@@ -1,5 +1,7 @@
 #include "camp/pages/ItemListStep.h"
 
+#include <cstring>
+
 #include "engine/common/TaskScheduler.h"
 #include "ui/common/KeyString.h"
 #include "ui/lists/ListDrawers.h"
@@ -15,6 +17,51 @@ namespace {
 constexpr int BackX = 450;
 
 bool Allowed(const ItemListStep& step, const ListEntry& e) { return !step.verbAllowed || step.verbAllowed(e); }
+
+// The action rows of a mouse list (menu rows, so that they stand beside the
+// list's option rows): their positions, texts and the enabled ones.
+struct ActionRows {
+  RowPos rows[MenuRowCount];
+  const char* texts[MenuRowCount] = {};
+  char shown[KeyStringCapacity] = {};
+  char enabled[KeyStringCapacity] = {};
+
+  explicit ActionRows(const ItemListStep& step) {
+    for (int n = 0; n < MenuRowCount; ++n) {
+      rows[n] = {-1, -1};
+      texts[n] = "";
+    }
+    for (const ItemListAction& a : step.actions) {
+      if (a.number < 1 || a.number > ListPageRows) continue;
+      rows[a.number] = a.pos;
+      texts[a.number] = a.text;
+      KeyStringAdd(shown, a.number, KeyStringCapacity);
+    }
+  }
+  // Draws the rows again when the enabled set changed.
+  void Update(const ItemListStep& step, const ListEntry* selected, bool force) {
+    char now[KeyStringCapacity] = {};
+    if (selected != nullptr)
+      for (const ItemListAction& a : step.actions)
+        if (HasOption(shown, a.number) && (!a.allowed || a.allowed(*selected)))
+          KeyStringAdd(now, a.number, KeyStringCapacity);
+    if (!force && std::strcmp(now, enabled) == 0) return;
+    std::strcpy(enabled, now);
+    char disabled[KeyStringCapacity] = {};
+    for (int n = 1; n <= ListPageRows; ++n)
+      if (HasOption(shown, n) && !HasOption(enabled, n)) KeyStringAdd(disabled, n, KeyStringCapacity);
+    DrawSubMenuMarkedPtrs(shown, disabled, rows, texts, -1);
+  }
+  // This frame's click on an enabled action (its number), else PickNone.
+  int Clicked() const {
+    if (enabled[0] == '\0') return PickNone;
+    const int hovered = FindHoveredOptionPtrs(enabled, rows, texts, 46, 0, nullptr);
+    if (hovered < 1 || hovered > ListPageRows) return PickNone;
+    PlaceHoverFrame(hovered, rows, 0);
+    const int pick = MapKeyToOption(enabled, hovered, 0, 1);
+    return pick >= 1 && pick <= ListPageRows ? pick : PickNone;
+  }
+};
 
 }  // namespace
 
@@ -60,13 +107,27 @@ int RunItemListStep(const ItemListStep& step, int* position) {
     RunPagedList(index % ListPageRows + 1, rows, texts, keys, step.entries.data(), &list, priced, step.priceMode);
     setVerb();
   };
+  ActionRows actions(step);
+  const bool hasActions = !step.actions.empty();
+  auto updateActions = [&](bool force) {
+    if (hasActions) actions.Update(step, list.chosen >= 0 ? &list.rows[0] : nullptr, force);
+  };
   strike();
+  updateActions(true);
   if (position != nullptr && *position >= 0 && *position < count && !IsEmptyEntry(step.entries[*position]))
     select(*position);
+  updateActions(false);
   int result = ItemListBack;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);
     int pick = MapKeyToOption(keys, hovered, 1);
+    if (pick == PickNone && hasActions) {
+      const int action = actions.Clicked();
+      if (action != PickNone) {
+        result = ItemListActionBase + action;
+        break;
+      }
+    }
     if (pick == PickNone) {
       const int member = step.members[0] != '\0' ? ChooseMemberPanel(step.members, 0) : PickNone;
       if (member >= 1 && member <= 5) {
@@ -101,6 +162,7 @@ int RunItemListStep(const ItemListStep& step, int* position) {
       break;
     }
     setVerb();
+    updateActions(false);
     WaitFrames(1);
   }
   if (position != nullptr) *position = result == ItemListConfirm || result >= ItemListMemberBase ? list.chosen : -1;
@@ -109,6 +171,7 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   ClosePagedList(keys, nullptr);
   ClearListColumns();
   ClearOptionRows();
+  if (hasActions) ClearMenuRows();
   CloseMenuWindow();
   WaitFrames(1);
   return result;

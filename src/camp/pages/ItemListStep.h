@@ -18,6 +18,17 @@ inline constexpr int ItemListBack = 9;
 inline constexpr int ItemListConfirm = 0;
 // A member (1-5) picked on the panels returns this plus the member.
 inline constexpr int ItemListMemberBase = 100;
+// An action (1-8) clicked beside the list returns this plus the action.
+inline constexpr int ItemListActionBase = 200;
+
+// A mouse list's action beside the rows: offered for the selected row when
+// its test passes (null: always), drawn without a frame otherwise.
+struct ItemListAction {
+  int number = 0;  // 1-8
+  RowPos pos{-1, -1};
+  const char* text = "";
+  std::function<bool(const ListEntry&)> allowed;
+};
 
 struct ItemListStep {
   std::vector<ListEntry> entries;
@@ -30,10 +41,13 @@ struct ItemListStep {
   // Runs after a page is drawn with the list index of its first row, and
   // once more with -1 when the list closes.
   std::function<void(int first)> pageDrawn;
+  // Clicked with the mouse only; no action is enabled without a selection.
+  std::vector<ItemListAction> actions;
 };
 
 // Runs the list until a confirmation (ItemListConfirm, the list index in
 // *position), "戻る" without a selection (ItemListBack) or a member switch.
+// An enabled action clicked returns ItemListActionBase + its number.
 // *position comes in as the row to select at the start (-1 none) and leaves
 // as the selection (-1 none). The list is removed at the end.
 int RunItemListStep(const ItemListStep& step, int* position);

@@ -26,8 +26,10 @@ void OccupiedMemberKeys(char* keys) {
     if (IsPartySlotUsed(s)) KeyStringAdd(keys, s + 1, KeyStringCapacity);
 }
 
-int ChooseMember(const char* caption, const char* offered, const char* cancelText, int marked, const char* rowZero,
-                 int rowX) {
+namespace {
+
+int RunMemberMenu(const char* caption, const char* offered, const char* cancelText, int marked, const char* rowZero,
+                  int rowX, const char* switchable) {
   RowPos rows[MenuRowCount];
   RowText texts[MenuRowCount] = {};
   char names[MenuRowCount][NameRowBytes] = {};
@@ -57,18 +59,46 @@ int ChooseMember(const char* caption, const char* offered, const char* cancelTex
   }
   if (caption != nullptr) CaptionWindow(caption, 0, 0);
   DrawOptionMenuWithHints(shown, disabled, rows, texts);
-  if (marked >= 1 && marked <= PartySlotCount) ShowPickMarker(PolygonStyleGreen, marked - 1);
+  const bool marks = marked >= 1 && marked <= PartySlotCount;
+  if (marks && switchable != nullptr) ShowMemberMarker(PolygonStyleGreen, marked - 1);
+  else if (marks) ShowPickMarker(PolygonStyleGreen, marked - 1);
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseWithMemberPanels(keys, rows, texts, MemberRowTextX, RowTextY, nullptr);
-    pick = MapKeyToOption(keys, hovered, 0);
+    if (switchable != nullptr) {
+      // The rows alone pick; a panel switches.
+      const int hovered = ChooseFromMenu(keys, rows, texts, nullptr);
+      pick = MapKeyToOption(keys, hovered, 0);
+      if (pick == PickNone) {
+        const int member = ChooseMemberPanel(switchable, marked);
+        if (member >= 1 && member <= PartySlotCount) {
+          pick = MemberSwitchBase + member;
+          break;
+        }
+      }
+    } else {
+      const int hovered = ChooseWithMemberPanels(keys, rows, texts, MemberRowTextX, RowTextY, nullptr);
+      pick = MapKeyToOption(keys, hovered, 0);
+    }
     if (pick == 9 || (pick == 0 && rowZero != nullptr) || (pick >= 1 && pick <= PartySlotCount)) break;
     WaitFrames(1);
   }
   ClearOptionRows();
   CloseMenuWindow();
   HidePickMarker();
+  if (marks && switchable != nullptr) HideMemberMarker();
   if (caption != nullptr) CloseCaptionWindow();
   WaitFrames(1);
   return pick;
+}
+
+}  // namespace
+
+int ChooseMember(const char* caption, const char* offered, const char* cancelText, int marked, const char* rowZero,
+                 int rowX) {
+  return RunMemberMenu(caption, offered, cancelText, marked, rowZero, rowX, nullptr);
+}
+
+int ChooseMemberOrSwitch(const char* caption, const char* offered, const char* cancelText, int marked,
+                         const char* switchable) {
+  return RunMemberMenu(caption, offered, cancelText, marked, nullptr, MemberRowX, switchable != nullptr ? switchable : "");
 }

@@ -18,5 +18,14 @@ inline constexpr const char* CancelRowText = "取消";
 // rowX: the x of the member rows (the cancel row stays at 450).
 int ChooseMember(const char* caption, const char* offered, const char* cancelText, int marked,
                  const char* rowZero = nullptr, int rowX = MemberRowX);
+// A member whose step it is (the one who equips or uses) picked on its
+// party panel instead of a row: MemberSwitchBase + the member.
+inline constexpr int MemberSwitchBase = 100;
+// As ChooseMember, with the rows picking and the panels switching: `marked`
+// (1-5) is marked on its panel as the member whose step it is, and a click
+// on the panel of another member of `switchable` returns MemberSwitchBase +
+// that member.
+int ChooseMemberOrSwitch(const char* caption, const char* offered, const char* cancelText, int marked,
+                         const char* switchable);
 // The digits of the occupied party slots.
 void OccupiedMemberKeys(char* keys);

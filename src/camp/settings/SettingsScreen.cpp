@@ -454,13 +454,3 @@ int StartSettingsScreen(ScreenTaskBlock* block) {
   if (fromBattle) block->RemoveTitleOnEnd = 1;
   return 1;
 }
-
-int RunSettingsFromBattle() {
-  ScreenTaskBlock block = ClearedScreenBlock();
-  block.RemoveTitleOnEnd = 1;
-  block.Running = 1;
-  block.Mode = 1;
-  if (!StartSettingsScreen(&block)) return 0;
-  WaitScreen(&block);
-  return 1;
-}

@@ -41,10 +41,6 @@ inline constexpr int SettingsEnd = 9;
 // RemoveTitleOnEnd is kept raised, so the title goes with the screen.
 int StartSettingsScreen(ScreenTaskBlock* block);
 void SettingsTask(std::uintptr_t block);
-// The battle's entry (its command input's mode 13): opens the screen with
-// a block whose first three words are 1 and waits until it has ended. Runs
-// in a task; 0 when no task slot was free (nothing was shown).
-int RunSettingsFromBattle();
 
 // Writes the options of the copy (a byte out of its row's range acts as the
 // nearest button) and mutes or unmutes the music and the effects at once.

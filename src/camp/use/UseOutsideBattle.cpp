@@ -151,7 +151,7 @@ int StoryItemEffects(const UseRecord* use, UnitRecord* user) {
       RecomputeUnit(user);
       return 1;
     case ItemCalendar: return 1;
-    case ItemSummon: return SummonMapUnit() ? 1 : 0;  // silent when nothing came
+    case ItemSummon: return SummonByItem() ? 1 : 0;  // silent when nothing came
     case ItemTear:
       if (!CanUseTearHere()) break;
       RemovePartyItem(use->id);

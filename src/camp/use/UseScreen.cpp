@@ -147,12 +147,17 @@ int PartyUseList(int kind) {
   return InnerOwner;
 }
 
+// The members who may use the chosen row of the party's list.
+void PartyUsers(int kind, char* offered) {
+  OccupiedMemberKeys(offered);
+  if (kind == UseStateMagic) StrikeMembersByTest(offered, g_chosen.id);
+  if (ItemTargetsGroup(g_chosen.id) != 0) StrikeMembersWhoCannotTake(offered, g_chosen.id);
+}
+
 int PartyItemUser(int kind) {
   char offered[KeyStringCapacity] = {};
-  OccupiedMemberKeys(offered);
+  PartyUsers(kind, offered);
   const bool oneTarget = ItemTargetsGroup(g_chosen.id) != 0;
-  if (kind == UseStateMagic) StrikeMembersByTest(offered, g_chosen.id);
-  if (oneTarget) StrikeMembersWhoCannotTake(offered, g_chosen.id);
   const int u = ChooseMember("誰が使用しますか？", offered, CancelRowText, 0);
   if (u == 9) {
     SavedListPosition = -1;
@@ -164,10 +169,16 @@ int PartyItemUser(int kind) {
   return InnerPartyList;
 }
 
-int PartyItemTarget() {
+int PartyItemTarget(int kind) {
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
-  const int t = ChooseMember("誰に使用しますか？", offered, CancelRowText, UseMember);
+  char users[KeyStringCapacity] = {};
+  PartyUsers(kind, users);
+  const int t = ChooseMemberOrSwitch("誰に使用しますか？", offered, CancelRowText, UseMember, users);
+  if (t > MemberSwitchBase) {
+    UseMember = t - MemberSwitchBase;
+    return InnerPartyTarget;
+  }
   if (t == 9) return InnerPartyUser;
   PerformUse(UseMember - 1, t - 1, -1, UseRecordOfBelongingsRow(g_chosen));
   return InnerPartyList;
@@ -213,7 +224,13 @@ int MemberUseList(int kind) {
 int MemberItemTarget() {
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
-  const int t = ChooseMember("誰に使用しますか？", offered, CancelRowText, UseListOwner);
+  // Another user's panel opens that member's own list.
+  const int t = ChooseMemberOrSwitch("誰に使用しますか？", offered, CancelRowText, UseListOwner, offered);
+  if (t > MemberSwitchBase) {
+    UseListOwner = UseMember = t - MemberSwitchBase;
+    SavedListPosition = -1;
+    return InnerMemberList;
+  }
   if (t == 9) return InnerMemberList;
   SavedListPosition = -1;
   return PerformUse(UseListOwner - 1, t - 1, g_chosenRow, UseRecordOfSlotRow(g_chosen)) ? InnerOwner
@@ -252,7 +269,7 @@ void UseLoop(int kind) {
       case InnerOwner: next = OwnerMenu(kind); break;
       case InnerPartyList: next = PartyUseList(kind); break;
       case InnerPartyUser: next = PartyItemUser(kind); break;
-      case InnerPartyTarget: next = PartyItemTarget(); break;
+      case InnerPartyTarget: next = PartyItemTarget(kind); break;
       case InnerMemberList: next = MemberUseList(kind); break;
       case InnerMemberTarget: next = MemberItemTarget(); break;
       default: break;

@@ -296,7 +296,7 @@ int CarryOutTripReturn() {
 // --- what the other layers ask -----------------------------------------------------------------
 
 int SummoningPrologueShown() { return SummoningPending() ? 0 : 1; }
-void RunSummoningPrologue() {
+void RunSummoning() {
   if (!SummoningPending()) return;
   // Without a task nothing can be shown; the flag keeps it from coming back.
   // A test run's quick-started game skips it unless it asked for it.

@@ -5,7 +5,7 @@
 
 struct UnitRecord;
 
-// The summoning prologue on the first field step (RunSummoningPrologue, the
+// The summoning prologue on the first field step (RunSummoning, the
 // field's hook, runs it while it is pending; the field autosaves after it):
 // the caller's words, the gift menu, the prayer and the blessing; then the
 // flag is set.
@@ -35,7 +35,7 @@ void DropTripReturn();
 
 // What the field, the battle and the uses outside battle ask of the trip.
 // The summoning prologue scene; sets the header's prologue flag.
-void RunSummoningPrologue();
+void RunSummoning();
 int SummoningPrologueShown();
 // The trip to the other world: its state, OnOtherWorldTrip while under way.
 int OtherWorldTripState();

@@ -6,6 +6,7 @@
 #include "field/main/FieldWait.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/messages/FieldMessages.h"
+#include "field/music/FieldMusic.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldPictures.h"
 #include "field/view/FieldView.h"
@@ -23,8 +24,6 @@
 
 namespace {
 constexpr int kDoorFrames = 32;
-constexpr int kWallFallsSound = 89;
-constexpr int kPathOpensSound = 90;
 constexpr int kPassageFrameDelay = 8;
 }  // namespace
 
@@ -77,7 +76,7 @@ int EnterFacility(const BuildingEntryBlock* entry, FacilityBlock* facility, int*
   return 1;
 }
 
-void RunBuildingEntry(BuildingEntryBlock* entry) {
+void StartFacilityEntry(BuildingEntryBlock* entry) {
   FacilityBlock facility{0, 0};
   int result = 0;
   if (EnterFacility(entry, &facility, &result)) {
@@ -92,7 +91,7 @@ void RunBuildingEntry(BuildingEntryBlock* entry) {
   entry->done = 1;
 }
 
-void RunCellEffect(CellEffectBlock* block) {
+void StartCellEffect(CellEffectBlock* block) {
   OpenPassageCell(block->x, block->y);
   WaitFrames(1);
   const DungeonRecord* dungeon = CurrentDungeon();
@@ -109,7 +108,8 @@ void RunCellEffect(CellEffectBlock* block) {
   // In a cave the path shows itself before the cell changes; elsewhere the
   // wall falls first.
   const bool cave = block->dungeonType == DungeonTypeSeaCave || block->dungeonType == DungeonTypeMountainCave;
-  StartSound(EditionSoundId(cave ? kPathOpensSound : kWallFallsSound));
+  if (cave) PlayPathOpensSound();
+  else PlayWallCrumbleSound();
   if (cave) {
     animate();
     FinishPassageCell(block->x, block->y);

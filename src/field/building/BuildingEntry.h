@@ -36,6 +36,6 @@ int FacilityCodeOf(int kind, int townType);
 // building over instead. Returns 1 when a facility was started.
 int EnterFacility(const BuildingEntryBlock* entry, FacilityBlock* facility, int* result);
 // Runs the building entry to its end and sets done.
-void RunBuildingEntry(BuildingEntryBlock* entry);
+void StartFacilityEntry(BuildingEntryBlock* entry);
 // Opens the hidden passage of the block's cell and sets done.
-void RunCellEffect(CellEffectBlock* block);
+void StartCellEffect(CellEffectBlock* block);

@@ -7,6 +7,7 @@
 #include "camp/keys/KeysList.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"
+#include "field/life/MapUnitOps.h"
 #include "field/messages/FieldAnnouncements.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
@@ -57,8 +58,9 @@ void DetectOnWorld(int power, int speaker) {
       if (!g_World.OnMap(x, y)) continue;
       for (int t = 0; t < static_cast<int>(g_ScenarioHeader.towns.size()); ++t) {
         const TownRecord& r = g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
-        // The hidden towns (types 3-6) show themselves by their own means.
-        if (r.id == 0 || r.x != x || r.y != y || r.secondWorld != WorkingWorldIndex() || r.lookFlag == 0 || r.type > 2) continue;
+        // Every kind of town; the wandering town stands on no cell while it
+        // is away (its position is off the map).
+        if (r.id == 0 || r.x != x || r.y != y || r.secondWorld != WorkingWorldIndex() || r.lookFlag == 0) continue;
         if (Random() % kWorldChance >= power) continue;
         DiscoverTown(t);
         AnnouncePlaceFound(speaker, 0);
@@ -289,6 +291,8 @@ int CanUseHornHere() {
   }
   return t == kind || t == TerrainFinalDungeon ? 1 : 0;
 }
+
+int SummonByItem() { return SummonMapUnit(); }
 
 int LockAheadNumber(int* outLock) {
   if (LocationKind != LocationDungeon) return 0;

@@ -32,6 +32,8 @@ int CanUseTearHere();
 int CanUseChaliceHere();
 int CanUseHornHere();
 int CanUseTownGemHere();
+// Item 261: a group is called up beside the party; 1 when one came.
+int SummonByItem();
 
 // 1 and the floor's lock number when the cell ahead of the party in a
 // dungeon is a locked door.

@@ -40,11 +40,6 @@
 #include "world/tables/GameTables.h"
 
 namespace {
-constexpr int kSoundPit = 83;
-constexpr int kSoundAlarm = 84;
-constexpr int kSoundArrow = 85;
-constexpr int kSoundBlast = 86;
-constexpr int kSoundGas = 87;
 constexpr int kPitDamageSpread = 5;
 constexpr int kHiddenTown = 255;
 constexpr int kTownNear = 2;
@@ -107,7 +102,7 @@ void WanderingTown() {
     const UnitRecord* hero = GetCharaUnit(0);
     if (hero == nullptr || UnitLevel(*hero) <= WanderingTownHeroLevel) return;
     if (Random() % 100 >= WanderingTownChance) return;
-    StartSound(EditionSoundId(SoundDiscovery));
+    PlayDiscoverySound();
     t.x = px;
     t.y = py;
     t.look = t.type == TownTypeCastle ? LookCastleTown : t.type == TownTypeMonthAtNight ? LookMonthTown : LookTown;
@@ -130,7 +125,7 @@ int Fall() {
   const DungeonRecord* d = CurrentDungeon();
   const int f = g_SceneBlock.dungeonFloor;
   if (d == nullptr || f + 1 >= static_cast<int>(d->floors.size())) return 0;
-  StartSound(EditionSoundId(kSoundPit));
+  PlayPitFallSound();
   ClearMapUnits();
   ResetRouteMarkers();
   CenterFieldView();
@@ -211,6 +206,7 @@ int WarpCheck() {
   } else {
     return StepNothing;
   }
+  PlayWarpSound();
   CenterFieldView();
   FieldAutoSave();
   return StepMovedAway;
@@ -225,8 +221,9 @@ int TrapCheck() {
   RevealTrap(x, y);
   const int speaker = PickSpeaker();
   AnnounceTrapSprung(speaker);
-  static const int kSounds[5] = {kSoundArrow, kSoundArrow, kSoundAlarm, kSoundBlast, kSoundGas};
-  StartSound(EditionSoundId(kSounds[kind]));
+  static void (*const kTrapSounds[5])() = {PlayArrowTrapSound, PlayArrowTrapSound, PlayAlarmTrapSound,
+                                           PlayExplosiveTrapSound, PlayPoisonGasSound};
+  kTrapSounds[kind]();
   AnnounceTrapKind(speaker, kind);
   const DungeonRecord* d = CurrentDungeon();
   const int level = d != nullptr ? std::max(0, d->level) : 0;

@@ -34,7 +34,7 @@ int DirectionOf(int dx, int dy) {
   return -1;
 }
 
-void Found() { StartSound(EditionSoundId(SoundDiscovery)); }
+void Found() { PlayDiscoverySound(); }
 
 // What a member says of the warp beside the party, by its warp-table kind:
 // 1 the right warp, 16 onward, 17 or 32 back, 255 the wrong one.

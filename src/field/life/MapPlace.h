@@ -13,7 +13,6 @@ struct MapCell {
 void CurrentMapSize(int& width, int& height);
 MapCell PartyCell();
 void SetPartyCell(int x, int y);
-int PartyFacing();
 void SetPartyFacing(int facing);
 int IsInsideMap(int x, int y);
 // A cell no unit may stand on: world blocked tiles; dungeon rock, hidden

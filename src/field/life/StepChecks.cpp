@@ -77,7 +77,7 @@ void AfterMove() {
     }
   }
   if (SummoningPrologueShown() == 0) {
-    RunSummoningPrologue();
+    RunSummoning();
     FieldAutoSave();
   }
   if (mail == 0 && g_FieldAction.moved && LocationKind != LocationTown) {

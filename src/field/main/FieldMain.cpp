@@ -227,14 +227,14 @@ void DoFieldSpecial() {
       const DungeonRecord* d = CurrentDungeon();
       CellEffectBlock block{d != nullptr ? d->type : 0, g_FieldAction.targetX, g_FieldAction.targetY,
                             g_SceneBlock.dungeonFacing, 0};
-      RunCellEffect(&block);
+      StartCellEffect(&block);
       FieldAutoSave();
       break;
     }
     case SpecialBuilding: {
       BuildingEntryBlock block{g_FieldAction.location, g_FieldAction.actionClass, g_FieldAction.code,
                                g_FieldAction.targetX, g_FieldAction.targetY, 0, 0};
-      RunBuildingEntry(&block);
+      StartFacilityEntry(&block);
       EventRunPending = PostArrivalTrigger();
       break;
     }

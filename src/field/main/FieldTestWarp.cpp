@@ -46,8 +46,6 @@ bool RequestTestWarp(const TestWarp& warp, const char** why) {
   return true;
 }
 
-bool TestWarpPending() { return g_pending.has_value(); }
-
 bool TakeTestWarp() {
   if (!g_pending) return false;
   const TestWarp warp = *g_pending;

@@ -18,7 +18,6 @@ struct TestWarp {
 // False, with the reason in `why`, when the target does not exist or the
 // cell lies off its map; nothing is queued then.
 bool RequestTestWarp(const TestWarp& warp, const char** why);
-bool TestWarpPending();
 // Called by the field step before it reads the player's input: carries out
 // the queued warp as this step's location change. True when it did.
 bool TakeTestWarp();

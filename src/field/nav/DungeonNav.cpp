@@ -8,6 +8,7 @@
 #include "edition/Edition.h"
 #include "field/main/FieldAction.h"
 #include "field/messages/FieldMessages.h"
+#include "field/music/FieldMusic.h"
 #include "field/nav/Navigation.h"
 #include "field/main/FieldAutoSave.h"
 #include "world/common/GameRandom.h"
@@ -141,7 +142,7 @@ void DungeonStep(int facing) {
     if (HasKeyForLock(lock)) {
       g_FieldAction.actionClass = ActionSpecial;
       g_FieldAction.code = SpecialDoorOpened;
-      StartSound(EditionSoundId(SoundDoorOpened));
+      PlayUnlockSound();
       OpenLocksOfKey(key);
       AnnounceUnlocked(speaker, name);
       FieldAutoSave();

@@ -124,4 +124,3 @@ void KeepPartyOnMap();
 // The lock lines (after the key's name).
 inline constexpr const char* LockedLine = "の錠が下りている②。";
 inline constexpr const char* UnlockedLine = "の鍵で扉が開いた②！";
-inline constexpr int SoundDoorOpened = 82;

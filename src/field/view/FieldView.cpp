@@ -26,7 +26,6 @@ std::int32_t FieldViewState = ViewStop;
 std::int32_t ShownLayer = LayerNone;
 
 namespace {
-inline constexpr int kStepSound = 94;
 inline constexpr int kGlideDistance = ViewCellSize;
 
 ViewOrigin g_origins[3]{};  // by layer
@@ -133,7 +132,7 @@ void FieldViewTask(std::uintptr_t) {
     switch (FieldViewState) {
       case ViewHidden:
         HideFrame();
-        while (FieldViewState == ViewHidden) WaitFrames(1);
+        while (IsViewHidden()) WaitFrames(1);
         break;
       case ViewScroll:
         ScrollFrames();
@@ -187,11 +186,11 @@ void SwitchViewLayer() {
 void AfterStepViewUpdate() {
   CenterFieldView();
   if (!g_FieldAction.moved) return;
-  StartSound(EditionSoundId(kStepSound));
+  PlayStepSound();
   // A hidden or stopped view has nothing to glide.
   if (FieldViewState != ViewRunning) return;
   ScrollFieldView();
-  WaitWhile([] { return FieldViewState == ViewScroll; });
+  WaitWhile([] { return IsViewScrolling() != 0; });
 }
 
 ViewOrigin FieldViewOrigin() { return g_origins[LayerOfPlace()]; }

@@ -52,7 +52,7 @@ TEST_F(BelongingsScreenTest, AShieldGoesStraightIntoTheShieldSlotInEveryControlM
     Open(d);
     d.Pick(1, 450, 122);  // 武装
     d.Pick(1, 402, 122);  // the shield
-    d.Pick(0, 210, 378);  // 決定
+    if (mode != 0) d.Pick(0, 210, 378);  // 決定 (the mouse list has the actions beside it)
     d.Pick(1, 210, 346);  // 装備する
     d.Pick(2, 450, 154);  // the companion: no question where
     EXPECT_EQ(Unit(kCompanion).equip[3], shield);
@@ -71,15 +71,13 @@ TEST_F(BelongingsScreenTest, AWeaponAsksWhichHandAndAnItemWhichSlot) {
   Open(d);
   d.Pick(1, 450, 122);  // 武装
   d.Pick(1, 402, 122);
-  d.Pick(0, 210, 378);
-  d.Pick(1, 210, 346);  // 装備する
+  d.Pick(1, 210, 346);  // 装備する, beside the mouse list
   d.Pick(1, 450, 122);  // the hero
   d.Pick(2, 402, 154);  // 武器２
   EXPECT_EQ(Unit(kHero).equip[1], sword);
   d.Pick(9, 450, 410);
   d.Pick(3, 450, 186);  // 道具
   d.Pick(1, 402, 122);
-  d.Pick(0, 210, 378);
   d.Pick(1, 210, 314);  // 装備する
   d.Pick(2, 450, 154);  // the companion
   d.Pick(5, 402, 250);  // 道具５
@@ -98,7 +96,7 @@ TEST_F(BelongingsScreenTest, BackFromWhoUsesReturnsToWhereTheUseWasChosen) {
     Open(d);
     d.Pick(3, 450, 186);  // 道具
     d.Pick(1, 402, 122);
-    d.Pick(0, 210, 378);
+    if (mode != 0) d.Pick(0, 210, 378);
     d.Pick(2, 210, 346);  // 使う
     int style = 0;
     ASSERT_STREQ(GetCaptionText(&style), "誰が使用しますか？");
@@ -140,8 +138,9 @@ TEST_F(BelongingsScreenTest, RowsWithTheListFlagSetCannotBeThrownAway) {
   }
 }
 
-// "装備する" of the action menu is offered for a row that may be put on: not
-// for an item that cannot be equipped (restriction 2) nor a sealed scroll.
+// "装備する" is offered for a row that may be put on: not for an item that
+// cannot be equipped (restriction 2) nor a sealed scroll. The keyboard's
+// action menu and the mouse list's actions alike.
 TEST_F(BelongingsScreenTest, OnlyRowsThatMayBeEquippedOfferEquip) {
   const struct {
     int menu;  // 巻物 2, 道具 3
@@ -153,24 +152,82 @@ TEST_F(BelongingsScreenTest, OnlyRowsThatMayBeEquippedOfferEquip) {
       {2, ItemStateReady, 0, true},
       {2, ItemStateSealed, 0, false},
   };
+  for (const int mode : {1, 0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", menu " << c.menu << ", state " << c.state
+                                      << ", restriction " << c.restriction);
+      Items.Rows[40].UseRestriction = static_cast<std::uint8_t>(c.restriction);
+      const int kind = c.menu == 2 ? ItemKindScroll : ItemKindItem;
+      const std::int32_t serial = CreateItemInstance(kind, 40, c.state, 1);
+      AddPartyItem(serial);
+      ScreenDriver d(mode);
+      Open(d);
+      d.Pick(c.menu, 450, 122 + 32 * (c.menu - 1));
+      d.Pick(1, 402, 122);  // the row
+      const int listOrMenu = mode == 0 ? 7 : 1;
+      if (mode != 0) d.Pick(0, 210, 378);  // 決定
+      ASSERT_EQ(SubScreenInnerState, listOrMenu);
+      d.Pick(1, 210, 314);  // 装備する
+      EXPECT_EQ(SubScreenInnerState, c.offered ? 2 : listOrMenu);
+      KillAllTasks();
+      RemovePartyItem(serial);
+      DestroySprite(&CampTitleSprite);
+    }
+  }
+}
+
+// The mouse list has no second menu: its actions stand beside it, idle until
+// a row is picked, and lead straight to their steps.
+TEST_F(BelongingsScreenTest, TheMouseListsActionsLeadStraightToTheirSteps) {
+  const struct {
+    const char* what;
+    int y;     // the action's row
+    int step;  // the inner state it leads to
+    const char* caption;
+  } cases[] = {{"装備する", 314, 2, "誰が装備しますか？"},
+               {"使う", 346, 5, "誰が使用しますか？"},
+               {"捨てる", 378, 4, "捨てますか？"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "menu " << c.menu << ", state " << c.state << ", restriction " << c.restriction);
-    Items.Rows[40].UseRestriction = static_cast<std::uint8_t>(c.restriction);
-    const int kind = c.menu == 2 ? ItemKindScroll : ItemKindItem;
-    const std::int32_t serial = CreateItemInstance(kind, 40, c.state, 1);
-    AddPartyItem(serial);
-    ScreenDriver d(1);
+    SCOPED_TRACE(c.what);
+    const std::int32_t herb = HoldItem(224);
+    ScreenDriver d(0);
     Open(d);
-    d.Pick(c.menu, 450, 122 + 32 * (c.menu - 1));
-    d.Pick(1, 402, 122);  // the row
-    d.Pick(0, 210, 378);  // 決定
-    ASSERT_EQ(SubScreenInnerState, 1);
-    d.Pick(1, 210, 314);  // 装備する
-    EXPECT_EQ(SubScreenInnerState, c.offered ? 2 : 1);
+    d.Pick(3, 450, 186);  // 道具
+    d.Pick(3, 210, c.y);  // no row picked yet: nothing happens
+    EXPECT_EQ(SubScreenInnerState, 7);
+    d.Pick(1, 402, 122);  // the herb
+    d.Pick(1, 402, 122);  // a second pick keeps the list
+    EXPECT_EQ(SubScreenInnerState, 7);
+    d.Pick(3, 210, c.y);
+    EXPECT_EQ(SubScreenInnerState, c.step);
+    int style = 0;
+    EXPECT_STREQ(GetCaptionText(&style), c.caption);
     KillAllTasks();
-    RemovePartyItem(serial);
+    CloseCaptionWindow();
+    RemovePartyItem(herb);
     DestroySprite(&CampTitleSprite);
   }
+}
+
+// At "どこに装備しますか？" another member's party panel asks again for that
+// member; the slot picked then is that member's.
+TEST_F(BelongingsScreenTest, APanelClickSwitchesWhoEquips) {
+  const std::int32_t herb = HoldItem(224);
+  ScreenDriver d(0);
+  Open(d);
+  d.Pick(3, 450, 186);  // 道具
+  d.Pick(1, 402, 122);
+  d.Pick(1, 210, 314);  // 装備する
+  d.Pick(1, 450, 122);  // the hero
+  ASSERT_EQ(SubScreenInnerState, 3);
+  d.Pick(2, 216, 496);  // the companion's panel
+  EXPECT_EQ(SubScreenInnerState, 3);
+  EXPECT_EQ(EquipMember, 2);
+  d.Pick(5, 402, 250);  // 道具５
+  EXPECT_EQ(Unit(kCompanion).slot32[4], herb);
+  EXPECT_NE(Unit(kHero).slot32[4], herb);
+  d.Pick(9, 450, 410);
+  Leave(d);
 }
 
 TEST_F(BelongingsScreenTest, LettersAreMarkedReadAndThrowingTheLastPagesOnlyLetterDropsAPage) {

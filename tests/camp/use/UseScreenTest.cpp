@@ -11,6 +11,9 @@
 #include "camp/use/UseOutsideBattle.h"
 #include "camp/use/UseScreen.h"
 #include "edition/Edition.h"
+#include "ui/caption/CaptionWindow.h"
+#include "world/items/ItemInstance.h"
+#include "world/items/ItemContainers.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/state/SceneWords.h"
@@ -180,6 +183,57 @@ TEST_F(UseScreenTest, ASpellTheCasterCannotPayCannotBeConfirmed) {
   EXPECT_EQ(hero.working[ValMp], 0);
   EXPECT_EQ(hero.slot16[0], kHealRow);  // spells are never used up
   KillAllTasks();
+}
+
+// At "誰に使用しますか？" the rows pick the target and a party panel switches
+// the user: from the party's list the question comes again for the new
+// user; from a member's own list that member's list opens.
+TEST_F(UseScreenTest, APanelClickSwitchesTheUserAndARowPicksTheTarget) {
+  constexpr int kCompanionPanelX = 216, kPanelY = 496;
+  {
+    SCOPED_TRACE("the party's list");
+    const std::int32_t serial = HoldItem(kHealRow, TargetOneMember);
+    ScreenDriver d(0);
+    ScreenTaskBlock block = ClearedScreenBlock();
+    ASSERT_EQ(StartUseScreen(&block), 1);
+    d.Frames(2);
+    d.Pick(2, kRowX, 154);            // 道具
+    d.Pick(0, kRowX, 378);            // the party's items
+    d.Pick(1, 402, 122);
+    d.Pick(0, 210, 378);              // 使う
+    d.Pick(1, kRowX, MemberRowY(1));  // the hero uses it
+    ASSERT_EQ(SubScreenInnerState, 3);
+    d.Pick(2, kCompanionPanelX, kPanelY);
+    EXPECT_EQ(SubScreenInnerState, 3);
+    EXPECT_EQ(UseMember, 2);
+    EXPECT_EQ(ItemState(serial), ItemStateItem);  // nothing used yet
+    KillAllTasks();
+    CloseCaptionWindow();
+    RemovePartyItem(serial);
+    DestroySprite(&CampTitleSprite);
+  }
+  {
+    SCOPED_TRACE("a member's own list");
+    HoldItem(kHealRow, TargetOneMember);
+    const std::int32_t serial = CreateItemInstance(ItemKindItem, kHealRow, ItemStateItem, 1);
+    GetCharaUnit(HeroChara)->slot32[0] = serial;
+    ScreenDriver d(0);
+    ScreenTaskBlock block = ClearedScreenBlock();
+    ASSERT_EQ(StartUseScreen(&block), 1);
+    d.Frames(2);
+    d.Pick(2, kRowX, 154);            // 道具
+    d.Pick(1, kRowX, MemberRowY(1));  // the hero's own
+    d.Pick(1, 402, 122);
+    d.Pick(0, 210, 378);              // 使う
+    ASSERT_EQ(SubScreenInnerState, 6);
+    d.Pick(2, kCompanionPanelX, kPanelY);
+    EXPECT_EQ(SubScreenInnerState, 4);
+    EXPECT_EQ(UseListOwner, 2);
+    EXPECT_EQ(GetCharaUnit(HeroChara)->slot32[0], serial);  // nothing used
+    KillAllTasks();
+    CloseCaptionWindow();
+    GetCharaUnit(HeroChara)->slot32[0] = -1;
+  }
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(TripTest, NewGameMakesTheSageAndAFittingReturnCell) {
 
 TEST_F(TripTest, TheStandardEditionHasNoSummoningNorTrip) {
   if (IsDeluxe) GTEST_SKIP() << "the deluxe edition has both";
-  RunSummoningPrologue();
+  RunSummoning();
   EXPECT_EQ(SummoningPrologueShown(), 1);
   EXPECT_EQ(OtherWorldTripState(), 0);
   EXPECT_EQ(ReturnFromOtherWorld(), 0);
@@ -153,15 +153,15 @@ TEST_F(TripTest, ThePrologueRunsOnceAndItsChoiceSticks) {
   std::uint8_t before[GrowthFactorCount];
   std::memcpy(before, hero->templ + tpl::Growth, sizeof before);
   // Declining shows the decline and leaves the hero as he was.
-  ASSERT_TRUE(Run(RunSummoningPrologue, Answer('9')));
+  ASSERT_TRUE(Run(RunSummoning, Answer('9')));
   EXPECT_EQ(SummoningPending(), 0);
   EXPECT_EQ(std::memcmp(before, hero->templ + tpl::Growth, sizeof before), 0);
   // Once run it never comes back.
-  ASSERT_TRUE(Run(RunSummoningPrologue, Answer('3')));
+  ASSERT_TRUE(Run(RunSummoning, Answer('3')));
   EXPECT_EQ(std::memcmp(before, hero->templ + tpl::Growth, sizeof before), 0);
   // A new prologue with the third gift.
   g_GameHeader.summonPrologueShown = 0;
-  ASSERT_TRUE(Run(RunSummoningPrologue, Answer('3')));
+  ASSERT_TRUE(Run(RunSummoning, Answer('3')));
   EXPECT_EQ(SummoningPending(), 0);
   EXPECT_GE(hero->templ[tpl::Growth + 2], 7);  // intelligence of the third preset
 }

@@ -66,6 +66,27 @@ TEST_F(FieldEffectsTest, DetectionOnTheWorldMapAtPowerZeroAndSixHundred) {
   EXPECT_EQ(g_ScenarioHeader.towns[1].lookFlag, 1);
 }
 
+// Detection finds a town of any type standing in the window, the hidden
+// special towns too; the wandering town while away stands on no cell.
+TEST_F(FieldEffectsTest, DetectionFindsEveryTypeOfTownInTheWindow) {
+  for (int type = 0; type <= 6; ++type) {
+    SCOPED_TRACE(type);
+    World(6, 6, 2);
+    TownRecord& t = g_ScenarioHeader.towns[0];
+    t.type = type;
+    t.lookFlag = 1;
+    DetectAround(600, nullptr);
+    EXPECT_EQ(t.lookFlag, 0);
+    KillAllTasks();
+  }
+  TownRecord& away = g_ScenarioHeader.towns[0];
+  away.type = 5;
+  away.lookFlag = 1;
+  away.x = away.y = 255;
+  DetectAround(600, nullptr);
+  EXPECT_EQ(away.lookFlag, 1);
+}
+
 TEST_F(FieldEffectsTest, DetectionInADungeonFindsEveryHiddenThingAtFiveHundred) {
   InDungeon(0, 0, 3, 3);
   CenterFieldView();

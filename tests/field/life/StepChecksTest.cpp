@@ -2,6 +2,8 @@
 // and the look around.
 
 #include "edition/Edition.h"
+#include "engine/sound/SoundSystem.h"
+#include "field/music/FieldMusic.h"
 #include "event/story/StoryTestKit.h"
 #include "field/life/LifeFixture.h"
 #include "field/life/StepChecks.h"
@@ -71,6 +73,36 @@ TEST_F(StepChecksTest, PitFallLandsOnWalkableGroundOrStays) {
   InDungeon(0, 2, 3, 3);
   EXPECT_EQ(PitCheck(), StepNothing);
   EXPECT_EQ(g_SceneBlock.dungeonFloor, 2);
+}
+
+// Sounds of `number` (deluxe numbering) started in `sound`.
+int WarpTestSoundsStarted(const SoundSystem& sound, int number) {
+  int n = 0;
+  for (PtrListNode* p = sound.playing.head; p != nullptr; p = p->next)
+    n += static_cast<const PlayingSound*>(p->item)->soundNumber == EditionSoundId(number) ? 1 : 0;
+  return n;
+}
+
+// A warp and a teleporter that move the party play the warp sound; a warp
+// that goes nowhere plays nothing.
+TEST_F(StepChecksTest, AWarpThatMovesThePartySoundsTheWarp) {
+  SoundSystem sound;
+  SetSoundSystem(&sound);
+  g_ScenarioHeader.dungeons[0].objects = {WarpObject{1, 0, 0, 3, 3, 1, 2, 4, 4}};
+  SetCell(0, 0, 3, 3, CellWarp);
+  InDungeon(0, 0, 3, 3);
+  ASSERT_EQ(WarpCheck(), StepMovedAway);
+  EXPECT_EQ(WarpTestSoundsStarted(sound, SoundWarp), 1);
+  StopAllSounds();
+  SetCell(0, 1, 2, 2, CellWarp);
+  InDungeon(0, 1, 2, 2);
+  ASSERT_EQ(WarpCheck(), StepNothing);
+  EXPECT_EQ(WarpTestSoundsStarted(sound, SoundWarp), 0);
+  SetCell(0, 0, 2, 4, CellTeleFound);
+  InDungeon(0, 0, 2, 4);
+  ASSERT_EQ(WarpCheck(), StepMovedAway);
+  EXPECT_EQ(WarpTestSoundsStarted(sound, SoundWarp), 1);
+  ReleaseSoundSystem();
 }
 
 TEST_F(StepChecksTest, WarpsAndTeleporters) {
