@@ -11,6 +11,7 @@
 #include "ui/common/GridTables.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
+#include "world/maps/WorldTiles.h"
 #include "world/tables/GameTables.h"
 
 namespace {
@@ -43,9 +44,8 @@ enum WorldClass { ClassOther, ClassA, ClassB };
 
 WorldClass WorldClassAt(int x, int y) {
   if (!g_World.OnMap(x, y) || static_cast<std::size_t>(x + y * g_World.width) >= g_World.cells.size()) return ClassB;
-  const int tile = g_World.At(x, y).tile;
-  if (tile >= 49 && tile <= 64) return ClassA;
-  if (tile >= 65 && tile <= 111) return ClassB;
+  if (IsTileIn49To64(x, y)) return ClassA;
+  if (IsTileIn65To111(x, y)) return ClassB;
   return ClassOther;
 }
 

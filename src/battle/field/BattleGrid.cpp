@@ -6,6 +6,7 @@
 #include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
+#include "world/maps/WorldTiles.h"
 #include "world/state/PlaceQueries.h"
 
 BattleGrid g_BattleGrid;
@@ -108,7 +109,7 @@ int WorldObstacleBudget() {
   const int x = g_BattleGrid.mapX, y = g_BattleGrid.mapY;
   if (x >= 0 && y >= 0 && x < g_World.width && y < g_World.height &&
       static_cast<std::size_t>(x + y * g_World.width) < g_World.cells.size())
-    tile = g_World.At(x, y).tile;
+    tile = WorldCellTile(x, y);
   if (tile >= 1 && tile <= 16) return static_cast<int>(FieldRandom(26, 0) % 26) + 20;
   if (tile >= 17 && tile <= 32) return static_cast<int>(FieldRandom(26, 0) % 26);
   if (tile >= 33 && tile <= 48) return static_cast<int>(FieldRandom(26, 0) % 26) + 15;

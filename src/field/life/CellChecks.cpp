@@ -62,8 +62,7 @@ void HurtEveryone(int spread) {
 // --- world looks ------------------------------------------------------------------
 bool RevertsLook(int x, int y) {
   if (!g_World.OnMap(x, y)) return false;
-  const int tile = g_World.At(x, y).tile;
-  return tile == 126 || tile == 127 || g_World.At(x, y).shown == TerrainOpenMark;
+  return IsTile126(x, y) || IsTile127(x, y) || g_World.At(x, y).shown == TerrainOpenMark;
 }
 
 void RevertSquare(int cx, int cy, bool ringOnly) {

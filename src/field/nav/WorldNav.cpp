@@ -30,8 +30,7 @@ void WorldStepDelta(int& dx, int& dy) {
 
 int IsWorldCellPassable(int x, int y) {
   if (!g_World.OnMap(x, y)) return 0;
-  const int tile = WorldCellTile(x, y);
-  if (tile < TileMountainFirst || tile > TileBlockedLast) return 1;
+  if (!IsTileIn49To64(x, y) && !IsTileIn65To111(x, y) && !IsTileIn112To119(x, y)) return 1;
   const int shown = g_World.At(x, y).shown;
   return shown == LookPath37 || shown == LookPath38 ? 1 : 0;
 }

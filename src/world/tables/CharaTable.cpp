@@ -155,6 +155,7 @@ void SetStartingItems(UnitRecord* unit) {
   if (first != 0xffff) unit->slot16[0] = first;
   const int b = IsOneOf(UnitTemplateNumber(*unit), {213, 247, 248, 268, 352, 353}) ? 10 : 20;
   const int limit = (UnitSex(*unit) == 1 ? 90 : 80) - b;
+  // An empty second or third item draws nothing: only an item is checked.
   for (int k = 1; k <= 2; ++k) {
     const std::uint16_t item = TplU16(*unit, tpl::StartItems + 2 * k);
     if (item != 0xffff && Random() % 100 >= limit) unit->slot16[k] = item;

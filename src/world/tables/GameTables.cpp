@@ -97,7 +97,8 @@ const std::uint8_t* GetCharaTemplateBytes(int n) {
 
 int LoadGameTables() {
   // Counts and zeroed blocks first, then the files in this order; a failed
-  // read leaves its block zeroed and only the last result is reported.
+  // read leaves its block zeroed (not holding the part that was read) and
+  // only the last result is reported.
   AllocCharaTemplates(&CharaTemplates, kTemplateRecords);
   AllocWeaponTable(&Weapons, kWeaponRows);
   AllocItemTable(&Items, kItemRows);

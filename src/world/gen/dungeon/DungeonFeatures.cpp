@@ -212,6 +212,8 @@ void MarkExitStartChests(int n) {
     if (n == LastDungeon() && f != d.floorCount - 1) continue;
     if (AroundMaze(n, f)) continue;
     const FloorRecordImage& h = Fh(n, f);
+    // One chest a floor: on the first of the two corridor starts that is
+    // still plain floor.
     if (FloorAt(n, f, h.exitStartX, h.exitStartY))
       Ty(n, f, h.exitStartX, h.exitStartY) = CellChestExit;
     else if (FloorAt(n, f, h.passageStartX, h.passageStartY))

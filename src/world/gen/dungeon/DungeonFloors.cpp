@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -478,6 +479,8 @@ bool CarveToExit(int mode, int n, int f, int x, int y) {
     }
     int ox = 0, oy = 0;
     bool found = false;
+    // The last turn (t equal to the area) still looks for a spot before the
+    // corridor gives up.
     if (area / 4 < t && t < area / 2) found = FindExitSpot(3, n, f, i, j, ox, oy);
     else if (t >= area / 2) found = FindExitSpot(2, n, f, i, j, ox, oy);
     if (found) {
@@ -574,6 +577,7 @@ void PickNextStairs(int n, int f, int ex, int ey, int& cx, int& cy) {
     cx = bx;
     cy = by;
   }
+  // The surface-exit choice stands on its own, whatever the passage state.
   if (h.exitState != 0 && f > 4 && (n == FinalDungeonIndex || Draw() % 100 < 60) && hasC) {
     cx = qx;
     cy = qy;
@@ -744,6 +748,9 @@ void GenerateDungeons(int difficulty) {
       if (GenerateDungeonFloors(i, k) == -1) {
         ++g_stats.dungeonRemakes;
         if (++remakes > DungeonMaxRemakes) {
+          // The new game goes on with this dungeon half made: say so.
+          std::fprintf(stderr, "GenerateDungeons: dungeon %d failed %u times in a row; it stays half made\n", i,
+                       static_cast<unsigned>(DungeonMaxRemakes));
           g_stats.exhausted = true;
           return;
         }
@@ -755,6 +762,8 @@ void GenerateDungeons(int difficulty) {
         s.exitTotal = 0;
         i = 0;
         if (++g_stats.wholeRestarts > DungeonMaxWholeRestarts) {
+          std::fprintf(stderr, "GenerateDungeons: the dungeons were begun again %u times; the last set stands\n",
+                       static_cast<unsigned>(DungeonMaxWholeRestarts));
           g_stats.exhausted = true;
           return;
         }
@@ -769,6 +778,8 @@ void GenerateDungeons(int difficulty) {
       ++g_stats.searchGiveUps;
       s.exitTotal = 0;
       if (++g_stats.wholeRestarts > DungeonMaxWholeRestarts) {
+        std::fprintf(stderr, "GenerateDungeons: the dungeons were begun again %u times; the last set stands\n",
+                     static_cast<unsigned>(DungeonMaxWholeRestarts));
         g_stats.exhausted = true;
         return;
       }

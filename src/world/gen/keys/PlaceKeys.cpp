@@ -151,6 +151,13 @@ bool SkippedByChain(int d) {
   return IsDeluxe && (d == DungeonCount() - 1 || d == FinalDungeonIndex);
 }
 
+// The partner the chain treats beside dungeon s: the first other dungeon of
+// its level outside the second world, or -1.
+int ChainPartner(int s) {
+  const int q = FindTwinDungeon(s);
+  return q != s && KeyedDungeon(q).level == KeyedDungeon(s).level ? q : -1;
+}
+
 void ChainPass() {
   const int count = DungeonCount();
   int s = 0, p = -1, g = 0, previous = -1;
@@ -168,12 +175,7 @@ void ChainPass() {
       p = -1;
       g = 0;
     } else {
-      int q = -1;
-      for (int i = 0; i < count; ++i)
-        if (i != s && KeyedDungeon(i).level == KeyedDungeon(s).level && KeyedDungeon(i).secondWorld == 0) {
-          q = i;
-          break;
-        }
+      const int q = ChainPartner(s);
       if (q < 0) {
         t = s;
         ++s;

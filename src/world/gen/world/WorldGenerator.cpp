@@ -98,6 +98,14 @@ void GenerateWorld(int world, int difficulty) {
 #endif
 }
 
+// A run given up leaves behind what its site passes wrote outside the
+// records that the next run clears itself: the linked-pair flags and the
+// sea-passage cell. The next run starts from them cleared, as the first did.
+void ForgetAbandonedRun() {
+  std::memset(g_ScenarioHeader.pairExists, 0, sizeof g_ScenarioHeader.pairExists);
+  g_GameHeader.questCell[0] = g_GameHeader.questCell[1] = 0;
+}
+
 }  // namespace
 
 int GenerateWorlds(int difficulty) {
@@ -108,6 +116,7 @@ int GenerateWorlds(int difficulty) {
     for (int world = 0; world < WorldCount; ++world) GenerateWorld(world, difficulty);
   } catch (const WorldGenGiveUp&) {
     result = WorldGenRetry;
+    ForgetAbandonedRun();
   }
 #if defined(ORV_EDITION_DELUXE)
   CurrentWorldIndex = 0;

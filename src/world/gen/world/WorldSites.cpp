@@ -70,6 +70,7 @@ int IsSiteFarEnough(int level, int x, int y, int dist, int skip) {
   return 1;
 }
 
+// Draws x, then y, both afresh each turn, until the cell holds the code.
 void RandomCellOf(int code, int& x, int& y) {
   EndlessSearchGuard guard("RandomCellOf");
   for (;;) {

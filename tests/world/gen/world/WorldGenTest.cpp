@@ -379,3 +379,25 @@ TEST_F(TileWorld, ACellShowing37IsSeaToItsNeighbours) {
 }
 
 }  // namespace
+
+#if defined(ORV_EDITION_DELUXE)
+// A code whose first run gives up in the second world's passes, after the
+// main world's had set a linked-pair flag or the sea-passage cell: the run
+// that follows starts from them cleared, as the first run did.
+TEST(WorldGen, ARunGivenUpLeavesNoPairFlagsOrSeaPassageForTheNext) {
+  const std::uint8_t code[5] = {32, 62, 22, 3, 91};
+  ClearScenarioRecords();
+  ResetGameHeader();
+  std::memcpy(g_GameHeader.scenarioCode, code, 5);
+  RollScenarioDice();
+  ResetRandomDrawCount();
+  ASSERT_EQ(GenerateWorlds(1), WorldGenRetry);
+  for (const std::int32_t pair : g_ScenarioHeader.pairExists) EXPECT_EQ(pair, 0);
+  EXPECT_EQ(g_GameHeader.questCell[0], 0);
+  EXPECT_EQ(g_GameHeader.questCell[1], 0);
+  const GenRun run = Generate(code, 1);
+  ASSERT_EQ(run.result, WorldGenDone);
+  EXPECT_EQ(run.hash, 0x2c38e70f0ca3a895ull);
+  EXPECT_EQ(run.draws, 1133155u);
+}
+#endif
