@@ -252,6 +252,15 @@ TEST_F(PartyRemarksTest, TheRescuedThankTheActorForTheKill) {
     }
   }
   EXPECT_NEAR(thanks, 100, 35);
+  // The kill of a follower or a summoned ally (slots 10-15), or of a foe,
+  // is thanked by nobody; nor does a member thank itself.
+  for (int actor : {2, 5, 10, 15}) {
+    for (int seed = 1; seed <= 200; ++seed) {
+      SeedRandom(static_cast<std::uint32_t>(seed));
+      EXPECT_EQ(RemarkThanksForRescue(actor, 5), 0) << "actor " << actor;
+    }
+  }
+  EXPECT_EQ(Heard().code, 0);
   Fighter(2)->working[ValHp] = 33;
   for (int seed = 1; seed <= 200; ++seed) {
     SeedRandom(static_cast<std::uint32_t>(seed));
