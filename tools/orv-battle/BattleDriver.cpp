@@ -17,6 +17,7 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/request/BattleTask.h"
 #include "battle/state/BattleState.h"
+#include "field/life/AmbushWatch.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
@@ -217,7 +218,8 @@ DriverBattle BattleDriver::Run(int n) {
 
   BattleRequest request{};
   request.kind = static_cast<std::uint8_t>(args.kind);
-  request.awakeSlot = NoAwakeSlot;
+  // An ambush starts as the field starts one: one member keeps watch.
+  request.awakeSlot = args.kind == BattleKindAmbush ? AmbushAwakeSlot() : NoAwakeSlot;
   ResetBattleState();
   ResetTaskScheduler();
   if (!StartBattle(&request)) {

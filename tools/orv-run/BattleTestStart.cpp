@@ -23,6 +23,7 @@
 #include "world/state/SceneWords.h"
 #include "ui/hud/FieldHud.h"
 #include "field/input/FieldInput.h"
+#include "field/life/AmbushWatch.h"
 #include "field/life/MapUnits.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
@@ -241,7 +242,8 @@ void TestCaller(std::uintptr_t) {
   } else {
     BattleRequest request{};
     request.kind = static_cast<std::uint8_t>(g_Test.kind);
-    request.awakeSlot = NoAwakeSlot;
+    // An ambush starts as the field starts one: one member keeps watch.
+    request.awakeSlot = g_Test.kind == BattleKindAmbush ? AmbushAwakeSlot() : NoAwakeSlot;
     ResetBattleState();
     CurrentScene = SceneBattleField;
     FightBattle(request);

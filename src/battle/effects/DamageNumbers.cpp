@@ -31,8 +31,21 @@ void SetDigits(SpriteHandle* const sprites[3], const int digits[3], int base) {
     if (sprites[i] != nullptr && digits[i] >= 0) SetSpriteCell(sprites[i], EditionCell(base + 2 * digits[i]));
 }
 
+// The frames a number may still take: it rises, settles and blinks within
+// the count StartDamageNumber gives its callers, cut short where its steps
+// would run past it.
+struct NumberClock {
+  int left;
+  void Wait(int frames) {
+    const int n = frames < left ? frames : left;
+    if (n > 0) WaitFrames(n);
+    left -= n;
+  }
+};
+
 void ShowDamageNumber(EffectRequest* r, int a, int b) {
   const int unit = r->target;
+  NumberClock clock{NumberFrames() - 1};  // the frame it starts in is its first
   const GridPoint p = DamageNumberPoint(unit);
   const std::uint32_t priority = IsFieldShadeUp() ? NumberShadePriority : UnitSpritePriority(unit);
   int cells[3];
@@ -47,29 +60,24 @@ void ShowDamageNumber(EffectRequest* r, int a, int b) {
   for (int i = 0; i < 3; ++i)
     if (sprites[i] != nullptr) StartSpriteGlide(sprites[i], p.x + DigitGap * i, p.y - Rise, speed);
   const int limit = Rise / speed + 1;
-  for (int f = 0; f < limit; ++f) {
+  for (int f = 0; f < limit && clock.left > 0; ++f) {
     for (SpriteHandle* s : sprites) StepSpriteGlide(s);
     if (sprites[2] == nullptr) break;
     int x = 0, y = 0;
     GetSpritePos(sprites[2], &x, &y);
     if (y <= p.y - Rise) break;
-    WaitFrames(1);
+    clock.Wait(1);
   }
   const int o = BattleAnimationSpeed();
   const int settle = o == 4 ? 1 : 4;
   const int passes = o <= 2 ? 2 : 1;
   const int wait = o == 1 ? 4 : o == 4 ? 1 : 2;
-  if (sprites[0] == nullptr && sprites[1] == nullptr && sprites[2] == nullptr) {
-    // Nothing to blink: the same frames pass in one wait.
-    WaitFrames(settle + passes * 2 * wait);
-  } else {
-    WaitFrames(settle);
-    for (int pass = 0; pass < passes; ++pass) {
-      SetDigits(sprites, digits, b);
-      WaitFrames(wait);
-      SetDigits(sprites, digits, a);
-      WaitFrames(wait);
-    }
+  clock.Wait(settle);
+  for (int pass = 0; pass < passes && clock.left > 0; ++pass) {
+    SetDigits(sprites, digits, b);
+    clock.Wait(wait);
+    SetDigits(sprites, digits, a);
+    clock.Wait(wait);
   }
   RollStandBy(unit);
   for (SpriteHandle*& s : sprites) DestroySprite(&s);

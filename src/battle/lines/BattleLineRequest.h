@@ -10,8 +10,8 @@ struct BattleLineRequest {
   std::int32_t code = 0;            // situation code 1-26
   UnitRecord* speaker = nullptr;
   std::int32_t position = 0;        // the speaker's place in the party list
-  std::int32_t windowWord = 0;
-  std::int32_t displayTime = 0;     // frames; 0 until closed
+  std::int32_t windowWord = 0;      // the message window's wait mode (1: timed)
+  std::int32_t displayTime = 0;     // frames; with wait mode 1, 0 closes on a key
   std::int32_t closeRequest = 0;    // 1 asks the running bubble to close
   std::int32_t running = 0;
   UnitRecord* other = nullptr;      // named by the markers of some lines

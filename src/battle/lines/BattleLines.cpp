@@ -156,10 +156,11 @@ struct Bubble {
   int position;
 };
 
+// The request's window word is the window's wait mode and its display time
+// the window's frames: with the timed mode a display time of 0 closes on a key.
 void ShowBubbleText(const BattleLineRequest& r, const std::string& text, int position, int* result) {
   MessageRequest m;
-  InitMessageRequest(&m, BubbleKind, position, 0, text.c_str(), r.displayTime > 0 ? MessageWaitTimed : MessageWaitHeld,
-                     r.displayTime, r.displayTime > 0 ? 0 : 1, result, text.size());
+  InitMessageRequest(&m, BubbleKind, position, 0, text.c_str(), r.windowWord, r.displayTime, 0, result, text.size());
   ShowMessage(&m);
 }
 

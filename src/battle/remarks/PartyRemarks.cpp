@@ -210,6 +210,8 @@ int WasRescued(int j, int fallenFoe) {
 }
 
 int RemarkThanksForRescue(int actor, int fallenFoe) {
+  // Only a member of the party is thanked, and never by itself.
+  if (!PartySlot(actor)) return 0;
   int thanker = NoSlot;
   for (int j = 0; j < FirstGroupSlot; ++j)
     if (j != actor && IsSlotPresent(j) && WasRescued(j, fallenFoe)) thanker = j;

@@ -480,7 +480,7 @@ void TransformBody(std::uintptr_t arg) {
       u->command = u->commandInForce = CommandStandBy;
       SetActionMultiplier(t.target, 0);
       ChargeActionTime(t.target);
-      PostSpellMessage(spellmsg::LooksChanged, t.target);
+      // The new figure on its cell says it: only a failure is posted.
     } else {
       PostSpellMessage(spellmsg::Resisted, t.target);
     }

@@ -21,6 +21,10 @@ inline constexpr int Speaking = 128 | 64 | 16 | 8 | 4;
 // Unit turns in which nobody lost hit points after which the battle counts
 // as a stand-off (BattleState::lastHarmTurn).
 inline constexpr int StandOffTurns = 300;
+// Unit turns in which nobody lost hit points after which nobody can harm
+// anybody any more (the stand-off's holds have long ended): the group gives
+// the fight up and leaves the field, and the battle ends.
+inline constexpr int DeadlockTurns = 10 * StandOffTurns;
 
 // 1 when none of the statuses in `mask` is set on k's fighter.
 int UnitCan(int k, int mask);
@@ -41,6 +45,8 @@ int UnitTurn(std::uint8_t* outOutcome);
 // Nobody has lost hit points for StandOffTurns: the holds that could last
 // for ever end (an ambush sleeper wakes, a withdrawal going nowhere stops).
 int IsStandOff();
+// Nobody has lost hit points for DeadlockTurns: the battle ends.
+int IsDeadlock();
 void TurnRelations(int a);
 void TickSmoke();
 void TickTimedEffects();

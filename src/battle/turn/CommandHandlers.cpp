@@ -73,15 +73,15 @@ void DefendHandler(int k) {
 void WithdrawHandler(int k) {
   if (UnitCan(k, blocks::ActFreely)) {
     SetUnitCommands(k, CommandWithdraw);
-    const int from = Unit(k)->cell;
     if (RunEscape(k)) {
       PostFledMessage(k, Unit(k)->leftBySide, 0);
       WaitFrames(1);
       return;
     }
-    // With no edge it can reach a withdrawal never ends; once nobody has
-    // been hurt for long, the unit stops trying and stands by.
-    if (Unit(k)->cell == from && IsStandOff()) SetUnitCommands(k, CommandStandBy);
+    // With no open edge it can reach a withdrawal never ends; once nobody
+    // has been hurt for long, the unit stops trying and stands by. A way out
+    // blocked only this turn keeps it going.
+    if (IsStandOff() && ChooseEscapeEdge(k, nullptr) == NoEscapeEdge) SetUnitCommands(k, CommandStandBy);
   }
   FinishTurn(k, 0);
 }

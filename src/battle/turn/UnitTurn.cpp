@@ -54,6 +54,17 @@ bool CellTakes(int k, int cell) {
   return IsShielded(k) || !IsObstacle(g_BattleGrid.terrain[cell]);
 }
 
+// Nobody can harm anybody: the group gives the fight up and leaves the
+// field, unrewarded, as its withdrawers do.
+void OtherSideGivesUp() {
+  for (int k = FirstGroupSlot; k < FirstAllySlot; ++k) {
+    if (IsSlotEmpty(k)) continue;
+    HideUnitSprite(k);
+    UnitLeavesField(k);
+    ClearUnitPresence(k);
+  }
+}
+
 bool AnyShield(const UnitRecord& f) {
   return std::any_of(std::begin(ShieldKinds), std::end(ShieldKinds), [&](int kind) { return TimedBuff0Is(&f, kind); });
 }
@@ -83,6 +94,7 @@ int UnitTurn(std::uint8_t* outOutcome) {
   else AdjustMorale(k, -1);
   RunTurnRemarks(k);
   RunCommand(k);
+  if (IsDeadlock()) OtherSideGivesUp();
   const int ended = EndTest(outOutcome);
   ReturnRevivedMember();
   WaitUntil<IsMessageQueueIdle>();
@@ -90,6 +102,7 @@ int UnitTurn(std::uint8_t* outOutcome) {
 }
 
 int IsStandOff() { return g_BattleState.turnsBegun - g_BattleState.lastHarmTurn >= StandOffTurns ? 1 : 0; }
+int IsDeadlock() { return g_BattleState.turnsBegun - g_BattleState.lastHarmTurn >= DeadlockTurns ? 1 : 0; }
 
 void TurnRelations(int a) {
   const BattleUnit* ua = Unit(a);

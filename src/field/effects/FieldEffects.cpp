@@ -31,6 +31,7 @@
 #include "world/state/Party.h"
 #include "world/state/PlaceQueries.h"
 #include "world/tables/GameTables.h"
+#include "ui/message/MessageKinds.h"
 
 namespace {
 
@@ -365,6 +366,9 @@ void RunFieldEffect(int code, int argument) {
     r.code = RemarkNothingHappensCode;
     r.speaker = speaker;
     r.position = argument;
+    // The field waits for the line: it stays up until a key closes it.
+    r.windowWord = MessageWaitTimed;
+    r.displayTime = 0;
     r.running = 1;
     if (SayBattleLine(&r) == 0) return;
     while (r.running != 0 && InTask()) WaitFrames(1);

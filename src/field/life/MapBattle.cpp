@@ -7,6 +7,7 @@
 #include "world/state/SceneWords.h"
 #include "ui/hud/FieldHud.h"
 #include "field/messages/FieldAnnouncements.h"
+#include "field/life/AmbushWatch.h"
 #include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "field/life/StepResult.h"
@@ -213,9 +214,9 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
     if (campAmbush) {
       kind = BattleKindAmbush;
       // The member who gives the alarm is the one awake when the ambush starts.
-      const int awake = PickAwakeSpeaker();
-      AnnounceCampAmbush(awake);
-      if (awake != NoSpeaker) request.awakeSlot = awake;
+      const int awake = AmbushAwakeSlot();
+      AnnounceCampAmbush(awake == NoAwakeSlot ? NoSpeaker : awake);
+      request.awakeSlot = awake;
     } else {
       kind = BattleKindSurprised;
       AnnounceAmbush(speaker);

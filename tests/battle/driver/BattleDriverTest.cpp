@@ -107,21 +107,30 @@ TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
 }
 
 // Every kind of battle that can start, in every place, with a party of five
-// at level 10 and with the scenario's own hero alone, ends within the
-// driver's bound on unit turns: the ambush (kind 4), whose sleepers wake
-// only when hurt and whose foes may withdraw from a field with no way out,
-// and the two kinds whose story scene waits for the player's key after each
-// line (10, 16) among them.
+// at level 10, with the scenario's own hero alone, and with a party of five
+// at level 1 against groups filled up to five, ends within the driver's
+// bound on unit turns: the ambush (kind 4), whose sleepers wake only when
+// hurt and whose foes may withdraw from a field with no way out, and the two
+// kinds whose story scene waits for the player's key after each line (10,
+// 16) among them.
 TEST_F(BattleDriverTest, EveryKindThatCanStartEndsInEveryPlace) {
+  const struct {
+    int partyLevel;
+    bool fullGroups;
+  } parties[] = {{10, false}, {0, false}, {1, true}};
   for (int kind = 0; kind <= 16; ++kind) {
     if (kind == 7) continue;  // a field built for a scene: no battle is fought
     for (int place = 0; place < 3; ++place)
-      for (int partyLevel : {10, 0}) {
+      for (const auto& party : parties) {
+        BattleDriverArgs args = Args(place, 40, 500 + kind, kind, party.partyLevel);
+        args.fullGroups = party.fullGroups;
         int status = -1;
-        const std::string text = Output(Args(place, 40, 500 + kind, kind, partyLevel), &status);
+        const std::string text = Output(args, &status);
         const std::string summary = text.substr(text.find("summary"));
-        EXPECT_EQ(status, 0) << "kind " << kind << " place " << place << " level " << partyLevel << ": " << summary;
-        EXPECT_NE(summary.find("unfinished 0,"), std::string::npos) << kind << " " << place << " " << partyLevel;
+        const std::string what = "kind " + std::to_string(kind) + " place " + std::to_string(place) + " level " +
+                                 std::to_string(party.partyLevel) + (party.fullGroups ? " full groups" : "");
+        EXPECT_EQ(status, 0) << what << ": " << summary;
+        EXPECT_NE(summary.find("unfinished 0,"), std::string::npos) << what;
       }
   }
 }

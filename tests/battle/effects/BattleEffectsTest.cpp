@@ -74,6 +74,24 @@ TEST_F(BattleEffectsTest, NumbersShowUpToThreeDigits) {
   EXPECT_EQ(d[2], 2067);
 }
 
+// A damage or recovery number rises, settles and blinks within the frames
+// StartDamageNumber gives, at every animation speed and for one digit or
+// three: a hit waits no longer than that for its number.
+TEST_F(BattleEffectsTest, ANumberLastsTheFramesItsStarterGives) {
+  Put(0, 5, 5);
+  for (int option = 1; option <= 4; ++option)
+    for (int value : {7, 100}) {
+      for (int (*start)(EffectRequest*) : {StartDamageNumber, StartRecoveryNumber}) {
+        g_GameHeader.options.animationSpeed = static_cast<std::uint8_t>(option);
+        EffectRequest r;
+        r.cell = value;
+        r.target = 0;
+        const int frames = start(&r);
+        EXPECT_EQ(FramesUntilDone(r), frames) << "speed " << option << " value " << value;
+      }
+    }
+}
+
 TEST_F(BattleEffectsTest, ANumberMakesItsUnitStandByOneTimeInFive) {
   Put(0, 5, 5);
   g_GameHeader.options.animationSpeed = 4;

@@ -1,5 +1,6 @@
 // The speech bubble: a line shown over the speaker's panel, a second line
-// replacing it in the same window, and the close request ending it.
+// replacing it in the same window, the close request ending it, and the
+// window word and display time deciding how it closes on its own.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/GoldenFrame.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/ToolkitTestKit.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/GameHeader.h"
 #include "world/tables/CharaTable.h"
 
 namespace {
@@ -29,6 +32,7 @@ TEST(BattleBubbleTest, OneBubbleShowsTheLatestLineUntilClosed) {
   g_BattleLineRequest.code = 17;
   g_BattleLineRequest.speaker = &speaker;
   g_BattleLineRequest.position = 1;
+  g_BattleLineRequest.windowWord = MessageWaitTimed;  // display time 0: until a key or the close request
   g_BattleLineRequest.running = 1;
   StartTask([](std::uintptr_t) { SayBattleLine(&g_BattleLineRequest); }, 0);
   frames.Frames(4);
@@ -53,6 +57,55 @@ TEST(BattleBubbleTest, OneBubbleShowsTheLatestLineUntilClosed) {
   KillAllTasks();
   FreeCharaTable();
 }
+
+// How a bubble closes without a close request: by its display time, or with
+// display time 0 by a key.
+struct BubbleCloseCase {
+  const char* name;
+  int displayTime;
+  int key;  // 0: none pressed
+  bool closedAfterHalfASecond;
+};
+
+class BubbleCloses : public ::testing::TestWithParam<BubbleCloseCase> {};
+
+TEST_P(BubbleCloses, ByItsTimeOrByAKey) {
+  const BubbleCloseCase& c = GetParam();
+  struct Options {
+    GameOptions saved = g_GameHeader.options;
+    ~Options() { g_GameHeader.options = saved; }
+  } options;
+  g_GameHeader.options.controlMode = 1;  // keyboard: Enter goes on
+  ASSERT_TRUE(AllocCharaTable());
+  ToolkitDisplay display(toolkit::MessageWindowCells());
+  ToolkitFrames frames;
+  UnitRecord speaker{};
+  g_BattleLineRequest = BattleLineRequest{};
+  g_BattleLineRequest.code = 17;
+  g_BattleLineRequest.speaker = &speaker;
+  g_BattleLineRequest.windowWord = MessageWaitTimed;
+  g_BattleLineRequest.displayTime = c.displayTime;
+  g_BattleLineRequest.running = 1;
+  StartTask([](std::uintptr_t) { SayBattleLine(&g_BattleLineRequest); }, 0);
+  frames.Frames(4);
+  ASSERT_EQ(g_BattleLineBubbleExists, 1);
+  if (c.key != 0) frames.Tap(c.key);
+  frames.Frames(30);
+  EXPECT_EQ(g_BattleLineBubbleExists == 0, c.closedAfterHalfASecond);
+  EXPECT_EQ(g_BattleLineRequest.running == 0, c.closedAfterHalfASecond);
+  if (c.closedAfterHalfASecond) {
+    frames.Frames(10);
+    EXPECT_EQ(IsMessageWindowOpen(), 0);
+  }
+  KillAllTasks();
+  FreeCharaTable();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BubbleCloses,
+    ::testing::Values(BubbleCloseCase{"Timed", 20, 0, true}, BubbleCloseCase{"UntimedWithoutAKey", 0, 0, false},
+                      BubbleCloseCase{"UntimedEnter", 0, toolkit::VkEnter, true}),
+    [](const ::testing::TestParamInfo<BubbleCloseCase>& i) { return std::string(i.param.name); });
 
 TEST(BattleBubbleTest, NoLineNoBubble) {
   UnitRecord speaker{};

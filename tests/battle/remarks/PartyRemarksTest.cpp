@@ -252,6 +252,15 @@ TEST_F(PartyRemarksTest, TheRescuedThankTheActorForTheKill) {
     }
   }
   EXPECT_NEAR(thanks, 100, 35);
+  // The kill of a follower or a summoned ally (slots 10-15), or of a foe,
+  // is thanked by nobody; nor does a member thank itself.
+  for (int actor : {2, 5, 10, 15}) {
+    for (int seed = 1; seed <= 200; ++seed) {
+      SeedRandom(static_cast<std::uint32_t>(seed));
+      EXPECT_EQ(RemarkThanksForRescue(actor, 5), 0) << "actor " << actor;
+    }
+  }
+  EXPECT_EQ(Heard().code, 0);
   Fighter(2)->working[ValHp] = 33;
   for (int seed = 1; seed <= 200; ++seed) {
     SeedRandom(static_cast<std::uint32_t>(seed));
@@ -422,6 +431,34 @@ TEST_F(GuardExchangeTest, TheGuardedMemberSendsItsGuardToFightAfterBothHaveSpoke
   EXPECT_EQ(done_, 1);
   EXPECT_EQ(Unit(2)->command, CommandAttack);
   EXPECT_EQ(Unit(2)->commandInForce, CommandAttack);
+}
+
+// At battle message speed 0 each line of the exchange stays up until the
+// player's key: the turn waiting for the bubble goes on after two keys.
+TEST_F(GuardExchangeTest, AtMessageSpeedZeroEachLineWaitsForAKey) {
+  if (IsStandard) GTEST_SKIP() << "the standard edition has no guard exchange";
+  struct Options {
+    GameOptions saved = g_GameHeader.options;
+    ~Options() { g_GameHeader.options = saved; }
+  } options;
+  g_GameHeader.options.battleMessageSpeed = 0;
+  g_GameHeader.options.controlMode = 1;  // keyboard: Enter goes on
+  Run();
+  frames_.Frames(3);
+  ASSERT_EQ(g_BattleLineRequest.code, RemarkGuardSentCode);
+  frames_.Frames(200);
+  EXPECT_EQ(g_BattleLineRequest.code, RemarkGuardSentCode);  // no key, no end
+  EXPECT_EQ(done_, 0);
+  frames_.Tap(toolkit::VkEnter);
+  frames_.Frames(5);
+  ASSERT_EQ(g_BattleLineRequest.code, RemarkGuardAnswerCode);
+  EXPECT_EQ(g_BattleLineRequest.speaker, Fighter(2));
+  frames_.Frames(200);
+  EXPECT_EQ(done_, 0);
+  frames_.Tap(toolkit::VkEnter);
+  frames_.Frames(5);
+  EXPECT_EQ(done_, 1);
+  EXPECT_EQ(Unit(2)->command, CommandAttack);
 }
 
 TEST_F(GuardExchangeTest, UnderAttackOnlyTheTimidCallTheirGuard) {

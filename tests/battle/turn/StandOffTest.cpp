@@ -9,7 +9,9 @@
 #include "battle/spells/SpellRules.h"
 #include "battle/state/FighterValues.h"
 #include "battle/move/Escape.h"
+#include "battle/request/BattleRequest.h"
 #include "battle/turn/BattleTurn.h"
+#include "battle/turn/Timeline.h"
 #include "world/state/Unit.h"
 
 namespace {
@@ -124,6 +126,59 @@ TEST_F(StandOffTest, AWithdrawalGoingNowhereEndsInAStandOff) {
     TearDown();
   }
   SetUp();
+}
+
+// Long after the stand-off, nobody having been hurt all the while, nobody
+// can harm anybody: the group gives the fight up and leaves, and the battle
+// ends at that turn (won, with no foe defeated). One turn earlier it goes on.
+TEST_F(StandOffTest, ABattleInWhichNobodyIsHurtEnds) {
+  for (const bool deadlock : {false, true}) {
+    SetUp();
+    BoxedInLeader();
+    for (int k = 0; k <= 5; ++k) Unit(k)->inTimeline = 1;
+    InitTimeline();
+    g_BattleState.turnsBegun = DeadlockTurns - (deadlock ? 1 : 2);  // the turn begins one more
+    g_BattleState.lastHarmTurn = 0;
+    std::uint8_t outcome = 255;
+    EXPECT_EQ(UnitTurn(&outcome), deadlock ? 1 : 0) << deadlock;
+    EXPECT_EQ(IsSlotEmpty(5), deadlock) << deadlock;
+    if (deadlock) {
+      EXPECT_EQ(outcome, OutcomeWon);
+      EXPECT_TRUE(g_BattleState.fallen.empty());
+    }
+    TearDown();
+  }
+  SetUp();
+}
+
+// A withdrawer whose way out by its edge is blocked for a turn by another
+// unit does not move that turn; with another open edge it can reach, a
+// stand-off leaves its order alone and it leaves by its edge after all.
+TEST_F(StandOffTest, AWayOutBlockedForOneTurnKeepsTheWithdrawal) {
+  // The west and east edges are open; of the west cells only (0, 8) is not
+  // walled.
+  for (int s = 0; s < ExitSideCount; ++s) g_BattleGrid.exits[s] = s == EscapeWest || s == EscapeEast ? 1 : 0;
+  for (int row = 0; row < GridSide; ++row)
+    if (row != 8) Wall(0, row);
+  BattleUnit* u = Put(5, 1, 8);
+  u->command = u->commandInForce = CommandWithdraw;
+  u->leftBySide = EscapeWest;
+  Put(6, 0, 8);  // in the way this turn
+  g_BattleState.turnsBegun = 500;
+  g_BattleState.lastHarmTurn = 500 - StandOffTurns;
+  RunCommand(5);
+  EXPECT_EQ(u->cell, CellOf(1, 8));
+  EXPECT_EQ(u->command, CommandWithdraw);
+  EXPECT_EQ(u->commandInForce, CommandWithdraw);
+
+  // The blocker steps aside: the withdrawer reaches the edge, then leaves.
+  SetOccupant(CellUnoccupied, Unit(6)->cell);
+  Unit(6)->cell = CellOf(3, 3);
+  SetOccupant(6, Unit(6)->cell);
+  RunCommand(5);
+  EXPECT_EQ(u->cell, CellOf(0, 8));
+  RunCommand(5);
+  EXPECT_TRUE(IsSlotEmpty(5));
 }
 
 }  // namespace
