@@ -1,5 +1,7 @@
 #include "ui/MenuInput.h"
 
+#include <cstring>
+
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
 #include "world/records/GameHeader.h"
@@ -80,3 +82,13 @@ int AnyOptionKey(int allKeys) {
   }
 }
 
+int ArrowKeyDigit(const char* keys) {
+  if (keys == nullptr) return -1;
+  constexpr struct {
+    int group;
+    char digit;
+  } kArrows[] = {{KeyGroupUp, '8'}, {KeyGroupDown, '2'}, {KeyGroupLeft, '4'}, {KeyGroupRight, '6'}};
+  for (const auto& a : kArrows)
+    if (std::strchr(keys, a.digit) != nullptr && NumberKeyTriggered(a.group)) return a.digit - '0';
+  return -1;
+}

@@ -15,6 +15,8 @@ inline constexpr int ControlKeyboardAndMouse = 2;
 // 18 "+", 19 "-". Any other index gives 0.
 inline constexpr int KeyGroupDown = 11;
 inline constexpr int KeyGroupUp = 12;
+inline constexpr int KeyGroupLeft = 13;
+inline constexpr int KeyGroupRight = 14;
 inline constexpr int KeyGroupPlus = 18;
 inline constexpr int KeyGroupMinus = 19;
 int NumberKeyTriggered(int index);
@@ -25,3 +27,7 @@ int NumberKeyHeld(int index);
 // released left button; keyboard mode Enter (or with allKeys any key group);
 // keyboard and mouse mode either.
 int AnyOptionKey(int allKeys);
+
+// The digit an arrow key stands for on a page moved with 8 2 4 6 (Up 8,
+// Down 2, Left 4, Right 6) when `keys` offers that digit; -1 none.
+int ArrowKeyDigit(const char* keys);

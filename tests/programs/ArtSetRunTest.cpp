@@ -128,6 +128,48 @@ TEST_P(ArtSetRun, TheMainScreensShowOnlyArt) {
   ExpectArtOnly(Run("ending", {"--frames", "1510", "--new-game", "7,12,34,56,89:2", "--no-encounters"}, ending));
 }
 
+// Where the art's own sizes decide it, texts and pictures stand apart: the
+// facilities' menu column left of the shelf's goods (the inn), the recruit's
+// profile frame above its speech (the tavern), the game-over picture above
+// its lines, and the slot flash while a scenario is made is a spark, not a
+// blank box. Golden frames of the art set.
+TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
+  if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  std::vector<OrvRun> runs;
+
+  InputScript making = TitleMakingScript();
+  making.ShotAt(440, "slot-flash");
+  runs.push_back(Run("making", {"--frames", "450"}, making));
+
+  InputScript inn;
+  inn.At(100, std::string("test warp town 1 ") + (Deluxe() ? "7 20" : "16 20"));
+  inn.TapAt(130, '8');
+  inn.ShotAt(250, "inn-menu");
+  runs.push_back(Run("inn", {"--frames", "260", "--new-game", kSampleNewGame, "--no-encounters"}, inn));
+
+  InputScript tavern;
+  tavern.At(50, "test gold 1000");
+  tavern.At(60, "test time 400");
+  tavern.At(100, "test warp town 0 12 29");
+  tavern.TapAt(130, '8');
+  tavern.TapAt(500, '2');  // recruiting
+  tavern.TapAt(600, kEnter);
+  tavern.ShotAt(700, "tavern-recruit");
+  runs.push_back(Run("tavern", {"--frames", "710", "--new-game", kSampleNewGame, "--no-encounters"}, tavern));
+
+  InputScript over;
+  over.At(150, "test wipe");
+  over.ShotAt(450, "game-over");
+  runs.push_back(Run("over", {"--frames", "460", "--new-game", kSampleNewGame, "--no-encounters"}, over));
+
+  for (const OrvRun& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ArtSetRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -194,6 +194,30 @@ TEST_P(BattleRun, ThePlayerOrdersAttackMoveAndWithdrawalByKeysAndWins) {
   PlayBattle(game, keys, "battle-keys");
 }
 
+// The same battle on a keyboard without a keypad: every order by the digits
+// of the top row, as in every menu. The shot of the running turns shows a
+// battle message while the pause button "再指令" stands: the message strip
+// and the button's label never print over each other.
+TEST_P(BattleRun, ThePlayerOrdersTheSameBattleByTheTopRowDigits) {
+  constexpr int TopRow0 = '0';
+  BattleScript keys;
+  keys.Key(TopRow0 + 2);  // all orders
+  keys.Key(TopRow0 + 1);  // attack: the only foe
+  keys.Key(TopRow0 + 3);  // one unit
+  keys.Key(TopRow0 + 1);  // the hero
+  keys.Key(TopRow0 + 5);  // move
+  keys.Key(TopRow0 + 2);  // a row down
+  keys.Key(TopRow0 + 0);  // decided
+  keys.Key(TopRow0 + 3);  // one unit
+  keys.Key(TopRow0 + 2);  // the second member
+  keys.Key(TopRow0 + 3);  // withdraw
+  keys.Key(TopRow0 + 4);  // west
+  keys.Key(TopRow0 + 1);  // act
+  keys.Wait(60);
+  keys.Shot("message-and-pause");
+  PlayBattle(game, keys, "battle-top-row");
+}
+
 TEST_P(BattleRun, ThePlayerOrdersTheSameBattleByMouse) {
   if (std::string(GetParam()) != "deluxe") GTEST_SKIP() << "the standard edition's default control mode is the keys";
   BattleScript mouse;

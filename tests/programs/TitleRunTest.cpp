@@ -172,6 +172,36 @@ TEST_P(TitleRun, NoToTheQuitQuestionBringsTheMenuBack) {
   ExpectShotMatchesGolden(Edition() + "-title-after-no", r.Shot("title-after-no"));
 }
 
+// The name field holds nine letters: "Alexandria" typed whole keeps
+// "Alexandri", and what is composed after that is not drawn past the last
+// place (over the field's closing bracket), nor is the cursor; the made
+// scenario's hero has the name the field showed.
+TEST_P(TitleRun, TheNameFieldStopsAtTheLengthTheNameHolds) {
+  constexpr int kEnter = 13, kDown = 40;
+  InputScript s(10);
+  s.Tap(kEnter, 30);
+  s.Tap(Pad(2), 30);  // scenario making
+  s.Tap(Pad(1), 30);
+  s.Tap(Pad(2), 30);  // NORMAL
+  s.Tap(Pad(1), 30);  // the code is typed
+  for (const char digit : std::string("0712345689")) s.Tap(digit, 10);
+  s.Tap(kEnter, 40);
+  s.Line("text Alexandria", 10);
+  s.Line("compose x", 20);
+  s.Shot("making-name-full");
+  s.Line("text x", 10);  // the composition ends: no room for it
+  s.Tap(kDown, 20);
+  s.Tap(kEnter, 30);
+  s.Tap(Pad(1), 30);  // メイキング
+  const OrvRun r = game.Run({"--frames", std::to_string(s.Frame() + 300)}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotMatchesGolden(Edition() + "-making-name-full", r.Shot("making-name-full"));
+  const ProgramResult loaded = game.Scenario({"--load-slot", "0"});
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.output;
+  EXPECT_NE(loaded.output.find(Utf8(u8"Ａｌｅｘａｎｄｒｉ")), std::string::npos) << loaded.output;
+  EXPECT_EQ(loaded.output.find(Utf8(u8"Ａｌｅｘａｎｄｒｉａ")), std::string::npos) << loaded.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, TitleRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SampleData.h"
+#include "platform/TextCodec.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -55,6 +56,24 @@ TEST(SampleDataFolderTest, TheDeluxeFolderKeepsItsOwnDataAndSharesTheSeenBitsets
   EXPECT_TRUE(own.count("CharaA.tbl"));
   const std::set<std::string> shared = FilesIn(folder.Path() / "Data");
   for (const char* name : {"Orv1036b", "ZukanDsb.dat", "EvFtMkDsb.dat"}) EXPECT_TRUE(shared.count(name)) << name;
+}
+
+// The key names are the keys' own words: the game adds "の鍵" or "の錠", so a
+// name that ends in either would be read twice ("銅の丸の鍵の鍵").
+TEST(SampleDataFolderTest, TheKeyNamesAreTheKeysOwnWordsAlone) {
+  TempFolder folder;
+  WriteDataFiles(folder, false);
+  const std::string file = folder.Read("Data/Orv1004b");
+  ASSERT_EQ(file.size(), 100u * 20u);
+  for (std::size_t i = 0; i < 100; ++i) {
+    std::string entry = file.substr(i * 20, 20);
+    entry.resize(entry.find('\0') == std::string::npos ? entry.size() : entry.find('\0'));
+    const std::string name = plat::Cp932ToUtf8(entry);
+    ASSERT_FALSE(name.empty()) << i;
+    for (const std::string noun : {"鍵", "錠"})
+      EXPECT_FALSE(name.size() >= noun.size() && name.compare(name.size() - noun.size(), noun.size(), noun) == 0)
+          << i << " " << name;
+  }
 }
 
 }  // namespace

@@ -698,6 +698,10 @@ std::string BuildKeyNames(const SampleTarget& target) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string text = plat::Utf8ToCp932(lines[i][0]);
     if (text.empty() || text.size() > KeyNameEntryBytes) lines[i].Fail("a key name takes 1 to 20 bytes");
+    const std::string& name = lines[i][0];
+    for (const char* noun : {"鍵", "錠"})
+      if (name.size() >= std::strlen(noun) && name.compare(name.size() - std::strlen(noun), std::string::npos, noun) == 0)
+        lines[i].Fail("a key name is the key's word alone: the game adds の鍵 or の錠");
     if (!seen.insert(text).second) lines[i].Fail("key name given twice");
     out.replace(i * KeyNameEntryBytes, text.size(), text);
   }

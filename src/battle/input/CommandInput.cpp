@@ -135,8 +135,13 @@ void EndMenu(bool chosen) {
 
 // --- mode 0: the pause button ------------------------------------------------------------------
 
+// The pause button stands in the bar's last place (x 896), not the first:
+// the battle's messages show in the caption bar that starts at x 24 on the
+// bar's own line while the turns run, and a message would need some 100
+// bytes to reach the last place, so the button's label and a message never
+// print over each other.
 void WaitForPauseButton() {
-  constexpr int Row = 0;
+  constexpr int Row = CommandButtonCount - 1;
   HideHudCaption();
   HideSubButtonPanel();
   SetUpCommandButton(Row, LookNormal, 0, TextNormal, "再指令", 0);

@@ -7,13 +7,10 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
 #include "platform/Platform.h"
+#include "ui/MenuInput.h"
 #include "ui/common/GridTables.h"
 
 namespace {
-constexpr int KeypadZero = 96;
-constexpr int KeypadNine = 105;
-// The embedded keypad of digits 0-8.
-constexpr int PadKeys[9] = {'M', 'J', 'K', 'L', 'U', 'I', 'O', '7', '8'};
 constexpr int LabelBytePixels = 8;
 constexpr int LabelExtra = 4;
 constexpr int GridBottom = 608;
@@ -25,13 +22,6 @@ constexpr int PartyPortraitY = 668;
 constexpr int RaisedPartyPortraitY = 516;
 constexpr int OpposingPortraitY = 28;
 constexpr int PopupTop = 128;
-
-template <typename Test>
-int ShortcutKey(int digit, Test test) {
-  if (digit < 0 || digit > 9) return 0;
-  if (digit == 9) return test(KeypadNine) || test('9') ? 1 : 0;
-  return test(KeypadZero + digit) || test(PadKeys[digit]) ? 1 : 0;
-}
 
 bool RowUsable(int row) {
   return !IsRowFree(row) && !g_InputWidgets.buttons[row].disabled;
@@ -66,8 +56,11 @@ int FindHoveredButton() {
   return FreeRow;
 }
 
-int ShortcutKeyTriggered(int digit) { return ShortcutKey(digit, KeyTriggered); }
-int ShortcutKeyHeld(int digit) { return ShortcutKey(digit, KeyHeld); }
+// A shortcut digit is read through the menus' key groups (its keypad key, its
+// top-row key, or for 0-6 the letter pad), so a battle takes the same keys as
+// every other screen; anything but 0-9 is no key.
+int ShortcutKeyTriggered(int digit) { return digit >= 0 && digit <= 9 ? NumberKeyTriggered(digit) : 0; }
+int ShortcutKeyHeld(int digit) { return digit >= 0 && digit <= 9 ? NumberKeyHeld(digit) : 0; }
 
 int IsButtonShortcutTriggered(int row) {
   return RowUsable(row) && ShortcutKeyTriggered(g_InputWidgets.buttons[row].shortcut) ? 1 : 0;

@@ -80,7 +80,7 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   char keys[KeyStringCapacity] = "9";
   PagedList list;
   const int count = static_cast<int>(step.entries.size());
-  OpenPagedList(rows, texts, keys, step.entries.data(), count, &list, priced, step.priceMode);
+  OpenPagedList(rows, texts, keys, step.entries.data(), count, &list, priced, step.priceMode, step.slotRows ? 1 : 0);
   auto strike = [&] {
     if (step.pageDrawn) step.pageDrawn((list.page - 1) * ListPageRows);
     if (!step.strikeEmpty) return;

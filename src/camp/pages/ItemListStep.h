@@ -36,6 +36,7 @@ struct ItemListStep {
   std::function<bool(const ListEntry&)> verbAllowed;      // null: always
   const char* members = "";                               // members pickable on the panels
   bool strikeEmpty = false;                               // empty entries cannot be picked
+  bool slotRows = false;  // the entries are a unit's eight slots: an empty one keeps its row
   bool priced = false;                                    // each row shows its price
   int priceMode = 0;                                      // ShownPrice's mode of those prices
   // Runs after a page is drawn with the list index of its first row, and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "camp/pages/OptionPick.h"
 #include "camp/screen/CampTitle.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int OptionLabelX = 202;
 constexpr int ButtonXs[5] = {426, 514, 602, 690, 778};
-constexpr int ButtonSpacing = 88;
 constexpr int OptionRowTopY = 138;
 constexpr int OptionTextDx = 32;
 constexpr int OptionTextDy = 6;
@@ -86,15 +86,54 @@ struct ValuePage {
   int changeRow = -1;      // a row whose value 1 leaves the page
   SpriteHandle* labels[OptionRowCount] = {};
   SpriteHandle* buttons[OptionRowCount][MaxValues] = {};
+  SpriteHandle* keyHint = nullptr;
 };
 
+// The keys of a page moved by keys, on the line of "戻る" left of it: the
+// rows have no digit of their own.
+constexpr int KeyHintY = 416;
+std::string KeyHint(const char* keys) {
+  std::string hint;
+  if (std::strchr(keys, '8') != nullptr) hint += "８２↑↓：項目　";
+  if (std::strchr(keys, '4') != nullptr) hint += "４６←→：変更";
+  return hint;
+}
+
 int RowY(int r) { return OptionRowTopY + MenuRowStep * r; }
+
+int ValueTextWidth(const char* text) { return OptionTextDx + 8 * static_cast<int>(std::strlen(text)); }
+// How far a value's text reaches: the row font's glyphs take some 7 pixels
+// a byte ("キーボード" 70).
+constexpr int ValueGlyphBytePixels = 7;
+int ValueTextEnd(int x, const char* text) { return x + OptionTextDx + ValueGlyphBytePixels * static_cast<int>(std::strlen(text)); }
+
+// The value buttons stand in the columns of ButtonXs; a value whose text
+// would run into the next column's button pushes the values after it one
+// column on (the standard edition's "キーボード"), so no two print over
+// each other.
+int ValueX(const ValueRow& row, int i) {
+  int column = 0;
+  for (int v = 0; v < i; ++v) {
+    const int end = ValueTextEnd(ButtonXs[column], row.values[v]);
+    ++column;
+    while (column < MaxValues - 1 && ButtonXs[column] < end) ++column;
+  }
+  return column < MaxValues ? ButtonXs[column] : ButtonXs[MaxValues - 1];
+}
 
 void SetOptionText(SpriteHandle* s, int font, const char* text, int x, int y) {
   SetSpriteTextAt(s, font, text, static_cast<int>(std::strlen(text)), x, y);
 }
 
 void DrawValuePage(ValuePage& page, const std::uint8_t* values, int cursor, bool cursorShown) {
+  const std::string hint = cursorShown ? KeyHint(page.keys) : std::string();
+  if (hint.empty()) {
+    DestroySprite(&page.keyHint);
+  } else {
+    if (page.keyHint == nullptr) CreateSprite(&page.keyHint);
+    SetOptionText(page.keyHint, RowFont, hint.c_str(), OptionLabelX, KeyHintY);
+    SetSpritePriority(page.keyHint, SettingsPriority);
+  }
   for (int r = 0; r < page.count; ++r) {
     if (!page.shown[r]) continue;
     const ValueRow& row = page.rows[r];
@@ -107,13 +146,15 @@ void DrawValuePage(ValuePage& page, const std::uint8_t* values, int cursor, bool
       if (b == nullptr) CreateSprite(&b);
       int cell = MenuCell(PlainFrameCell);
       if (i == chosen) cell = MenuCell(cursorShown && r == cursor ? HoverCell : MarkCell);
-      PlaceSprite(b, cell, ButtonXs[i], RowY(r), SettingsPriority);
-      SetOptionText(b, i == chosen ? MarkedFont : RowFont, row.values[i], ButtonXs[i] + OptionTextDx, RowY(r) + OptionTextDy);
+      const int x = ValueX(row, i);
+      PlaceSprite(b, cell, x, RowY(r), SettingsPriority);
+      SetOptionText(b, i == chosen ? MarkedFont : RowFont, row.values[i], x + OptionTextDx, RowY(r) + OptionTextDy);
     }
   }
 }
 
 void FreeValuePage(ValuePage& page) {
+  DestroySprite(&page.keyHint);
   for (int r = 0; r < OptionRowCount; ++r) {
     DestroySprite(&page.labels[r]);
     for (SpriteHandle*& b : page.buttons[r]) DestroySprite(&b);
@@ -126,9 +167,10 @@ int ButtonUnderMouse(const ValuePage& page, int* row) {
   for (int r = 0; r < page.count; ++r) {
     if (!page.shown[r] || my < RowY(r) || my >= RowY(r) + ButtonHeight) continue;
     for (int i = 0; i < page.rows[r].count; ++i) {
-      const int left = ButtonXs[i];
-      const int width = OptionTextDx + 8 * static_cast<int>(std::strlen(page.rows[r].values[i])) + 8;
-      const int right = std::min(left + width, left + ButtonSpacing);
+      const ValueRow& values = page.rows[r];
+      const int left = ValueX(values, i);
+      int right = left + ValueTextWidth(values.values[i]) + 8;
+      if (i + 1 < values.count) right = std::min(right, ValueX(values, i + 1));
       if (mx >= left && mx < right) {
         *row = r;
         return i;
@@ -165,7 +207,11 @@ int RunValuePage(ValuePage& page, std::uint8_t* values, int* cursor) {
   for (;;) {
     bool changed = false;
     const int hovered = ChooseOption(page.keys, kBackRows, kBackTexts, nullptr);
-    const int pick = MapKeyToOption(page.keys, hovered, 0);
+    int pick = MapKeyToOption(page.keys, hovered, 0);
+    if (pick == PickNone && keyboard) {
+      const int arrow = ArrowKeyDigit(page.keys);
+      if (arrow >= 0) pick = arrow;
+    }
     if (pick == 9) break;
     const ValueRow& row = page.rows[*cursor];
     if (pick == 8 || pick == 2) {

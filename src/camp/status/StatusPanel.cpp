@@ -155,7 +155,9 @@ void FillStatusPanel(StatusPanel* p, int partySlot) {
     return;
   }
   int cell = 0;
-  if (GetPortraitId(unit, &cell, 0) && cell > 0) PlaceSprite(p->portrait, cell, PortraitX, PortraitY, StatusPanelPriority);
+  // The picture tables give deluxe cell numbers, as everywhere.
+  if (GetPortraitId(unit, &cell, 0) && cell > 0)
+    PlaceSprite(p->portrait, EditionCell(cell), PortraitX, PortraitY, StatusPanelPriority);
   else ClearSpriteImage(p->portrait);
   std::string texts[StatusValueCount];
   StatusValueTexts(*unit, PartyMember(partySlot), texts);

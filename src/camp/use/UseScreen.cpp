@@ -194,6 +194,7 @@ int MemberUseList(int kind) {
   }
   step.verb = Verb(kind);
   step.strikeEmpty = true;
+  step.slotRows = true;
   step.verbAllowed = [owner](const ListEntry& e) {
     const UseRecord use = UseRecordOfSlotRow(e);
     return CanUseItemHere(e.id, nullptr) && MeetsItemRequirement(e.id, owner - 1) && UserCanPay(owner - 1, use);

@@ -9,11 +9,13 @@
 #include "engine/sound/SoundSystem.h"
 #include "engine/text/FontTable.h"
 #include "shell/ending/EndingScene.h"
+#include "ui/MenuInput.h"
 
 namespace {
 
-constexpr int kKeypad1 = 97, kKeypad2 = 98;
-constexpr int kKeyJ = 74, kKeyK = 75;
+// The answers' digits, read as every menu reads a digit (keypad, top row,
+// letter pad).
+constexpr int kYesDigit = 1, kNoDigit = 2;
 constexpr std::uint32_t kButtonPriority = 5000;
 constexpr std::uint32_t kQuestionTextPriority = 4999;
 
@@ -61,10 +63,10 @@ QuestionInput ReadQuestionInput() {
   in.mouseX = GetMouseX();
   in.mouseY = GetMouseY();
   in.click = KeyTriggered(LeftButton) != 0;
-  in.yesHeld = KeyHeld(kKeypad1) || KeyHeld(kKeyJ);
-  in.noHeld = KeyHeld(kKeypad2) || KeyHeld(kKeyK);
-  in.yesTriggered = KeyTriggered(kKeypad1) || KeyTriggered(kKeyJ);
-  in.noTriggered = KeyTriggered(kKeypad2) || KeyTriggered(kKeyK);
+  in.yesHeld = NumberKeyHeld(kYesDigit) != 0;
+  in.noHeld = NumberKeyHeld(kNoDigit) != 0;
+  in.yesTriggered = NumberKeyTriggered(kYesDigit) != 0;
+  in.noTriggered = NumberKeyTriggered(kNoDigit) != 0;
   return in;
 }
 

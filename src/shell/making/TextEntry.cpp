@@ -70,6 +70,17 @@ struct KeyOwnership {
   bool ImeOwns(int k) const { return k >= EditKeyEnter && k < EditKeyCount && ime[k]; }
 };
 
+// The first whole characters of s within `bytes` bytes.
+std::string WithinBytes(const std::string& s, std::size_t bytes) {
+  std::size_t end = 0;
+  while (end < s.size()) {
+    const std::size_t c = Cp932CharLength(s, end);
+    if (end + c > bytes) break;
+    end += c;
+  }
+  return s.substr(0, end);
+}
+
 std::string ReadComposition() {
   SetImeReadMode(ImeReadComposition);
   const int length = GetImeStringLength();
@@ -96,6 +107,9 @@ void OpenEditor() {
 
 void DrawLine(int x, int y, bool cursorShown) {
   PutText(g_entrySprites.text, TextEntryTextFont, g_line.text, x + kTextDx, y + kTextDy);
+  // A full line has no place for another letter: no cursor past its end,
+  // where the field's closing bracket stands.
+  if (g_line.cursor >= TextEntryMaxChars) cursorShown = false;
   if (cursorShown) PutText(g_entrySprites.cursor, TextEntryTextFont, kCursorMark, x + kTextDx + kCursorStep * g_line.cursor, y + kTextDy);
   else DestroySprite(&g_entrySprites.cursor);
 }
@@ -238,10 +252,16 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
         changed = true;
       }
       if (changed) DrawLine(x, y, true);
-      if (composition != shownComposition) {
-        PutText(g_entrySprites.composition, TextEntryCompositionFont, composition,
+      // What is being composed shows only as far as the line has room for
+      // it: a full line shows none (nothing is drawn past the name's last
+      // place, where the field ends, only to be dropped when it comes).
+      const std::size_t room =
+          g_line.text.size() < static_cast<std::size_t>(TextEntryMaxBytes) ? TextEntryMaxBytes - g_line.text.size() : 0;
+      const std::string shown = WithinBytes(composition, room);
+      if (shown != shownComposition) {
+        PutText(g_entrySprites.composition, TextEntryCompositionFont, shown,
                 x + kTextDx + kCursorStep * g_line.cursor, y + kTextDy);
-        shownComposition = composition;
+        shownComposition = shown;
       }
     }
 

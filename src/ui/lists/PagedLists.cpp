@@ -90,14 +90,18 @@ void ClosePagedList(char* keys, std::int32_t* chosen) {
 }
 
 void OpenPagedList(const RowPos* rows, const char* const* texts, char* keys, const ListEntry* entries, int count,
-                   PagedList* list, int priced, int priceMode) {
+                   PagedList* list, int priced, int priceMode, int slotRows) {
   if (list == nullptr || keys == nullptr) return;
   list->chosen = -1;
   list->page = 1;
   list->count = count < 0 ? 0 : count;
   list->pageCount = ListPageCount(list->count);
   list->rows[0] = EmptyListEntry;
-  FillListPage(list->rows + 1, entries, 0, list->count);
+  if (slotRows != 0 && entries != nullptr) {
+    for (int i = 0; i < ListPageRows; ++i) list->rows[i + 1] = i < list->count ? entries[i] : EmptyListEntry;
+  } else {
+    FillListPage(list->rows + 1, entries, 0, list->count);
+  }
   for (int n = 1; n <= ListPageRows; ++n)
     if (n <= list->count) KeyStringAdd(keys, n, KeyStringCapacity);
   if (list->pageCount > 1) KeyStringAdd(keys, NextPageOption, KeyStringCapacity);

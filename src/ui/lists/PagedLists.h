@@ -25,6 +25,8 @@ void ClosePagedList(char* keys, std::int32_t* chosen);
 
 // The paged list's first page: header, rows and keys ("1" to "8" for the
 // entries of page 1, "+" when more follow), drawn. Screens call it once
-// before the menu loop.
+// before the menu loop. A list ends at its first empty entry, except a list
+// of a unit's slots (slotRows 1, one page): there an empty slot keeps its
+// row, and the filled slots after it stand on their own rows.
 void OpenPagedList(const RowPos* rows, const char* const* texts, char* keys, const ListEntry* entries, int count,
-                   PagedList* list, int priced, int priceMode);
+                   PagedList* list, int priced, int priceMode, int slotRows = 0);

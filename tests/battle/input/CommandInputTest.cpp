@@ -83,7 +83,7 @@ TEST_F(CommandInputTest, TheModeMachine) {
       // The main menu by key, by click, by the pop-up and by a party unit.
       {"main: act by keypad 1", ModeMainMenu, 1, TwoAndTwo, Tap(Keypad(1)), ModePauseButton, NoOrders},
       {"main: all orders by K", ModeMainMenu, 1, TwoAndTwo, Tap('K'), ModeAllOrders, nullptr},
-      {"main: the top-row digit is no shortcut", ModeMainMenu, 1, TwoAndTwo, Tap('2'), NoMode, nullptr},
+      {"main: the top-row digit is a shortcut as in every menu", ModeMainMenu, 1, TwoAndTwo, Tap('2'), 2, nullptr},
       {"main: one unit by keys asks whom", ModeMainMenu, 1, TwoAndTwo, Tap(Keypad(3)), ModeWhomToOrder, nullptr},
       {"main: settings by click", ModeMainMenu, 0, TwoAndTwo, ClickRow(4), ModeSettings, nullptr},
       {"main: belongings by click in mode 2", ModeMainMenu, 2, TwoAndTwo, ClickRow(5), ModeWhoseBelongings, nullptr},
@@ -398,7 +398,8 @@ TEST_F(CommandInputTest, ThePauseButtonAnswersItsKeyNotTheMouseInKeyboardMode) {
   EXPECT_EQ(Drive(ModePauseButton, Tap('M')), ModeMainMenu);
   SetControlMode(0);
   EXPECT_EQ(Drive(ModePauseButton, Tap('M')), NoMode);
-  EXPECT_EQ(Drive(ModePauseButton, ClickRow(0)), ModeMainMenu);
+  EXPECT_EQ(Drive(ModePauseButton, ClickRow(0)), NoMode);  // the button stands in the bar's last place
+  EXPECT_EQ(Drive(ModePauseButton, ClickRow(9)), ModeMainMenu);
 }
 
 TEST_F(CommandInputTest, WithoutAPlayerTheMainMenuActsAtOnce) {

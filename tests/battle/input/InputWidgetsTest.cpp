@@ -71,7 +71,7 @@ TEST_F(InputWidgetsTest, ShortcutKeysAndTheLargestHeldDigit) {
       {{99, 101}, 5},          // keypad 3 and 5: the row with shortcut 5
       {{'L', 'I'}, 5},         // the letters of 3 and 5
       {{'J'}, 1},
-      {{'1'}, FreeRow},        // the top-row 1 is no shortcut
+      {{'1'}, 1},              // the top-row 1, as in every menu
       {{'U'}, FreeRow},        // row 4 is disabled
       {{'U', 'K'}, 2},
       {{'9'}, 9},

@@ -16,6 +16,9 @@
 #include "world/items/ItemContainers.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
+#include "ui/lists/ListDrawers.h"
+#include "ui/lists/ListRows.h"
+#include "world/items/ItemInstance.h"
 #include "world/state/SceneWords.h"
 #include "world/records/GameHeader.h"
 #include "world/state/Unit.h"
@@ -149,6 +152,36 @@ TEST_F(UseScreenTest, AFieldEffectClosesTheScreenAtOnce) {
   EXPECT_EQ(PendingFieldEffect.id, FieldEffectKeyHint);
   EXPECT_EQ(PendingFieldEffect.argument, 1);
   ClearPendingFieldEffect();
+}
+
+// A scroll in the fourth magic slot (the first scroll slot) of a member who
+// knows no spell: its row shows the scroll's name under its own key, and 4
+// then the verb casts it.
+TEST_F(UseScreenTest, AScrollBehindEmptySpellSlotsIsListedByNameAndCast) {
+  ItemRecord& r = Items.Rows[kHealRow];
+  r.TargetClass = TargetUser;
+  r.EffectPower = 30;
+  r.UseVerb = 1;
+  r.ScrollFlag = 1;
+  std::memcpy(r.Name, "Heal", 4);
+  UnitRecord& hero = *GetCharaUnit(HeroChara);
+  for (int i = 0; i < 3; ++i) hero.slot16[i] = -1;
+  hero.slot16[3] = CreateItemInstance(ItemKindScroll, kHealRow, ItemStateReady, 3);
+  hero.working[ValHp] = 10;
+  ScreenDriver d(1);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartUseScreen(&block), 1);
+  d.Frames(2);
+  d.Pick(1, kRowX, 122);            // 魔法
+  d.Pick(1, kRowX, MemberRowY(1));  // the hero's own
+  d.Frames(2);
+  EXPECT_EQ(menutest::LookOf(ListSprites.nameColumn[3]).text, "Heal");
+  EXPECT_EQ(menutest::LookOf(ListSprites.nameColumn[0]).text, EmptyRowText);
+  d.Pick(4, 402, 122 + 32 * 3);
+  d.Pick(0, 210, 378);
+  d.Frames(200);
+  EXPECT_EQ(hero.working[ValHp], 40);
+  KillAllTasks();
 }
 
 TEST_F(UseScreenTest, ASpellTheCasterCannotPayCannotBeConfirmed) {

@@ -205,6 +205,7 @@ TEST_F(EndingRun, AnswersDecideWhatIsSaved) {
     bool saved;
   } cases[] = {
       {"yes, yes", {kKeypad1, kKeyJ}, {1, 2, 3, 4, 5, 6, 7}, true},
+      {"yes by the top row, no", {kDigit1, kKeypad2}, {1, 2, 3, 4, 5, 7}, false},
       {"yes, no", {kKeyJ, kKeypad2}, {1, 2, 3, 4, 5, 7}, false},
       {"no", {kKeyK}, {1, 2, 3, 4, 7}, false},
   };
@@ -227,9 +228,10 @@ TEST_F(EndingRun, AnswersDecideWhatIsSaved) {
     for (std::size_t a = 0; a < c.answers.size(); ++a) {
       const int question = a == 0 ? EndingSaveQuestion : EndingConfirmation;
       ASSERT_TRUE(Until(frames, display, question));
-      // Held alone does not answer; the top-row digit is not a key here.
-      Frame(frames, display, {KeyDown(kDigit1)});
-      Frame(frames, display, {KeyUp(kDigit1)});
+      // Held alone does not answer; a digit that is no answer is no key here
+      // (the answers' digits are read as in every menu, top row included).
+      Frame(frames, display, {KeyDown(kDigit1 + 2)});
+      Frame(frames, display, {KeyUp(kDigit1 + 2)});
       Frame(frames, display);
       ASSERT_EQ(EndingState, question);
       // Wait for the roll to pass before the question is asked.

@@ -315,13 +315,23 @@ Source PaintLabel(ArtSet& a, const CellJob& job, Image& out) {
 }
 
 Source PaintFlash(ArtSet& /*a*/, const CellJob& job, Image& out) {
-  // Eight frames of a light that swells and fades over a slot row.
+  // Eight frames of a spark of light that swells and fades beside the slot
+  // row being written: a soft glow and a four-pointed star, no box (it
+  // stands on the slot list's wall, not on a plate of its own).
   const int f = job.index % 8, kind = job.index / 8;
   const Rgba colour = kind == 0 ? Opaque(255, 230, 140) : kind == 1 ? Opaque(150, 200, 255) : Opaque(255, 255, 255);
   const double t = std::sin((f + 1) * M_PI / 9);
   const int w = out.Width(), h = out.Height();
-  out.FillRoundRect({2, 2, w - 4, h - 4}, 10, WithAlpha(colour, static_cast<int>(60 + 120 * t)));
-  out.FillRoundRect({8, 8, w - 16, h - 16}, 8, WithAlpha(Opaque(255, 255, 255), static_cast<int>(100 * t)));
+  const double cx = w / 2.0, cy = h / 2.0;
+  const double glow = (0.35 + 0.65 * t) * (h / 2.0 - 2);
+  for (int ring = 4; ring >= 1; --ring)
+    out.FillEllipse(cx, cy, glow * ring / 2.0, glow * ring / 4.0, WithAlpha(colour, static_cast<int>(40 * t)));
+  const double rx = (0.3 + 0.7 * t) * (w / 2.0 - 2), ry = (0.3 + 0.7 * t) * (h / 2.0 - 2), waist = 3 + 3 * t;
+  const Rgba star = WithAlpha(Opaque(255, 255, 255), static_cast<int>(120 + 135 * t));
+  out.FillPolygon({{cx - rx, cy}, {cx - waist, cy - waist}, {cx, cy - ry}, {cx + waist, cy - waist},
+                   {cx + rx, cy}, {cx + waist, cy + waist}, {cx, cy + ry}, {cx - waist, cy + waist}},
+                  star);
+  out.FillEllipse(cx, cy, waist + 2, waist + 2, WithAlpha(colour, 255));
   return Source::Drawn;
 }
 
@@ -340,7 +350,8 @@ Source PaintGauge(ArtSet& /*a*/, const CellJob& job, Image& out) {
 Source PaintPanel(ArtSet& a, const CellJob& job, Image& out) {
   // style: bar (a status display background; "panels" draws the member
   // frames 200 pixels apart from x 24), caption (the caption bar's pieces),
-  // paper, leather, frame (a keyed frame around an empty middle), window, black.
+  // paper, leather, frame (a keyed frame around an empty middle; "height"
+  // keeps it to the cell's top rows, the rest left empty), window, black.
   const std::string style = Arg(job, "style", "bar");
   const int w = out.Width(), h = out.Height();
   if (style == "bar") {
@@ -377,12 +388,13 @@ Source PaintPanel(ArtSet& a, const CellJob& job, Image& out) {
     if (style == "window") {
       WindowBox(out, {0, 0, w, h}, 10);
     } else {
-      out.FillRoundRect({0, 0, w, h}, 10, kGoldDark);
-      out.FillRoundRect({2, 2, w - 4, h - 4}, 9, kGold);
-      out.FillRoundRect({5, 5, w - 10, h - 10}, 7, Opaque(14, 18, 40));
-      out.FillRoundRect({8, 8, w - 16, h - 16}, 6, WithAlpha(Opaque(0, 0, 0), 0));
-      for (int y = 8; y < h - 8; ++y)
-        for (int x = 8; x < w - 8; ++x) out.Set(x, y, {});
+      const int fh = std::clamp(ArgInt(job, "height", h), 17, h);
+      out.FillRoundRect({0, 0, w, fh}, 10, kGoldDark);
+      out.FillRoundRect({2, 2, w - 4, fh - 4}, 9, kGold);
+      out.FillRoundRect({5, 5, w - 10, fh - 10}, 7, Opaque(14, 18, 40));
+      for (int y = 8; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (y >= fh || (y < fh - 8 && x >= 8 && x < w - 8)) out.Set(x, y, {});
     }
     return Source::Drawn;
   }
@@ -418,9 +430,12 @@ Source PaintScreen(ArtSet& a, const CellJob& job, Image& out) {
     const Image* boards = a.Picture(Arg(job, "floor-pick", "screen.floor"), job.index);
     if (boards != nullptr) out.Tile(*boards, {0, floor, w, h - floor}, 2);
     out.Gradient({0, floor, w, 24}, WithAlpha(Opaque(0, 0, 0), 150), WithAlpha(Opaque(0, 0, 0), 0));
+    // The facilities' menu rows stand at the left (x 40 to some 220, down to
+    // "外に出る" just above the floor line): the decor starts right of them.
     const std::string decor = Arg(job, "decor");
     const int n = static_cast<int>(a.PickList(decor).size());
-    for (int i = 0; n > 0 && i < 9; ++i) {
+    constexpr int FirstDecorPlace = 2;
+    for (int i = FirstDecorPlace; n > 0 && i < 9; ++i) {
       const Image* thing = a.Picture(decor, i + job.index);
       if (thing != nullptr) StandAt(out, *thing, 60 + i * 113.0, floor + 6.0, 2.0);
     }

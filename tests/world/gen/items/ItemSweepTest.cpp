@@ -283,13 +283,13 @@ TEST_F(ItemSweep, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {101, 1, 0xfba6543eaacafa26ull, 702},
-      {202, 2, 0xc76bbabab147318aull, 822},
-      {303, 3, 0x7a1aa62b034cad9aull, 903},
+      {101, 1, 0xa33457a3549bcca2ull, 702},
+      {202, 2, 0x69fac64324e59c9eull, 822},
+      {303, 3, 0xcc848eb446569306ull, 903},
 #else
-      {101, 1, 0x1ae8ad394cd519d6ull, 677},
-      {202, 2, 0x27cfab6c6c2125a0ull, 815},
-      {303, 3, 0xe55519403f37e308ull, 992},
+      {101, 1, 0x3b38d742d7a82632ull, 677},
+      {202, 2, 0xb68eea4e6fdcdfa4ull, 815},
+      {303, 3, 0x684e0f02fd72faa8ull, 992},
 #endif
   };
   for (const Snapshot& s : snapshots) {
