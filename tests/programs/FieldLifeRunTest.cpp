@@ -199,6 +199,37 @@ TEST_P(FieldLifeRun, TheKeysOfATreasureSpotComeInTheItemWindow) {
   Golden("item-window");
 }
 
+// A battle won on the down stairs of dungeon 0's first floor: a big slime
+// stands on the stairs, the party steps onto it from the east and beats it
+// by keys (raised to level 30 first). Enter pressed while the gold line
+// that closes by itself is shown closes that line only: the party is still
+// on the stairs of the same floor afterwards, and the autosave holds it.
+TEST_P(FieldLifeRun, TheKeyThatClosesTheLineAfterABattleDoesNotTakeTheStairs) {
+  struct Stairs {
+    int x, y;
+  };
+  const Stairs stairs = Deluxe() ? Stairs{1, 18} : Stairs{4, 3};
+  constexpr int kWest = 'U', kAllOrders = 98, kKeypad1 = 97, kEnter = 13, kGoldLine = 1340;
+  InputScript s;
+  s.At(100, "test warp dungeon 0 0 " + std::to_string(stairs.x + 1) + " " + std::to_string(stairs.y));
+  s.At(110, "test level 30");
+  s.At(120, "test group 2");
+  s.TapAt(135, kWest);
+  s.TapAt(420, kAllOrders);
+  s.TapAt(426, kKeypad1);
+  s.TapAt(432, kKeypad1);
+  for (int f = 720; f < 1300; f += 300) s.TapAt(f, kKeypad1);
+  s.ShotAt(kGoldLine - 1, "gold-line-on-stairs");
+  s.TapAt(kGoldLine, kEnter);
+  s.At(1600, game.DumpLine("after.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 1620));
+  const std::string after = game.Read("after.txt");
+  const std::string at = "dungeon 0 floor 0 at " + std::to_string(stairs.x) + "," + std::to_string(stairs.y);
+  EXPECT_NE(LineOf(after, "scene 7000, location 7000").find(at), std::string::npos) << LineOf(after, "scene ");
+  EXPECT_EQ(LineOf(after, "gold 0,"), "") << "the battle's gold was not taken";
+  Golden("gold-line-on-stairs");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, FieldLifeRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -134,6 +134,16 @@ void ResetKeys() {
   for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) static_cast<InputKey*>(n->item)->consumed = 1;
 }
 
+void ClaimKeys() {
+  if (g_input == nullptr) return;
+  for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) {
+    auto* key = static_cast<InputKey*>(n->item);
+    if (key->state == KeyStateLetGo) key->state = KeyStateIdle;
+    // Only a key down now: one pressed later is a fresh press.
+    if (key->state == KeyStateHeld) key->consumed = 1;
+  }
+}
+
 void InputMessageHook(const plat::Event& message) {
   if (g_input == nullptr || !g_input->live || message.kind != plat::EventKind::MouseDoubleClick) return;
   if (message.vk == 1) g_input->messageFlags = LeftDoubleClickFlag;

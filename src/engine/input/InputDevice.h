@@ -70,6 +70,10 @@ int IsWheelUp();
 int IsWheelDown();
 // Marks every key consumed: a key held now does not count when it is let go.
 void ResetKeys();
+// A key read by a screen is that screen's: a key let go in this frame reads
+// idle for every later reader of the frame, and a key held now does not
+// count when it is let go (as ResetKeys).
+void ClaimKeys();
 // The window procedure hands every message to both hooks.
 void InputMessageHook(const plat::Event& message);
 void WheelMessageHook(const plat::Event& message);

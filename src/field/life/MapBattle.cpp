@@ -2,6 +2,7 @@
 // results.
 
 #include "world/groups/EncounterGroups.h"
+#include "engine/input/InputDevice.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "world/state/SceneWords.h"
@@ -264,6 +265,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
     CurrentScene = LocationKind;
     if (GameOverPending) return StepGameOver;
     RemoveEncounterGroup(index);
+    ClaimKeys();
     return StepMovedAway;
   }
   if (removeAfter)
@@ -274,6 +276,9 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
   RefreshPartyAfterScene();
   CurrentScene = LocationKind;
   Awards(request);
+  // A key pressed for the lines after the battle (the returns, the gold,
+  // the items) is theirs: the field does not take it for a step or an act.
+  ClaimKeys();
   FieldAutoSave();
   return result;
 }
@@ -314,6 +319,7 @@ int MeetMapUnit(int index) {
     if (ApplyMemberResults(block.fightRequest, BattleKindMeetingFight) || (lost && ReturnFromOtherWorld())) {
       CurrentScene = LocationKind;
       RemoveEncounterGroup(index);
+      ClaimKeys();
       return GameOverPending ? StepGameOver : StepMovedAway;
     }
     if (met != NoLeaderChara && block.fightRequest.groupResults[0] == GroupResultFell) LeaveGuestHere(met);
@@ -324,5 +330,6 @@ int MeetMapUnit(int index) {
   CurrentScene = LocationKind;
   if (fought && (block.fightRequest.outcome == OutcomeWon || block.fightRequest.outcome == OutcomeFled))
     Awards(block.fightRequest);
+  ClaimKeys();
   return result;
 }

@@ -1,6 +1,7 @@
 #include "field/main/FieldEventHook.h"
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/input/InputDevice.h"
 #include "event/runtime/EventTriggers.h"
 #include "event/slots/EventSlotTask.h"
 #include "field/main/FieldAction.h"
@@ -18,6 +19,8 @@ void FieldEventStepHook() {
   if (EventRunPending == 0) return;
   HideFieldView();
   WaitWhile([] { return EventCommandsIdle() == 0; });
+  // The key that closed the event's last line is the event's.
+  ClaimKeys();
   ShowFieldView();
   EventRunPending = 0;
 }

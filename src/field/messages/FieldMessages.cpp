@@ -112,6 +112,7 @@ void ShowFieldMessage(const char* text, int slot, int wait, std::size_t textSize
   InitMessageRequest(&request, kind, speaker, 0, text, 1, frames, 0, waits ? &result : &g_unwaitedResult, textSize);
   if (!ShowMessage(&request) || !waits) return;
   WaitWhile([&] { return result != 0; });
+  ClaimKeys();
   WaitFrames(1);
 }
 
@@ -123,12 +124,16 @@ void ShowNarration(const char* text) {
   InitMessageRequest(&request, kNarrationKind, 0, 0, text, 2, 0, 0, waits ? &result : &g_unwaitedResult);
   if (!ShowMessage(&request) || !waits) return;
   WaitWhile([&] { return result != 0; });
+  ClaimKeys();
 }
 
 void WaitMessageSpeed(const char* text, int keyWait) {
   CaptionWindow(text, 0, 0);
   WaitForKey(keyWait ? 0 : GetMessageWaitFrames(), 0, 0, CaptionLastTile());
   CloseCaptionWindow();
+  // The key that closed the line, or that was pressed to close it when it
+  // closed by itself, is the line's: the field must not act on it too.
+  ClaimKeys();
 }
 
 std::string TextWithName(const char* text, const char* name) {

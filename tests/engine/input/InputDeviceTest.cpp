@@ -120,6 +120,40 @@ TEST_F(InputDeviceTest, KeyScriptsOverFrames) {
   }
 }
 
+// A screen that read its key claims it: the rest of the frame, and the frames
+// after, read what its claim leaves. Per frame: the letter at the poll, then
+// (in the claimed frame) the letter after the claim.
+TEST_F(InputDeviceTest, ClaimedKeysAreNotReadAgain) {
+  struct Case {
+    const char* name;
+    Frames frames;
+    int claimAfterFrame;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"the release that closed a message is gone for the rest of its frame", {{Down(13)}, {Up(13)}, {}}, 1,
+       "HT.."},
+      {"a key held at the claim does not count when it is let go", {{Down(13)}, {}, {Up(13)}, {}}, 0, "HHH.."},
+      {"a key pressed after the claim is a fresh press", {{}, {Down(13)}, {Up(13)}}, 0, "..HT"},
+      {"a tap between two polls after the claim counts", {{}, {Down(13), Up(13)}, {}}, 0, "..HT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::string got;
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      RunFrame(c.frames[f]);
+      got += KeyLetter(13);
+      if (static_cast<int>(f) == c.claimAfterFrame) {
+        ClaimKeys();
+        got += KeyLetter(13);
+      }
+    }
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
 TEST_F(InputDeviceTest, PointerScriptsOverFrames) {
   struct Expect {
     int doubleClick;     // IsDoubleClick
