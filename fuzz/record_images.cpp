@@ -164,8 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t tot
       break;
     }
     case 19: {
-      ScenarioSlot summary{};
-      if (ParseSlotSummary(data, size, &summary) == 1 && SlotSummaryImage(summary) != std::vector(data, data + size))
+      // A summary file read (with or without its parts' list) is one the
+      // writer could have written.
+      SlotSummaryFile file;
+      if (ParseSlotSummaryFile(data, size, &file) == 1 && SlotSummaryImage(file) != std::vector(data, data + size))
         __builtin_trap();
       break;
     }

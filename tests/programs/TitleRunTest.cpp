@@ -47,7 +47,7 @@ void SetSaveCount(const fs::path& summary, std::int32_t count) {
     std::ifstream in(summary, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
-  ASSERT_EQ(bytes.size(), 72u);
+  ASSERT_GE(bytes.size(), 72u);  // the summary and its hash; the parts' list follows
   std::memcpy(bytes.data() + 60, &count, 4);
   const std::uint64_t hash = Fnv1a(bytes.data(), 64);
   std::memcpy(bytes.data() + 64, &hash, 8);

@@ -6,11 +6,13 @@
 
 #include "world/state/SceneWords.h"
 #include "engine/common/AtomicFile.h"
+#include "engine/common/Fnv1a.h"
 #include "world/records/GameHeader.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSummary.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 #include "world/story/Prologue.h"
 #include "world/gen/NewGameSteps.h"
@@ -26,6 +28,24 @@ void CountSave(ScenarioSlot& summary, const UnitRecord& hero) {
   if (summary.saveCount < INT_MAX) ++summary.saveCount;
   CopySummaryName(summary.heroName, sizeof summary.heroName, hero.name, sizeof hero.name);
   summary.heroLevel = UnitLevel(hero);
+}
+
+// The check of the slot's prologue that a save which keeps it lists again:
+// the one its summary file lists, or for a summary of the older form the
+// file as it stands. None when the slot has no prologue.
+bool KeptPrologueCheck(int slot, SlotPartCheck& out) {
+  SlotSummaryFile previous;
+  if (RecoverSlotSet(slot) && ReadSlotSummaryList(slot, &previous) && previous.listed) {
+    const SlotPartCheck* check = previous.Find(ProloguePartSuffix);
+    if (check != nullptr) out = *check;
+    return check != nullptr;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!ReadGameFile(SlotPartPath(slot, ProloguePartSuffix).c_str(), bytes, MaxSavePartSize + 1) ||
+      bytes.size() > MaxSavePartSize)
+    return false;
+  out = CheckOfPart(ProloguePartSuffix, bytes);
+  return true;
 }
 
 #if defined(ORV_EDITION_DELUXE)
@@ -72,8 +92,15 @@ int SaveGame(int slot, int newScenario) {
       removals.push_back(SlotCheckpointRemoval);
 #endif
   }
-  // The summary is the set's last file: it changes once every part has.
-  files.push_back({SlotSummarySuffix, SlotSummaryImage(summary)});
+  // The summary is the set's last file: it changes once every part has. It
+  // lists what the set's parts are, so that a load can check each of them.
+  SlotSummaryFile own;
+  own.summary = summary;
+  own.listed = true;
+  std::memcpy(own.code, g_GameHeader.scenarioCode, sizeof own.code);
+  for (const SlotPartImage& file : files) own.parts.push_back(CheckOfPart(file.suffix, file.bytes));
+  if (SlotPartCheck prologue{}; newScenario != 1 && KeptPrologueCheck(slot, prologue)) own.parts.push_back(prologue);
+  files.push_back({SlotSummarySuffix, SlotSummaryImage(own)});
   if (!WriteSlotSet(slot, files, removals)) return 0;
   if (IsSummarySlot(slot)) g_ScenarioSlots[slot] = summary;
 #if defined(ORV_EDITION_DELUXE)
@@ -89,6 +116,7 @@ namespace {
 struct StagedSlot {
   LoadStage parts;
   bool hasSummary = false;
+  bool summaryDamaged = false;  // there, but not whole: the parts go unchecked
   ScenarioSlot summary{};
   int difficulty = 0;
   std::string refusal;  // why the slot was refused
@@ -103,21 +131,50 @@ bool Refuse(StagedSlot& staged, std::string why) {
 bool StageSlot(int slot, StagedSlot& staged) {
   if (!IsSaveSlotNumber(slot)) return Refuse(staged, "there is no slot " + std::to_string(slot));
   if (!RecoverSlotSet(slot)) return Refuse(staged, "its last save cannot be finished");
+  SlotSummaryFile own;
+  staged.hasSummary = ReadSlotSummaryList(slot, &own) != 0;
+  staged.summaryDamaged = !staged.hasSummary && SlotSummaryFileExists(slot);
+  staged.summary = own.summary;
+  // A part is refused when it is not what the save wrote.
+  const auto differs = [&](const SlotPartCheck& check, const std::vector<std::uint8_t>& bytes) -> std::string {
+    const std::string part = std::string("part ") + check.suffix;
+    if (bytes.size() != check.length)
+      return part + " is damaged: it holds " + std::to_string(bytes.size()) + " bytes where the save wrote " +
+             std::to_string(check.length);
+    if (Fnv1a(bytes.data(), bytes.size()) != check.hash)
+      return part + " is damaged or comes from another save: its bytes are not those the save wrote";
+    return {};
+  };
   std::vector<std::uint8_t> bytes;
   LoadStage& stage = staged.parts;
   for (const SavePartCodec* part : SlotParts) {
     const std::string path = SlotPartPath(slot, part->suffix);
     if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1))
       return Refuse(staged, std::string("part ") + part->suffix + " is missing");
+    if (const SlotPartCheck* check = own.Find(part->suffix); check != nullptr)
+      if (std::string why = differs(*check, bytes); !why.empty()) return Refuse(staged, std::move(why));
     if (bytes.size() > MaxSavePartSize || !part->decode(bytes.data(), bytes.size(), stage))
       return Refuse(staged, std::string("part ") + part->suffix + " is damaged");
   }
   if (std::string disagreement = StagedPartsDisagree(stage); !disagreement.empty())
     return Refuse(staged, std::move(disagreement));
-  staged.hasSummary = ReadSlotSummaryFile(slot, &staged.summary) != 0;
   if (staged.hasSummary &&
       std::memcmp(staged.summary.scenarioCode, stage.header.scenarioCode, sizeof staged.summary.scenarioCode) != 0)
     return Refuse(staged, "its summary names another scenario than its parts");
+  if (own.listed) {
+    if (std::memcmp(own.code, stage.header.scenarioCode, sizeof own.code) != 0)
+      return Refuse(staged, "its summary file lists the parts of another scenario");
+    // The prologue is read later, by the introduction: it is checked here.
+    const std::string prologue = SlotPartPath(slot, ProloguePartSuffix);
+    if (const SlotPartCheck* check = own.Find(ProloguePartSuffix); check != nullptr) {
+      if (!ReadGameFile(prologue.c_str(), bytes, MaxSavePartSize + 1))
+        return Refuse(staged, std::string("part ") + ProloguePartSuffix + " (the prologue) is missing");
+      if (std::string why = differs(*check, bytes); !why.empty()) return Refuse(staged, std::move(why));
+    } else if (plat::GameFileExists(prologue.c_str())) {
+      return Refuse(staged, std::string("part ") + ProloguePartSuffix +
+                                " (the prologue) comes from another save: this one wrote none");
+    }
+  }
   staged.difficulty = DifficultyOfRecords(stage.scenario.dungeonCount, stage.metBits, MetCharaBitBytes);
   return true;
 }
@@ -135,6 +192,9 @@ int LoadGame(int slot) {
     plat::ReportProblem("slot " + std::to_string(slot) + " cannot be loaded: " + staged.refusal);
     return 0;
   }
+  if (staged.summaryDamaged)
+    plat::ReportProblem("slot " + std::to_string(slot) + "'s summary file " + SlotPartPath(slot, SlotSummarySuffix) +
+                        " is damaged: the slot's parts are loaded without their checks");
   CommitLoadStage(staged.parts);
   ForgetNewGamePrologue();
 #if defined(ORV_EDITION_DELUXE)
@@ -159,10 +219,40 @@ int LoadGame(int slot) {
 
 int SlotExists(int slot) {
   if (!IsSaveSlotNumber(slot) || !RecoverSlotSet(slot)) return 0;
-  if (!FileExistsInDir(SaveFolder, SystemFileName)) return 0;
+  if (!FileExistsInDir(SaveFolder, SystemFileName) && !SummariesHeldInMemory()) return 0;
   for (const SavePartCodec* part : SlotParts)
     if (!FileExistsInDir(SaveFolder, SlotPartName(slot, part->suffix).c_str())) return 0;
   return 1;
+}
+
+std::string SlotHiddenReason(int slot) {
+  if (!IsSaveSlotNumber(slot) || SlotExists(slot)) return {};
+  if (!RecoverSlotSet(slot)) return "its last save cannot be finished";
+  std::string missing;
+  bool anyThere = IsSummarySlot(slot) && g_ScenarioSlots[slot].scenarioCode[0] != EmptySlotCode;
+  for (const SavePartCodec* part : SlotParts) {
+    const std::string path = SlotPartPath(slot, part->suffix);
+    if (plat::GameFileExists(path.c_str())) {
+      anyThere = true;
+    } else if (plat::GameFolderExists(path.c_str())) {
+      anyThere = true;
+      if (missing.empty()) missing = "its file " + path + " is a folder, not a file";
+    } else if (missing.empty()) {
+      missing = "its file " + path + " is missing";
+    }
+  }
+  if (!anyThere) return {};
+  if (missing.empty()) return "the system file " + SaveFolderPath(SystemFileName) + " is missing";
+  return missing;
+}
+
+void ReportHiddenSlot(int slot) {
+  static std::string said[ScenarioSlotCount];
+  const std::string reason = SlotHiddenReason(slot);
+  if (!IsSummarySlot(slot) || reason.empty() || said[slot] == reason) return;
+  said[slot] = reason;
+  plat::ReportProblem("slot " + std::to_string(slot) + " is shown empty: " + reason +
+                      "; its files are kept as they are");
 }
 
 #if defined(ORV_EDITION_DELUXE)
