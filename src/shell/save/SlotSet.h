@@ -47,6 +47,9 @@ struct SlotSetEntry {
   std::uint64_t hash;      // FNV-1a of the file
 };
 struct SlotSetRecord {
+  // When the writer started (a line "started <ticks>"; 0: not recorded), so
+  // that a later process given the same pid is not taken for the writer.
+  std::uint64_t writerStart = 0;
   std::vector<SlotSetEntry> files;
   std::vector<const char*> removals;
 };
