@@ -1,7 +1,11 @@
 #include "shell/save/SaveGame.h"
 
+#include <time.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "world/state/SceneWords.h"
@@ -128,7 +132,7 @@ bool Refuse(StagedSlot& staged, std::string why) {
 }
 
 // Every part of the slot read, decoded and checked against the others.
-bool StageSlot(int slot, StagedSlot& staged) {
+bool StageSlotOnce(int slot, StagedSlot& staged) {
   if (!IsSaveSlotNumber(slot)) return Refuse(staged, "there is no slot " + std::to_string(slot));
   if (!RecoverSlotSet(slot)) return Refuse(staged, "its last save cannot be finished");
   SlotSummaryFile own;
@@ -181,14 +185,60 @@ bool StageSlot(int slot, StagedSlot& staged) {
 
 }  // namespace
 
+namespace {
+
+// Another process (the game's autosave beside orv-scenario, a second copy of
+// a tool) may be finishing a save of the slot while it is read. Its renames
+// run while its commit record exists, and its summary file is renamed last:
+// a read that began and ended with no record and the same summary file read
+// one set. Else it is read again, a little later, a bounded number of times.
+constexpr int kStageAttempts = 100;
+constexpr long kStageWaitNs = 20'000'000;
+
+void WaitForTheWriter() {
+  timespec wait{0, kStageWaitNs};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+std::vector<std::uint8_t> SummaryFileBytes(int slot) {
+  std::vector<std::uint8_t> bytes;
+  ReadGameFile(SlotPartPath(slot, SlotSummarySuffix).c_str(), bytes, SlotSummaryFileLimit + 1);
+  return bytes;
+}
+
+// The slot staged from one set; its refusal (the last read's) when it has none.
+std::unique_ptr<StagedSlot> StageSlot(int slot) {
+  std::unique_ptr<StagedSlot> staged;
+  for (int attempt = 0; attempt < kStageAttempts; ++attempt) {
+    if (attempt > 0) WaitForTheWriter();
+    if (IsSaveSlotNumber(slot) && SlotSetInProgress(slot)) {
+      staged.reset();
+      staged = std::make_unique<StagedSlot>();
+      staged->refusal = "another process is still saving it";
+      continue;
+    }
+    const std::vector<std::uint8_t> before = SummaryFileBytes(slot);
+    staged.reset();  // the records a failed read set aside are back first
+    staged = std::make_unique<StagedSlot>();
+    if (StageSlotOnce(slot, *staged)) staged->refusal.clear();
+    if (!IsSaveSlotNumber(slot) || (!SlotSetInProgress(slot) && SummaryFileBytes(slot) == before)) return staged;
+    if (staged->refusal.empty()) staged->refusal = "another process saved it while it was read";
+  }
+  return staged;
+}
+
+}  // namespace
+
 int CheckSlot(int slot) {
-  StagedSlot staged;
-  return StageSlot(slot, staged) ? 1 : 0;
+  const std::unique_ptr<StagedSlot> staged = StageSlot(slot);
+  return staged->refusal.empty() ? 1 : 0;
 }
 
 int LoadGame(int slot) {
-  StagedSlot staged;
-  if (!StageSlot(slot, staged)) {
+  const std::unique_ptr<StagedSlot> owned = StageSlot(slot);
+  StagedSlot& staged = *owned;
+  if (!staged.refusal.empty()) {
     plat::ReportProblem("slot " + std::to_string(slot) + " cannot be loaded: " + staged.refusal);
     return 0;
   }

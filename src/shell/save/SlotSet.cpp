@@ -241,6 +241,18 @@ int RecoverSlotSet(int slot) {
   return 1;
 }
 
+int SlotSetInProgress(int slot) {
+  if (SlotPartName(slot, "").empty()) return 0;
+  const std::string commit = CommitPath(slot);
+  std::vector<std::uint8_t> bytes;
+  SlotSetRecord record;
+  return ReadGameFile(commit.c_str(), bytes, kRecordLimit + 1) && bytes.size() <= kRecordLimit &&
+                 ParseSlotSetRecord(bytes.data(), bytes.size(), record) &&
+                 OtherProcessRunsSince(record.files.front().writer, record.writerStart)
+             ? 1
+             : 0;
+}
+
 int RemoveSlotFiles(int slot) {
   // A slot without checkpoints has none to remove.
   if (!IsSaveSlotNumber(slot)) return 1;

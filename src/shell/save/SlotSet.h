@@ -32,6 +32,9 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
 // Finishes a committed set and removes stray temporaries; 0 when a committed
 // set can be neither finished nor dropped (the slot is then refused).
 int RecoverSlotSet(int slot);
+// 1 while a committed set of the slot is being finished by the running
+// process that wrote it (its renames under way).
+int SlotSetInProgress(int slot);
 // The same for every slot and checkpoint (at start-up).
 void RecoverSlotSets();
 // Removes every file of the slot (after recovering its set); 1 when none is

@@ -24,6 +24,7 @@
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSummary.h"
 #include "world/state/Party.h"
+#include "world/state/SceneWords.h"
 #include "support/WaitChild.h"
 #include "shell/save/SaveFolderName.h"
 
@@ -315,5 +316,38 @@ TEST_F(SlotSetTest, AFinishedSaveIsNotRefusedForALiveProcessThatTookTheWritersPi
   WaitFor(stranger);
 }
 
+
+TEST_F(SlotSetTest, AReaderBesideAWriterNeverTakesPartsOfTwoSets) {
+  MakeScenario(2, 2);
+  LocationKind = LocationWorldMap;
+  g_PartyRecord.gold = 0;
+  g_SceneBlock.worldX = 0;
+  ASSERT_EQ(SaveGame(2, 1), 1);
+  // Save k holds gold k in part 06c and the party's column k in part 17c.
+  constexpr int kSaves = 40;
+  const pid_t writer = fork();
+  if (writer == 0) {
+    for (int k = 1; k <= kSaves; ++k) {
+      g_PartyRecord.gold = k;
+      g_SceneBlock.worldX = k;
+      if (!SaveGame(2, 0)) _exit(1);
+    }
+    _exit(0);
+  }
+  int loads = 0, status = 0;
+  for (bool writing = true; writing;) {
+    writing = waitpid(writer, &status, WNOHANG) == 0;
+    testing::internal::CaptureStderr();
+    const int loaded = LoadGame(2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ++loads;
+    ASSERT_EQ(loaded, 1) << said;
+    const std::int32_t gold = g_PartyRecord.gold, column = g_SceneBlock.worldX;
+    ASSERT_EQ(gold, column) << "load " << loads;
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::int32_t gold = g_PartyRecord.gold;
+  EXPECT_EQ(gold, kSaves);
+}
 
 }  // namespace
