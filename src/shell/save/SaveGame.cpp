@@ -81,8 +81,12 @@ int SaveGame(int slot, int newScenario) {
     if (newScenario == 1) CopySummaryName(hero->name, sizeof hero->name, summary.heroName, sizeof summary.heroName);
     else CountSave(summary, *hero);
   }
+  const std::string failed = "slot " + std::to_string(slot) + " could not be saved: ";
   std::vector<SlotPartImage> files = EncodeSlotParts();
-  if (files.empty()) return 0;
+  if (files.empty()) {
+    plat::ReportProblem(failed + "a record of the game cannot be written whole; the slot keeps its previous save");
+    return 0;
+  }
   std::vector<const char*> removals;
   if (newScenario == 1) {
     // The new game's prologue, and nothing left of the slot's last game.
@@ -105,7 +109,11 @@ int SaveGame(int slot, int newScenario) {
   for (const SlotPartImage& file : files) own.parts.push_back(CheckOfPart(file.suffix, file.bytes));
   if (SlotPartCheck prologue{}; newScenario != 1 && KeptPrologueCheck(slot, prologue)) own.parts.push_back(prologue);
   files.push_back({SlotSummarySuffix, SlotSummaryImage(own)});
-  if (!WriteSlotSet(slot, files, removals)) return 0;
+  if (!WriteSlotSet(slot, files, removals)) {
+    plat::ReportProblem(failed + "its files could not be written in " + std::string(SaveFolder) +
+                        " (is the disk full or read-only?); the slot keeps its previous save");
+    return 0;
+  }
   if (IsSummarySlot(slot)) g_ScenarioSlots[slot] = summary;
 #if defined(ORV_EDITION_DELUXE)
   if (newScenario == 1 && g_EndedCheckpoint == slot + CheckpointSlotOffset) g_EndedCheckpoint = -1;

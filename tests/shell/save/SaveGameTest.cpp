@@ -678,3 +678,26 @@ TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByNa
   EXPECT_EQ(LoadGame(1), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("orv101.sum is damaged"), std::string::npos);
 }
+
+namespace {
+
+FileFault FullDisk(FileCall call) { return call == FileCall::Write ? FileFault::Short : FileFault::None; }
+
+}  // namespace
+
+TEST_F(SaveGameTest, AFailedSaveIsSaidOnStandardError) {
+  MakeScenario(1, 2);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  const auto before = SlotFiles(1, true);
+  for (const int newScenario : {0, 1}) {
+    SCOPED_TRACE(newScenario);
+    SetFileFaultHook(FullDisk);
+    testing::internal::CaptureStderr();
+    const int saved = SaveGame(1, newScenario);
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetFileFaultHook(nullptr);
+    EXPECT_EQ(saved, 0);
+    EXPECT_NE(said.find("slot 1 could not be saved"), std::string::npos) << said;
+    EXPECT_TRUE(SlotFiles(1, true) == before);
+  }
+}
