@@ -14,6 +14,7 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SystemFileSize.h"
 #include "shell/save/SlotSet.h"
+#include "engine/common/AtomicFile.h"
 #include "shell/save/SlotSummary.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
@@ -154,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t tot
     }
     case 18: {
       // A record read is one the writer could have written.
+      ParseProcessStartTicks(reinterpret_cast<const char*>(data), size);
       SlotSetRecord record, again;
       if (ParseSlotSetRecord(data, size, record) == 1 && record.files.front().writer != 0) {
         const std::string text = SlotSetRecordText(record);
@@ -164,8 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t tot
       break;
     }
     case 19: {
-      ScenarioSlot summary{};
-      if (ParseSlotSummary(data, size, &summary) == 1 && SlotSummaryImage(summary) != std::vector(data, data + size))
+      // A summary file read (with or without its parts' list) is one the
+      // writer could have written.
+      SlotSummaryFile file;
+      if (ParseSlotSummaryFile(data, size, &file) == 1 && SlotSummaryImage(file) != std::vector(data, data + size))
         __builtin_trap();
       break;
     }

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 class BattleRun : public SampleGameTest {};
 
 TEST_P(BattleRun, TheFieldsFightAndMeetingProtocolsRunABattleToItsEnd) {
-  for (const char* battle : {"0,world", "4,town", "1,dungeon", "meet,world"}) {
+  // The story scene before a battle of kind 10 or 16 is read on its own
+  // when no script gives the keys.
+  for (const char* battle : {"0,world", "4,town", "1,dungeon", "meet,world", "10,world", "16,world"}) {
     const OrvRun r = game.Run({"--frames", "100000", "--new-game", kSampleNewGame, "--battle", battle, "--party",
                                "300,301"});
     EXPECT_EQ(r.exitCode, 0) << battle << "\n" << r.output;
@@ -59,7 +61,12 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
   EXPECT_EQ(a.exitCode, 0) << a.output;
   EXPECT_EQ(a.output, b.output);
   EXPECT_NE(a.output.find("summary: 30 battles"), std::string::npos) << a.output;
-  EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", folder, "--kind", "7"}).exitCode, 2);
+  for (const char* kind : {"7", "11", "13", "15", "17"})
+    EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", folder, "--code", "3,1,4,1,5", "--kind",
+                                             kind})
+                  .exitCode,
+              2)
+        << kind;
 }
 
 // The sample game's start can be survived: the new hero, alone and as the

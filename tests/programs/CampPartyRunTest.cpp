@@ -31,6 +31,7 @@ TEST_P(CampPartyRun, CompanionsMovedGuardingAndReordered) {
   s.Line("test join", 1);
   s.Line("test item 273", 1);
   s.Line("test item 99999", 1);
+  s.Line("test item 399", 1);  // a row of the table without an item
   s.Line("test item", 1);
   s.Line(game.DumpLine("start.txt"), 10);
   s.Tap(Pad(9), 40);  // the camp
@@ -55,7 +56,8 @@ TEST_P(CampPartyRun, CompanionsMovedGuardingAndReordered) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (const char* refused : {"\"join 1\" ignored: the character is unknown, already in the party",
                               "\"join 99999\" ignored: the character is unknown", "\"join\" ignored: expected",
-                              "\"item 99999\" ignored: no item has that row", "\"item\" ignored: expected"})
+                              "\"item 99999\" ignored: no item has that row", "\"item 399\" ignored: no item has that row",
+                              "\"item\" ignored: expected"})
     EXPECT_NE(r.output.find(refused), std::string::npos) << refused << "\n" << r.output;
   const std::string before = game.Read("start.txt"), after = game.Read("end.txt");
   EXPECT_EQ(LineOf(before, "slots "), "slots 0 1 2 65535 65535");

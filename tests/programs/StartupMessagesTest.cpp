@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,77 @@ TEST_P(StartupFiles, EveryMissingOrShortFileIsSaid) {
             std::string::npos)
       << bare.output;
   EXPECT_EQ(bare.output.find(" bitmaps missing"), std::string::npos) << bare.output;
+}
+
+// Damaged bitmaps, sounds and movies, a data file far too large and a
+// missing movie folder are said as missing ones are: one line each, a count
+// and the first names.
+TEST_P(StartupFiles, DamagedMediaAndOversizedDataAreSaid) {
+  namespace fs = std::filesystem;
+  const std::string data = Deluxe() ? "Data_p" : "Data";
+  const fs::path folder = game.Game();
+  std::vector<fs::path> bitmaps;
+  for (const auto& entry : fs::recursive_directory_iterator(folder / "GRAPHIC"))
+    if (entry.is_regular_file() && entry.path().extension() == ".BMP") bitmaps.push_back(entry.path());
+  std::sort(bitmaps.begin(), bitmaps.end());
+  ASSERT_GE(bitmaps.size(), 4u);
+  const std::string garbage(2000, 'x');
+  struct Damage {
+    fs::path file;
+    std::function<void(const fs::path&)> make;
+  };
+  // The game's media are linked from the shared sample folder: each damaged
+  // file is a new one in its place.
+  const auto cut = [](std::uintmax_t bytes) {
+    return [bytes](const fs::path& f) {
+      std::string kept(static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, fs::file_size(f))), '\0');
+      std::ifstream(f, std::ios::binary).read(kept.data(), static_cast<std::streamsize>(kept.size()));
+      fs::remove(f);
+      std::ofstream(f, std::ios::binary) << kept;
+      fs::resize_file(f, bytes);
+    };
+  };
+  const auto overwrite = [&](const fs::path& f) {
+    fs::remove(f);
+    std::ofstream(f, std::ios::binary) << garbage;
+  };
+  const Damage damages[] = {
+      {bitmaps[0], cut(0)},                      // empty
+      {bitmaps[1], cut(fs::file_size(bitmaps[1]) / 2)},  // cut short
+      {bitmaps[2], overwrite},                  // garbage
+      {bitmaps[3], cut(300u << 20)},             // huge
+      {folder / "SOUND" / "SE01.WAV", cut(20)},
+      {folder / "SOUND" / "BGM02.WAV", overwrite},
+      {folder / data / "Stuff.dat", cut(300u << 20)},  // zeros past anything the game reads
+  };
+  for (const Damage& d : damages) d.make(d.file);
+  std::vector<fs::path> movies;
+  for (const auto& entry : fs::directory_iterator(folder / "GRAPHIC" / "MOVE")) movies.push_back(entry.path());
+  std::sort(movies.begin(), movies.end());
+  ASSERT_FALSE(movies.empty());
+  cut(100)(movies[0]);
+
+  const OrvRun r = game.Run({"--frames", "3"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string here = folder.string();
+  const std::string bitmapLine = LineWith(r.output, "/GRAPHIC: 4 damaged");
+  EXPECT_FALSE(bitmapLine.empty()) << r.output;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NE(bitmapLine.find(fs::relative(bitmaps[static_cast<std::size_t>(i)], folder / "GRAPHIC").string()),
+              std::string::npos)
+        << bitmapLine;
+  EXPECT_NE(r.output.find("/SOUND: 2 damaged (empty, cut short, not of their kind or too large): BGM02.WAV, SE01.WAV"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("/GRAPHIC: 1 damaged (empty, cut short, not of their kind or too large): MOVE/" +
+                          movies[0].filename().string()),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("short or damaged Stuff.dat"), std::string::npos) << r.output;
+
+  fs::remove_all(folder / "GRAPHIC" / "MOVE");
+  const OrvRun bare = game.Run({"--frames", "3"});
+  EXPECT_NE(bare.output.find("/GRAPHIC: missing the movie folder MOVE"), std::string::npos) << bare.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, StartupFiles, ::testing::Values("deluxe", "standard"));

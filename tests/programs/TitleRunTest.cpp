@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,11 +48,27 @@ void SetSaveCount(const fs::path& summary, std::int32_t count) {
     std::ifstream in(summary, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
-  ASSERT_EQ(bytes.size(), 72u);
+  ASSERT_GE(bytes.size(), 72u);  // the summary and its hash; the parts' list follows
   std::memcpy(bytes.data() + 60, &count, 4);
   const std::uint64_t hash = Fnv1a(bytes.data(), 64);
   std::memcpy(bytes.data() + 64, &hash, 8);
   std::ofstream(summary, std::ios::binary) << bytes;
+}
+
+// A test dump shows the party on the world map at the scenario's start
+// position (the header's), not at the map's corner.
+void ExpectAtTheStartPosition(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line;
+  int startX = -1, startY = -1, scene = -1, location = -1, x = -2, y = -2;
+  while (std::getline(in, line)) {
+    std::sscanf(line.c_str(), "start position %d %d", &startX, &startY);
+    std::sscanf(line.c_str(), "scene %d, location %d, world %d,%d", &scene, &location, &x, &y);
+  }
+  EXPECT_EQ(location, 6000) << dump;  // the world map
+  EXPECT_EQ(x, startX) << dump;
+  EXPECT_EQ(y, startY) << dump;
+  EXPECT_FALSE(startX == 0 && startY == 0) << dump;
 }
 
 // Enter ends the opening; "1" scenario selection, slot "1"; keypad 0 the
@@ -104,8 +121,10 @@ TEST_P(TitleRun, LoadsASavedScenarioAndSkipsTheIntroduction) {
   if (Deluxe()) AnswerSummoning(s, 700);
   s.ShotAt(120, "intro");
   s.ShotAt(1250, "play");
+  s.Raw("1251 " + game.DumpLine("play.txt") + "\n");
   const OrvRun r = game.Run({"--frames", "1300"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectAtTheStartPosition(game.Read("play.txt"));
   const fs::path intro = r.Shot("intro"), play = r.Shot("play");
   // Without the button the prologue would still be waiting to scroll.
   EXPECT_NE(Pixel(intro, kBandX, kTopBandY), Pixel(play, kBandX, kTopBandY));
@@ -121,8 +140,10 @@ TEST_P(TitleRun, ADamagedSystemFileStillOffersTheSavedGame) {
   InputScript s = LoadFirstSlot();
   if (Deluxe()) AnswerSummoning(s, 700);
   s.ShotAt(1250, "play");
+  s.Raw("1251 " + game.DumpLine("play.txt") + "\n");
   const OrvRun r = game.Run({"--frames", "1300"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectAtTheStartPosition(game.Read("play.txt"));
   EXPECT_NE(r.output.find("was damaged and is kept aside"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("the summaries of 1 saved games were rebuilt"), std::string::npos) << r.output;
   EXPECT_NE(Pixel(r.Shot("play"), kFieldX, kFieldY), 0u);

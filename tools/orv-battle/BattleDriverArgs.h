@@ -67,7 +67,8 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else if (a == "--difficulty" && battle_args::ParseInt(v, 1, 3, &n)) args.difficulty = static_cast<int>(n);
     else if (a == "--place" && (v == "world" || v == "town" || v == "dungeon"))
       args.place = v == "world" ? 0 : v == "town" ? 1 : 2;
-    else if (a == "--kind" && battle_args::ParseInt(v, 0, 16, &n) && n != 7) args.kind = static_cast<int>(n);
+    else if (a == "--kind" && battle_args::ParseInt(v, 0, 16, &n) && n != 7 && (n < 11 || n > 15))
+      args.kind = static_cast<int>(n);  // 7 fights nothing, 11-15 are no kinds of the game
     else if (a == "--battles" && battle_args::ParseInt(v, 1, 10000000, &n)) args.battles = static_cast<int>(n);
     else if (a == "--seed" && battle_args::ParseInt(v, 0, 999999999999999999L, &n)) args.seed = static_cast<std::uint64_t>(n);
     else if (a == "--party-level" && battle_args::ParseInt(v, 1, 99, &n)) args.partyLevel = static_cast<int>(n);

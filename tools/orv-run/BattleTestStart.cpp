@@ -20,6 +20,8 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "event/screens/ScriptScreens.h"
+#include "world/state/OptionValues.h"
 #include "world/state/SceneWords.h"
 #include "ui/hud/FieldHud.h"
 #include "field/input/FieldInput.h"
@@ -206,6 +208,29 @@ void PrintRequest(const BattleRequest& r) {
   std::fflush(stdout);
 }
 
+// Without a script nobody reads the story scene that opens a battle of
+// kind 10 or 16: each of its lines is answered with the confirm key (the
+// left button in the mouse-only control mode), down on one frame and up on
+// the next, as a reader answers it.
+void StoryReaderTask(std::uintptr_t) {
+  bool pressed = false;
+  for (;;) {
+    const bool mouse = OptionControlMode() == 0;
+    plat::Event e;
+    e.vk = mouse ? 1 : 13;
+    if (pressed) {
+      e.kind = mouse ? plat::EventKind::MouseUp : plat::EventKind::KeyUp;
+      plat::PostEvent(e);
+      pressed = false;
+    } else if (IsScriptMessageOpen()) {
+      e.kind = mouse ? plat::EventKind::MouseDown : plat::EventKind::KeyDown;
+      plat::PostEvent(e);
+      pressed = true;
+    }
+    WaitFrames(1);
+  }
+}
+
 void TestCaller(std::uintptr_t) {
   WaitFrames(FramesBeforeTest);
   // The player may first act in the field (the camp, its settings, the keys).
@@ -275,5 +300,8 @@ int StartHeadlessBattleTest() {
   g_Test.carried = Numbers(CarriedRows());
   // Without an input script nobody gives orders: the units act on their own.
   SetCommandInputAutopilot(Scripted() ? 0 : 1);
+  if (!Scripted() && !g_Test.meet && (g_Test.kind == BattleKindStory48 || g_Test.kind == BattleKindStory49) &&
+      !StartTask(StoryReaderTask, 0, NoCompletion, 0))
+    return 0;
   return StartTask(TestCaller, 0, NoCompletion, 0);
 }

@@ -29,7 +29,9 @@
 #include "shell/dump/SageQuestDump.h"
 #include "shell/dump/TripDump.h"
 #include "shell/PersistentData.h"
+#include "shell/making/NewScenarioRequest.h"
 #include "shell/save/SaveGame.h"
+#include "shell/title/ScenarioSelect.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/records/WorldRecord.h"
 #include "platform/TextCodec.h"
@@ -119,7 +121,11 @@ int main(int argc, char** argv) {
     RollScenarioDice();
     diceDraws = RandomDrawCount();
     made = StartNewGame(args.difficulty);
-    std::memcpy(summary.title, g_World.name, sizeof summary.title - 1);
+    const std::string title = WholeCharsPrefix(g_World.name, sizeof g_World.name, sizeof summary.title - 1);
+    std::memcpy(summary.title, title.data(), title.size());
+    // The slot is the wizard's: the party waits at the start position, in
+    // play (a dump alone leaves the records as the generator made them).
+    if (args.saveSlot >= 0) PlacePartyAtScenarioStart();
     if (args.saveSlot >= 0 &&
         !(SaveGame(args.saveSlot, 1) && (!IsSummarySlot(args.saveSlot) || WriteSystemFile()))) {
       std::fprintf(stderr, "orv-scenario: the scenario cannot be saved into slot %d in %s\n", args.saveSlot,

@@ -173,6 +173,61 @@ int OtherProcessRuns(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM ? 1 : 0;
 }
 
+std::uint64_t ParseProcessStartTicks(const char* text, std::size_t size) {
+  if (text == nullptr) return 0;
+  // "pid (comm) state ppid ...": the name may hold spaces and parentheses,
+  // so the fields are counted from its last ')'.
+  std::size_t at = size;
+  while (at > 0 && text[at - 1] != ')') --at;
+  if (at == 0) return 0;
+  constexpr int kStartField = 22, kFirstAfterName = 3;
+  int field = kFirstAfterName - 1;
+  while (at < size) {
+    while (at < size && text[at] == ' ') ++at;
+    if (at == size) return 0;
+    ++field;
+    const std::size_t begin = at;
+    while (at < size && text[at] != ' ' && text[at] != '\n') ++at;
+    if (field < kStartField) {
+      if (at < size && text[at] == '\n') return 0;
+      continue;
+    }
+    std::uint64_t ticks = 0;
+    if (at - begin > 19) return 0;
+    for (std::size_t i = begin; i < at; ++i) {
+      if (text[i] < '0' || text[i] > '9') return 0;
+      ticks = ticks * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    return ticks;
+  }
+  return 0;
+}
+
+std::uint64_t ProcessStartTicks(long pid) {
+  if (pid <= 0) return 0;
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[1024];
+  std::size_t size = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, text + size, sizeof text - size);
+    if (n <= 0) break;
+    size += static_cast<std::size_t>(n);
+    if (size == sizeof text) break;
+  }
+  ::close(fd);
+  return ParseProcessStartTicks(text, size);
+}
+
+int OtherProcessRunsSince(long pid, std::uint64_t startTicks) {
+  if (!OtherProcessRuns(pid)) return 0;
+  if (startTicks == 0) return 1;
+  const std::uint64_t now = ProcessStartTicks(pid);
+  return now == 0 || now == startTicks ? 1 : 0;
+}
+
 int RemoveStrayTemporaries(const char* gameFolder, const std::vector<std::string>& bases, const char* suffix) {
   const std::string folder = plat::ResolveGamePath(gameFolder);
   return !folder.empty() && RemoveStrayHostTemporaries(folder, bases, suffix) ? 1 : 0;

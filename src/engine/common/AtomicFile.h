@@ -42,6 +42,16 @@ int RemoveStrayTemporaries(const char* gameFolder, const std::vector<std::string
 int RemoveStrayTemporaries(const char* gamePath, const char* suffix);
 // 1 when the process is another one that still runs.
 int OtherProcessRuns(long pid);
+// When the process started (clock ticks since boot, the 22nd field of
+// /proc/<pid>/stat); 0 when it cannot be told. A pid the system gives again
+// to a later process comes with another start time.
+std::uint64_t ProcessStartTicks(long pid);
+// The start time in a /proc/<pid>/stat text; 0 when the text is not one.
+std::uint64_t ParseProcessStartTicks(const char* text, std::size_t size);
+// OtherProcessRuns, and when `startTicks` is known, the process running
+// under that pid is the one that started then (a start time that cannot be
+// read counts as the same process).
+int OtherProcessRunsSince(long pid, std::uint64_t startTicks);
 
 int AtomicReplaceFile(const char* gamePath, const void* data, std::size_t size);
 

@@ -11,6 +11,15 @@
 
 NewScenarioRequestWords NewScenarioRequest{};
 
+void PlacePartyAtScenarioStart() {
+  CurrentScene = ScenePlay;
+  LocationKind = LocationWorldMap;
+  ClearPartyPositionWords();
+  g_SceneBlock.worldX = g_GameHeader.startPosition[0];
+  g_SceneBlock.worldY = g_GameHeader.startPosition[1];
+  g_SceneBlock.worldFacing = g_GameHeader.startPosition[2];
+}
+
 void ServeNewScenarioRequest() {
   if (NewScenarioRequest.request == 0) return;
   // The header holds the code WriteScenarioSlot put there.
@@ -20,12 +29,7 @@ void ServeNewScenarioRequest() {
   int difficulty = IsSummarySlot(ChosenSlot) ? g_ScenarioSlots[ChosenSlot].difficulty : 0;
   if (difficulty < 1 || difficulty > 3) difficulty = ScenarioDifficulty();
   NewScenarioRequest.result = StartNewGame(difficulty);
-  CurrentScene = ScenePlay;
-  LocationKind = LocationWorldMap;
-  ClearPartyPositionWords();
-  g_SceneBlock.worldX = g_GameHeader.startPosition[0];
-  g_SceneBlock.worldY = g_GameHeader.startPosition[1];
-  g_SceneBlock.worldFacing = g_GameHeader.startPosition[2];
+  PlacePartyAtScenarioStart();
   NewScenarioRequest.request = 0;
   NewScenarioRequest.acknowledge = 1;
 }

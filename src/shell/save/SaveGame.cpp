@@ -1,16 +1,22 @@
 #include "shell/save/SaveGame.h"
 
+#include <time.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "world/state/SceneWords.h"
 #include "engine/common/AtomicFile.h"
+#include "engine/common/Fnv1a.h"
 #include "world/records/GameHeader.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSummary.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 #include "world/story/Prologue.h"
 #include "world/gen/NewGameSteps.h"
@@ -26,6 +32,24 @@ void CountSave(ScenarioSlot& summary, const UnitRecord& hero) {
   if (summary.saveCount < INT_MAX) ++summary.saveCount;
   CopySummaryName(summary.heroName, sizeof summary.heroName, hero.name, sizeof hero.name);
   summary.heroLevel = UnitLevel(hero);
+}
+
+// The check of the slot's prologue that a save which keeps it lists again:
+// the one its summary file lists, or for a summary of the older form the
+// file as it stands. None when the slot has no prologue.
+bool KeptPrologueCheck(int slot, SlotPartCheck& out) {
+  SlotSummaryFile previous;
+  if (RecoverSlotSet(slot) && ReadSlotSummaryList(slot, &previous) && previous.listed) {
+    const SlotPartCheck* check = previous.Find(ProloguePartSuffix);
+    if (check != nullptr) out = *check;
+    return check != nullptr;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!ReadGameFile(SlotPartPath(slot, ProloguePartSuffix).c_str(), bytes, MaxSavePartSize + 1) ||
+      bytes.size() > MaxSavePartSize)
+    return false;
+  out = CheckOfPart(ProloguePartSuffix, bytes);
+  return true;
 }
 
 #if defined(ORV_EDITION_DELUXE)
@@ -57,8 +81,12 @@ int SaveGame(int slot, int newScenario) {
     if (newScenario == 1) CopySummaryName(hero->name, sizeof hero->name, summary.heroName, sizeof summary.heroName);
     else CountSave(summary, *hero);
   }
+  const std::string failed = "slot " + std::to_string(slot) + " could not be saved: ";
   std::vector<SlotPartImage> files = EncodeSlotParts();
-  if (files.empty()) return 0;
+  if (files.empty()) {
+    plat::ReportProblem(failed + "a record of the game cannot be written whole; the slot keeps its previous save");
+    return 0;
+  }
   std::vector<const char*> removals;
   if (newScenario == 1) {
     // The new game's prologue, and nothing left of the slot's last game.
@@ -72,9 +100,20 @@ int SaveGame(int slot, int newScenario) {
       removals.push_back(SlotCheckpointRemoval);
 #endif
   }
-  // The summary is the set's last file: it changes once every part has.
-  files.push_back({SlotSummarySuffix, SlotSummaryImage(summary)});
-  if (!WriteSlotSet(slot, files, removals)) return 0;
+  // The summary is the set's last file: it changes once every part has. It
+  // lists what the set's parts are, so that a load can check each of them.
+  SlotSummaryFile own;
+  own.summary = summary;
+  own.listed = true;
+  std::memcpy(own.code, g_GameHeader.scenarioCode, sizeof own.code);
+  for (const SlotPartImage& file : files) own.parts.push_back(CheckOfPart(file.suffix, file.bytes));
+  if (SlotPartCheck prologue{}; newScenario != 1 && KeptPrologueCheck(slot, prologue)) own.parts.push_back(prologue);
+  files.push_back({SlotSummarySuffix, SlotSummaryImage(own)});
+  if (!WriteSlotSet(slot, files, removals)) {
+    plat::ReportProblem(failed + "its files could not be written in " + std::string(SaveFolder) +
+                        " (is the disk full or read-only?); the slot keeps its previous save");
+    return 0;
+  }
   if (IsSummarySlot(slot)) g_ScenarioSlots[slot] = summary;
 #if defined(ORV_EDITION_DELUXE)
   if (newScenario == 1 && g_EndedCheckpoint == slot + CheckpointSlotOffset) g_EndedCheckpoint = -1;
@@ -89,6 +128,7 @@ namespace {
 struct StagedSlot {
   LoadStage parts;
   bool hasSummary = false;
+  bool summaryDamaged = false;  // there, but not whole: the parts go unchecked
   ScenarioSlot summary{};
   int difficulty = 0;
   std::string refusal;  // why the slot was refused
@@ -100,41 +140,119 @@ bool Refuse(StagedSlot& staged, std::string why) {
 }
 
 // Every part of the slot read, decoded and checked against the others.
-bool StageSlot(int slot, StagedSlot& staged) {
+bool StageSlotOnce(int slot, StagedSlot& staged) {
   if (!IsSaveSlotNumber(slot)) return Refuse(staged, "there is no slot " + std::to_string(slot));
   if (!RecoverSlotSet(slot)) return Refuse(staged, "its last save cannot be finished");
+  SlotSummaryFile own;
+  staged.hasSummary = ReadSlotSummaryList(slot, &own) != 0;
+  staged.summaryDamaged = !staged.hasSummary && SlotSummaryFileExists(slot);
+  staged.summary = own.summary;
+  // A part is refused when it is not what the save wrote.
+  const auto differs = [&](const SlotPartCheck& check, const std::vector<std::uint8_t>& bytes) -> std::string {
+    const std::string part = std::string("part ") + check.suffix;
+    if (bytes.size() != check.length)
+      return part + " is damaged: it holds " + std::to_string(bytes.size()) + " bytes where the save wrote " +
+             std::to_string(check.length);
+    if (Fnv1a(bytes.data(), bytes.size()) != check.hash)
+      return part + " is damaged or comes from another save: its bytes are not those the save wrote";
+    return {};
+  };
   std::vector<std::uint8_t> bytes;
   LoadStage& stage = staged.parts;
   for (const SavePartCodec* part : SlotParts) {
     const std::string path = SlotPartPath(slot, part->suffix);
     if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1))
       return Refuse(staged, std::string("part ") + part->suffix + " is missing");
+    if (const SlotPartCheck* check = own.Find(part->suffix); check != nullptr)
+      if (std::string why = differs(*check, bytes); !why.empty()) return Refuse(staged, std::move(why));
     if (bytes.size() > MaxSavePartSize || !part->decode(bytes.data(), bytes.size(), stage))
       return Refuse(staged, std::string("part ") + part->suffix + " is damaged");
   }
   if (std::string disagreement = StagedPartsDisagree(stage); !disagreement.empty())
     return Refuse(staged, std::move(disagreement));
-  staged.hasSummary = ReadSlotSummaryFile(slot, &staged.summary) != 0;
   if (staged.hasSummary &&
       std::memcmp(staged.summary.scenarioCode, stage.header.scenarioCode, sizeof staged.summary.scenarioCode) != 0)
     return Refuse(staged, "its summary names another scenario than its parts");
+  if (own.listed) {
+    if (std::memcmp(own.code, stage.header.scenarioCode, sizeof own.code) != 0)
+      return Refuse(staged, "its summary file lists the parts of another scenario");
+    // The prologue is read later, by the introduction: it is checked here.
+    const std::string prologue = SlotPartPath(slot, ProloguePartSuffix);
+    if (const SlotPartCheck* check = own.Find(ProloguePartSuffix); check != nullptr) {
+      if (!ReadGameFile(prologue.c_str(), bytes, MaxSavePartSize + 1))
+        return Refuse(staged, std::string("part ") + ProloguePartSuffix + " (the prologue) is missing");
+      if (std::string why = differs(*check, bytes); !why.empty()) return Refuse(staged, std::move(why));
+    } else if (plat::GameFileExists(prologue.c_str())) {
+      return Refuse(staged, std::string("part ") + ProloguePartSuffix +
+                                " (the prologue) comes from another save: this one wrote none");
+    }
+  }
   staged.difficulty = DifficultyOfRecords(stage.scenario.dungeonCount, stage.metBits, MetCharaBitBytes);
   return true;
 }
 
 }  // namespace
 
+namespace {
+
+// Another process (the game's autosave beside orv-scenario, a second copy of
+// a tool) may be finishing a save of the slot while it is read. Its renames
+// run while its commit record exists, and its summary file is renamed last:
+// a read that began and ended with no record and the same summary file read
+// one set. Else it is read again, a little later, a bounded number of times.
+constexpr int kStageAttempts = 100;
+constexpr long kStageWaitNs = 20'000'000;
+
+void WaitForTheWriter() {
+  timespec wait{0, kStageWaitNs};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+std::vector<std::uint8_t> SummaryFileBytes(int slot) {
+  std::vector<std::uint8_t> bytes;
+  ReadGameFile(SlotPartPath(slot, SlotSummarySuffix).c_str(), bytes, SlotSummaryFileLimit + 1);
+  return bytes;
+}
+
+// The slot staged from one set; its refusal (the last read's) when it has none.
+std::unique_ptr<StagedSlot> StageSlot(int slot) {
+  std::unique_ptr<StagedSlot> staged;
+  for (int attempt = 0; attempt < kStageAttempts; ++attempt) {
+    if (attempt > 0) WaitForTheWriter();
+    if (IsSaveSlotNumber(slot) && SlotSetInProgress(slot)) {
+      staged.reset();
+      staged = std::make_unique<StagedSlot>();
+      staged->refusal = "another process is still saving it";
+      continue;
+    }
+    const std::vector<std::uint8_t> before = SummaryFileBytes(slot);
+    staged.reset();  // the records a failed read set aside are back first
+    staged = std::make_unique<StagedSlot>();
+    if (StageSlotOnce(slot, *staged)) staged->refusal.clear();
+    if (!IsSaveSlotNumber(slot) || (!SlotSetInProgress(slot) && SummaryFileBytes(slot) == before)) return staged;
+    if (staged->refusal.empty()) staged->refusal = "another process saved it while it was read";
+  }
+  return staged;
+}
+
+}  // namespace
+
 int CheckSlot(int slot) {
-  StagedSlot staged;
-  return StageSlot(slot, staged) ? 1 : 0;
+  const std::unique_ptr<StagedSlot> staged = StageSlot(slot);
+  return staged->refusal.empty() ? 1 : 0;
 }
 
 int LoadGame(int slot) {
-  StagedSlot staged;
-  if (!StageSlot(slot, staged)) {
+  const std::unique_ptr<StagedSlot> owned = StageSlot(slot);
+  StagedSlot& staged = *owned;
+  if (!staged.refusal.empty()) {
     plat::ReportProblem("slot " + std::to_string(slot) + " cannot be loaded: " + staged.refusal);
     return 0;
   }
+  if (staged.summaryDamaged)
+    plat::ReportProblem("slot " + std::to_string(slot) + "'s summary file " + SlotPartPath(slot, SlotSummarySuffix) +
+                        " is damaged: the slot's parts are loaded without their checks");
   CommitLoadStage(staged.parts);
   ForgetNewGamePrologue();
 #if defined(ORV_EDITION_DELUXE)
@@ -159,10 +277,40 @@ int LoadGame(int slot) {
 
 int SlotExists(int slot) {
   if (!IsSaveSlotNumber(slot) || !RecoverSlotSet(slot)) return 0;
-  if (!FileExistsInDir(SaveFolder, SystemFileName)) return 0;
+  if (!FileExistsInDir(SaveFolder, SystemFileName) && !SummariesHeldInMemory()) return 0;
   for (const SavePartCodec* part : SlotParts)
     if (!FileExistsInDir(SaveFolder, SlotPartName(slot, part->suffix).c_str())) return 0;
   return 1;
+}
+
+std::string SlotHiddenReason(int slot) {
+  if (!IsSaveSlotNumber(slot) || SlotExists(slot)) return {};
+  if (!RecoverSlotSet(slot)) return "its last save cannot be finished";
+  std::string missing;
+  bool anyThere = IsSummarySlot(slot) && g_ScenarioSlots[slot].scenarioCode[0] != EmptySlotCode;
+  for (const SavePartCodec* part : SlotParts) {
+    const std::string path = SlotPartPath(slot, part->suffix);
+    if (plat::GameFileExists(path.c_str())) {
+      anyThere = true;
+    } else if (plat::GameFolderExists(path.c_str())) {
+      anyThere = true;
+      if (missing.empty()) missing = "its file " + path + " is a folder, not a file";
+    } else if (missing.empty()) {
+      missing = "its file " + path + " is missing";
+    }
+  }
+  if (!anyThere) return {};
+  if (missing.empty()) return "the system file " + SaveFolderPath(SystemFileName) + " is missing";
+  return missing;
+}
+
+void ReportHiddenSlot(int slot) {
+  static std::string said[ScenarioSlotCount];
+  const std::string reason = SlotHiddenReason(slot);
+  if (!IsSummarySlot(slot) || reason.empty() || said[slot] == reason) return;
+  said[slot] = reason;
+  plat::ReportProblem("slot " + std::to_string(slot) + " is shown empty: " + reason +
+                      "; its files are kept as they are");
 }
 
 #if defined(ORV_EDITION_DELUXE)

@@ -8,6 +8,7 @@
 // other numbers give 0 and touch nothing.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/save/SlotSet.h"
@@ -26,8 +27,15 @@ int LoadGame(int slot);
 // anything in place: 1 when LoadGame would take the slot.
 int CheckSlot(int slot);
 
-// 1 when the system file and every part LoadGame reads exist.
+// 1 when the system file (or the summaries it was rebuilt into, held in
+// memory) and every part LoadGame reads exist.
 int SlotExists(int slot);
+// Why a slot that holds something (a summary naming a game, or any part) is
+// not offered: its first missing part, or a folder in a part's place; empty
+// when it is offered or holds nothing.
+std::string SlotHiddenReason(int slot);
+// Says SlotHiddenReason on standard error, once per slot and reason.
+void ReportHiddenSlot(int slot);
 
 // Deluxe edition only (the standard edition has no autosave, slot removal
 // or preset priority events):

@@ -60,34 +60,60 @@ int ReadSystemFileImage(const std::uint8_t* in, std::size_t size) {
   return 1;
 }
 
+namespace {
+
+// The summaries were rebuilt from the slots' files but the system file could
+// not be written: they are held in memory, and the slots are offered without
+// the file.
+bool g_SummariesInMemory = false;
+
+}  // namespace
+
+int SummariesHeldInMemory() { return g_SummariesInMemory ? 1 : 0; }
+
 int ReadSystemFile() {
   const std::string path = SystemFilePath();
+  g_SummariesInMemory = false;
   // A save a kill cut off is finished (or dropped) first.
   RecoverSlotSets();
   RemoveStrayTemporaries(path.c_str(), AtomicTempSuffix);
-  const char* problem = nullptr;
+  std::string problem;
+  bool folderInPlace = false;
+  bool mayReplace = true;  // a damaged file that could not be set aside is not written over
   if (!FileExistsInDir(SaveFolder, SystemFileName)) {
     ResetAllSlots();
-    problem = "is missing";
+    folderInPlace = plat::GameFolderExists(path.c_str());
+    problem = folderInPlace ? "is a folder, not a file (it is left as it is)" : "is missing";
   } else {
     std::vector<std::uint8_t> bytes;
-    if (!ReadGameFile(path.c_str(), bytes, SystemFileSize + 1)) return 0;
-    if (ReadSystemFileImage(bytes.data(), bytes.size())) {
+    if (!ReadGameFile(path.c_str(), bytes, SystemFileSize + 1)) {
+      ResetAllSlots();
+      problem = "cannot be read";
+    } else if (ReadSystemFileImage(bytes.data(), bytes.size())) {
       TakeSlotSummaries(false);
       return 1;
+    } else {
+      // A foreign or damaged file reads as none; it is kept aside, not overwritten.
+      ResetAllSlots();
+      mayReplace = SetGameFileAside(path.c_str()) != 0;
+      problem = mayReplace ? "was damaged and is kept aside as .bad"
+                           : "was damaged and could not be set aside (it is left as it is)";
     }
-    // A foreign or damaged file reads as none; it is kept aside, not overwritten.
-    ResetAllSlots();
-    SetGameFileAside(path.c_str());
-    problem = "was damaged and is kept aside as .bad";
   }
   // The summaries are all in the slots' own files: the saved games stay on
   // the menu, and the file is made again from them.
-  if (const int rebuilt = TakeSlotSummaries(true); rebuilt > 0) {
-    plat::ReportProblem("the system file " + path + " " + problem + "; the summaries of " + std::to_string(rebuilt) +
-                        " saved games were rebuilt from their own files");
-    WriteSystemFile();
+  const int rebuilt = TakeSlotSummaries(true);
+  if (rebuilt == 0) {
+    if (folderInPlace) plat::ReportProblem("the system file " + path + " " + problem + "; no saved game was found");
+    return 0;
   }
+  std::string said = "the system file " + path + " " + problem + "; the summaries of " + std::to_string(rebuilt) +
+                     " saved games were rebuilt from their own files";
+  if (!mayReplace || !WriteSystemFile()) {
+    g_SummariesInMemory = true;
+    said += ", but the file could not be written: they are kept in memory for this run";
+  }
+  plat::ReportProblem(said);
   return 0;
 }
 

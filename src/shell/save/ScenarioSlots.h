@@ -26,6 +26,9 @@ int ReadSystemFileImage(const std::uint8_t* in, std::size_t size);
 // except where a slot's own files tell its summary: those are taken (said on
 // standard error) and the file is written again. 1 when the file was read.
 int ReadSystemFile();
+// 1 when the last ReadSystemFile rebuilt the summaries but could not write
+// the file: the slots are then offered without it.
+int SummariesHeldInMemory();
 // Replaces the system file as a whole; 0 while the save folder does not
 // exist or when the write fails.
 int WriteSystemFile();

@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::string_view kRecordHeader = "orv-slot-set 2";
 constexpr std::string_view kRemoveWord = "remove ";
+constexpr std::string_view kStartedWord = "started ";
 constexpr std::size_t kRecordLimit = 4096;
 
 std::string CommitPath(int slot) { return SaveFolderPath(SlotPartName(slot, "")) + SlotCommitSuffix; }
@@ -185,6 +186,12 @@ int ParseSlotSetRecord(const std::uint8_t* bytes, std::size_t size, SlotSetRecor
   }
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
+    if (line.substr(0, kStartedWord.size()) == kStartedWord) {
+      std::uint64_t ticks = 0;
+      if (i != 1 || !ParseNumber(line.substr(kStartedWord.size()), 10, 19, ticks) || ticks == 0) return 0;
+      out.writerStart = ticks;
+      continue;
+    }
     if (line.substr(0, kRemoveWord.size()) == kRemoveWord) {
       const char* suffix = KnownSuffix(line.substr(kRemoveWord.size()), true);
       if (suffix == nullptr) return 0;
@@ -201,6 +208,7 @@ int ParseSlotSetRecord(const std::uint8_t* bytes, std::size_t size, SlotSetRecor
 std::string SlotSetRecordText(const SlotSetRecord& record) {
   std::string text(kRecordHeader);
   text += '\n';
+  if (record.writerStart != 0) (text += kStartedWord) += std::to_string(record.writerStart) + '\n';
   for (const SlotSetEntry& e : record.files) {
     char line[96];
     std::snprintf(line, sizeof line, "%s %ld %" PRIu64 " %016" PRIx64 "\n", e.suffix, e.writer, e.length, e.hash);
@@ -219,8 +227,9 @@ int RecoverSlotSet(int slot) {
     SlotSetRecord record;
     if (ReadGameFile(commit.c_str(), bytes, kRecordLimit + 1) && bytes.size() <= kRecordLimit &&
         ParseSlotSetRecord(bytes.data(), bytes.size(), record)) {
-      // Another process that still runs is finishing it itself.
-      if (OtherProcessRuns(record.files.front().writer)) return 0;
+      // Another process that still runs is finishing it itself; a process
+      // that only took over the writer's pid is not the writer.
+      if (OtherProcessRunsSince(record.files.front().writer, record.writerStart)) return 0;
       if (!RecoverRecord(slot, record)) return 0;
     } else {
       // Never a whole record (it is replaced whole or not at all): the set
@@ -230,6 +239,18 @@ int RecoverSlotSet(int slot) {
   }
   RemoveStraySlotTemporaries(slot);
   return 1;
+}
+
+int SlotSetInProgress(int slot) {
+  if (SlotPartName(slot, "").empty()) return 0;
+  const std::string commit = CommitPath(slot);
+  std::vector<std::uint8_t> bytes;
+  SlotSetRecord record;
+  return ReadGameFile(commit.c_str(), bytes, kRecordLimit + 1) && bytes.size() <= kRecordLimit &&
+                 ParseSlotSetRecord(bytes.data(), bytes.size(), record) &&
+                 OtherProcessRunsSince(record.files.front().writer, record.writerStart)
+             ? 1
+             : 0;
 }
 
 int RemoveSlotFiles(int slot) {
@@ -257,6 +278,7 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
   SlotSetRecord record;
   record.removals = removals;
   const long writer = static_cast<long>(::getpid());
+  record.writerStart = ProcessStartTicks(writer);
   for (const SlotPartImage& file : files) {
     const std::string temp = TempPath(slot, file.suffix, writer);
     if (!WriteFileFlushed(temp.c_str(), file.bytes.data(), file.bytes.size())) {

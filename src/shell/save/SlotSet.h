@@ -32,6 +32,9 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
 // Finishes a committed set and removes stray temporaries; 0 when a committed
 // set can be neither finished nor dropped (the slot is then refused).
 int RecoverSlotSet(int slot);
+// 1 while a committed set of the slot is being finished by the running
+// process that wrote it (its renames under way).
+int SlotSetInProgress(int slot);
 // The same for every slot and checkpoint (at start-up).
 void RecoverSlotSets();
 // Removes every file of the slot (after recovering its set); 1 when none is
@@ -47,6 +50,9 @@ struct SlotSetEntry {
   std::uint64_t hash;      // FNV-1a of the file
 };
 struct SlotSetRecord {
+  // When the writer started (a line "started <ticks>"; 0: not recorded), so
+  // that a later process given the same pid is not taken for the writer.
+  std::uint64_t writerStart = 0;
   std::vector<SlotSetEntry> files;
   std::vector<const char*> removals;
 };

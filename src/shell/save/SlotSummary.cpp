@@ -5,6 +5,8 @@
 
 #include "engine/common/AtomicFile.h"
 #include "engine/common/Fnv1a.h"
+#include "platform/Platform.h"
+#include "world/records/ByteCursor.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/SlotFileNames.h"
 #include "world/gen/world/WorldGen.h"
@@ -14,7 +16,20 @@ namespace {
 // The byte of met bits 400-407: meetings set at most bits 401 and 402 of it.
 constexpr std::size_t MetBitsOnlyFilled = 50;
 
+constexpr char kPartListMagic[4] = {'P', 'R', 'T', 'S'};
+constexpr std::size_t kSuffixField = 4;
+constexpr std::size_t kMaxListedFiles = 24;
+constexpr std::size_t kPartEntrySize = kSuffixField + 4 + 8;
+
 std::string SummaryPath(int slot) { return SaveFolderPath(SlotPartName(slot, SlotSummarySuffix)); }
+
+// The suffix a list may name, as the table spells it; null for any other.
+const char* ListedSuffix(const char* field) {
+  if (field[kSuffixField - 1] != '\0') return nullptr;
+  for (const SavePartCodec* part : SlotParts)
+    if (std::strcmp(field, part->suffix) == 0) return part->suffix;
+  return std::strcmp(field, ProloguePartSuffix) == 0 ? ProloguePartSuffix : nullptr;
+}
 
 // Reads one part of the slot and decodes it into the stage.
 bool StagePart(int slot, const SavePartCodec& part, LoadStage& stage) {
@@ -41,21 +56,97 @@ std::vector<std::uint8_t> SlotSummaryImage(const ScenarioSlot& summary) {
   return image;
 }
 
-int ParseSlotSummary(const std::uint8_t* bytes, std::size_t size, ScenarioSlot* out) {
-  if (bytes == nullptr || size != SlotSummaryFileSize) return 0;
+std::vector<std::uint8_t> SlotSummaryImage(const SlotSummaryFile& file) {
+  if (!file.listed) return SlotSummaryImage(file.summary);
+  const std::size_t listAt = SlotSummaryFileSize;
+  const std::size_t entriesAt = listAt + sizeof kPartListMagic + sizeof file.code + 1;
+  const std::size_t hashAt = entriesAt + file.parts.size() * kPartEntrySize;
+  std::vector<std::uint8_t> image(hashAt + sizeof(std::uint64_t));
+  const std::vector<std::uint8_t> head = SlotSummaryImage(file.summary);
+  std::memcpy(image.data(), head.data(), head.size());
+  std::memcpy(image.data() + listAt, kPartListMagic, sizeof kPartListMagic);
+  std::memcpy(image.data() + listAt + sizeof kPartListMagic, file.code, sizeof file.code);
+  image[entriesAt - 1] = static_cast<std::uint8_t>(file.parts.size());
+  std::uint8_t* entry = image.data() + entriesAt;
+  for (const SlotPartCheck& part : file.parts) {
+    std::strncpy(reinterpret_cast<char*>(entry), part.suffix, kSuffixField - 1);
+    std::memcpy(entry + kSuffixField, &part.length, sizeof part.length);
+    std::memcpy(entry + kSuffixField + sizeof part.length, &part.hash, sizeof part.hash);
+    entry += kPartEntrySize;
+  }
+  const std::uint64_t hash = Fnv1a(image.data() + listAt, hashAt - listAt);
+  std::memcpy(image.data() + hashAt, &hash, sizeof hash);
+  return image;
+}
+
+SlotPartCheck CheckOfPart(const char* suffix, const std::vector<std::uint8_t>& bytes) {
+  return {suffix, static_cast<std::uint32_t>(bytes.size()), Fnv1a(bytes.data(), bytes.size())};
+}
+
+const SlotPartCheck* SlotSummaryFile::Find(const char* suffix) const {
+  for (const SlotPartCheck& part : parts)
+    if (std::strcmp(part.suffix, suffix) == 0) return &part;
+  return nullptr;
+}
+
+int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummaryFile* out) {
+  if (bytes == nullptr || size < SlotSummaryFileSize || size > SlotSummaryFileLimit) return 0;
   std::uint64_t hash;
   std::memcpy(&hash, bytes + sizeof(ScenarioSlot), sizeof hash);
   if (hash != Fnv1a(bytes, sizeof(ScenarioSlot))) return 0;
-  if (out != nullptr) std::memcpy(out, bytes, sizeof *out);
+  SlotSummaryFile file;
+  std::memcpy(&file.summary, bytes, sizeof file.summary);
+  if (size > SlotSummaryFileSize) {
+    // The list, checked whole before anything of it is believed.
+    std::memcpy(&hash, bytes + size - sizeof hash, sizeof hash);
+    if (hash != Fnv1a(bytes + SlotSummaryFileSize, size - SlotSummaryFileSize - sizeof hash)) return 0;
+    ByteReader in(bytes + SlotSummaryFileSize, size - SlotSummaryFileSize - sizeof hash);
+    char magic[sizeof kPartListMagic];
+    std::uint8_t count = 0;
+    if (!in.Raw(magic, sizeof magic) || std::memcmp(magic, kPartListMagic, sizeof magic) != 0 ||
+        !in.Raw(file.code, sizeof file.code) || !in.Value(count) || count > kMaxListedFiles)
+      return 0;
+    for (std::uint8_t i = 0; i < count; ++i) {
+      char field[kSuffixField];
+      SlotPartCheck part{};
+      if (!in.Raw(field, sizeof field) || !in.Value(part.length) || !in.Value(part.hash)) return 0;
+      part.suffix = ListedSuffix(field);
+      if (part.suffix == nullptr || part.length > MaxSavePartSize || file.Find(part.suffix) != nullptr) return 0;
+      file.parts.push_back(part);
+    }
+    if (!in.AtEnd()) return 0;
+    for (const SavePartCodec* part : SlotParts)
+      if (file.Find(part->suffix) == nullptr) return 0;
+    file.listed = true;
+  }
+  if (out != nullptr) *out = std::move(file);
   return 1;
 }
 
-int ReadSlotSummaryFile(int slot, ScenarioSlot* out) {
+int ParseSlotSummary(const std::uint8_t* bytes, std::size_t size, ScenarioSlot* out) {
+  SlotSummaryFile file;
+  if (!ParseSlotSummaryFile(bytes, size, &file)) return 0;
+  if (out != nullptr) *out = file.summary;
+  return 1;
+}
+
+int ReadSlotSummaryList(int slot, SlotSummaryFile* out) {
   if (SlotPartName(slot, "").empty()) return 0;
   std::vector<std::uint8_t> bytes;
   const std::string path = SummaryPath(slot);
-  return ReadGameFile(path.c_str(), bytes, SlotSummaryFileSize + 1) &&
-         ParseSlotSummary(bytes.data(), bytes.size(), out);
+  return ReadGameFile(path.c_str(), bytes, SlotSummaryFileLimit + 1) &&
+         ParseSlotSummaryFile(bytes.data(), bytes.size(), out);
+}
+
+int ReadSlotSummaryFile(int slot, ScenarioSlot* out) {
+  SlotSummaryFile file;
+  if (!ReadSlotSummaryList(slot, &file)) return 0;
+  if (out != nullptr) *out = file.summary;
+  return 1;
+}
+
+int SlotSummaryFileExists(int slot) {
+  return !SlotPartName(slot, "").empty() && plat::GameFileExists(SummaryPath(slot).c_str()) ? 1 : 0;
 }
 
 int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, std::size_t metBytes) {
@@ -84,10 +175,31 @@ int TakeSlotSummaries(bool rebuild) {
   int taken = 0;
   for (int slot = 0; slot < ScenarioSlotCount; ++slot) {
     ScenarioSlot own{};
-    if (ReadSlotSummaryFile(slot, &own) || (rebuild && SummaryFromParts(slot, &own))) {
+    if (ReadSlotSummaryFile(slot, &own)) {
       g_ScenarioSlots[slot] = own;
       ++taken;
+      continue;
     }
+    if (!SummaryFromParts(slot, &own)) continue;
+    ++taken;
+    ScenarioSlot& listed = g_ScenarioSlots[slot];
+    const bool sameGame = std::memcmp(listed.scenarioCode, own.scenarioCode, sizeof own.scenarioCode) == 0;
+    if (rebuild) {
+      listed = own;
+      continue;
+    }
+    // The system file's entry of the same game at the same difficulty holds
+    // more (the wizard's options, the save count, the cleared mark).
+    if (sameGame && listed.difficulty == own.difficulty) continue;
+    if (sameGame) {
+      own.optionBits = listed.optionBits;
+      own.saveCount = listed.saveCount;
+      own.cleared = listed.cleared;
+    }
+    plat::ReportProblem("the summary file " + SummaryPath(slot) + " of slot " + std::to_string(slot) + " is " +
+                        (SlotSummaryFileExists(slot) ? "damaged" : "missing") +
+                        "; the system file's summary does not fit the slot's parts, which name the game shown");
+    listed = own;
   }
   return taken;
 }

@@ -5,6 +5,15 @@
 // system file, written apart from the sets, may lag behind it (a kill between
 // the two, another process writing its own copy) and is corrected from it.
 // A slot saved without it (by an earlier build) has what its parts say.
+//
+// Since the parts' checks were added the file goes on with a list: the
+// magic "PRTS", the scenario code of the parts (5 bytes), a count byte, then
+// per file of the set that a load reads (every save part and, when the slot
+// has one, the prologue 19c) its suffix in 4 bytes (zero-padded), its length
+// (uint32) and its FNV-1a (uint64); last an FNV-1a of the list's bytes (the
+// summary keeps its own).
+// A load refuses a part whose length or hash differs. A file of the older
+// form (the 72 bytes alone) is still read: its slot's parts go unchecked.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +23,31 @@
 
 inline constexpr const char* SlotSummarySuffix = ".sum";
 inline constexpr std::size_t SlotSummaryFileSize = sizeof(ScenarioSlot) + 8;
+// The largest file with a list (every part and the prologue).
+inline constexpr std::size_t SlotSummaryFileLimit = SlotSummaryFileSize + 4 + 5 + 1 + 24 * 16 + 8;
 
+// What a save wrote of one file of its set.
+struct SlotPartCheck {
+  const char* suffix;  // one of the table's suffixes or the prologue's
+  std::uint32_t length;
+  std::uint64_t hash;  // FNV-1a of the whole file
+};
+struct SlotSummaryFile {
+  ScenarioSlot summary{};
+  bool listed = false;  // false: the older form, without the list
+  std::uint8_t code[5]{};
+  std::vector<SlotPartCheck> parts;
+  // The entry of a file, or null.
+  const SlotPartCheck* Find(const char* suffix) const;
+};
+
+// The older form (the summary alone) and the form with the list.
 std::vector<std::uint8_t> SlotSummaryImage(const ScenarioSlot& summary);
+std::vector<std::uint8_t> SlotSummaryImage(const SlotSummaryFile& file);
+SlotPartCheck CheckOfPart(const char* suffix, const std::vector<std::uint8_t>& bytes);
+// 1 when the bytes are a whole summary file of either form; a list must name
+// every save part once (and the prologue at most once).
+int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummaryFile* out);
 // Copies a name into a summary field of `size` bytes, always terminated.
 void CopySummaryName(char* to, std::size_t size, const char* from, std::size_t fromSize);
 // 1 when the bytes are a whole summary file.
@@ -23,6 +55,9 @@ int ParseSlotSummary(const std::uint8_t* bytes, std::size_t size, ScenarioSlot* 
 // The slot's summary file (after its set was recovered); 1 when it is there
 // and whole.
 int ReadSlotSummaryFile(int slot, ScenarioSlot* out);
+int ReadSlotSummaryList(int slot, SlotSummaryFile* out);
+// 1 when the slot's summary file exists (whole or not).
+int SlotSummaryFileExists(int slot);
 
 // The difficulty a game's own records show: sixteen dungeons are made only
 // at difficulty 3, and only difficulty 1 starts with every met bit set (the
@@ -36,8 +71,10 @@ int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, 
 int SummaryFromParts(int slot, ScenarioSlot* out);
 
 // Puts each slot's own summary over the one the system file gave (the
-// slots' sets recovered before); with
-// `rebuild` (the system file could not be read) a slot without one takes
-// what its parts say. The number of slots whose summary came from their
-// files.
+// slots' sets recovered before). A slot whose own summary file is missing or
+// damaged takes what its parts say (code, title, hero, difficulty); the
+// system file's options, save count and cleared mark stay only when it names
+// the same scenario, and a correction is said on standard error. With
+// `rebuild` (the system file could not be read) every slot starts empty. The
+// number of slots whose summary came from their files.
 int TakeSlotSummaries(bool rebuild);

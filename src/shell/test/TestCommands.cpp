@@ -33,6 +33,7 @@
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/CharaTemplate.h"
+#include "world/tables/ItemTable.h"
 
 namespace {
 
@@ -250,9 +251,11 @@ void RunTestCommand(const std::string& line) {
     std::vector<int> n;
     const bool read = ReadNumbers(in, 1, n);
     const int kind = read ? InstanceKindOf(n[0], 0) : ItemKindNone;
+    // A row of the table that holds no item (no name) is none.
+    const ItemRecord* row = nullptr;
     if (!read)
       Refuse(line, "expected: item R with R an item row");
-    else if (kind == ItemKindNone)
+    else if (kind == ItemKindNone || !GetItem(&row, n[0]) || row->Name[0] == '\0')
       Refuse(line, "no item has that row");
     else if (g_ItemContainers.partyItems.Count() >= PartyItemCapacity)
       Refuse(line, "the belongings are full");

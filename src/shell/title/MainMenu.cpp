@@ -125,7 +125,10 @@ void MainMenuTask(std::uintptr_t) {
   ShowMouseCursor(1);
   for (;;) {
     for (int slot = 0; slot < ScenarioSlotCount; ++slot)
-      if (!SlotExists(slot)) ResetScenarioSlot(slot);
+      if (!SlotExists(slot)) {
+        ReportHiddenSlot(slot);
+        ResetScenarioSlot(slot);
+      }
     StartMusic(MainMenuMusic);
     DrawMainMenu();
     ShowMouseCursor(MouseModeFlag);

@@ -411,6 +411,10 @@ TEST_F(SaveGameTest, ASlotMixedFromTwoScenariosIsRefusedWithTheReason) {
   LocationKind = LocationWorldMap;
   ASSERT_EQ(SaveGame(2, 1), 1);
   const auto two = SlotFiles(2);
+  // Without their summary files (as an earlier build saved them) the parts
+  // go unchecked: what is left is how they fit each other.
+  std::filesystem::remove(folder_.Path() / kSave / "orv101.sum");
+  std::filesystem::remove(folder_.Path() / kSave / "orv102.sum");
   const std::string live = RecordsImage();
   std::string party = one.at("06c");
   const std::int32_t stranger = CharaCount;
@@ -453,6 +457,9 @@ TEST_F(SaveGameTest, ASlotMixedFromTwoScenariosIsRefusedWithTheReason) {
 TEST_F(SaveGameTest, TheLastSerialsNeverWrap) {
   MakeScenario(0, 2);
   ASSERT_EQ(SaveGame(0, 1), 1);
+  // The edited part is read unchecked (as a slot of an earlier build,
+  // without its summary file): the decoder decides.
+  std::filesystem::remove(folder_.Path() / kSave / "orv100.sum");
   std::string characters = SlotFiles(0).at("05c");
   for (const std::int32_t next : {INT32_MAX, -1}) {
     SCOPED_TRACE(next);
@@ -468,4 +475,229 @@ TEST_F(SaveGameTest, TheLastSerialsNeverWrap) {
   g_LetterLists.nextSerial = INT32_MAX;
   EXPECT_EQ(CreateLetter(1, "a", "b", "c", "d"), -1);
   EXPECT_EQ(g_LetterLists.nextSerial, INT32_MAX);
+}
+
+TEST_F(SaveGameTest, ASlotHiddenForAMissingPartIsNamedAndItsFilesKept) {
+  MakeScenario(2, 2);
+  ASSERT_EQ(SaveGame(2, 1), 1);
+  ASSERT_EQ(WriteSystemFile(), 1);
+  EXPECT_EQ(SlotHiddenReason(2), "");
+  EXPECT_EQ(SlotHiddenReason(5), "");  // an empty slot holds nothing to name
+  const auto files = SlotFiles(2, true);
+  struct Case {
+    const char* name;
+    bool folder;
+    const char* said;
+  };
+  const Case cases[] = {{"a missing part", false, "orv10206c is missing"},
+                        {"a folder in the part's place", true, "orv10206c is a folder, not a file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto part = folder_.Path() / kSave / "orv10206c";
+    std::filesystem::remove_all(part);
+    if (c.folder) std::filesystem::create_directory(part);
+    EXPECT_EQ(SlotExists(2), 0);
+    testing::internal::CaptureStderr();
+    ReportHiddenSlot(2);
+    ReportHiddenSlot(2);  // said once
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("slot 2 is shown empty"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find("slot 2", said.find("slot 2") + 1), std::string::npos) << said;
+    auto now = SlotFiles(2, true);
+    auto before = files;
+    before.erase("06c");
+    now.erase("06c");
+    EXPECT_TRUE(now == before);
+    EXPECT_EQ(c.folder, std::filesystem::is_directory(part));
+    std::filesystem::remove_all(part);
+    folder_.Write(kSave + "orv10206c", files.at("06c"));
+    EXPECT_EQ(SlotHiddenReason(2), "");
+  }
+}
+
+namespace {
+
+FileFault FailEveryWrite(FileCall call) {
+  return call == FileCall::Open || call == FileCall::Rename ? FileFault::Fail : FileFault::None;
+}
+
+}  // namespace
+
+TEST_F(SaveGameTest, SummariesThatCannotBeWrittenAreKeptInMemoryAndTheGamesOffered) {
+  MakeScenario(1, 3, 21);
+  TitleFromTheWorld(1);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  ASSERT_EQ(WriteSystemFile(), 1);
+  const ScenarioSlot one = g_ScenarioSlots[1];
+  const auto systemFile = folder_.Path() / kSave / "orv10000c";
+  struct Case {
+    const char* name;
+    bool folder;  // a folder named as the system file; else the writes fail
+    const char* said;
+  };
+  const Case cases[] = {{"a folder at the system file's name", true, "is a folder, not a file"},
+                        {"an unwritable folder", false, "is missing"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(systemFile);
+    if (c.folder) std::filesystem::create_directory(systemFile);
+    else SetFileFaultHook(FailEveryWrite);
+    for (ScenarioSlot& s : g_ScenarioSlots) std::memset(&s, 7, sizeof s);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(StartPersistentData(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetFileFaultHook(nullptr);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(said.find("1 saved games were rebuilt"), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be written"), std::string::npos) << said;
+    EXPECT_EQ(said.find(".bad"), std::string::npos) << said;
+    EXPECT_EQ(said.find(c.folder ? "missing" : "folder"), std::string::npos) << said;
+    EXPECT_EQ(SummariesHeldInMemory(), 1);
+    EXPECT_EQ(std::memcmp(&g_ScenarioSlots[1], &one, sizeof one), 0);
+    EXPECT_EQ(SlotExists(1), 1);
+    EXPECT_EQ(SlotHiddenReason(1), "");
+    EXPECT_EQ(c.folder, std::filesystem::is_directory(systemFile));
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path() / kSave / "orv10000c.bad"));
+  }
+  std::filesystem::remove_all(systemFile);
+}
+
+TEST_F(SaveGameTest, ASlotWithoutItsOwnSummaryShowsWhatItsPartsSay) {
+  MakeScenario(3, 2, 55);
+  TitleFromTheWorld(3);
+  g_ScenarioSlots[3].optionBits = ScenarioOptionExplorationScrolls;
+  ASSERT_EQ(SaveGame(3, 1), 1);
+  ASSERT_EQ(SaveGame(3, 0), 1);
+  const ScenarioSlot real = g_ScenarioSlots[3];
+  struct Case {
+    const char* name;
+    std::string summaryFile;  // empty: none
+    const char* said;
+  };
+  const Case cases[] = {{"missing", "", "is missing"}, {"damaged", std::string(72, 'x'), "is damaged"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_.Path() / kSave / "orv103.sum");
+    if (!c.summaryFile.empty()) folder_.Write(kSave + "orv103.sum", c.summaryFile);
+    // The system file names another game at another difficulty.
+    ScenarioSlot wrong = real;
+    const std::uint8_t other[5] = {1, 2, 3, 4, 5};
+    std::memcpy(wrong.scenarioCode, other, 5);
+    wrong.difficulty = 3;
+    g_ScenarioSlots[3] = wrong;
+    ASSERT_EQ(WriteSystemFile(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(StartPersistentData(), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("orv103.sum of slot 3 " + std::string(c.said)), std::string::npos) << said;
+    const ScenarioSlot& shown = g_ScenarioSlots[3];
+    EXPECT_EQ(std::memcmp(shown.scenarioCode, real.scenarioCode, 5), 0);
+    EXPECT_EQ(shown.difficulty, real.difficulty);
+    EXPECT_STREQ(shown.heroName, real.heroName);
+    EXPECT_EQ(shown.optionBits, 0);  // the wrong entry's options were another game's
+    // The same game at its own difficulty: the system file's entry stands.
+    g_ScenarioSlots[3] = real;
+    ASSERT_EQ(WriteSystemFile(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(StartPersistentData(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(std::memcmp(&g_ScenarioSlots[3], &real, sizeof real), 0);
+  }
+}
+
+TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByName) {
+  MakeScenario(2, 2, 33);
+  ASSERT_EQ(SaveGame(2, 1), 1);
+  const auto other = SlotFiles(2, true);
+  MakeScenario(1, 3, 21);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  // A later save keeps the prologue's check.
+  ASSERT_EQ(SaveGame(1, 0), 1);
+  const auto one = SlotFiles(1, true);
+  ASSERT_EQ(one.count("19c"), 1u);
+  const std::string live = RecordsImage();
+  std::vector<std::string> suffixes;
+  for (const SavePartCodec* part : SlotParts) suffixes.push_back(part->suffix);
+  suffixes.push_back(ProloguePartSuffix);
+  struct Damage {
+    const char* name;
+    std::function<std::string(const std::string& part, const std::string& suffix)> make;
+  };
+  const Damage damages[] = {
+      {"cut short", [](const std::string& b, const std::string&) { return b.substr(0, b.size() - 1); }},
+      {"a bit flipped",
+       [](const std::string& b, const std::string&) {
+         std::string d = b;
+         d[d.size() / 2] = static_cast<char>(d[d.size() / 2] ^ 0x10);
+         return d;
+       }},
+      {"from another slot", [&](const std::string&, const std::string& suffix) { return other.at(suffix); }},
+  };
+  int swapped = 0;
+  for (const std::string& suffix : suffixes) {
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(suffix + " " + damage.name);
+      const std::string bad = damage.make(one.at(suffix), suffix);
+      if (bad == one.at(suffix)) continue;  // the two games have the same part
+      if (std::string(damage.name) == "from another slot") ++swapped;
+      folder_.Write(kSave + "orv101" + suffix, bad);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(LoadGame(1), 0);
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_NE(said.find("slot 1 cannot be loaded: part " + suffix), std::string::npos) << said;
+      EXPECT_TRUE(RecordsImage() == live);
+      folder_.Write(kSave + "orv101" + suffix, one.at(suffix));
+    }
+  }
+  EXPECT_GT(swapped, 10);
+  // A prologue copied into a slot whose save wrote none (saved over a
+  // summary of the older form while it had no prologue).
+  ScenarioSlot two{};
+  ASSERT_EQ(ReadSlotSummaryFile(2, &two), 1);
+  const std::vector<std::uint8_t> olderTwo = SlotSummaryImage(two);
+  folder_.Write(kSave + "orv102.sum", std::string(olderTwo.begin(), olderTwo.end()));
+  std::filesystem::remove(folder_.Path() / kSave / ("orv102" + std::string(ProloguePartSuffix)));
+  ASSERT_EQ(LoadGame(2), 1);
+  ASSERT_EQ(SaveGame(2, 0), 1);
+  folder_.Write(kSave + "orv102" + ProloguePartSuffix, one.at(ProloguePartSuffix));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGame(2), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("part 19c"), std::string::npos);
+  ASSERT_EQ(LoadGame(1), 1);
+  // A summary file of the older form lists nothing: its slot loads as before.
+  ScenarioSlot summary{};
+  ASSERT_EQ(ReadSlotSummaryFile(1, &summary), 1);
+  const std::vector<std::uint8_t> older = SlotSummaryImage(summary);
+  folder_.Write(kSave + "orv101.sum", std::string(older.begin(), older.end()));
+  folder_.Write(kSave + "orv10117c", other.at("17c"));  // a world-map place fits both
+  ASSERT_EQ(LoadGame(1), 1);
+  // A damaged summary file is said, and the slot is loaded unchecked.
+  folder_.Write(kSave + "orv101.sum", std::string(older.begin(), older.end() - 1));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGame(1), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("orv101.sum is damaged"), std::string::npos);
+}
+
+namespace {
+
+FileFault FullDisk(FileCall call) { return call == FileCall::Write ? FileFault::Short : FileFault::None; }
+
+}  // namespace
+
+TEST_F(SaveGameTest, AFailedSaveIsSaidOnStandardError) {
+  MakeScenario(1, 2);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  const auto before = SlotFiles(1, true);
+  for (const int newScenario : {0, 1}) {
+    SCOPED_TRACE(newScenario);
+    SetFileFaultHook(FullDisk);
+    testing::internal::CaptureStderr();
+    const int saved = SaveGame(1, newScenario);
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetFileFaultHook(nullptr);
+    EXPECT_EQ(saved, 0);
+    EXPECT_NE(said.find("slot 1 could not be saved"), std::string::npos) << said;
+    EXPECT_TRUE(SlotFiles(1, true) == before);
+  }
 }

@@ -24,6 +24,7 @@
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSummary.h"
 #include "world/state/Party.h"
+#include "world/state/SceneWords.h"
 #include "support/WaitChild.h"
 #include "shell/save/SaveFolderName.h"
 
@@ -238,6 +239,115 @@ TEST_F(SlotSetTest, ProcessesSavingInOneFolderNeverTakeEachOthersFiles) {
     ASSERT_EQ(LoadGame(slot), 1);
     EXPECT_EQ(g_PartyRecord.gold, 1000 * slot + 11);
   }
+}
+
+
+TEST(SlotSetRecord, TheWritersStartTimeIsRecordedAndReadBack) {
+  const auto parse = [](const std::string& text, SlotSetRecord& record) {
+    return ParseSlotSetRecord(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), record);
+  };
+  SlotSetRecord record;
+  record.writerStart = 123456789;
+  record.files = {{"01c", 4242, true, 10, 0x0123456789abcdefull}};
+  const std::string text = SlotSetRecordText(record);
+  EXPECT_EQ(text, "orv-slot-set 2\nstarted 123456789\n01c 4242 10 0123456789abcdef\n");
+  SlotSetRecord back;
+  ASSERT_EQ(parse(text, back), 1);
+  EXPECT_EQ(back.writerStart, 123456789u);
+  for (const char* refused : {"orv-slot-set 2\n01c 4242 10 0123456789abcdef\nstarted 5\n",  // not first
+                              "orv-slot-set 2\nstarted 0\n01c 4242 10 0123456789abcdef\n",
+                              "orv-slot-set 2\nstarted 5\nstarted 5\n01c 4242 10 0123456789abcdef\n",
+                              "orv-slot-set 2\nstarted 12345678901234567890\n01c 4242 10 0123456789abcdef\n"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(parse(refused, back), 0);
+  }
+  // The start time of /proc/<pid>/stat: the 22nd field, counted after the
+  // last ')' of the name, which may hold spaces and parentheses.
+  std::string stat = "77 (a (b) c) S";
+  for (int field = 4; field <= 21; ++field) stat += " " + std::to_string(field);
+  const std::string whole = stat + " 987654 23 24\n";
+  EXPECT_EQ(ParseProcessStartTicks(whole.data(), whole.size()), 987654u);
+  EXPECT_EQ(ParseProcessStartTicks(stat.data(), stat.size()), 0u);  // cut short
+  EXPECT_EQ(ParseProcessStartTicks("77 a b c", 8), 0u);
+  EXPECT_NE(ProcessStartTicks(getpid()), 0u);
+}
+
+TEST_F(SlotSetTest, AFinishedSaveIsNotRefusedForALiveProcessThatTookTheWritersPid) {
+  const pid_t stranger = fork();
+  if (stranger == 0) {
+    pause();
+    _exit(0);
+  }
+  const std::uint64_t strangerStart = ProcessStartTicks(stranger);
+  ASSERT_NE(strangerStart, 0u);
+  struct Case {
+    const char* name;
+    std::uint64_t writerStart;  // what the record says of its writer
+    int recovered;
+  };
+  const Case cases[] = {{"another process under the writer's pid", strangerStart + 1, 1},
+                        {"the writer itself still runs", strangerStart, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_.Path() / kSave);
+    CutSaveB(0);
+    const fs::path commit = folder_.Path() / kSave / "orv102.set";
+    const std::string text = folder_.Read(kSave + "orv102.set");
+    SlotSetRecord record;
+    ASSERT_EQ(ParseSlotSetRecord(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), record), 1);
+    ASSERT_NE(record.writerStart, 0u);
+    // The killed writer's pid now belongs to the stranger.
+    for (SlotSetEntry& e : record.files) {
+      const std::string part = SlotPartName(2, e.suffix);
+      fs::rename(folder_.Path() / kSave / (part + "." + std::to_string(e.writer) + SlotTempSuffix),
+                 folder_.Path() / kSave / (part + "." + std::to_string(stranger) + SlotTempSuffix));
+      e.writer = stranger;
+    }
+    record.writerStart = c.writerStart;
+    folder_.Write(kSave + "orv102.set", SlotSetRecordText(record));
+    EXPECT_EQ(RecoverSlotSet(2), c.recovered);
+    EXPECT_EQ(fs::exists(commit), c.recovered == 0);
+    if (c.recovered == 0) continue;
+    ASSERT_EQ(LoadGame(2), 1);
+    EXPECT_EQ(g_PartyRecord.gold, 222);
+    EXPECT_TRUE(Waiting().empty());
+  }
+  kill(stranger, SIGKILL);
+  WaitFor(stranger);
+}
+
+
+TEST_F(SlotSetTest, AReaderBesideAWriterNeverTakesPartsOfTwoSets) {
+  MakeScenario(2, 2);
+  LocationKind = LocationWorldMap;
+  g_PartyRecord.gold = 0;
+  g_SceneBlock.worldX = 0;
+  ASSERT_EQ(SaveGame(2, 1), 1);
+  // Save k holds gold k in part 06c and the party's column k in part 17c.
+  constexpr int kSaves = 40;
+  const pid_t writer = fork();
+  if (writer == 0) {
+    for (int k = 1; k <= kSaves; ++k) {
+      g_PartyRecord.gold = k;
+      g_SceneBlock.worldX = k;
+      if (!SaveGame(2, 0)) _exit(1);
+    }
+    _exit(0);
+  }
+  int loads = 0, status = 0;
+  for (bool writing = true; writing;) {
+    writing = waitpid(writer, &status, WNOHANG) == 0;
+    testing::internal::CaptureStderr();
+    const int loaded = LoadGame(2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ++loads;
+    ASSERT_EQ(loaded, 1) << said;
+    const std::int32_t gold = g_PartyRecord.gold, column = g_SceneBlock.worldX;
+    ASSERT_EQ(gold, column) << "load " << loads;
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::int32_t gold = g_PartyRecord.gold;
+  EXPECT_EQ(gold, kSaves);
 }
 
 }  // namespace
