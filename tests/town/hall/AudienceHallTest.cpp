@@ -14,6 +14,7 @@
 #include "town/hall/AudienceRules.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/state/ScenarioFlags.h"
+#include "world/story/Prologue.h"
 #include "world/tables/CharaTable.h"
 
 namespace {
@@ -27,6 +28,9 @@ class AudienceHallTest : public FacilityTownFixture<> {
     ClearScenarioFlag(FlagFirstAudience);
     ClearScenarioFlag(FlagLaterAudience);
     ClearScenarioFlag(FlagChildCame);
+    // The court's words after the disaster follow the prologue of the game
+    // made in this run: a game an earlier test made must not choose them.
+    ForgetNewGamePrologue();
   }
   void TearDown() override {
     ClearScenarioFlag(FlagFirstAudience);
