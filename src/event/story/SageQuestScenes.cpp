@@ -330,7 +330,6 @@ void QuestReturnCheck() {
   FieldAutoSave();
 }
 
-int ActiveSpecialQuest() { return g_GameHeader.specialQuestKind; }
 
 int IsQuestMember(int partySlot) {
   const int id = PartyMember(partySlot);

@@ -10,8 +10,6 @@ struct EncounterGroup;
 struct UnitRecord;
 
 // --- the running quest ---------------------------------------------------------------------
-// The running special quest (0 none).
-int ActiveSpecialQuest();
 // The special quest's answer to a letter sent to a companion away on it.
 void QuestLetterHook(int id);
 

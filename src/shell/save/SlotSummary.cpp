@@ -123,13 +123,6 @@ int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummar
   return 1;
 }
 
-int ParseSlotSummary(const std::uint8_t* bytes, std::size_t size, ScenarioSlot* out) {
-  SlotSummaryFile file;
-  if (!ParseSlotSummaryFile(bytes, size, &file)) return 0;
-  if (out != nullptr) *out = file.summary;
-  return 1;
-}
-
 int ReadSlotSummaryList(int slot, SlotSummaryFile* out) {
   if (SlotPartName(slot, "").empty()) return 0;
   std::vector<std::uint8_t> bytes;

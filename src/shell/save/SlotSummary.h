@@ -50,8 +50,6 @@ SlotPartCheck CheckOfPart(const char* suffix, const std::vector<std::uint8_t>& b
 int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummaryFile* out);
 // Copies a name into a summary field of `size` bytes, always terminated.
 void CopySummaryName(char* to, std::size_t size, const char* from, std::size_t fromSize);
-// 1 when the bytes are a whole summary file.
-int ParseSlotSummary(const std::uint8_t* bytes, std::size_t size, ScenarioSlot* out);
 // The slot's summary file (after its set was recovered); 1 when it is there
 // and whole.
 int ReadSlotSummaryFile(int slot, ScenarioSlot* out);
