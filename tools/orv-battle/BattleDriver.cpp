@@ -38,6 +38,8 @@
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/GameTables.h"
 
+#include "../common/StoryLineReader.h"
+
 namespace {
 constexpr int BattleSpeedOption = 4;
 constexpr int MaxFramesPerTurn = 64;
@@ -50,22 +52,11 @@ std::uint64_t SplitMix(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-// A player reading a story scene: while a line waits, the confirm key (the
-// left button in the mouse-only control mode) goes down on one frame and up
-// on the next. Then the frame's input is read, as the frame loop reads it.
+// A player reading a story scene (see PostStoryLineAnswer). Then the
+// frame's input is read, as the frame loop reads it.
 void AnswerStoryLines(bool& pressed) {
-  const bool mouse = OptionControlMode() == 0;
+  PostStoryLineAnswer(pressed);
   plat::Event e;
-  e.vk = mouse ? 1 : 13;
-  if (pressed) {
-    e.kind = mouse ? plat::EventKind::MouseUp : plat::EventKind::KeyUp;
-    plat::PostEvent(e);
-    pressed = false;
-  } else if (IsScriptMessageOpen()) {
-    e.kind = mouse ? plat::EventKind::MouseDown : plat::EventKind::KeyDown;
-    plat::PostEvent(e);
-    pressed = true;
-  }
   while (plat::TakeEvent(e)) {
   }
   PollInput();

@@ -42,6 +42,8 @@
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
 
+#include "../common/StoryLineReader.h"
+
 namespace {
 // What orv-run passed on: the battle (ORV_HEADLESS_BATTLE) with the party
 // (ORV_HEADLESS_PARTY) and the items (ORV_HEADLESS_ITEMS), each as orv-run
@@ -209,24 +211,11 @@ void PrintRequest(const BattleRequest& r) {
 }
 
 // Without a script nobody reads the story scene that opens a battle of
-// kind 10 or 16: each of its lines is answered with the confirm key (the
-// left button in the mouse-only control mode), down on one frame and up on
-// the next, as a reader answers it.
+// kind 10 or 16: each of its lines is answered as a reader answers it.
 void StoryReaderTask(std::uintptr_t) {
   bool pressed = false;
   for (;;) {
-    const bool mouse = OptionControlMode() == 0;
-    plat::Event e;
-    e.vk = mouse ? 1 : 13;
-    if (pressed) {
-      e.kind = mouse ? plat::EventKind::MouseUp : plat::EventKind::KeyUp;
-      plat::PostEvent(e);
-      pressed = false;
-    } else if (IsScriptMessageOpen()) {
-      e.kind = mouse ? plat::EventKind::MouseDown : plat::EventKind::KeyDown;
-      plat::PostEvent(e);
-      pressed = true;
-    }
+    PostStoryLineAnswer(pressed);
     WaitFrames(1);
   }
 }
