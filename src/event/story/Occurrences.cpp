@@ -8,7 +8,7 @@
 #include "field/view/FieldView.h"
 #include "event/story/SageQuestServices.h"
 #include "event/story/SageQuestState.h"
-#include "event/story/SpecialQuestAccess.h"
+#include "event/story/QuestStateAccess.h"
 #include "world/records/GameHeader.h"
 #include "event/story/SageQuests.h"
 #include "world/items/ItemInstance.h"

@@ -1,4 +1,4 @@
-#include "event/story/SpecialQuestAccess.h"
+#include "event/story/QuestStateAccess.h"
 #include "event/story/SageQuests.h"
 #include "edition/Edition.h"
 #include "event/story/QuestRefit.h"

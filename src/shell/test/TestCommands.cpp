@@ -15,7 +15,7 @@
 #include "field/main/FieldTestWarp.h"
 #include "event/story/Occurrences.h"
 #include "event/story/SageQuestServices.h"
-#include "event/story/SpecialQuestAccess.h"
+#include "event/story/QuestStateAccess.h"
 #include "event/story/TripScenes.h"
 #include "platform/Files.h"
 #include "shell/dump/SoundDump.h"
