@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "ui/hud/FieldHud.h"
 #include "PartyItemsFixture.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
@@ -28,6 +29,9 @@ class CampScreenFixture : public PartyItemsFixture {
     LocationKind = LocationWorldMap;
     SubScreenState = 0;
     SubScreenInnerState = 0;
+    // The panels' layout an earlier screen of this process left (the field's
+    // bottom panels, say) would move the member markers.
+    EndHudPanels();
     AddMember(0, kHero, "Hero");
     AddMember(1, kCompanion, "Mia");
   }

@@ -43,6 +43,9 @@ using testclock::TestClock;
 struct IntroRun {
   explicit IntroRun(int saveCount) : display({38496, 38497, 38501, 38502, 38503, 38504, IntroButtonCell, IntroButtonHoverCell}) {
     for (int s = 0; s < ScenarioSlotCount; ++s) ResetScenarioSlot(s);
+    // A prologue that an earlier new game of this process left in memory
+    // would stand in for the file each test plants or removes.
+    ForgetNewGamePrologue();
     g_GameHeader.slotNumber = 2;
     g_ScenarioSlots[2].saveCount = saveCount;
     g_millis = 0;
