@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/GpuProbe.h"
 #include "platform/PictureFit.h"
 #include "platform/PointerTracker.h"
 #include "platform/SdlKeys.h"
@@ -63,8 +64,14 @@ class SdlBackend final : public Backend {
                          (WantWindowed() ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
     window_ = sdl_->SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (window_ == nullptr) return Fail();
-    if (!OpenRenderer()) return Fail();
-    if (RendererRunsOnProcessor() && !UseWindowSurface()) return Fail();
+    // Without a graphics processor the window surface comes at once, and no
+    // OpenGL library is loaded.
+    if (!GpuMayBeThere()) {
+      if (!UseWindowSurface()) return Fail();
+    } else {
+      if (!OpenRenderer()) return Fail();
+      if (RendererRunsOnProcessor() && !UseWindowSurface()) return Fail();
+    }
     shown_.assign(static_cast<std::size_t>(width) * height, 0);
     stale_ = RowSpan{0, height};
     redraw_ = true;
@@ -208,6 +215,11 @@ class SdlBackend final : public Backend {
     upscaled_ = nullptr;
     texture_ = nullptr;
     renderer_ = nullptr;
+  }
+
+  bool GpuMayBeThere() const {
+    const char* driver = sdl_->SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::strcmp(driver, "x11") != 0 || XServerMayDrawOnGpu();
   }
 
   // A renderer that draws on the processor: SDL's own, or OpenGL through a
