@@ -2,7 +2,9 @@
 # Installs the packages the project builds, runs and is tested with (Debian 12):
 # everything a test or tool calls comes from this list. clang and its runtime
 # libraries (libFuzzer) build the fuzz harnesses (ORV_FUZZ=ON). The sample
-# game's pictures are drawn from the tiles of crawl-tiles-data.
+# game's pictures are drawn from the tiles of crawl-tiles-data. xvfb is the
+# virtual display on which the window's idle cost and first picture are
+# measured.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
@@ -11,6 +13,7 @@ packages=(
   libpng-dev googletest libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho sox crawl-tiles-data
   clang libclang-rt-dev
+  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,14 +7,27 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/GpuProbe.h"
 #include "platform/PictureFit.h"
 #include "platform/PointerTracker.h"
 #include "platform/SdlKeys.h"
 #include "platform/SdlLibrary.h"
+#include "platform/SharpScaler.h"
 
 namespace plat {
 
 namespace {
+
+// glGetString's name for the renderer's own name.
+constexpr unsigned GlRendererName = 0x1F01;
+
+// OpenGL drivers that draw on the processor (Mesa's names).
+bool SoftwareRasterizer(const char* name) {
+  if (name == nullptr) return false;
+  for (const char* mark : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+    if (std::strstr(name, mark) != nullptr) return true;
+  return false;
+}
 
 bool WantWindowed() {
   const char* v = std::getenv("ORV_WINDOWED");
@@ -38,6 +51,9 @@ class SdlBackend final : public Backend {
     // Relative motion in the device's own counts: the game's pointer speed
     // is applied to those (see PointerTracker.h).
     sdl_->SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    // A window surface is the system's own image of the window, not a
+    // texture drawn by a renderer (see UseWindowSurface).
+    sdl_->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     fullScreen_ = !WantWindowed();
     if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       ReportProblem(std::string("cannot open the game's window: ") + sdl_->SDL_GetError());
@@ -48,12 +64,14 @@ class SdlBackend final : public Backend {
                          (WantWindowed() ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
     window_ = sdl_->SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (window_ == nullptr) return Fail();
-    renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) return Fail();
-    texture_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture_ == nullptr) return Fail();
-    sdl_->SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    // Without a graphics processor the window surface comes at once, and no
+    // OpenGL library is loaded.
+    if (!GpuMayBeThere()) {
+      if (!UseWindowSurface()) return Fail();
+    } else {
+      if (!OpenRenderer()) return Fail();
+      if (RendererRunsOnProcessor() && !UseWindowSurface()) return Fail();
+    }
     shown_.assign(static_cast<std::size_t>(width) * height, 0);
     stale_ = RowSpan{0, height};
     redraw_ = true;
@@ -67,14 +85,11 @@ class SdlBackend final : public Backend {
     if (sdl_ == nullptr) return;
     if (relative_) sdl_->SDL_SetRelativeMouseMode(SDL_FALSE);
     relative_ = false;
-    if (upscaled_ != nullptr) sdl_->SDL_DestroyTexture(upscaled_);
-    upscaled_ = nullptr;
-    if (texture_ != nullptr) sdl_->SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) sdl_->SDL_DestroyRenderer(renderer_);
+    CloseRenderer();
     if (window_ != nullptr) sdl_->SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
+    surface_ = nullptr;
+    onSurface_ = false;
     sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
@@ -127,7 +142,7 @@ class SdlBackend final : public Backend {
   }
 
   void Present(const std::uint16_t* pixels, int pitch, bool changed) override {
-    if (renderer_ == nullptr) return;
+    if (renderer_ == nullptr && !onSurface_) return;
     // An unchanged frame is not drawn again: an idle screen costs next to
     // nothing. A changed scene that still looks the same (an animation
     // between two like cells) is not uploaded either, and of a changed
@@ -147,6 +162,10 @@ class SdlBackend final : public Backend {
     }
     if (!redraw_) return;
     redraw_ = false;
+    if (onSurface_) {
+      PresentOnSurface();
+      return;
+    }
     if (stale_.first < stale_.end) {
       const SDL_Rect band{0, stale_.first, width_, stale_.end - stale_.first};
       sdl_->SDL_UpdateTexture(texture_, &band, shown_.data() + static_cast<std::size_t>(stale_.first) * width_,
@@ -176,11 +195,103 @@ class SdlBackend final : public Backend {
   }
 
  private:
-  // Rows [first, end) of the picture.
-  struct RowSpan {
-    int first = 0;
-    int end = 0;
-  };
+  using RowSpan = SharpScaler::Rows;  // rows of the picture
+
+  // The renderer and the picture's texture; false when either cannot be made.
+  bool OpenRenderer() {
+    renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) return false;
+    texture_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (texture_ == nullptr) return false;
+    sdl_->SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    return true;
+  }
+
+  void CloseRenderer() {
+    if (upscaled_ != nullptr) sdl_->SDL_DestroyTexture(upscaled_);
+    if (texture_ != nullptr) sdl_->SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) sdl_->SDL_DestroyRenderer(renderer_);
+    upscaled_ = nullptr;
+    texture_ = nullptr;
+    renderer_ = nullptr;
+  }
+
+  bool GpuMayBeThere() const {
+    const char* driver = sdl_->SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::strcmp(driver, "x11") != 0 || XServerMayDrawOnGpu();
+  }
+
+  // A renderer that draws on the processor: SDL's own, or OpenGL through a
+  // software driver. Either redraws and sends the whole window every frame.
+  bool RendererRunsOnProcessor() const {
+    SDL_RendererInfo info{};
+    if (sdl_->SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // The renderer's context is the current one.
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(sdl_->SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr || sdl_->SDL_GL_GetCurrentContext() == nullptr) return false;
+    return SoftwareRasterizer(reinterpret_cast<const char*>(getString(GlRendererName)));
+  }
+
+  // Presents through the window surface instead: the picture is scaled into
+  // it here, only the rows that changed, and only those rows go to the
+  // window system. Goes back to the renderer when the window has no
+  // surface; false when neither can be had.
+  bool UseWindowSurface() {
+    CloseRenderer();
+    surface_ = sdl_->SDL_GetWindowSurface(window_);
+    onSurface_ = surface_ != nullptr;
+    return onSurface_ || OpenRenderer();
+  }
+
+  void PresentOnSurface() {
+    SDL_Surface* surface = sdl_->SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+      redraw_ = true;  // tried again at the next frame
+      return;
+    }
+    // A new surface (the window's size changed) is drawn whole.
+    if (surface != surface_ || surface->w != scaler_.OutputWidth() || surface->h != scaler_.OutputHeight()) {
+      surface_ = surface;
+      UpdateScaling();
+    }
+    const bool whole = !surfaceDrawn_;
+    const SharpScaler::Rows rows = whole ? SharpScaler::Rows{0, surface->h} : scaler_.OutputRowsOf(stale_);
+    stale_ = RowSpan{height_, 0};
+    if (!rows.Empty()) DrawOnSurface(*surface, rows);
+    surfaceDrawn_ = true;
+    if (whole || rows.Empty()) {
+      // Drawn whole, or asked for again by the window system.
+      sdl_->SDL_UpdateWindowSurface(window_);
+      return;
+    }
+    const PictureFit& fit = scaler_.Fit();
+    const SDL_Rect band{fit.x, rows.first, fit.width, rows.end - rows.first};
+    sdl_->SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  }
+
+  void DrawOnSurface(SDL_Surface& surface, SharpScaler::Rows rows) {
+    if (SDL_MUSTLOCK(&surface) && sdl_->SDL_LockSurface(&surface) != 0) return;
+    const SDL_PixelFormat& format = *surface.format;
+    auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
+    if (format.BytesPerPixel == 4 && format.Rmask == 0xFF0000u && format.Gmask == 0x00FF00u &&
+        format.Bmask == 0x0000FFu) {
+      scaler_.Draw(shown_.data(), width_, reinterpret_cast<std::uint32_t*>(pixels), surface.pitch / 4, rows);
+    } else {
+      // Another pixel format: drawn aside, then converted.
+      const int count = rows.end - rows.first;
+      converted_.resize(static_cast<std::size_t>(surface.w) * surface.h);
+      scaler_.Draw(shown_.data(), width_, converted_.data(), surface.w, rows);
+      sdl_->SDL_ConvertPixels(surface.w, count, SDL_PIXELFORMAT_RGB888,
+                              converted_.data() + static_cast<std::size_t>(rows.first) * surface.w, surface.w * 4,
+                              format.format, pixels + static_cast<std::ptrdiff_t>(rows.first) * surface.pitch,
+                              surface.pitch);
+    }
+    if (SDL_MUSTLOCK(&surface)) sdl_->SDL_UnlockSurface(&surface);
+  }
 
   // The rows from the first to the last that differ from the frame on
   // screen; an empty span when none does.
@@ -213,9 +324,19 @@ class SdlBackend final : public Backend {
   // otherwise enlarged by the next integer factor into a target texture and
   // scaled smoothly from there (or straight down when the output is smaller).
   void UpdateScaling() {
+    sdl_->SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    if (onSurface_) {
+      surface_ = sdl_->SDL_GetWindowSurface(window_);
+      if (surface_ == nullptr) return;
+      outputWidth_ = surface_->w;
+      outputHeight_ = surface_->h;
+      scaler_.Resize(outputWidth_, outputHeight_, width_, height_);
+      fit_ = scaler_.Fit();
+      surfaceDrawn_ = false;
+      return;
+    }
     int w = 0, h = 0;
     if (sdl_->SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-    sdl_->SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
     outputWidth_ = w;
     outputHeight_ = h;
     fit_ = FitPicture(w, h, width_, height_);
@@ -335,6 +456,7 @@ class SdlBackend final : public Backend {
       case SDL_RENDER_DEVICE_RESET:
         // The textures may have lost what they held.
         stale_ = RowSpan{0, height_};
+        surfaceDrawn_ = false;
         redraw_ = true;
         return;
       case SDL_WINDOWEVENT:
@@ -424,6 +546,11 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* upscaled_ = nullptr;  // the picture enlarged by upscaledFactor_, or none
+  bool onSurface_ = false;           // presenting through the window surface, without a renderer
+  SDL_Surface* surface_ = nullptr;   // the window surface last drawn on
+  bool surfaceDrawn_ = false;        // surface_ holds the whole of shown_
+  SharpScaler scaler_;
+  std::vector<std::uint32_t> converted_;  // the scaled picture, for a surface of another format
   int upscaledFactor_ = 1;
   std::vector<std::uint16_t> shown_;  // the frame on screen
   RowSpan stale_;                     // rows of shown_ the texture does not hold yet
