@@ -185,7 +185,6 @@ int SpecialQuestTownMarker(int* x, int* y, const UnitRecord** figure) {
   return 1;
 }
 
-int SpecialQuestRunning() { return Q().active != QuestIdle && !QuestFinished() ? 1 : 0; }
 
 void DeclineSpecialQuest() {
   Q().done = 1;
