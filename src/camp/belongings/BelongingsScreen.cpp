@@ -151,10 +151,7 @@ int ActionMenu(int kind) {
   KeyStringAdd(keys, ActionDiscard, KeyStringCapacity);
   KeyStringAdd(keys, 9, KeyStringCapacity);
   const char* shown = IsArmament(kind) ? "139" : "1239";
-  char disabled[KeyStringCapacity] = {};
-  for (const char* c = shown; *c; ++c)
-    if (!HasOption(keys, *c - '0')) KeyStringAdd(disabled, *c - '0', KeyStringCapacity);
-  DrawOptionMenu(shown, disabled, rows, texts);
+  DrawOptionMenu(shown, KeyStringFilter(shown, keys, '!'), rows, texts);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);

@@ -287,4 +287,3 @@ int PostAudienceHallMenuTrigger() { return PostEventTrigger(TriggerFacilityMenu,
 int PostStoreEntryTrigger() { return PostEventTrigger(TriggerEnterBuilding, PlaceCodeOfStore); }
 int PostTavernEntryTrigger() { return PostEventTrigger(TriggerEnterBuilding, PlaceCodeOfTavern); }
 int PostActionTrigger(int value) { return PostEventTrigger(TriggerAction, value); }
-int PostAudienceCourtTrigger() { return 0; }

@@ -76,8 +76,6 @@ int PostStoreEntryTrigger();
 int PostTavernEntryTrigger();
 // An action (value 11-17).
 int PostActionTrigger(int value);
-// The audience hall's court, which no page is met by: always 0.
-int PostAudienceCourtTrigger();
 // Whether page condition `kind` with value holds now; *memberSlot takes the
 // party slot that satisfied it (when the condition names one).
 int PageConditionHolds(int kind, int value, int* memberSlot);

@@ -665,7 +665,6 @@ bool IsImmediateWithScript(int slot, int page) {
 
 }  // namespace
 
-int EventSceneGroupIndex() { return g_sceneGroup; }
 
 void SpawnEventGroup(EventSceneMember* group, SceneRequest* request, int withCompanion) {
   const MapPosition at = PartyMapPosition();

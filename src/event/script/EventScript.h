@@ -29,8 +29,6 @@ void RespawnEventGroup(EventSceneMember* group, SceneRequest* request, int withC
 // Starts the map-scene task; answers the scene that was current.
 int StartEventScene(SceneRequest* request, int code);
 void EndEventScene(int previousScene);
-// The index of the scene's encounter group, -1 when none.
-int EventSceneGroupIndex();
 
 // The script's message block (speaker unit, number, panel flag).
 extern ScriptMessageBlock g_ScriptMessageBlock;

@@ -185,7 +185,6 @@ int SpecialQuestTownMarker(int* x, int* y, const UnitRecord** figure) {
   return 1;
 }
 
-int SpecialQuestRunning() { return Q().active != QuestIdle && !QuestFinished() ? 1 : 0; }
 
 void DeclineSpecialQuest() {
   Q().done = 1;
@@ -514,6 +513,9 @@ int DragonGuardianFor(int background) {
     Q().dragonBearer = NoBearer;
     return 0;
   }
+  // The chance comes first, on every contact while the crown travels with
+  // the party; a background kind without creatures then answers none.
+  if (Random() % 100 < 30) return 0;
   static const int k2[] = {156, 159}, k3[] = {86, 157}, k5[] = {86, 89, 157, 160}, k6[] = {62, 153},
                    k7[] = {40, 77, 87, 159, 228}, k8[] = {82, 140, 205};
   const int* list = nullptr;
@@ -527,7 +529,6 @@ int DragonGuardianFor(int background) {
     case 8: list = k8, n = 3; break;
     default: return 0;
   }
-  if (Random() % 100 < 30) return 0;
   return list[Random() % n];
 }
 

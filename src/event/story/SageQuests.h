@@ -46,9 +46,6 @@ int SpecialOfferDue();
 // The choice of the offer (1-5 a quest, anything else declines): gives the
 // weapon and starts the quest; 0 when the weapon found no room (declined).
 int ChooseSpecialQuest(int choice);
-// 1 while a quest is under way and not over (the header's finished word
-// counts too).
-int SpecialQuestRunning();
 
 // --- equipment ------------------------------------------------------------------------
 void QuestUnequipHook(int partySlot, std::int32_t serial);

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kSummonRemarkCode = 261;
 constexpr int kWorldChance = 600;
 constexpr int kDungeonChance = 500;
 constexpr int kWaterTileFirst = 65;
@@ -352,27 +351,29 @@ void StepForward() {
   CenterFieldView();
 }
 
-void RunFieldEffect(int code, int argument) {
+void RunFieldEffect(int code) {
   if (code == 275) {
     PendingTearPath();
   } else if (code == 278) {
     PendingTownGem();
-  } else if (code == kSummonRemarkCode) {
-    // The summoning item's user comments (battle line 14).
-    UnitRecord* speaker = GetPartySlotUnit(argument);
-    if (speaker == nullptr) return;
-    BattleLineRequest& r = g_BattleLineRequest;
-    r = BattleLineRequest{};
-    r.code = RemarkNothingHappensCode;
-    r.speaker = speaker;
-    r.position = argument;
-    // The field waits for the line: it stays up until a key closes it.
-    r.windowWord = MessageWaitTimed;
-    r.displayTime = 0;
-    r.running = 1;
-    if (SayBattleLine(&r) == 0) return;
-    while (r.running != 0 && InTask()) WaitFrames(1);
   }
+}
+
+void CompanionRemarkFromField(int member) {
+  // The summoning item's user comments (battle line 14).
+  UnitRecord* speaker = GetPartySlotUnit(member);
+  if (speaker == nullptr) return;
+  BattleLineRequest& r = g_BattleLineRequest;
+  r = BattleLineRequest{};
+  r.code = RemarkNothingHappensCode;
+  r.speaker = speaker;
+  r.position = member;
+  // The field waits for the line: it stays up until a key closes it.
+  r.windowWord = MessageWaitTimed;
+  r.displayTime = 0;
+  r.running = 1;
+  if (SayBattleLine(&r) == 0) return;
+  while (r.running != 0 && InTask()) WaitFrames(1);
 }
 
 void TellKeyHintFromField(int member, int choice) {

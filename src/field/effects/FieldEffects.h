@@ -50,9 +50,12 @@ inline constexpr const char* NoTargetText = "対象がない②。";
 void PendingTearPath();
 void PendingTownGem();
 void StepForward();
-// Pending command 275 or 278, and the summoning item's remark (261, the
-// user's party slot), as the field dispatches them.
-void RunFieldEffect(int code, int argument);
+// Pending command 275 or 278, as the field dispatches them.
+void RunFieldEffect(int code);
+// The camp's summoning item (code 261) when no unit came: the user (party
+// slot `member`) says that nothing happens here; returns when the line is
+// done. An empty slot says nothing.
+void CompanionRemarkFromField(int member);
 // The camp's key hint (code 220): the member says where the chosen key's
 // locks or the chosen lock's key lie (choice: key number, 1000 + lock number,
 // -1 nothing chosen); returns when the line is done.

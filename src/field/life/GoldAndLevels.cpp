@@ -9,15 +9,11 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "engine/input/InputDevice.h"
-#include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
 #include "ui/hud/HudDraw.h"
 #include "field/life/Treasure.h"
 #include "field/messages/FieldMessages.h"
 #include "world/records/ScenarioSlot.h"
-#include "ui/MenuInput.h"
-#include "ui/MouseCursor.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/message/MessageWindow.h"
 #include "world/records/CharaRecord.h"
@@ -28,7 +24,6 @@
 #include "world/tables/ItemTable.h"
 
 namespace {
-constexpr int kEnterKey = 13;
 constexpr int kSoundLevelUp = 93;
 constexpr int kCellLevelUp = 38487;
 constexpr std::uint32_t kLevelUpPriority = 1999;
@@ -48,16 +43,6 @@ std::string FormatLine(const char* pattern, Args... args) {
   return buffer;
 }
 }  // namespace
-
-int AnyConfirmKey() {
-  const int mouse = KeyTriggered(LeftButton);
-  const int enter = KeyTriggered(kEnterKey);
-  switch (GetControlMode()) {
-    case ControlMouse: return mouse ? 1 : 0;
-    case ControlKeyboard: return enter ? 1 : 0;
-    default: return mouse || enter ? 1 : 0;
-  }
-}
 
 void WaitMessageOption(const char* text) { WaitMessageSpeed(text, 0); }
 

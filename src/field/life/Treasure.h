@@ -59,7 +59,6 @@ int AnnounceGold(std::int32_t amount);
 // Adds to the party's gold, saturating at the int32 ceiling.
 void AddPartyGold(std::int64_t amount);
 void WaitMessageOption(const char* text);
-int AnyConfirmKey();
 int CaptureItemOnKill(int templateNumber);
 int CapturedItemPending();
 int TakeCapturedItem(std::int32_t* serial);

@@ -274,7 +274,7 @@ void CampCommand() {
       if (SummonedUnitWaiting())
         PendingCommandCode = CampResultSummoned;
       else
-        RunFieldEffect(CampResultSummoned, block.ResultArg);
+        CompanionRemarkFromField(block.ResultArg);
       break;
     default: PendingCommandCode = static_cast<std::uint16_t>(block.ResultCode); break;
   }
@@ -326,7 +326,7 @@ void PendingFieldCommand() {
       return;
     case CampResultSummoned: MeetSummonedUnit(); break;
     case CommandEffect275:
-    case CommandEffect278: RunFieldEffect(PendingCommandCode, 0); break;
+    case CommandEffect278: RunFieldEffect(PendingCommandCode); break;
     case CommandSealedStone: {
       StoryTaskBlock block{1, 0};
       StartGrailPlaced(&block);

@@ -5,9 +5,11 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "ui/hud/FieldHud.h"
 #include "field/main/FieldWait.h"
 #include "world/records/GameHeader.h"
+#include "ui/MenuInput.h"
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/MenuWaits.h"
@@ -127,9 +129,19 @@ void ShowNarration(const char* text) {
   ClaimKeys();
 }
 
+int AnyConfirmKey() {
+  const bool mouse = KeyTriggered(LeftButton) != 0;
+  const bool enter = KeyTriggered(Enter) != 0;
+  switch (GetControlMode()) {
+    case ControlMouse: return mouse ? 1 : 0;
+    case ControlKeyboard: return enter ? 1 : 0;
+    default: return mouse || enter ? 1 : 0;
+  }
+}
+
 void WaitMessageSpeed(const char* text, int keyWait) {
   CaptionWindow(text, 0, 0);
-  WaitForKey(keyWait ? 0 : GetMessageWaitFrames(), 0, 0, CaptionLastTile());
+  WaitForKeyBy(keyWait ? 0 : GetMessageWaitFrames(), 0, 0, CaptionLastTile(), AnyConfirmKey);
   CloseCaptionWindow();
   // The key that closed the line, or that was pressed to close it when it
   // closed by itself, is the line's: the field must not act on it too.

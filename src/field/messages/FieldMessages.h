@@ -25,8 +25,12 @@ int PickRandomTalker();
 // wait, returns after the confirm input or the end of the message.
 void ShowFieldMessage(const char* text, int slot, int wait, std::size_t textSize = static_cast<std::size_t>(-1));
 void ShowNarration(const char* text);
+// The confirm input of the control mode pressed this frame: the left button
+// (mouse), Enter (keyboard), either (keyboard and mouse).
+int AnyConfirmKey();
 // The text in the field caption for the message-speed time (or until the
-// confirm input when the speed is 0 or keyWait is set).
+// confirm input when the speed is 0 or keyWait is set), ended early by the
+// confirm input.
 void WaitMessageSpeed(const char* text, int keyWait);
 // The text with its first "●" replaced by the name (by nothing for none).
 std::string TextWithName(const char* text, const char* name);

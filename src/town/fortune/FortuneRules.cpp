@@ -405,7 +405,6 @@ int OmenDue() {
   return 1;
 }
 
-int FortuneSiteCode(int n) { return n >= 0 && n < FortuneSiteCount ? kSiteCodes[n] : -1; }
 
 std::string GeneralFortuneText(int kind) {
   if (kind < 0 || kind >= kGeneralKinds) return "";

@@ -39,7 +39,6 @@ int OmenDue();
 
 // The nine sites of the rumours' list, in order: 4, 6, 240, 241, 2, 0, 1, 3, 5.
 inline constexpr int FortuneSiteCount = 9;
-int FortuneSiteCode(int n);
 
 // Builds one fortune (draws from the game's generator) and records it in the
 // header's foretold words (deluxe).

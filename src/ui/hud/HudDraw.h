@@ -106,5 +106,3 @@ int HudPreviewValues(const UnitRecord* unit, int (&values)[HudStatRows]);
 // The highlight markers: redrawn on the panel of their number each frame.
 void DrawHudMarkers();
 void DestroyHudMarkers();
-// The caption bar's sprites go with the task B's end.
-void DestroyHudCaption();

@@ -144,4 +144,3 @@ void HideHudCaption() {
 int IsHudCaptionShown() { return g_captionBar.tiles.empty() ? 0 : 1; }
 int HudCaptionTileCount() { return static_cast<int>(g_captionBar.tiles.size()); }
 
-void DestroyHudCaption() { HideHudCaption(); }

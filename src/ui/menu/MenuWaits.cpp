@@ -7,9 +7,10 @@
 
 namespace {
 
-void WaitGoOn(int frames, int allKeys) {
+template <typename GoOn>
+void WaitGoOn(int frames, GoOn goOn) {
   SetCursorShape5();
-  for (int waited = 0; !AnyOptionKey(allKeys); ++waited) {
+  for (int waited = 0; !goOn(); ++waited) {
     if (frames != 0 && waited >= frames) break;
     WaitFrames(1);
   }
@@ -18,14 +19,18 @@ void WaitGoOn(int frames, int allKeys) {
 
 }  // namespace
 
-void WaitForKey(int frames, int cursorMode, int cursorArgument, SpriteHandle* anchor) {
+void WaitForKeyBy(int frames, int cursorMode, int cursorArgument, SpriteHandle* anchor, int (*goOn)()) {
   WaitFrames(1);
   if (frames == 0) ShowNextCursor(cursorMode, cursorArgument, anchor);
-  WaitGoOn(frames, 0);
+  WaitGoOn(frames, goOn);
   HideNextCursor();
+}
+
+void WaitForKey(int frames, int cursorMode, int cursorArgument, SpriteHandle* anchor) {
+  WaitForKeyBy(frames, cursorMode, cursorArgument, anchor, [] { return AnyOptionKey(0); });
 }
 
 void WaitKeyOrFrames(int frames) {
   WaitFrames(1);
-  WaitGoOn(frames, 1);
+  WaitGoOn(frames, [] { return AnyOptionKey(1); });
 }

@@ -10,6 +10,9 @@ struct SpriteHandle;
 // waits for Enter or the left button without limit; otherwise at most
 // `frames` frames. Hides the next cursor at the end.
 void WaitForKey(int frames, int cursorMode, int cursorArgument, SpriteHandle* anchor);
+// The same, ended by the caller's own go-on test (1 when this frame brings
+// the input) in place of AnyOptionKey (0).
+void WaitForKeyBy(int frames, int cursorMode, int cursorArgument, SpriteHandle* anchor, int (*goOn)());
 // The same without the next cursor; every key group counts; frames 0 waits
 // without limit.
 void WaitKeyOrFrames(int frames);

@@ -149,7 +149,6 @@ TEST_F(EventTriggerTest, EachPostersTriggerMeetsItsOwnSceneOnly) {
     }
     ClearEventSlotTable();
     Quest(2, 270, page.scene);
-    EXPECT_EQ(PostAudienceCourtTrigger(), 0);
     EXPECT_EQ(SlotAt(2).EventCommand, EventCommandNone);
   }
   // The entry triggers meet the store and the tavern at a time of day.

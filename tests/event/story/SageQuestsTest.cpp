@@ -194,6 +194,53 @@ TEST_F(SpecialQuestTest, DragonNeedsEightStonesAndEveryFoundFlag) {
   }
 }
 
+TEST_F(SpecialQuestTest, TheCrownDrawsItsChanceOnEveryContactThenTheKindsCreature) {
+  Start(QuestDragon);
+  Q().dragonBearer = kQuestMember;
+  struct Kind {
+    int background;
+    std::vector<int> creatures;  // empty: the kind has none
+  } const kinds[] = {{0, {}},
+                     {1, {}},
+                     {2, {156, 159}},
+                     {3, {86, 157}},
+                     {4, {86, 157}},
+                     {5, {86, 89, 157, 160}},
+                     {6, {62, 153}},
+                     {7, {40, 77, 87, 159, 228}},
+                     {8, {82, 140, 205}},
+                     {9, {}}};
+  for (const Kind& k : kinds) {
+    int answered = 0;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+      // What the generator gives from this seed: the chance, then the pick.
+      SeedRandom(seed);
+      const bool met = Random() % 100 >= 30;
+      const int pick = Random();
+      const int expected = met && !k.creatures.empty() ? k.creatures[static_cast<std::size_t>(pick) % k.creatures.size()] : 0;
+      SeedRandom(seed);
+      ResetRandomDrawCount();
+      const int creature = DragonGuardianFor(k.background);
+      ASSERT_EQ(creature, expected) << "kind " << k.background << " seed " << seed;
+      EXPECT_EQ(RandomDrawCount(), expected != 0 ? 2u : 1u) << "kind " << k.background << " seed " << seed;
+      answered += creature != 0;
+    }
+    if (!k.creatures.empty()) {
+      EXPECT_GT(answered, 0) << "kind " << k.background;
+    }
+  }
+  // No draw at all once the quest is over or the bearer has left (who is
+  // then forgotten).
+  ResetRandomDrawCount();
+  g_GameHeader.specialQuestFinished = 1;
+  EXPECT_EQ(DragonGuardianFor(2), 0);
+  g_GameHeader.specialQuestFinished = 0;
+  g_PartyRecord.slots[1] = NoPartySlot;
+  EXPECT_EQ(DragonGuardianFor(2), 0);
+  EXPECT_EQ(RandomDrawCount(), 0u);
+  EXPECT_EQ(Q().dragonBearer, NoBearer);
+}
+
 TEST_F(SpecialQuestTest, SpiritWeaponSwapResetsTheCounters) {
   Start(QuestSpirits);
   const std::int32_t spirit = Weapon(SpiritWeapon);

@@ -202,11 +202,11 @@ TEST_F(FieldEffectsTest, TheCommandsAfterTheCamp) {
   TenPlaces();
   World(5, 5, 3);
   At(5, 6).tile = 80;
-  RunFieldEffect(275, 0);
+  RunFieldEffect(275);
   EXPECT_EQ(At(5, 6).shown, LookPath38);
   g_ScenarioHeader.towns[8] = MakeTown(8, 0, 12, 3);
   g_ScenarioHeader.towns[8].lookFlag = 1;
-  RunFieldEffect(278, 0);
+  RunFieldEffect(278);
   EXPECT_EQ(g_ScenarioHeader.towns[8].lookFlag, 0);
   EXPECT_EQ(At(12, 3).shown, LookTown);
   StepForward();

@@ -353,12 +353,6 @@ int ExpandScriptText(std::string_view text, std::string& out, int slot, ScriptVa
   }
 }
 
-std::size_t ScriptTextSize(std::string_view text, int slot, ScriptVariableFn values) {
-  std::string out;
-  if (!ExpandScriptText(text, out, slot, values)) return 0;
-  return out.size();
-}
-
 int CheckScriptLine(std::string_view line, ScriptFault* fault) {
   const int code = LineCommandCode(line);
   if (code < 0) return Refuse(fault, "unknown command");

@@ -114,8 +114,6 @@ int ParseScriptVariable(std::string_view text, int* variable, int* n, std::size_
 // appended.
 int ExpandScriptText(std::string_view text, std::string& out, int slot, ScriptVariableFn values,
                      ScriptFault* fault = nullptr);
-// The bytes the expansion takes (terminator not counted), 0 when malformed.
-std::size_t ScriptTextSize(std::string_view text, int slot, ScriptVariableFn values);
 
 // Checks one line as an author would want it: a known keyword, arguments
 // that parse, a text that expands. 1 when sound.

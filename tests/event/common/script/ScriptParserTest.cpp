@@ -129,7 +129,6 @@ TEST(ScriptParser, ExpansionSeesMarksOnlyAsWholeCharacters) {
     std::string out;
     EXPECT_EQ(ExpandScriptText(c.text, out, 2, Values), c.ok) << c.text;
     EXPECT_EQ(out, c.out) << c.text;
-    EXPECT_EQ(ScriptTextSize(c.text, 2, Values), c.ok ? c.out.size() : 0u) << c.text;
   }
 }
 
