@@ -105,7 +105,7 @@ TEST_P(ArtSetRun, TheMainScreensShowOnlyArt) {
   // A town facility: the general store's goods.
   InputScript store;
   store.At(50, "test gold 1000");
-  store.At(100, std::string("test warp town 1 ") + (Deluxe() ? "5 11" : "6 29"));
+  store.At(100, std::string("test warp town 1 ") + (Deluxe() ? "5 11" : "16 20"));
   store.TapAt(130, '8');
   store.TapAt(300, '1');
   store.ShotAt(390, "store");
@@ -144,7 +144,7 @@ TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
   runs.push_back(Run("making", {"--frames", "450"}, making));
 
   InputScript inn;
-  inn.At(100, std::string("test warp town 1 ") + (Deluxe() ? "7 20" : "16 20"));
+  inn.At(100, std::string("test warp town 1 ") + (Deluxe() ? "7 20" : "6 29"));
   inn.TapAt(130, '8');
   inn.ShotAt(250, "inn-menu");
   runs.push_back(Run("inn", {"--frames", "260", "--new-game", kSampleNewGame, "--no-encounters"}, inn));
@@ -152,7 +152,7 @@ TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
   InputScript tavern;
   tavern.At(50, "test gold 1000");
   tavern.At(60, "test time 400");
-  tavern.At(100, "test warp town 0 12 29");
+  tavern.At(100, std::string("test warp town 0 ") + (Deluxe() ? "12 29" : "14 20"));
   tavern.TapAt(130, '8');
   tavern.TapAt(500, '2');  // recruiting
   tavern.TapAt(600, kEnter);

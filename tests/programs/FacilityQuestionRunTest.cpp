@@ -33,13 +33,13 @@ int PixelsApart(const std::string& rgb, int width, int left, int top, int right,
   return n;
 }
 
-// The inn of town 1 (door at (7, 19), standard (16, 19)): "泊まる" asks
+// The inn of town 1 (door at (7, 19), standard (6, 28)): "泊まる" asks
 // whether the party stays; the frame shows the question, then "いいえ" by
 // key leaves gold and clock as they were.
 TEST_P(FacilityQuestionRun, TheInnsStayQuestionShowsItsAnswersOverTheStatusPanel) {
   InputScript s;
   s.At(50, "test gold 100");
-  s.At(100, std::string("test warp town 1 ") + (Deluxe() ? "7 20" : "16 20"));
+  s.At(100, std::string("test warp town 1 ") + (Deluxe() ? "7 20" : "6 29"));
   s.TapAt(130, '8');
   s.TapAt(260, '1');  // stay
   s.ShotAt(300, "question");

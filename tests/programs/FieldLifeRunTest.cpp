@@ -97,12 +97,12 @@ TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
     s.TapAt(t + 297, kKeypad1);
     for (int f = t + 585; f < t + 1900; f += 300) s.TapAt(f, kKeypad1);
   }
-  constexpr int kEnd = 9500;
-  s.At(kEnd, game.DumpLine("after.txt"));
-  // The level-up line: the third battle's award comes later in the deluxe
-  // edition, whose battle takes more turns.
-  s.ShotAt(Deluxe() ? 6100 : 5450, "level-up");
-  ASSERT_NO_FATAL_FAILURE(Play(s, kEnd + 20));
+  // The standard edition's third battle takes more turns: its award and the
+  // level-up's lines come later.
+  const int end = Deluxe() ? 9500 : 10200;
+  s.At(end, game.DumpLine("after.txt"));
+  s.ShotAt(Deluxe() ? 6100 : 7600, "level-up");
+  ASSERT_NO_FATAL_FAILURE(Play(s, end + 20));
 
   const std::string before = game.Read("before.txt"), after = game.Read("after.txt");
   EXPECT_NE(LineOf(before, "scene 6000, location 6000, world 8,55"), "") << LineOf(before, "scene ");

@@ -24,8 +24,9 @@ constexpr int kKeypadWest = 100, kKeypadEast = 102;  // keypad 4 and 6 walk
 // The first free character record: a recruited monster takes it.
 constexpr int kRecruit = 31;
 // The companion who carries the spirits' sword: a common adventurer, whom
-// the sword allows.
-constexpr int kAdventurer = 7;
+// the sword allows (the sample scenario's first one: character 7, in the
+// standard edition character 8).
+constexpr int kAdventurer = 7, kStandardAdventurer = 8;
 // A hills cell of the sample world, east of the cell where the battles are
 // fought; the dragon king is crowned on hills or mountains.
 constexpr int kHillsX = 15, kHillsY = 55;
@@ -190,10 +191,11 @@ TEST_P(SpecialQuestRun, TheReaperRisesInTheBattleWhereTheBearerFalls) {
 // spirit knight with their three gifts.
 TEST_P(SpecialQuestRun, TheSpiritsComeAfterABattle) {
   const GridCell sage = Sage();
+  const int adventurer = Deluxe() ? kAdventurer : kStandardAdventurer;
   constexpr int kSlime = 1, kStart = 900, kBattle = 2500;
   InputScript s;
   TakeQuest(s, sage, 2);
-  s.At(400, "test join " + std::to_string(kAdventurer));
+  s.At(400, "test join " + std::to_string(adventurer));
   EquipSecondMember(s, 1);  // 武器１
   s.At(790, "test level 30");
   for (int spirit = 20; spirit <= 22; ++spirit) s.At(780 + spirit, "test spirits " + std::to_string(spirit) + " 10");
@@ -211,12 +213,12 @@ TEST_P(SpecialQuestRun, TheSpiritsComeAfterABattle) {
 
   const std::string armed = game.Read("armed.txt");
   EXPECT_EQ(LineOf(armed, "spirits: "),
-            "spirits: bearer " + std::to_string(kAdventurer) + ", calls 10 10 10 0, won 230 231 232");
+            "spirits: bearer " + std::to_string(adventurer) + ", calls 10 10 10 0, won 230 231 232");
   const std::string knighted = game.Read("knighted.txt");
-  EXPECT_NE(LineOf(knighted, Id(kAdventurer)).find("template 244 "), std::string::npos)
-      << LineOf(knighted, Id(kAdventurer));
+  EXPECT_NE(LineOf(knighted, Id(adventurer)).find("template 244 "), std::string::npos)
+      << LineOf(knighted, Id(adventurer));
   EXPECT_EQ(LineOf(knighted, "chosen type "), "chosen type 2, finished 1");
-  EXPECT_EQ(LineOf(knighted, "slots "), "slots 0 " + std::to_string(kAdventurer) + " 65535 65535 65535");
+  EXPECT_EQ(LineOf(knighted, "slots "), "slots 0 " + std::to_string(adventurer) + " 65535 65535 65535");
   ExpectShotsMatchGoldens(r, Edition() + "-");
 }
 

@@ -140,9 +140,9 @@ TEST(StandardPlayRun, CastleTownFacilityAGroupByKeysAndTheFormation) {
   SampleGame game;
   ASSERT_TRUE(game.Write("standard"));
   InputScript s;
-  // The castle town, below the magic house's door at (7, 28): in ("8"),
+  // The castle town, below the magic house's door at (15, 28): in ("8"),
   // out again ("9").
-  s.At(100, "test warp town 0 7 29");
+  s.At(100, "test warp town 0 15 29");
   s.At(110, game.DumpLine("town.txt"));
   s.TapAt(130, '8');
   s.ShotAt(300, "house");
@@ -178,7 +178,7 @@ TEST(StandardPlayRun, CastleTownFacilityAGroupByKeysAndTheFormation) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
   const std::string town = game.Read("town.txt"), left = game.Read("left.txt");
-  EXPECT_NE(LineOf(town, "scene 8000, location 8000,").find("town 0 at 7,29"), std::string::npos) << town;
+  EXPECT_NE(LineOf(town, "scene 8000, location 8000,").find("town 0 at 15,29"), std::string::npos) << town;
   EXPECT_EQ(LineOf(left, "scene "), LineOf(town, "scene ")) << left;
   EXPECT_NE(LineOf(game.Read("world.txt"), "scene 6000, location 6000, world 8,55"), "");
   const std::string won = game.Read("won.txt");

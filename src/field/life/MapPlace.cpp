@@ -6,6 +6,7 @@
 #include "field/nav/Navigation.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/maps/DungeonCellTypes.h"
+#include "world/maps/DungeonCells.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/FloorRecord.h"
@@ -72,29 +73,30 @@ int IsFeatureCell(int x, int y) {
   if (!IsInsideMap(x, y)) return 1;
   if (LocationKind == LocationWorldMap) return IsWorldCellPassable(x, y) ? 0 : 1;
   if (LocationKind == LocationDungeon) {
-    const int t = DungeonCellAt(x, y);
-    return t == CellRock || t == CellPassageHidden || t == CellPassageFound || t == CellExitDoor ||
-                   t == CellPitFound
+    const int d = g_SceneBlock.dungeonIndex, f = g_SceneBlock.dungeonFloor;
+    return IsDungeonCell0(d, f, x, y) || IsDungeonCell6(d, f, x, y) || IsDungeonCell7(d, f, x, y) ||
+                   IsDungeonCell32(d, f, x, y) || IsDungeonCell49(d, f, x, y)
                ? 1
                : 0;
   }
-  const TownRecord* town = CurrentTown();
-  if (town == nullptr) return 1;
-  const int t = town->cells[static_cast<std::size_t>(x + y * town->width)].type;
-  return t == TownCellBlocked || t == TownCellDoor || t == TownCellGate ? 1 : 0;
+  if (CurrentTown() == nullptr) return 1;
+  const int t = g_SceneBlock.worldPlaceIndex;
+  return IsTownTile0(t, x, y) || IsTownTile2(t, x, y) || IsTownTile4(t, x, y) ? 1 : 0;
 }
 
 int IsWalkableForParty(int x, int y) {
   if (!IsInsideMap(x, y)) return 0;
   if (LocationKind == LocationWorldMap) return IsWorldCellPassable(x, y);
   if (LocationKind == LocationDungeon) {
-    const int t = DungeonCellAt(x, y);
-    return t >= 0 && t != CellRock && t != CellPassageHidden && t != CellPassageFound && t != CellExitDoor ? 1 : 0;
+    const int d = g_SceneBlock.dungeonIndex, f = g_SceneBlock.dungeonFloor;
+    return DungeonCellAt(x, y) >= 0 && !IsDungeonCell0(d, f, x, y) && !IsDungeonCell6(d, f, x, y) &&
+                   !IsDungeonCell7(d, f, x, y) && !IsDungeonCell32(d, f, x, y)
+               ? 1
+               : 0;
   }
-  const TownRecord* town = CurrentTown();
-  if (town == nullptr) return 0;
-  const int t = town->cells[static_cast<std::size_t>(x + y * town->width)].type;
-  return t == TownCellBlocked || t == TownCellDoor || t == TownCellGate || t == TownCellHallDoor ? 0 : 1;
+  if (CurrentTown() == nullptr) return 0;
+  const int t = g_SceneBlock.worldPlaceIndex;
+  return IsTownTile0(t, x, y) || IsTownTile2(t, x, y) || IsTownTile4(t, x, y) || IsTownTile8(t, x, y) ? 0 : 1;
 }
 
 int IsFreeUnitCell(int x, int y) {

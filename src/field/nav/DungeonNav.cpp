@@ -82,8 +82,8 @@ int ShaftFloors() {
 int DungeonCellAt(int x, int y) { return CellTypeAt(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y); }
 
 int IsDungeonCellPassable(int x, int y) {
-  const int t = DungeonCellAt(x, y);
-  return t >= 0 && t != CellRock && t != CellExitDoor ? 1 : 0;
+  const int d = g_SceneBlock.dungeonIndex, f = g_SceneBlock.dungeonFloor;
+  return DungeonCellAt(x, y) >= 0 && !IsDungeonCell0(d, f, x, y) && !IsDungeonCell32(d, f, x, y) ? 1 : 0;
 }
 
 void ChangeFloor(int f) { ChangeFloorToOnward(f); }
@@ -335,7 +335,9 @@ int RevealTrap(int x, int y) {
   const int t = DungeonCellAt(x, y);
   return t >= CellTrapHidden && t < CellTrapHidden + 5 ? SetCell(x, y, t - CellTrapHidden + CellTrapFound) : 0;
 }
-int RevealPit(int x, int y) { return DungeonCellAt(x, y) == CellPitHidden ? SetCell(x, y, CellPitFound) : 0; }
+int RevealPit(int x, int y) {
+  return IsDungeonCell48(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y) ? SetCell(x, y, CellPitFound) : 0;
+}
 int OpenChest(int x, int y) {
   const int t = DungeonCellAt(x, y);
   return t == CellChestDoor || t == CellChestExit || t == CellChest96 ? SetCell(x, y, t + 1) : 0;
@@ -360,7 +362,7 @@ int IsLockedDoorCell(int x, int y, int facing) {
   int dx = 0, dy = 0;
   StepDelta(facing, x, y, floor->head.width, floor->head.height, dx, dy);
   if (dx == 0 && dy == 0) return 0;
-  return DungeonCellAt(x + dx, y + dy) == CellExitDoor ? 1 : 0;
+  return IsDungeonCell32(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x + dx, y + dy);
 }
 
 int FloorLock() {

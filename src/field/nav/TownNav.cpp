@@ -220,12 +220,14 @@ int PlaceAtTownGate() {
 void PlaceBelowFirstDoor4() { PlaceBelowFirst(TownCellGate); }
 
 int RevealTownChest(int x, int y) {
-  return Tile(x, y) == TownCellChestHidden ? SetTownTile(TownCellChestFound, g_SceneBlock.worldPlaceIndex, x, y), 1 : 0;
+  const int t = g_SceneBlock.worldPlaceIndex;
+  return IsTownTile224(t, x, y) ? SetTownTile225(t, x, y), 1 : 0;
 }
 int OpenTownChest(int x, int y) {
-  return Tile(x, y) == TownCellChestFound ? SetTownTile(TownCellChestOpened, g_SceneBlock.worldPlaceIndex, x, y), 1 : 0;
+  const int t = g_SceneBlock.worldPlaceIndex;
+  return IsTownTile225(t, x, y) ? SetTownTile226(t, x, y), 1 : 0;
 }
 int RevealLabyrinthEntrance(int x, int y) {
-  return Tile(x, y) == TownCellEntranceHidden ? SetTownTile(TownCellEntranceFound, g_SceneBlock.worldPlaceIndex, x, y), 1
-                                              : 0;
+  const int t = g_SceneBlock.worldPlaceIndex;
+  return IsTownTile240(t, x, y) ? SetTownTile241(t, x, y), 1 : 0;
 }

@@ -334,7 +334,7 @@ const char* SiteRegionName(int x, int y) {
 int FindTwinDungeon(int n) {
   if (n < 0 || n >= g_ScenarioHeader.dungeonCount) return 0;
   for (int i = 0; i < g_ScenarioHeader.dungeonCount; ++i)
-    if (i != n && Dng(i).level == Dng(n).level && Dng(i).secondWorld == 0) return i;
+    if (i != n && Dng(i).level == Dng(n).level && (!HasSecondWorld || Dng(i).secondWorld == 0)) return i;
   return 0;
 }
 

@@ -40,7 +40,7 @@ void AllocDungeonFloors(int difficulty, int n) {
     count = Draw() % 4 + level / 2 + 6;
     if (n == FinalDungeonIndex) fixedSize = Draw() % (level + 1) + 20;
   }
-  if (d.linkKind != DungeonLinkInTown && d.secondWorld != 0) count = 6;
+  if (HasSecondWorld && d.linkKind != DungeonLinkInTown && d.secondWorld != 0) count = 6;
   d.floorCount = count;
   d.floorBytes = count * static_cast<int>(FloorRecordSize);
   d.floors.assign(static_cast<std::size_t>(count), FloorRecord{});
@@ -618,7 +618,9 @@ void PlaceStairsCells(int n, int f, int px, int py, int cx, int cy) {
 bool FloorChecksHold(int n, int f) {
   const DungeonRecord& d = Dng(n);
   const FloorRecordImage& h = Fh(n, f);
-  if (d.secondWorld != 0) {
+  // The standard edition builds every dungeon alike: the three it keeps
+  // unplaced are not held to the other world's exit rules.
+  if (HasSecondWorld && d.secondWorld != 0) {
     if (f == d.floorCount - 1 && h.exitState != 1) return false;
     if (f == 0 && h.exitStartX != NoCoord) {
       if (h.shaftX == 0 || h.shaftY == 0) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "edition/Edition.h"
 #include "world/gen/GenToolkit.h"
@@ -154,8 +155,6 @@ int AvailabilityFilter(int filter, int availability) {
     default: return 0;
   }
 }
-
-const std::vector<std::uint16_t>& ItemCandidates() { return g_candidates; }
 
 int CollectItemCandidates(int filter, int first, int last) {
   if (last == 0xffff) last = first;

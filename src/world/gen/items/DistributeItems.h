@@ -6,7 +6,6 @@
 // and difficulty give the same serials and containers.
 
 #include <cstdint>
-#include <vector>
 
 void DistributeItems();
 
@@ -30,7 +29,6 @@ void ScatterWeapons(int kind, int count);
 // and weapon rows 0-499 of the kind within the levels, by availability.
 int CollectItemCandidates(int filter, int first, int last);
 int CollectWeaponCandidates(int kind, int filter, int low, int high);
-const std::vector<std::uint16_t>& ItemCandidates();
 int AvailabilityFilter(int filter, int availability);
 
 // The town/dungeon balance of PlaceItemByLevel (tests set it).

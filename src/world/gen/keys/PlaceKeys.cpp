@@ -122,7 +122,10 @@ void TreatChainDungeon(int t, int previous) {
     const int lock = LockIndexAt(t, f);
     if (first && t != 0) {
       first = false;
-      if (previous < 0) PlaceKeyElsewhere(lock, t, f, -1, -1);
+      // The first dungeon of the standard walk is one that edition never
+      // places (the partner of dungeon 0's level): with no dungeon before
+      // it, the key of its first door lies loose beside the door.
+      if (previous < 0) PutKey(lock, t, f, KeyMarkLoose);
       else PlaceKeyElsewhere(lock, t, f, previous, ChainFloor(previous));
       continue;
     }
@@ -141,18 +144,19 @@ void TreatChainDungeon(int t, int previous) {
   }
 }
 
-// The standard chain visits the final and the town dungeon as well, but it
-// passes over the dungeons kept for the second world, which that edition
-// never places: the walk's previous dungeon receives the key of the next
-// dungeon's first door and, after the walk, that of the final dungeon's
-// entrance floor, whose stairs onward lie behind the door.
+// The deluxe chain passes over the second world's dungeons, the town
+// dungeon and the final dungeon. The standard chain visits every dungeon it
+// reaches, the three it never places among them: the walk's previous dungeon
+// receives the key of the next dungeon's first door and, after the walk,
+// that of the final dungeon's entrance floor, whose stairs onward lie behind
+// the door.
 bool SkippedByChain(int d) {
-  if (KeyedDungeon(d).secondWorld != 0) return true;
-  return IsDeluxe && (d == DungeonCount() - 1 || d == FinalDungeonIndex);
+  if constexpr (!IsDeluxe) return false;
+  return KeyedDungeon(d).secondWorld != 0 || d == DungeonCount() - 1 || d == FinalDungeonIndex;
 }
 
 // The partner the chain treats beside dungeon s: the first other dungeon of
-// its level outside the second world, or -1.
+// its level (the deluxe edition's outside the second world), or -1.
 int ChainPartner(int s) {
   const int q = FindTwinDungeon(s);
   return q != s && KeyedDungeon(q).level == KeyedDungeon(s).level ? q : -1;
@@ -210,11 +214,18 @@ void ChainPass() {
   }
 }
 
+// The standard edition runs the first half over the three dungeons it keeps
+// unplaced: their keys end inside them, where no door of a placed dungeon
+// waits for them, whatever the chain gave them before. Built as ordinary
+// dungeons, they may have a door on floor 0: its key lies loose beside it.
 void SecondWorldPass() {
   for (int d = 0; d < DungeonCount(); ++d) {
     if (KeyedDungeon(d).secondWorld == 0) continue;
-    for (int f = 0; f < Floors(d); ++f)
-      if (HasLock(d, f) && Head(d, f).shaftEnd == 0 && !IsTargetFloor(d, f)) PlaceKeyItem(LockIndexAt(d, f), d, f - 1);
+    for (int f = 0; f < Floors(d); ++f) {
+      if (!HasLock(d, f) || Head(d, f).shaftEnd != 0 || IsTargetFloor(d, f)) continue;
+      if (f == 0) PutKey(LockIndexAt(d, f), d, f, KeyMarkLoose);
+      else PlaceKeyItem(LockIndexAt(d, f), d, f - 1);
+    }
   }
   if constexpr (HasSecondWorld) {
     const int d = g_OtherWorldBlock.farDungeon, f = g_OtherWorldBlock.farDungeonFloor;

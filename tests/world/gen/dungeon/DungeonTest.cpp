@@ -10,6 +10,7 @@
 #include "support/TempFolder.h"
 #include "world/ScenarioFixture.h"
 #include "world/maps/DungeonCellTypes.h"
+#include "world/maps/DungeonCells.h"
 #include "world/gen/dungeon/DungeonGen.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"
@@ -209,11 +210,36 @@ TEST_F(Scenarios, DungeonsHoldTogetherOverManyCodes) {
     }
 }
 
+// The three dungeons the standard edition keeps unplaced are built and
+// looked up like any other: their floor count is not held at six, and dungeon
+// 0's partner of the same level is the first of them.
+TEST_F(Scenarios, TheStandardEditionBuildsItsUnplacedDungeonsAsAnyOther) {
+  if constexpr (HasSecondWorld) GTEST_SKIP() << "the deluxe edition places them in the second world";
+  bool otherThanSix = false;
+  for (int code = 0; code < 6; ++code) {
+    Make(code, 2);
+    const ScenarioHeader& s = g_ScenarioHeader;
+    int firstUnplaced = -1;
+    for (int i = 0; i < s.dungeonCount; ++i) {
+      const DungeonRecord& d = s.dungeons[static_cast<std::size_t>(i)];
+      if (d.secondWorld == 0) continue;
+      if (firstUnplaced < 0) firstUnplaced = i;
+      ASSERT_EQ(d.level, 0) << "code " << code << " dungeon " << i;
+      ASSERT_GE(d.floorCount, 6) << "code " << code << " dungeon " << i;
+      otherThanSix = otherThanSix || d.floorCount != 6;
+    }
+    ASSERT_GE(firstUnplaced, 1) << "code " << code;
+    EXPECT_EQ(FindTwinDungeon(0), firstUnplaced) << "code " << code;
+    EXPECT_EQ(FindTwinDungeon(firstUnplaced), 0) << "code " << code;
+  }
+  EXPECT_TRUE(otherThanSix);
+}
+
 TEST_F(Scenarios, SameCodeGivesTheSameSitesAndSnapshotHoldsThem) {
   // Regenerate with ORV_PRINT_SNAPSHOT=1 after a deliberate change of the
   // generator or the town data.
   const std::uint64_t expected[2][3] = {{0xe044b6a29f0f0b2dull, 0xa0981c02f52e9136ull, 0xa18a76097a4c7074ull},
-                                       {0x9b4a4cc5e30241bcull, 0xbf4c0f2a0a6161c4ull, 0x172458326ad81062ull}};
+                                       {0x05024b976b13ba65ull, 0xc08f03d3a229cfe2ull, 0x4a984c45663d1775ull}};
   for (int difficulty = 1; difficulty <= 3; ++difficulty) {
     Make(4242, difficulty);
     const std::uint64_t first = SitesHash();

@@ -287,9 +287,9 @@ TEST_F(ItemSweep, SnapshotsOfAFewScenarios) {
       {202, 2, 0x69fac64324e59c9eull, 822},
       {303, 3, 0xcc848eb446569306ull, 903},
 #else
-      {101, 1, 0x3b38d742d7a82632ull, 677},
-      {202, 2, 0xb68eea4e6fdcdfa4ull, 815},
-      {303, 3, 0x684e0f02fd72faa8ull, 992},
+      {101, 1, 0x1aa91dbaf953f2e2ull, 716},
+      {202, 2, 0x8a994533af1936c4ull, 802},
+      {303, 3, 0x1889527f27c764a8ull, 931},
 #endif
   };
   for (const Snapshot& s : snapshots) {

@@ -364,9 +364,9 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
       {{0, 0, 0, 0, 0}, 1, 0xcaff9f02ba3af238ull, 1318},
       {{99, 99, 99, 99, 99}, 3, 0x6331b92c92d35430ull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0xfb956bf684bf4dd9ull, 1947},
-      {{0, 0, 0, 0, 0}, 1, 0x7716198c087bcfc3ull, 1633},
-      {{99, 99, 99, 99, 99}, 3, 0x48d30de3f89d8e3bull, 3239},
+      {{12, 34, 56, 78, 90}, 2, 0xa12f51737d9785cdull, 1915},
+      {{0, 0, 0, 0, 0}, 1, 0xe7172c8b9282a998ull, 1164},
+      {{99, 99, 99, 99, 99}, 3, 0x71361f104a0b8a25ull, 3251},
 #endif
   };
   for (const Snapshot& s : snapshots) {
