@@ -71,8 +71,9 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
 
 // The sample game's start can be survived: the new hero, alone and as the
 // scenario made him, wins at least three of four battles on the first world
-// at difficulty 1, while difficulty 3 stays hard (he loses most of them).
-TEST_P(BattleRun, TheNewHeroWinsMostFirstBattlesOnlyAtTheEasiestDifficulty) {
+// at difficulties 1 and 2, while difficulty 3 stays hard (he loses most of
+// them). The codes are a sweep over scenarios whose worlds differ.
+TEST_P(BattleRun, TheNewHeroWinsMostFirstBattlesBelowTheHardestDifficulty) {
   const auto won = [&](const char* code, const char* difficulty) {
     const ProgramResult r =
         RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", game.Game().string(), "--code", code,
@@ -83,8 +84,9 @@ TEST_P(BattleRun, TheNewHeroWinsMostFirstBattlesOnlyAtTheEasiestDifficulty) {
     if (at == std::string::npos) return -1;
     return std::stoi(r.output.substr(at + 6));
   };
-  for (const char* code : {"1,2,3,4,5", "82,43,17,45,95", "49,96,28,22,16"}) {
+  for (const char* code : {"1,2,3,4,5", "82,43,17,45,95", "49,96,28,22,16", "12,34,56,78,90"}) {
     EXPECT_GE(won(code, "1"), 150) << code;
+    EXPECT_GE(won(code, "2"), 150) << code;
     const int hard = won(code, "3");
     EXPECT_GE(hard, 0) << code;
     EXPECT_LT(hard, 100) << code;
