@@ -66,14 +66,19 @@ HeroStats HeroOf(const std::string& dump) {
   return s;
 }
 
+// The square of `side` pixels at (left, top) of a frame.
+std::string Area(const std::string& rgb, int left, int top, int side) {
+  std::string area;
+  for (int y = top; y < top + side; ++y)
+    area += rgb.substr((static_cast<std::size_t>(y) * kScreenWidth + left) * 3, static_cast<std::size_t>(side) * 3);
+  return area;
+}
+
 // The part of a frame the mini-map covers: 160 x 160 pixels at (50, 32) on
 // the first world of 80 x 80 cells.
 std::string OverlayArea(const std::string& rgb) {
   constexpr int kLeft = 50, kTop = 32, kSide = 160;
-  std::string area;
-  for (int y = kTop; y < kTop + kSide; ++y)
-    area += rgb.substr((static_cast<std::size_t>(y) * kScreenWidth + kLeft) * 3, kSide * 3);
-  return area;
+  return Area(rgb, kLeft, kTop, kSide);
 }
 
 // A big slime (template 2) put west of the party three times, stepped onto
@@ -228,6 +233,30 @@ TEST_P(FieldLifeRun, TheKeyThatClosesTheLineAfterABattleDoesNotTakeTheStairs) {
   EXPECT_NE(LineOf(after, "scene 7000, location 7000").find(at), std::string::npos) << LineOf(after, "scene ");
   EXPECT_EQ(LineOf(after, "gold 0,"), "") << "the battle's gold was not taken";
   Golden("gold-line-on-stairs");
+}
+
+// The party stands on a cell of tall grass patches at night (8,37, the
+// cell west of it a patch too): the patches are drawn over the figures, and
+// the party's figure still shows through them. The party's cell differs from
+// the bare patch cell beside it, which holds nothing.
+TEST_P(FieldLifeRun, ThePartyIsDrawnOnACellOfGrassPatches) {
+  // The party's cell in the wide view: column 11, row 6 of the 48-pixel
+  // cells from (-40, 32).
+  constexpr int kCell = 48, kPartyLeft = 11 * kCell - 40, kPartyTop = 32 + 6 * kCell;
+  InputScript s;
+  s.At(100, "test warp world 8 37");
+  s.At(110, "test time 500");
+  s.At(130, game.DumpLine("on-patch.txt"));
+  s.ShotAt(140, "party-on-patches");
+  ASSERT_NO_FATAL_FAILURE(Play(s, 150));
+  const std::string dump = game.Read("on-patch.txt");
+  EXPECT_NE(LineOf(dump, "scene 6000, location 6000, world 8,37"), "") << LineOf(dump, "scene ");
+  EXPECT_NE(LineOf(dump, "member 0:"), "") << dump;
+  const std::string rgb = Shot("party-on-patches");
+  const std::string party = Area(rgb, kPartyLeft, kPartyTop, kCell);
+  const std::string bare = Area(rgb, kPartyLeft - kCell, kPartyTop, kCell);
+  EXPECT_NE(party, bare) << "the party's cell shows the patches alone";
+  Golden("party-on-patches");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FieldLifeRun, ::testing::Values("deluxe", "standard"));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "event/script/ScriptValues.h"
 #include "ui/pictures/PictureIds.h"
@@ -47,10 +48,12 @@ void ShowProfilePanel(const UnitRecord* unit, int hideNumbers, int low) {
   g_profileTexts[1] = level;
   g_profileTexts[2] = "HP " + ValuePair(unit->working[ValHp], unit->working[ValMaxHp], hideNumbers);
   g_profileTexts[3] = "MP " + ValuePair(unit->working[ValMp], unit->working[ValMaxMp], hideNumbers);
-  if (CreateSprite(&g_frame)) PlaceSprite(g_frame, ProfilePanelCell, x, y, ProfilePanelPriority);
+  // The frame and the picture table's portraits are numbered as the deluxe
+  // cells; the standard edition's table lists them at its own numbers.
+  if (CreateSprite(&g_frame)) PlaceSprite(g_frame, EditionCell(ProfilePanelCell), x, y, ProfilePanelPriority);
   int cell = 0;
   if (GetPortraitId(unit, &cell, 0) && CreateSprite(&g_portrait))
-    PlaceSprite(g_portrait, cell, x + PortraitDx, y + PortraitDy, ProfilePanelPriority + 1);
+    PlaceSprite(g_portrait, EditionCell(cell), x + PortraitDx, y + PortraitDy, ProfilePanelPriority + 1);
   for (int i = 0; i < LineCount; ++i) {
     if (!CreateSprite(&g_lines[i])) continue;
     SetSpritePriority(g_lines[i], ProfilePanelPriority + 2);

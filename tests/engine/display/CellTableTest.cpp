@@ -93,8 +93,17 @@ TEST(CellTableTest, KeyFlagsAndKeyPixels) {
     }
   }
   if constexpr (IsDeluxe) {
-    EXPECT_EQ(keyed, 36134);
-    EXPECT_EQ(CellCount - keyed, 2381);
+    EXPECT_EQ(keyed, 36142);
+    EXPECT_EQ(CellCount - keyed, 2373);
+    // The grass patches of the world tiles lie over the figures: keyed, in
+    // every part of day of both worlds; the tiles around them are opaque.
+    constexpr int kFirstWorldTile = 62, kTilesPerSheet = 130, kSheets = 8, kPatches = 124;
+    for (int sheet = 0; sheet < kSheets; ++sheet) {
+      const int patches = kFirstWorldTile + kTilesPerSheet * sheet + kPatches;
+      EXPECT_EQ(CellTable[patches].keyed, 1) << patches;
+      EXPECT_EQ(CellTable[patches - 1].keyed, 0) << patches - 1;
+      EXPECT_EQ(CellTable[patches + 1].keyed, 0) << patches + 1;
+    }
   }
 }
 

@@ -109,7 +109,9 @@ Source PaintWorldTile(ArtSet& a, const CellJob& job, Image& out) {
   if (grass == nullptr || sea == nullptr) return Source::Missing;
   const int n = out.Width();
   const Rect all{0, 0, n, n};
-  out.DrawWhole(*grass, all);
+  // The patches lie over the figures and the ground the cell shows beneath
+  // them: on a keyed cell they are tufts alone.
+  if (!(tile == kPatches && job.keyed)) out.DrawWhole(*grass, all);
   auto edge = [&](int first) { return a.LookOf("edge", tile - first); };
   auto sides = [&](int first) {
     const Attributes& l = edge(first);
@@ -196,10 +198,12 @@ Source PaintWorldTile(ArtSet& a, const CellJob& job, Image& out) {
     out.FillPolygon({{12, 10}, {24, -2}, {36, 10}}, Opaque(70, 40, 90));
     out.FillRect({22, 16, 4, 6}, Opaque(250, 220, 120));
   } else if (tile == kPatches) {
+    // Tufts of tall grass with a flower in every other one.
     for (int i = 0; i < 9; ++i) {
-      const double x = (i * 17 + tile) % 44 + 2, y = (i * 29 + 7) % 44 + 2;
-      out.FillEllipse(x, y, 3, 2, Opaque(70, 140, 50));
-      out.FillEllipse(x, y - 1, 1.5, 1.5, i % 2 ? Opaque(250, 230, 90) : Opaque(240, 120, 150));
+      const double x = (i * 17 + tile) % 40 + 4, y = (i * 29 + 7) % 38 + 8;
+      for (int b = -1; b <= 1; ++b)
+        out.Line({x + b * 2.0, y}, {x + b * 4.0, y - 7 + (b != 0 ? 2 : 0)}, 1.5, b == 0 ? Opaque(60, 120, 40) : Opaque(85, 150, 55));
+      if (i % 2 == 0) out.FillEllipse(x, y - 7, 1.5, 1.5, i % 4 ? Opaque(250, 230, 90) : Opaque(240, 120, 150));
     }
   } else if (tile == kPathLook || tile == kPathLook2) {
     const Image* path = pic("path");
