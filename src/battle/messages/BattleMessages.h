@@ -24,6 +24,10 @@ struct BattleMessage {
 void PostBattleMessage(int kind, int unit, int p1 = -1, int p2 = -1, int p3 = -1);
 // Kind 32: the object text (may be null) and the verb are copied.
 void PostBattleMessageTexts(int kind, int unit, const char* object, const char* verb);
+// Called with every message as it is queued (tests read the order); null
+// for none.
+using BattleMessageObserver = void (*)(const BattleMessage& message);
+void SetBattleMessageObserver(BattleMessageObserver observer);
 // Empties the queue (battle set-up and release).
 void ClearBattleMessages();
 int BattleMessageCount();
