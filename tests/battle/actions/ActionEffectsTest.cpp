@@ -13,6 +13,7 @@
 #include "event/story/SageQuestState.h"
 #include "world/records/GameHeader.h"
 #include "battle/BattleFixture.h"
+#include "battle/field/BattleGrid.h"
 #include "battle/actions/ActionEffects.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/spelltasks/SpellEffectTasks.h"
@@ -25,9 +26,11 @@
 #include "engine/common/TaskScheduler.h"
 #include "support/CurrentWorld.h"
 #include "world/items/ItemRegistry.h"
+#include "world/groups/EncounterGroups.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTemplate.h"
+#include "world/tables/EncounterTable.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
@@ -587,6 +590,58 @@ TEST_F(ActionEffectsTest, TransformationIsRefusedInTheFixedBattles) {
     EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse}));
     EXPECT_EQ(RandomDrawCount(), 0u);
   }
+}
+
+// A transformation that takes makes the foe anew, at its old level, from a
+// monster of the met group's encounter row; it is placed on the grid again,
+// waits, and nothing is told (only a failure is).
+TEST_F(ActionEffectsTest, ATransformedFoeIsMadeAnewFromTheMetGroupsRow) {
+  AllocEncounterTable(&WorkingEncounterTable, 230);
+  struct Table {
+    ~Table() { FreeEncounterTable(&WorkingEncounterTable); }
+  } table;
+  constexpr int kClass = 2, kLevel = 5, kNewType = 120;
+  auto* row = const_cast<std::uint8_t*>(
+      reinterpret_cast<const std::uint8_t*>(GetEncounterRow(&WorkingEncounterTable, 23 * kClass + kLevel - 1)));
+  ASSERT_NE(row, nullptr);
+  for (int c = 0; c < 5; ++c) {
+    row[2 + 3 * c] = kNewType;
+    row[3 + 3 * c] = 0;
+    row[4 + 3 * c] = 1;
+  }
+  ClearEncounterGroups();
+  const int index = CreateEncounterGroup({MapUnitRandomEncounter, 0, 0});
+  EncounterGroup* group = nullptr;
+  ASSERT_TRUE(GetEncounterGroup(index, &group));
+  group->encounterClass = kClass;
+  group->level = kLevel;
+  g_EncounterGroups.current = index;
+
+  Stand(0, 5, 10);
+  BattleUnit* foe = Stand(5, 5, 3);
+  SetTplU16(*foe->fighter, tpl::Number, 77);
+  foe->command = foe->commandInForce = CommandAttack;
+  const int level = UnitLevel(*foe->fighter);
+  Spell(0, 0xF0, 5, NoSlot);
+  bool changed = false;
+  for (int i = 0; i < 40 && !changed; ++i) {
+    g_Messages.clear();
+    Cast(0);
+    changed = UnitTemplateNumber(*foe->fighter) == kNewType;
+    if (!changed) {
+      EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgResist}));
+    }
+  }
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse}));
+  EXPECT_EQ(UnitLevel(*foe->fighter), level);
+  EXPECT_EQ(foe->present, 1);
+  EXPECT_EQ(foe->inTimeline, 1);
+  EXPECT_EQ(foe->command, CommandStandBy);
+  EXPECT_EQ(foe->commandInForce, CommandStandBy);
+  ASSERT_TRUE(IsGridCell(foe->cell));
+  EXPECT_EQ(g_BattleGrid.occupancy[foe->cell], 5);
+  ClearEncounterGroups();
 }
 
 TEST_F(ActionEffectsTest, InsightMakesAnUnknownFoeKnown) {
