@@ -78,7 +78,7 @@ bool DisplayHasWork(std::uintptr_t arg) {
   return g_Queue.empty() ? g_Idle == 0 : g_BattleRunFlags.turnsRunning != 0;
 }
 
-void DisplayTask(std::uintptr_t arg) {
+void MessageDisplayTask(std::uintptr_t arg) {
   const auto* over = reinterpret_cast<const std::int32_t*>(arg);
   while (*over == 0) {
     if (g_Queue.empty()) {
@@ -153,10 +153,10 @@ const BattleMessage* OldestBattleMessage() { return g_Queue.empty() ? nullptr : 
 
 void StartMessageDisplay(std::int32_t* over) {
   g_Idle = g_Queue.empty() ? 1 : 0;
-  StartTask(DisplayTask, reinterpret_cast<std::uintptr_t>(over), NoCompletion, 0);
+  StartTask(MessageDisplayTask, reinterpret_cast<std::uintptr_t>(over), NoCompletion, 0);
 }
 
-int IsMessageQueueIdle() { return g_Idle; }
+int MessageQueueIdle() { return g_Idle; }
 
 int BattleMessageWaitFrames(int speed) {
   if (speed < 0 || speed >= static_cast<int>(std::size(SpeedWaits))) return WaitForPlayer;

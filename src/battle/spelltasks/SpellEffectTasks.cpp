@@ -74,7 +74,7 @@ void AddActiveEffect(const TaskAction& t) {
 }
 
 // --- restore and damage --------------------------------------------------------------------
-void RestoreBody(std::uintptr_t arg) {
+void RestoreTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   const int target = r->fourth;
   const UnitRecord* f = PresentSlotFighter(target);
@@ -91,7 +91,7 @@ void RestoreBody(std::uintptr_t arg) {
   r->done = 1;
 }
 
-void DamageBody(std::uintptr_t arg) {
+void DamageTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   if (r->flag == 1) ApplySpellDamage(r->fourth, r->value);
   else ApplyMpLoss(r->fourth, r->value);
@@ -111,7 +111,7 @@ constexpr GroupAttackRow GroupAttacks[] = {
 constexpr int BanishCode = 0xA3;
 constexpr int GroupMpLossCode = 0xA6;
 
-void GroupAttackBody(std::uintptr_t arg) {
+void GroupAttackTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -152,7 +152,7 @@ void GroupAttackBody(std::uintptr_t arg) {
 }
 
 // --- cures ------------------------------------------------------------------------------------
-void CureBody(std::uintptr_t arg) {
+void CureTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -273,7 +273,7 @@ constexpr BuffRow BuffRows[] = {
     {0x71, 1, 44, 3216, 3320, PostWardMedeMessage},
 };
 
-void BuffBody(std::uintptr_t arg) {
+void BuffTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -314,7 +314,7 @@ constexpr int LevitationSlot = 2;
 
 bool OneOfStats(Stat s) { return s == Stat::Agility || s == Stat::Dexterity || s == Stat::Strength; }
 
-void RaiseBody(std::uintptr_t arg) {
+void RaiseTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -369,7 +369,7 @@ int LowerByStat(Stat s, const TaskAction& t) {
   }
 }
 
-void LowerBody(std::uintptr_t arg) {
+void LowerTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -392,7 +392,7 @@ void LowerBody(std::uintptr_t arg) {
 }
 
 // --- looks, doubles, transformation, insight --------------------------------------------------
-void LookChangeBody(std::uintptr_t arg) {
+void LookChangeTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -420,7 +420,7 @@ void LookChangeBody(std::uintptr_t arg) {
   r->done = 1;
 }
 
-void DoubleBody(std::uintptr_t arg) {
+void DoubleTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -463,7 +463,7 @@ int DrawReplacement(std::uint16_t* outType) {
   return IsListedMonster(&probe) ? 0 : 1;
 }
 
-void TransformBody(std::uintptr_t arg) {
+void TransformTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -489,7 +489,7 @@ void TransformBody(std::uintptr_t arg) {
   r->done = 1;
 }
 
-void InsightBody(std::uintptr_t arg) {
+void InsightTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -518,15 +518,15 @@ int HasEffectOfSameKind(int k, int rowNumber) {
   return 0;
 }
 
-void StartRestoreTask(PendingEffect* r) { StartPendingEffect(RestoreBody, r); }
-void StartDamageTask(PendingEffect* r) { StartPendingEffect(DamageBody, r); }
-void StartGroupAttackTask(PendingEffect* r) { StartPendingEffect(GroupAttackBody, r); }
-void StartCureTask(PendingEffect* r) { StartPendingEffect(CureBody, r); }
+void StartRestoreTask(PendingEffect* r) { StartPendingEffect(RestoreTask, r); }
+void StartDamageTask(PendingEffect* r) { StartPendingEffect(DamageTask, r); }
+void StartGroupAttackTask(PendingEffect* r) { StartPendingEffect(GroupAttackTask, r); }
+void StartCureTask(PendingEffect* r) { StartPendingEffect(CureTask, r); }
 void StartStatusTask(PendingEffect* r) { StartPendingEffect(StatusBody, r); }
-void StartBuffTask(PendingEffect* r) { StartPendingEffect(BuffBody, r); }
-void StartRaiseTask(PendingEffect* r) { StartPendingEffect(RaiseBody, r); }
-void StartLowerTask(PendingEffect* r) { StartPendingEffect(LowerBody, r); }
-void StartLookChangeTask(PendingEffect* r) { StartPendingEffect(LookChangeBody, r); }
-void StartDoubleTask(PendingEffect* r) { StartPendingEffect(DoubleBody, r); }
-void StartTransformTask(PendingEffect* r) { StartPendingEffect(TransformBody, r); }
-void StartInsightTask(PendingEffect* r) { StartPendingEffect(InsightBody, r); }
+void StartBuffTask(PendingEffect* r) { StartPendingEffect(BuffTask, r); }
+void StartRaiseTask(PendingEffect* r) { StartPendingEffect(RaiseTask, r); }
+void StartLowerTask(PendingEffect* r) { StartPendingEffect(LowerTask, r); }
+void StartLookChangeTask(PendingEffect* r) { StartPendingEffect(LookChangeTask, r); }
+void StartDoubleTask(PendingEffect* r) { StartPendingEffect(DoubleTask, r); }
+void StartTransformTask(PendingEffect* r) { StartPendingEffect(TransformTask, r); }
+void StartInsightTask(PendingEffect* r) { StartPendingEffect(InsightTask, r); }
