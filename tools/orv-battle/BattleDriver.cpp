@@ -14,6 +14,8 @@
 #include "world/groups/EncounterRules.h"
 #include "world/groups/GroupFillers.h"
 #include "battle/input/CommandInput.h"
+#include "battle/remarks/PartyRemarks.h"
+#include "battle/setup/UnitSetUp.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/request/BattleTask.h"
 #include "battle/state/BattleState.h"
@@ -52,14 +54,35 @@ std::uint64_t SplitMix(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-// A player reading a story scene (see PostStoryLineAnswer). Then the
-// frame's input is read, as the frame loop reads it.
-void AnswerStoryLines(bool& pressed) {
-  PostStoryLineAnswer(pressed);
+// A player reading a story scene (see PostStoryLineAnswer) and, when
+// battle lines wait for a key (battle message speed 0), one who presses the
+// confirm key every other frame, whatever waits for it. Then the frame's
+// input is read, as the frame loop reads it.
+void AnswerWaits(bool& pressed, bool battleLinesWait) {
+  if (!pressed && battleLinesWait) {
+    plat::Event e;
+    const bool mouse = OptionControlMode() == 0;
+    e.vk = mouse ? 1 : 13;
+    e.kind = mouse ? plat::EventKind::MouseDown : plat::EventKind::KeyDown;
+    plat::PostEvent(e);
+    pressed = true;
+  } else {
+    PostStoryLineAnswer(pressed);
+  }
   plat::Event e;
   while (plat::TakeEvent(e)) {
   }
   PollInput();
+}
+
+// Every member but the leader stands guarding the leader.
+void GuardTheLeader() {
+  for (int s = 1; s < PartySlotCount; ++s)
+    if (IsPartySlotUsed(s))
+      if (TacticsBlock* block = GetPartyMemberBlock(s)) {
+        block->stance = StandingOrderGuard;
+        block->protectedChara = PartyMember(0);
+      }
 }
 
 std::vector<std::uint8_t> g_Characters;
@@ -172,9 +195,10 @@ int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
   RollScenarioDice();
   StartNewGame(args.difficulty);
   g_GameHeader.options.animationSpeed = BattleSpeedOption;
-  g_GameHeader.options.battleMessageSpeed = BattleSpeedOption;
+  g_GameHeader.options.battleMessageSpeed = static_cast<std::uint8_t>(args.messageSpeed);
   if (args.partyLevel > 0) MakeBenchParty(args.partyLevel);
   if (!args.magic) TakeAllSpells();
+  if (args.guard) GuardTheLeader();
   g_Characters.assign(CharaTableImageSize, 0);
   WriteCharaTableImage(g_Characters.data());
   g_Party = PartyImage();
@@ -220,7 +244,7 @@ DriverBattle BattleDriver::Run(int n) {
   long frames = 0;
   bool pressed = false;
   while (!request.done) {
-    AnswerStoryLines(pressed);
+    AnswerWaits(pressed, args.messageSpeed == 0);
     RunTasks();
     ++frames;
     // The turns begun bound the turns taken: the sum over the units is
@@ -233,7 +257,7 @@ DriverBattle BattleDriver::Run(int n) {
     }
   }
   // A key still down is let go: the next battle starts with none.
-  if (pressed) AnswerStoryLines(pressed);
+  if (pressed) AnswerWaits(pressed, false);
   // What the battle leaves running (a timed speech bubble, a message window)
   // ends with it, so the next battle starts with no task of this one.
   KillAllTasks();
@@ -285,6 +309,7 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
   std::uint64_t chosenBefore[2][AiTableCount];
   for (int side = 0; side < 2; ++side)
     for (int t = 0; t < AiTableCount; ++t) chosenBefore[side][t] = AutoActionsChosen(t, side);
+  const std::uint64_t guardsBefore = GuardsSentToFight();
   for (int n = args.first; n < args.first + args.battles; ++n) {
     const DriverBattle b = driver.Run(n);
     PrintDriverBattle(b, out, args.frames);
@@ -306,6 +331,9 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
       std::fprintf(out, " %llu", static_cast<unsigned long long>(AutoActionsChosen(t, side) - chosenBefore[side][t]));
     std::fprintf(out, "\n");
   }
+  if (args.guard)
+    std::fprintf(out, "guards sent to fight by the guarded: %llu\n",
+                 static_cast<unsigned long long>(GuardsSentToFight() - guardsBefore));
   for (const DriverBattle& b : unfinished) std::fprintf(out, "unfinished: battle %d seed %08x\n", b.number, b.seed);
   return unfinished.empty() ? 0 : DriverExitUnfinished;
 }

@@ -21,6 +21,8 @@ struct BattleDriverArgs {
   bool fullGroups = false;  // groups filled up to five with copies of their leader
   bool magic = true;        // false: no template and no character holds a spell
   bool frames = false;      // each battle's line also gives the frames it took
+  int messageSpeed = 4;     // the battle message speed; 0 waits for the player's key
+  bool guard = false;       // every member but the leader stands guarding the leader
 };
 
 
@@ -48,7 +50,7 @@ inline int Usage() {
   std::fprintf(stderr,
                "usage: orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
                "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1] "
-               "[--magic 0|1] [--first N] [--frames 0|1]\n");
+               "[--magic 0|1] [--first N] [--frames 0|1] [--message-speed 0-4] [--guard 0|1]\n");
   return 2;
 }
 }  // namespace battle_args
@@ -75,6 +77,8 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else if (a == "--full-groups" && (v == "0" || v == "1")) args.fullGroups = v == "1";
     else if (a == "--magic" && (v == "0" || v == "1")) args.magic = v == "1";
     else if (a == "--frames" && (v == "0" || v == "1")) args.frames = v == "1";
+    else if (a == "--message-speed" && battle_args::ParseInt(v, 0, 4, &n)) args.messageSpeed = static_cast<int>(n);
+    else if (a == "--guard" && (v == "0" || v == "1")) args.guard = v == "1";
     else if (a == "--first" && battle_args::ParseInt(v, 0, 10000000, &n)) args.first = static_cast<int>(n);
     else return battle_args::Usage();
   }

@@ -20,7 +20,8 @@
 #include "battle/sound/BattleCues.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/spelltasks/SpellEffectTasks.h"
-#include "battle/spelltasks/SpellMessages.h"
+#include "battle/spelltasks/UseMessage.h"
+#include "battle/messages/BattleMessageKinds.h"
 #include "battle/sprites/UnitSprites.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
@@ -151,7 +152,7 @@ int RestoreTargets(const ActionContext& c, int flag, int amount, int slots[Battl
 // A handler that found nobody to act on tells so, unless a whole side was
 // meant and nobody stands there.
 void NobodyThere(const ActionContext& c, int target) {
-  if (!IsSideCode(target)) PostSpellMessage(spellmsg::NoEffect, c.actor);
+  if (!IsSideCode(target)) PostNoEffectMessage(c.actor);
 }
 
 int SingleTarget(const ActionContext& c, int which) {
@@ -206,14 +207,14 @@ void DrainHandler(const ActionContext& c) {
   const bool hp = (c.code & 0xF0) == 0x30;
   const int first = SingleTarget(c, 0), second = SingleTarget(c, 1);
   if (first == NoSlot || second == NoSlot) {
-    PostSpellMessage(spellmsg::NoEffect, c.actor);
+    PostNoEffectMessage(c.actor);
     return;
   }
   int amount = 0;
   if (hp) DrainHpAmount(c.id, PresentSlotFighter(second), &amount, c.byNumber);
   else DrainMpAmount(c.id, PresentSlotFighter(second), &amount, c.byNumber);
   if (IsOnSafeCell(second)) {
-    PostSpellMessage(spellmsg::Resisted, second);
+    PostResistMessage(second);
     return;
   }
   const int drained = hp ? spellfx::DrainHp : spellfx::DrainMp;
@@ -239,7 +240,7 @@ void DrainHandler(const ActionContext& c) {
 
 void SmokeHandler(const ActionContext& c) {
   if (g_BattleState.smokeTurns >= 1) {
-    PostSpellMessage(spellmsg::NoEffect, c.actor);
+    PostNoEffectMessage(c.actor);
     return;
   }
   PlayCue70();
@@ -256,7 +257,7 @@ void SmokeHandler(const ActionContext& c) {
     if (f == nullptr || (s < FirstAllySlot && !IsUnitActive(s)) || !IsOpponent(s, c.actor)) continue;
     if (FighterType(*f) == SpellProofType) continue;
     u->inSmoke = 1;
-    PostSpellMessage(spellmsg::Smoke, s);
+    PostSmokeMessage(s);
   }
 }
 
@@ -275,7 +276,7 @@ void BuffHandler(const ActionContext& c) {
 void SupportHandler(const ActionContext& c) {
   if (c.code == DoubleCode) {
     const int t = SingleTarget(c, 0);
-    if (t == NoSlot) PostSpellMessage(spellmsg::NoEffect, c.actor);
+    if (t == NoSlot) PostNoEffectMessage(c.actor);
     else RunOnTargets(c, t, StartDoubleTask);
     return;
   }
@@ -314,7 +315,7 @@ constexpr SingleAttack DrawnAttacks[4] = {FireAttack, ColdAttack, LightningAttac
 void SingleAttackHandler(const ActionContext& c) {
   const int t = SingleTarget(c, 0);
   if (t == NoSlot) {
-    PostSpellMessage(spellmsg::NoEffect, c.actor);
+    PostNoEffectMessage(c.actor);
     return;
   }
   SingleAttack a;
@@ -342,7 +343,7 @@ void SingleAttackHandler(const ActionContext& c) {
     Fly(a.flight, c.actor, t);
   }
   if (IsOnSafeCell(t) || !took) {
-    PostSpellMessage(spellmsg::Resisted, t);
+    PostResistMessage(t);
   } else {
     if (a.cue != nullptr) a.cue(0);
     else PlayCue72();
@@ -351,7 +352,7 @@ void SingleAttackHandler(const ActionContext& c) {
       ApplyMpLoss(t, amount);
     } else {
       const int dealt = SpellDamageAfterCuts(t, amount);
-      PostSpellMessage(spellmsg::SpellDamage, t, dealt);
+      PostSpellDamageMessage(t, dealt);
       DealCutSpellDamage(t, dealt);
     }
   }
@@ -384,7 +385,7 @@ void SummonHandler(const ActionContext& c) {
   int creature = 0;
   if (slot != NoSlot && FindFrontCell(c.actor, actor->facing, &cell)) creature = CreatureFor(c.code);
   if (creature == 0 || !AddUnitInBattle(FirstCreatureType + creature - FirstCreature, slot, 0)) {
-    PostSpellMessage(spellmsg::NoEffect, c.actor);
+    PostNoEffectMessage(c.actor);
     return;
   }
   g_BattleState.creaturesCalled[creature - FirstCreature] = 1;
@@ -410,7 +411,7 @@ void SummonHandler(const ActionContext& c) {
 
 void WardHandler(const ActionContext& c) {
   if (c.code != WardCode || !IsGridCell(c.cell)) {
-    PostSpellMessage(spellmsg::NoEffect, c.actor);
+    PostNoEffectMessage(c.actor);
     return;
   }
   SetWardCell(c.cell);
@@ -430,7 +431,7 @@ void Teleport(const ActionContext& c) {
   int standing = 0;
   if (t == NoSlot || !IsGridCell(c.cell) || UnitAtCellIndex(c.cell, &standing) ||
       (IsObstacleTerrain(TerrainAtIndex(c.cell)) && !IsShielded(t))) {
-    PostSpellMessage(spellmsg::TeleportFailed, IsValidSlot(t) ? t : c.actor);
+    PostTeleportFailedMessage(IsValidSlot(t) ? t : c.actor);
     return;
   }
   BattleUnit* u = Unit(t);
@@ -442,7 +443,7 @@ void Teleport(const ActionContext& c) {
   PlaceUnitOnGrid(t);
   PlayEffectWithCue(spellfx::Change, t, PlayCue69);
   RefreshUnitSprite(t);
-  PostSpellMessage(spellmsg::Teleported, t);
+  PostTeleportedMessage(t);
 }
 
 void TransformAll(const ActionContext& c) {
@@ -470,7 +471,7 @@ void SpecialHandler(const ActionContext& c) {
     case MagicSealCode:
       PlayCue68();
       g_BattleState.magicSealed = 1;
-      PostSpellMessage(spellmsg::MagicSealed, -1);
+      PostMagicSealedMessage();
       break;
     case TeleportCode: Teleport(c); break;
     case InsightCode:
@@ -523,7 +524,7 @@ int CastEffectCommon(int kind, int actor, int* outPaid) {
     if (outPaid != nullptr) *outPaid = paid;
   }
   const int named = c.row->UseVerb == UnnamedUseVerb ? -1 : c.row->RowNumber;
-  PostSpellMessage(spellmsg::Use, actor, named, c.row->UseVerb);
+  PostRowUseMessage(actor, named, c.row->UseVerb);
   ShowCastPose(actor, 0);
   void (*cue)() = nullptr;
   for (const OwnCue& o : OwnCues)
@@ -535,12 +536,12 @@ int CastEffectCommon(int kind, int actor, int* outPaid) {
 int RunActionHandler(int kind, int actor) {
   ActionContext c;
   if (!ResolveActionContext(kind, actor, &c)) {
-    if (IsValidSlot(actor)) PostSpellMessage(spellmsg::NoEffect, actor);
+    if (IsValidSlot(actor)) PostNoEffectMessage(actor);
     return CostClassLight;
   }
   const ClassEntry* entry = ClassEntryOf(c.code);
   if (entry == nullptr) {
-    PostSpellMessage(spellmsg::NoEffect, actor);
+    PostNoEffectMessage(actor);
     return CostClassLight;
   }
   BattleUnit* u = Unit(actor);

@@ -8,7 +8,7 @@
 #include "battle/move/Poses.h"
 #include "battle/setup/UnitArrivals.h"
 #include "battle/spells/SpellRules.h"
-#include "battle/spelltasks/SpellMessages.h"
+#include "battle/messages/BattleMessageKinds.h"
 #include "battle/state/BattleState.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/UnitSlots.h"
@@ -29,7 +29,7 @@ void Consume(const ActionContext& c) {
   if (f == nullptr || order == nullptr) return;
   if (c.kind == SourceMagic) TakeSlot16(f, FirstMagicSlot + order->number);
   else TakeSlot32(f, FirstItemSlot + order->number);
-  if (c.row->RowNumber == HarpRow) PostSpellMessage(spellmsg::HarpStringBroke, -1);
+  if (c.row->RowNumber == HarpRow) PostHarpStringMessage();
 }
 
 bool ActorFell(int actor) { return IsSlotEmpty(actor) || IsFallen(actor); }

@@ -63,7 +63,6 @@ bool TieGoesTo(const AiRule& rule, const AiCandidate& a, const AiCandidate& b, b
 }  // namespace
 
 void ClearAiCandidates() { g_CandidateCount = 0; }
-int AiCandidateCount() { return g_CandidateCount; }
 const AiCandidate* GetAiCandidate(int index) {
   return index >= 0 && index < g_CandidateCount ? &g_AiCandidates[index] : nullptr;
 }
@@ -147,11 +146,9 @@ int ChooseAutoAction(int k) {
   const UnitRecord* f = SlotFighter(k);
   if (u == nullptr || f == nullptr) return 0;
   const int table = SelectRuleTable(f);
-  MagicGroup g;
-  ReadMagicGroup(f, &g);
   for (int rule = 0; rule < AiRulesPerTable; ++rule) {
     ClearAiCandidates();
-    if (!Collect(k, *GetAiRule(table, rule), &g)) continue;
+    if (!CollectAiCandidates(k, table, rule)) continue;
     const int best = PickBestCandidate(k, table, rule);
     if (!RollCandidate(best)) continue;
     const AiCandidate& c = g_AiCandidates[best];

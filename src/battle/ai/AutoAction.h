@@ -26,7 +26,6 @@ int ChooseAutoAction(int k);
 int CollectAiCandidates(int actor, int table, int rule);
 int PickBestCandidate(int actor, int table, int rule);
 int RollCandidate(int index);
-int AiCandidateCount();
 const AiCandidate* GetAiCandidate(int index);
 void ClearAiCandidates();
 

@@ -315,4 +315,3 @@ void DestroyBattlefieldSprites() {
   g_WardSprite = nullptr;
 }
 
-int BackdropPieceCell(int piece) { return piece >= 0 && piece < BackdropPieces ? g_Backdrop[piece].cell : 0; }

@@ -32,5 +32,3 @@ void RedrawBattlefield();
 void HideBattlefield();
 void DestroyBattlefieldSprites();
 
-// The deluxe cell id each backdrop piece shows (0 before set-up).
-int BackdropPieceCell(int piece);

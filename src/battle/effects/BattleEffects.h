@@ -40,9 +40,7 @@ void NumberDigits(int value, int digitCell, int out[3]);
 // --- flying effects ----------------------------------------------------------------------
 int StartMissileEffect(EffectRequest* request);
 int StartLineEffect(EffectRequest* request);
-int StartThrownEffect(EffectRequest* request);
 // Request parameter: the grid cell the picture drops onto.
-int StartDropEffect(EffectRequest* request);
 int StartCellDropEffect(EffectRequest* request);
 int StartBoomerangEffect(EffectRequest* request);
 int StartBreathEffect(EffectRequest* request);

@@ -46,7 +46,7 @@ struct ShadeState {
 };
 ShadeState g_Shade;
 
-void PatternTask(std::uintptr_t arg) {
+void PatternEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint at = EffectPoint(r->source);
   SpriteHandle* sprite = nullptr;
@@ -138,7 +138,7 @@ int PatternTileShown(int frame, int column, int row) {
   return d >= low && d <= high ? 1 : 0;
 }
 
-int StartPatternEffect(EffectRequest* r) { return effects::Start(PatternTask, r); }
+int StartPatternEffect(EffectRequest* r) { return effects::Start(PatternEffectTask, r); }
 
 int StartFieldShade(EffectRequest* r) {
   if (g_Shade.running) return 0;

@@ -15,7 +15,6 @@ namespace {
 // The drain's flight and its two streams (hit points, magic points) are animated too.
 constexpr int AnimatedMissiles[6] = {3156, 3196, 3200, 3204, 3208, 3220};
 constexpr int DirectionalMissiles[7] = {3160, 3172, 3176, 3180, 3184, 3188, 3192};
-constexpr int DirectionalThrown[4] = {3180, 3184, 3188, 3192};
 constexpr int DropRaise = 32;
 constexpr int CellDropOffsetX = 16;
 constexpr int CellDropSpan = 16;
@@ -85,7 +84,7 @@ GridPoint EdgeCellPoint(int source) {
 
 GridPoint LineEnd(int source) { return ScreenEdgePoint(EffectPoint(source), EdgeCellPoint(source), AttackDir(source)); }
 
-void MissileTask(std::uintptr_t arg) {
+void MissileEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint from = EffectPoint(r->source);
   const GridPoint to = EffectPoint(r->target);
@@ -100,7 +99,7 @@ void MissileTask(std::uintptr_t arg) {
   r->done = 1;
 }
 
-void LineTask(std::uintptr_t arg) {
+void LineEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint from = EffectPoint(r->source);
   const GridPoint to = LineEnd(r->source);
@@ -115,20 +114,6 @@ void LineTask(std::uintptr_t arg) {
   r->done = 1;
 }
 
-void ThrownTask(std::uintptr_t arg) {
-  auto* r = reinterpret_cast<EffectRequest*>(arg);
-  const GridPoint from = EffectPoint(r->source);
-  const GridPoint to = EffectPoint(r->target);
-  bool directional = false;
-  for (int c : DirectionalThrown) directional = directional || r->cell == c;
-  SpriteHandle* sprite =
-      effects::Show(directional ? r->cell + AttackDir(r->source) : r->cell, from, FlyingEffectPriority);
-  if (sprite != nullptr && !directional) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
-  effects::MoveEffectSprite(sprite, DirNorth, from, to, MissileFrames(r->source, r->target), MissileSpeed());
-  DestroySprite(&sprite);
-  r->done = 1;
-}
-
 void DropEffect(EffectRequest* r, GridPoint from, GridPoint to, std::uint32_t priority) {
   SpriteHandle* sprite = effects::Show(r->cell, from, priority);
   if (sprite != nullptr) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
@@ -137,13 +122,7 @@ void DropEffect(EffectRequest* r, GridPoint from, GridPoint to, std::uint32_t pr
   r->done = 1;
 }
 
-void DropTask(std::uintptr_t arg) {
-  auto* r = reinterpret_cast<EffectRequest*>(arg);
-  const GridPoint to = EffectPoint(r->target);
-  DropEffect(r, {to.x, to.y - DropRaise}, to, UnitSpritePriority(r->target));
-}
-
-void CellDropTask(std::uintptr_t arg) {
+void CellDropEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint p = GetLayoutPointB(IsGridCell(r->parameter) ? r->parameter : 0);
   DropEffect(r, {p.x + CellDropOffsetX, p.y - CellDropSpan}, {p.x + CellDropOffsetX, p.y + CellDropSpan},
@@ -159,7 +138,7 @@ void MoveAlongArc(SpriteHandle* sprite, GridPoint start, GridPoint end, double d
   }
 }
 
-void BoomerangTask(std::uintptr_t arg) {
+void BoomerangEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint from = EffectPoint(r->source);
   const GridPoint to = EffectPoint(r->target);
@@ -191,7 +170,7 @@ void BreathBodyTask(std::uintptr_t arg) {
   b->done.done = 1;
 }
 
-void BreathTask(std::uintptr_t arg) {
+void BreathEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const int a = r->source;
   const int d = AttackDir(a);
@@ -305,20 +284,18 @@ std::uint32_t LineEffectPriority(int k) {
   const int from = GridSide - 1;
   const int to = (d == DirEast ? column : row) + 1;
   for (int i = from; i >= to; --i) {
-    const int c = d == DirEast ? CellOf(i, row) : CellOf(column, i);
+    const int c = d == DirEast ? i : column, r = d == DirEast ? row : i;
     int index = 0;
-    if (ObstacleIndexAt(c, &index)) return ObstaclePriority(index);
+    if (ObstacleIndexAtCell(c, r, &index)) return ObstaclePriority(index);
     int slot = 0;
-    if (UnitAtCellIndex(c, &slot)) return UnitSpritePriority(slot);
+    if (UnitAtCell(c, r, &slot)) return UnitSpritePriority(slot);
   }
   // Nothing in the way: just in front of the attacker.
   return own;
 }
 
-int StartMissileEffect(EffectRequest* r) { return effects::Start(MissileTask, r); }
-int StartLineEffect(EffectRequest* r) { return effects::Start(LineTask, r); }
-int StartThrownEffect(EffectRequest* r) { return effects::Start(ThrownTask, r); }
-int StartDropEffect(EffectRequest* r) { return effects::Start(DropTask, r); }
-int StartCellDropEffect(EffectRequest* r) { return effects::Start(CellDropTask, r); }
-int StartBoomerangEffect(EffectRequest* r) { return effects::Start(BoomerangTask, r); }
-int StartBreathEffect(EffectRequest* r) { return effects::Start(BreathTask, r); }
+int StartMissileEffect(EffectRequest* r) { return effects::Start(MissileEffectTask, r); }
+int StartLineEffect(EffectRequest* r) { return effects::Start(LineEffectTask, r); }
+int StartCellDropEffect(EffectRequest* r) { return effects::Start(CellDropEffectTask, r); }
+int StartBoomerangEffect(EffectRequest* r) { return effects::Start(BoomerangEffectTask, r); }
+int StartBreathEffect(EffectRequest* r) { return effects::Start(BreathEffectTask, r); }

@@ -52,13 +52,6 @@ void UnitEffectTask(std::uintptr_t arg) {
   FinishEffect(r);
 }
 
-void StillEffectTask(std::uintptr_t arg) {
-  auto* r = reinterpret_cast<EffectRequest*>(arg);
-  ShowFor(r->cell, EffectPoint(r->target), UnitSpritePriority(r->target), r->parameter != 0 ? 4 : AnimOnce,
-          EffectDelay() * EffectFrames);
-  FinishEffect(r);
-}
-
 void TwoPhaseEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint p = UnitEffectPoint(r->target);
@@ -118,7 +111,6 @@ GridPoint BreathOriginPoint(int k) {
 }
 
 int PlayBattleEffect(EffectRequest* request) { return StartEffectTask(UnitEffectTask, request); }
-int StartStillEffect(EffectRequest* request) { return StartEffectTask(StillEffectTask, request); }
 int StartTwoPhaseEffect(EffectRequest* request) { return StartEffectTask(TwoPhaseEffectTask, request); }
 
 void PlayBattleEffectAndWait(int cell, int target) {

@@ -14,7 +14,6 @@ GridPoint BreathOriginPoint(int k);
 
 // Each returns 1 when its task started (else the request is done at once).
 int PlayBattleEffect(EffectRequest* request);
-int StartStillEffect(EffectRequest* request);
 int StartTwoPhaseEffect(EffectRequest* request);
 
 // PlayBattleEffect of the cell on the unit, waited for; in the main context

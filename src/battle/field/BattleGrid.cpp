@@ -290,7 +290,6 @@ int IsNearTerrain(int column, int row, std::uint8_t code) {
   return 0;
 }
 
-int IsNearTerrainAt(int cell, std::uint8_t code) { return IsNearTerrain(cell % GridSide, cell / GridSide, code); }
 
 int ObstacleIndexAtCell(int column, int row, int* outIndex) {
   if (!InGrid(column, row)) return 0;

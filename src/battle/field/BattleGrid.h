@@ -80,7 +80,6 @@ int LastBattlefieldRetries();
 std::uint8_t TerrainAt(int row, int column);
 std::uint8_t TerrainAtIndex(int cell);
 int IsNearTerrain(int column, int row, std::uint8_t code);
-int IsNearTerrainAt(int cell, std::uint8_t code);
 // 1 with the obstacle's sprite index (row-major order of 241 and 242 cells).
 int ObstacleIndexAt(int cell, int* outIndex);
 int ObstacleIndexAtCell(int column, int row, int* outIndex);

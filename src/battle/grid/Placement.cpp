@@ -26,7 +26,7 @@ bool CellUsable(int passes, int column, int row) {
   if (!InsideGrid(column, row)) return false;
   if (OccupantAt(row, column) != CellUnoccupied) return false;
   if (passes) return true;
-  return g_BattleGrid.terrain[CellOf(column, row)] == TerrainFree && !TouchesBigObstacle(column, row);
+  return TerrainAt(row, column) == TerrainFree && !TouchesBigObstacle(column, row);
 }
 
 bool FreeGround(int cell) {

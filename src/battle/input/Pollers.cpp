@@ -187,24 +187,23 @@ int PickUnitByMouse(int side, int remembered, int* out, int value, int* listPos)
   return 0;
 }
 
-int PickDestinationCell(int unit, int remembered, int* out) {
+int PickDestinationCell(int unit, int* remembered, int* cursor, int* out) {
   const int cell = CellUnderMouse();
+  const bool clicked = KeyTriggered(LeftButton) != 0;
   if (cell < 0) {
-    HideCellHighlight(CursorHighlight);
-    *out = -1;
+    if (cell != *remembered && InputControlMode() == 0) HideCellHighlight(CursorHighlight);
+    *remembered = cell;
     return 0;
   }
-  if (CanEnterCell(unit, cell)) {
-    MarkCellDestination(CursorHighlight, cell);
-    if (remembered == cell && KeyTriggered(LeftButton)) {
-      *out = cell;
-      return 1;
-    }
-  } else {
-    MarkCellBlocked(CursorHighlight, cell);
-  }
+  if (!clicked && cell == *remembered) return 0;
+  *remembered = cell;
+  *cursor = cell;
+  const int valid = CanEnterCell(unit, cell);
+  if (valid) MarkCellDestination(CursorHighlight, cell);
+  else MarkCellBlocked(CursorHighlight, cell);
+  if (!clicked || !valid) return 0;
   *out = cell;
-  return 0;
+  return 1;
 }
 
 namespace {
@@ -290,25 +289,11 @@ int PollCellChoiceMouse(int first, int last, int cancelRow, int pickRow, int uni
                         PollChoice* choice) {
   if (CancelOrRows(first, last, cancelRow, memory, choice)) return 1;
   if (memory.row != FreeRow) return 0;
-  const int cell = CellUnderMouse();
-  const bool clicked = KeyTriggered(LeftButton) != 0;
-  if (cell < 0) {
-    if (cell != memory.cell && InputControlMode() == 0) HideCellHighlight(CursorHighlight);
-    memory.cell = cell;
-    return 0;
-  }
-  if (!clicked && cell == memory.cell) return 0;
-  memory.cell = cell;
-  *cursor = cell;
-  const int valid = CanEnterCell(unit, cell);
-  if (valid) MarkCellDestination(CursorHighlight, cell);
-  else MarkCellBlocked(CursorHighlight, cell);
-  if (clicked && valid) {
-    choice->row = pickRow;
-    choice->cell = cell;
-    return 1;
-  }
-  return 0;
+  int cell = -1;
+  if (!PickDestinationCell(unit, &memory.cell, cursor, &cell)) return 0;
+  choice->row = pickRow;
+  choice->cell = cell;
+  return 1;
 }
 
 int PollMainMenuMouse(PollMemory& memory, PollChoice* choice) {

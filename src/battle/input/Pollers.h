@@ -36,9 +36,12 @@ int PollUnitOnGrid(int side, int remembered, int* out, int mask);
 // The same without mask and without mirroring onto buttons and markers: the
 // choice is `value`, the unit's list position in *listPos.
 int PickUnitByMouse(int side, int remembered, int* out, int value, int* listPos);
-// One frame of choosing a cell the unit may enter (CanEnterCell); the
-// choice is the cell; *out -1 off the grid.
-int PickDestinationCell(int unit, int remembered, int* out);
+// One frame of choosing a cell the unit may enter (CanEnterCell): the cell
+// under the mouse is marked enterable or blocked when it changed or was
+// clicked (and becomes *cursor); a completed click on an enterable cell
+// chooses it (1, *out the cell). *remembered is the cell of the frame before,
+// -1 off the grid.
+int PickDestinationCell(int unit, int* remembered, int* cursor, int* out);
 
 // What the composite polls remember between frames.
 struct PollMemory {

@@ -203,12 +203,6 @@ int BattleMessageNamesUnit(int kind) {
   }
 }
 
-std::string BattleMessageUnitName(int unit) {
-  std::string name;
-  UnitNameInto(unit, name);
-  return name;
-}
-
 void FormatBattleMessage(BattleMessage* m) {
   if (m == nullptr) return;
   const std::string_view raw = RawText(*m, g_MadeText);

@@ -58,8 +58,6 @@ inline constexpr int GoneVanished = 1;
 
 // 1 when the kind's text names its unit (the unit slot must then be 0-15).
 int BattleMessageNamesUnit(int kind);
-// The name "●" stands for: the unit's name, followed by "の分身" for a copy.
-std::string BattleMessageUnitName(int unit);
 // Sets the message's text from its kind and parameters; kinds and values
 // without a text leave it empty.
 void FormatBattleMessage(BattleMessage* m);

@@ -78,7 +78,7 @@ bool DisplayHasWork(std::uintptr_t arg) {
   return g_Queue.empty() ? g_Idle == 0 : g_BattleRunFlags.turnsRunning != 0;
 }
 
-void DisplayTask(std::uintptr_t arg) {
+void MessageDisplayTask(std::uintptr_t arg) {
   const auto* over = reinterpret_cast<const std::int32_t*>(arg);
   while (*over == 0) {
     if (g_Queue.empty()) {
@@ -112,9 +112,12 @@ int ControlModeRead() {
 
 BattleMessageShow g_BattleMessageShow;
 
-void PostBattleMessage(int kind, int unit, int p1, int p2, int p3) {
-  if (kind < 0 || kind > 255) return;
-  if (BattleMessageNamesUnit(kind) && (unit < 0 || unit >= BattleSlotCount)) return;
+namespace {
+BattleMessageObserver g_MessageObserver = nullptr;
+
+BattleMessage* QueueMessage(int kind, int unit, int p1, int p2, int p3) {
+  if (kind < 0 || kind > 255) return nullptr;
+  if (BattleMessageNamesUnit(kind) && (unit < 0 || unit >= BattleSlotCount)) return nullptr;
   BattleMessage& m = g_Queue.push_back();
   m.kind = static_cast<std::uint8_t>(kind);
   m.unit = unit;
@@ -123,15 +126,24 @@ void PostBattleMessage(int kind, int unit, int p1, int p2, int p3) {
   m.params[2] = p3;
   m.serial = g_NextSerial++;
   g_Idle = 0;
+  return &m;
+}
+}  // namespace
+
+void PostBattleMessage(int kind, int unit, int p1, int p2, int p3) {
+  const BattleMessage* m = QueueMessage(kind, unit, p1, p2, p3);
+  if (m != nullptr && g_MessageObserver != nullptr) g_MessageObserver(*m);
 }
 
 void PostBattleMessageTexts(int kind, int unit, const char* object, const char* verb) {
-  const std::size_t before = g_Queue.size();
-  PostBattleMessage(kind, unit);
-  if (g_Queue.size() == before) return;
-  if (object != nullptr) g_Queue.back().object = object;
-  if (verb != nullptr) g_Queue.back().verb = verb;
+  BattleMessage* m = QueueMessage(kind, unit, -1, -1, -1);
+  if (m == nullptr) return;
+  if (object != nullptr) m->object = object;
+  if (verb != nullptr) m->verb = verb;
+  if (g_MessageObserver != nullptr) g_MessageObserver(*m);
 }
+
+void SetBattleMessageObserver(BattleMessageObserver observer) { g_MessageObserver = observer; }
 
 void ClearBattleMessages() { g_Queue.clear(); }
 
@@ -141,10 +153,10 @@ const BattleMessage* OldestBattleMessage() { return g_Queue.empty() ? nullptr : 
 
 void StartMessageDisplay(std::int32_t* over) {
   g_Idle = g_Queue.empty() ? 1 : 0;
-  StartTask(DisplayTask, reinterpret_cast<std::uintptr_t>(over), NoCompletion, 0);
+  StartTask(MessageDisplayTask, reinterpret_cast<std::uintptr_t>(over), NoCompletion, 0);
 }
 
-int IsMessageQueueIdle() { return g_Idle; }
+int MessageQueueIdle() { return g_Idle; }
 
 int BattleMessageWaitFrames(int speed) {
   if (speed < 0 || speed >= static_cast<int>(std::size(SpeedWaits))) return WaitForPlayer;

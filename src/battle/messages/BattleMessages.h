@@ -24,6 +24,10 @@ struct BattleMessage {
 void PostBattleMessage(int kind, int unit, int p1 = -1, int p2 = -1, int p3 = -1);
 // Kind 32: the object text (may be null) and the verb are copied.
 void PostBattleMessageTexts(int kind, int unit, const char* object, const char* verb);
+// Called with every message as it is queued (tests read the order); null
+// for none.
+using BattleMessageObserver = void (*)(const BattleMessage& message);
+void SetBattleMessageObserver(BattleMessageObserver observer);
 // Empties the queue (battle set-up and release).
 void ClearBattleMessages();
 int BattleMessageCount();
@@ -34,7 +38,7 @@ const BattleMessage* OldestBattleMessage();
 void StartMessageDisplay(std::int32_t* over);
 // 1 when the display task found the queue empty at its last look; 0 from the
 // moment a message is posted or formatting begins.
-int IsMessageQueueIdle();
+int MessageQueueIdle();
 
 // Frames a message stays up at a battle message speed (0-4); -1 when it
 // waits for the player (speed 0, and any speed out of range).

@@ -50,7 +50,11 @@ int Percentage(int kind, bool b1, bool b2, bool t) {
   return Never;
 }
 
-int PackIdOf(const UnitRecord* f, int offset) { return static_cast<std::int16_t>(TplU16(*f, offset)); }
+// The record's two pack type numbers; -1 for none.
+void GetPackIds(const UnitRecord* f, int* a, int* b) {
+  *a = static_cast<std::int16_t>(TplU16(*f, PackIdA));
+  *b = static_cast<std::int16_t>(TplU16(*f, PackIdB));
+}
 }  // namespace
 
 int IsPackLeader(int k) {
@@ -62,8 +66,8 @@ int IsPackMember(int k, int i) {
   const BattleUnit* u = Unit(k);
   const BattleUnit* v = Unit(i);
   if (u == nullptr || v == nullptr || u->fighter == nullptr || v->fighter == nullptr || IsSlotEmpty(i)) return 0;
-  const int a = PackIdOf(u->fighter, PackIdA);
-  const int b = PackIdOf(u->fighter, PackIdB);
+  int a = -1, b = -1;
+  GetPackIds(u->fighter, &a, &b);
   const int type = UnitTemplateNumber(*v->fighter);
   return (a != -1 && type == a) || (b != -1 && type == b) ? 1 : 0;
 }

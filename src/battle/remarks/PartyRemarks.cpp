@@ -17,6 +17,7 @@
 #include "world/tables/TargetClasses.h"
 
 namespace {
+std::uint64_t g_GuardsSent = 0;
 // Bound, asleep, in panic, drunk or charmed.
 constexpr int LoyalBit = 1;         // trait byte 47
 constexpr int ProudBit = 2;         // trait byte 46
@@ -122,7 +123,10 @@ void RemarkGuardExchange(int a) {
   if (code != RemarkGuardSentCode) return;
   if (SayRemark(RemarkGuardAnswerCode, g, a)) WaitForBubble();
   SetUnitCommands(g, CommandAttack);
+  ++g_GuardsSent;
 }
+
+std::uint64_t GuardsSentToFight() { return g_GuardsSent; }
 
 void RemarkAvenge(int speaker, int fallen) {
   if (speaker == fallen || !PartySlot(fallen)) return;

@@ -26,6 +26,9 @@ void RemarkDefend(int k);
 // Every turn, for the acting member: the guarded member calls its guard or
 // sends it to fight; waits for the bubbles.
 void RemarkGuardExchange(int a);
+// Guards the exchange sent to fight since the start of the program, for the
+// battle driver's summary.
+std::uint64_t GuardsSentToFight();
 void RemarkAvenge(int speaker, int fallen);
 void RemarkGrief(int speaker, int fallen);
 void RemarkThanksHealed(int k);

@@ -17,7 +17,7 @@
 #include "battle/setup/UnitArrivals.h"
 #include "battle/sound/BattleCues.h"
 #include "battle/spells/SpellRules.h"
-#include "battle/spelltasks/SpellMessages.h"
+#include "battle/messages/BattleMessageKinds.h"
 #include "battle/sprites/UnitSprites.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
@@ -61,7 +61,7 @@ bool ReadTaskAction(const PendingEffect* r, TaskAction* out) {
   out->a = Unit(out->actor) != nullptr ? Unit(out->actor)->fighter : nullptr;
   if (out->t == nullptr) return false;
   if (out->a == nullptr || !ResolveActionContext(r->value, out->actor, &out->action)) {
-    PostSpellMessage(spellmsg::NoEffect, out->target);
+    PostNoEffectMessage(out->target);
     return false;
   }
   return true;
@@ -74,13 +74,13 @@ void AddActiveEffect(const TaskAction& t) {
 }
 
 // --- restore and damage --------------------------------------------------------------------
-void RestoreBody(std::uintptr_t arg) {
+void RestoreTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   const int target = r->fourth;
   const UnitRecord* f = PresentSlotFighter(target);
   if (f != nullptr) {
     if (FighterType(*f) == SpellProofType) {
-      PostSpellMessage(spellmsg::NoEffect, target);
+      PostNoEffectMessage(target);
     } else {
       PlayCue77();
       PlayBattleEffectAndWait(spellfx::Sparkle, target);
@@ -91,7 +91,7 @@ void RestoreBody(std::uintptr_t arg) {
   r->done = 1;
 }
 
-void DamageBody(std::uintptr_t arg) {
+void DamageTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   if (r->flag == 1) ApplySpellDamage(r->fourth, r->value);
   else ApplyMpLoss(r->fourth, r->value);
@@ -111,7 +111,7 @@ constexpr GroupAttackRow GroupAttacks[] = {
 constexpr int BanishCode = 0xA3;
 constexpr int GroupMpLossCode = 0xA6;
 
-void GroupAttackBody(std::uintptr_t arg) {
+void GroupAttackTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -125,18 +125,18 @@ void GroupAttackBody(std::uintptr_t arg) {
       const bool blocked = row->blockGroup != 0 && HasGroupMajority(t.target, row->blockGroup);
       if (blocked || IsOnSafeCell(t.target) ||
           !SpellDamageRoll(c.id, row->damageCode, casterIsFoe, t.a, t.t, &amount, c.byNumber)) {
-        PostSpellMessage(spellmsg::Resisted, t.target);
+        PostResistMessage(t.target);
       } else {
         const int dealt = SpellDamageAfterCuts(t.target, amount);
-        PostSpellMessage(spellmsg::SpellDamage, t.target, dealt);
+        PostSpellDamageMessage(t.target, dealt);
         DealCutSpellDamage(t.target, dealt);
       }
     } else if (c.code == BanishCode) {
-      if (IsOnSafeCell(t.target) || !BanishRoll(c.id, t.t, c.byNumber)) PostSpellMessage(spellmsg::Resisted, t.target);
+      if (IsOnSafeCell(t.target) || !BanishRoll(c.id, t.t, c.byNumber)) PostResistMessage(t.target);
       else DestroyUnit(t.target);
     } else if (c.code == GroupMpLossCode) {
       if (IsOnSafeCell(t.target)) {
-        PostSpellMessage(spellmsg::Resisted, t.target);
+        PostResistMessage(t.target);
       } else {
         int amount = 0;
         MpLossAmount(c.id, t.t, &amount, c.byNumber);
@@ -145,14 +145,14 @@ void GroupAttackBody(std::uintptr_t arg) {
         ApplyMpLoss(t.target, amount);
       }
     } else {
-      PostSpellMessage(spellmsg::NoEffect, t.target);
+      PostNoEffectMessage(t.target);
     }
   }
   r->done = 1;
 }
 
 // --- cures ------------------------------------------------------------------------------------
-void CureBody(std::uintptr_t arg) {
+void CureTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -168,7 +168,7 @@ void CureBody(std::uintptr_t arg) {
       default: break;
     }
     if (!cured) {
-      PostSpellMessage(spellmsg::NoEffect, t.target);
+      PostNoEffectMessage(t.target);
     } else {
       PlayCue77();
       PlayBattleEffectAndWait(spellfx::Sparkle, t.target);
@@ -193,7 +193,7 @@ void CureBody(std::uintptr_t arg) {
           break;
       }
       if (refresh) RefreshUnitSprite(t.target);
-      PostSpellMessage(spellmsg::StatusCleared, t.target, before & 0xff);
+      PostStatusClearedMessage(t.target, before & 0xff);
     }
   }
   r->done = 1;
@@ -235,15 +235,15 @@ void StatusBody(std::uintptr_t arg) {
       if (s.code == t.action.code) row = &s;
     const int before = t.t->status;
     if (row == nullptr || FighterType(*t.t) == SpellProofType) {
-      PostSpellMessage(spellmsg::NoEffect, t.target);
+      PostNoEffectMessage(t.target);
     } else if ((row->blockGroup != 0 && HasGroupMajority(t.target, row->blockGroup)) || IsOnSafeCell(t.target) ||
                !CastByWrapper(row->wrapper, t)) {
-      PostSpellMessage(spellmsg::Resisted, t.target);
+      PostResistMessage(t.target);
     } else {
       if (row->wrapper == Wrapper::Seal) PlayCue71();
       else PlayChangeCue();
       PlayBattleEffectAndWait(row->effect, t.target);
-      PostSpellMessage(spellmsg::StatusInflicted, t.target, before);
+      PostCannotActMessage(t.target, before);
       switch (row->wrapper) {
         case Wrapper::Binding:
         case Wrapper::Sleep:
@@ -264,15 +264,16 @@ void StatusBody(std::uintptr_t arg) {
 
 // --- buffs ------------------------------------------------------------------------------------
 struct BuffRow {
-  int code, slot, kind, firstEffect, effect, message;
+  int code, slot, kind, firstEffect, effect;
+  void (*post)(int unit);  // the message the buff posts
 };
 constexpr BuffRow BuffRows[] = {
-    {0x60, 0, 42, 3212, 3260, spellmsg::GuardKind42}, {0x61, 0, 41, 0, 3316, spellmsg::GuardKind41},
-    {0x62, 0, 43, 3220, 3324, spellmsg::GuardKind43}, {0x70, 1, 44, 3216, 3320, spellmsg::SpellShield},
-    {0x71, 1, 44, 3216, 3320, spellmsg::SpellShield},
+    {0x60, 0, 42, 3212, 3260, PostShieldMeritoMessage}, {0x61, 0, 41, 0, 3316, PostShieldKorikiMessage},
+    {0x62, 0, 43, 3220, 3324, PostShieldLunafaMessage}, {0x70, 1, 44, 3216, 3320, PostWardMedeMessage},
+    {0x71, 1, 44, 3216, 3320, PostWardMedeMessage},
 };
 
-void BuffBody(std::uintptr_t arg) {
+void BuffTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -280,7 +281,7 @@ void BuffBody(std::uintptr_t arg) {
     for (const BuffRow& b : BuffRows)
       if (b.code == t.action.code) row = &b;
     if (row == nullptr) {
-      PostSpellMessage(spellmsg::NoEffect, t.target);
+      PostNoEffectMessage(t.target);
     } else {
       if (row->firstEffect != 0 && t.action.kind != SourceWeapon) {
         PlayStrengthenCue();
@@ -289,7 +290,7 @@ void BuffBody(std::uintptr_t arg) {
       GiveTimedBuff(t.action.id, t.t, row->slot, row->kind, t.action.byNumber);
       PlayCue74();
       PlayBattleEffectAndWait(row->effect, t.target);
-      PostSpellMessage(row->message, t.target);
+      row->post(t.target);
     }
   }
   r->done = 1;
@@ -300,20 +301,20 @@ enum class Stat { Levitation, Morale, Agility, Dexterity, Strength };
 struct RaiseRow {
   int code;
   Stat stat;
-  int message;
+  void (*post)(int unit);
 };
 constexpr RaiseRow RaiseRows[] = {
-    {0x81, Stat::Levitation, spellmsg::Levitating}, {0x87, Stat::Levitation, spellmsg::Levitating},
-    {0x82, Stat::Morale, spellmsg::MoraleUp},       {0x88, Stat::Morale, spellmsg::MoraleUp},
-    {0x83, Stat::Agility, spellmsg::AgilityUp},     {0x89, Stat::Agility, spellmsg::AgilityUp},
-    {0x84, Stat::Dexterity, spellmsg::DexterityUp}, {0x8A, Stat::Dexterity, spellmsg::DexterityUp},
-    {0x85, Stat::Strength, spellmsg::StrengthUp},   {0x8B, Stat::Strength, spellmsg::StrengthUp},
+    {0x81, Stat::Levitation, PostLevitatingMessage}, {0x87, Stat::Levitation, PostLevitatingMessage},
+    {0x82, Stat::Morale, PostMoraleUpMessage},       {0x88, Stat::Morale, PostMoraleUpMessage},
+    {0x83, Stat::Agility, PostAgilityUpMessage},     {0x89, Stat::Agility, PostAgilityUpMessage},
+    {0x84, Stat::Dexterity, PostDexterityUpMessage}, {0x8A, Stat::Dexterity, PostDexterityUpMessage},
+    {0x85, Stat::Strength, PostStrengthUpMessage},   {0x8B, Stat::Strength, PostStrengthUpMessage},
 };
 constexpr int LevitationSlot = 2;
 
 bool OneOfStats(Stat s) { return s == Stat::Agility || s == Stat::Dexterity || s == Stat::Strength; }
 
-void RaiseBody(std::uintptr_t arg) {
+void RaiseTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -322,7 +323,7 @@ void RaiseBody(std::uintptr_t arg) {
     for (const RaiseRow& x : RaiseRows)
       if (x.code == c.code) row = &x;
     if (row == nullptr || (OneOfStats(row->stat) && HasEffectOfSameKind(t.target, c.row->RowNumber))) {
-      PostSpellMessage(spellmsg::NoEffect, t.target);
+      PostNoEffectMessage(t.target);
     } else {
       if (row->stat == Stat::Levitation) PlayCue75();
       else PlayCue76();
@@ -334,7 +335,7 @@ void RaiseBody(std::uintptr_t arg) {
         case Stat::Dexterity: RaiseDexterity(c.id, t.t, c.byNumber); break;
         case Stat::Strength: RaiseStrength(c.id, t.t, c.byNumber); break;
       }
-      PostSpellMessage(row->message, t.target);
+      row->post(t.target);
       if (row->stat == Stat::Levitation) RefreshUnitSprite(t.target);
       if (OneOfStats(row->stat)) AddActiveEffect(t);
       if (row->stat == Stat::Agility) RetimeTimeline();
@@ -347,13 +348,13 @@ struct LowerRow {
   int code;
   Stat stat;
   int effect;
-  int message;
+  void (*post)(int unit);
 };
 constexpr LowerRow LowerRows[] = {
-    {0x90, Stat::Strength, 3284, spellmsg::StrengthDown}, {0x93, Stat::Strength, 3284, spellmsg::StrengthDown},
-    {0x91, Stat::Dexterity, 3284, spellmsg::DexterityDown}, {0x94, Stat::Dexterity, 3284, spellmsg::DexterityDown},
-    {0x92, Stat::Agility, 3284, spellmsg::AgilityDown}, {0x95, Stat::Agility, 3284, spellmsg::AgilityDown},
-    {0x96, Stat::Morale, 3288, spellmsg::MoraleDown},
+    {0x90, Stat::Strength, 3284, PostStrengthDownMessage}, {0x93, Stat::Strength, 3284, PostStrengthDownMessage},
+    {0x91, Stat::Dexterity, 3284, PostDexterityDownMessage}, {0x94, Stat::Dexterity, 3284, PostDexterityDownMessage},
+    {0x92, Stat::Agility, 3284, PostAgilityDownMessage}, {0x95, Stat::Agility, 3284, PostAgilityDownMessage},
+    {0x96, Stat::Morale, 3288, PostMoraleDownMessage},
 };
 
 int LowerByStat(Stat s, const TaskAction& t) {
@@ -368,7 +369,7 @@ int LowerByStat(Stat s, const TaskAction& t) {
   }
 }
 
-void LowerBody(std::uintptr_t arg) {
+void LowerTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -376,13 +377,13 @@ void LowerBody(std::uintptr_t arg) {
     for (const LowerRow& x : LowerRows)
       if (x.code == t.action.code) row = &x;
     if (row == nullptr || (row->stat != Stat::Morale && HasEffectOfSameKind(t.target, t.action.row->RowNumber))) {
-      PostSpellMessage(spellmsg::NoEffect, t.target);
+      PostNoEffectMessage(t.target);
     } else if (IsOnSafeCell(t.target) || !LowerByStat(row->stat, t)) {
-      PostSpellMessage(spellmsg::Resisted, t.target);
+      PostResistMessage(t.target);
     } else {
       PlayCue72();
       PlayBattleEffectAndWait(row->effect, t.target);
-      PostSpellMessage(row->message, t.target);
+      row->post(t.target);
       if (row->stat != Stat::Morale) AddActiveEffect(t);
       if (row->stat == Stat::Agility) RetimeTimeline();
     }
@@ -391,7 +392,7 @@ void LowerBody(std::uintptr_t arg) {
 }
 
 // --- looks, doubles, transformation, insight --------------------------------------------------
-void LookChangeBody(std::uintptr_t arg) {
+void LookChangeTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -401,7 +402,7 @@ void LookChangeBody(std::uintptr_t arg) {
       if (!IsSlotEmpty(s) && PresentSlotFighter(s) != nullptr && IsOpponent(s, t.actor)) pool[count++] = s;
     if (count == 0) {
       // Nobody stands on the other side to take the looks of.
-      PostSpellMessage(spellmsg::NoEffect, t.target);
+      PostNoEffectMessage(t.target);
     } else {
       const int drawn = pool[Random() % count];
       PlayChangeCue();
@@ -413,13 +414,13 @@ void LookChangeBody(std::uintptr_t arg) {
       }
       SetTplU16(*t.t, fighter::Looks, static_cast<std::uint16_t>(FighterLooks(*PresentSlotFighter(drawn))));
       RefreshUnitSprite(t.target);
-      PostSpellMessage(spellmsg::LooksChanged, t.target);
+      PostTransformedMessage(t.target);
     }
   }
   r->done = 1;
 }
 
-void DoubleBody(std::uintptr_t arg) {
+void DoubleTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -428,7 +429,7 @@ void DoubleBody(std::uintptr_t arg) {
     int cell = 0;
     if (slot == NoSlot || u->hasSplit || !FindFrontCell(t.target, u->facing, &cell) ||
         !AddUnitInBattle(FighterType(*t.t), slot, UnitLevel(*t.t))) {
-      PostSpellMessage(spellmsg::NoEffect, t.target);
+      PostNoEffectMessage(t.target);
     } else {
       UnitRecord* copy = Unit(slot)->fighter;
       SetTplU16(*copy, fighter::Looks, static_cast<std::uint16_t>(FighterLooks(*t.t)));
@@ -442,7 +443,7 @@ void DoubleBody(std::uintptr_t arg) {
       ShowFacingPose(slot, Unit(slot)->facing);
       PlayBattleEffectAndWait(spellfx::Change, slot);
       RefreshUnitSprite(slot);
-      PostSpellMessage(spellmsg::DoubleAppeared, t.target);
+      PostDoubleMessage(t.target);
       u->hasSplit = 1;
       Unit(slot)->copySource = static_cast<std::uint8_t>(t.target);
     }
@@ -462,7 +463,7 @@ int DrawReplacement(std::uint16_t* outType) {
   return IsListedMonster(&probe) ? 0 : 1;
 }
 
-void TransformBody(std::uintptr_t arg) {
+void TransformTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -482,19 +483,19 @@ void TransformBody(std::uintptr_t arg) {
       ChargeActionTime(t.target);
       // The new figure on its cell says it: only a failure is posted.
     } else {
-      PostSpellMessage(spellmsg::Resisted, t.target);
+      PostResistMessage(t.target);
     }
   }
   r->done = 1;
 }
 
-void InsightBody(std::uintptr_t arg) {
+void InsightTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
     const int type = FighterType(*t.t), looks = FighterLooks(*t.t);
     if (TestMetBit(type, looks) || !InsightRoll(t.action.id, t.t, nullptr, t.action.byNumber)) {
-      PostSpellMessage(spellmsg::Resisted, t.target);
+      PostResistMessage(t.target);
     } else {
       PlayCue73();
       PlayBattleEffectAndWait(spellfx::Insight, t.target);
@@ -517,15 +518,15 @@ int HasEffectOfSameKind(int k, int rowNumber) {
   return 0;
 }
 
-void StartRestoreTask(PendingEffect* r) { StartPendingEffect(RestoreBody, r); }
-void StartDamageTask(PendingEffect* r) { StartPendingEffect(DamageBody, r); }
-void StartGroupAttackTask(PendingEffect* r) { StartPendingEffect(GroupAttackBody, r); }
-void StartCureTask(PendingEffect* r) { StartPendingEffect(CureBody, r); }
+void StartRestoreTask(PendingEffect* r) { StartPendingEffect(RestoreTask, r); }
+void StartDamageTask(PendingEffect* r) { StartPendingEffect(DamageTask, r); }
+void StartGroupAttackTask(PendingEffect* r) { StartPendingEffect(GroupAttackTask, r); }
+void StartCureTask(PendingEffect* r) { StartPendingEffect(CureTask, r); }
 void StartStatusTask(PendingEffect* r) { StartPendingEffect(StatusBody, r); }
-void StartBuffTask(PendingEffect* r) { StartPendingEffect(BuffBody, r); }
-void StartRaiseTask(PendingEffect* r) { StartPendingEffect(RaiseBody, r); }
-void StartLowerTask(PendingEffect* r) { StartPendingEffect(LowerBody, r); }
-void StartLookChangeTask(PendingEffect* r) { StartPendingEffect(LookChangeBody, r); }
-void StartDoubleTask(PendingEffect* r) { StartPendingEffect(DoubleBody, r); }
-void StartTransformTask(PendingEffect* r) { StartPendingEffect(TransformBody, r); }
-void StartInsightTask(PendingEffect* r) { StartPendingEffect(InsightBody, r); }
+void StartBuffTask(PendingEffect* r) { StartPendingEffect(BuffTask, r); }
+void StartRaiseTask(PendingEffect* r) { StartPendingEffect(RaiseTask, r); }
+void StartLowerTask(PendingEffect* r) { StartPendingEffect(LowerTask, r); }
+void StartLookChangeTask(PendingEffect* r) { StartPendingEffect(LookChangeTask, r); }
+void StartDoubleTask(PendingEffect* r) { StartPendingEffect(DoubleTask, r); }
+void StartTransformTask(PendingEffect* r) { StartPendingEffect(TransformTask, r); }
+void StartInsightTask(PendingEffect* r) { StartPendingEffect(InsightTask, r); }

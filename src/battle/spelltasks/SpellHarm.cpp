@@ -7,7 +7,7 @@
 #include "battle/move/Defeat.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/spelltasks/SpellEffectTasks.h"
-#include "battle/spelltasks/SpellMessages.h"
+#include "battle/messages/BattleMessageKinds.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
 #include "edition/Edition.h"
@@ -51,7 +51,7 @@ void ApplyMpLoss(int target, int amount) {
   int lost = 0;
   ApplyMpDamage(target, amount, &lost);
   if (lost <= 0) return;
-  PostSpellMessage(spellmsg::MpLoss, target, lost);
+  PostMpLossMessage(target, lost);
   ShowDamageNumberAndWait(target, lost);
 }
 
@@ -67,7 +67,8 @@ void Restore(int target, int which, int amount) {
   int gained = 0;
   RestoreHpOrMp(target, which, amount, &gained);
   if (gained <= 0) return;
-  PostSpellMessage(which == 0 ? spellmsg::HpGain : spellmsg::MpGain, target, gained);
+  if (which == 0) PostHpGainMessage(target, gained);
+  else PostMpGainMessage(target, gained);
   ShowRecoveryNumberAndWait(target, gained);
   if (which == 0) UpdateCriticalCondition(target);
 }

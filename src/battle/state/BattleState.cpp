@@ -193,12 +193,6 @@ void RemoveFallen(int unit) {
   list.erase(std::remove_if(list.begin(), list.end(), [unit](const UnitRecordEntry& e) { return e.unit == unit; }),
              list.end());
 }
-void RemoveHitRecord(int unit) {
-  auto& list = g_BattleState.hits;
-  list.erase(std::remove_if(list.begin(), list.end(), [unit](const HitRecord& e) { return e.unit == unit; }),
-             list.end());
-}
-
 void AddDefeatedFoe(const UnitRecord* r) {
   if (r == nullptr) return;
   g_BattleState.defeatedFoes.push_back({UnitTemplateNumber(*r), UnitLevel(*r), TplByte(*r, TplExpClass),

@@ -240,7 +240,6 @@ int IsFallen(int unit);
 void AddLeftField(int unit);
 int HasLeftField(int unit);
 void RemoveFallen(int unit);
-void RemoveHitRecord(int unit);
 void AddDefeatedFoe(const UnitRecord* record);
 
 // --- candidate queries -----------------------------------------------------------------

@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "event/story/SageQuestState.h"
 #include "world/records/GameHeader.h"
 #include "battle/BattleFixture.h"
+#include "battle/field/BattleGrid.h"
 #include "battle/actions/ActionEffects.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/spelltasks/SpellEffectTasks.h"
-#include "battle/spelltasks/SpellMessages.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
 #include "battle/state/FighterValues.h"
 #include "battle/turn/BattleTurn.h"
 #include "battle/turn/Timeline.h"
@@ -22,9 +26,11 @@
 #include "engine/common/TaskScheduler.h"
 #include "support/CurrentWorld.h"
 #include "world/items/ItemRegistry.h"
+#include "world/groups/EncounterGroups.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTemplate.h"
+#include "world/tables/EncounterTable.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"
@@ -33,10 +39,15 @@ namespace {
 
 using Msg = std::array<int, 3>;  // kind, unit, number
 std::vector<Msg> g_Messages;
-void Observe(int kind, int a, int b, int) { g_Messages.push_back({kind, a, b}); }
+std::vector<std::string> g_Objects;  // the object text of each message
+void Observe(const BattleMessage& m) {
+  g_Messages.push_back({m.kind, m.unit, m.params[0]});
+  g_Objects.push_back(m.object);
+}
 
 constexpr int kEffectItemRow = 40;
 constexpr int kItemKind = 5;
+constexpr const char* kEffectItemName = "Flare";
 
 class ActionEffectsTest : public BattleFixture {
  protected:
@@ -49,7 +60,7 @@ class ActionEffectsTest : public BattleFixture {
     ClearItemRegistry();
     SetPlaceContext(4);
     g_Messages.clear();
-    SetSpellMessageObserver(Observe);
+    SetBattleMessageObserver(Observe);
     // The spirits' quest under way counts the calls.
     ResetSpecialQuestState(&g_SpecialQuestState);
     g_SpecialQuestState.type = QuestSpirits;
@@ -58,7 +69,7 @@ class ActionEffectsTest : public BattleFixture {
   }
   void TearDown() override {
     KillAllTasks();
-    SetSpellMessageObserver(nullptr);
+    SetBattleMessageObserver(nullptr);
     FreeItemTable(&Items);
     FreeCharaTemplates(&CharaTemplates);
     ClearItemRegistry();
@@ -199,7 +210,7 @@ TEST_F(ActionEffectsTest, EveryEffectClassActsAsItsRowSays) {
          GetCharaUnit(1)->working[ValMp] = 10;
        },
        {{37, 1, 10}, {38, 1, 10}}, 0, nullptr},
-      {"magic sealed for everybody", 0xF1, 0, NoSlot, 0, nullptr, {{66, -1, -1}}, 0,
+      {"magic sealed for everybody", 0xF1, 0, NoSlot, 0, nullptr, {{66, 0, -1}}, 0,
        [] { EXPECT_EQ(g_BattleState.magicSealed, 1); }},
       {"an effect for outside battle only casts", 0xF5, 0, NoSlot, 0, nullptr, {}, 0, nullptr},
       {"a single-target attack given a whole side", 0xB3, 5, NoSlot, 60, nullptr, {{34, 0, -1}}, 2, nullptr},
@@ -217,12 +228,15 @@ TEST_F(ActionEffectsTest, EveryEffectClassActsAsItsRowSays) {
     Stand(10, 4, 10);
     if (c.setUp) c.setUp(*this);
     Spell(0, c.code, c.targetKind, c.first, c.power);
+    std::snprintf(Row().Name, sizeof Row().Name, "%s", kEffectItemName);
     g_Messages.clear();
+    g_Objects.clear();
     int costClass = -1;
     EXPECT_EQ(Cast(0, SourceMagic, &costClass), 0);
     EXPECT_EQ(costClass, c.costClass);
     ASSERT_FALSE(g_Messages.empty());
-    EXPECT_EQ(g_Messages[0], (Msg{spellmsg::Use, 0, kEffectItemRow}));
+    EXPECT_EQ(g_Messages[0], (Msg{MsgUse, 0, -1}));
+    EXPECT_EQ(g_Objects[0], kEffectItemName);
     std::vector<Msg> rest(g_Messages.begin() + 1, g_Messages.end());
     ASSERT_EQ(rest.size(), c.messages.size());
     for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -264,7 +278,7 @@ TEST_F(ActionEffectsTest, ActionsNamingNoRowOrNoHandlerEndInNoEffectUnpaid) {
     int costClass = -1;
     EXPECT_EQ(Cast(0, SourceMagic, &costClass), 0);
     EXPECT_EQ(costClass, 0);
-    EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::NoEffect}));
+    EXPECT_EQ(Kinds(), (std::vector<int>{MsgNoEffect}));
     EXPECT_EQ(GetCharaUnit(0)->working[ValMp], 50);
   }
 }
@@ -286,7 +300,9 @@ TEST_F(ActionEffectsTest, MagicPointsPaidAndTheHpCostThatFellsStillActs) {
   EXPECT_EQ(Cast(0), 1);  // the caster fell
   EXPECT_EQ(Unit(5)->fighter->working[ValMp], 36);
   EXPECT_TRUE(IsSlotEmpty(0));
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::MpLoss}));
+  // The spell still acts, and then the caster's death is told.
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgMpLoss, MsgGone}));
+  EXPECT_EQ(g_Messages.back()[1], 0);
 }
 
 TEST_F(ActionEffectsTest, AWeaponsEffectIsNeitherAnnouncedNorPaid) {
@@ -303,7 +319,7 @@ TEST_F(ActionEffectsTest, AWeaponsEffectIsNeitherAnnouncedNorPaid) {
   ActionContext c;
   EXPECT_EQ(ResolveActionContext(SourceWeapon, 0, &c), 0);  // no weapon: nothing named
   ResolveActionEffectPlain(0, SourceWeapon);
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::NoEffect}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgNoEffect}));
   // A turn item names its row in the order and pays nothing either.
   g_Messages.clear();
   o.number = kEffectItemRow;
@@ -314,7 +330,7 @@ TEST_F(ActionEffectsTest, AWeaponsEffectIsNeitherAnnouncedNorPaid) {
 #if defined(ORV_EDITION_DELUXE)
   ResolveActionEffectBare(0, SourceTurnItem);
   EXPECT_EQ(GetCharaUnit(0)->working[ValMp], 29);
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::MpGain}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgMpGain}));
 #else
   // The standard edition has no opening item: its kind names nothing, so
   // the same order has no effect.
@@ -324,7 +340,7 @@ TEST_F(ActionEffectsTest, AWeaponsEffectIsNeitherAnnouncedNorPaid) {
   EXPECT_EQ(ResolveTargetKind(SourceMagic, 0, 2, 5), 5);
   ResolveActionEffectPlain(0, SourceTurnItem);
   EXPECT_EQ(GetCharaUnit(0)->working[ValMp], 20);
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::NoEffect}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgNoEffect}));
 #endif
 }
 
@@ -355,7 +371,7 @@ TEST_F(ActionEffectsTest, AScrollIsUsedUpOnItsLastUse) {
   g_Messages.clear();
   Cast(0, SourceItem);
   EXPECT_EQ(GetCharaUnit(0)->slot32[2], -1);
-  EXPECT_EQ(Kinds().back(), spellmsg::HarpStringBroke);
+  EXPECT_EQ(Kinds().back(), MsgHarpString);
   const std::int32_t bell = CreateItemInstance(kItemKind, kEffectItemRow, 1, 0);
   GetCharaUnit(0)->slot32[3] = bell;
   item.number = 3;
@@ -435,10 +451,10 @@ TEST_F(ActionEffectsTest, TheSmokeCoversTheOtherSideOnceAtATime) {
   EXPECT_TRUE(IsInSmoke(5));
   EXPECT_FALSE(IsInSmoke(6));
   EXPECT_FALSE(IsInSmoke(0));
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::Smoke}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgSmoke}));
   g_Messages.clear();
   Cast(0);
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::NoEffect}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgNoEffect}));
   EXPECT_EQ(g_BattleState.smokeTurns, 4);
 }
 
@@ -478,7 +494,7 @@ TEST_F(ActionEffectsTest, ALookChangeCastTwiceKeepsTheFirstSavedLooks) {
   ResetRandomDrawCount();
   g_Messages.clear();
   Cast(0);
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::NoEffect}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgNoEffect}));
   EXPECT_EQ(RandomDrawCount(), 0u);
 }
 
@@ -492,10 +508,10 @@ TEST_F(ActionEffectsTest, AUnitSplitsIntoADoubleOnlyOnce) {
   EXPECT_EQ(FighterLooks(*Unit(10)->fighter), 11);
   EXPECT_EQ(Unit(10)->copySource, 1);
   EXPECT_EQ(Unit(1)->hasSplit, 1);
-  EXPECT_EQ(Kinds().back(), spellmsg::DoubleAppeared);
+  EXPECT_EQ(Kinds().back(), MsgDouble);
   g_Messages.clear();
   Cast(0);
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::NoEffect}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgNoEffect}));
   EXPECT_TRUE(IsSlotEmpty(11));
 }
 
@@ -515,7 +531,7 @@ TEST_F(ActionEffectsTest, TheRandomSummonCallsOnlyAFreeCreature) {
     Cast(0, SourceMagic, &costClass);
     EXPECT_EQ(costClass, 3);
     if (!c.called) {
-      EXPECT_EQ(Kinds().back(), spellmsg::NoEffect);
+      EXPECT_EQ(Kinds().back(), MsgNoEffect);
       EXPECT_TRUE(IsSlotEmpty(10));
       continue;
     }
@@ -538,7 +554,7 @@ TEST_F(ActionEffectsTest, ACreatureOnTheFieldCannotBeCalledAgain) {
   EXPECT_EQ(g_SpecialQuestState.spiritCalls[3], 0);  // only the random call counts
   g_Messages.clear();
   Cast(0);
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::NoEffect}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgNoEffect}));
   EXPECT_TRUE(IsSlotEmpty(11));
 }
 
@@ -553,7 +569,7 @@ TEST_F(ActionEffectsTest, ASecondStrengthRaiseWhileTheFirstIsListedHasNoEffect) 
   g_Messages.clear();
   Cast(0);
   EXPECT_EQ(GetCharaUnit(0)->working[ValStrength], 110);
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::NoEffect}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgNoEffect}));
   // A morale raise is never refused.
   Spell(0, 0x82, 1, NoSlot, 10);
   Cast(0);
@@ -571,9 +587,61 @@ TEST_F(ActionEffectsTest, TransformationIsRefusedInTheFixedBattles) {
     Spell(0, 0xF0, 5, NoSlot);
     ResetRandomDrawCount();
     Cast(0);
-    EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use}));
+    EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse}));
     EXPECT_EQ(RandomDrawCount(), 0u);
   }
+}
+
+// A transformation that takes makes the foe anew, at its old level, from a
+// monster of the met group's encounter row; it is placed on the grid again,
+// waits, and nothing is told (only a failure is).
+TEST_F(ActionEffectsTest, ATransformedFoeIsMadeAnewFromTheMetGroupsRow) {
+  AllocEncounterTable(&WorkingEncounterTable, 230);
+  struct Table {
+    ~Table() { FreeEncounterTable(&WorkingEncounterTable); }
+  } table;
+  constexpr int kClass = 2, kLevel = 5, kNewType = 120;
+  auto* row = const_cast<std::uint8_t*>(
+      reinterpret_cast<const std::uint8_t*>(GetEncounterRow(&WorkingEncounterTable, 23 * kClass + kLevel - 1)));
+  ASSERT_NE(row, nullptr);
+  for (int c = 0; c < 5; ++c) {
+    row[2 + 3 * c] = kNewType;
+    row[3 + 3 * c] = 0;
+    row[4 + 3 * c] = 1;
+  }
+  ClearEncounterGroups();
+  const int index = CreateEncounterGroup({MapUnitRandomEncounter, 0, 0});
+  EncounterGroup* group = nullptr;
+  ASSERT_TRUE(GetEncounterGroup(index, &group));
+  group->encounterClass = kClass;
+  group->level = kLevel;
+  g_EncounterGroups.current = index;
+
+  Stand(0, 5, 10);
+  BattleUnit* foe = Stand(5, 5, 3);
+  SetTplU16(*foe->fighter, tpl::Number, 77);
+  foe->command = foe->commandInForce = CommandAttack;
+  const int level = UnitLevel(*foe->fighter);
+  Spell(0, 0xF0, 5, NoSlot);
+  bool changed = false;
+  for (int i = 0; i < 40 && !changed; ++i) {
+    g_Messages.clear();
+    Cast(0);
+    changed = UnitTemplateNumber(*foe->fighter) == kNewType;
+    if (!changed) {
+      EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgResist}));
+    }
+  }
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse}));
+  EXPECT_EQ(UnitLevel(*foe->fighter), level);
+  EXPECT_EQ(foe->present, 1);
+  EXPECT_EQ(foe->inTimeline, 1);
+  EXPECT_EQ(foe->command, CommandStandBy);
+  EXPECT_EQ(foe->commandInForce, CommandStandBy);
+  ASSERT_TRUE(IsGridCell(foe->cell));
+  EXPECT_EQ(g_BattleGrid.occupancy[foe->cell], 5);
+  ClearEncounterGroups();
 }
 
 TEST_F(ActionEffectsTest, InsightMakesAnUnknownFoeKnown) {
@@ -586,7 +654,7 @@ TEST_F(ActionEffectsTest, InsightMakesAnUnknownFoeKnown) {
   EXPECT_TRUE(TestMetBit(105, 77));
   g_Messages.clear();
   Cast(0);
-  EXPECT_EQ(Kinds(), (std::vector<int>{spellmsg::Use, spellmsg::Resisted}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{MsgUse, MsgResist}));
   FreeScenarioBits();
 }
 
@@ -596,14 +664,14 @@ TEST_F(ActionEffectsTest, ATeleportNeedsAFreeCell) {
   Spell(0, 0xF2, 2, 1);
   Unit(0)->magic.extra = CellOf(5, 10);  // the caster stands there
   Cast(0);
-  EXPECT_EQ(Kinds().back(), spellmsg::TeleportFailed);
+  EXPECT_EQ(Kinds().back(), MsgTeleportFailed);
   Wall(2, 2);
   Unit(0)->magic.extra = CellOf(2, 2);
   Cast(0);
-  EXPECT_EQ(Kinds().back(), spellmsg::TeleportFailed);
+  EXPECT_EQ(Kinds().back(), MsgTeleportFailed);
   Unit(0)->magic.extra = CellOf(3, 2);
   Cast(0);
-  EXPECT_EQ(Kinds().back(), spellmsg::Teleported);
+  EXPECT_EQ(Kinds().back(), MsgTeleported);
   EXPECT_EQ(Unit(1)->cell, CellOf(3, 2));
   EXPECT_EQ(g_BattleGrid.occupancy[CellOf(6, 10)], CellUnoccupied);
 }
@@ -690,7 +758,7 @@ TEST_F(ActionEffectsTest, InsideATaskTheEffectsOfAGroupPlayTogetherAndTheCasterW
   // The five losses were told in slot order.
   std::vector<int> told;
   for (const Msg& m : g_Messages)
-    if (m[0] == spellmsg::MpLoss) told.push_back(m[1]);
+    if (m[0] == MsgMpLoss) told.push_back(m[1]);
   EXPECT_EQ(told, (std::vector<int>{5, 6, 7, 8, 9}));
 
   // A summoned creature appears and the caster waits for its whole entrance.

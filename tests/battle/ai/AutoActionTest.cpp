@@ -24,7 +24,7 @@ class AutoActionTest : public AiFixture {
   }
   std::vector<int> CandidateCodes() {
     std::vector<int> codes;
-    for (int i = 0; i < AiCandidateCount(); ++i) codes.push_back(GetAiCandidate(i)->code);
+    for (int i = 0; GetAiCandidate(i) != nullptr; ++i) codes.push_back(GetAiCandidate(i)->code);
     return codes;
   }
   // The rule index of a class in a table.
@@ -89,7 +89,7 @@ TEST_F(AutoActionTest, ASpellHeldTwiceIsOfferedOnce) {
   GiveSpells(5, {airow::Fire, airow::Fire, airow::Fire});
   const int table = 6;  // no bits: single attacks score 10 at full MP
   ASSERT_TRUE(CollectAiCandidates(5, table, RuleOf(table, 0xB0)));
-  EXPECT_EQ(AiCandidateCount(), 1);
+  EXPECT_EQ(CandidateCodes().size(), 1u);
   EXPECT_EQ(GetAiCandidate(0)->slot, 0);
   // A scroll of the same row beside the spell: still once.
   ClearAiCandidates();
@@ -98,7 +98,7 @@ TEST_F(AutoActionTest, ASpellHeldTwiceIsOfferedOnce) {
   Unit(5)->fighter->slot16[2] = -1;
   Unit(5)->fighter->slot16[3] = serial;
   ASSERT_TRUE(CollectAiCandidates(5, table, RuleOf(table, 0xB0)));
-  EXPECT_EQ(AiCandidateCount(), 1);
+  EXPECT_EQ(CandidateCodes().size(), 1u);
 }
 
 TEST_F(AutoActionTest, MonstersAndAlliesNeverDoubleOrSummon) {
@@ -175,7 +175,7 @@ TEST_F(AutoActionTest, TiesGoToPowerThenToThePreferenceLists) {
   GiveSpells(5, {airow::Fire, airow::Fire + 1, airow::Fire + 2});
   SetTraits(5, 0, 0);
   ASSERT_TRUE(CollectAiCandidates(5, 6, RuleOf(6, 0xB0)));
-  ASSERT_EQ(AiCandidateCount(), 3);
+  ASSERT_EQ(CandidateCodes().size(), 3u);
   EXPECT_EQ(PickBestCandidate(5, 6, RuleOf(6, 0xB0)), 1);
 
   // Codes A0 and A2 at equal scores: the earlier list ([A0]) wins.
@@ -199,7 +199,7 @@ TEST_F(AutoActionTest, TiesGoToPowerThenToThePreferenceLists) {
     ClearAiCandidates();
     const int rule = RuleOf(table, 0x50);
     ASSERT_TRUE(CollectAiCandidates(5, table, rule)) << table;
-    ASSERT_EQ(AiCandidateCount(), 2);
+    ASSERT_EQ(CandidateCodes().size(), 2u);
     ASSERT_EQ(GetAiCandidate(0)->score, GetAiCandidate(1)->score);
     EXPECT_EQ(GetAiCandidate(PickBestCandidate(5, table, rule))->code, winner) << table;
   }
@@ -211,7 +211,7 @@ TEST_F(AutoActionTest, TiesGoToPowerThenToThePreferenceLists) {
   SetTraits(5, 0x08, 1);
   ClearAiCandidates();
   ASSERT_TRUE(CollectAiCandidates(5, 0, RuleOf(0, 0x50)));
-  ASSERT_EQ(AiCandidateCount(), 2);
+  ASSERT_EQ(CandidateCodes().size(), 2u);
   EXPECT_EQ(GetAiCandidate(PickBestCandidate(5, 0, RuleOf(0, 0x50)))->code,
             GetAiCandidate(0)->score > GetAiCandidate(1)->score ? 0x52 : 0x55);
 }
@@ -231,7 +231,7 @@ TEST_F(AutoActionTest, AScoreOfOneHundredAlwaysPasses) {
     EXPECT_EQ(Unit(5)->magic.firstTarget, 5);
     EXPECT_EQ(Unit(5)->magic.secondTarget, NoSlot);
     EXPECT_EQ(Unit(5)->magic.extra, 0);
-    EXPECT_EQ(AiCandidateCount(), 0);
+    EXPECT_EQ(CandidateCodes().size(), 0u);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -149,6 +150,27 @@ TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
   EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
   EXPECT_NE(text.find("unfinished 0,"), std::string::npos);
   EXPECT_NE(text.find("\nbattle 70565 seed "), std::string::npos);
+}
+
+// At battle message speed 0 every battle message and speech bubble waits
+// for the player's key. With every member standing guard over the leader,
+// the leader sends its guard to fight (deluxe) while its turn waits for both
+// bubbles, and every battle still ends.
+TEST_F(BattleDriverTest, AtMessageSpeedZeroTheGuardExchangeWaitsAndBattlesEnd) {
+  BattleDriverArgs args = Args(0, 40, 5, 0, 10);
+  args.messageSpeed = 0;
+  args.guard = true;
+  int status = -1;
+  const std::string text = Output(args, &status);
+  ASSERT_NE(text.find("summary"), std::string::npos) << text;
+  EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
+  EXPECT_NE(text.find("unfinished 0,"), std::string::npos);
+  const std::string sentLine = "guards sent to fight by the guarded: ";
+  const std::size_t at = text.find(sentLine);
+  ASSERT_NE(at, std::string::npos);
+  const long sent = std::atol(text.c_str() + at + sentLine.size());
+  if (IsDeluxe) EXPECT_GT(sent, 0);
+  else EXPECT_EQ(sent, 0);  // the standard edition has no guard exchange
 }
 
 // The driver leaves the sum of the units' turns unasked while the turns

@@ -117,8 +117,8 @@ TEST_F(BattleGridTest, BudgetsDecideTheBigObstacles) {
     // No small obstacle touches a big one.
     for (int cell = 0; cell < GridCells; ++cell)
       if (g_BattleGrid.terrain[cell] == TerrainSmallObstacle) {
-        EXPECT_FALSE(IsNearTerrainAt(cell, TerrainBigObstacleCorner));
-        EXPECT_FALSE(IsNearTerrainAt(cell, TerrainBigObstacle));
+        EXPECT_FALSE(IsNearTerrain(cell % GridSide, cell / GridSide, TerrainBigObstacleCorner));
+        EXPECT_FALSE(IsNearTerrain(cell % GridSide, cell / GridSide, TerrainBigObstacle));
       }
   }
 }
