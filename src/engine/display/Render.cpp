@@ -56,11 +56,7 @@ bool BackdropCoversFrame(Screen& screen) {
          node.y <= 0 && node.x + (c->right - c->left) >= target.width && node.y + (c->bottom - c->top) >= target.height;
 }
 
-int SceneRender(Screen& screen) {
-  if (!screen.framePrepared) {
-    SceneCacheUpkeep(screen);
-    BuildPendingParts(screen);
-  }
+int ComposeScene(Screen& screen) {
   if (!BackdropCoversFrame(screen) && !FillWork(screen, 0)) return 0;
   // From the largest priority number to the smallest: smaller numbers cover.
   for (PtrListNode* n = screen.scene.tail; n != nullptr; n = n->previous) {
@@ -71,6 +67,22 @@ int SceneRender(Screen& screen) {
     if (node.text.on && !DrawTextNode(screen, node)) return 0;
   }
   return 1;
+}
+
+int SceneRender(Screen& screen) {
+  if (!screen.framePrepared) {
+    SceneCacheUpkeep(screen);
+    BuildPendingParts(screen);
+  }
+  // The nodes only say what to draw; the drawing itself goes a band of rows
+  // at a time, so that the frame's many small blits meet a band held in
+  // the near caches rather than a whole frame that has left them. What a
+  // render that stops on a failure had drawn is drawn all the same.
+  screen.deferDraws = 1;
+  const int composed = ComposeScene(screen);
+  screen.deferDraws = 0;
+  RunDrawList(screen);
+  return composed;
 }
 
 int RestoreThenRender(Screen& screen) {
@@ -272,7 +284,7 @@ int RestoreDisplay(Screen& screen, int fullScreen, int width, int height, int bi
   }
   for (PtrListNode* n = screen.scene.head; n != nullptr; n = n->next) {
     SpriteNode* node = NodeOf(n);
-    if (node->imageState == 0 && node->partCount > 0) node->compositePending = 1;
+    if (node->imageState == 0 && node->partCount > 0) MarkCompositePending(screen, *node);
   }
   SceneCacheUpkeep(screen);
   return 1;

@@ -30,6 +30,21 @@ struct FadeState {
   int height = 0;
 };
 
+// A fill or blit onto the draw target, held while a frame is composed so
+// that the frame can be drawn a band of rows at a time (RowBand).
+struct DrawOp {
+  enum class Kind : std::uint8_t { Fill, Copy, Stretch };
+  Kind kind = Kind::Fill;
+  int keyed = 0;
+  int effect = 0;
+  std::uint32_t pixel = 0;  // a fill's
+  const Surface* src = nullptr;
+  Rect dst;                 // a stretch's rectangle; a copy's corner is (left, top)
+  Rect srcRect;
+  bool wholeSource = false;  // a copy of the whole source (no source rectangle)
+  int top = 0, bottom = 0;   // the target rows it may change
+};
+
 struct Screen {
   Screen() = default;
   Screen(const Screen&) = delete;
@@ -60,6 +75,9 @@ struct Screen {
   int nodeCount = 0;
   int compositeCounter = 0;
   int cacheDirty = 0;
+  // Set when some node may have a composite image to build, so that the
+  // upkeep of a frame without one does not walk the scene.
+  int compositesPending = 0;
   std::vector<int> usedIds;  // scratch of the cache upkeep
 
   // Parts waiting for their surfaces.
@@ -79,6 +97,11 @@ struct Screen {
   // when that frame was drawn and presented whole.
   int shownValid = 0;
   std::uint64_t shownDigest = 0;
+  // Set while a render composes the frame: fills and blits onto the draw
+  // target are kept in order in drawList and drawn by RunDrawList.
+  int deferDraws = 0;
+  std::vector<DrawOp> drawList;
+  std::vector<std::uint32_t> bandStart, bandFill, bandOrder;  // RunDrawList's scratch
 };
 
 // --- Device ------------------------------------------------------------------------
@@ -96,6 +119,9 @@ int BlitToWork(Screen& screen, const Surface& src, const Rect& dst, const Rect& 
 int FastBlitClipped(Screen& screen, const Surface& src, int x, int y, const Rect* srcRect, int keyed);
 int FlipScreen(Screen& screen);
 int FillWork(Screen& screen, std::uint32_t pixel);
+// Draws the kept fills and blits band by band, in the order they were made,
+// and empties the list.
+void RunDrawList(Screen& screen);
 // Everything the display holds is lost, as when another program takes the
 // screen; the restore paths bring it back.
 void LoseScreenSurfaces(Screen& screen);
@@ -108,6 +134,8 @@ int RemoveSpriteNode(Screen& screen, PtrListNode* node);
 void ClearSceneNodes(Screen& screen);
 SpriteNode* NodeOf(PtrListNode* node);
 void SetNodeCell(Screen& screen, SpriteNode& node, int cell);
+// Marks the node's composite image to be built at the next cache upkeep.
+void MarkCompositePending(Screen& screen, SpriteNode& node);
 void SetNodeParts(Screen& screen, SpriteNode& node, int width, int height, int partCount, const SpritePart* parts);
 void ClearNodeImage(Screen& screen, SpriteNode& node);
 void SetNodePos(SpriteNode& node, int x, int y);

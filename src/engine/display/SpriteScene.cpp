@@ -155,7 +155,7 @@ void SetNodeParts(Screen& screen, SpriteNode& node, int width, int height, int p
   node.blitEffect = 0;
   ClearAnimation(node);
   ClearWipe(node);
-  node.compositePending = 1;
+  MarkCompositePending(screen, node);
   node.compositeWidth = width;
   node.compositeHeight = height;
   node.partCount = partCount;
@@ -358,14 +358,25 @@ void UnloadAllBitmaps(Screen& screen) {
   screen.cacheDirty = 1;
 }
 
+void MarkCompositePending(Screen& screen, SpriteNode& node) {
+  node.compositePending = 1;
+  screen.compositesPending = 1;
+}
+
 void SceneCacheUpkeep(Screen& screen) {
-  for (PtrListNode* n = screen.scene.head; n != nullptr; n = n->next) {
-    SpriteNode* node = NodeOf(n);
-    if (node->imageState == 0 && node->compositePending && node->partCount > 0) {
-      BuildComposite(screen, *node);
-      node->compositePending = 0;
-      screen.cacheDirty = 1;
+  if (screen.compositesPending) {
+    // A node whose image is not a composite now keeps its mark for later.
+    int stillPending = 0;
+    for (PtrListNode* n = screen.scene.head; n != nullptr; n = n->next) {
+      SpriteNode* node = NodeOf(n);
+      if (node->imageState == 0 && node->compositePending && node->partCount > 0) {
+        BuildComposite(screen, *node);
+        node->compositePending = 0;
+        screen.cacheDirty = 1;
+      }
+      stillPending |= node->compositePending;
     }
+    screen.compositesPending = stillPending;
   }
   if (!screen.cacheDirty) return;
 
@@ -403,7 +414,7 @@ void ReloadSceneImages(Screen& screen) {
   UnloadAllBitmaps(screen);
   for (PtrListNode* n = screen.scene.head; n != nullptr; n = n->next) {
     SpriteNode* node = NodeOf(n);
-    if (node->imageState == 0 && node->partCount > 0) node->compositePending = 1;
+    if (node->imageState == 0 && node->partCount > 0) MarkCompositePending(screen, *node);
   }
   SceneCacheUpkeep(screen);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/common/Avx2.h"
 #include "engine/common/Bmp.h"
 
 namespace {
@@ -19,14 +20,32 @@ int Refuse(DisplayError& err, const Surface& s, int step) {
   return 0;
 }
 
-// Copies one row, skipping pixels equal to the key. Written as a select so
-// the compiler can vectorise it.
-inline void CopyRowKeyed(std::uint16_t* __restrict d, const std::uint16_t* __restrict s, int n, std::uint16_t key) {
-  for (int i = 0; i < n; ++i) {
-    std::uint16_t v = s[i];
-    d[i] = v == key ? d[i] : v;
+// Copies `h` rows of `w` pixels, skipping pixels equal to the key. Written
+// as a select so the compiler can vectorise it.
+[[gnu::always_inline]] inline void CopyRowsKeyed(std::uint16_t* __restrict d, int dPitch,
+                                                 const std::uint16_t* __restrict s, int sPitch, int w, int h,
+                                                 std::uint16_t key) {
+  for (int row = 0; row < h; ++row) {
+    for (int i = 0; i < w; ++i) {
+      const std::uint16_t v = s[i];
+      d[i] = v == key ? d[i] : v;
+    }
+    d += dPitch;
+    s += sPitch;
   }
 }
+
+void CopyRowsKeyedBaseline(std::uint16_t* d, int dPitch, const std::uint16_t* s, int sPitch, int w, int h,
+                           std::uint16_t key) {
+  CopyRowsKeyed(d, dPitch, s, sPitch, w, h, key);
+}
+
+#ifdef ORV_AVX2_TWINS
+ORV_TARGET_AVX2 void CopyRowsKeyedAvx2(std::uint16_t* d, int dPitch, const std::uint16_t* s, int sPitch, int w,
+                                       int h, std::uint16_t key) {
+  CopyRowsKeyed(d, dPitch, s, sPitch, w, h, key);
+}
+#endif
 
 // A source rectangle limited to the surface it reads from.
 Rect ClampToSurface(const Rect& r, const Surface& s) {
@@ -110,13 +129,17 @@ int SetSurfaceKeyFromPixel(Surface& s, int x, int y) {
   return 1;
 }
 
-int SurfaceFill(Surface& s, std::uint32_t pixel, int failStep) {
+int SurfaceFill(Surface& s, std::uint32_t pixel, int failStep, RowBand band) {
   if (!Usable(s)) return Refuse(s.error, s, failStep);
+  const int top = std::max(band.top, 0);
+  const int bottom = std::min(band.bottom, s.height);
+  if (top >= bottom) return 1;
+  const std::size_t count = static_cast<std::size_t>(s.pitch) * static_cast<std::size_t>(bottom - top);
   const std::uint16_t v = static_cast<std::uint16_t>(pixel);
   if (v == 0) {
-    std::memset(s.pixels.get(), 0, static_cast<std::size_t>(s.pitch) * s.height * 2);
+    std::memset(s.Row(top), 0, count * 2);
   } else {
-    std::fill_n(s.pixels.get(), static_cast<std::size_t>(s.pitch) * s.height, v);
+    std::fill_n(s.Row(top), count, v);
   }
   return 1;
 }
@@ -157,7 +180,7 @@ int LockSurface(Surface& s) {
 }
 
 int FastBlit(Surface& dst, int x, int y, const Surface& src, const Rect* srcRect, int keyed, DisplayError& err,
-             int step) {
+             int step, RowBand band) {
   if (!Usable(dst)) return Refuse(err, dst, step);
   if (!Usable(src)) return Refuse(err, src, step);
   Rect r = srcRect ? ClampToSurface(*srcRect, src) : Rect{0, 0, src.width, src.height};
@@ -179,21 +202,29 @@ int FastBlit(Surface& dst, int x, int y, const Surface& src, const Rect* srcRect
   if (x + r.Width() > dst.width) r.right = r.left + (dst.width - x);
   if (y + r.Height() > dst.height) r.bottom = r.top + (dst.height - y);
   const int w = r.Width();
-  const int h = r.Height();
-  if (w <= 0 || h <= 0) return 1;
-  const bool useKey = keyed && src.keySet;
-  const std::uint16_t key = static_cast<std::uint16_t>(src.colorKey);
-  for (int row = 0; row < h; ++row) {
-    const std::uint16_t* s = src.Row(r.top + row) + r.left;
-    std::uint16_t* d = dst.Row(y + row) + x;
-    if (useKey) CopyRowKeyed(d, s, w, key);
-    else std::memcpy(d, s, static_cast<std::size_t>(w) * 2);
+  const int first = std::max(0, band.top - y);
+  const int h = std::min(r.Height(), band.bottom - y);
+  if (w <= 0 || h <= first) return 1;
+  const std::uint16_t* s = src.Row(r.top + first) + r.left;
+  std::uint16_t* d = dst.Row(y + first) + x;
+  if (keyed && src.keySet) {
+    const std::uint16_t key = static_cast<std::uint16_t>(src.colorKey);
+#ifdef ORV_AVX2_TWINS
+    if (ProcessorHasAvx2()) {
+      CopyRowsKeyedAvx2(d, dst.pitch, s, src.pitch, w, h - first, key);
+      return 1;
+    }
+#endif
+    CopyRowsKeyedBaseline(d, dst.pitch, s, src.pitch, w, h - first, key);
+    return 1;
   }
+  for (int row = first; row < h; ++row, d += dst.pitch, s += src.pitch)
+    std::memcpy(d, s, static_cast<std::size_t>(w) * 2);
   return 1;
 }
 
 int StretchBlit(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect, int keyed, int effect,
-                DisplayError& err, int step) {
+                DisplayError& err, int step, RowBand band) {
   if (!Usable(dst)) return Refuse(err, dst, step);
   if (!Usable(src)) return Refuse(err, src, step);
   const int dw = dstRect.Width();
@@ -202,11 +233,12 @@ int StretchBlit(Surface& dst, const Rect& dstRect, const Surface& src, const Rec
   const int sh = srcRect.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return 1;
   const bool mirror = (effect & BlitMirror) != 0;
-  if (dw == sw && dh == sh && !mirror) return FastBlit(dst, dstRect.left, dstRect.top, src, &srcRect, keyed, err, step);
+  if (dw == sw && dh == sh && !mirror)
+    return FastBlit(dst, dstRect.left, dstRect.top, src, &srcRect, keyed, err, step, band);
   const int x0 = std::max(dstRect.left, 0);
-  const int y0 = std::max(dstRect.top, 0);
+  const int y0 = std::max({dstRect.top, 0, band.top});
   const int x1 = std::min(dstRect.right, dst.width);
-  const int y1 = std::min(dstRect.bottom, dst.height);
+  const int y1 = std::min({dstRect.bottom, dst.height, band.bottom});
   if (x0 >= x1 || y0 >= y1) return 1;
   const bool useKey = keyed && src.keySet;
   const std::uint16_t key = static_cast<std::uint16_t>(src.colorKey);

@@ -62,6 +62,17 @@ struct Rect {
 // Largest side of any surface; the screen is 1024 x 768.
 inline constexpr int SurfaceMaxSide = 8192;
 
+// Rows [top, bottom) of a destination surface. A fill or blit given a band
+// changes only the destination rows inside it, exactly as the whole
+// operation would change them: each destination pixel depends only on the
+// source and on its own former value, so drawing a sequence of operations
+// band by band, in the same order in every band, gives the same pixels as
+// drawing each operation whole.
+struct RowBand {
+  int top = 0;
+  int bottom = SurfaceMaxSide;
+};
+
 // Blit effect: mirror left to right.
 inline constexpr int BlitMirror = 2;
 
@@ -95,7 +106,7 @@ void LoseSurface(Surface& s);
 
 int SetSurfaceKeyBlack(Surface& s);
 int SetSurfaceKeyFromPixel(Surface& s, int x, int y);
-int SurfaceFill(Surface& s, std::uint32_t pixel, int failStep = StepCreateScreen);
+int SurfaceFill(Surface& s, std::uint32_t pixel, int failStep = StepCreateScreen, RowBand band = {});
 // Copies a decoded bitmap: creates the surface at the bitmap's size.
 struct Bitmap565;
 int CopyBitmapToSurface(Surface& s, const Bitmap565& bitmap);
@@ -112,9 +123,9 @@ int LockSurface(Surface& s);
 // counts as success. Keyed by the source's colour key when `keyed` is set.
 // Failures go to `err` with `step`.
 int FastBlit(Surface& dst, int x, int y, const Surface& src, const Rect* srcRect, int keyed, DisplayError& err,
-             int step);
+             int step, RowBand band = {});
 // Blit of `srcRect` into `dstRect` (scaled when sizes differ), mirrored left
 // to right with BlitMirror, keyed by the source's colour key when `keyed` is
 // set; clipped against the destination like FastBlit.
 int StretchBlit(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect, int keyed, int effect,
-                DisplayError& err, int step);
+                DisplayError& err, int step, RowBand band = {});

@@ -1,10 +1,12 @@
 #include "engine/sound/SoundDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "engine/common/Avx2.h"
 #include "engine/common/FrameClock.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
@@ -12,11 +14,16 @@
 namespace {
 
 constexpr std::uint32_t MaxNotifications = 8;
+
+std::atomic<MixWidth>& ChosenMixWidth() {
+  static std::atomic<MixWidth> width{ProcessorHasAvx2() ? MixWidth::Avx2 : MixWidth::Baseline};
+  return width;
+}
 // Bytes kept after a buffer's last frame (see Word).
 constexpr std::uint32_t WordSlack = 4;
 
 template <int Bits>
-inline std::int32_t Sample(const std::uint8_t* p, int channel) {
+[[gnu::always_inline]] inline std::int32_t Sample(const std::uint8_t* p, int channel) {
   if constexpr (Bits == 8) {
     return (static_cast<std::int32_t>(p[channel]) - 128) << 8;
   } else {
@@ -34,6 +41,18 @@ bool MixableFormat(const WaveFormat& f) {
   if (f.samplesPerSec < 1000 || f.samplesPerSec > 192000) return false;
   const std::uint32_t block = f.channels * f.bitsPerSample / 8u;
   return f.blockAlign == block && f.avgBytesPerSec == f.samplesPerSec * block;
+}
+
+bool MixWidthAvailable(MixWidth width) {
+  return width == MixWidth::Baseline || ProcessorHasAvx2();
+}
+
+MixWidth CurrentMixWidth() { return ChosenMixWidth().load(std::memory_order_relaxed); }
+
+bool SetMixWidth(MixWidth width) {
+  if (!MixWidthAvailable(width)) return false;
+  ChosenMixWidth().store(width, std::memory_order_relaxed);
+  return true;
 }
 
 std::int32_t VolumeGain(int volume) {
@@ -174,7 +193,7 @@ namespace {
 // Scales a sample by a gain below 32768. Both fit in 16 bits (a resampled
 // value lies between its two source samples), so the product is a widening
 // 16 x 16-bit multiply, which vectorises without 32-bit multiplies.
-inline std::int32_t Scaled(std::int32_t sample, std::int16_t gain) {
+[[gnu::always_inline]] inline std::int32_t Scaled(std::int32_t sample, std::int16_t gain) {
   return (static_cast<std::int32_t>(static_cast<std::int16_t>(sample)) * gain) >> 15;
 }
 
@@ -193,7 +212,7 @@ void MixStraight(const std::uint8_t* p, std::int32_t* out, int frames, std::int1
 // Adds the blend of frame (l, r) with the next frame (l2, r2) at `frac`
 // (in 1/32768 of a frame) to the output frame `out`.
 template <bool Full>
-inline void AddBlend(std::int32_t* out, std::int32_t l, std::int32_t r, std::int32_t l2, std::int32_t r2,
+[[gnu::always_inline]] inline void AddBlend(std::int32_t* out, std::int32_t l, std::int32_t r, std::int32_t l2, std::int32_t r2,
                      std::int32_t frac, std::int16_t gain) {
   l += ((l2 - l) * frac) >> 15;
   r += ((r2 - r) * frac) >> 15;
@@ -204,7 +223,7 @@ inline void AddBlend(std::int32_t* out, std::int32_t l, std::int32_t r, std::int
 // Reads 4 bytes as a little-endian word. Whole words are what the compiler
 // can fetch for each lane of a vector, where single bytes or 16-bit samples
 // at computed places keep the loop scalar.
-inline std::uint32_t Word(const std::uint8_t* p) {
+[[gnu::always_inline]] inline std::uint32_t Word(const std::uint8_t* p) {
   std::uint32_t w;
   std::memcpy(&w, p, 4);
   if constexpr (std::endian::native == std::endian::big)
@@ -216,7 +235,7 @@ inline std::uint32_t Word(const std::uint8_t* p) {
 // as Sample gives them, read as whole words; `p4` is p + 4, reached from a
 // base of its own so that the compiler sees a second plain fetch per lane.
 template <int Bits, int Channels>
-inline void BlendPair(const std::uint8_t* p, const std::uint8_t* p4, std::int32_t* l, std::int32_t* r, std::int32_t* l2,
+[[gnu::always_inline]] inline void BlendPair(const std::uint8_t* p, const std::uint8_t* p4, std::int32_t* l, std::int32_t* r, std::int32_t* l2,
                       std::int32_t* r2) {
   const std::uint32_t w = Word(p);
   if constexpr (Bits == 8) {
@@ -250,7 +269,7 @@ inline void BlendPair(const std::uint8_t* p, const std::uint8_t* p4, std::int32_
 // (pos + k * step) >> 17 = (pos >> 17) + k * (step >> 17)
 //                          + (((pos & 0x1FFFF) + k * (step & 0x1FFFF)) >> 17).
 template <int Bits, int Channels, bool Full>
-void MixBlended(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step, std::int32_t* __restrict out,
+[[gnu::always_inline]] inline void MixBlended(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step, std::int32_t* __restrict out,
                 int frames, std::int16_t gain) {
   constexpr std::size_t Block = static_cast<std::size_t>(Bits / 8 * Channels);
   // Bounds the terms above: k * (step & 0x1FFFF) and k * (step >> 17) stay
@@ -277,6 +296,31 @@ void MixBlended(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step,
     }
     pos += step * static_cast<std::uint64_t>(count);
   }
+}
+
+// MixBlended at the vector width chosen (MixWidth). The loops are inlined
+// whole into each entry, so each is compiled for its own instruction set.
+template <int Bits, int Channels, bool Full>
+void MixBlendedBaseline(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step, std::int32_t* out,
+                        int frames, std::int16_t gain) {
+  MixBlended<Bits, Channels, Full>(base, pos, step, out, frames, gain);
+}
+
+#ifdef ORV_AVX2_TWINS
+template <int Bits, int Channels, bool Full>
+ORV_TARGET_AVX2 void MixBlendedAvx2(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step,
+                                           std::int32_t* out, int frames, std::int16_t gain) {
+  MixBlended<Bits, Channels, Full>(base, pos, step, out, frames, gain);
+}
+#endif
+
+template <int Bits, int Channels, bool Full>
+void MixBlendedAtWidth(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step, std::int32_t* out,
+                       int frames, std::int16_t gain) {
+#ifdef ORV_AVX2_TWINS
+  if (CurrentMixWidth() == MixWidth::Avx2) return MixBlendedAvx2<Bits, Channels, Full>(base, pos, step, out, frames, gain);
+#endif
+  MixBlendedBaseline<Bits, Channels, Full>(base, pos, step, out, frames, gain);
 }
 
 }  // namespace
@@ -306,7 +350,7 @@ void SoundBuffer::MixFrames(std::int32_t* acc, int frames) {
       int k = 0;
       if (pos < last) {
         k = static_cast<int>(std::min<std::uint64_t>((last - pos + step - 1) / step, run));
-        MixBlended<Bits, Channels, Full>(base, pos, step, out, k, gain);
+        MixBlendedAtWidth<Bits, Channels, Full>(base, pos, step, out, k, gain);
         pos += step * static_cast<std::uint64_t>(k);
       }
       for (; k < run; ++k) {

@@ -42,6 +42,15 @@ inline constexpr int VolumeFull = 0;
 // Linear gain of a volume, 10^(v / 2000), in 1/32768 steps; 0 when silent.
 std::int32_t VolumeGain(int volume);
 
+// The vector width the mixer's blending of resampled sounds runs at: the
+// widest the processor offers, chosen once; every width mixes the same
+// samples. Tests choose each width the processor has in turn.
+enum class MixWidth { Baseline, Avx2 };
+bool MixWidthAvailable(MixWidth width);
+MixWidth CurrentMixWidth();
+// Returns false, changing nothing, for a width the processor lacks.
+bool SetMixWidth(MixWidth width);
+
 class SoundDevice;
 
 // A secondary buffer. Made by SoundDevice::CreateBuffer; all its operations

@@ -193,32 +193,40 @@ TEST_F(SoundDeviceTest, BlockMixEqualsFrameByFrameReference) {
       {2, 16, 44100, 800, 100, false, 0},     {1, 16, 22050, 900, 899, false, -600},
       {1, 8, 96000, 3, 0, true, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.channels << " ch " << c.bits << " bit " << c.rate << " Hz, " << c.frames
-                                    << " frames from " << c.start << (c.looping ? " looping" : " once"));
-    const WaveFormat f = Format(c.channels, c.rate, c.bits);
-    auto buffer = device.CreateBuffer(f, c.frames * f.blockAlign);
-    ASSERT_TRUE(buffer);
-    std::vector<std::uint8_t> bytes(buffer->Size());
-    std::uint32_t noise = c.rate + c.frames;
-    for (std::uint8_t& b : bytes) {
-      noise = noise * 214013u + 2531011u;
-      b = static_cast<std::uint8_t>(noise >> 24);
+  // Every vector width this processor runs mixes the same samples.
+  const MixWidth chosen = CurrentMixWidth();
+  for (const MixWidth width : {MixWidth::Baseline, MixWidth::Avx2}) {
+    if (!MixWidthAvailable(width)) continue;
+    ASSERT_TRUE(SetMixWidth(width));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (width == MixWidth::Avx2 ? "AVX2: " : "baseline: ") << c.channels << " ch "
+                                      << c.bits << " bit " << c.rate << " Hz, " << c.frames << " frames from "
+                                      << c.start << (c.looping ? " looping" : " once"));
+      const WaveFormat f = Format(c.channels, c.rate, c.bits);
+      auto buffer = device.CreateBuffer(f, c.frames * f.blockAlign);
+      ASSERT_TRUE(buffer);
+      std::vector<std::uint8_t> bytes(buffer->Size());
+      std::uint32_t noise = c.rate + c.frames;
+      for (std::uint8_t& b : bytes) {
+        noise = noise * 214013u + 2531011u;
+        b = static_cast<std::uint8_t>(noise >> 24);
+      }
+      void* b1 = nullptr;
+      std::uint32_t n1 = 0;
+      ASSERT_TRUE(buffer->Lock(0, buffer->Size(), &b1, &n1, nullptr, nullptr));
+      std::memcpy(b1, bytes.data(), n1);
+      ASSERT_TRUE(buffer->Unlock());
+      buffer->SetCurrentPosition(c.start * f.blockAlign);
+      buffer->SetVolume(c.volume);
+      buffer->Play(c.looping);
+      // Several device blocks, so runs meet the block edges as well as the wraps.
+      constexpr int Frames = 3 * SoundDevice::LeadFrames + 77;
+      std::vector<std::int16_t> out(Frames * 2);
+      device.Mix(out.data(), Frames);
+      EXPECT_EQ(out, ReferenceMix(bytes, f, c.looping, c.start, VolumeGain(c.volume), Frames));
     }
-    void* b1 = nullptr;
-    std::uint32_t n1 = 0;
-    ASSERT_TRUE(buffer->Lock(0, buffer->Size(), &b1, &n1, nullptr, nullptr));
-    std::memcpy(b1, bytes.data(), n1);
-    ASSERT_TRUE(buffer->Unlock());
-    buffer->SetCurrentPosition(c.start * f.blockAlign);
-    buffer->SetVolume(c.volume);
-    buffer->Play(c.looping);
-    // Several device blocks, so runs meet the block edges as well as the wraps.
-    constexpr int Frames = 3 * SoundDevice::LeadFrames + 77;
-    std::vector<std::int16_t> out(Frames * 2);
-    device.Mix(out.data(), Frames);
-    EXPECT_EQ(out, ReferenceMix(bytes, f, c.looping, c.start, VolumeGain(c.volume), Frames));
   }
+  SetMixWidth(chosen);
 }
 
 TEST_F(SoundDeviceTest, RefusesFormatsItCannotMix) {
