@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "world/gen/dungeon/CarvedFloor.h"
 #include "world/gen/dungeon/DungeonGen.h"
 #include "world/gen/dungeon/DungeonGenInternal.h"
 #include "world/maps/DungeonCellTypes.h"
@@ -154,33 +155,38 @@ void FloorIfRock(int n, int f, int x, int y) {
   if (Ty(n, f, x, y) == CellRock) Ty(n, f, x, y) = CellFloor;
 }
 
+void FloorIfRock(CarvedFloor& c, int x, int y) {
+  std::int16_t& t = c.At(x, y);
+  if (t == CellRock) t = CellFloor;
+}
+
 // The three cells across dir, two steps ahead of (x, y), all rock.
-bool IsLineAhead(int n, int f, int dir, int x, int y) {
+bool IsLineAhead(const CarvedFloor& c, int dir, int x, int y) {
   const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
   const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
   for (int k = -1; k <= 1; ++k)
-    if (TypeOr(n, f, cx + k * px, cy + k * py) != CellRock) return false;
+    if (c.TypeOr(cx + k * px, cy + k * py) != CellRock) return false;
   return true;
 }
 
-bool CanCarveAhead(int n, int f, int dir, int x, int y) {
+bool CanCarveAhead(const CarvedFloor& c, int dir, int x, int y) {
   const int nx = x + DirX[dir], ny = y + DirY[dir];
-  if (!OnFloor(n, f, nx, ny)) return false;
-  if (Ty(n, f, nx, ny) == CellFloor) return true;
-  return IsLineAhead(n, f, dir, x, y);
+  if (!c.On(nx, ny)) return false;
+  if (c.At(nx, ny) == CellFloor) return true;
+  return IsLineAhead(c, dir, x, y);
 }
 
-bool CanCarveExitAhead(int n, int f, int dir, int x, int y) {
+bool CanCarveExitAhead(const CarvedFloor& c, int dir, int x, int y) {
   const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
   const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
   for (int k = -1; k <= 1; ++k) {
-    const int t = TypeOr(n, f, cx + k * px, cy + k * py);
+    const int t = c.TypeOr(cx + k * px, cy + k * py);
     if (t < 0 || IsCarvedType(t)) return false;
   }
   return true;
 }
 
-void WalkEnd(int n, int f, int x, int y, int i, int j, int& ex, int& ey) {
+void WalkEnd(const CarvedFloor& c, int x, int y, int i, int j, int& ex, int& ey) {
   if (i != x || j != y) {
     ex = i;
     ey = j;
@@ -188,7 +194,7 @@ void WalkEnd(int n, int f, int x, int y, int i, int j, int& ex, int& ey) {
   }
   for (int b = y - 1; b <= y + 1; ++b)
     for (int a = x - 1; a <= x + 1; ++a)
-      if ((a != x || b != y) && TypeOr(n, f, a, b) == CellFloor) {
+      if ((a != x || b != y) && c.TypeOr(a, b) == CellFloor) {
         ex = a;
         ey = b;
         return;
@@ -197,43 +203,43 @@ void WalkEnd(int n, int f, int x, int y, int i, int j, int& ex, int& ey) {
   ey = y + 1;
 }
 
-void CarveRandomFloor(int n, int f, int x, int y, int& ex, int& ey) {
-  const int steps = Fh(n, f).cellCount * 3 / 5;
+void CarveRandomFloor(CarvedFloor& c, int x, int y, int& ex, int& ey) {
+  const int steps = c.CellCount() * 3 / 5;
   int i = x, j = y;
   for (int s = 0; s < steps; ++s) {
     const int dir = Draw() % 4;
     const int len = Draw() % 4 + 1;
     for (int l = 0; l < len; ++l) {
-      if (!IsAwayFromShaftAhead(n, f, dir, i, j)) break;
+      if (!c.AwayFromShaftAhead(dir, i, j)) break;
       if (Draw() % 10 > 6) {
-        if (!IsStepInside(n, f, dir, 1, i, j, 1)) continue;
-      } else if (!CanCarveAhead(n, f, dir, i, j)) {
+        if (!c.StepInside(dir, 1, i, j, 1)) continue;
+      } else if (!CanCarveAhead(c, dir, i, j)) {
         break;
       }
       i += DirX[dir];
       j += DirY[dir];
-      FloorIfRock(n, f, i, j);
+      FloorIfRock(c, i, j);
     }
   }
-  WalkEnd(n, f, x, y, i, j, ex, ey);
+  WalkEnd(c, x, y, i, j, ex, ey);
 }
 
-void CarveMirroredFloor(int n, int f, int x, int y, int& ex, int& ey) {
-  const int w = FloorW(n, f), h = FloorH(n, f);
+void CarveMirroredFloor(CarvedFloor& c, int x, int y, int& ex, int& ey) {
+  const int w = c.Width(), h = c.Height();
   int i = x, j = y;
   int a = x < w / 2 ? 1 : 2;
   int b = y < h / 2 ? 1 : 2;
   int steps = 0;
   long turns = 0;
-  while (steps <= Fh(n, f).cellCount / 4 || a != 0 || b != 0) {
+  while (steps <= c.CellCount() / 4 || a != 0 || b != 0) {
     CountDungeonTurn(turns, DungeonWalkBound);
     const int dir = Draw() % 4;
     const int len = Draw() % 4 + 1;
     for (int l = 0; l < len; ++l) {
-      if (!IsStepInside(n, f, dir, 1, i, j, 1)) break;
+      if (!c.StepInside(dir, 1, i, j, 1)) break;
       i += DirX[dir];
       j += DirY[dir];
-      FloorIfRock(n, f, i, j);
+      FloorIfRock(c, i, j);
       if ((a == 1 && i > w / 2 - 1) || (a == 2 && i < w / 2)) a = 0;
       if ((b == 1 && j > h / 2 - 1) || (b == 2 && j < h / 2)) b = 0;
       ++steps;
@@ -241,20 +247,20 @@ void CarveMirroredFloor(int n, int f, int x, int y, int& ex, int& ey) {
   }
   for (int r = 0; r < h; ++r)
     for (int m = 0; m < w / 2; ++m) {
-      if (Ty(n, f, m, r) != CellRock) FloorIfRock(n, f, w - 1 - m, r);
-      if (Ty(n, f, w - 1 - m, r) != CellRock) FloorIfRock(n, f, m, r);
+      if (c.At(m, r) != CellRock) FloorIfRock(c, w - 1 - m, r);
+      if (c.At(w - 1 - m, r) != CellRock) FloorIfRock(c, m, r);
     }
   for (int l = 0; l < h / 2; ++l)
-    for (int c = 0; c < w; ++c) {
-      if (Ty(n, f, c, l) != CellRock) FloorIfRock(n, f, c, h - 1 - l);
-      if (Ty(n, f, c, h - 1 - l) != CellRock) FloorIfRock(n, f, c, l);
+    for (int k = 0; k < w; ++k) {
+      if (c.At(k, l) != CellRock) FloorIfRock(c, k, h - 1 - l);
+      if (c.At(k, h - 1 - l) != CellRock) FloorIfRock(c, k, l);
     }
-  WalkEnd(n, f, x, y, i, j, ex, ey);
+  WalkEnd(c, x, y, i, j, ex, ey);
 }
 
-void PlaceSurfaceExitCell(int n, int f, int x, int y, int sx, int sy) {
-  FloorRecordImage& h = Fh(n, f);
-  Ty(n, f, x, y) = CellExitDoor;
+void PlaceSurfaceExitCell(CarvedFloor& c, int x, int y, int sx, int sy) {
+  FloorRecordImage& h = c.Head();
+  c.At(x, y) = CellExitDoor;
   h.exitState = 1;
   h.exitX = x;
   h.exitY = y;
@@ -262,42 +268,42 @@ void PlaceSurfaceExitCell(int n, int f, int x, int y, int sx, int sy) {
   h.exitStartY = sy;
 }
 
-void PlaceShaftExit(int n, int f) {
-  const int s = ShaftFloors(n);
+void PlaceShaftExit(CarvedFloor& c) {
+  const int s = ShaftFloors(c.Dungeon()), f = c.Floor();
   if (s <= 0 || (f != 0 && f != s - 1)) return;
-  const int sx = Fh(n, f).shaftX, sy = Fh(n, f).shaftY;
+  const int sx = c.Head().shaftX, sy = c.Head().shaftY;
   for (int dir = 3; dir >= 0; --dir)
-    if (IsStepInside(n, f, dir, 2, sx, sy, 1) && Ty(n, f, sx + 2 * DirX[dir], sy + 2 * DirY[dir]) == CellFloor) {
-      PlaceSurfaceExitCell(n, f, sx + DirX[dir], sy + DirY[dir], sx, sy);
+    if (c.StepInside(dir, 2, sx, sy, 1) && c.At(sx + 2 * DirX[dir], sy + 2 * DirY[dir]) == CellFloor) {
+      PlaceSurfaceExitCell(c, sx + DirX[dir], sy + DirY[dir], sx, sy);
       return;
     }
   int dir;
   DungeonSearchGuard guard;
   for (;;) {
     dir = Draw() % 4;
-    if (IsStepInside(n, f, dir, 2, sx, sy, 1)) break;
+    if (c.StepInside(dir, 2, sx, sy, 1)) break;
     guard.Miss([&] {
       for (int d = 0; d < 4; ++d)
-        if (IsStepInside(n, f, d, 2, sx, sy, 1)) return true;
+        if (c.StepInside(d, 2, sx, sy, 1)) return true;
       return false;
     });
   }
-  PlaceSurfaceExitCell(n, f, sx + DirX[dir], sy + DirY[dir], sx, sy);
+  PlaceSurfaceExitCell(c, sx + DirX[dir], sy + DirY[dir], sx, sy);
   int i = sx + 2 * DirX[dir], j = sy + 2 * DirY[dir];
-  Ty(n, f, i, j) = CellMark;
+  c.At(i, j) = CellMark;
   long turns = 0;
   for (;;) {
     CountDungeonTurn(turns, DungeonWalkBound);
     const int d = Draw() % 4;
     const int len = Draw() % 4 + 1;
     for (int l = 0; l < len; ++l) {
-      if (!IsStepInside(n, f, d, 1, i, j, 1) || !IsAwayFromShaft(n, f, i + DirX[d], j + DirY[d])) break;
+      if (!c.StepInside(d, 1, i, j, 1) || !c.AwayFromShaft(i + DirX[d], j + DirY[d])) break;
       const int nx = i + DirX[d], ny = j + DirY[d];
-      if (Ty(n, f, nx, ny) == CellFloor) {
-        ReplaceFloorCells(n, f, CellMark, CellFloor);
+      if (c.At(nx, ny) == CellFloor) {
+        c.Replace(CellMark, CellFloor);
         return;
       }
-      if (Ty(n, f, nx, ny) == CellRock) Ty(n, f, nx, ny) = CellMark;
+      if (c.At(nx, ny) == CellRock) c.At(nx, ny) = CellMark;
       i = nx;
       j = ny;
     }
@@ -308,9 +314,8 @@ void PlaceShaftExit(int n, int f) {
 
 // A cell that spoils an exit room's square: not rock, or beside the shaft of
 // a floor that has one.
-bool SpoilsSquare(int n, int f, bool nearShaft, int a, int b) {
-  const FloorRecordImage& h = Fh(n, f);
-  return TypeOr(n, f, a, b) != CellRock || (nearShaft && std::abs(a - h.shaftX) <= 1 && std::abs(b - h.shaftY) <= 1);
+bool SpoilsSquare(const CarvedFloor& c, int a, int b) {
+  return c.TypeOr(a, b) != CellRock || (c.HasShaft() && c.NextToShaft(a, b));
 }
 
 // The spoiling cells of a floor summed over every rectangle from its top
@@ -318,12 +323,12 @@ bool SpoilsSquare(int n, int f, bool nearShaft, int a, int b) {
 // however often the search misses. The floor does not change while it lives.
 class SpoiledCounts {
  public:
-  SpoiledCounts(int n, int f, bool nearShaft) : w_(FloorW(n, f)), h_(FloorH(n, f)) {
+  explicit SpoiledCounts(const CarvedFloor& c) : w_(c.Width()), h_(c.Height()) {
     sums_.assign(static_cast<std::size_t>(w_ + 1) * static_cast<std::size_t>(h_ + 1), 0);
     for (int b = 0; b < h_; ++b) {
       int row = 0;
       for (int a = 0; a < w_; ++a) {
-        row += SpoilsSquare(n, f, nearShaft, a, b) ? 1 : 0;
+        row += SpoilsSquare(c, a, b) ? 1 : 0;
         At(a + 1, b + 1) = At(a + 1, b) + row;
       }
     }
@@ -352,14 +357,12 @@ class SpoiledCounts {
   std::vector<int> sums_;
 };
 
-bool FindEmptySquare(int n, int f, int& x, int& y) {
-  const FloorRecordImage& h = Fh(n, f);
-  const int w = h.width, ht = h.height;
+bool FindEmptySquare(const CarvedFloor& c, int& x, int& y) {
+  const int w = c.Width(), ht = c.Height();
   int s = w > 20 ? 11 : 7;
   int t = 0;
-  const bool nearShaft = f < ShaftFloors(n);
-  const SpoiledCounts spoiled(n, f, nearShaft);
-  const int tries = h.cellCount / 2 + 1;  // at each size
+  const SpoiledCounts spoiled(c);
+  const int tries = c.CellCount() / 2 + 1;  // at each size
   for (;;) {
     if (t == 0 && !spoiled.AnyClear(s)) {
       // Every try at this size misses: the generator moves on by the two
@@ -380,12 +383,12 @@ bool FindEmptySquare(int n, int f, int& x, int& y) {
   }
 }
 
-void PlaceExitRoom(int mode, int n, int f) {
-  FloorRecordImage& h = Fh(n, f);
+void PlaceExitRoom(int mode, const CarvedFloor& c) {
+  FloorRecordImage& h = c.Head();
   std::int32_t& state = mode == ExitUp ? h.exitState : h.passageState;
   if (state != NoCoord) return;
   int x, y;
-  if (FindEmptySquare(n, f, x, y)) {
+  if (FindEmptySquare(c, x, y)) {
     (mode == ExitUp ? h.exitStartX : h.passageStartX) = x;
     (mode == ExitUp ? h.exitStartY : h.passageStartY) = y;
   } else {
@@ -395,22 +398,22 @@ void PlaceExitRoom(int mode, int n, int f) {
 
 // An exit of len cells fits beside (x, y) in direction dir: a row of floor
 // across, two steps ahead.
-bool ExitSpotFits(int len, int n, int f, int dir, int x, int y) {
-  if (!IsStepInside(n, f, dir, 1, x, y, 1)) return false;
-  if (!IsAwayFromShaft(n, f, x + 2 * DirX[dir], y + 2 * DirY[dir])) return false;
-  if (!IsStepInside(n, f, dir, 2, x, y, 1)) return false;
+bool ExitSpotFits(int len, const CarvedFloor& c, int dir, int x, int y) {
+  if (!c.StepInside(dir, 1, x, y, 1)) return false;
+  if (!c.AwayFromShaft(x + 2 * DirX[dir], y + 2 * DirY[dir])) return false;
+  if (!c.StepInside(dir, 2, x, y, 1)) return false;
   const int cx = x + 2 * DirX[dir], cy = y + 2 * DirY[dir];
   const int px = DirY[dir] != 0 ? 1 : 0, py = DirX[dir] != 0 ? 1 : 0;
-  for (int c = -1; c < len - 1; ++c)
-    if (TypeOr(n, f, cx + c * px, cy + c * py) != CellFloor) return false;
+  for (int k = -1; k < len - 1; ++k)
+    if (c.TypeOr(cx + k * px, cy + k * py) != CellFloor) return false;
   return true;
 }
 
-bool FindExitSpot(int len, int n, int f, int x, int y, int& ox, int& oy) {
+bool FindExitSpot(int len, const CarvedFloor& c, int x, int y, int& ox, int& oy) {
   const int d0 = Draw() % 4;
   for (int k = 0; k < 4; ++k) {
     const int dir = (d0 + k) % 4;
-    if (!ExitSpotFits(len, n, f, dir, x, y)) continue;
+    if (!ExitSpotFits(len, c, dir, x, y)) continue;
     ox = x + DirX[dir];
     oy = y + DirY[dir];
     return true;
@@ -419,21 +422,20 @@ bool FindExitSpot(int len, int n, int f, int x, int y, int& ox, int& oy) {
 }
 
 // The corridor's walk may take a step from (i, j) in direction dir.
-bool CorridorStepAllowed(int mode, int n, int f, int dir, int i, int j) {
-  const FloorRecordImage& h = Fh(n, f);
-  if (!IsAwayFromShaftAhead(n, f, dir, i, j)) return false;
-  if (mode == ExitDown ? !CanCarveAhead(n, f, dir, i, j) : !CanCarveExitAhead(n, f, dir, i, j)) return false;
-  return !((dir == 0 && j > h.height - 3) || (dir == 1 && i < 2) || (dir == 2 && j < 2) ||
-           (dir == 3 && i > h.width - 3));
+bool CorridorStepAllowed(int mode, const CarvedFloor& c, int dir, int i, int j) {
+  if (!c.AwayFromShaftAhead(dir, i, j)) return false;
+  if (mode == ExitDown ? !CanCarveAhead(c, dir, i, j) : !CanCarveExitAhead(c, dir, i, j)) return false;
+  return !((dir == 0 && j > c.Height() - 3) || (dir == 1 && i < 2) || (dir == 2 && j < 2) ||
+           (dir == 3 && i > c.Width() - 3));
 }
 
 // Some cell that the corridor's walk can reach from (x, y) has room for an
 // exit beside it. The walk only turns rock into marks, which never allows a
 // step or an exit that was not allowed before: a walk that cannot reach such
 // a cell now never will.
-bool ExitSpotReachable(int mode, int n, int f, int x, int y) {
-  const int w = FloorW(n, f), h = FloorH(n, f);
-  if (!OnFloor(n, f, x, y)) return true;  // not for this search to judge
+bool ExitSpotReachable(int mode, const CarvedFloor& c, int x, int y) {
+  const int w = c.Width(), h = c.Height();
+  if (!c.On(x, y)) return true;  // not for this search to judge
   std::vector<char> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   std::vector<std::pair<int, int>> stack{{x, y}};
   seen[static_cast<std::size_t>(x + y * w)] = 1;
@@ -441,11 +443,11 @@ bool ExitSpotReachable(int mode, int n, int f, int x, int y) {
     const auto [i, j] = stack.back();
     stack.pop_back();
     for (int dir = 0; dir < 4; ++dir)
-      if (ExitSpotFits(2, n, f, dir, i, j)) return true;
+      if (ExitSpotFits(2, c, dir, i, j)) return true;
     for (int dir = 0; dir < 4; ++dir) {
       const int ni = i + DirX[dir], nj = j + DirY[dir];
-      if (!OnFloor(n, f, ni, nj) || seen[static_cast<std::size_t>(ni + nj * w)] != 0 ||
-          !CorridorStepAllowed(mode, n, f, dir, i, j))
+      if (!c.On(ni, nj) || seen[static_cast<std::size_t>(ni + nj * w)] != 0 ||
+          !CorridorStepAllowed(mode, c, dir, i, j))
         continue;
       seen[static_cast<std::size_t>(ni + nj * w)] = 1;
       stack.push_back({ni, nj});
@@ -454,16 +456,15 @@ bool ExitSpotReachable(int mode, int n, int f, int x, int y) {
   return false;
 }
 
-bool CarveToExit(int mode, int n, int f, int x, int y) {
-  const FloorRecordImage& h = Fh(n, f);
-  const int area = h.cellCount;
+bool CarveToExit(int mode, CarvedFloor& c, int x, int y) {
+  const int area = c.CellCount();
   int i = x, j = y;
   for (int t = 0;; ++t) {
     // A corridor that can never meet room for its exit fails after the last
     // turn; its turns draw two numbers each, and one more past a quarter of
     // the area. The draws are skipped in one step; the marks it would leave
     // are cleared by the caller either way.
-    if ((t == 0 || (mode == ExitDown && t % 64 == 0)) && !ExitSpotReachable(mode, n, f, i, j)) {
+    if ((t == 0 || (mode == ExitDown && t % 64 == 0)) && !ExitSpotReachable(mode, c, i, j)) {
       const int tries = area - t + 1;
       const int thirdDraws = std::max(0, area - std::max(t, area / 4 + 1) + 1);
       DiscardRandom(2u * static_cast<std::uint64_t>(tries) + static_cast<std::uint64_t>(thirdDraws));
@@ -472,26 +473,27 @@ bool CarveToExit(int mode, int n, int f, int x, int y) {
     const int dir = Draw() % 4;
     const int len = Draw() % 4;
     for (int l = 0; l <= len; ++l) {
-      if (!CorridorStepAllowed(mode, n, f, dir, i, j)) break;
+      if (!CorridorStepAllowed(mode, c, dir, i, j)) break;
       i += DirX[dir];
       j += DirY[dir];
-      if (Ty(n, f, i, j) == CellRock) Ty(n, f, i, j) = CellMark;
+      std::int16_t& type = c.At(i, j);
+      if (type == CellRock) type = CellMark;
     }
     int ox = 0, oy = 0;
     bool found = false;
     // The last turn (t equal to the area) still looks for a spot before the
     // corridor gives up.
-    if (area / 4 < t && t < area / 2) found = FindExitSpot(3, n, f, i, j, ox, oy);
-    else if (t >= area / 2) found = FindExitSpot(2, n, f, i, j, ox, oy);
+    if (area / 4 < t && t < area / 2) found = FindExitSpot(3, c, i, j, ox, oy);
+    else if (t >= area / 2) found = FindExitSpot(2, c, i, j, ox, oy);
     if (found) {
-      FloorRecordImage& hh = Fh(n, f);
+      FloorRecordImage& hh = c.Head();
       if (mode == ExitUp) {
-        Ty(n, f, ox, oy) = CellExitDoor;
+        c.At(ox, oy) = CellExitDoor;
         hh.exitState = 1;
         hh.exitX = ox;
         hh.exitY = oy;
       } else {
-        Ty(n, f, ox, oy) = CellPassageHidden;
+        c.At(ox, oy) = CellPassageHidden;
         hh.passageState = 2;
         hh.passageX = ox;
         hh.passageY = oy;
@@ -502,75 +504,78 @@ bool CarveToExit(int mode, int n, int f, int x, int y) {
   }
 }
 
-void CarveExit(int mode, int n, int f) {
-  FloorRecordImage& h = Fh(n, f);
+void CarveExit(int mode, CarvedFloor& c) {
+  FloorRecordImage& h = c.Head();
   const std::int32_t state = mode == ExitUp ? h.exitState : h.passageState;
   if (state != NoCoord) return;
   const int sx = mode == ExitUp ? h.exitStartX : h.passageStartX;
   const int sy = mode == ExitUp ? h.exitStartY : h.passageStartY;
-  Ty(n, f, sx, sy) = CellMark;
-  if (CarveToExit(mode, n, f, sx, sy)) {
-    ReplaceFloorCells(n, f, CellMark, CellFloor);
+  c.At(sx, sy) = CellMark;
+  if (CarveToExit(mode, c, sx, sy)) {
+    c.Replace(CellMark, CellFloor);
     return;
   }
-  ReplaceFloorCells(n, f, CellMark, CellRock);
-  FloorRecordImage& hh = Fh(n, f);
+  c.Replace(CellMark, CellRock);
   if (mode == ExitUp) {
-    hh.exitState = 0;
-    hh.exitStartX = hh.exitStartY = NoCoord;
+    h.exitState = 0;
+    h.exitStartX = h.exitStartY = NoCoord;
   } else {
-    hh.passageState = 0;
-    hh.passageStartX = hh.passageStartY = NoCoord;
+    h.passageState = 0;
+    h.passageStartX = h.passageStartY = NoCoord;
   }
 }
 
 // --- Stairs ----------------------------------------------------------------------
 
-bool PickDescentCell(int n, int f, int x, int y, int next, int& ox, int& oy) {
-  if (!OnFloor(n, f, x, y) || Ty(n, f, x, y) != CellFloor) return false;
-  FloodFillFloor(n, f, x, y, CellFloor, CellMark);
+bool PickDescentCell(CarvedFloor& c, int x, int y, int next, int& ox, int& oy) {
+  if (!c.On(x, y) || c.At(x, y) != CellFloor) return false;
+  c.Fill(x, y, CellFloor, CellMark);
+  const int n = c.Dungeon();
   const int s = ShaftFloors(n);
   const FloorRecordImage& nh = Fh(n, next);
   int marked = 0;
-  FloorRecord& fl = Dng(n).floors[static_cast<std::size_t>(f)];
-  const int w = fl.head.width, h = fl.head.height;
-  DungeonCell* const cells = fl.cells.data();
+  const int w = c.Width(), h = c.Height();
+  // Where a cell lands on the next floor (as MapPositionToFloor moves it):
+  // the same shift for every cell of the floor.
+  const int nextW = FloorW(n, next), nextH = FloorH(n, next);
+  const int shiftX = (nextW - w) / 2, shiftY = (nextH - h) / 2;
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) {
-      std::int32_t& type = cells[i + j * w].type;
+      std::int16_t& type = c.At(i, j);
       if (type != CellMark) continue;
-      int x2, y2;
-      bool ok = MapPositionToFloor(n, f, i, j, next, x2, y2) != 0;
+      const int x2 = i + shiftX, y2 = j + shiftY;
+      bool ok = x2 > 0 && x2 < nextW - 1 && y2 > 0 && y2 < nextH - 1;
       if (ok && next < s && std::abs(x2 - nh.shaftX) <= 1 && std::abs(y2 - nh.shaftY) <= 1) ok = false;
       type = ok ? CellMark2 : CellFloor;
       marked += ok ? 1 : 0;
     }
   if (marked == 0) return false;
-  if (Ty(n, f, x, y) == CellMark2) {
+  if (c.At(x, y) == CellMark2) {
     ox = x;
     oy = y;
   } else {
     DungeonSearchGuard guard;
     for (;;) {
-      DrawInnerCell(n, f, ox, oy);
-      if (Ty(n, f, ox, oy) == CellMark2) break;
+      ox = Draw() % (w - 2) + 1;
+      oy = Draw() % (h - 2) + 1;
+      if (c.At(ox, oy) == CellMark2) break;
       guard.Miss([] { return true; });
     }
   }
-  ReplaceFloorCells(n, f, CellMark2, CellFloor);
+  c.Replace(CellMark2, CellFloor);
   return true;
 }
 
-void PickNextStairs(int n, int f, int ex, int ey, int& cx, int& cy) {
+void PickNextStairs(CarvedFloor& c, int ex, int ey, int& cx, int& cy) {
+  const int n = c.Dungeon(), f = c.Floor();
   const int next = n == FinalDungeonIndex ? f - 1 : f + 1;
-  const FloorRecordImage& h = Fh(n, f);
+  const FloorRecordImage& h = c.Head();
   int ax = NoCoord, ay = NoCoord, bx = 0, by = 0, qx = 0, qy = 0;
-  if (!PickDescentCell(n, f, ex, ey, next, ax, ay)) ax = ay = NoCoord;
+  if (!PickDescentCell(c, ex, ey, next, ax, ay)) ax = ay = NoCoord;
   bool hasB = false, hasC = false;
-  if (h.passageState != 0) hasB = PickDescentCell(n, f, h.passageStartX, h.passageStartY, next, bx, by);
-  if (h.exitState != 0 && OnFloor(n, f, h.exitStartX, h.exitStartY) &&
-      Ty(n, f, h.exitStartX, h.exitStartY) == CellFloor)
-    hasC = PickDescentCell(n, f, h.exitStartX, h.exitStartY, next, qx, qy);
+  if (h.passageState != 0) hasB = PickDescentCell(c, h.passageStartX, h.passageStartY, next, bx, by);
+  if (h.exitState != 0 && c.On(h.exitStartX, h.exitStartY) && c.At(h.exitStartX, h.exitStartY) == CellFloor)
+    hasC = PickDescentCell(c, h.exitStartX, h.exitStartY, next, qx, qy);
   cx = ax;
   cy = ay;
   if (h.passageState != 0 && n != FinalDungeonIndex && Draw() % 100 < 50 && hasB) {
@@ -583,7 +588,6 @@ void PickNextStairs(int n, int f, int ex, int ey, int& cx, int& cy) {
     cy = qy;
   }
 }
-
 void PlaceStairsCells(int n, int f, int px, int py, int cx, int cy) {
   FloorRecordImage& h = Fh(n, f);
   const bool arrival = px != NoCoord, departure = cx != NoCoord;
@@ -660,18 +664,19 @@ int GenerateFloorsOf(int n, int& k) {
       px = py = NoCoord;
     } else {
       if (!InnerCellKnown(n, f, px, py)) return -1;
-      FloorIfRock(n, f, px, py);
+      CarvedFloor floor(n, f);
+      FloorIfRock(floor, px, py);
       int ex, ey;
       if ((n != FinalDungeonIndex && f == count - 1 && Draw() % 100 < 70) || (n == FinalDungeonIndex && f == 0)) {
-        CarveMirroredFloor(n, f, px, py, ex, ey);
+        CarveMirroredFloor(floor, px, py, ex, ey);
       } else {
-        CarveRandomFloor(n, f, px, py, ex, ey);
-        PlaceShaftExit(n, f);
+        CarveRandomFloor(floor, px, py, ex, ey);
+        PlaceShaftExit(floor);
       }
-      PlaceExitRoom(ExitDown, n, f);
-      CarveExit(ExitDown, n, f);
-      PlaceExitRoom(ExitUp, n, f);
-      CarveExit(ExitUp, n, f);
+      PlaceExitRoom(ExitDown, floor);
+      CarveExit(ExitDown, floor);
+      PlaceExitRoom(ExitUp, floor);
+      CarveExit(ExitUp, floor);
       if (Fh(n, f).exitState == 1) {
         Fh(n, f).exitNumber = g_ScenarioHeader.exitTotal + k;
         ++k;
@@ -680,7 +685,7 @@ int GenerateFloorsOf(int n, int& k) {
       if (previousDepartureNone && f == g + 1) px = py = NoCoord;
       const bool hasNext = n == FinalDungeonIndex ? f > 0 : f < count - 1;
       if (hasNext) {
-        PickNextStairs(n, f, ex, ey, cx, cy);
+        PickNextStairs(floor, ex, ey, cx, cy);
         nx = ny = NoCoord;
         if (cx != NoCoord) {
           int x2, y2;
