@@ -19,6 +19,7 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
+#include "world/tables/TableRowQueries.h"
 #include "world/records/CharaRecord.h"
 
 namespace {
@@ -104,7 +105,7 @@ int FindMeetMagic(const UnitRecord* unit, int effectKind, MeetMagic* out) {
     const bool spell = i < SpellSlots;
     if (!(spell ? CanCastSpell(id, unit) : CanUseScroll(id, unit))) continue;
     const ItemRecord* row = SpellRow(id, spell ? 1 : 0);
-    if (row == nullptr || row->EffectKind != effectKind) continue;
+    if (!ItemKindIs(row, effectKind)) continue;
     *out = {spell ? MeetActionSpell : MeetActionScroll, i};
     return 1;
   }
@@ -112,7 +113,7 @@ int FindMeetMagic(const UnitRecord* unit, int effectKind, MeetMagic* out) {
     const std::int32_t id = unit->slot32[i];
     if (id < 0 || !CanUseScroll(id, unit)) continue;
     const ItemRecord* row = SpellRow(id, 0);
-    if (row == nullptr || row->EffectKind != effectKind) continue;
+    if (!ItemKindIs(row, effectKind)) continue;
     *out = {MeetActionItem, i};
     return 1;
   }

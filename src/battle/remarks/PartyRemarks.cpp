@@ -249,7 +249,7 @@ int SelectSupportSpell(int k, int toByte, int* outSlot, int* outCode) {
     const int usable = spell ? CanCastSpell(id, f) : CanUseScroll(id, f);
     if (!usable) continue;
     const ItemRecord* row = SpellRow(id, spell ? 1 : 0);
-    if (row == nullptr || row->TargetClass != toByte || row->TargetValue != 0) continue;
+    if (!ItemClassIs(row, toByte) || row->TargetValue != 0) continue;
     if (outSlot != nullptr) *outSlot = slot;
     if (outCode != nullptr) *outCode = ItemCategoryCode(row);
     return 1;

@@ -89,7 +89,7 @@ int CanCastSpell(int rowNumber, const UnitRecord* unit) {
   if (!ItemUsableInPlace(row)) return 0;
   const int bar = row->ScrollFlag;
   if (bar == 0) {
-    if ((row->TargetClass == 2 || row->TargetClass == 4) && (unit->status & IncapacitatingStatuses)) return 0;
+    if ((ItemClassIs(row, 2) || ItemClassIs(row, 4)) && (unit->status & IncapacitatingStatuses)) return 0;
   } else if (bar == 1) {
     if (unit->status & (IncapacitatingStatuses | StatusSpellSeal)) return 0;
   } else {

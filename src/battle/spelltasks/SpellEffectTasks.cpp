@@ -30,6 +30,7 @@
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
+#include "world/tables/TableRowQueries.h"
 
 namespace {
 constexpr int GroupFire = 4;
@@ -513,7 +514,7 @@ int HasEffectOfSameKind(int k, int rowNumber) {
   if (u == nullptr || !GetItem(&row, rowNumber) || row == nullptr) return 0;
   for (const UsedEffect& e : u->effects) {
     const ItemRecord* listed = nullptr;
-    if (GetItem(&listed, e.number) && listed != nullptr && listed->EffectKind == row->EffectKind) return 1;
+    if (GetItem(&listed, e.number) && ItemKindIs(listed, row->EffectKind)) return 1;
   }
   return 0;
 }

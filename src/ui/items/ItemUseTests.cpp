@@ -10,6 +10,7 @@
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
+#include "world/tables/TableRowQueries.h"
 #include "world/tables/WeaponTable.h"
 
 namespace {
@@ -44,8 +45,7 @@ int WeaponQualified(int templateNumber, int unitClass, int qual) {
 }
 
 int ItemTargetsGroup(int itemId) {
-  const ItemRecord* r = Item(itemId);
-  return r != nullptr && r->TargetClass == 2 ? 1 : 0;
+  return ItemClassIs(Item(itemId), 2);
 }
 
 int HasAvailabilityClass(const ListEntry& entry) {
