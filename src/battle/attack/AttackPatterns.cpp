@@ -26,7 +26,6 @@
 
 namespace {
 constexpr int EffectMultiStrike = 23;
-constexpr int ExtraStrikeTypes[] = {245, 246};
 constexpr int WeaponTypeSweep = 10;
 constexpr int WeaponTypePierce = 9;
 constexpr int WeaponTypeItemEffect = 7;
@@ -48,9 +47,8 @@ bool Loyal(int k) { return (FighterFightingTraits(*SlotFighter(k)) & 1) != 0; }
 int StrikeCount(int k, bool extraForBig) {
   int s = EquipEffectSum(SlotFighter(k), EffectMultiStrike);
   if (s == 0) s = 1;
-  const int type = FighterType(*SlotFighter(k));
-  if (extraForBig && std::find(std::begin(ExtraStrikeTypes), std::end(ExtraStrikeTypes), type) != std::end(ExtraStrikeTypes))
-    ++s;
+  const UnitRecord* f = SlotFighter(k);
+  if (extraForBig && (IsUnitType245(f) || IsUnitType246(f))) ++s;
   return s;
 }
 

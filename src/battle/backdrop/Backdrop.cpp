@@ -51,10 +51,9 @@ WorldClass WorldClassAt(int x, int y) {
 
 int GroundGroup(int x, int y) {
   if (!g_World.OnMap(x, y) || static_cast<std::size_t>(x + y * g_World.width) >= g_World.cells.size()) return 0;
-  const int tile = g_World.At(x, y).tile;
-  if (tile >= 1 && tile <= 16) return 1;
-  if (tile >= 17 && tile <= 32) return 2;
-  if (tile >= 33 && tile <= 48) return 3;
+  if (IsTileIn1To16(x, y)) return 1;
+  if (IsTileIn17To32(x, y)) return 2;
+  if (IsTileIn33To48(x, y)) return 3;
   return 0;
 }
 

@@ -105,14 +105,12 @@ std::uint32_t BattlefieldSeed(std::int32_t placeIndex, std::int32_t floor, std::
 }
 
 int WorldObstacleBudget() {
-  int tile = -1;
   const int x = g_BattleGrid.mapX, y = g_BattleGrid.mapY;
-  if (x >= 0 && y >= 0 && x < g_World.width && y < g_World.height &&
-      static_cast<std::size_t>(x + y * g_World.width) < g_World.cells.size())
-    tile = WorldCellTile(x, y);
-  if (tile >= 1 && tile <= 16) return static_cast<int>(FieldRandom(26, 0) % 26) + 20;
-  if (tile >= 17 && tile <= 32) return static_cast<int>(FieldRandom(26, 0) % 26);
-  if (tile >= 33 && tile <= 48) return static_cast<int>(FieldRandom(26, 0) % 26) + 15;
+  const bool known = x >= 0 && y >= 0 && x < g_World.width && y < g_World.height &&
+                     static_cast<std::size_t>(x + y * g_World.width) < g_World.cells.size();
+  if (known && IsTileIn1To16(x, y)) return static_cast<int>(FieldRandom(26, 0) % 26) + 20;
+  if (known && IsTileIn17To32(x, y)) return static_cast<int>(FieldRandom(26, 0) % 26);
+  if (known && IsTileIn33To48(x, y)) return static_cast<int>(FieldRandom(26, 0) % 26) + 15;
   return static_cast<int>(FieldRandom(21, 0) % 21) + 5;
 }
 

@@ -101,7 +101,7 @@ int RallyPack(int k) {
 int PickPackMemberToEmpower(int k, int* outMember) {
   const BattleUnit* u = Unit(k);
   if (u == nullptr || u->fighter == nullptr) return 0;
-  if (TplByte(*u->fighter, tpl::BattleValue34) != AbilityEmpowersPack) return 0;
+  if (!UnitBattleValueIs(u->fighter, AbilityEmpowersPack)) return 0;
   if (Random() % 100 >= EmpowerChance) return 0;
   int pack[PackMax];
   const int n = CollectPack(k, pack);

@@ -102,10 +102,9 @@ int CanCastSpell(int rowNumber, const UnitRecord* unit) {
 }
 
 int CanUseScroll(std::int32_t serial, const UnitRecord* unit) {
-  if (!FindItemInstance(serial, nullptr)) return 0;
   // Used up (0) or still sealed (17): neither can be read.
-  if (ItemState(serial) == ItemStateUsedUp || ItemState(serial) == ItemStateSealed) return 0;
-  if (ItemHasUses(serial) && ItemUsesLeft(serial) < 1) return 0;
+  if (!ItemIsActive(serial) || ItemState(serial) == ItemStateSealed) return 0;
+  if (!ItemUsable(serial)) return 0;
   return CanCastSpell(ItemTableNumber(serial), unit);
 }
 

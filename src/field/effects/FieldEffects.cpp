@@ -19,6 +19,7 @@
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
+#include "world/state/ScenarioFlags.h"
 #include "world/keys/KeyTable.h"
 #include "world/maps/DungeonCellTypes.h"
 #include "world/maps/WorldTiles.h"
@@ -243,7 +244,7 @@ int UnsealAllScrolls() {
   int changed = 0;
   for (const std::int32_t serial : g_ItemContainers.partyItems.serials) {
     if (ItemState(serial) != ItemStateSealed) continue;
-    SetItemState(serial, ItemStateReady);
+    UnsealScroll(serial);
     changed = 1;
   }
   return changed;
@@ -263,7 +264,7 @@ int CanUseTownGemHere() {
 }
 
 int CanUseChaliceHere() {
-  return LocationKind == LocationWorldMap && g_SceneBlock.dungeonIndex == ScenarioTownCount() - 3 ? 1 : 0;
+  return LocationKind == LocationWorldMap && IsSeventhIndex(g_SceneBlock.dungeonIndex) ? 1 : 0;
 }
 
 int CanUseTearHere() {

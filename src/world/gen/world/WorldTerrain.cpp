@@ -26,7 +26,7 @@ void ResetWorldCells() {
   const int n = WorldWidth();
   w.width = n;
   w.height = n;
-  w.cellCount = n * n;
+  w.cellCount = WorldCellCount();
   w.cellBytes = w.cellCount * 16;
   w.cells.assign(static_cast<std::size_t>(w.cellCount), WorldCell{});
 }
@@ -36,7 +36,7 @@ void ResetWorldBlocks() {
   const int b = WorldBlocksPerRow();
   w.blocksPerRow = b;
   w.blocksPerColumn = b;
-  w.blockCount = b * b;
+  w.blockCount = WorldBlockCount();
   w.blockBytes = w.blockCount * 20;
   w.blocks.assign(static_cast<std::size_t>(w.blockCount), RegionBlock{});
 }
