@@ -16,16 +16,21 @@ std::string GoldenPath(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+// Every frame of a screen test passes through here, in builds whose test code
+// is not optimised too: the bytes are written through a plain pointer.
 std::string RgbOf(const std::uint16_t* pixels, int pitch) {
-  std::string rgb;
-  rgb.reserve(1024 * 768 * 3);
-  for (int y = 0; y < 768; ++y)
+  std::string rgb(static_cast<std::size_t>(1024) * 768 * 3, '\0');
+  char* out = rgb.data();
+  for (int y = 0; y < 768; ++y) {
+    const std::uint16_t* row = pixels + static_cast<std::size_t>(y) * pitch;
     for (int x = 0; x < 1024; ++x) {
-      const unsigned p = pixels[static_cast<std::size_t>(y) * pitch + x];
-      rgb += static_cast<char>(plat::Expand5(p >> 11));
-      rgb += static_cast<char>(plat::Expand6((p >> 5) & 63));
-      rgb += static_cast<char>(plat::Expand5(p & 31));
+      const unsigned p = row[x];
+      out[0] = static_cast<char>(plat::Expand5(p >> 11));
+      out[1] = static_cast<char>(plat::Expand6((p >> 5) & 63));
+      out[2] = static_cast<char>(plat::Expand5(p & 31));
+      out += 3;
     }
+  }
   return rgb;
 }
 
