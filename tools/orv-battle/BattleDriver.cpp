@@ -165,12 +165,20 @@ BattleDriver::BattleDriver() : input(std::make_unique<InputDevice>()) {
   RegisterGameKeys();
 }
 
-BattleDriver::~BattleDriver() = default;
+BattleDriver::~BattleDriver() {
+  SetCommandInputAutopilot(0);
+  if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
+    std::fprintf(stderr, "cannot go back to %s: %s\n", startFolder.c_str(), std::strerror(errno));
+}
 
 int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
   args = a;
   // No player: every battle runs on the units' own decisions.
   SetCommandInputAutopilot(1);
+  if (!args.game.empty()) {
+    char here[4096];
+    if (getcwd(here, sizeof here) != nullptr) startFolder = here;
+  }
   if (!args.game.empty() && chdir(args.game.c_str()) != 0) {
     *error = "cannot enter " + args.game + ": " + std::strerror(errno);
     return 0;

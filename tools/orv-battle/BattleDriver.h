@@ -46,6 +46,10 @@ struct BattleDriver {
   // The keys a player presses: the story scene before a battle of kind 10
   // or 16 waits for one after each line.
   std::unique_ptr<InputDevice> input;
+  // The folder the process was in before Start entered the game's folder:
+  // the driver goes back there when it ends (a test runs several drivers and
+  // other tests in one process).
+  std::string startFolder;
 };
 
 // The whole run with its output; the exit status.

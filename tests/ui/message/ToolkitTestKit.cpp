@@ -6,6 +6,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/Display.h"
 #include "engine/display/GoldenFrame.h"
+#include "ui/NextCursor.h"
 #include "ui/menu/MenuTestKit.h"
 
 namespace toolkit {
@@ -23,10 +24,12 @@ ToolkitDisplay::ToolkitDisplay(const std::vector<int>& deluxeCells) {
   StartUpDisplay(screen);
 }
 
-// The menus' row sprites live on this display: they go with it, so that
-// the next display's menus make their own instead of drawing on these.
+// The menus' row sprites and the next-line cursor live on this display: they
+// go with it, so that the next display's screens make their own instead of
+// drawing on these.
 ToolkitDisplay::~ToolkitDisplay() {
   menutest::DestroyMenuSprites();
+  HideNextCursor();
   ShutDownDisplay();
 }
 
