@@ -34,18 +34,10 @@ bool Fits(int leaverType, int candidateType) {
 }
 
 void GoHome(int id) {
-  const int slot = FindPartySlot(id);
-  if (slot != NoPartySlot) PartyRemove(slot);
+  SendMemberHome(id);
+  // The others' feelings go by the leaver's group and kind, which going home
+  // leaves as they were.
   ReactToMemberChange(id, 0);
-  if (HasSecondWorld && WorkingWorldIndex() != 0) {
-    if (CharaRecord* r = GetCharaRecord(id)) {
-      r->state = CharaAway;
-      r->subState = 11;
-    }
-    return;
-  }
-  StampCharaAndHome(id);
-  StripCharaItems(id, 0);
 }
 }  // namespace
 

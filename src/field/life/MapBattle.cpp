@@ -79,8 +79,10 @@ void RemoveMember(int id) {
   if (slot != NoPartySlot) PartyRemove(slot);
 }
 
+}  // namespace
+
 // A member leaving for home: in the second world it only waits there.
-void LeaveForHome(int id) {
+void SendMemberHome(int id) {
   RemoveMember(id);
   if (HasSecondWorld && WorkingWorldIndex() != 0) {
     if (CharaRecord* r = GetCharaRecord(id)) {
@@ -92,6 +94,8 @@ void LeaveForHome(int id) {
   StampCharaAndHome(id);
   StripCharaItems(id, 0);
 }
+
+namespace {
 
 // Outcomes that bring experience, gold and the loose items; the standard
 // edition has no special win 33.
@@ -112,9 +116,6 @@ void Awards(const BattleRequest& r) {
 }
 }  // namespace
 
-void AwardBattle(const BattleRequest& request) { Awards(request); }
-
-void SendMemberHome(int id) { LeaveForHome(id); }
 
 void LeaveMemberHere(int id) {
   RemoveMember(id);
@@ -163,7 +164,7 @@ int ApplyMemberResults(const BattleRequest& request, int battleKind) {
     if (result == kCameBack2 || result == kCameBack3) AnnounceReturn(unit, result == kCameBack2 ? 0 : 1);
     if (result == kTookPart || result == kTookPart16 || result == kCameBack2 || result == kCameBack3) continue;
     if (result == kLeft) {
-      LeaveForHome(id);
+      SendMemberHome(id);
     } else if (result == kCaptured) {
       if (!keeper) {
         RemoveMember(id);

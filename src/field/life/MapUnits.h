@@ -81,8 +81,6 @@ int ApplyMemberResults(const BattleRequest& request, int battleKind);
 void UpdateGroupAfterBattle(int index, const BattleRequest& request);
 // The next FightMapUnit fights with this battle kind (the guarded chest).
 void ForceNextBattleKind(int kind);
-// Experience, gold and the loose items after a battle won or fled.
-void AwardBattle(const BattleRequest& request);
 // A member leaving for home: out of the party, stamped, sent home, its items
 // given up (deluxe: in the second world it only waits there).
 void SendMemberHome(int id);

@@ -166,7 +166,6 @@ void ScrollFieldView() {
 void StopFieldView() { FieldViewState = ViewStop; }
 int IsViewHidden() { return FieldViewState == ViewHidden ? 1 : 0; }
 int IsViewScrolling() { return FieldViewState == ViewScroll ? 1 : 0; }
-int IsFieldViewShown() { return FieldViewState == ViewRunning || FieldViewState == ViewScroll ? 1 : 0; }
 
 void CenterFieldView() {
   g_origins[LayerWorld] = {g_SceneBlock.worldX - WidePartyColumn, g_SceneBlock.worldY - WidePartyRow};

@@ -31,7 +31,6 @@ void ScrollFieldView();
 void StopFieldView();
 int IsViewHidden();
 int IsViewScrolling();
-int IsFieldViewShown();
 
 // Computes the three view origins from the party positions.
 void CenterFieldView();
