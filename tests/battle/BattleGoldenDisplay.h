@@ -42,6 +42,8 @@ class BattleGoldenTest : public FieldScenario {
     ResetBattleState();
     g_GameHeader.battlefieldSkip = 0;
     g_GameHeader.options.animationSpeed = 1;
+    // A battle fought earlier in the process leaves its input stopped.
+    g_CommandInput = CommandInputState{};
     if (panels_) {
       SetCommandInputAutopilot(0);
       SetHudModeA2();

@@ -8,6 +8,7 @@
 #include "world/state/SceneWords.h"
 #include "field/life/MapUnits.h"
 #include "field/main/FieldAction.h"
+#include "field/view/FieldView.h"
 #include "support/fakes/CampScreenFake.h"
 #include "field/life/MapUnitOps.h"
 #include "support/CurrentWorld.h"
@@ -51,6 +52,9 @@ class FieldScenario : public ::testing::Test {
     g_ScenarioHeader.towns = {MakeTown(0, 0, 8, 8), MakeTown(1, 0, 12, 12)};
     g_ScenarioHeader.townCount = 2;
     ResetKeyTable();
+    // The field's markers are refreshed as the field starts; a test that
+    // shows the view without that must not see another test's markers.
+    for (int list = 0; list < MarkerListCount; ++list) ClearMarkers(list);
   }
   void TearDown() override {
     g_ScenarioHeader = ScenarioHeader{};

@@ -50,7 +50,7 @@ HudScreenRig::HudScreenRig() : MenuInputRig(1) {
   std::filesystem::create_directory_symlink(HudGraphics().Graphic(), folder_.Path() / "GRAPHIC");
   setenv("ORV_BACKEND", "headless", 1);
   EXPECT_TRUE(plat::OpenWindow("hud", plat::ScreenWidth, plat::ScreenHeight));
-  plat::SetFrameHook([this](int, const std::uint16_t* pixels, int pitch) { lastFrame_ = RgbOf(pixels, pitch); });
+  plat::SetFrameHook([this](int, const std::uint16_t* pixels, int pitch) { lastFrame_.Take(pixels, pitch); });
   screen_ = std::make_unique<Screen>();
   StartUpDisplay(*screen_);
   ResetTaskScheduler();

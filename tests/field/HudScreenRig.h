@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/display/GoldenFrame.h"
 #include "engine/display/Screen.h"
 #include "support/TempFolder.h"
 #include "ui/menu/MenuTestKit.h"
@@ -20,12 +21,12 @@ class HudScreenRig : public menutest::MenuInputRig {
 
   // Input poll, tasks, render and present.
   void Frame();
-  const std::string& LastFrameRgb() const { return lastFrame_; }
+  const std::string& LastFrameRgb() const { return lastFrame_.Rgb(); }
 
  private:
   TempFolder folder_;
   std::unique_ptr<Screen> screen_;
-  std::string lastFrame_;
+  FrameCapture lastFrame_;
 };
 
 }  // namespace hudtest

@@ -11,6 +11,7 @@
 
 #include "../ScreenDriver.h"
 #include "camp/map/MapScreen.h"
+#include "ui/hud/FieldHud.h"
 #include "edition/Edition.h"
 #include "engine/display/GoldenFrame.h"
 #include "world/state/SceneWords.h"
@@ -52,6 +53,9 @@ class MapScreenRun : public ::testing::Test {
   }
   void TearDown() override {
     KillAllTasks();
+    // The screen's task shows the party panels again as it closes; killed
+    // before that, it would leave them hidden for the next test.
+    ShowHudPanelsB();
     CloseMessageSprites();
     g_World = savedWorld_;
     g_ScenarioHeader = savedScenario_;

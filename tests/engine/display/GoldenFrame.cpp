@@ -34,6 +34,20 @@ std::string RgbOf(const std::uint16_t* pixels, int pitch) {
   return rgb;
 }
 
+void FrameCapture::Take(const std::uint16_t* pixels, int pitch) {
+  pixels_.assign(pixels, pixels + static_cast<std::size_t>(767) * pitch + 1024);
+  pitch_ = pitch;
+  rgbStale_ = true;
+}
+
+const std::string& FrameCapture::Rgb() const {
+  if (rgbStale_) {
+    rgb_ = RgbOf(pixels_.data(), pitch_);
+    rgbStale_ = false;
+  }
+  return rgb_;
+}
+
 void ExpectGolden(const std::string& folder, const std::string& name, const std::string& rgb) {
   const std::string path = GoldenPath(folder, name);
   const char* update = std::getenv("ORV_UPDATE_GOLDEN");

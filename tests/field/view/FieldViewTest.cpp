@@ -322,7 +322,7 @@ TEST_F(FieldViewTest, BadWordsDrawNothingWrong) {
     p.go();
     CenterFieldView();
     frames.Frames(2);
-    display.RenderRgb();
+    display.Render();
   }
   EXPECT_EQ(FieldViewState, ViewRunning);
 }

@@ -170,7 +170,7 @@ class EndingRun : public SaveFixture {
   void Frame(ToolkitFrames& frames, ToolkitDisplay& display, const std::vector<plat::Event>& keys = {}) {
     g_millis += 16;
     frames.Frame(keys);
-    if (++count % 20 == 0) display.RenderRgb();
+    if (++count % 20 == 0) display.Render();
     if (EndingState >= 0 && (seen.empty() || seen.back() != EndingState)) seen.push_back(EndingState);
   }
   // Frames until the state is `state` (and its tasks have run once).

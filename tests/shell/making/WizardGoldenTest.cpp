@@ -160,7 +160,7 @@ TEST(WizardGolden, SlotFlash) {
   ASSERT_TRUE(StartSlotFlash(&args));
   for (int i = 0; i < 50; ++i) {
     g.frames.Frame();
-    g.display.RenderRgb();  // the flash's frames move on as they are drawn
+    g.display.Render();  // the flash's frames move on as they are drawn
   }
   ExpectGolden(kWizardGoldenFolder, EditionName() + "-slot-flash", g.display.RenderRgb());
 }

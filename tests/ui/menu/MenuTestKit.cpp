@@ -117,7 +117,7 @@ MenuScreenRig::MenuScreenRig(int controlMode, bool campArt) : MenuInputRig(contr
   std::filesystem::create_directory_symlink(graphics.Graphic(), folder_.Path() / "GRAPHIC");
   setenv("ORV_BACKEND", "headless", 1);
   EXPECT_TRUE(plat::OpenWindow("menu", plat::ScreenWidth, plat::ScreenHeight));
-  plat::SetFrameHook([this](int, const std::uint16_t* pixels, int pitch) { lastFrame_ = RgbOf(pixels, pitch); });
+  plat::SetFrameHook([this](int, const std::uint16_t* pixels, int pitch) { lastFrame_.Take(pixels, pitch); });
   screen_ = std::make_unique<Screen>();
   StartUpDisplay(*screen_);
   ResetTaskScheduler();

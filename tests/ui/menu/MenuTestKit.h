@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/GoldenFrame.h"
 #include "engine/display/Screen.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
@@ -63,12 +64,12 @@ class MenuScreenRig : public MenuInputRig {
 
   // One frame of the program: messages, poll, tasks, render and present.
   void Frame(const Messages& messages = {});
-  const std::string& LastFrameRgb() const { return lastFrame_; }
+  const std::string& LastFrameRgb() const { return lastFrame_.Rgb(); }
 
  private:
   TempFolder folder_;
   std::unique_ptr<Screen> screen_;
-  std::string lastFrame_;
+  FrameCapture lastFrame_;
 };
 
 // Destroys every sprite of the kit's slots.

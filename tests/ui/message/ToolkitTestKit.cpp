@@ -33,8 +33,10 @@ ToolkitDisplay::~ToolkitDisplay() {
   ShutDownDisplay();
 }
 
+void ToolkitDisplay::Render() { RenderScene(screen); }
+
 std::string ToolkitDisplay::RenderRgb() {
-  RenderScene(screen);
+  Render();
   const Surface& target = DrawTarget(screen);
   return RgbOf(target.pixels.get(), target.pitch);
 }

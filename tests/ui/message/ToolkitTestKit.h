@@ -25,6 +25,8 @@ struct ToolkitDisplay {
   ToolkitDisplay& operator=(const ToolkitDisplay&) = delete;
   TempFolder folder;
   Screen screen;
+  // Renders the scene (what a frame of the program does before it presents).
+  void Render();
   // Renders the scene; the picture as 8-bit RGB bytes (for ExpectGolden).
   std::string RenderRgb();
 };
