@@ -45,7 +45,7 @@ WanderingPlaceKind WanderingPlace() {
   if (LocationKind == LocationTown) return {9, 0};
   const MapCell c = PartyCell();
   if (!g_World.OnMap(c.x, c.y)) return {0, 0};
-  const int t = g_World.At(c.x, c.y).terrain;
+  const int t = WorldCellType(c.x, c.y);
   if (t == 31 || t == 35) return {6, 2};
   if (t == 33 || t == 53 || t == 63) return {1, 1};
   if (t == 36) return {5, 4};
