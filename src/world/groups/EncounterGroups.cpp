@@ -111,6 +111,10 @@ void GetGroupMember(EncounterGroup* group, int index, Combatant** out) {
   if (MemberIndexValid(group, index)) *out = &group->members[index];
 }
 
+void GetGroupMember(const EncounterGroup* group, int index, const Combatant** out) {
+  if (MemberIndexValid(group, index)) *out = &group->members[index];
+}
+
 void RemoveGroupMember(EncounterGroup* group, int index) {
   if (!MemberIndexValid(group, index)) return;
   const int held = group->memberCount;
