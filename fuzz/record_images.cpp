@@ -7,10 +7,12 @@
 // meets the same state.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "world/records/GameHeader.h"
+#include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SystemFileSize.h"
 #include "shell/save/SlotSet.h"
@@ -111,10 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t tot
     case 8:
       ReadAndRestore(data, size, [] { return PartyImage(); }, ReadPartyImage);
       break;
-    case 9:
-      ReadAndRestore(data, size, [] { return BitsetImage(ScenarioEventBits); },
-                     [](const std::uint8_t* in, std::size_t n) { return ReadBitsetImage(ScenarioEventBits, in, n); });
+    case 9: {
+      // The event bitset is read by its save part into a stage that is dropped.
+      auto stage = std::make_unique<LoadStage>();
+      SavePart15.decode(data, size, *stage);
       break;
+    }
     case 10:
       ReadAndRestore(data, size, [] { return LettersImage(); }, ReadLettersImage);
       break;

@@ -27,6 +27,7 @@
 #include "world/lists/ItemLists.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
+#include "world/state/Unit.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/PlaceContexts.h"
@@ -65,15 +66,16 @@ bool IsEmptySpell(std::int32_t number) {
 
 std::vector<ListEntry> MemberUseEntries(int partySlot, int kind) {
   std::vector<ListEntry> rows(ListPageRows, EmptyListEntry);
-  const UnitRecord* u = GetPartySlotUnit(partySlot);
-  if (u == nullptr) return rows;
+  std::int32_t group[ListPageRows];
+  if (GetPartySlotGroup(partySlot, kind == UseStateMagic ? SlotGroupMagic : SlotGroupItems, group) != ListPageRows)
+    return rows;
   for (int i = 0; i < ListPageRows; ++i) {
     if (kind == UseStateMagic && i < 3) {
-      const std::int32_t number = u->slot16[i];
+      const std::int32_t number = group[i];
       if (!IsEmptySpell(number)) rows[i] = {number, RowKindInnateSpell, static_cast<std::int16_t>(number)};
       continue;
     }
-    const std::int32_t serial = kind == UseStateMagic ? u->slot16[i] : u->slot32[i];
+    const std::int32_t serial = group[i];
     const int number = ItemTableNumber(serial);
     if (serial < 0 || number == 0xffff) continue;
     rows[i] = {serial, static_cast<std::int16_t>(kind == UseStateMagic ? RowKindScroll : RowKindItem),

@@ -1,7 +1,9 @@
 #include "event/slots/EventSlot.h"
 
+#include <array>
 #include <cstring>
 
+#include "ui/common/IdList.h"
 #include "world/tables/EventTable.h"
 
 EventSlotTable g_EventSlots;
@@ -67,21 +69,28 @@ void RebindEventSlotEvents() {
   }
 }
 
+// The deck is an id list. It sits in a packed record, so its ints are not
+// aligned: the list routines work on an aligned copy.
+namespace {
+using DeckIds = std::array<int, EventDeckSize>;
+static_assert(sizeof(DeckIds) == sizeof(g_EventSlots.Deck.Drawn));
+
+DeckIds DeckCopy() {
+  DeckIds ids;
+  std::memcpy(ids.data(), g_EventSlots.Deck.Drawn, sizeof ids);
+  return ids;
+}
+}  // namespace
+
 void AppendToDeck(int event) {
-  for (std::size_t i = 0; i < sizeof(g_EventSlots.Deck.Drawn) / sizeof(g_EventSlots.Deck.Drawn[0]); ++i) {
-    if (g_EventSlots.Deck.Drawn[i] == -1) {
-      g_EventSlots.Deck.Drawn[i] = event;
-      return;
-    }
-  }
+  DeckIds ids = DeckCopy();
+  AppendToIdList(ids.data(), event, EventDeckSize);
+  std::memcpy(g_EventSlots.Deck.Drawn, ids.data(), sizeof ids);
 }
 
 bool IsInDeck(int event) {
-  // Indexed: the deck is a packed record, and a reference bound to one of its
-  // fields would claim an alignment the field does not have.
-  for (std::size_t i = 0; i < sizeof(g_EventSlots.Deck.Drawn) / sizeof(g_EventSlots.Deck.Drawn[0]); ++i)
-    if (g_EventSlots.Deck.Drawn[i] == event) return true;
-  return false;
+  const DeckIds ids = DeckCopy();
+  return IdListHas(ids.data(), event, EventDeckSize) != 0;
 }
 
 UnitRecord* FindEventFollowerUnit(int eventNumber, int page, int entry) {

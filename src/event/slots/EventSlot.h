@@ -203,8 +203,10 @@ void ResetEventSlot(int slot);
 void ClearEventSlotTable();
 // Binds each slot's event record from its event number again.
 void RebindEventSlotEvents();
+// The deck is an id list: the first free entry (-1) ends it.
 // Puts `event` into the deck's first free entry (nothing once full).
 void AppendToDeck(int event);
+// Whether `event` is among the entries before the first free one.
 bool IsInDeck(int event);
 // The unit of the follower the quest `eventNumber` made from entry `entry`
 // of page `page`, or null.

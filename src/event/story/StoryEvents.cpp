@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <cstring>
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
@@ -28,6 +28,7 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/state/Unit.h"
 #include "world/story/StoryComposers.h"
+#include "world/story/StoryFiles.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/StoryTemplates.h"
 
@@ -57,10 +58,15 @@ void MemberSays(StoryStage& stage, StoryLines lines) {
   for (std::size_t i = 0; i < lines.count; ++i) SayMember(stage, lines.lines[i].speaker, lines.lines[i].text);
 }
 
+// A composer writes into a text block of its own (its writer always leaves
+// room for the closing zero); the block goes as soon as the text is read.
 std::string Composed(int (*compose)(char*, std::size_t)) {
-  std::vector<char> buffer(StoryTextBufferSize + 1, '\0');
-  compose(buffer.data(), StoryTextBufferSize);
-  return FillStoryMarkers(buffer.data());
+  char* block = nullptr;
+  if (!AllocTextBuffer(&block)) return std::string();
+  compose(block, StoryTextBufferSize);
+  const std::string text(block, strnlen(block, StoryTextBufferSize));
+  FreeAndNull(&block);
+  return FillStoryMarkers(text.c_str());
 }
 
 // The audience itself: the person who comes tells the story and speaks.

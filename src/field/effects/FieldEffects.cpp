@@ -161,7 +161,8 @@ int OpenNeighbours(int (*open)(int, int)) {
 
 // --- Story items -----------------------------------------------------------------------
 
-int Terrain(int x, int y) { return g_World.OnMap(x, y) ? g_World.At(x, y).terrain : -1; }
+// -1 off the map, so that no terrain code matches there.
+int Terrain(int x, int y) { return g_World.OnMap(x, y) ? WorldCellType(x, y) : -1; }
 bool WaterTile(int x, int y) {
   const int tile = WorldCellTile(x, y);
   return g_World.OnMap(x, y) && tile >= kWaterTileFirst && tile <= kWaterTileLast;

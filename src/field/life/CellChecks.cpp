@@ -97,7 +97,7 @@ void WanderingTown() {
   if (hidden) {
     if (!g_World.OnMap(px, py)) return;
     if (TownAtCell(px, py, nullptr) || DungeonAtCell(px, py, nullptr)) return;
-    if (!FitsTownTerrain(t, g_World.At(px, py).terrain)) return;
+    if (!FitsTownTerrain(t, WorldCellType(px, py))) return;
     const UnitRecord* hero = GetCharaUnit(0);
     if (hero == nullptr || UnitLevel(*hero) <= WanderingTownHeroLevel) return;
     if (Random() % 100 >= WanderingTownChance) return;

@@ -45,7 +45,7 @@ WanderingPlaceKind WanderingPlace() {
   if (LocationKind == LocationTown) return {9, 0};
   const MapCell c = PartyCell();
   if (!g_World.OnMap(c.x, c.y)) return {0, 0};
-  const int t = g_World.At(c.x, c.y).terrain;
+  const int t = WorldCellType(c.x, c.y);
   if (t == 31 || t == 35) return {6, 2};
   if (t == 33 || t == 53 || t == 63) return {1, 1};
   if (t == 36) return {5, 4};
@@ -81,7 +81,9 @@ bool Matches(int id, const WanderingPlaceKind& place) {
 // A scripted event group (kind 3) has had its event once the event bit of
 // its first member's template is set: it is ignored on contact.
 bool ScriptedGroupDone(const EncounterGroup& g) {
-  return g.memberCount > 0 && TestEventBit(static_cast<std::uint16_t>(UnitTemplateNumber(g.members[0]))) != 0;
+  const Combatant* first = nullptr;
+  GetGroupMember(&g, 0, &first);
+  return first != nullptr && TestEventBit(static_cast<std::uint16_t>(UnitTemplateNumber(*first))) != 0;
 }
 
 // The touched unit becomes character id: its own unit alone, raised to a
@@ -153,9 +155,11 @@ int ResolveContact(int index) {
     if (quest == 1) return 0;
     if (quest == 2) return 1;
   }
-  if (g->memberCount <= 0) return 1;
-  const int kind = UnitTemplateNumber(g->members[0]);
-  if (IsTalkingRoamingKind(kind) && !TestUnitFlags(&g->members[0], kFlagNotTalking)) {
+  Combatant* first = nullptr;
+  GetGroupMember(g, 0, &first);
+  if (first == nullptr) return 1;
+  const int kind = UnitTemplateNumber(*first);
+  if (IsTalkingRoamingKind(kind) && !TestUnitFlags(first, kFlagNotTalking)) {
     ClearGroupMembers(g);
     MakeSingleMonsterGroup(g, kind);
     g->mapUnitKind = UnitIdTalking;

@@ -127,8 +127,9 @@ int MakeAlarmGroup() {
   for (int attempt = 0; attempt < AlarmGroupTries; ++attempt) {
     const int i = RandomGroupAtParty();
     if (i < 0) return -1;
-    const EncounterGroup* g = EncounterGroupAt(i);
-    if (g->memberCount > 0 && !IsListedMonster(&g->members[0])) return i;
+    const Combatant* first = nullptr;
+    GetGroupMember(EncounterGroupAt(i), 0, &first);
+    if (first != nullptr && !IsListedMonster(first)) return i;
     RemoveEncounterGroup(i);
   }
   return -1;
@@ -149,8 +150,10 @@ int SummonMapUnit() {
       made = true;
     }
   }
-  if (!made && g->memberCount > 0) {
-    const int kind = UnitTemplateNumber(g->members[0]);
+  Combatant* first = nullptr;
+  GetGroupMember(g, 0, &first);
+  if (!made && first != nullptr) {
+    const int kind = UnitTemplateNumber(*first);
     if (IsTalkingRoamingKind(kind)) {
       ClearGroupMembers(g);
       MakeSingleMonsterGroup(g, kind);
@@ -185,8 +188,9 @@ int CampAmbushRoll() {
   for (int attempt = 0; attempt < AmbushTries; ++attempt) {
     const int i = RandomGroupAtParty();
     if (i < 0) return 0;
-    const EncounterGroup* g = EncounterGroupAt(i);
-    if (g->memberCount > 0 && TestUnitFlags(&g->members[0], kFlagAmbusher) && !IsListedMonster(&g->members[0])) {
+    const Combatant* first = nullptr;
+    GetGroupMember(EncounterGroupAt(i), 0, &first);
+    if (first != nullptr && TestUnitFlags(first, kFlagAmbusher) && !IsListedMonster(first)) {
       g_AmbushPending = 1;
       return 1;
     }

@@ -188,8 +188,10 @@ void UpdateGroupAfterBattle(int index, const BattleRequest& request) {
   EncounterGroup* g = EncounterGroupAt(index);
   if (g == nullptr) return;
   if (request.outcome == OutcomeFled) {
+    Combatant* leader = nullptr;
+    GetGroupMember(g, 0, &leader);
     const bool leaderDown =
-        g->memberCount > 0 && request.groupResults[0] == GroupResultFell && TestUnitFlags(&g->members[0], kUnitFlagStaysDown);
+        leader != nullptr && request.groupResults[0] == GroupResultFell && TestUnitFlags(leader, kUnitFlagStaysDown);
     for (int i = std::min<int>(g->memberCount, GroupMemberMax) - 1; i >= 0; --i)
       if (request.groupResults[i] == GroupResultFell) RemoveGroupMember(g, i);
     ++UnitBattlesFought(*g);

@@ -22,8 +22,10 @@ constexpr int kMovementByte = tpl::Attribute;
 constexpr int kChaserFlags = 1 | 2;
 
 bool IsChaser(const EncounterGroup& g) {
-  if (g.mapUnitKind != UnitIdMonster || g.memberCount <= 0) return false;
-  return (TplByte(g.members[0], kMovementByte) & kChaserFlags) == kChaserFlags;
+  const Combatant* first = nullptr;
+  GetGroupMember(&g, 0, &first);
+  if (g.mapUnitKind != UnitIdMonster || first == nullptr) return false;
+  return (TplByte(*first, kMovementByte) & kChaserFlags) == kChaserFlags;
 }
 
 int Distance(MapCell a, MapCell b) {

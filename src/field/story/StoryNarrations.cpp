@@ -1,11 +1,11 @@
 #include "field/story/StoryNarrations.h"
 
 #include <cstring>
-#include <vector>
 
 #include "field/messages/FieldMessages.h"
 #include "ui/SpeechStyle.h"
 #include "world/story/StoryComposers.h"
+#include "world/story/StoryFiles.h"
 
 namespace {
 
@@ -37,11 +37,13 @@ static_assert(sizeof kEntries / sizeof kEntries[0] == static_cast<std::size_t>(S
 std::string ComposeStoryText(StoryText text, int flag) {
   const int n = static_cast<int>(text);
   if (n < 0 || n >= static_cast<int>(StoryText::Count)) return std::string();
-  std::vector<char> buffer(StoryTextBufferSize, '\0');
+  char* block = nullptr;
+  if (!AllocTextBuffer(&block)) return std::string();
   const Entry& e = kEntries[n];
-  if (e.plain != nullptr) e.plain(buffer.data(), buffer.size());
-  else e.flagged(flag, buffer.data(), buffer.size());
-  std::string composed(buffer.data(), strnlen(buffer.data(), buffer.size()));
+  if (e.plain != nullptr) e.plain(block, StoryTextBufferSize);
+  else e.flagged(flag, block, StoryTextBufferSize);
+  std::string composed(block, strnlen(block, StoryTextBufferSize));
+  FreeAndNull(&block);
   ExpandNameMarkers(composed);
   return composed;
 }

@@ -207,15 +207,3 @@ int IsCharaReachable(int id) {
   if (TplByte(chara->unit, tpl::Speech) != 1) return 0;
   return IsLetterInTransitFrom(id) ? 0 : 1;
 }
-
-int MatchEquipKind(int partySlot, int charaId) {
-  const UnitRecord* member = GetPartySlotUnit(partySlot);
-  const UnitRecord* other = GetCharaUnit(charaId);
-  if (member == nullptr || other == nullptr) return 0;
-  const int rival = UnitRival(*member);
-  const int group = UnitGroup(*member);
-  if (rival == 0xffff && group == 0) return 0;
-  if (rival == UnitTemplateNumber(*other)) return 2;
-  if (group == UnitGroup(*other)) return 1;
-  return 0;
-}

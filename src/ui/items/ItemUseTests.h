@@ -37,8 +37,5 @@ int PartyHasSealedScroll();
 int PartyHasPetrifiedMember();
 // A character a letter can reach.
 int IsCharaReachable(int id);
-// 2 the member's rival is that character's template, 1 both share a group,
-// else 0.
-int MatchEquipKind(int partySlot, int charaId);
 
 inline constexpr int ReachableLevel = 20;

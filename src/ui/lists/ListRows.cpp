@@ -4,6 +4,7 @@
 #include "world/state/SceneWords.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/items/ItemTexts.h"
+#include "world/lists/ItemLists.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/WeaponTable.h"
 
@@ -61,24 +62,17 @@ int ListEntryNameWidth(int kind, int id) {
 }
 
 long long ShownPrice(int kind, int id, int priceMode) {
-  long long price = 0;
-  if (kind == EntryKindWeapon) {
-    const WeaponRecord* row = WeaponRow(id);
-    if (row == nullptr) return -1;
-    price = row->Price;
-  } else {
-    const ItemRecord* row = ItemRow(id);
-    if (row == nullptr) return -1;
-    price = row->Price;
-  }
+  const bool inTable = kind == EntryKindWeapon ? WeaponRow(id) != nullptr : ItemRow(id) != nullptr;
+  if (!inTable) return -1;
+  // The storage fee and what a shop pays are taken from the whole price of
+  // the row, a bundle's ten pieces included.
+  long long price = ItemPrice(ListEntry{0, static_cast<std::int16_t>(kind), static_cast<std::int16_t>(id)});
   if (priceMode == PriceModeShopPays) {
     price /= 2;
     if (price < 1) price = 1;
   } else if (priceMode == PriceModeHundredth) {
     price /= 100;
     if (price < 1) price = 1;
-  } else if (kind == EntryKindBundle) {
-    price *= 10;
   }
   if (priceMode != PriceModeShopPays && EventWaitsForOption(CurrentTownIndex())) price *= 2;
   return price;

@@ -36,8 +36,9 @@ EntryLook LookOfEntry(int kind, int id);
 // 8 x the byte length of that name (0 for an empty entry).
 int ListEntryNameWidth(int kind, int id);
 
-// Prices shown: mode 0 the price (ten times for a bundle), 1 half of it (what
-// a shop pays, at least 1), 2 a hundredth of it (at least 1); doubled except
+// Prices shown: mode 0 the price (ItemPrice: ten times for a bundle), 1 half
+// of it (what a shop pays, at least 1), 2 a hundredth of it (the storage fee,
+// at least 1); doubled except
 // in mode 1 while a quest waits for the current town's option. -1 for an
 // empty entry.
 inline constexpr int PriceModeSelling = 0;

@@ -111,6 +111,10 @@ void GetGroupMember(EncounterGroup* group, int index, Combatant** out) {
   if (MemberIndexValid(group, index)) *out = &group->members[index];
 }
 
+void GetGroupMember(const EncounterGroup* group, int index, const Combatant** out) {
+  if (MemberIndexValid(group, index)) *out = &group->members[index];
+}
+
 void RemoveGroupMember(EncounterGroup* group, int index) {
   if (!MemberIndexValid(group, index)) return;
   const int held = group->memberCount;
@@ -182,15 +186,12 @@ bool ReadEncounterGroupImage(ByteReader& in, EncounterGroupImage& out) {
   if (!in.I32(out.current) || !in.Count(count, GroupImageSize())) return false;
   if (out.current != 0 && (out.current < 0 || out.current >= count)) return in.Fail();
   for (std::int32_t i = 0; i < count; ++i) {
-    EncounterGroup* group = NewEncounterGroup();
-    if (group == nullptr) return in.Fail();
     const std::uint8_t* image = in.Take(GroupImageSize());
-    if (image != nullptr) ReadUnitsImage(image, sizeof *group, GroupUnitOffsets, group);
-    if (image == nullptr || group->memberCount < 0 || group->memberCount > GroupMemberMax ||
-        !PtrListAppend(out.groups, group)) {
-      FreeEncounterGroup(group);
+    if (image == nullptr) return in.Fail();
+    EncounterGroup group;
+    ReadUnitsImage(image, sizeof group, GroupUnitOffsets, &group);
+    if (group.memberCount < 0 || group.memberCount > GroupMemberMax || !AppendEncounterGroupCopy(out.groups, group))
       return in.Fail();
-    }
   }
   return true;
 }

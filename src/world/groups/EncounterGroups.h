@@ -54,7 +54,10 @@ void FreeEncounterGroupList(PtrList& list);
 // Copies the unit into the next member slot; returns its index, or -1 when
 // five are present.
 int AddGroupMember(EncounterGroup* group, const Combatant* unit);
+// Stores the member's address when the index is below the count, else
+// leaves out untouched.
 void GetGroupMember(EncounterGroup* group, int index, Combatant** out);
+void GetGroupMember(const EncounterGroup* group, int index, const Combatant** out);
 void RemoveGroupMember(EncounterGroup* group, int index);
 void ClearGroupMembers(EncounterGroup* group);
 

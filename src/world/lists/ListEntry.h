@@ -50,7 +50,7 @@ struct PagedList {
 
 // A whole list a screen pages through: the rows a builder filled, the
 // cursor (-1 none), the page shown (1-based), and rows / 8 pages, one more
-// for a part page. The view owns its rows (see AllocListView).
+// for a part page. The view owns its rows (made with new[], FreeListView).
 struct ListView {
   std::int32_t cursor = -1;
   std::int32_t page = 1;

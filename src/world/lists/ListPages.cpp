@@ -1,23 +1,9 @@
 #include "world/lists/ListPages.h"
 
-#include <new>
-
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
-
-int AllocListView(ListView* view, int rows) {
-  if (view == nullptr) return 0;
-  FreeListView(view);
-  if (rows <= 0) return 1;
-  view->rows = new (std::nothrow) ListEntry[static_cast<std::size_t>(rows)];
-  if (view->rows == nullptr) return 0;
-  for (int i = 0; i < rows; ++i) view->rows[i] = EmptyListEntry;
-  view->rowCount = rows;
-  view->pageCount = rows / ListPageRows + (rows % ListPageRows != 0 ? 1 : 0);
-  return 1;
-}
 
 void ClearListView(ListView* view) {
   if (view == nullptr) return;

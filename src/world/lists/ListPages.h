@@ -5,10 +5,6 @@
 
 #include "world/lists/ListEntry.h"
 
-// Makes room for `rows` entries (all empty): header {-1, 1, rows, pages}.
-// A view that held rows is freed first. 0 when the rows cannot be had (the
-// view is then empty).
-int AllocListView(ListView* view, int rows);
 // Marks every row empty and puts the cursor and page back; the room stays.
 void ClearListView(ListView* view);
 // Frees the rows; the view is empty again (no rows, no pages).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "world/gen/dungeon/DungeonGenInternal.h"
+#include "world/gen/dungeon/FloorFloodFill.h"
 #include "world/records/WorldRecord.h"
 
 namespace {
@@ -138,20 +139,7 @@ void FloodFillFloor(int n, int f, int x, int y, int oldType, int newType) {
   // The generator fills thousands of times per scenario: the stack keeps its
   // room from one fill to the next.
   thread_local std::vector<int> stack;
-  stack.clear();
-  cells[x + y * w].type = newType;
-  stack.push_back(x + y * w);
-  while (!stack.empty()) {
-    const int at = stack.back();
-    stack.pop_back();
-    const int cx = at % w, cy = at / w;
-    for (int d = 0; d < 4; ++d) {
-      const int nx = cx + DirX[d], ny = cy + DirY[d];
-      if (nx < 0 || ny < 0 || nx >= w || ny >= h || cells[nx + ny * w].type != oldType) continue;
-      cells[nx + ny * w].type = newType;
-      stack.push_back(nx + ny * w);
-    }
-  }
+  FloodFillFloorTypes(w, h, x + y * w, oldType, newType, stack, [cells](int at) -> std::int32_t& { return cells[at].type; });
 }
 
 void ReplaceFloorCells(int n, int f, int oldType, int newType) {

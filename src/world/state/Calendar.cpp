@@ -7,6 +7,7 @@
 #include "world/gen/ScenarioServices.h"
 #include "world/records/GameHeader.h"
 #include "world/tables/CharaTable.h"
+#include "world/state/MemberReactions.h"
 #include "world/state/Party.h"
 #include "world/state/PartyExp.h"
 #include "world/state/Unit.h"
@@ -193,18 +194,12 @@ void RelationDrift() {
   for (int i = 0; i < 5; ++i) {
     const int a = PartyMember(i);
     if (a == 0xffff) continue;
-    UnitRecord* ua = GetCharaUnit(a);
-    if (ua == nullptr) continue;
-    const std::uint16_t rival = UnitRival(*ua);
-    const std::uint8_t group = UnitGroup(*ua);
-    if (rival == 0xffff && group == 0) continue;
     for (int j = 0; j < 5; ++j) {
       const int b = PartyMember(j);
       if (j == i || b == 0xffff) continue;
-      const UnitRecord* ub = GetCharaUnit(b);
-      if (ub == nullptr) continue;
-      if (UnitTemplateNumber(*ub) == rival) AddRelation(a, b, -1);
-      else if (group == UnitGroup(*ub)) AddRelation(a, b, 1);
+      const int match = MatchEquipKind(i, b);
+      if (match == MatchRival) AddRelation(a, b, -1);
+      else if (match == MatchGroup) AddRelation(a, b, 1);
     }
   }
 }

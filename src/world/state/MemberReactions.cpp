@@ -9,6 +9,18 @@ namespace {
 constexpr int LeaderSlot = 0;
 }  // namespace
 
+int MatchEquipKind(int partySlot, int charaId) {
+  const UnitRecord* member = GetPartySlotUnit(partySlot);
+  const UnitRecord* other = GetCharaUnit(charaId);
+  if (member == nullptr || other == nullptr) return 0;
+  const int rival = UnitRival(*member);
+  const int group = UnitGroup(*member);
+  if (rival == 0xffff && group == 0) return 0;
+  if (rival == UnitTemplateNumber(*other)) return MatchRival;
+  if (group == UnitGroup(*other)) return MatchGroup;
+  return 0;
+}
+
 void ReactToMemberChange(int chara, int joining) {
   const UnitRecord* newcomer = GetCharaUnit(chara);
   if (newcomer == nullptr) return;

@@ -86,16 +86,6 @@ std::vector<std::uint8_t> BitsetImage(const ScenarioBitset& set) {
   return image;
 }
 
-int ReadBitsetImage(ScenarioBitset& set, const std::uint8_t* image, std::size_t size) {
-  if (size < 8 || set.bytes == nullptr) return 0;
-  std::int32_t bits, bytes;
-  std::memcpy(&bits, image, 4);
-  std::memcpy(&bytes, image + 4, 4);
-  if (bits != set.bitCount || bytes != set.byteCount || size - 8 < static_cast<std::size_t>(bytes)) return 0;
-  std::memcpy(set.bytes, image + 8, static_cast<std::size_t>(bytes));
-  return 1;
-}
-
 void SetScenarioDifficulty(int difficulty) { g_difficulty = difficulty; }
 int ScenarioDifficulty() { return g_difficulty; }
 

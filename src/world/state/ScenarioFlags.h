@@ -32,11 +32,9 @@ int TestEventBit(std::uint16_t n);
 void SetMetBit(int templateNumber, int portrait);
 int TestMetBit(int templateNumber, int portrait);
 
-// File image of a bitset: int32 bit count, int32 byte count, the bytes.
+// File image of a bitset: int32 bit count, int32 byte count, the bytes (the
+// save parts 15c and 16c read it back).
 std::vector<std::uint8_t> BitsetImage(const ScenarioBitset& set);
-// Reads an image back into a bitset of the same shape; 0 (and the set left
-// as it was) when the image is short or its counts do not fit the set.
-int ReadBitsetImage(ScenarioBitset& set, const std::uint8_t* image, std::size_t size);
 
 // The difficulty of the running scenario (1-3).
 void SetScenarioDifficulty(int difficulty);

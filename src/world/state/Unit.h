@@ -40,6 +40,8 @@ std::int32_t TakeSlot32(UnitRecord* unit, int slot);
 std::int32_t GetSlot32(const UnitRecord* unit, int slot);
 // kind 0: equipment slots 0-1, 1: equipment 0-4, 2: slots 16-23, 3: 32-39.
 // Writes the serials to out and returns their number (0 for other kinds).
+inline constexpr int SlotGroupMagic = 2;  // slots 16-23: three innate spells, then scrolls
+inline constexpr int SlotGroupItems = 3;  // slots 32-39
 int GetSlotGroup(const UnitRecord* unit, int kind, std::int32_t* out);
 void SwapMainWeapons(UnitRecord* unit);
 void RestoreMainWeapon(UnitRecord* unit);

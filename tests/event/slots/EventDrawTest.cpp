@@ -47,6 +47,23 @@ class EventDrawTest : public SampleScenarioFixture {
   static void SetLeaderLevel(int level) { SetTplByte(*GetPartyUnit(0), tpl::Level, static_cast<std::uint8_t>(level)); }
 };
 
+// The deck is an id list: its first free entry ends it. A deck loaded with a
+// hole sees only the events before the hole, and the next draw fills it.
+TEST_F(EventDrawTest, TheDeckEndsAtItsFirstFreeEntry) {
+  const int deck[EventDeckSize] = {4, -1, 9, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  for (int i = 0; i < EventDeckSize; ++i) g_EventSlots.Deck.Drawn[i] = deck[i];
+  const struct {
+    int event;
+    bool in;
+  } before[] = {{4, true}, {9, false}, {12, false}, {-1, false}, {5, false}};
+  for (const auto& c : before) EXPECT_EQ(IsInDeck(c.event), c.in) << c.event;
+  AppendToDeck(11);
+  EXPECT_EQ(g_EventSlots.Deck.Drawn[1], 11);
+  EXPECT_EQ(g_EventSlots.Deck.Drawn[2], 9) << "the entries after the hole stay";
+  for (const int e : {4, 11, 9, 12}) EXPECT_TRUE(IsInDeck(e)) << e;
+  EXPECT_FALSE(IsInDeck(-1));
+}
+
 TEST_F(EventDrawTest, SlotsDrawFromTheirRangesAndFallBackToTheFirst) {
   SeedRandom(11);
   ResetEventSlots();

@@ -329,21 +329,6 @@ TEST_F(MemberTest, ReachableCharactersEachCondition) {
   ResetSpecialQuestState(&g_SpecialQuestState);
 }
 
-TEST_F(MemberTest, EquipKindByRivalAndGroup) {
-  UnitRecord& member = Unit(0);
-  UnitRecord& other = *GetCharaUnit(9);
-  SetTplU16(other, tpl::Number, 77);
-  SetTplByte(other, tpl::Group, 3);
-  struct Case {
-    int rival, group, result;
-  } cases[] = {{0xffff, 0, 0}, {77, 0, 2}, {0xffff, 3, 1}, {12, 2, 0}};
-  for (const Case& c : cases) {
-    SetTplU16(member, tpl::Rival, static_cast<std::uint16_t>(c.rival));
-    SetTplByte(member, tpl::Group, static_cast<std::uint8_t>(c.group));
-    EXPECT_EQ(MatchEquipKind(0, 9), c.result) << c.rival << " " << c.group;
-  }
-}
-
 }  // namespace
 
 #include "SampleData.h"

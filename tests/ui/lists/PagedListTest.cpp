@@ -88,6 +88,8 @@ TEST_F(ListsTest, PricesByModeBundleAndOptionWait) {
       {1, kBow, 1, false, 1},        {2, kCheapItem, 2, false, 1},    {4, kPotion, 0, false, 1500},
       {4, kPotion, 0, true, 3000},   {1, kSword, 1, true, 75},        {1, kSword, 2, true, 2},
       {2, kBigPrice, 0, true, 8000000000LL}, {4, kBigPrice, 0, true, 80000000000LL}, {2, 9999, 0, false, -1},
+      // A bundle's fee and what a shop pays come from the price of all ten pieces.
+      {4, kPotion, 2, false, 15},    {4, kPotion, 2, true, 30},       {4, kPotion, 1, true, 750},
   };
   for (const Case& c : cases) {
     LocationKind = LocationTown;

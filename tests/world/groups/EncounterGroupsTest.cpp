@@ -70,6 +70,13 @@ TEST_F(EncounterGroupsTest, MembersStopAtFiveAndRemovalZeroesTheLastSlot) {
   EXPECT_EQ(out, nullptr);
   GetGroupMember(g, 0, &out);
   EXPECT_EQ(out, &g->members[0]);
+  // The read-only form answers the same and leaves out alone past the count.
+  const EncounterGroup* held = g;
+  const Combatant* seen = nullptr;
+  GetGroupMember(held, 4, &seen);
+  EXPECT_EQ(seen, nullptr);
+  GetGroupMember(held, 3, &seen);
+  EXPECT_EQ(seen, &g->members[3]);
   ClearGroupMembers(g);
   EXPECT_EQ(g->memberCount, 0);
   FreeEncounterGroup(g);

@@ -210,10 +210,9 @@ TEST_F(ItemListsTest, SlotGroupsOfAPartySlot) {
 
 TEST_F(ItemListsTest, ListViewOwnsItsRows) {
   ListView view;
-  ASSERT_EQ(AllocListView(&view, 17), 1);
-  EXPECT_EQ(view.rowCount, 17);
-  EXPECT_EQ(view.pageCount, 3);
-  EXPECT_EQ(view.cursor, -1);
+  view.rowCount = 17;
+  view.pageCount = ListPageCount(17);
+  view.rows = new ListEntry[17];
   view.rows[16] = {1, RowKindItem, 2};
   view.cursor = 16;
   view.page = 3;
@@ -222,15 +221,11 @@ TEST_F(ItemListsTest, ListViewOwnsItsRows) {
   EXPECT_EQ(view.cursor, -1);
   EXPECT_EQ(view.page, 1);
   EXPECT_EQ(view.rowCount, 17) << "clearing keeps the room";
-  ASSERT_EQ(AllocListView(&view, 16), 1) << "the old rows are freed, not leaked";
-  EXPECT_EQ(view.pageCount, 2);
   FreePartyItemList(&view);
   EXPECT_EQ(view.rows, nullptr);
   EXPECT_EQ(view.rowCount, 0);
   EXPECT_EQ(view.pageCount, 0);
   FreeListView(&view);  // twice is harmless
-  ASSERT_EQ(AllocListView(&view, 0), 1);
-  EXPECT_EQ(view.rows, nullptr);
 
   std::int16_t* ids = new std::int16_t[4];
   FreeAndNullPtr(ids);

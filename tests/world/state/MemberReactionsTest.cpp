@@ -3,6 +3,7 @@
 #include "edition/Edition.h"
 #include "world/records/GameHeader.h"
 #include "world/records/CharaRecord.h"
+#include "world/state/Calendar.h"
 #include "world/state/MemberReactions.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -80,6 +81,46 @@ TEST_F(MemberReactionsTest, LikingStaysWithinItsRange) {
   ReactToMemberChange(Newcomer, 1);
   EXPECT_EQ(Liking(1), 200);
   EXPECT_EQ(Liking(2), 0);
+}
+
+// A member takes another character by its rival first, then by its group; a
+// member with neither takes nobody, and an empty slot or a missing character
+// matches nothing.
+TEST_F(MemberReactionsTest, AMemberMatchesItsRivalBeforeItsGroup) {
+  const struct {
+    std::uint8_t group;
+    std::uint16_t rival;
+    int match;
+  } cases[] = {
+      {0, 0xffff, 0},          {0, NewcomerTemplate, MatchRival},          {NewcomerGroup, 0xffff, MatchGroup},
+      {1, NewcomerTemplate, MatchRival}, {NewcomerGroup, NewcomerTemplate, MatchRival}, {1, 12, 0},
+  };
+  for (const auto& c : cases) {
+    Member(1, 1, c.group, c.rival);
+    EXPECT_EQ(MatchEquipKind(1, Newcomer), c.match) << int(c.group) << " " << c.rival;
+  }
+  EXPECT_EQ(MatchEquipKind(3, Newcomer), 0);
+  EXPECT_EQ(MatchEquipKind(1, -1), 0);
+}
+
+// Each day every member's liking of each other member drifts: down by one
+// toward its rival's kind, else up by one toward its own group.
+TEST_F(MemberReactionsTest, EachDayLikingDriftsTowardRivalsAndGroupMates) {
+  constexpr std::uint16_t Kind3 = 130;
+  Member(1, 1, NewcomerGroup, 0xffff);  // the hero's group
+  Member(2, 2, 1, Kind3);               // cannot stand member 3's kind
+  Member(3, 3, 0, 0xffff);              // neither: takes nobody
+  SetTplU16(*GetCharaUnit(3), tpl::Number, Kind3);
+  for (int a : {Hero, 1, 2, 3})
+    for (int b : {Hero, 1, 2, 3}) GetCharaUnit(a)->relation[b] = 100;
+  RelationDrift();
+  const struct {
+    int a, b, liking;
+  } cases[] = {
+      {Hero, 1, 101}, {1, Hero, 101}, {Hero, 2, 100}, {Hero, 3, 100}, {2, 3, 99},
+      {2, Hero, 100}, {2, 1, 100},    {3, Hero, 100}, {3, 2, 100},    {1, 2, 100},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetRelation(c.a, c.b), c.liking) << c.a << " toward " << c.b;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "world/gen/dungeon/DungeonGenInternal.h"
+#include "world/gen/dungeon/FloorFloodFill.h"
 
 class CarvedFloor {
  public:
@@ -61,20 +62,8 @@ class CarvedFloor {
   // type to (nothing when (x, y) is not of type from).
   void Fill(int x, int y, int from, int to) {
     if (!On(x, y) || from == to || At(x, y) != from) return;
-    stack_.clear();
-    At(x, y) = static_cast<std::int16_t>(to);
-    stack_.push_back(x + y * w_);
-    while (!stack_.empty()) {
-      const int at = stack_.back();
-      stack_.pop_back();
-      const int cx = at % w_, cy = at / w_;
-      for (int d = 0; d < 4; ++d) {
-        const int nx = cx + DirX[d], ny = cy + DirY[d];
-        if (!On(nx, ny) || At(nx, ny) != from) continue;
-        At(nx, ny) = static_cast<std::int16_t>(to);
-        stack_.push_back(nx + ny * w_);
-      }
-    }
+    std::int16_t* const types = types_.data();
+    FloodFillFloorTypes(w_, h_, x + y * w_, from, to, stack_, [types](int at) -> std::int16_t& { return types[at]; });
   }
   void Replace(int from, int to) {
     for (std::int16_t& t : types_)

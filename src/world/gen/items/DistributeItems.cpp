@@ -30,7 +30,6 @@ constexpr int LastPlace = 9;          // TownCount - 1: the highest town and ban
 constexpr int TreasureListLimit = 4;  // a town or floor list holding 4 takes no more by level
 constexpr int TownSpotCell = TownCellWalk;           // where a town's treasure spot may go
 constexpr int TownTreasureCell = TownCellChestHidden;
-constexpr int BottomChestCell = 96;
 constexpr int NoCell = 0xffff;
 constexpr int SkipStepDistribution = 22;
 constexpr long CheckAfterMisses = 4096;
@@ -635,10 +634,9 @@ void BottomChests() {
     const int f = d == FinalDungeonIndex ? 0 : FloorCountOf(d) - 1;
     if (f < 0 || f >= FloorCountOf(d)) continue;
     const FloorRecordImage& h = FloorHeadOf(d, f);
-    DungeonCell* c = nullptr;
-    if (ExitChest(d, f)) c = FloorCell(d, f, h.exitStartX, h.exitStartY);
-    else if (PassageChest(d, f)) c = FloorCell(d, f, h.passageStartX, h.passageStartY);
-    if (c != nullptr) c->type = BottomChestCell;
+    // Only the cell type changes: the cell keeps its tile words.
+    if (ExitChest(d, f)) SetCell96(d, f, h.exitStartX, h.exitStartY);
+    else if (PassageChest(d, f)) SetCell96(d, f, h.passageStartX, h.passageStartY);
   }
 }
 
