@@ -227,7 +227,7 @@ int CastByWrapper(Wrapper w, const TaskAction& t) {
   return 0;
 }
 
-void StatusBody(std::uintptr_t arg) {
+void StatusTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -523,7 +523,7 @@ void StartRestoreTask(PendingEffect* r) { StartPendingEffect(RestoreTask, r); }
 void StartDamageTask(PendingEffect* r) { StartPendingEffect(DamageTask, r); }
 void StartGroupAttackTask(PendingEffect* r) { StartPendingEffect(GroupAttackTask, r); }
 void StartCureTask(PendingEffect* r) { StartPendingEffect(CureTask, r); }
-void StartStatusTask(PendingEffect* r) { StartPendingEffect(StatusBody, r); }
+void StartStatusTask(PendingEffect* r) { StartPendingEffect(StatusTask, r); }
 void StartBuffTask(PendingEffect* r) { StartPendingEffect(BuffTask, r); }
 void StartRaiseTask(PendingEffect* r) { StartPendingEffect(RaiseTask, r); }
 void StartLowerTask(PendingEffect* r) { StartPendingEffect(LowerTask, r); }
