@@ -509,10 +509,11 @@ void InsightTask(std::uintptr_t arg) {
 }  // namespace
 
 int HasEffectOfSameKind(int k, int rowNumber) {
-  const BattleUnit* u = Unit(k);
   const ItemRecord* row = nullptr;
-  if (u == nullptr || !GetItem(&row, rowNumber) || row == nullptr) return 0;
-  for (const UsedEffect& e : u->effects) {
+  if (!GetItem(&row, rowNumber) || row == nullptr) return 0;
+  const int count = CountUnitEffects(k);
+  UsedEffect e{};
+  for (int n = 0; n < count && GetUnitEffect(k, n, &e); ++n) {
     const ItemRecord* listed = nullptr;
     if (GetItem(&listed, e.number) && ItemKindIs(listed, row->EffectKind)) return 1;
   }

@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "battle/BattleFixture.h"
 #include "battle/move/Defeat.h"
 #include "battle/move/Defend.h"
@@ -8,6 +6,8 @@
 #include "battle/move/Walk.h"
 #include "battle/state/FighterValues.h"
 #include "battle/turn/BattleTurn.h"
+
+#include <vector>
 
 namespace {
 
