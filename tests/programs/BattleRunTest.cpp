@@ -460,6 +460,69 @@ TEST_P(BattleRun, TheMeetingsCasesPlayedByKeys) {
   }
 }
 
+// At battle message speed 0 every battle message, speech bubble and party
+// line waits for the player. The player sets 待ち for the battle messages in
+// the camp's settings, has both companions guard the hero (stance 防衛 on the
+// formation page), steps onto a placed group and lets the turns run. A
+// player who then reads, pressing Enter every few frames, sees the battle to
+// its end: the party stands whole on the group's cell with the battle's
+// experience. One who does not read is still in the battle.
+TEST_P(BattleRun, AtMessageSpeedZeroAGuardedPartyReadsItsBattleToTheEnd) {
+  constexpr int Enter = 13, West = 85;
+  constexpr int Stance = 4, TheHero = 1;
+  constexpr int Reads = 700;  // Enter presses, four frames apart
+  for (const bool reads : {true, false}) {
+    SCOPED_TRACE(reads ? "reads" : "does not read");
+    InputScript s(120);
+    s.At(100, "test recruit 300 5");
+    s.At(102, "test recruit 301 5");
+    s.Tap(Pad(9), 40);  // the camp
+    s.Tap(Pad(7), 40);  // 設定
+    s.Tap(Pad(2), 30);
+    s.Tap(Pad(2), 30);  // 戦闘メッセージ速度
+    for (int i = 0; i < 4; ++i) s.Tap(Pad(4), 30);  // down to 待ち
+    s.Tap(Pad(9), 40);
+    s.Tap(Pad(6), 40);  // 作戦 (隊形)
+    s.Tap(Pad(1), 30);  // the formation
+    for (const int member : {2, 3}) {
+      s.Tap(Pad(member), 30);
+      s.Tap(Pad(Stance), 30);
+      s.Tap(Pad(TheHero), 30);
+    }
+    s.Line(game.DumpLine("tactics.txt"), 2);
+    for (int i = 0; i < 3; ++i) s.Tap(Pad(9), 40);  // back to the field
+    s.Line(game.DumpLine("before.txt"), 2);
+    s.Line("test group 1", 5);  // a poison slime, west of the party
+    s.Tap(West, 200);  // onto it: the battle opens
+    // A party member's line may open the battle: read it.
+    for (int i = 0; i < 12; ++i) s.Tap(Enter, 10);
+    s.Wait(10);
+    s.Tap(Pad(1), 6);  // 行動 on the main menu
+    for (int i = 0; i < Reads; ++i) {
+      if (reads) s.Tap(Enter, 4);
+      else s.Wait(4);
+    }
+    s.Wait(100);
+    s.Line(game.DumpLine("after.txt"));
+    const OrvRun r =
+        game.Run({"--frames", std::to_string(s.Frame() + 10), "--new-game", kSampleNewGame, "--no-encounters"}, s);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string tactics = game.Read("tactics.txt"), before = game.Read("before.txt"),
+                      after = game.Read("after.txt");
+    EXPECT_NE(LineOf(tactics, "order 1 chara 31 stance 4 protects 0 "), "") << tactics;
+    EXPECT_NE(LineOf(tactics, "order 2 chara 30 stance 4 protects 0 "), "") << tactics;
+    EXPECT_NE(LineOf(before, "animation 2, messages 2, battle messages 0,"), "") << before;
+    EXPECT_NE(LineOf(before, "scene 6000, location 6000, world 8,55 "), "") << LineOf(before, "scene ");
+    if (reads) {
+      EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 7,55 "), "") << LineOf(after, "scene ");
+      EXPECT_EQ(LineOf(after, "slots "), "slots 0 31 30 65535 65535");
+      EXPECT_EQ(LineOf(after, "member 0:").find(" exp 0/"), std::string::npos) << LineOf(after, "member 0:");
+    } else {
+      EXPECT_NE(LineOf(after, "scene 9000, "), "") << LineOf(after, "scene ");
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, BattleRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "world/groups/EncounterRules.h"
 #include "world/groups/GroupFillers.h"
 #include "battle/input/CommandInput.h"
+#include "battle/lines/BattleLineRequest.h"
+#include "battle/messages/BattleMessages.h"
 #include "battle/remarks/PartyRemarks.h"
 #include "battle/setup/UnitSetUp.h"
 #include "battle/request/BattleRequest.h"
@@ -39,6 +41,7 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/GameTables.h"
+#include "ui/message/MessageWindow.h"
 
 #include "../common/StoryLineReader.h"
 
@@ -54,12 +57,19 @@ std::uint64_t SplitMix(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
+// Whether a window the player reads is up: a battle message, a speech
+// bubble, or a party member's line in the message window.
+bool WindowIsUp() {
+  return g_BattleMessageShow.done == 0 || g_BattleLineBubbleExists != 0 || IsMessageWindowOpen() != 0;
+}
+
 // A player reading a story scene (see PostStoryLineAnswer) and, when
 // battle lines wait for a key (battle message speed 0), one who presses the
-// confirm key every other frame, whatever waits for it. Then the frame's
+// confirm key every other frame while a window is up, never when nothing is
+// shown: a wait that shows nothing would stall the battle. Then the frame's
 // input is read, as the frame loop reads it.
 void AnswerWaits(bool& pressed, bool battleLinesWait) {
-  if (!pressed && battleLinesWait) {
+  if (!pressed && battleLinesWait && WindowIsUp()) {
     plat::Event e;
     const bool mouse = OptionControlMode() == 0;
     e.vk = mouse ? 1 : 13;

@@ -54,8 +54,6 @@ int BreathFrames(int attacker, int target);
 std::uint32_t LineEffectPriority(int k);
 // The point where the line from a through b leaves the picture on the side.
 GridPoint ScreenEdgePoint(GridPoint a, GridPoint b, int direction);
-// The picture a missile shows for a source (cell -1 none) and whether it animates.
-int MissilePictureCell(int cell, int source, int* outAnimated);
 
 // One position of the arc from start toward end at `step` degrees along it
 // (90 degrees reach the end); the centre lies to the left of start->end.

@@ -84,17 +84,39 @@ GridPoint EdgeCellPoint(int source) {
 
 GridPoint LineEnd(int source) { return ScreenEdgePoint(EffectPoint(source), EdgeCellPoint(source), AttackDir(source)); }
 
+// The missile's picture at a point: an animated cell, or a directional one
+// turned to the source's attack direction; any other cell (and -1) shows
+// nothing, and the sprite is null.
+SpriteHandle* SetMissilePicture(int cell, int source, GridPoint at, std::uint32_t priority) {
+  for (int c : AnimatedMissiles)
+    if (cell == c) {
+      SpriteHandle* sprite = effects::Show(cell, at, priority);
+      if (sprite != nullptr) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
+      return sprite;
+    }
+  for (int c : DirectionalMissiles)
+    if (cell == c) return effects::Show(cell + AttackDir(source), at, priority);
+  return nullptr;
+}
+
+// Moves the picture from one point to another in the source's attack
+// direction at missile speed; without a picture only the flight time passes.
+void FlyMissile(SpriteHandle* sprite, int source, GridPoint from, GridPoint to, int frames) {
+  if (sprite == nullptr) WaitFrames(frames);
+  else effects::MoveEffectSprite(sprite, AttackDir(source), from, to, frames, MissileSpeed());
+}
+
+void FlyToEdge(SpriteHandle* sprite, int source, GridPoint from, int frames) {
+  FlyMissile(sprite, source, from, LineEnd(source), frames);
+}
+
 void MissileEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint from = EffectPoint(r->source);
   const GridPoint to = EffectPoint(r->target);
   const int frames = MissileFrames(r->source, r->target);
-  int animated = 0;
-  const int cell = MissilePictureCell(r->cell, r->source, &animated);
-  SpriteHandle* sprite = cell > 0 ? effects::Show(cell, from, MissilePriority(r->source, r->target)) : nullptr;
-  if (sprite != nullptr && animated) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
-  if (sprite == nullptr) WaitFrames(frames);
-  else effects::MoveEffectSprite(sprite, AttackDir(r->source), from, to, frames, MissileSpeed());
+  SpriteHandle* sprite = SetMissilePicture(r->cell, r->source, from, MissilePriority(r->source, r->target));
+  FlyMissile(sprite, r->source, from, to, frames);
   DestroySprite(&sprite);
   r->done = 1;
 }
@@ -102,14 +124,9 @@ void MissileEffectTask(std::uintptr_t arg) {
 void LineEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint from = EffectPoint(r->source);
-  const GridPoint to = LineEnd(r->source);
   const int frames = LineEffectFrames(r->source);
-  int animated = 0;
-  const int cell = MissilePictureCell(r->cell, r->source, &animated);
-  SpriteHandle* sprite = cell > 0 ? effects::Show(cell, from, LineEffectPriority(r->source)) : nullptr;
-  if (sprite != nullptr && animated) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
-  if (sprite == nullptr) WaitFrames(frames);
-  else effects::MoveEffectSprite(sprite, AttackDir(r->source), from, to, frames, MissileSpeed());
+  SpriteHandle* sprite = SetMissilePicture(r->cell, r->source, from, LineEffectPriority(r->source));
+  FlyToEdge(sprite, r->source, from, frames);
   DestroySprite(&sprite);
   r->done = 1;
 }
@@ -205,18 +222,6 @@ void BreathEffectTask(std::uintptr_t arg) {
   r->done = 1;
 }
 }  // namespace
-
-int MissilePictureCell(int cell, int source, int* outAnimated) {
-  *outAnimated = 0;
-  for (int c : AnimatedMissiles)
-    if (cell == c) {
-      *outAnimated = 1;
-      return cell;
-    }
-  for (int c : DirectionalMissiles)
-    if (cell == c) return cell + AttackDir(source);
-  return -1;
-}
 
 GridPoint ScreenEdgePoint(GridPoint a, GridPoint b, int direction) {
   const double dx = b.x - a.x, dy = b.y - a.y;

@@ -46,7 +46,7 @@ void TellCannotAct(int slot) {
   PostCannotActMessage(slot, 0);
   g_BattleRunFlags.turnsRunning = 1;
   do WaitFrames(1);
-  while (!MessageQueueIdle() && !InputStopped());
+  while (!IsMessageQueueIdle() && !InputStopped());
   g_BattleRunFlags.turnsRunning = 0;
   WaitFrames(1);
 }

@@ -216,7 +216,7 @@ int CastOnMet(int k, const MeetMagic& magic, int effectCode) {
   // The messages show only while turns run: let them through.
   g_BattleRunFlags.turnsRunning = 1;
   WaitFrames(1);
-  WaitUntil<MessageQueueIdle>();
+  WaitUntil<IsMessageQueueIdle>();
   g_BattleRunFlags.turnsRunning = 0;
   messagesDone = 1;
   WaitFrames(1);

@@ -69,22 +69,22 @@ class MessageRing {
 
 MessageRing g_Queue;
 std::uint64_t g_NextSerial = 1;
-int g_Idle = 1;
+int MessageQueueIdle = 1;
 
 // Whether a pass of the display loop has anything to do: end, mark the
 // emptied queue idle, or show the oldest message while turns run.
 bool DisplayHasWork(std::uintptr_t arg) {
   if (*reinterpret_cast<const std::int32_t*>(arg) != 0) return true;
-  return g_Queue.empty() ? g_Idle == 0 : g_BattleRunFlags.turnsRunning != 0;
+  return g_Queue.empty() ? MessageQueueIdle == 0 : g_BattleRunFlags.turnsRunning != 0;
 }
 
 void MessageDisplayTask(std::uintptr_t arg) {
   const auto* over = reinterpret_cast<const std::int32_t*>(arg);
   while (*over == 0) {
     if (g_Queue.empty()) {
-      g_Idle = 1;
+      MessageQueueIdle = 1;
     } else if (g_BattleRunFlags.turnsRunning) {
-      g_Idle = 0;
+      MessageQueueIdle = 0;
       BattleMessage& m = g_Queue.front();
       const std::uint64_t serial = m.serial;
       FormatBattleMessage(&m);
@@ -125,7 +125,7 @@ BattleMessage* QueueMessage(int kind, int unit, int p1, int p2, int p3) {
   m.params[1] = p2;
   m.params[2] = p3;
   m.serial = g_NextSerial++;
-  g_Idle = 0;
+  MessageQueueIdle = 0;
   return &m;
 }
 }  // namespace
@@ -152,11 +152,11 @@ int BattleMessageCount() { return static_cast<int>(g_Queue.size()); }
 const BattleMessage* OldestBattleMessage() { return g_Queue.empty() ? nullptr : &g_Queue.front(); }
 
 void StartMessageDisplay(std::int32_t* over) {
-  g_Idle = g_Queue.empty() ? 1 : 0;
+  MessageQueueIdle = g_Queue.empty() ? 1 : 0;
   StartTask(MessageDisplayTask, reinterpret_cast<std::uintptr_t>(over), NoCompletion, 0);
 }
 
-int MessageQueueIdle() { return g_Idle; }
+int IsMessageQueueIdle() { return MessageQueueIdle; }
 
 int BattleMessageWaitFrames(int speed) {
   if (speed < 0 || speed >= static_cast<int>(std::size(SpeedWaits))) return WaitForPlayer;

@@ -38,7 +38,7 @@ const BattleMessage* OldestBattleMessage();
 void StartMessageDisplay(std::int32_t* over);
 // 1 when the display task found the queue empty at its last look; 0 from the
 // moment a message is posted or formatting begins.
-int MessageQueueIdle();
+int IsMessageQueueIdle();
 
 // Frames a message stays up at a battle message speed (0-4); -1 when it
 // waits for the player (speed 0, and any speed out of range).

@@ -72,15 +72,20 @@ int IsPackMember(int k, int i) {
   return (a != -1 && type == a) || (b != -1 && type == b) ? 1 : 0;
 }
 
-int CollectPack(int k, int* out) {
+int NextPackMember(int k, int after) {
   const BattleUnit* u = Unit(k);
-  if (u == nullptr) return 0;
+  if (u == nullptr) return -1;
   int first = 0, last = 0;
   if (u->kind == UnitKindParty) last = FirstGroupSlot - 1;
   else if (u->kind == UnitKindGroup) first = FirstGroupSlot, last = FirstAllySlot - 1;
+  for (int i = after < first ? first : after + 1; i <= last; ++i)
+    if (IsPackMember(k, i)) return i;
+  return -1;
+}
+
+int CollectPack(int k, int* out) {
   int n = 0;
-  for (int i = first; i <= last && n < PackMax; ++i)
-    if (IsPackMember(k, i)) out[n++] = i;
+  for (int i = NextPackMember(k, -1); i >= 0 && n < PackMax; i = NextPackMember(k, i)) out[n++] = i;
   return n;
 }
 

@@ -8,6 +8,9 @@ void RunDefendCommand(int k);
 // type number is one of k's two pack ids. Returns how many (at most five).
 int CollectPack(int k, int* out);
 int IsPackMember(int k, int i);
+// The first pack member of k's own slots after slot `after` (-1 starts at
+// the first), in slot order; -1 when there is none.
+int NextPackMember(int k, int after);
 int IsPackLeader(int k);
 // Every pack member attacks k's target (chosen when k has none); 0 when the
 // pack is empty.

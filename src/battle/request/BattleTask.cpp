@@ -147,7 +147,7 @@ void MeetingTask(std::uintptr_t argument) {
       // The message shows only while turns run: let it through.
       g_BattleRunFlags.turnsRunning = 1;
       WaitFrames(1);
-      WaitUntil<MessageQueueIdle>();
+      WaitUntil<IsMessageQueueIdle>();
       g_BattleRunFlags.turnsRunning = 0;
       messagesDone = 1;
       WaitFrames(1);

@@ -259,14 +259,6 @@ void ScenePlayAnimation(SceneRequest& request) {
 void SceneIdle(SceneRequest& request) {
   if (g_BattleState.sceneState != SceneStateIdle) return;
   ServeFieldShowHideRequests();
-  if (g_SceneWords.unitRefresh) {
-    g_SceneWords.unitRefresh = 0;
-    SetUpBattleUnits(g_BattleRunFlags.battleKind);
-    BuildPresentSlotLists();
-    HideAllUnitSprites();
-    ShowAllUnitSprites();
-    ApplySceneActors(request);
-  }
   WaitFrames(1);
   if (request.Status == SceneStatusPending) g_BattleState.sceneState = SceneStateOf(request.Code);
 }
@@ -335,7 +327,6 @@ void StopSceneTask() { g_SceneWords.stop = 1; }
 int SceneTaskRunning() { return g_sceneTaskRunning ? 1 : 0; }
 void RequestShowField() { g_SceneWords.showField = 1; }
 void RequestHideField() { g_BattleState.hideFieldRequest = 1; }
-void RequestUnitRefresh() { g_SceneWords.unitRefresh = 1; }
 
 void RefreshPartyAfterScene() {
   SetFieldUseContext();

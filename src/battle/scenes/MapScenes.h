@@ -1,8 +1,8 @@
 #pragma once
 // Story and event scenes staged on the battle field: the scene task with its
 // request record and states, the two small scenes on a field of battle kind
-// 7, and the show-field, hide-field and unit-refresh requests that full
-// screens raise while a battle or scene is on screen.
+// 7, and the show-field and hide-field requests that full screens raise
+// while a battle or scene is on screen.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +31,6 @@ inline constexpr int WalkOffStuckFrames = 120;
 struct SceneWords {
   std::int32_t stop = 0;
   std::int32_t showField = 0;
-  std::int32_t unitRefresh = 0;
 };
 extern SceneWords g_SceneWords;
 
@@ -46,7 +45,6 @@ void RequestHideField();
 // Carries out the show-field and hide-field requests standing, once a frame
 // while the field waits (a map scene's idle state, the order input).
 void ServeFieldShowHideRequests();
-void RequestUnitRefresh();
 void RefreshPartyAfterScene();
 int SceneStateOf(int code);
 // While a scene is up: the scene's group was made again (a member changed,

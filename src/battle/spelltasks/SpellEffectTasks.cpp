@@ -227,7 +227,7 @@ int CastByWrapper(Wrapper w, const TaskAction& t) {
   return 0;
 }
 
-void StatusBody(std::uintptr_t arg) {
+void StatusTask(std::uintptr_t arg) {
   PendingEffect* r = Record(arg);
   TaskAction t;
   if (ReadTaskAction(r, &t)) {
@@ -509,10 +509,11 @@ void InsightTask(std::uintptr_t arg) {
 }  // namespace
 
 int HasEffectOfSameKind(int k, int rowNumber) {
-  const BattleUnit* u = Unit(k);
   const ItemRecord* row = nullptr;
-  if (u == nullptr || !GetItem(&row, rowNumber) || row == nullptr) return 0;
-  for (const UsedEffect& e : u->effects) {
+  if (!GetItem(&row, rowNumber) || row == nullptr) return 0;
+  const int count = CountUnitEffects(k);
+  UsedEffect e{};
+  for (int n = 0; n < count && GetUnitEffect(k, n, &e); ++n) {
     const ItemRecord* listed = nullptr;
     if (GetItem(&listed, e.number) && ItemKindIs(listed, row->EffectKind)) return 1;
   }
@@ -523,7 +524,7 @@ void StartRestoreTask(PendingEffect* r) { StartPendingEffect(RestoreTask, r); }
 void StartDamageTask(PendingEffect* r) { StartPendingEffect(DamageTask, r); }
 void StartGroupAttackTask(PendingEffect* r) { StartPendingEffect(GroupAttackTask, r); }
 void StartCureTask(PendingEffect* r) { StartPendingEffect(CureTask, r); }
-void StartStatusTask(PendingEffect* r) { StartPendingEffect(StatusBody, r); }
+void StartStatusTask(PendingEffect* r) { StartPendingEffect(StatusTask, r); }
 void StartBuffTask(PendingEffect* r) { StartPendingEffect(BuffTask, r); }
 void StartRaiseTask(PendingEffect* r) { StartPendingEffect(RaiseTask, r); }
 void StartLowerTask(PendingEffect* r) { StartPendingEffect(LowerTask, r); }

@@ -141,11 +141,13 @@ int GetUnitEffectAnchor(int k, int cell, GridPoint* out) {
   }
 }
 
+GridPoint RaiseForLevitation(GridPoint p) { return {p.x, p.y - LevitationLift}; }
+
 GridPoint UnitFigurePoint(int k, GridPoint p) {
   const BattleUnit* u = Unit(k);
   if (u == nullptr || u->fighter == nullptr) return p;
   if (HasTimedBuff(u->fighter, LevitationBuffSlot) && !UnitAttributeIs(u->fighter, FliesMovement))
-    p.y -= LevitationLift;
+    return RaiseForLevitation(p);
   return p;
 }
 

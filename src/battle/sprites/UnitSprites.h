@@ -43,7 +43,10 @@ void HideShadowOnObstacle(int k);
 // The cell's point in the figure layout table of k's size class; 0 when
 // k's class has no table.
 int GetUnitEffectAnchor(int k, int cell, GridPoint* out);
-// 20 pixels higher for a unit that levitates without flying.
+// The point lifted by LevitationLift, where a levitating figure stands.
+GridPoint RaiseForLevitation(GridPoint p);
+// 20 pixels higher (RaiseForLevitation) for a unit that levitates without
+// flying.
 GridPoint UnitFigurePoint(int k, GridPoint p);
 void PlaceUnitSprites(int k, int cell);
 // Glide speed in pixels a frame: 4, 16, 32, 32 by the speed option.

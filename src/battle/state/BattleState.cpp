@@ -143,6 +143,12 @@ int FindUnitEffect(int k, int number, UsedEffect* out) {
   return 0;
 }
 int HasUnitEffect(int k, int number) { return FindUnitEffect(k, number, nullptr); }
+int GetUnitEffect(int k, int n, UsedEffect* out) {
+  const BattleUnit* u = Unit(k);
+  if (u == nullptr || n < 0 || static_cast<std::size_t>(n) >= u->effects.size()) return 0;
+  if (out != nullptr) *out = u->effects[static_cast<std::size_t>(n)];
+  return 1;
+}
 int CountUnitEffects(int k) { return IsValidSlot(k) ? static_cast<int>(Unit(k)->effects.size()) : 0; }
 void ClearUnitEffects(int k) {
   if (BattleUnit* u = Unit(k)) u->effects.clear();

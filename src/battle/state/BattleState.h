@@ -228,6 +228,9 @@ void ClearAllDestinations();
 int AddUnitEffect(int k, int number, int kind, int a, int b);
 int HasUnitEffect(int k, int number);
 int FindUnitEffect(int k, int number, UsedEffect* out);
+// The n-th entry (in the order added): 1 with it, 0 when n is not below
+// the count.
+int GetUnitEffect(int k, int n, UsedEffect* out);
 int CountUnitEffects(int k);
 void ClearUnitEffects(int k);
 void ClearAllUnitEffects();

@@ -97,7 +97,7 @@ int UnitTurn(std::uint8_t* outOutcome) {
   if (IsDeadlock()) OtherSideGivesUp();
   const int ended = EndTest(outOutcome);
   ReturnRevivedMember();
-  WaitUntil<MessageQueueIdle>();
+  WaitUntil<IsMessageQueueIdle>();
   return ended;
 }
 

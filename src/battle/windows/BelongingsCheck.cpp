@@ -53,7 +53,7 @@ bool TakeSwitch(BelongingsCheckRequest* r) {
   return true;
 }
 
-int CategoryMenu(BelongingsCheckRequest* r) {
+int BelongingsCategoryMenu(BelongingsCheckRequest* r) {
   RowPos rows[MenuRowCount];
   CategoryRows(rows, true);
   char keys[KeyStringCapacity], struck[KeyStringCapacity];
@@ -80,7 +80,7 @@ int CategoryMenu(BelongingsCheckRequest* r) {
   return next;
 }
 
-int ItemList(BelongingsCheckRequest* r, int category) {
+int BelongingsItemList(BelongingsCheckRequest* r, int category) {
   RowPos rows[MenuRowCount];
   SlotMenuRows(category, rows);
   rows[0] = {-1, -1};
@@ -123,16 +123,21 @@ int ItemList(BelongingsCheckRequest* r, int category) {
   return next;
 }
 
+void ShowBelongingsTitle() { ShowSlotWindowTitle("持物確認"); }
+
+void DestroyBelongingsTitle() { DestroySlotWindowTitle(); }
+
 void BelongingsCheckTask(std::uintptr_t argument) {
   auto* r = reinterpret_cast<BelongingsCheckRequest*>(argument);
-  ShowSlotWindowTitle("持物確認");
+  ShowBelongingsTitle();
   int state = StateCategories;
-  while (state != StateDone) state = state == StateCategories ? CategoryMenu(r) : ItemList(r, state);
+  while (state != StateDone)
+    state = state == StateCategories ? BelongingsCategoryMenu(r) : BelongingsItemList(r, state);
 }
 
 void BelongingsCheckEnd(std::uintptr_t argument) {
   ClearSlotWindow();
-  DestroySlotWindowTitle();
+  DestroyBelongingsTitle();
   reinterpret_cast<BelongingsCheckRequest*>(argument)->running = 0;
 }
 }  // namespace

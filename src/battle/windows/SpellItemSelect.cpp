@@ -103,10 +103,14 @@ int ChooseSpellOrItem(SpellItemRequest* r) {
   }
 }
 
+void ShowSpellItemTitle(int kind) { ShowSlotWindowTitle(kind == SpellItemKindItems ? "道具" : "魔法"); }
+
+void DestroySpellItemTitle() { DestroySlotWindowTitle(); }
+
 void SpellItemSelectTask(std::uintptr_t argument) {
   auto* r = reinterpret_cast<SpellItemRequest*>(argument);
   r->chosen = -1;
-  ShowSlotWindowTitle(r->kind == SpellItemKindItems ? "道具" : "魔法");
+  ShowSpellItemTitle(r->kind);
   const int slot = ChooseSpellOrItem(r);
   if (slot < 0) r->chosen = -1;
   else r->slot = slot;
@@ -116,7 +120,7 @@ void SpellItemSelectTask(std::uintptr_t argument) {
 
 void SpellItemSelectEnd(std::uintptr_t argument) {
   ClearSlotWindow();
-  DestroySlotWindowTitle();
+  DestroySpellItemTitle();
   reinterpret_cast<SpellItemRequest*>(argument)->running = 0;
 }
 }  // namespace

@@ -35,7 +35,7 @@ void ShowStatusTitle() {
   SubScreenInnerState = 0;
 }
 
-void StatusTask(std::uintptr_t) {
+void StatusScreenTask(std::uintptr_t) {
   ShowStatusTitle();
   // The members present, then cancel.
   char keys[KeyStringCapacity] = {};
@@ -71,4 +71,4 @@ void StatusTask(std::uintptr_t) {
 
 }  // namespace
 
-int StartStatusScreen(ScreenTaskBlock* block) { return StartScreenTask(StatusTask, block); }
+int StartStatusScreen(ScreenTaskBlock* block) { return StartScreenTask(StatusScreenTask, block); }

@@ -73,7 +73,7 @@ TEST_F(BattleMessageDisplayTest, TimedSpeedsShowEachMessageForItsWaitAndOneFrame
     EXPECT_EQ(ShownFrames(), c.frames) << "speed " << c.speed;
     frames_.Frames(2);
     EXPECT_EQ(BattleMessageCount(), 0);
-    EXPECT_EQ(MessageQueueIdle(), 1);
+    EXPECT_EQ(IsMessageQueueIdle(), 1);
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(BattleMessageDisplayTest, NothingIsShownWhileTurnsStand) {
   frames_.Frames(20);
   EXPECT_EQ(IsHudCaptionShown(), 0);
   EXPECT_EQ(BattleMessageCount(), 1);
-  EXPECT_EQ(MessageQueueIdle(), 0);
+  EXPECT_EQ(IsMessageQueueIdle(), 0);
   g_BattleRunFlags.turnsRunning = 1;  // after the order to act
   frames_.Frame();
   EXPECT_EQ(IsHudCaptionShown(), 1);
@@ -147,7 +147,7 @@ TEST_F(BattleMessageDisplayTest, MessagesWithoutTextLeaveUnseen) {
     EXPECT_EQ(IsHudCaptionShown(), 0);
   }
   EXPECT_EQ(BattleMessageCount(), 0);
-  EXPECT_EQ(MessageQueueIdle(), 1);
+  EXPECT_EQ(IsMessageQueueIdle(), 1);
 }
 
 TEST_F(BattleMessageDisplayTest, AMessageQueuedWhenTheBattleIsOverIsNeverShown) {

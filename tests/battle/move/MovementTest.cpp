@@ -7,6 +7,8 @@
 #include "battle/state/FighterValues.h"
 #include "battle/turn/BattleTurn.h"
 
+#include <vector>
+
 namespace {
 
 using MovementTest = BattleFixture;
@@ -198,6 +200,43 @@ TEST_F(MovementTest, APackLeaderWithoutItsPackStandsBy) {
   RunDefendCommand(5);
   EXPECT_EQ(Unit(6)->command, CommandAttack);
   EXPECT_EQ(Unit(6)->target, 0);
+}
+
+// The pack is looked for in slot order among the leader's own five slots,
+// the leader itself included when its type matches; an id of -1 matches
+// nothing, and a unit of another kind looks only at slot 0.
+TEST_F(MovementTest, APackIsWalkedInSlotOrderWithinTheLeadersOwnSlots) {
+  for (int k : {0, 1, 3, 5, 6, 8, 9, 11}) Put(k, k, 4);
+  const int types[16] = {40, 41, 40, 0, 40, 40, 7, 41, 40, 41, 0, 40, 0, 0, 0, 0};
+  for (int k = 0; k < 16; ++k)
+    if (Fighter(k) != nullptr) SetTplU16(*Fighter(k), tpl::Number, static_cast<std::uint16_t>(types[k]));
+  SetTplU16(*Fighter(1), 25, 40);
+  SetTplU16(*Fighter(1), 27, 0xffff);
+  SetTplU16(*Fighter(6), 25, 0xffff);
+  SetTplU16(*Fighter(6), 27, 41);
+  SetTplU16(*Fighter(11), 25, 41);
+  SetTplU16(*Fighter(11), 27, 0xffff);
+  struct Case {
+    int leader;
+    std::vector<int> pack;
+  };
+  // Slot 2 (type 40) is empty; slot 4 is not put; 8 and 9 are group slots.
+  const Case cases[] = {{1, {0}}, {6, {9}}, {11, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leader);
+    std::vector<int> walked;
+    for (int i = NextPackMember(c.leader, -1); i >= 0; i = NextPackMember(c.leader, i)) walked.push_back(i);
+    EXPECT_EQ(walked, c.pack);
+    int out[5];
+    EXPECT_EQ(CollectPack(c.leader, out), static_cast<int>(c.pack.size()));
+  }
+  // The leader counts when its own type is one of its ids.
+  SetTplU16(*Fighter(6), 27, 7);
+  EXPECT_EQ(NextPackMember(6, -1), 6);
+  EXPECT_EQ(NextPackMember(6, 6), -1);
+  // Slot 0 is the one slot an added unit looks at.
+  SetTplU16(*Fighter(0), tpl::Number, 41);
+  EXPECT_EQ(NextPackMember(11, -1), 0);
 }
 
 // The stand-off: a lone hero with a hand weapon chases a unit added in

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "battle/field/BattleGrid.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
@@ -74,6 +77,17 @@ TEST_F(BattleStateTest, UnitListsAndRecords) {
   EXPECT_EQ(e.a, 6);
   EXPECT_EQ(e.b, 8);
   EXPECT_EQ(CountUnitEffects(3), 1);
+  // Entries by position, in the order added; none past the last.
+  EXPECT_EQ(AddUnitEffect(3, 12, 2, 0, 0), 1);
+  for (const auto& [n, number] : std::vector<std::pair<int, int>>{{0, 40}, {1, 12}, {2, -1}, {-1, -1}}) {
+    SCOPED_TRACE(n);
+    UsedEffect got{};
+    EXPECT_EQ(GetUnitEffect(3, n, &got), number >= 0 ? 1 : 0);
+    if (number >= 0) {
+      EXPECT_EQ(got.number, number);
+    }
+  }
+  EXPECT_EQ(GetUnitEffect(4, 0, &e), 0);
 
   EXPECT_EQ(PushDestination(2, 17), 1);
   EXPECT_EQ(PushDestination(2, 18), 1);
