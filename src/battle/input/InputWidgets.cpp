@@ -1,11 +1,15 @@
 #include "battle/input/InputWidgets.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "edition/Edition.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
+#include "battle/input/CommandInput.h"
+#include "battle/input/OrderWrites.h"
+#include "battle/sprites/UnitSprites.h"
 #include "battle/state/BattleState.h"
 #include "world/records/GameHeader.h"
 #include "platform/Platform.h"
@@ -28,6 +32,9 @@ constexpr int CompassHeight = 69;
 constexpr int PanelTop = 128;
 constexpr int PanelBottom = 608;
 constexpr int CrossSet = 4;
+// The side of a figure's square picture by its size class; the figure's
+// layout point is the picture's top-left corner.
+constexpr int FigurePictureSides[3] = {48, 80, 128};
 
 bool ValidRow(int row) { return row >= 0 && row < CommandButtonCount; }
 bool ValidSub(int i) { return i >= 0 && i < SubButtonCount; }
@@ -280,13 +287,105 @@ int SubButtonsInUse() {
   return n;
 }
 
+namespace {
+// A screen rectangle, right and bottom exclusive.
+struct ScreenBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+bool BoxesMeet(const ScreenBox& a, const ScreenBox& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+int OverlapArea(const ScreenBox& a, const ScreenBox& b) {
+  if (!BoxesMeet(a, b)) return 0;
+  return (std::min(a.right, b.right) - std::max(a.left, b.left)) *
+         (std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+}
+
+// The compass of the panel at (x, y): west reaches 37 pixels left of the
+// point, east 111 right, south 69 down.
+ScreenBox CompassBox(int x, int y) { return {x - CompassLeft, y, x + CompassWidth, y + CompassHeight}; }
+
+int CompassYOnScreen(int y) {
+  if (y < PanelTop) return PanelTop;
+  if (y + CompassHeight > PanelBottom) return PanelBottom - CompassHeight;
+  return y;
+}
+
+// A party figure on the screen; `withdrawing` when the compass asks the way
+// out for its unit: the ordered unit alone, or every party unit present.
+struct PartyFigure {
+  ScreenBox box;
+  bool withdrawing = false;
+};
+
+int PartyFigures(PartyFigure* out) {
+  int n = 0;
+  const bool one = g_CommandInput.inputMode == ModeUnitWithdraw;
+  for (int pos = 0; pos < PartyPositions; ++pos) {
+    const int slot = SlotOfListPos(pos);
+    const BattleUnit* u = Unit(slot);
+    GridPoint at{0, 0};
+    if (u == nullptr || !GetUnitEffectAnchor(slot, u->cell, &at)) continue;
+    at = UnitFigurePoint(slot, at);
+    const int side = FigurePictureSides[g_UnitSprites[slot].sizeClass < 3 ? g_UnitSprites[slot].sizeClass : 0];
+    out[n++] = {{at.x, at.y, at.x + side, at.y + side}, !one || pos == g_CommandInput.unitPos};
+  }
+  return n;
+}
+
+// What a compass place hides: first the withdrawing figures, then the other
+// members'.
+struct Covered {
+  int withdrawing = 0, others = 0;
+  bool operator<(const Covered& o) const {
+    return withdrawing != o.withdrawing ? withdrawing < o.withdrawing : others < o.others;
+  }
+  bool None() const { return withdrawing == 0 && others == 0; }
+};
+
+Covered CoveredAt(const ScreenBox& box, const PartyFigure* figures, int n) {
+  Covered c;
+  for (int i = 0; i < n; ++i) (figures[i].withdrawing ? c.withdrawing : c.others) += OverlapArea(box, figures[i].box);
+  return c;
+}
+
+// A compass that would cover a member goes above the figures it meets, or
+// below their feet when there is no room above; when neither place leaves
+// every member in sight it takes the one that hides least of the
+// withdrawing units, then of the others.
+int CompassYOffFigures(int x, int y) {
+  PartyFigure figures[PartyPositions];
+  const int n = PartyFigures(figures);
+  const ScreenBox at = CompassBox(x, y);
+  Covered best = CoveredAt(at, figures, n);
+  if (best.None()) return y;
+  ScreenBox met{plat::ScreenWidth, plat::ScreenHeight, 0, 0};
+  for (int i = 0; i < n; ++i) {
+    if (!BoxesMeet(at, figures[i].box)) continue;
+    met.top = std::min(met.top, figures[i].box.top);
+    met.bottom = std::max(met.bottom, figures[i].box.bottom);
+  }
+  int bestY = y;
+  for (const int candidate : {CompassYOnScreen(met.top - CompassHeight), CompassYOnScreen(met.bottom)}) {
+    const Covered c = CoveredAt(CompassBox(x, candidate), figures, n);
+    if (c.None()) return candidate;
+    if (c < best) {
+      best = c;
+      bestY = candidate;
+    }
+  }
+  return bestY;
+}
+}  // namespace
+
 void PlaceSubButtonPanel(int n, int compass) {
   SubButtonPanel& p = g_InputWidgets.panel;
   if (compass) {
     if (p.x < CompassLeft) p.x = CompassLeft;
     if (p.x + CompassWidth > plat::ScreenWidth) p.x = plat::ScreenWidth - CompassWidth;
-    if (p.y < PanelTop) p.y = PanelTop;
-    if (p.y + CompassHeight > PanelBottom) p.y = PanelBottom - CompassHeight;
+    p.y = CompassYOffFigures(p.x, CompassYOnScreen(p.y));
   } else {
     if (p.x + SubButtonWidth > plat::ScreenWidth) p.x = plat::ScreenWidth - SubButtonWidth;
     if (p.y < PanelTop) p.y = PanelTop;

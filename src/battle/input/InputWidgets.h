@@ -194,7 +194,10 @@ void SetSubButtonLook(int i, int look);
 // Clears the images of all ten.
 void UpdateAllSubButtons();
 // Keeps the panel on screen (list of n entries, or the compass) and redraws
-// its sub-buttons when shown.
+// its sub-buttons when shown. The compass also keeps the party's figures in
+// sight: it stays at its point when it covers none, else moves up or down off
+// them, above all keeping clear of the units it asks the way out for (the
+// ordered unit in the one-unit withdrawal, else every party unit).
 void PlaceSubButtonPanel(int n, int compass);
 void ShowPanelAt(int x, int y);
 void ShowPanelAtMouse();

@@ -117,10 +117,11 @@ TEST_F(InputGoldenTest, Menus) {
         {events::KeyDown(102)}, {events::KeyUp(102)}});
   Expect(display, "cell-choice");
 
-  // The withdrawal compass with the south exit closed.
+  // The withdrawal compass with the south exit closed, opened on アレン's
+  // figure: it stands above the figure, the pointer on its east button.
   g_GameHeader.options.controlMode = 0;
   g_BattleGrid.exits[ExitSouth] = 0;
-  Open(frames, ModeAllWithdraw, {{events::MoveTo(545, 330)}}, true);
+  Open(frames, ModeAllWithdraw, {{events::MoveTo(545, 286)}}, true);
   Expect(display, "withdraw-compass");
   Clear();
 }
