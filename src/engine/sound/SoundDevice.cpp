@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "engine/common/Avx2.h"
+#ifdef ORV_AVX2_TWINS
+#include <immintrin.h>
+#endif
 #include "engine/common/FrameClock.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
@@ -199,7 +202,7 @@ namespace {
 
 // Adds `frames` frames from `p` on, one source frame per output frame.
 template <int Bits, int Channels, bool Full>
-void MixStraight(const std::uint8_t* p, std::int32_t* out, int frames, std::int16_t gain) {
+[[gnu::always_inline]] inline void MixStraight(const std::uint8_t* __restrict p, std::int32_t* __restrict out, int frames, std::int16_t gain) {
   constexpr std::size_t Block = static_cast<std::size_t>(Bits / 8 * Channels);
   for (int k = 0; k < frames; ++k) {
     const std::int32_t l = Sample<Bits>(p + k * Block, 0);
@@ -207,6 +210,94 @@ void MixStraight(const std::uint8_t* p, std::int32_t* out, int frames, std::int1
     out[2 * k] += Full ? l : Scaled(l, gain);
     out[2 * k + 1] += Full ? r : Scaled(r, gain);
   }
+}
+
+// MixStraight and the read-out of the sum, compiled for each vector width
+// as MixBlended is below.
+template <int Bits, int Channels, bool Full>
+void MixStraightBaseline(const std::uint8_t* p, std::int32_t* out, int frames, std::int16_t gain) {
+  MixStraight<Bits, Channels, Full>(p, out, frames, gain);
+}
+
+// Writes the sum out clamped to 16 bits and leaves it at zero.
+[[gnu::always_inline]] inline void ReadOutSum(std::int32_t* __restrict acc, std::int16_t* __restrict out, int samples) {
+  for (int i = 0; i < samples; ++i) {
+    out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
+    acc[i] = 0;
+  }
+}
+
+void ReadOutSumBaseline(std::int32_t* acc, std::int16_t* out, int samples) { ReadOutSum(acc, out, samples); }
+
+#ifdef ORV_AVX2_TWINS
+// How far ahead of the frames being mixed the stereo loop asks for its
+// source: each sound is mixed a device block at a time among many, so the
+// processor's own prefetching keeps starting over; asking half a block
+// ahead keeps the music's bytes near (about a tenth off its time).
+constexpr int PrefetchAhead = 2048;
+
+// Stereo 16-bit samples widen in order straight into the sum's layout,
+// eight frames at a time; the gain is a 16 x 16-bit multiply-add against
+// a zero (the widened sample's upper half is only its sign).
+template <bool Full>
+ORV_TARGET_AVX2 int MixStereo16Avx2(const std::uint8_t* p, std::int32_t* out, int frames, std::int16_t gain) {
+  const __m256i gainLow = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(gain)));
+  int k = 0;
+  for (; k + 8 <= frames; k += 8) {
+    const auto* in = reinterpret_cast<const __m128i*>(p + 4 * static_cast<std::size_t>(k));
+    _mm_prefetch(reinterpret_cast<const char*>(in) + PrefetchAhead, _MM_HINT_T0);
+    __m256i a = _mm256_cvtepi16_epi32(_mm_loadu_si128(in));
+    __m256i b = _mm256_cvtepi16_epi32(_mm_loadu_si128(in + 1));
+    if constexpr (!Full) {
+      a = _mm256_srai_epi32(_mm256_madd_epi16(a, gainLow), 15);
+      b = _mm256_srai_epi32(_mm256_madd_epi16(b, gainLow), 15);
+    }
+    auto* o = reinterpret_cast<__m256i*>(out + 2 * static_cast<std::size_t>(k));
+    _mm256_storeu_si256(o, _mm256_add_epi32(_mm256_loadu_si256(o), a));
+    _mm256_storeu_si256(o + 1, _mm256_add_epi32(_mm256_loadu_si256(o + 1), b));
+  }
+  return k;
+}
+
+template <int Bits, int Channels, bool Full>
+ORV_TARGET_AVX2 void MixStraightAvx2(const std::uint8_t* p, std::int32_t* out, int frames, std::int16_t gain) {
+  if constexpr (Bits == 16 && Channels == 2) {
+    const int done = MixStereo16Avx2<Full>(p, out, frames, gain);
+    p += 4 * static_cast<std::size_t>(done);
+    out += 2 * static_cast<std::size_t>(done);
+    frames -= done;
+  }
+  MixStraight<Bits, Channels, Full>(p, out, frames, gain);
+}
+
+// Sixteen samples at a time: the saturating pack is the clamp; it packs
+// within lanes, so the quarters are put back in order.
+ORV_TARGET_AVX2 void ReadOutSumAvx2(std::int32_t* acc, std::int16_t* out, int samples) {
+  int i = 0;
+  for (; i + 16 <= samples; i += 16) {
+    auto* a = reinterpret_cast<__m256i*>(acc + i);
+    const __m256i packed = _mm256_packs_epi32(_mm256_loadu_si256(a), _mm256_loadu_si256(a + 1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
+    _mm256_storeu_si256(a, _mm256_setzero_si256());
+    _mm256_storeu_si256(a + 1, _mm256_setzero_si256());
+  }
+  ReadOutSum(acc + i, out + i, samples - i);
+}
+#endif
+
+template <int Bits, int Channels, bool Full>
+void MixStraightAtWidth(const std::uint8_t* p, std::int32_t* out, int frames, std::int16_t gain) {
+#ifdef ORV_AVX2_TWINS
+  if (CurrentMixWidth() == MixWidth::Avx2) return MixStraightAvx2<Bits, Channels, Full>(p, out, frames, gain);
+#endif
+  MixStraightBaseline<Bits, Channels, Full>(p, out, frames, gain);
+}
+
+void ReadOutSumAtWidth(std::int32_t* acc, std::int16_t* out, int samples) {
+#ifdef ORV_AVX2_TWINS
+  if (CurrentMixWidth() == MixWidth::Avx2) return ReadOutSumAvx2(acc, out, samples);
+#endif
+  ReadOutSumBaseline(acc, out, samples);
 }
 
 // Adds the blend of frame (l, r) with the next frame (l2, r2) at `frac`
@@ -300,27 +391,111 @@ template <int Bits, int Channels, bool Full>
 
 // MixBlended at the vector width chosen (MixWidth). The loops are inlined
 // whole into each entry, so each is compiled for its own instruction set.
+// `frameCount` is the buffer's length in frames (its bytes end WordSlack
+// bytes after the last frame).
 template <int Bits, int Channels, bool Full>
 void MixBlendedBaseline(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step, std::int32_t* out,
-                        int frames, std::int16_t gain) {
+                        int frames, std::int16_t gain, std::uint32_t /*frameCount*/) {
   MixBlended<Bits, Channels, Full>(base, pos, step, out, frames, gain);
 }
 
 #ifdef ORV_AVX2_TWINS
+// Mono 16-bit sound at most as fast as the output (a step of at most one
+// source frame), eight output frames at a time. Lane 0 of the vectors holds
+// frames 0, 1, 4 and 5 of the eight, lane 1 frames 2, 3, 6 and 7: each lane
+// then reads at most 7 samples from its first one, so one 16-byte load a
+// lane and a byte shuffle give every frame its pair (sample, next sample)
+// as a 32-bit word, and doubling the values into stereo pairs leaves the
+// frames in order without crossing lanes. The blend
+// l + ((l2 - l) * frac >> 15) is computed as (l * (32767 - frac) +
+// l2 * frac + l) >> 15, the same value, with one 16 x 16-bit multiply-add
+// of the pair. Returns the frames mixed (a multiple of 8, stopping where a
+// load would pass the buffer's bytes); the caller mixes the rest.
+template <bool Full>
+ORV_TARGET_AVX2 int MixMono16SlowAvx2(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step,
+                                      std::int32_t* out, int frames, std::int16_t gain, std::uint32_t frameCount) {
+  // Within a chunk the positions are kept relative to the chunk's first
+  // sample, in 17.15 fixed point with the low 17 bits carried apart, as in
+  // MixBlended (the chunk bounds both terms far below 2^32).
+  constexpr int Chunk = 2048;
+  const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  const std::uint32_t stepHigh = static_cast<std::uint32_t>(step >> 17);
+  const std::uint32_t stepLow = static_cast<std::uint32_t>(step & 0x1FFFF);
+  const __m256i laneHigh = _mm256_mullo_epi32(order, _mm256_set1_epi32(static_cast<int>(stepHigh)));
+  const __m256i laneLow = _mm256_mullo_epi32(order, _mm256_set1_epi32(static_cast<int>(stepLow)));
+  const __m256i groupHigh = _mm256_set1_epi32(static_cast<int>(8 * stepHigh));
+  const __m256i groupLow = _mm256_set1_epi32(static_cast<int>(8 * stepLow));
+  const __m256i fifteenBits = _mm256_set1_epi32(0x7FFF);
+  const __m256i bytesPerSample = _mm256_set1_epi32(0x02020202);
+  const __m256i wordBytes = _mm256_set1_epi32(0x03020100);
+  const __m256i gainLow = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(gain)));
+  // The last sample a 16-byte load may start at.
+  const std::int64_t lastLoad = (static_cast<std::int64_t>(frameCount) * 2 + WordSlack - 16) / 2;
+  int k = 0;
+  while (k + 8 <= frames) {
+    const int stop = k + std::min(Chunk, (frames - k) & ~7);
+    const std::uint64_t chunkPos = pos + step * static_cast<std::uint64_t>(k);
+    const std::uint32_t first = static_cast<std::uint32_t>(chunkPos >> 32);
+    const std::int64_t maxRel = lastLoad - first;
+    const std::int16_t* samples = reinterpret_cast<const std::int16_t*>(base) + first;
+    const std::uint32_t fraction = static_cast<std::uint32_t>(chunkPos);
+    __m256i high = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(fraction >> 17)), laneHigh);
+    __m256i low = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(fraction & 0x1FFFF)), laneLow);
+    // The first samples of the two lanes (frames 0 and 2 of each eight),
+    // followed in scalar registers beside the vectors.
+    std::uint64_t lane0 = fraction;
+    std::uint64_t lane1 = fraction + 2 * step;
+    for (; k < stop; k += 8, lane0 += 8 * step, lane1 += 8 * step) {
+      const std::int64_t r0 = static_cast<std::int64_t>(lane0 >> 32);
+      const std::int64_t r1 = static_cast<std::int64_t>(lane1 >> 32);
+      if (r1 > maxRel) return k;
+      const __m256i at = _mm256_add_epi32(high, _mm256_srli_epi32(low, 17));
+      const __m256i sample = _mm256_srli_epi32(at, 15);
+      // Each lane's samples from its own first one on.
+      const __m256i rel = _mm256_sub_epi32(sample, _mm256_shuffle_epi32(sample, 0));
+      const __m256i frac = _mm256_and_si256(at, fifteenBits);
+      const __m256i loaded = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + r0))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + r1)), 1);
+      const __m256i w =
+          _mm256_shuffle_epi8(loaded, _mm256_add_epi32(_mm256_mullo_epi32(rel, bytesPerSample), wordBytes));
+      const __m256i l = _mm256_srai_epi32(_mm256_slli_epi32(w, 16), 16);
+      const __m256i weights = _mm256_or_si256(_mm256_sub_epi32(fifteenBits, frac), _mm256_slli_epi32(frac, 16));
+      __m256i v = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(w, weights), l), 15);
+      if constexpr (!Full) v = _mm256_srai_epi32(_mm256_madd_epi16(v, gainLow), 15);
+      __m256i* o = reinterpret_cast<__m256i*>(out + 2 * static_cast<std::size_t>(k));
+      _mm256_storeu_si256(o, _mm256_add_epi32(_mm256_loadu_si256(o), _mm256_unpacklo_epi32(v, v)));
+      _mm256_storeu_si256(o + 1, _mm256_add_epi32(_mm256_loadu_si256(o + 1), _mm256_unpackhi_epi32(v, v)));
+      high = _mm256_add_epi32(high, groupHigh);
+      low = _mm256_add_epi32(low, groupLow);
+    }
+  }
+  return k;
+}
+
 template <int Bits, int Channels, bool Full>
 ORV_TARGET_AVX2 void MixBlendedAvx2(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step,
-                                           std::int32_t* out, int frames, std::int16_t gain) {
+                                    std::int32_t* out, int frames, std::int16_t gain, std::uint32_t frameCount) {
+  if constexpr (Bits == 16 && Channels == 1) {
+    if (step <= (std::uint64_t{1} << 32)) {
+      const int done = MixMono16SlowAvx2<Full>(base, pos, step, out, frames, gain, frameCount);
+      pos += step * static_cast<std::uint64_t>(done);
+      out += 2 * static_cast<std::size_t>(done);
+      frames -= done;
+    }
+  }
   MixBlended<Bits, Channels, Full>(base, pos, step, out, frames, gain);
 }
 #endif
 
 template <int Bits, int Channels, bool Full>
 void MixBlendedAtWidth(const std::uint8_t* base, std::uint64_t pos, std::uint64_t step, std::int32_t* out,
-                       int frames, std::int16_t gain) {
+                       int frames, std::int16_t gain, std::uint32_t frameCount) {
 #ifdef ORV_AVX2_TWINS
-  if (CurrentMixWidth() == MixWidth::Avx2) return MixBlendedAvx2<Bits, Channels, Full>(base, pos, step, out, frames, gain);
+  if (CurrentMixWidth() == MixWidth::Avx2)
+    return MixBlendedAvx2<Bits, Channels, Full>(base, pos, step, out, frames, gain, frameCount);
 #endif
-  MixBlendedBaseline<Bits, Channels, Full>(base, pos, step, out, frames, gain);
+  MixBlendedBaseline<Bits, Channels, Full>(base, pos, step, out, frames, gain, frameCount);
 }
 
 }  // namespace
@@ -350,7 +525,7 @@ void SoundBuffer::MixFrames(std::int32_t* acc, int frames) {
       int k = 0;
       if (pos < last) {
         k = static_cast<int>(std::min<std::uint64_t>((last - pos + step - 1) / step, run));
-        MixBlendedAtWidth<Bits, Channels, Full>(base, pos, step, out, k, gain);
+        MixBlendedAtWidth<Bits, Channels, Full>(base, pos, step, out, k, gain, frameCount);
         pos += step * static_cast<std::uint64_t>(k);
       }
       for (; k < run; ++k) {
@@ -366,7 +541,7 @@ void SoundBuffer::MixFrames(std::int32_t* acc, int frames) {
         pos += step;
       }
     } else {
-      MixStraight<Bits, Channels, Full>(base + static_cast<std::size_t>(pos >> 32) * Block, out, run, gain);
+      MixStraightAtWidth<Bits, Channels, Full>(base + static_cast<std::size_t>(pos >> 32) * Block, out, run, gain);
       pos += step * static_cast<std::uint64_t>(run);
     }
     n += run;
@@ -466,10 +641,7 @@ void SoundDevice::MixLocked(std::int16_t* out, int frames) {
     if (acc_.empty()) acc_.assign(static_cast<std::size_t>(LeadFrames) * 2, 0);
     std::int32_t* acc = acc_.data();
     for (SoundBuffer* buffer : buffers_) buffer->MixInto(acc, n);
-    for (int i = 0; i < n * 2; ++i) {
-      out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
-      acc[i] = 0;
-    }
+    ReadOutSumAtWidth(acc, out, n * 2);
     out += n * 2;
     frames -= n;
   }

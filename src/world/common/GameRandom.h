@@ -8,10 +8,22 @@
 
 inline constexpr int RandomMax = 32767;
 
+// The generator's state and its draw counter. They live here, not behind a
+// call, so that a draw inlines into the walks that make thousands of them;
+// nothing but the functions of this header and GameRandom.cpp touches them.
+namespace game_random {
+inline std::uint32_t state = 1;
+inline std::uint64_t draws = 0;
+}  // namespace game_random
+
 // Sets the state to the seed (what seeding the generator with a number does).
 void SeedRandom(std::uint32_t seed);
 // One draw, 0 to 32767.
-int Random();
+inline int Random() {
+  game_random::state = game_random::state * 214013u + 2531011u;
+  ++game_random::draws;
+  return static_cast<int>((game_random::state >> 16) & 0x7fffu);
+}
 // True in `percent` of a hundred: one draw, Random() % 100 < percent.
 inline bool RandomChance(int percent) { return Random() % 100 < percent; }
 // Moves the generator on as `count` draws whose results nobody reads would

@@ -192,6 +192,12 @@ TEST_F(SoundDeviceTest, BlockMixEqualsFrameByFrameReference) {
       {1, 16, 192000, 1, 0, true, 0},         {2, 16, 32000, 2, 1, true, -10},
       {2, 16, 44100, 800, 100, false, 0},     {1, 16, 22050, 900, 899, false, -600},
       {1, 8, 96000, 3, 0, true, 0},
+      // Mono 16-bit below the output rate, eight frames at a time: full
+      // volume, a step just under one frame, buffers too short for a group
+      // of loads, and a start a few frames before the end.
+      {1, 16, 11025, 1000, 3, true, 0},       {1, 16, 44099, 613, 600, true, -900},
+      {1, 16, 22050, 7, 0, true, -600},       {1, 16, 30000, 12, 11, true, 0},
+      {1, 16, 8000, 250, 245, false, -50},
   };
   // Every vector width this processor runs mixes the same samples.
   const MixWidth chosen = CurrentMixWidth();
