@@ -15,6 +15,7 @@
 #include "support/CurrentWorld.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/ScenarioServices.h"
+#include "world/records/OtherWorldBlock.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
 
@@ -37,6 +38,9 @@ void SaveFixture::TearDown() {
   // (a new game or a load replaces them): tests after this one start
   // without them.
   ClearWorldAndScenarioHeaderHook();
+  // A game saved or loaded on the trip leaves the second world current.
+  g_OtherWorldBlock = {};
+  SetCurrentWorld(0);
   StopPersistentData();
 }
 
