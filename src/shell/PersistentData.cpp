@@ -1,6 +1,7 @@
 #include "shell/PersistentData.h"
 
 #include "world/records/GameHeader.h"
+#include "shell/GameState.h"
 #include "shell/SeenFiles.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/state/Party.h"
@@ -35,9 +36,9 @@ const FullResetStep kFullReset[FullResetStepCount] = {
     {"ReleasePartyState", [] { ReleasePartyState(); }},
     {"FreeGameTables", [] { FreeGameTables(); }},
     {"StopPersistentData", [] { StopPersistentData(); }},
+    {"ResetGameState", [] { ResetGameState(); }},
     {"StartPersistentData", [] { StartPersistentData(); }},
     {"LoadGameTables", [] { LoadGameTables(); }},
-    {"InitPartyState", [] { InitPartyState(); }},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ int StartPersistentData();
 int StopPersistentData();
 
 // The full reset: ReleasePartyState, FreeGameTables, StopPersistentData,
-// StartPersistentData, LoadGameTables, InitPartyState, in that order. The
+// ResetGameState, StartPersistentData, LoadGameTables, in that order. The
 // header's slot number is 0 afterwards; a caller puts its slot back.
 void FullReset();
 

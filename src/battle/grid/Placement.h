@@ -23,6 +23,7 @@ void PlaceAllyUnits();
 // Places every present unit again from its current cell.
 void ReplaceAllUnits();
 
-// How often the last bounded draw loop ran out and fell back to a scan.
+// How often a bounded draw loop of this battle ran out and fell back to a
+// scan; a battle's start (ResetBattleState) counts from 0 again.
 int PlacementFallbacks();
 void ResetPlacementFallbacks();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/field/BattleGrid.h"
+#include "battle/grid/Placement.h"
 #include "battle/request/BattleRequest.h"
 #include "ui/MouseCursor.h"
 #include "world/state/Party.h"
@@ -49,6 +50,7 @@ void ResetBattleState() {
   g_BattleState.sceneState = sceneState;
   g_BattleState.hideFieldRequest = hideField;
   ClearBattleGrid();
+  ResetPlacementFallbacks();
   g_BattleRunFlags = BattleRunFlags{};
 }
 

@@ -13,9 +13,9 @@
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/sound/SoundTables.h"
+#include "shell/GameState.h"
 #include "shell/PersistentData.h"
 #include "ui/MouseCursor.h"
-#include "world/records/WorldRecord.h"
 #include "world/tables/GameTables.h"
 #include "world/state/Party.h"
 #include "world/records/GameHeader.h"
@@ -63,16 +63,12 @@ int RunProgram() {
   SetSoundTables(sound, SoundFileNames.data(), SoundParams.data(), SoundCount);
   SetSoundSystem(&sound);
   ResetTaskScheduler();
+  ResetGameState();
   StartPersistentData();
   LoadGameTables();
   // Without its data the program runs on as it can, but says why.
   ReportStartupProblems();
   NextScene = SceneBoot;
-  g_SceneBlock.firstWord = 0;
-#if defined(ORV_EDITION_DELUXE)
-  ResetCurrentWorldIndex();
-#endif
-  InitPartyState();
   FrameClock clock(60);
 
   for (;;) {

@@ -164,3 +164,9 @@ int TakeQuestBattleItem(std::int32_t* serial) {
 }
 
 void ClearQuestBattleItem() { g_noted = {}; }
+
+void ResetOccurrences() {
+  OccurrenceChoice = OccurrenceNone;
+  OccurrencePending = 0;
+  ClearQuestBattleItem();
+}

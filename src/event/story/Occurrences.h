@@ -19,6 +19,8 @@ inline constexpr std::uint8_t OccurrenceNone = 255;
 
 extern std::uint8_t OccurrenceChoice;
 extern std::int32_t OccurrencePending;
+// Nothing pending, chosen or noted (a new game, a load).
+void ResetOccurrences();
 
 // After a step: occurrences 0, 1 and 4 in this order; the last that fires
 // is the choice.

@@ -13,9 +13,9 @@ void CharacterBookTask(std::uintptr_t block);
 int EventFootprints(MenuActionBlock* block);
 void EventFootprintsTask(std::uintptr_t block);
 
-// The open books' pagers, for tests (state 0 while a book is closed).
-const BookPager& CharacterBookPager();
-const BookPager& EventFootprintsPager();
+// The open books' pagers, for tests (null while a book is closed).
+const BookPager* OpenCharacterBookPager();
+const BookPager* OpenEventFootprintsPager();
 
 // Category names by a template's class byte; 16 and 255 (and any other
 // value) read "設定なし".

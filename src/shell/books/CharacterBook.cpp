@@ -11,6 +11,7 @@
 #include "edition/Edition.h"
 #include "edition/MovieRates.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/text/FontTable.h"
@@ -62,8 +63,19 @@ struct BookScreen {
   int entry = -1;
   int movieNumber = -1;
   int replayIn = -1;
+  ~BookScreen() {
+    DestroySprite(&movie);
+    CloseBookPager(pager);
+    for (SpriteHandle*& s : background) DestroySprite(&s);
+    for (SpriteHandle*& s : details) DestroySprite(&s);
+    for (SpriteHandle*& s : description) DestroySprite(&s);
+    DestroySprite(&picture);
+    FreeByteBuffer(entries);
+  }
 };
-BookScreen g_book;
+using OpenBook = WorkingState<BookScreen>;
+// The open book, for the pager's callbacks.
+BookScreen& Book() { return *OpenBook::Open(); }
 
 void PutText(SpriteHandle*& s, const std::string& text, int x, int y) {
   if (s == nullptr) CreateSprite(&s);
@@ -99,30 +111,33 @@ std::string MoviePath(int number) {
 }
 
 void StopEntryMovie() {
-  DestroySprite(&g_book.movie);
-  g_book.movieNumber = -1;
-  g_book.replayIn = -1;
+  BookScreen& book = Book();
+  DestroySprite(&book.movie);
+  book.movieNumber = -1;
+  book.replayIn = -1;
 }
 
 void StartEntryMovie(int number) {
+  BookScreen& book = Book();
   StopEntryMovie();
   const std::string path = MoviePath(number);
   if (!plat::GameFileExists(path.c_str())) return;
-  CreateSprite(&g_book.movie);
-  if (!SetSpriteMovie(g_book.movie, kBookMovieRate, path.c_str(), 0, 0, 1, 0, -1)) {
-    DestroySprite(&g_book.movie);
+  CreateSprite(&book.movie);
+  if (!SetSpriteMovie(book.movie, kBookMovieRate, path.c_str(), 0, 0, 1, 0, -1)) {
+    DestroySprite(&book.movie);
     return;
   }
-  SetSpriteMovieOffset(g_book.movie, kBookMovieX, kBookMovieY);
-  SetSpritePriority(g_book.movie, BookPicturePriority);
-  g_book.movieNumber = number;
+  SetSpriteMovieOffset(book.movie, kBookMovieX, kBookMovieY);
+  SetSpritePriority(book.movie, BookPicturePriority);
+  book.movieNumber = number;
 }
 
 // The detail column, the picture and the description of the current entry
 // (all blank when there is none).
 void ShowEntry(int index) {
-  g_book.entry = index;
-  const BookEntry e = BookEntryAt(g_book.entries, index);
+  BookScreen& book = Book();
+  book.entry = index;
+  const BookEntry e = BookEntryAt(book.entries, index);
   std::string values[kDetailRows];
   const char* labels[5] = {"系統", "出現場所", "行性", "従属キャラクター", "呪文"};
   if (index >= 0) {
@@ -145,21 +160,21 @@ void ShowEntry(int index) {
   for (int r = 0; r < kDetailRows; ++r) {
     bool isLabel = false;
     for (int k = 0; k < 5; ++k) isLabel = isLabel || labelRows[k] == r;
-    PutText(g_book.details[r], values[r], isLabel ? kLabelX : kValueX, kDetailTop + kDetailStep * r);
+    PutText(book.details[r], values[r], isLabel ? kLabelX : kValueX, kDetailTop + kDetailStep * r);
   }
   for (int i = 0; i < BookLineCount; ++i)
-    PutText(g_book.description[i], index >= 0 ? e.lines[i] : std::string(), kDescriptionX, kDescriptionY + 32 * i);
+    PutText(book.description[i], index >= 0 ? e.lines[i] : std::string(), kDescriptionX, kDescriptionY + 32 * i);
 
   int cell = 0;
-  if (g_book.picture == nullptr) CreateSprite(&g_book.picture);
+  if (book.picture == nullptr) CreateSprite(&book.picture);
   if (index < 0 || e.entryNumber == kNoPictureEntry)
-    PlaceSprite(g_book.picture, 0, 0, BookOffScreenY, BookPicturePriority);
+    PlaceSprite(book.picture, 0, 0, BookOffScreenY, BookPicturePriority);
   else if (GetKindPictureId(e.templateNumber, &cell))
-    PlaceSprite(g_book.picture, EditionCell(cell), kPictureX, kPictureY, BookPicturePriority);
+    PlaceSprite(book.picture, EditionCell(cell), kPictureX, kPictureY, BookPicturePriority);
   else if (GetKindPortraitId(e.templateNumber, &cell))
-    PlaceSprite(g_book.picture, EditionCell(cell), kPortraitX, kPortraitY, BookPicturePriority);
+    PlaceSprite(book.picture, EditionCell(cell), kPortraitX, kPortraitY, BookPicturePriority);
   else
-    PlaceSprite(g_book.picture, 0, 0, BookOffScreenY, BookPicturePriority);
+    PlaceSprite(book.picture, 0, 0, BookOffScreenY, BookPicturePriority);
 
   StopEntryMovie();
   if (index >= 0 && HasEndingMovie(e)) StartEntryMovie(e.entryNumber);
@@ -167,27 +182,16 @@ void ShowEntry(int index) {
 
 // A movie that ended plays again about two seconds later.
 void ServeEntryMovie() {
-  if (g_book.movie == nullptr) return;
-  if (g_book.replayIn < 0) {
-    if (IsSpriteMovieEnded(g_book.movie)) g_book.replayIn = kMovieReplayFrames;
+  BookScreen& book = Book();
+  if (book.movie == nullptr) return;
+  if (book.replayIn < 0) {
+    if (IsSpriteMovieEnded(book.movie)) book.replayIn = kMovieReplayFrames;
     return;
   }
-  if (--g_book.replayIn > 0) return;
-  g_book.replayIn = -1;
-  SeekSpriteMovie(g_book.movie, 0);
-  PlaySpriteMovie(g_book.movie, 0);
-}
-
-void CloseScreen() {
-  StopEntryMovie();
-  CloseBookPager(g_book.pager);
-  for (SpriteHandle*& s : g_book.background) DestroySprite(&s);
-  for (SpriteHandle*& s : g_book.details) DestroySprite(&s);
-  for (SpriteHandle*& s : g_book.description) DestroySprite(&s);
-  DestroySprite(&g_book.picture);
-  FreeByteBuffer(g_book.entries);
-  g_book.pager.state = 0;
-  g_book.entry = -1;
+  if (--book.replayIn > 0) return;
+  book.replayIn = -1;
+  SeekSpriteMovie(book.movie, 0);
+  PlaySpriteMovie(book.movie, 0);
 }
 
 }  // namespace
@@ -196,7 +200,10 @@ const char* CharacterCategoryName(int classByte) {
   return classByte >= 0 && classByte < 16 ? kCategories[classByte] : kCategories[16];
 }
 
-const BookPager& CharacterBookPager() { return g_book.pager; }
+const BookPager* OpenCharacterBookPager() {
+  const BookScreen* book = OpenBook::Open();
+  return book != nullptr ? &book->pager : nullptr;
+}
 
 int CharacterBook(MenuActionBlock* block) {
   const auto argument = reinterpret_cast<std::uintptr_t>(block);
@@ -204,23 +211,26 @@ int CharacterBook(MenuActionBlock* block) {
 }
 
 void CharacterBookTask(std::uintptr_t) {
-  AllocBookEntries(g_book.entries, BookEntryCount);
-  ReadBookEntries(g_book.entries, BookEntryCount, 0);
-  std::vector<int> listed;
-  for (int i = 0; i < BookEntryCount; ++i)
-    if (!BookEntryAt(g_book.entries, i).name.empty()) listed.push_back(i);
-  OpenBookPager(
-      g_book.pager, std::move(listed), [](int i) { return BookEntryAt(g_book.entries, i).name; },
-      [](int i) {
-        const BookEntry e = BookEntryAt(g_book.entries, i);
-        return IsCharacterSeen(e.templateNumber, static_cast<std::uint16_t>(e.entryNumber)) != 0;
-      });
-  for (int i = 0; i < 4; ++i) {
-    CreateSprite(&g_book.background[i]);
-    PlaceSprite(g_book.background[i], EditionCell(kBackground[i].cell), kBackground[i].x, kBackground[i].y,
-                BookBackgroundPriority);
+  {
+    OpenBook open;
+    BookScreen& book = *open;
+    AllocBookEntries(book.entries, BookEntryCount);
+    ReadBookEntries(book.entries, BookEntryCount, 0);
+    std::vector<int> listed;
+    for (int i = 0; i < BookEntryCount; ++i)
+      if (!BookEntryAt(book.entries, i).name.empty()) listed.push_back(i);
+    OpenBookPager(
+        book.pager, std::move(listed), [&book](int i) { return BookEntryAt(book.entries, i).name; },
+        [&book](int i) {
+          const BookEntry e = BookEntryAt(book.entries, i);
+          return IsCharacterSeen(e.templateNumber, static_cast<std::uint16_t>(e.entryNumber)) != 0;
+        });
+    for (int i = 0; i < 4; ++i) {
+      CreateSprite(&book.background[i]);
+      PlaceSprite(book.background[i], EditionCell(kBackground[i].cell), kBackground[i].x, kBackground[i].y,
+                  BookBackgroundPriority);
+    }
+    RunBookPager(book.pager, ShowEntry, ServeEntryMovie);
   }
-  RunBookPager(g_book.pager, ShowEntry, ServeEntryMovie);
-  CloseScreen();
   DrawTitleBackground(TitleBackgroundCell);
 }

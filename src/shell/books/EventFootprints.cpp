@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/text/FontTable.h"
@@ -30,26 +31,35 @@ constexpr FootprintPlace kFootprintSlots[FootprintKindCount] = {{0, 480, 152}, {
                                               {0, 744, 304}};
 constexpr int kOffX = 0, kOffY = 1200;
 
+// The book's working state, made as it opens and gone however its task ends.
 struct FootprintScreen {
   BookBuffer entries;
   BookPager pager;
   SpriteHandle* background[3] = {};
   SpriteHandle* lines[FootprintLineCount] = {};
   SpriteHandle* pictures[FootprintKindCount] = {};
+  ~FootprintScreen() {
+    CloseBookPager(pager);
+    for (SpriteHandle*& s : background) DestroySprite(&s);
+    for (SpriteHandle*& s : lines) DestroySprite(&s);
+    for (SpriteHandle*& s : pictures) DestroySprite(&s);
+    FreeByteBuffer(entries);
+  }
 };
-FootprintScreen g_book;
+using OpenFootprints = WorkingState<FootprintScreen>;
 
 void ShowEntry(int index) {
-  const FootprintEntry e = FootprintEntryAt(g_book.entries, index);
+  FootprintScreen& book = *OpenFootprints::Open();
+  const FootprintEntry e = FootprintEntryAt(book.entries, index);
   for (int i = 0; i < FootprintLineCount; ++i) {
-    SpriteHandle*& s = g_book.lines[i];
+    SpriteHandle*& s = book.lines[i];
     if (s == nullptr) CreateSprite(&s);
     SetSpritePriority(s, BookTextPriority);
     const std::string text = index >= 0 && !e.lines[i].empty() ? e.lines[i] : std::string(BookBlank);
     SetSpriteTextAt(s, FontWhite, text.data(), static_cast<int>(text.size()), kLinesX, kLinesY + 32 * i);
   }
   for (int i = 0; i < FootprintKindCount; ++i) {
-    SpriteHandle*& s = g_book.pictures[i];
+    SpriteHandle*& s = book.pictures[i];
     if (s == nullptr) CreateSprite(&s);
     if (index < 0 || e.kinds[i] == -1) {
       PlaceSprite(s, 0, kOffX, kOffY, BookPicturePriority);
@@ -61,18 +71,12 @@ void ShowEntry(int index) {
   }
 }
 
-void CloseScreen() {
-  CloseBookPager(g_book.pager);
-  for (SpriteHandle*& s : g_book.background) DestroySprite(&s);
-  for (SpriteHandle*& s : g_book.lines) DestroySprite(&s);
-  for (SpriteHandle*& s : g_book.pictures) DestroySprite(&s);
-  FreeByteBuffer(g_book.entries);
-  g_book.pager.state = 0;
-}
-
 }  // namespace
 
-const BookPager& EventFootprintsPager() { return g_book.pager; }
+const BookPager* OpenEventFootprintsPager() {
+  const FootprintScreen* book = OpenFootprints::Open();
+  return book != nullptr ? &book->pager : nullptr;
+}
 
 int EventFootprints(MenuActionBlock* block) {
   const auto argument = reinterpret_cast<std::uintptr_t>(block);
@@ -80,20 +84,23 @@ int EventFootprints(MenuActionBlock* block) {
 }
 
 void EventFootprintsTask(std::uintptr_t) {
-  AllocFootprintEntries(g_book.entries, FootprintEntryCount);
-  ReadFootprintEntries(g_book.entries, FootprintEntryCount, 0);
-  std::vector<int> listed;
-  for (int i = 0; i < FootprintEntryCount; ++i)
-    if (!FootprintEntryAt(g_book.entries, i).title.empty()) listed.push_back(i);
-  OpenBookPager(
-      g_book.pager, std::move(listed), [](int i) { return FootprintEntryAt(g_book.entries, i).title; },
-      [](int i) { return IsEventSeen(i) != 0; });
-  for (int i = 0; i < 3; ++i) {
-    CreateSprite(&g_book.background[i]);
-    PlaceSprite(g_book.background[i], EditionCell(kFootprintBackground[i].cell), kFootprintBackground[i].x, kFootprintBackground[i].y,
-                BookBackgroundPriority);
+  {
+    OpenFootprints open;
+    FootprintScreen& book = *open;
+    AllocFootprintEntries(book.entries, FootprintEntryCount);
+    ReadFootprintEntries(book.entries, FootprintEntryCount, 0);
+    std::vector<int> listed;
+    for (int i = 0; i < FootprintEntryCount; ++i)
+      if (!FootprintEntryAt(book.entries, i).title.empty()) listed.push_back(i);
+    OpenBookPager(
+        book.pager, std::move(listed), [&book](int i) { return FootprintEntryAt(book.entries, i).title; },
+        [](int i) { return IsEventSeen(i) != 0; });
+    for (int i = 0; i < 3; ++i) {
+      CreateSprite(&book.background[i]);
+      PlaceSprite(book.background[i], EditionCell(kFootprintBackground[i].cell), kFootprintBackground[i].x,
+                  kFootprintBackground[i].y, BookBackgroundPriority);
+    }
+    RunBookPager(book.pager, ShowEntry, nullptr);
   }
-  RunBookPager(g_book.pager, ShowEntry, nullptr);
-  CloseScreen();
   DrawTitleBackground(TitleBackgroundCell);
 }

@@ -31,6 +31,14 @@ std::int16_t CodeDigits[CodeDigitCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -
 char HeroNameBuffer[HeroNameBufferSize] = {};
 int ScenarioMadeFlag = 0;
 
+void ResetScenarioChoice() {
+  ChosenSlot = 0;
+  ChosenDifficulty = 1;
+  ChosenLegacyIndex = -1;
+  WizardOptions = 0;
+  ScenarioMadeFlag = 0;
+}
+
 namespace {
 
 constexpr int kSecondsPerDay = 86400;

@@ -19,6 +19,10 @@ extern std::int16_t CodeDigits[CodeDigitCount];
 extern char HeroNameBuffer[HeroNameBufferSize];
 extern int ScenarioMadeFlag;
 
+// No slot, difficulty, import or options chosen and no scenario made: as the
+// program starts, and as the main menu opens again.
+void ResetScenarioChoice();
+
 // The local time MakeRandomScenarioCode reads; tests set their own source.
 struct ScenarioClockTime {
   int secondOfDay;  // 0-86399

@@ -5,6 +5,7 @@
 
 #include "engine/common/AtomicFile.h"
 #include "engine/common/Fnv1a.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 #include "world/records/ByteCursor.h"
 #include "shell/save/SaveParts.h"

@@ -119,9 +119,14 @@ int ReadMainMenuChoice() {
   }
 }
 
+void ResetMainMenuWords() {
+  MouseModeFlag = 1;
+  ResetScenarioChoice();
+}
+
 void MainMenuTask(std::uintptr_t) {
   if (StartRequestedNewGame()) return;
-  MouseModeFlag = 1;
+  ResetMainMenuWords();
   ShowMouseCursor(1);
   for (;;) {
     for (int slot = 0; slot < ScenarioSlotCount; ++slot)

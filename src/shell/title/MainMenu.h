@@ -27,6 +27,9 @@ void StartMainMenu(std::int32_t* running);
 // RunProgram().
 extern int (*RequestedNewGameStart)();
 void MainMenuTask(std::uintptr_t argument);
+// The words the main menu opens with: the mouse mode on, no scenario chosen
+// or made (ResetScenarioChoice).
+void ResetMainMenuWords();
 
 int AnyDifficultyCleared();
 int NormalCleared();

@@ -127,7 +127,7 @@ TEST_F(PartyAdviceTest, WithMessageSpeedZeroTheLineWaitsForThePlayer) {
   EXPECT_EQ(Shown([] { SayEncouragement(0); }), Styled(0, "頑張って③！"));
   frames_.Frames(200);
   EXPECT_EQ(IsMessageWindowOpen(), 1);
-  frames_.Tap(toolkit::VkLeftButton);
+  frames_.Tap(toolkit::VkEnter);
   frames_.Frames(5);
   EXPECT_EQ(IsMessageWindowOpen(), 0);
 }

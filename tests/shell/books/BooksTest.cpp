@@ -93,7 +93,8 @@ TEST(Books, CharacterBookListsMetEntriesAndMovesByRows) {
   MarkCharacterSeen(120, 5);    // row 32: the shared bit 401, whatever the entry
   run.frames.Tap(kKeypad3);
   run.frames.Frames(3);
-  const BookPager& p = CharacterBookPager();
+  ASSERT_NE(OpenCharacterBookPager(), nullptr);
+  const BookPager& p = *OpenCharacterBookPager();
   ASSERT_EQ(p.state, 1);
   EXPECT_GT(p.total, BookRowsPerPage);
   EXPECT_EQ(p.seen, 4);
@@ -120,7 +121,7 @@ TEST(Books, CharacterBookListsMetEntriesAndMovesByRows) {
 
   run.frames.Tap(kKeypad9);
   run.frames.Frames(4);
-  EXPECT_EQ(p.state, 0);
+  EXPECT_EQ(OpenCharacterBookPager(), nullptr);
   EXPECT_EQ(CaptionText(), "メインメニュー");
   EXPECT_EQ(run.running, 1);
 }
@@ -131,7 +132,8 @@ TEST(Books, FootprintsCountTitledEventsAndARightClickCloses) {
   MarkEventSeen(13);  // an event without an entry counts for nothing
   run.frames.Tap(kKeypad4);
   run.frames.Frames(3);
-  const BookPager& p = EventFootprintsPager();
+  ASSERT_NE(OpenEventFootprintsPager(), nullptr);
+  const BookPager& p = *OpenEventFootprintsPager();
   ASSERT_EQ(p.state, 1);
   // One footprint for every authored quest.
   EXPECT_EQ(p.total,
@@ -146,8 +148,33 @@ TEST(Books, FootprintsCountTitledEventsAndARightClickCloses) {
   EXPECT_EQ(MouseModeFlag, 1);
   run.frames.Tap(2);
   run.frames.Frames(4);
-  EXPECT_EQ(p.state, 0);
+  EXPECT_EQ(OpenEventFootprintsPager(), nullptr);
   EXPECT_EQ(CaptionText(), "メインメニュー");
+}
+
+// A book left open when its task is killed (the program quitting, a test
+// ending) lets go of its sprites: on the next display both books open again
+// and draw their entries.
+TEST(Books, ABookKilledWhileOpenOpensAgainOnTheNextDisplay) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    BookRun run;
+    MarkEventSeen(77);
+    MarkCharacterSeen(237, 237);
+    run.frames.Tap(kKeypad4);
+    run.frames.Frames(3);
+    ASSERT_NE(OpenEventFootprintsPager(), nullptr);
+    EXPECT_EQ(CurrentBookEntry(*OpenEventFootprintsPager()), 77);
+    KillAllTasks();
+    EXPECT_EQ(OpenEventFootprintsPager(), nullptr);
+    StartMainMenu(&run.running);
+    run.frames.Frames(2);
+    run.frames.Tap(kKeypad3);
+    run.frames.Frames(3);
+    ASSERT_NE(OpenCharacterBookPager(), nullptr);
+    EXPECT_EQ(CurrentBookEntry(*OpenCharacterBookPager()), 0);
+    // Left open: the run's end kills it with the display still there.
+  }
 }
 
 // Pages of 19 rows: 400 entries make 22 pages, the last with one entry; a

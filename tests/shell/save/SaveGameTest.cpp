@@ -189,8 +189,8 @@ TEST_F(SaveGameTest, SlotExistsNeedsEveryPartTheLoadReads) {
 }
 
 TEST_F(SaveGameTest, TheFullResetRunsItsStepsInOrderAndRestoresTheDefaults) {
-  const char* order[] = {"ReleasePartyState", "FreeGameTables", "StopPersistentData", "StartPersistentData",
-                         "LoadGameTables", "InitPartyState"};
+  const char* order[] = {"ReleasePartyState", "FreeGameTables", "StopPersistentData", "ResetGameState",
+                         "StartPersistentData", "LoadGameTables"};
   for (int i = 0; i < FullResetStepCount; ++i) EXPECT_STREQ(FullResetStepName(i), order[i]);
   MakeScenario(6, 1);
   g_GameHeader.options.messageSpeed = 4;

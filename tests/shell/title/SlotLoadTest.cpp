@@ -88,6 +88,32 @@ TEST_F(TitleSlots, ADamagedSlotShowsAMessageAndLeavesItsFilesAlone) {
   EXPECT_EQ(Random(), drawn);
 }
 
+// The wizard hands a made scenario to the slot list through the main menu's
+// words. An earlier wizard's hand-off that no slot list took up (its tasks
+// ended first) makes nothing: the main menu opens with no scenario made, and
+// the slot list loads the slot chosen.
+TEST_F(TitleSlots, TheMainMenuOpensWithNoScenarioLeftMadeByAnEarlierWizard) {
+  MakeScenario(0, 2);
+  ASSERT_EQ(SaveGame(0, 1), 1);
+  ASSERT_EQ(WriteSystemFile(), 1);
+  const fs::path first = SaveFolder() / SlotPartName(0, "01c");
+  fs::resize_file(first, fs::file_size(first) / 2);
+  ScenarioMadeFlag = 1;
+  ChosenSlot = 2;
+  MouseModeFlag = 0;
+
+  std::int32_t running = 1;
+  StartMainMenu(&running);
+  Frames(2);
+  frames_.Tap(kKeypad1);  // シナリオ選択
+  Frames(2);
+  frames_.Tap(kKeypad1);  // the damaged slot
+  Frames(2);
+  EXPECT_EQ(IsMessageWindowOpen(), 1);
+  EXPECT_EQ(SlotExists(2), 0);
+  EXPECT_EQ(ScenarioMadeFlag, 0);
+}
+
 void MakeInSlotTask(std::uintptr_t result) { *reinterpret_cast<int*>(result) = MakeScenarioInSlot(); }
 
 TEST_F(TitleSlots, AFailedFirstSaveLeavesTheSummaryAsTheDiskHasIt) {

@@ -109,6 +109,7 @@ TEST_F(KeyTableTest, HundredKeysUseEveryNameOnceAndMissingNamesAreEmpty) {
   folder_.Write(path, names);
   AllocKeys(100);
   SeedRandom(3);
+  const int fallbacks = KeyFallbackCount();  // what the generator counted before this step
   InitKeys();
   std::set<int> used;
   for (const KeyRecord& k : g_KeyTable.keys) {
@@ -119,7 +120,7 @@ TEST_F(KeyTableTest, HundredKeysUseEveryNameOnceAndMissingNamesAreEmpty) {
     EXPECT_EQ(+k.nameSize, 21);
   }
   EXPECT_EQ(used.size(), 100u);
-  EXPECT_EQ(KeyFallbackCount(), 0);
+  EXPECT_EQ(KeyFallbackCount(), fallbacks);
 
   // A short file: the names past its end are empty.
   folder_.Write(path, names.substr(0, 30));
@@ -165,6 +166,11 @@ TEST_F(KeyTableTest, KeyTargetsOutsideTheDungeonLieOnItsNearestFloor) {
   EXPECT_EQ(k.mark, KeyMarkLoose);
   EXPECT_EQ(KeyFallbackCount(), 1);
   EXPECT_EQ(BeginFloorLooseItems(0, 0), 1);
+
+  // A placement counts only its own fallbacks, whatever ran before it.
+  ResetItems();
+  PlaceKeys();
+  EXPECT_EQ(KeyFallbackCount(), 1);
 }
 
 TEST_F(KeyTableTest, ImageRoundTripsAndRefusesHostileCounts) {

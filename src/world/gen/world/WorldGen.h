@@ -22,7 +22,8 @@ void AllocScenarioSites(int difficulty);
 // The dungeons a scenario of the difficulty has (16 only at difficulty 3).
 int ScenarioDungeonCount(int difficulty);
 
-// The search that made the last WorldGenRetry give up ("" before any).
+// The search that made the last WorldGenRetry of this generation give up
+// ("" before any).
 const char* WorldGenGiveUpPlace();
 
 // How many times the new-game step may run GenerateWorlds before it stops.
@@ -45,4 +46,5 @@ struct FeatureSearchStats {
   long giveUps = 0;
 };
 const FeatureSearchStats& WorldFeatureSearchStats();
+// At the start of every world generation: the counts, and the give-up place.
 void ResetWorldFeatureSearchStats();

@@ -247,7 +247,10 @@ void DrawFeatureStart(int oldCode, int& x, int& y) {
 }  // namespace
 
 const FeatureSearchStats& WorldFeatureSearchStats() { return g_featureStats; }
-void ResetWorldFeatureSearchStats() { g_featureStats = FeatureSearchStats{}; }
+void ResetWorldFeatureSearchStats() {
+  g_featureStats = FeatureSearchStats{};
+  g_giveUpPlace = "";
+}
 
 int ScatterTerrain(int oldCode, int newCode, int steps) {
   int x = 0, y = 0;
