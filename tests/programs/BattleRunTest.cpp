@@ -69,6 +69,33 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
         << kind;
 }
 
+// A refused option is named with what it takes, then the usage line.
+TEST_P(BattleRun, TheDriverSaysWhichOptionItRefusesAndWhy) {
+  const std::string folder = game.Game().string();
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--code", "3,1,4,1,5", "--kind", "12"}, "orv-battle: --kind 12 refused: it takes a battle kind: 0-6, 8-10 or 16"},
+      {{"--code", "3,1,4,1,5", "--kind", "7"}, "orv-battle: --kind 7 refused: it takes a battle kind"},
+      {{"--code", "3,1,4,1,5", "--kind", "17"}, "orv-battle: --kind 17 refused"},
+      {{"--code", "3,1,4,1,5", "--difficulty", "4"}, "orv-battle: --difficulty 4 refused: it takes 1, 2 or 3"},
+      {{"--code", "3,1,4,100,5"}, "orv-battle: --code 3,1,4,100,5 refused: it takes five numbers 0-99"},
+      {{"--code", "3,1,4,1,5", "--fast", "1"}, "orv-battle: unknown option --fast"},
+      {{"--code", "3,1,4,1,5", "--seed"}, "orv-battle: --seed needs a value"},
+      {{"--kind", "3"}, "orv-battle: --edition, --game and --code are needed"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--edition", GetParam(), "--game", folder};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult r = RunBuiltProgram("orv-battle", args);
+    EXPECT_EQ(r.exitCode, 2) << c.said;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("usage: orv-battle"), std::string::npos) << r.output;
+  }
+}
+
 // The sample game's start can be survived: the new hero, alone and as the
 // scenario made him, wins at least three of four battles on the first world
 // at difficulties 1 and 2, while difficulty 3 stays hard (he loses most of
