@@ -23,10 +23,11 @@ inline constexpr int RecoveryDigitCell = 2087;
 inline constexpr int RecoveryBlinkCell = 2088;
 
 // --- numbers ---------------------------------------------------------------------------
-// Request: cell = the value, target = the unit. Return the frames the
-// caller waits for the number (16, 10, 8, 4 by the speed option); the
-// number runs its whole course (rise, settle, blink, the unit's stand-by
-// roll), at the slower speeds past that count, and sets done last.
+// Request: cell = the value, target = the unit, parameter 0 (1: the number
+// owns the request and frees it when it ends). Return the frames the caller
+// waits for the number (16, 10, 8, 4 by the speed option); the number runs
+// its whole course (rise, settle, blink, the unit's stand-by roll), at the
+// slower speeds past that count, and sets done last.
 int StartDamageNumber(EffectRequest* request);
 int StartRecoveryNumber(EffectRequest* request);
 int NumberFrames();

@@ -1,5 +1,3 @@
-#include <memory>
-
 #include "battle/effects/BattleEffects.h"
 #include "battle/effects/EffectTasks.h"
 #include "battle/effects/UnitEffects.h"
@@ -15,6 +13,9 @@ constexpr int DigitGap = 11;
 constexpr int Rise = 40;
 constexpr int NumberFramesBySpeed[5] = {16, 16, 10, 8, 4};
 constexpr int StandByChance = 20;
+// A request's parameter when the number owns it (made by the battle's
+// callers, which do not wait for its end).
+constexpr std::int32_t NumberOwnsRequest = 1;
 
 
 // A unit that has just taken damage or been healed drops its order one
@@ -86,27 +87,39 @@ void RecoveryNumberTask(std::uintptr_t arg) {
   ShowDamageNumber(reinterpret_cast<EffectRequest*>(arg), RecoveryDigitCell, RecoveryBlinkCell);
 }
 
-void FreeNumberRequest(std::uintptr_t request) { delete reinterpret_cast<EffectRequest*>(request); }
+// A number whose request it owns frees it when it ends, however it ends:
+// the battle's callers go on before their numbers end.
+void EndNumber(std::uintptr_t arg) {
+  auto* r = reinterpret_cast<EffectRequest*>(arg);
+  if (r->parameter == NumberOwnsRequest) delete r;
+}
 
-// The battle's numbers: the caller waits the count and goes on while the
-// number runs its course, so the number owns its request, freed however
-// its task ends.
-void ShowNumberAndWait(TaskBody body, int k, int value) {
+int StartNumber(TaskBody body, EffectRequest* r) {
+  if (r == nullptr) return NumberFrames();
+  r->done = 0;
+  const auto arg = reinterpret_cast<std::uintptr_t>(r);
+  if (!StartTask(body, arg, EndNumber, arg)) {
+    // No task slot: nothing is shown, the roll is still made.
+    RollStandBy(r->target);
+    r->done = 1;
+    EndNumber(arg);
+  }
+  return NumberFrames();
+}
+
+// The battle's numbers: the caller waits the starter's count and goes on
+// while the number runs its course.
+void ShowNumberAndWait(int (*start)(EffectRequest*), int k, int value) {
   if (!InTask()) {
     RollStandBy(k);
     return;
   }
-  auto request = std::make_unique<EffectRequest>();
+  auto* request = new EffectRequest;
   request->cell = value;
+  request->parameter = NumberOwnsRequest;
   request->target = k;
   request->source = k;
-  const auto argument = reinterpret_cast<std::uintptr_t>(request.get());
-  if (!StartTask(body, argument, FreeNumberRequest, argument)) {
-    RollStandBy(k);
-    return;
-  }
-  request.release();
-  WaitFrames(NumberFrames());
+  WaitFrames(start(request));
 }
 }  // namespace
 
@@ -124,15 +137,8 @@ void NumberDigits(int value, int digitCell, int out[3]) {
 
 int NumberFrames() { return NumberFramesBySpeed[BattleAnimationSpeed()]; }
 
-int StartDamageNumber(EffectRequest* request) {
-  effects::Start(DamageNumberTask, request);
-  return NumberFrames();
-}
+int StartDamageNumber(EffectRequest* request) { return StartNumber(DamageNumberTask, request); }
+int StartRecoveryNumber(EffectRequest* request) { return StartNumber(RecoveryNumberTask, request); }
 
-int StartRecoveryNumber(EffectRequest* request) {
-  effects::Start(RecoveryNumberTask, request);
-  return NumberFrames();
-}
-
-void ShowDamageNumberAndWait(int k, int value) { ShowNumberAndWait(DamageNumberTask, k, value); }
-void ShowRecoveryNumberAndWait(int k, int value) { ShowNumberAndWait(RecoveryNumberTask, k, value); }
+void ShowDamageNumberAndWait(int k, int value) { ShowNumberAndWait(StartDamageNumber, k, value); }
+void ShowRecoveryNumberAndWait(int k, int value) { ShowNumberAndWait(StartRecoveryNumber, k, value); }
