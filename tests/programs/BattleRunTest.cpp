@@ -69,6 +69,33 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
         << kind;
 }
 
+// A refused option is named with what it takes, then the usage line.
+TEST_P(BattleRun, TheDriverSaysWhichOptionItRefusesAndWhy) {
+  const std::string folder = game.Game().string();
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--code", "3,1,4,1,5", "--kind", "12"}, "orv-battle: --kind 12 refused: it takes a battle kind: 0-6, 8-10 or 16"},
+      {{"--code", "3,1,4,1,5", "--kind", "7"}, "orv-battle: --kind 7 refused: it takes a battle kind"},
+      {{"--code", "3,1,4,1,5", "--kind", "17"}, "orv-battle: --kind 17 refused"},
+      {{"--code", "3,1,4,1,5", "--difficulty", "4"}, "orv-battle: --difficulty 4 refused: it takes 1, 2 or 3"},
+      {{"--code", "3,1,4,100,5"}, "orv-battle: --code 3,1,4,100,5 refused: it takes five numbers 0-99"},
+      {{"--code", "3,1,4,1,5", "--fast", "1"}, "orv-battle: unknown option --fast"},
+      {{"--code", "3,1,4,1,5", "--seed"}, "orv-battle: --seed needs a value"},
+      {{"--kind", "3"}, "orv-battle: --edition, --game and --code are needed"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--edition", GetParam(), "--game", folder};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult r = RunBuiltProgram("orv-battle", args);
+    EXPECT_EQ(r.exitCode, 2) << c.said;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("usage: orv-battle"), std::string::npos) << r.output;
+  }
+}
+
 // The sample game's start can be survived: the new hero, alone and as the
 // scenario made him, wins at least three of four battles on the first world
 // at difficulties 1 and 2, while difficulty 3 stays hard (he loses most of
@@ -521,6 +548,42 @@ TEST_P(BattleRun, AtMessageSpeedZeroAGuardedPartyReadsItsBattleToTheEnd) {
       EXPECT_NE(LineOf(after, "scene 9000, "), "") << LineOf(after, "scene ");
     }
   }
+}
+
+// A lone 大鼠 (template 13) always withdraws. Put beside the party on the
+// first dungeon's first floor (code 21,43,65,87,9 at difficulty 2) and
+// stepped onto, it makes for the nearest open edge as soon as the turns
+// run and leaves the field; the battle ends within a second and a half of
+// 行動, and the line that tells it ("大鼠は西へ逃げた。", standard edition
+// "大鼠は南へ逃げた。") stands in the caption bar before it does. The field
+// is the party's: it stands on the rat's cell, nobody was hurt, and a foe
+// that ran brings no experience and no gold.
+TEST_P(BattleRun, ALoneRatRunsOffTheFieldAndTheBattleSaysSo) {
+  constexpr int West = 85;
+  struct Place {
+    int x, y, lineShown;
+  };
+  const Place at = Deluxe() ? Place{11, 7, 470} : Place{18, 8, 512};
+  InputScript s;
+  s.At(100, "test warp dungeon 0 0 " + std::to_string(at.x) + " " + std::to_string(at.y));
+  s.At(108, game.DumpLine("before.txt"));
+  s.At(110, "test group 13");
+  s.TapAt(125, West);     // onto it: the battle opens
+  s.TapAt(400, Pad(1));   // 行動 on the main menu
+  s.ShotAt(at.lineShown, "rat-runs");
+  s.At(700, game.DumpLine("after.txt"));
+  const OrvRun r = game.Run({"--frames", "710", "--new-game", "21,43,65,87,9:2", "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string before = game.Read("before.txt"), after = game.Read("after.txt");
+  const std::string from = "dungeon 0 floor 0 at " + std::to_string(at.x) + "," + std::to_string(at.y);
+  const std::string onto = "dungeon 0 floor 0 at " + std::to_string(at.x - 1) + "," + std::to_string(at.y);
+  EXPECT_NE(LineOf(before, "scene 7000, location 7000").find(from), std::string::npos) << LineOf(before, "scene ");
+  EXPECT_NE(LineOf(after, "scene 7000, location 7000").find(onto), std::string::npos) << LineOf(after, "scene ");
+  const std::string hero = LineOf(after, "member 0:");
+  EXPECT_NE(hero.find(" hp 15/15 "), std::string::npos) << hero;
+  EXPECT_NE(hero.find(" exp 0/"), std::string::npos) << hero;
+  EXPECT_NE(LineOf(after, "gold 0,"), "") << LineOf(after, "gold ");
+  ExpectShotsMatchGoldens(r, Edition() + "-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BattleRun, ::testing::Values("deluxe", "standard"));

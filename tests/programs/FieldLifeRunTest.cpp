@@ -106,7 +106,7 @@ TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
   // level-up's lines come later.
   const int end = Deluxe() ? 9500 : 10200;
   s.At(end, game.DumpLine("after.txt"));
-  s.ShotAt(Deluxe() ? 6100 : 7600, "level-up");
+  s.ShotAt(Deluxe() ? 5700 : 6400, "level-up");
   ASSERT_NO_FATAL_FAILURE(Play(s, end + 20));
 
   const std::string before = game.Read("before.txt"), after = game.Read("after.txt");

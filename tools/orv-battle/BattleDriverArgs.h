@@ -46,12 +46,46 @@ inline bool ParseInt(const std::string& text, long lo, long hi, long* out) {
   return *out >= lo && *out <= hi;
 }
 
+// What each option takes, said when its value is refused.
+struct OptionValues {
+  const char* option;
+  const char* takes;
+};
+inline constexpr OptionValues Takes[] = {
+    {"--edition", "deluxe or standard"},
+    {"--game", "a game folder"},
+    {"--code", "five numbers 0-99 as N,N,N,N,N"},
+    {"--difficulty", "1, 2 or 3"},
+    {"--place", "world, town or dungeon"},
+    {"--kind", "a battle kind: 0-6, 8-10 or 16 (7 fights no battle)"},
+    {"--battles", "a number 1-10000000"},
+    {"--seed", "a number 0-999999999999999999"},
+    {"--party-level", "a level 1-99"},
+    {"--full-groups", "0 or 1"},
+    {"--magic", "0 or 1"},
+    {"--frames", "0 or 1"},
+    {"--message-speed", "a speed 0-4"},
+    {"--guard", "0 or 1"},
+    {"--first", "a number 0-10000000"},
+};
+
 inline int Usage() {
   std::fprintf(stderr,
                "usage: orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
                "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1] "
                "[--magic 0|1] [--first N] [--frames 0|1] [--message-speed 0-4] [--guard 0|1]\n");
   return 2;
+}
+
+// Says which option was refused and why, then the usage line.
+inline int Refuse(const std::string& option, const std::string* value) {
+  const char* takes = nullptr;
+  for (const OptionValues& o : Takes)
+    if (option == o.option) takes = o.takes;
+  if (takes == nullptr) std::fprintf(stderr, "orv-battle: unknown option %s\n", option.c_str());
+  else if (value == nullptr) std::fprintf(stderr, "orv-battle: %s needs a value: %s\n", option.c_str(), takes);
+  else std::fprintf(stderr, "orv-battle: %s %s refused: it takes %s\n", option.c_str(), value->c_str(), takes);
+  return Usage();
 }
 }  // namespace battle_args
 
@@ -60,7 +94,7 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
   bool code = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (i + 1 >= argc) return battle_args::Usage();
+    if (i + 1 >= argc) return battle_args::Refuse(a, nullptr);
     const std::string v = argv[++i];
     long n = 0;
     if (a == "--edition" && (v == "deluxe" || v == "standard")) args.edition = v;
@@ -80,9 +114,12 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else if (a == "--message-speed" && battle_args::ParseInt(v, 0, 4, &n)) args.messageSpeed = static_cast<int>(n);
     else if (a == "--guard" && (v == "0" || v == "1")) args.guard = v == "1";
     else if (a == "--first" && battle_args::ParseInt(v, 0, 10000000, &n)) args.first = static_cast<int>(n);
-    else return battle_args::Usage();
+    else return battle_args::Refuse(a, &v);
   }
-  if (args.edition.empty() || args.game.empty() || !code) return battle_args::Usage();
+  if (args.edition.empty() || args.game.empty() || !code) {
+    std::fprintf(stderr, "orv-battle: --edition, --game and --code are needed\n");
+    return battle_args::Usage();
+  }
   return 0;
 }
 

@@ -23,14 +23,17 @@ inline constexpr int RecoveryDigitCell = 2087;
 inline constexpr int RecoveryBlinkCell = 2088;
 
 // --- numbers ---------------------------------------------------------------------------
-// Request: cell = the value, target = the unit. Return the frames the number
-// takes by the starter's count (16, 10, 8, 4 by the speed option).
+// Request: cell = the value, target = the unit, parameter 0 (1: the number
+// owns the request and frees it when it ends). Return the frames the caller
+// waits for the number (16, 10, 8, 4 by the speed option); the number runs
+// its whole course (rise, settle, blink, the unit's stand-by roll), at the
+// slower speeds past that count, and sets done last.
 int StartDamageNumber(EffectRequest* request);
 int StartRecoveryNumber(EffectRequest* request);
 int NumberFrames();
-// A damage (or recovery) number over unit k, waited for. In the main
-// context (no frames pass there) nothing is shown; the unit's stand-by roll
-// is still made, so a battle draws the same numbers with or without pictures.
+// A damage (or recovery) number over unit k; the caller waits the count and
+// goes on while the number ends its course. In the main context (no frames
+// pass there) nothing is shown and the unit's stand-by roll is made at once.
 void ShowDamageNumberAndWait(int k, int value);
 void ShowRecoveryNumberAndWait(int k, int value);
 // The digit cells a number shows (hundreds, tens, units; -1 not shown),

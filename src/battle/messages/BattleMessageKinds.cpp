@@ -67,6 +67,7 @@ constexpr FixedMessageText FixedTexts[] = {
     {MsgTeleported, "●は瞬間移動した！"},
     {MsgTeleportFailed, "●は瞬間移動失敗！"},
     {MsgHarpString, "ミュドルの竪琴の弦が切れた！"},
+    {MsgBrokenOff, "決着がつかず、戦いは打ち切られた。"},
 };
 
 // The kinds with a number between two pieces of text.
@@ -198,7 +199,8 @@ int BattleMessageNamesUnit(int kind) {
     case MsgSmokeCleared:
     case MsgNoEffect:
     case MsgMagicSealed:
-    case MsgHarpString: return 0;
+    case MsgHarpString:
+    case MsgBrokenOff: return 0;
     default: return 1;
   }
 }
@@ -265,3 +267,4 @@ void PostMagicSealedMessage() { PostBattleMessage(MsgMagicSealed, 0); }
 void PostTeleportedMessage(int unit) { PostBattleMessage(MsgTeleported, unit); }
 void PostTeleportFailedMessage(int unit) { PostBattleMessage(MsgTeleportFailed, unit); }
 void PostHarpStringMessage() { PostBattleMessage(MsgHarpString, 0); }
+void PostBrokenOffMessage() { PostBattleMessage(MsgBrokenOff, 0); }

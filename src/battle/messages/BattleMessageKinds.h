@@ -50,6 +50,8 @@ inline constexpr int MsgMagicSealed = 66;
 inline constexpr int MsgTeleported = 67;
 inline constexpr int MsgTeleportFailed = 68;
 inline constexpr int MsgHarpString = 80;
+// A battle nobody could win ends undecided.
+inline constexpr int MsgBrokenOff = 82;
 
 // Kind 7's "all" flag: the whole party leaves.
 inline constexpr int FledAll = 1;
@@ -105,3 +107,4 @@ void PostMagicSealedMessage();
 void PostTeleportedMessage(int unit);
 void PostTeleportFailedMessage(int unit);
 void PostHarpStringMessage();
+void PostBrokenOffMessage();

@@ -65,7 +65,7 @@ void GiveLooksBack(int k) {
 void WriteBattleResults(BattleRequest& request, std::uint8_t outcome) {
   request.leaderTurns = g_BattleState.leaderTurnCount;
   request.outcome = outcome;
-  if (outcome == OutcomeFled) request.escapeSide = Unit(0)->leftBySide;
+  if (outcome == OutcomeFled) request.escapeSide = g_BattleState.brokenOff ? NoEscapeSide : Unit(0)->leftBySide;
   std::uint8_t* results = request.memberResults;
   const int count = PartyCount();
   for (int i = 0; i < PartySlotCount; ++i) {
@@ -94,6 +94,9 @@ void WriteBattleResults(BattleRequest& request, std::uint8_t outcome) {
     if (IsSlotEmpty(k)) r = HasLeftField(k) ? GroupResultLeft : GroupResultFell;
     GiveLooksBack(k);
   }
+  // Broken off undecided: the party leaves the field together, and nobody's
+  // morale, loyalty or liking moves; nobody won anything.
+  if (g_BattleState.brokenOff) return;
   for (int i = 0; i < PartySlotCount; ++i) {
     if (results[i] != MemberOnField || SlotFighter(i) == nullptr) continue;
     if (outcome == OutcomeWon && SlotFighter(i)->status == 0) AdjustMorale(i, 1);

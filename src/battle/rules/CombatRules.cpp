@@ -302,13 +302,19 @@ int ApplyHpDamage(int k, int n, int* out) {
   UnitRecord* f = SlotFighter(k);
   if (out != nullptr) *out = 0;
   if (f == nullptr) return 0;
-  if (n != 0) {
-    g_BattleState.lastHarmTurn = g_BattleState.turnsBegun;
-    const int hp = FighterHp(*f);
-    f->working[ValHp] = static_cast<std::uint16_t>(n >= hp ? 0 : hp - n);
-    if (out != nullptr) *out = n;
-  }
   BattleUnit* u = Unit(k);
+  if (n != 0) {
+    const int hp = FighterHp(*f);
+    const int left = n >= hp ? 0 : hp - n;
+    f->working[ValHp] = static_cast<std::uint16_t>(left);
+    if (out != nullptr) *out = n;
+    // Only a wound deeper than any before moves the battle on: harm that
+    // regrows between blows goes round in a circle.
+    if (FighterMaxHp(*f) - left > u->mostHpLost) {
+      u->mostHpLost = FighterMaxHp(*f) - left;
+      g_BattleState.lastProgressTurn = g_BattleState.turnsBegun;
+    }
+  }
   if (u->wakesWhenHit != 0) {
     u->wakesWhenHit = 0;
     if (GetStatusTurns(f, StatusAsleep) == 1) {

@@ -275,6 +275,8 @@ void UnitLeavesField(int k) {
 
 void ClearUnitPresence(int k) {
   if (!IsValidSlot(k)) return;
+  // A unit gone from the field, fallen or away, moves the battle on.
+  if (Unit(k)->present) g_BattleState.lastProgressTurn = g_BattleState.turnsBegun;
   Unit(k)->present = 0;
   RemoveFromPresentSlotList(k);
 }

@@ -98,6 +98,9 @@ struct BattleUnit {
   std::int32_t wakesWhenHit = 0;
   std::uint8_t copySource = 255;  // the slot a copy was made from; 255 when fresh
   std::int32_t hasSplit = 0;      // a double was made of this unit in this battle
+  // The most hit points below its maximum it has been in this battle: a
+  // wound deeper than this is progress (BattleState::lastProgressTurn).
+  std::int32_t mostHpLost = 0;
   // The stretch of defence it is in (its own turns in a row under the defend
   // order): its turn count at the last of them, the steps aside from its
   // target since the stretch began or it last lost HP, and its HP then.
@@ -146,11 +149,16 @@ struct BattleState {
   // turnsTaken (a slot emptied or moved only lowers that sum), so a watcher
   // can leave the sum unasked while this stays under its limit.
   std::int32_t turnsBegun = 0;
-  // turnsBegun when a unit last lost hit points: a long stretch after it is
-  // a stand-off (IsStandOff), in which the sleepers of an ambush, held
-  // asleep until hurt, would otherwise sleep for ever beside a foe that
-  // cannot reach or will not strike them.
-  std::int32_t lastHarmTurn = 0;
+  // turnsBegun when the battle last moved toward its end: a unit fell or
+  // left the field, or was brought lower than it had been yet in this
+  // battle (BattleUnit::mostHpLost). Harm that is healed or regrown again
+  // is no progress. A long stretch after it is a stand-off (IsStandOff), in
+  // which the sleepers of an ambush, held asleep until hurt, would otherwise
+  // sleep for ever beside a foe that cannot reach or will not strike them;
+  // a far longer one ends the battle undecided (IsDeadlock).
+  std::int32_t lastProgressTurn = 0;
+  // The battle ended undecided: nobody could win it (see IsDeadlock).
+  std::int32_t brokenOff = 0;
   std::int32_t smokeTurns = 0;
   std::int32_t magicSealed = 0;
   std::int32_t wardUsed = 0;

@@ -18,12 +18,12 @@ inline constexpr int UseItems = 128 | 64 | 4 | 8 | 16;
 inline constexpr int Speaking = 128 | 64 | 16 | 8 | 4;
 }  // namespace blocks
 
-// Unit turns in which nobody lost hit points after which the battle counts
-// as a stand-off (BattleState::lastHarmTurn).
+// Unit turns without progress (BattleState::lastProgressTurn) after which
+// the battle counts as a stand-off.
 inline constexpr int StandOffTurns = 300;
-// Unit turns in which nobody lost hit points after which nobody can harm
-// anybody any more (the stand-off's holds have long ended): the group gives
-// the fight up and leaves the field, and the battle ends.
+// Unit turns without progress after which nobody can win any more (the
+// stand-off's holds have long ended; what harm is done regrows): the battle
+// is broken off, undecided.
 inline constexpr int DeadlockTurns = 10 * StandOffTurns;
 
 // 1 when none of the statuses in `mask` is set on k's fighter.
@@ -42,11 +42,14 @@ void LeaderPositionRemarks();
 // --- the unit's turn -----------------------------------------------------------------------
 // 1 when the battle ended (the outcome written).
 int UnitTurn(std::uint8_t* outOutcome);
-// Nobody has lost hit points for StandOffTurns: the holds that could last
-// for ever end (an ambush sleeper wakes, a withdrawal going nowhere stops).
+// No progress for StandOffTurns: the holds that could last for ever end
+// (an ambush sleeper wakes, a withdrawal going nowhere stops).
 int IsStandOff();
-// Nobody has lost hit points for DeadlockTurns: the battle ends.
+// No progress for DeadlockTurns: the battle ends undecided.
 int IsDeadlock();
+// Ends the battle undecided: its line is posted, and the results give
+// neither side the field (BattleState::brokenOff).
+void BreakOffBattle();
 void TurnRelations(int a);
 void TickSmoke();
 void TickTimedEffects();

@@ -4,6 +4,7 @@
 #include "battle/field/BattleGrid.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/move/Defeat.h"
+#include "battle/request/BattleRequest.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/setup/UnitArrivals.h"
 #include "battle/setup/UnitSetUp.h"
@@ -54,17 +55,6 @@ bool CellTakes(int k, int cell) {
   return IsShielded(k) || !IsObstacle(g_BattleGrid.terrain[cell]);
 }
 
-// Nobody can harm anybody: the group gives the fight up and leaves the
-// field, unrewarded, as its withdrawers do.
-void OtherSideGivesUp() {
-  for (int k = FirstGroupSlot; k < FirstAllySlot; ++k) {
-    if (IsSlotEmpty(k)) continue;
-    HideUnitSprite(k);
-    UnitLeavesField(k);
-    ClearUnitPresence(k);
-  }
-}
-
 bool AnyShield(const UnitRecord& f) {
   return std::any_of(std::begin(ShieldKinds), std::end(ShieldKinds), [&](int kind) { return TimedBuff0Is(&f, kind); });
 }
@@ -94,15 +84,24 @@ int UnitTurn(std::uint8_t* outOutcome) {
   else AdjustMorale(k, -1);
   RunTurnRemarks(k);
   RunCommand(k);
-  if (IsDeadlock()) OtherSideGivesUp();
-  const int ended = EndTest(outOutcome);
+  int ended = EndTest(outOutcome);
+  if (!ended && IsDeadlock()) {
+    BreakOffBattle();
+    *outOutcome = OutcomeFled;
+    ended = 1;
+  }
   ReturnRevivedMember();
   WaitUntil<IsMessageQueueIdle>();
   return ended;
 }
 
-int IsStandOff() { return g_BattleState.turnsBegun - g_BattleState.lastHarmTurn >= StandOffTurns ? 1 : 0; }
-int IsDeadlock() { return g_BattleState.turnsBegun - g_BattleState.lastHarmTurn >= DeadlockTurns ? 1 : 0; }
+int IsStandOff() { return g_BattleState.turnsBegun - g_BattleState.lastProgressTurn >= StandOffTurns ? 1 : 0; }
+int IsDeadlock() { return g_BattleState.turnsBegun - g_BattleState.lastProgressTurn >= DeadlockTurns ? 1 : 0; }
+
+void BreakOffBattle() {
+  g_BattleState.brokenOff = 1;
+  PostBrokenOffMessage();
+}
 
 void TurnRelations(int a) {
   const BattleUnit* ua = Unit(a);

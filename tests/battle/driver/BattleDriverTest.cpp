@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +12,14 @@
 
 #include "BattleDriver.h"
 #include "SampleData.h"
+#include "battle/request/BattleRequest.h"
+#include "battle/results/BattleResults.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "world/records/GameHeader.h"
 #include "world/gen/NewGame.h"
 #include "world/state/Party.h"
+#include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
 
 namespace {
@@ -150,6 +154,43 @@ TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
   EXPECT_EQ(status, 0) << text.substr(text.find("summary"));
   EXPECT_NE(text.find("unfinished 0,"), std::string::npos);
   EXPECT_NE(text.find("\nbattle 70565 seed "), std::string::npos);
+}
+
+// A battle nobody can win: five members at level 1 against a full group,
+// until one foe is left that regrows each wound they give it and that none
+// of them can bring any lower. The battle is broken off undecided and has
+// none of a win's consequences: in a battle of kind 16, whose win beats
+// character 34 (deluxe edition), character 34 stays as it was; the foes felled before bring
+// no experience, gold or treasure; the leader left by no side; and the
+// members stand with the party.
+TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffWithoutAWinsConsequences) {
+  BattleDriverArgs args = Args(0, 1, 4, BattleKindStory49, 1);
+  const int deluxeCode[5] = {99, 65, 6, 54, 51}, standardCode[5] = {47, 67, 33, 89, 71};
+  for (int i = 0; i < 5; ++i) args.code[i] = IsDeluxe ? deluxeCode[i] : standardCode[i];
+  args.first = IsDeluxe ? 170 : 737;
+  args.fullGroups = true;
+  BattleDriver driver;
+  std::string error;
+  ASSERT_TRUE(driver.Start(args, &error)) << error;
+  // The standard edition has no character 34.
+  const CharaRecord* story = IsDeluxe ? GetCharaRecord(34) : nullptr;
+  const int before = story != nullptr ? story->state : -1;
+  const DriverBattle b = driver.Run(args.first);
+  ASSERT_EQ(b.unfinished, 0);
+  EXPECT_EQ(b.outcome, OutcomeFled);
+  EXPECT_EQ(g_BattleState.brokenOff, 1);
+  EXPECT_NE(std::count(std::begin(b.groupResults), std::end(b.groupResults), GroupResultFell), 0);
+  EXPECT_EQ(b.expSum, 0);
+  EXPECT_EQ(b.goldSum, 0);
+  EXPECT_EQ(b.specialFlag, 0);
+  EXPECT_EQ(b.bonusFlag, 0);
+  EXPECT_EQ(b.memberResults[0], MemberOnField);
+  for (int s = 1; s < PartySlotCount; ++s)
+    EXPECT_TRUE(b.memberResults[s] == MemberOnField || b.memberResults[s] == MemberFell) << s;
+  if (story != nullptr) {
+    EXPECT_EQ(story->state, before);
+    EXPECT_NE(before, 1);
+  }
 }
 
 // At battle message speed 0 every battle message and speech bubble waits

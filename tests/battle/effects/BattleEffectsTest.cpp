@@ -74,20 +74,24 @@ TEST_F(BattleEffectsTest, NumbersShowUpToThreeDigits) {
   EXPECT_EQ(d[2], 2067);
 }
 
-// A damage or recovery number rises, settles and blinks within the frames
-// StartDamageNumber gives, at every animation speed and for one digit or
-// three: a hit waits no longer than that for its number.
-TEST_F(BattleEffectsTest, ANumberLastsTheFramesItsStarterGives) {
+// A damage or recovery number runs its whole course (rise, settle, the
+// blinks) at every animation speed and for one digit or three, whatever its
+// starter's count says: the count is only what the caller waits.
+TEST_F(BattleEffectsTest, ANumberRunsItsWholeCourse) {
   Put(0, 5, 5);
-  for (int option = 1; option <= 4; ++option)
+  struct Case {
+    int option, count, course;  // course: the passes until done
+  };
+  const Case cases[] = {{1, 16, 24}, {2, 10, 14}, {3, 8, 10}, {4, 4, 5}};
+  for (const Case& c : cases)
     for (int value : {7, 100}) {
       for (int (*start)(EffectRequest*) : {StartDamageNumber, StartRecoveryNumber}) {
-        g_GameHeader.options.animationSpeed = static_cast<std::uint8_t>(option);
+        g_GameHeader.options.animationSpeed = static_cast<std::uint8_t>(c.option);
         EffectRequest r;
         r.cell = value;
         r.target = 0;
-        const int frames = start(&r);
-        EXPECT_EQ(FramesUntilDone(r), frames) << "speed " << option << " value " << value;
+        EXPECT_EQ(start(&r), c.count) << "speed " << c.option;
+        EXPECT_EQ(FramesUntilDone(r), c.course) << "speed " << c.option << " value " << value;
       }
     }
 }
@@ -109,46 +113,47 @@ TEST_F(BattleEffectsTest, ANumberMakesItsUnitStandByOneTimeInFive) {
   EXPECT_NEAR(standBy / 500.0, 0.2, 0.06);
 }
 
-// The battle's callers wait for their numbers inside the battle task; a
-// battle run without frames (the main context) makes the same draws.
-TEST_F(BattleEffectsTest, AWaitedNumberDrawsAsWithoutPictures) {
+// The battle waits only the count for its number and goes on; the number
+// ends its course on its own, and its stand-by roll, the one draw it makes,
+// comes at the end of that course, after the caller has gone on. In the
+// main context (no frames) the roll is made at once.
+TEST_F(BattleEffectsTest, TheCallerWaitsTheCountWhileTheNumberEndsItsCourse) {
   Put(0, 5, 5);
-  g_GameHeader.options.animationSpeed = 1;
-  constexpr int Numbers = 40;
-  SeedRandom(77);
-  ResetRandomDrawCount();
-  std::vector<int> plain;
-  for (int i = 0; i < Numbers; ++i) {
-    Unit(0)->command = CommandAttack;
-    if (i % 2 == 0) ShowDamageNumberAndWait(0, 100 + i);
-    else ShowRecoveryNumberAndWait(0, i);
-    plain.push_back(Unit(0)->command == CommandStandBy);
-  }
-  const std::uint64_t draws = RandomDrawCount();
+  struct Case {
+    int option, count, course;
+  };
+  const Case cases[] = {{1, 16, 24}, {4, 4, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    g_GameHeader.options.animationSpeed = static_cast<std::uint8_t>(c.option);
+    ResetRandomDrawCount();
+    ShowDamageNumberAndWait(0, 12);
+    EXPECT_EQ(RandomDrawCount(), 1u);
 
-  SeedRandom(77);
-  ResetRandomDrawCount();
-  static std::vector<int> shown;
-  shown.clear();
-  ASSERT_TRUE(StartTask(
-      [](std::uintptr_t) {
-        for (int i = 0; i < Numbers; ++i) {
-          Unit(0)->command = CommandAttack;
-          if (i % 2 == 0) ShowDamageNumberAndWait(0, 100 + i);
-          else ShowRecoveryNumberAndWait(0, i);
-          shown.push_back(Unit(0)->command == CommandStandBy);
-        }
-      },
-      0));
-  int frames = 0;
-  while (TaskCount() > 0 && frames < 100000) {
-    RunTasks();
-    ++frames;
+    static int resumedAt;
+    static std::uint64_t drawsThen;
+    static int passes;
+    resumedAt = -1;
+    passes = 0;
+    ResetRandomDrawCount();
+    ASSERT_TRUE(StartTask(
+        [](std::uintptr_t) {
+          ShowRecoveryNumberAndWait(0, 12);
+          resumedAt = passes;
+          drawsThen = RandomDrawCount();
+        },
+        0));
+    while (TaskCount() > 0 && passes < 1000) {
+      ++passes;
+      RunTasks();
+    }
+    // Resumed after the count, in the pass that follows it; nothing drawn yet.
+    EXPECT_EQ(resumedAt, c.count + 1);
+    EXPECT_EQ(drawsThen, 0u);
+    // The number went on to the end of its course and drew once.
+    EXPECT_EQ(passes, c.course);
+    EXPECT_EQ(RandomDrawCount(), 1u);
   }
-  EXPECT_EQ(shown, plain);
-  EXPECT_EQ(RandomDrawCount(), draws);
-  // Each number was on screen for its whole rise and blink.
-  EXPECT_GE(frames, Numbers * 16);
 }
 
 TEST_F(BattleEffectsTest, AMissileWithoutPictureOnlyWaitsItsFlight) {

@@ -4,6 +4,7 @@
 #include "world/groups/EncounterGroups.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/results/BattleResults.h"
+#include "battle/results/BattleRewards.h"
 #include "battle/setup/UnitArrivals.h"
 #include "battle/setup/UnitSetUp.h"
 #include "battle/spells/SpellRules.h"
@@ -123,6 +124,47 @@ TEST_F(BattleResultsTest, TheStoryGroupsLeaderFallingIsASpecialWin) {
   EXPECT_EQ(request.outcome, OutcomeSpecialWin32);
   WriteBattleResults(request, OutcomeLost);
   EXPECT_EQ(request.outcome, OutcomeLost);
+}
+
+// A battle broken off undecided has no winner: whoever stands stays with
+// the party and nothing moves (no morale, no loyalty roll, no liking), the
+// leader left by no side, a story group's fallen leader is no special win,
+// and the defeated foes bring nothing.
+TEST_F(BattleResultsTest, ABrokenOffBattleHasNoWinner) {
+  SetTplU16(*GetCharaUnit(1), 0, 321);
+  const int index = CreateEncounterGroup({48, 0, 0});
+  ASSERT_GE(index, 0);
+  g_EncounterGroups.current = index;
+  g_BattleState.defeatedFoes.push_back(DefeatedFoe{321, 5, 2, 3, 1, 1});
+  Gone(1, true);  // a member who walked off during the battle
+  Liking(4, 40);  // would likely part on a loyalty roll
+  g_BattleState.brokenOff = 1;
+  std::uint8_t relations[3][3];
+  const int ids[3] = {0, 4, 7};
+  auto readRelations = [&](std::uint8_t out[3][3]) {
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) out[a][b] = GetCharaUnit(ids[a])->relation[ids[b]];
+  };
+  readRelations(relations);
+  SeedRandom(5);
+  const std::uint64_t draws = RandomDrawCount();
+  BattleRequest request{};
+  WriteBattleResults(request, OutcomeFled);
+  SumBattleRewards(request);
+  EXPECT_EQ(request.outcome, OutcomeFled);
+  EXPECT_EQ(request.escapeSide, NoEscapeSide);
+  const std::uint8_t expected[5] = {MemberOnField, MemberWalkedOff, MemberOnField, MemberAbsent, MemberAbsent};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(request.memberResults[i], expected[i]) << i;
+  for (int id : {0, 4, 7}) EXPECT_EQ(GetCharaUnit(id)->morale, 100) << id;
+  std::uint8_t after[3][3];
+  readRelations(after);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(after[a][b], relations[a][b]) << a << " " << b;
+  EXPECT_EQ(request.expSum, 0);
+  EXPECT_EQ(request.goldSum, 0);
+  EXPECT_EQ(request.specialFlag, 0);
+  EXPECT_EQ(request.bonusFlag, 0);
+  EXPECT_EQ(RandomDrawCount(), draws);
 }
 
 }  // namespace

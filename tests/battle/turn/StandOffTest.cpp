@@ -1,10 +1,18 @@
-// The stand-off: a long stretch in which nobody was hurt ends the two holds
-// that could last for ever. The sleepers of an ambush, held asleep from turn
-// to turn until something hurts them, wake (a leader boxed in by sleepers,
+// The stand-off: a long stretch in which the battle made no progress (no
+// unit fell, left or was brought lower than before) ends the two holds that
+// could last for ever. The sleepers of an ambush, held asleep from turn to
+// turn until something hurts them, wake (a leader boxed in by sleepers,
 // whose foe cannot reach him, does not stand there for ever); and a unit
-// withdrawing with no edge it can reach stops trying.
+// withdrawing with no edge it can reach stops trying. A far longer stretch
+// ends the battle undecided.
+
+#include <algorithm>
+#include <vector>
 
 #include "battle/BattleFixture.h"
+#include "battle/messages/BattleMessageKinds.h"
+#include "battle/messages/BattleMessages.h"
+#include "battle/setup/UnitArrivals.h"
 #include "battle/rules/CombatRules.h"
 #include "battle/spells/SpellRules.h"
 #include "battle/state/FighterValues.h"
@@ -41,7 +49,7 @@ class StandOffTest : public BattleFixture {
   bool Asleep(int k) { return (Fighter(k)->status & StatusAsleep) != 0; }
 };
 
-TEST_F(StandOffTest, ASleeperIsHeldUntilNobodyHasBeenHurtForLong) {
+TEST_F(StandOffTest, ASleeperIsHeldUntilTheBattleHasStoodStillForLong) {
   BoxedInLeader();
   struct Case {
     const char* what;
@@ -58,27 +66,55 @@ TEST_F(StandOffTest, ASleeperIsHeldUntilNobodyHasBeenHurtForLong) {
   for (const Case& c : cases) {
     Sleep(1);
     g_BattleState.turnsBegun = c.turnsBegun;
-    g_BattleState.lastHarmTurn = c.lastHarm;
+    g_BattleState.lastProgressTurn = c.lastHarm;
     EXPECT_EQ(StatusTurnStart(1), c.wakes ? 1 : 0) << c.what;
     EXPECT_EQ(Asleep(1), !c.wakes) << c.what;
     EXPECT_EQ(Unit(1)->wakesWhenHit, c.wakes ? 0 : 1) << c.what;
   }
 }
 
-// Hit points lost anywhere start the quiet stretch again; a blow that does
-// no damage is no harm (though it wakes the sleeper it strikes).
-TEST_F(StandOffTest, OnlyHitPointsLostCountAsHarm) {
+// Progress starts the quiet stretch again: a unit brought lower than it has
+// been yet in this battle, or a unit gone from the field. Harm that only
+// takes back what was regrown, and a blow that does no damage, are none
+// (though the blow wakes the sleeper it strikes).
+TEST_F(StandOffTest, OnlyADeeperWoundOrAUnitGoneIsProgress) {
   BoxedInLeader();
-  g_BattleState.turnsBegun = 120;
-  int out = 0;
-  ApplyHpDamage(5, 0, &out);
-  EXPECT_EQ(g_BattleState.lastHarmTurn, 0);
-  ApplyHpDamage(5, 3, &out);
-  EXPECT_EQ(g_BattleState.lastHarmTurn, 120);
-  g_BattleState.turnsBegun = 120 + StandOffTurns - 1;
+  struct Step {
+    const char* what;
+    int turn;
+    int damage;  // to the foe (slot 5, 90 HP); -n: n regrown first
+    bool progress;
+  };
+  const Step steps[] = {
+      {"a blow that does no damage", 10, 0, false},
+      {"the first wound", 20, 3, true},
+      {"regrown, then hurt as deep again", 30, -3, false},
+      {"regrown, then hurt deeper", 40, -3, true},
+      {"hurt deeper without regrowing", 50, 1, true},
+  };
+  for (const Step& s : steps) {
+    const int before = g_BattleState.lastProgressTurn;
+    g_BattleState.turnsBegun = s.turn;
+    int out = 0;
+    if (s.damage < 0) {
+      Fighter(5)->working[ValHp] = static_cast<std::uint16_t>(Fighter(5)->working[ValHp] - s.damage);
+      ApplyHpDamage(5, s.progress ? -s.damage + 1 : -s.damage, &out);
+    } else {
+      ApplyHpDamage(5, s.damage, &out);
+    }
+    EXPECT_EQ(g_BattleState.lastProgressTurn, s.progress ? s.turn : before) << s.what;
+  }
+  EXPECT_EQ(FighterHp(*Fighter(5)), 85);
+  // A unit leaving the field is progress, whatever its hit points.
+  g_BattleState.turnsBegun = 60;
+  ClearUnitPresence(4);
+  EXPECT_EQ(g_BattleState.lastProgressTurn, 60);
+
+  // The sleepers stay held until the stretch after the last progress ends.
+  g_BattleState.turnsBegun = 60 + StandOffTurns - 1;
   EXPECT_EQ(StatusTurnStart(2), 0);
   EXPECT_TRUE(Asleep(2));
-  g_BattleState.turnsBegun = 120 + StandOffTurns;
+  g_BattleState.turnsBegun = 60 + StandOffTurns;
   EXPECT_EQ(StatusTurnStart(2), 1);
   EXPECT_FALSE(Asleep(2));
 }
@@ -118,7 +154,7 @@ TEST_F(StandOffTest, AWithdrawalGoingNowhereEndsInAStandOff) {
     u->command = u->commandInForce = CommandWithdraw;
     u->leftBySide = NoEscapeEdge;
     g_BattleState.turnsBegun = 500;
-    g_BattleState.lastHarmTurn = 500 - c.quiet;
+    g_BattleState.lastProgressTurn = 500 - c.quiet;
     RunCommand(5);
     EXPECT_EQ(u->command, c.command) << c.what;
     EXPECT_EQ(u->commandInForce, c.command) << c.what;
@@ -128,23 +164,31 @@ TEST_F(StandOffTest, AWithdrawalGoingNowhereEndsInAStandOff) {
   SetUp();
 }
 
-// Long after the stand-off, nobody having been hurt all the while, nobody
-// can harm anybody: the group gives the fight up and leaves, and the battle
-// ends at that turn (won, with no foe defeated). One turn earlier it goes on.
-TEST_F(StandOffTest, ABattleInWhichNobodyIsHurtEnds) {
+// Long after the stand-off, the battle having made no progress all the
+// while, nobody can win it: it ends at that turn, undecided. The group stays
+// on the field (it neither fell nor left), the outcome is the one a
+// withdrawal gives, and the player is told. One turn earlier it goes on.
+TEST_F(StandOffTest, ABattleThatMakesNoProgressIsBrokenOff) {
+  static std::vector<int> posted;
   for (const bool deadlock : {false, true}) {
     SetUp();
+    posted.clear();
+    SetBattleMessageObserver([](const BattleMessage& m) { posted.push_back(m.kind); });
     BoxedInLeader();
     for (int k = 0; k <= 5; ++k) Unit(k)->inTimeline = 1;
     InitTimeline();
     g_BattleState.turnsBegun = DeadlockTurns - (deadlock ? 1 : 2);  // the turn begins one more
-    g_BattleState.lastHarmTurn = 0;
+    g_BattleState.lastProgressTurn = 0;
     std::uint8_t outcome = 255;
     EXPECT_EQ(UnitTurn(&outcome), deadlock ? 1 : 0) << deadlock;
-    EXPECT_EQ(IsSlotEmpty(5), deadlock) << deadlock;
+    SetBattleMessageObserver(nullptr);
+    EXPECT_FALSE(IsSlotEmpty(5)) << deadlock;
+    EXPECT_EQ(g_BattleState.brokenOff, deadlock ? 1 : 0);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), MsgBrokenOff), deadlock ? 1 : 0);
     if (deadlock) {
-      EXPECT_EQ(outcome, OutcomeWon);
+      EXPECT_EQ(outcome, OutcomeFled);
       EXPECT_TRUE(g_BattleState.fallen.empty());
+      EXPECT_TRUE(g_BattleState.leftField.empty());
     }
     TearDown();
   }
@@ -165,7 +209,7 @@ TEST_F(StandOffTest, AWayOutBlockedForOneTurnKeepsTheWithdrawal) {
   u->leftBySide = EscapeWest;
   Put(6, 0, 8);  // in the way this turn
   g_BattleState.turnsBegun = 500;
-  g_BattleState.lastHarmTurn = 500 - StandOffTurns;
+  g_BattleState.lastProgressTurn = 500 - StandOffTurns;
   RunCommand(5);
   EXPECT_EQ(u->cell, CellOf(1, 8));
   EXPECT_EQ(u->command, CommandWithdraw);

@@ -300,6 +300,27 @@ TEST_F(StepChecksTest, TheGuardedChestIsFoughtByThePartysDoubles) {
   EXPECT_EQ(g_GameHeader.fieldSwitch133, 1);
 }
 
+// A battle nobody could win ends undecided: outcome 16 with no side left
+// by, as the battle writes it. The guarded chest is then neither opened nor
+// emptied, and the party stands where it stood, pushed back as after a
+// withdrawal; the doubles' battle can be fought again.
+TEST_F(StepChecksTest, AGuardedChestWhoseBattleIsBrokenOffStaysShut) {
+  const int last = g_ScenarioHeader.dungeonCount - 1;
+  const int deepest = static_cast<int>(g_ScenarioHeader.dungeons[static_cast<std::size_t>(last)].floors.size()) - 1;
+  SetCell(last, deepest, 3, 3, CellChest96);
+  InDungeon(last, deepest, 3, 3);
+  g_BattleHookAnswers.outcome = OutcomeFled;
+  g_BattleHookAnswers.escapeSide = NoEscapeSide;
+  int result = -1;
+  ASSERT_TRUE(storytest::RunInTask([&] { result = ChestAndTargetCheck(); }));
+  EXPECT_EQ(g_BattleHookAnswers.lastKind, BattleKindDoubles);
+  EXPECT_EQ(result, StepPushed);
+  EXPECT_EQ(g_GameHeader.fieldSwitch133, 0);
+  EXPECT_EQ(CellTypeAt(last, deepest, 3, 3), CellChest96);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 3);
+  EXPECT_EQ(g_SceneBlock.dungeonY, 3);
+}
+
 TEST_F(StepChecksTest, ItemChestHandsEveryItemOver) {
   BuildItemContainers();
   const std::int32_t a = CreateItemInstance(ItemKindItem, 10, ItemStateItem, 0);
