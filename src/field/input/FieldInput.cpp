@@ -65,10 +65,7 @@ int ActTargetHere() {
       return ActNone;
     }
     case LocationTown:
-      return TownTileAt(g_SceneBlock.worldPlaceIndex, g_SceneBlock.townX, g_SceneBlock.townY) ==
-                     TownCellEntranceFound
-                 ? ActUp
-                 : ActNone;
+      return IsTownTile241(g_SceneBlock.worldPlaceIndex, g_SceneBlock.townX, g_SceneBlock.townY) ? ActUp : ActNone;
     default:
       return ActNone;
   }

@@ -321,7 +321,7 @@ int RandomTeleport() {
   // A floor of width or height 2 or less has no inner cell to draw.
   if (w <= 2 || h <= 2) return 0;
   const auto fits = [&](int x, int y) {
-    return CellTypeAt(d, target, x, y) == CellFloor && ReachableFromStairs(ExitUp, d, target, x, y) != 1;
+    return IsDungeonCell1(d, target, x, y) && ReachableFromStairs(ExitUp, d, target, x, y) != 1;
   };
   // Drawn until a floor cell outside the locked part comes up; after 4,096
   // misses one exact look says whether there is one at all (none: the party
