@@ -110,6 +110,9 @@ TEST_F(KeyTableTest, HundredKeysUseEveryNameOnceAndMissingNamesAreEmpty) {
   folder_.Write(path, names);
   AllocKeys(100);
   SeedRandom(3);
+  // The count runs from the last whole placement (another test's may have
+  // left some): naming a hundred keys adds none.
+  const int fallbacks = KeyFallbackCount();
   InitKeys();
   std::set<int> used;
   for (const KeyRecord& k : g_KeyTable.keys) {
@@ -120,7 +123,7 @@ TEST_F(KeyTableTest, HundredKeysUseEveryNameOnceAndMissingNamesAreEmpty) {
     EXPECT_EQ(+k.nameSize, 21);
   }
   EXPECT_EQ(used.size(), 100u);
-  EXPECT_EQ(KeyFallbackCount(), 0);
+  EXPECT_EQ(KeyFallbackCount(), fallbacks);
 
   // A short file: the names past its end are empty.
   folder_.Write(path, names.substr(0, 30));
