@@ -2,6 +2,8 @@
 // and a name through the input method), chosen and played; a saved scenario
 // loaded from the title with the introduction skipped.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -161,6 +163,131 @@ TEST_P(TitleRun, ASlotWithAPartOfAnotherScenarioIsRefusedWithAReason) {
   const OrvRun r = game.Run({"--frames", "320"}, LoadFirstSlot());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("slot 0 cannot be loaded: part 10c"), std::string::npos) << r.output;
+}
+
+// A slot whose summary file lists no checks (cut to the summary alone, the
+// older form) is loaded as it stands, a flipped bit in the hero's maximum
+// HP too, and the game says that its parts went unchecked.
+TEST_P(TitleRun, ASlotWhosePartsCannotBeCheckedIsLoadedAndSaysSo) {
+  const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  fs::resize_file(game.SaveFolder() / "orv100.sum", 72);
+  // The low byte of the hero's base maximum HP (after the relation bytes of
+  // the edition's characters).
+  const fs::path characters = game.SaveFolder() / "orv10005c";
+  std::string bytes = ReadAll(characters);
+  const std::size_t at = Deluxe() ? 217 : 214;
+  ASSERT_GT(bytes.size(), at);
+  const int saved = static_cast<unsigned char>(bytes[at]);
+  bytes[at] = static_cast<char>(saved ^ 8);
+  std::ofstream(characters, std::ios::binary) << bytes;
+  // The game as loaded, while its introduction plays (before the deluxe
+  // edition's summoning gives its gift).
+  InputScript s = LoadFirstSlot();
+  s.Raw("300 " + game.DumpLine("loaded.txt") + "\n");
+  const OrvRun r = game.Run({"--frames", "320"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string dump = game.Read("loaded.txt");
+  ExpectAtTheStartPosition(dump);
+  int id = -1, baseMaxHp = -1;
+  std::sscanf(LineOf(dump, "member 0:").c_str(), "member 0: %d hp %*d/%*d mp %*d/%*d status %*d morale %*d level %*d "
+              "exp %*u/%*u base %d", &id, &baseMaxHp);
+  EXPECT_EQ(id, 0) << dump;
+  EXPECT_EQ(baseMaxHp, saved ^ 8) << dump;
+  EXPECT_NE(r.output.find("slot 0's summary file save" + std::string(Deluxe() ? "_p" : "") +
+                          "\\orv100.sum is of the older form, which lists no checks: the slot's parts are loaded "
+                          "without their checks"),
+            std::string::npos)
+      << r.output;
+}
+
+// A save folder the game cannot read: the title says what is wrong over
+// the eight empty rows of the slot screen, and so does standard error. A
+// file in the folder's place stops any user; a folder without permissions
+// stops all but root, who reads it all, so that case runs for other users.
+TEST_P(TitleRun, ASaveFolderTheGameCannotReadIsNamedAtTheTitle) {
+  const std::string folder = std::string("the save folder save") + (Deluxe() ? "_p" : "") + "\\ ";
+  struct Case {
+    const char* name;
+    bool file;  // a file in the folder's place; else a folder without permissions
+    std::string said;
+  };
+  const Case cases[] = {
+      {"save-folder-a-file", true, folder + "is a file, not a folder; no saved game can be shown and no game can be saved"},
+      {"save-folder-unreadable", false, folder + "cannot be read: Permission denied; no saved game can be shown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.file && ::geteuid() == 0) {
+      std::printf("skipped as root, whom permissions do not stop: %s\n", c.name);
+      continue;
+    }
+    fs::remove_all(game.SaveFolder());
+    if (c.file) {
+      std::ofstream(game.SaveFolder()) << "x";
+    } else {
+      fs::create_directories(game.SaveFolder());
+      fs::permissions(game.SaveFolder(), fs::perms::none);
+    }
+    InputScript s;
+    s.Raw("10 key tap 13\n40 key tap 97\n");
+    s.ShotAt(100, c.name);
+    const OrvRun r = game.Run({"--frames", "120"}, s);
+    if (!c.file) fs::permissions(game.SaveFolder(), fs::perms::owner_all);
+    fs::remove_all(game.SaveFolder());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectShotMatchesGolden(Edition() + "-title-" + c.name, r.Shot(c.name));
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+  }
+}
+
+// The summary file of slot 2 copied over slot 1's: the title shows slot 1
+// with what its parts say (not a second row of the other scenario), and the
+// load names the summary file, not an intact part.
+TEST_P(TitleRun, ASummaryFileFromAnotherSlotIsNamed) {
+  for (const char* slot : {"0", "1"}) {
+    const ProgramResult made = game.Scenario({"--code", std::string(slot) + ",1,4,1,5", "--difficulty", "2",
+                                              "--hero", *slot == '0' ? "Ash" : "Bo", "--save-slot", slot});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+  }
+  fs::copy_file(game.SaveFolder() / "orv101.sum", game.SaveFolder() / "orv100.sum",
+                fs::copy_options::overwrite_existing);
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 97\n");
+  s.ShotAt(65, "slot-rows");
+  s.Raw("70 key tap 97\n");
+  const OrvRun r = game.Run({"--frames", "200"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotMatchesGolden(Edition() + "-title-summary-of-another-slot", r.Shot("slot-rows"));
+  const std::string file = "save" + std::string(Deluxe() ? "_p" : "") + "\\orv100.sum";
+  EXPECT_NE(r.output.find("the summary file " + file +
+                          " of slot 0 names the scenario 01-01-04-01-05, its parts 00-01-04-01-05"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("slot 0 cannot be loaded: its summary file " + file + " does not describe its parts"),
+            std::string::npos)
+      << r.output;
+}
+
+// The prologue is the introduction's: a slot without it loads, the
+// introduction goes without it, and play starts where the game was saved.
+TEST_P(TitleRun, ASlotWithoutItsPrologueLoadsAndTheIntroductionGoesWithoutIt) {
+  const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  SetSaveCount(game.SaveFolder() / "orv100.sum", 3);
+  fs::remove(game.SaveFolder() / "orv10019c");
+  InputScript s = LoadFirstSlot();
+  if (Deluxe()) AnswerSummoning(s, 700);
+  s.Raw("1251 " + game.DumpLine("play.txt") + "\n");
+  const OrvRun r = game.Run({"--frames", "1300"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string dump = game.Read("play.txt");
+  ExpectAtTheStartPosition(dump);
+  EXPECT_NE(LineOf(dump, "scene ").find("scene 6000"), std::string::npos) << dump;
+  EXPECT_NE(r.output.find("slot 0's prologue save" + std::string(Deluxe() ? "_p" : "") +
+                          "\\orv10019c is missing; the game is loaded and its introduction goes without it"),
+            std::string::npos)
+      << r.output;
 }
 
 // The run ends while the introduction of a loaded game still plays: every

@@ -136,6 +136,43 @@ TEST_P(WholeProgram, AnUnusableLockFolderIsSaidAndAPrivateOneTakesItsPlace) {
   EXPECT_EQ(fs::status(fallback).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
+// A lock folder named in the environment the tests run in does not reach
+// the runs: each keeps its own lock, so runs side by side (ctest -j) never
+// take each other for a second copy.
+TEST_P(WholeProgram, RunsSideBySideWhateverLockFolderTheCallerNames) {
+  TempFolder folder;
+  const fs::path shared = folder.Path() / "shared";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::owner_all);
+  // The variable as this process had it comes back however the test ends.
+  struct CallerLockFolder {
+    std::string kept;
+    bool set;
+    explicit CallerLockFolder(const fs::path& folder) {
+      const char* before = std::getenv("ORV_RUNTIME_DIR");
+      set = before != nullptr;
+      if (set) kept = before;
+      setenv("ORV_RUNTIME_DIR", folder.c_str(), 1);
+    }
+    ~CallerLockFolder() {
+      if (set) setenv("ORV_RUNTIME_DIR", kept.c_str(), 1);
+      else unsetenv("ORV_RUNTIME_DIR");
+    }
+  } caller(shared);
+  // The first run holds its lock once it has drawn a frame.
+  const fs::path drawn = folder.Path() / "first.png";
+  const int first = StartBuiltProgram("orv-run", {"--edition", GetParam(), "--game", folder.Path().string(),
+                                                  "--frames", "3000", "--shot", "1:" + drawn.string()});
+  for (int i = 0; i < 3000 && !fs::exists(drawn); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool started = fs::exists(drawn);
+  const OrvRun second = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "10"});
+  kill(first, SIGTERM);
+  WaitBuiltProgram(first);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_TRUE(fs::is_empty(shared));
+}
+
 TEST(WholeProgramTool, MissingGameFolderIsReported) {
   const OrvRun r = RunOrv("deluxe", "/nonexistent/orv-game", "/nonexistent", {"--frames", "5"});
   EXPECT_NE(r.exitCode, 0);

@@ -27,6 +27,10 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, cons
     dup2(outFd, 1);
     dup2(outFd, 2);
   }
+  // Every run keeps its single-instance lock to itself (orv-run makes it a
+  // folder of its own) whatever lock folder the caller's environment names;
+  // a test that wants a shared one passes it in `env`.
+  unsetenv("ORV_RUNTIME_DIR");
   for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));

@@ -10,7 +10,9 @@ struct ProgramResult {
 };
 
 // Runs `program` (a file in the build's bin folder, or a path) with `args` and extra
-// environment entries ("NAME=value"), waits for it.
+// environment entries ("NAME=value"), waits for it. ORV_RUNTIME_DIR reaches
+// the program only from `env`, so that runs of tests side by side never
+// share a single-instance lock.
 ProgramResult RunBuiltProgram(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env = {});
 

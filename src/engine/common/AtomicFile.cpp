@@ -17,7 +17,12 @@ namespace {
 FileFaultHook g_FaultHook = nullptr;
 std::uint64_t g_FlushCount = 0;
 
-FileFault AskHook(FileCall call) { return g_FaultHook != nullptr ? g_FaultHook(call) : FileFault::None; }
+// A fault leaves the error a real one would: a short write a full disk's.
+FileFault AskHook(FileCall call) {
+  const FileFault fault = g_FaultHook != nullptr ? g_FaultHook(call) : FileFault::None;
+  if (fault != FileFault::None) errno = fault == FileFault::Short ? ENOSPC : EIO;
+  return fault;
+}
 
 std::string FolderOf(const std::string& host) {
   const std::size_t slash = host.rfind('/');

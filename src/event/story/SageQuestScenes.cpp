@@ -208,10 +208,8 @@ std::string ReturnPlaceName() {
     if (place >= 0 && place < static_cast<int>(g_ScenarioHeader.dungeons.size()))
       name = g_ScenarioHeader.dungeons[place].name;
   } else {
-    const int x = g_SceneBlock.worldX, y = g_SceneBlock.worldY;
-    const int terrain = g_World.OnMap(x, y) ? g_World.At(x, y).terrain : -1;
-    if (terrain >= TerrainSeaArea && terrain <= TerrainLakeArea) {
-      name = RegionNameAt(terrain - TerrainSeaArea);
+    if (const int area = SpecialAreaAt(g_SceneBlock.worldX, g_SceneBlock.worldY); area >= 0) {
+      name = RegionNameAt(area);
     } else if (g_World.OnMap(Q().returnX, Q().returnY)) {
       const int block = BlockIndexAt(Q().returnX, Q().returnY);
       if (block >= 0 && block < static_cast<int>(g_World.blocks.size()))

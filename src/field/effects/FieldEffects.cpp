@@ -99,8 +99,6 @@ void DetectInTown(int power, int speaker) {
     }
 }
 
-bool IsChestCell(int type) { return type == CellChestDoor || type == CellChestExit || type == CellChest96; }
-
 void DetectInDungeon(int power, int speaker) {
   FloorRecord* floor = CurrentFloor();
   const DungeonRecord* dungeon = CurrentDungeon();
@@ -115,8 +113,8 @@ void DetectInDungeon(int power, int speaker) {
     for (int x = o.x; x < o.x + WideColumns; ++x) {
       if (x < 0 || y < 0 || x >= w || y >= h) continue;
       const int type = cellAt(x, y).type;
-      if (type == CellStairsBack || type == CellStairsOnward || type == CellStairsBoth || type == CellShaft ||
-          type == CellWarp) {
+      const auto is = [&](int (*test)(int, int, int, int)) { return test(n, f, x, y) != 0; };
+      if (is(IsDungeonCell2Or4) || is(IsDungeonCell3Or4) || is(IsDungeonCell5) || is(IsDungeonCell9)) {
         shown(x, y);
       } else if (type == CellPassageHidden || type == CellPassageFound) {
         if (!roll()) continue;
@@ -125,7 +123,7 @@ void DetectInDungeon(int power, int speaker) {
         floor->head.passageState = 0;
         shown(x, y);
         AnnounceWallFell(speaker, dungeon->type == DungeonTypeSeaCave || dungeon->type == DungeonTypeMountainCave ? 1 : 0);
-      } else if (IsChestCell(type) && cellAt(x, y).extra != cellAt(x, y).featureTile) {
+      } else if (IsClosedChestCell(x, y) && cellAt(x, y).extra != cellAt(x, y).featureTile) {
         if (!roll()) continue;
         shown(x, y);
         AnnounceChest(speaker);
@@ -139,7 +137,7 @@ void DetectInDungeon(int power, int speaker) {
         RevealPit(x, y);
         shown(x, y);
         AnnouncePit(speaker);
-      } else if (type == CellTeleHidden) {
+      } else if (is(IsDungeonCell10)) {
         if (!roll()) continue;
         RevealTeleporter(x, y);
         shown(x, y);
@@ -167,7 +165,10 @@ bool WaterTile(int x, int y) {
   const int tile = WorldCellTile(x, y);
   return g_World.OnMap(x, y) && tile >= kWaterTileFirst && tile <= kWaterTileLast;
 }
-bool SpecialArea(int terrain) { return terrain >= TerrainSeaArea && terrain <= TerrainLakeArea; }
+// A special area of the water kind (terrain 3 or 5).
+bool IsWaterKindArea(int x, int y, int kind) {
+  return (kind == TerrainLakeArea ? IsLakeSpecialArea(x, y) : IsSeaSpecialArea(x, y)) != 0;
+}
 
 // The water kind of the stronghold's site: a lake area around it, else sea.
 int SiteWaterKind() {
@@ -176,8 +177,8 @@ int SiteWaterKind() {
   const DungeonRecord& r = g_ScenarioHeader.dungeons[static_cast<std::size_t>(d)];
   for (int y = r.y - 1; y <= r.y + 1; ++y)
     for (int x = r.x - 1; x <= r.x + 1; ++x) {
-      const int t = Terrain(x, y);
-      if (t == TerrainLakeArea || t == TerrainSeaArea) return t;
+      if (IsLakeSpecialArea(x, y)) return TerrainLakeArea;
+      if (IsSeaSpecialArea(x, y)) return TerrainSeaArea;
     }
   return TerrainSeaArea;
 }
@@ -274,8 +275,7 @@ int CanUseTearHere() {
   int x1, y1, x2, y2;
   Ahead(x1, y1, x2, y2);
   if (!WaterTile(x1, y1) || !g_World.OnMap(x2, y2)) return 0;
-  const int t = Terrain(x2, y2);
-  return t == kind || t == TerrainFinalDungeon ? 1 : 0;
+  return IsWaterKindArea(x2, y2, kind) || IsLastDungeonSiteCell(x2, y2) ? 1 : 0;
 }
 
 int CanUseHornHere() {
@@ -284,14 +284,13 @@ int CanUseHornHere() {
   int x1, y1, x2, y2;
   Ahead(x1, y1, x2, y2);
   if (!WaterTile(x1, y1) || !g_World.OnMap(x2, y2)) return 0;
-  const int t = Terrain(x2, y2);
-  if (Terrain(g_SceneBlock.worldX, g_SceneBlock.worldY) == kind) {
+  if (IsWaterKindArea(g_SceneBlock.worldX, g_SceneBlock.worldY, kind)) {
     // Back from the site's water: the far shore must be plain land.
     const int tile = WorldCellTile(x2, y2);
     if (tile >= TileMountainFirst && tile <= kWaterTileLast) return 0;
-    return SpecialArea(t) || t == TerrainSeaFeature || t == TerrainSeaFeature2 ? 0 : 1;
+    return SpecialAreaAt(x2, y2) >= 0 || IsTerrain53(x2, y2) || IsTerrain54(x2, y2) ? 0 : 1;
   }
-  return t == kind || t == TerrainFinalDungeon ? 1 : 0;
+  return IsWaterKindArea(x2, y2, kind) || IsLastDungeonSiteCell(x2, y2) ? 1 : 0;
 }
 
 int SummonByItem() { return SummonMapUnit(); }

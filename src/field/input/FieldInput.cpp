@@ -54,19 +54,18 @@ int ActTargetHere() {
     case LocationDungeon: {
       const DungeonRecord* d = CurrentDungeon();
       if (d == nullptr) return ActNone;
-      const int type = DungeonCellAt(g_SceneBlock.dungeonX, g_SceneBlock.dungeonY);
+      const int x = g_SceneBlock.dungeonX, y = g_SceneBlock.dungeonY;
       const int f = g_SceneBlock.dungeonFloor;
-      if (type == CellStairsBoth) return ActBoth;
-      if (type == CellStairsBack || (type == CellShaft && f > 0 && f + 1 == d->shaftFloorCount)) return ActUp;
-      if (type == CellStairsOnward || (type == CellShaft && f == 0)) return ActDown;
-      if (type == CellShaft) return ActBoth;
+      const bool back = DungeonCellIs(IsDungeonCell2Or4, x, y), onward = DungeonCellIs(IsDungeonCell3Or4, x, y);
+      const bool shaft = DungeonCellIs(IsDungeonCell5, x, y);
+      if (back && onward) return ActBoth;  // stairs both ways
+      if (back || (shaft && f > 0 && f + 1 == d->shaftFloorCount)) return ActUp;
+      if (onward || (shaft && f == 0)) return ActDown;
+      if (shaft) return ActBoth;
       return ActNone;
     }
     case LocationTown:
-      return TownTileAt(g_SceneBlock.worldPlaceIndex, g_SceneBlock.townX, g_SceneBlock.townY) ==
-                     TownCellEntranceFound
-                 ? ActUp
-                 : ActNone;
+      return IsTownTile241(g_SceneBlock.worldPlaceIndex, g_SceneBlock.townX, g_SceneBlock.townY) ? ActUp : ActNone;
     default:
       return ActNone;
   }

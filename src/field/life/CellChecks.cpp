@@ -195,11 +195,10 @@ int WarpCheck() {
   if (LocationKind != LocationDungeon) return StepNothing;
   const int x = g_SceneBlock.dungeonX;
   const int y = g_SceneBlock.dungeonY;
-  const int type = DungeonCellAt(x, y);
-  if (type == CellWarp) {
+  if (DungeonCellIs(IsDungeonCell9, x, y)) {
     if (!FindWarp()) return StepNothing;
-  } else if (type == CellTeleHidden || type == CellTeleFound) {
-    if (type == CellTeleHidden) RevealTeleporter(x, y);
+  } else if (DungeonCellIs(IsDungeonCell10, x, y) || DungeonCellIs(IsDungeonCell11, x, y)) {
+    RevealTeleporter(x, y);  // a hidden one is found
     AnnounceWarpEntered(PickSpeaker());
     if (!RandomTeleport()) return StepNothing;
   } else {

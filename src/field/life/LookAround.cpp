@@ -84,19 +84,18 @@ void LookInDungeon(int x, int y, int direction, bool detected) {
   DungeonCell& cell = floor->cells[static_cast<std::size_t>(x + y * floor->head.width)];
   const int type = cell.type;
   // A chest still showing another look (its third field) is uncovered.
-  if ((type == CellChestDoor || type == CellChestExit || type == CellChest96) && cell.extra != 0 &&
-      cell.extra != cell.featureTile) {
+  if (IsClosedChestCell(x, y) && cell.extra != 0 && cell.extra != cell.featureTile) {
     Found();
     cell.extra = cell.featureTile;
     AnnounceChest(PickSpeaker());
   }
-  if (type == CellWarp && direction >= 0) {
+  if (DungeonCellIs(IsDungeonCell9, x, y) && direction >= 0) {
     int able[PartySlotCount] = {};
     const int n = CountPartyAble(able);
     if (n > 0) TellWarp(able[Random() % n], WarpKindAt(x, y));
   }
   if (detected) {
-    if (type == CellTeleHidden) {
+    if (DungeonCellIs(IsDungeonCell10, x, y)) {
       Found();
       RevealTeleporter(x, y);
       AnnounceTrap(PickSpeaker());

@@ -100,7 +100,7 @@ std::int32_t ChestGold() {
   const std::int64_t l = (d != nullptr ? std::max(0, d->level) : 0) + 1;
   std::int64_t gold = Random() % (100 * l) + 8 * l * l * l + 10;
   const MapCell c = PartyCell();
-  if (DungeonCellAt(c.x, c.y) == CellChest96) gold *= kChest96Factor;
+  if (DungeonCellIs(IsDungeonCell96, c.x, c.y)) gold *= kChest96Factor;
   return static_cast<std::int32_t>(std::min<std::int64_t>(gold, PartyGoldCeiling));
 }
 

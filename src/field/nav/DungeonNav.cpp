@@ -81,6 +81,17 @@ int ShaftFloors() {
 
 int DungeonCellAt(int x, int y) { return CellTypeAt(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y); }
 
+int DungeonCellIs(int (*test)(int, int, int, int), int x, int y) {
+  return test(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y);
+}
+
+int IsClosedChestCell(int x, int y) {
+  return DungeonCellIs(IsDungeonCell64, x, y) || DungeonCellIs(IsDungeonCell80, x, y) ||
+                 DungeonCellIs(IsDungeonCell96, x, y)
+             ? 1
+             : 0;
+}
+
 int IsDungeonCellPassable(int x, int y) {
   const int d = g_SceneBlock.dungeonIndex, f = g_SceneBlock.dungeonFloor;
   return DungeonCellAt(x, y) >= 0 && !IsDungeonCell0(d, f, x, y) && !IsDungeonCell32(d, f, x, y) ? 1 : 0;
@@ -162,13 +173,14 @@ void DungeonStep(int facing) {
 int DungeonStairsAct(int code) {
   const DungeonRecord* r = CurrentDungeon();
   if (r == nullptr) return 0;
-  const int type = DungeonCellAt(g_SceneBlock.dungeonX, g_SceneBlock.dungeonY);
+  const int x = g_SceneBlock.dungeonX, y = g_SceneBlock.dungeonY;
   const int f = g_SceneBlock.dungeonFloor;
   const int count = static_cast<int>(r->floors.size());
   const int shaft = ShaftFloors();
   const bool up = code == CodeAct || code == CodeAct2;
   const bool down = code == CodeAct || code == CodeAct3;
-  if (up && (type == CellStairsBack || type == CellStairsBoth)) {
+  const bool shaftCell = DungeonCellIs(IsDungeonCell5, x, y);
+  if (up && DungeonCellIs(IsDungeonCell2Or4, x, y)) {
     RequestLocationChange(g_FieldAction.location, ChangeFloorCode);
     if (f == 0)
       LeaveThroughTop();
@@ -176,12 +188,12 @@ int DungeonStairsAct(int code) {
       ChangeFloorToOnward(f - 1);
     return 1;
   }
-  if (up && type == CellShaft && f > 0 && f + 1 == shaft) {
+  if (up && shaftCell && f > 0 && f + 1 == shaft) {
     ChangeFloorToShaft(f - 1);
     RequestLocationChange(g_FieldAction.location, ChangeFloorCode);
     return 1;
   }
-  if (down && (type == CellStairsOnward || type == CellStairsBoth)) {
+  if (down && DungeonCellIs(IsDungeonCell3Or4, x, y)) {
     RequestLocationChange(g_FieldAction.location, ChangeFloorCode);
     if (f + 1 < count)
       ChangeFloorToBack(f + 1);
@@ -189,12 +201,12 @@ int DungeonStairsAct(int code) {
       RequestLocationChange(LocationIndexWorld, ChangeToWorld);
     return 1;
   }
-  if (down && type == CellShaft && f == 0) {
+  if (down && shaftCell && f == 0) {
     if (f + 1 < shaft) ChangeFloorToShaft(f + 1);
     RequestLocationChange(g_FieldAction.location, ChangeFloorCode);
     return 1;
   }
-  if ((code == CodeAct || code == CodeAct2 || code == CodeAct3) && type == CellShaft) {
+  if ((code == CodeAct || code == CodeAct2 || code == CodeAct3) && shaftCell) {
     if (code == CodeAct3) {
       if (f + 1 < shaft) ChangeFloorToShaft(f + 1);
     } else if (f > 0) {
@@ -309,7 +321,7 @@ int RandomTeleport() {
   // A floor of width or height 2 or less has no inner cell to draw.
   if (w <= 2 || h <= 2) return 0;
   const auto fits = [&](int x, int y) {
-    return CellTypeAt(d, target, x, y) == CellFloor && ReachableFromStairs(ExitUp, d, target, x, y) != 1;
+    return IsDungeonCell1(d, target, x, y) && ReachableFromStairs(ExitUp, d, target, x, y) != 1;
   };
   // Drawn until a floor cell outside the locked part comes up; after 4,096
   // misses one exact look says whether there is one at all (none: the party
@@ -330,7 +342,7 @@ int RandomTeleport() {
   }
 }
 
-int RevealTeleporter(int x, int y) { return DungeonCellAt(x, y) == CellTeleHidden ? SetCell(x, y, CellTeleFound) : 0; }
+int RevealTeleporter(int x, int y) { return DungeonCellIs(IsDungeonCell10, x, y) ? SetCell(x, y, CellTeleFound) : 0; }
 int RevealTrap(int x, int y) {
   const int t = DungeonCellAt(x, y);
   return t >= CellTrapHidden && t < CellTrapHidden + 5 ? SetCell(x, y, t - CellTrapHidden + CellTrapFound) : 0;
@@ -339,8 +351,7 @@ int RevealPit(int x, int y) {
   return IsDungeonCell48(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y) ? SetCell(x, y, CellPitFound) : 0;
 }
 int OpenChest(int x, int y) {
-  const int t = DungeonCellAt(x, y);
-  return t == CellChestDoor || t == CellChestExit || t == CellChest96 ? SetCell(x, y, t + 1) : 0;
+  return IsClosedChestCell(x, y) ? SetCell(x, y, DungeonCellAt(x, y) + 1) : 0;
 }
 
 int OpenPassageCell(int x, int y) {

@@ -107,6 +107,11 @@ int FindWarp();
 int RandomTeleport();
 int WarpKindAt(int x, int y);
 int DungeonCellAt(int x, int y);
+// A cell test of the model (IsDungeonCell2Or4, ...) of (x, y) on the
+// party's floor.
+int DungeonCellIs(int (*test)(int n, int f, int x, int y), int x, int y);
+// A chest not yet opened (64, 80 or 96).
+int IsClosedChestCell(int x, int y);
 int RevealTeleporter(int x, int y);
 int RevealTrap(int x, int y);
 int RevealPit(int x, int y);

@@ -204,6 +204,7 @@ int StartScenarioMaking(MenuActionBlock* block) {
 
 int DestinationSlotStep() {
   DrawScenarioSlotList(1);
+  TellSaveFolderProblem();
   const int choice = ReadSlotRowChoice("123456789", SlotRowFromSummaries);
   ClearMainMenuScreen(1);
   if (choice < 1 || choice > 8) return WizardEnd;

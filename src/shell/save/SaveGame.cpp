@@ -109,9 +109,8 @@ int SaveGame(int slot, int newScenario) {
   for (const SlotPartImage& file : files) own.parts.push_back(CheckOfPart(file.suffix, file.bytes));
   if (SlotPartCheck prologue{}; newScenario != 1 && KeptPrologueCheck(slot, prologue)) own.parts.push_back(prologue);
   files.push_back({SlotSummarySuffix, SlotSummaryImage(own)});
-  if (!WriteSlotSet(slot, files, removals)) {
-    plat::ReportProblem(failed + "its files could not be written in " + std::string(SaveFolder) +
-                        " (is the disk full or read-only?); the slot keeps its previous save");
+  if (std::string why; !WriteSlotSet(slot, files, removals, &why)) {
+    plat::ReportProblem(failed + why + "; the slot keeps its previous save");
     return 0;
   }
   if (IsSummarySlot(slot)) g_ScenarioSlots[slot] = summary;
@@ -128,11 +127,31 @@ namespace {
 struct StagedSlot {
   LoadStage parts;
   bool hasSummary = false;
-  bool summaryDamaged = false;  // there, but not whole: the parts go unchecked
+  // Why the parts were read without their checks: the summary file is
+  // missing, damaged or of the older form; empty when they were checked.
+  std::string unchecked;
   ScenarioSlot summary{};
   int difficulty = 0;
+  // The prologue is not the one the save wrote (the introduction reads it,
+  // not the load): why, and whether a file stands in its place.
+  std::string prologueFault;
+  bool strangePrologue = false;
   std::string refusal;  // why the slot was refused
 };
+
+// The saved parts of the slot that are as the summary file lists them. A
+// summary file taken from another slot or save fits few or none.
+std::size_t PartsAsListed(int slot, const SlotSummaryFile& own) {
+  std::size_t fitting = 0;
+  std::vector<std::uint8_t> bytes;
+  for (const SavePartCodec* part : SlotParts) {
+    const SlotPartCheck* check = own.Find(part->suffix);
+    if (check != nullptr && ReadGameFile(SlotPartPath(slot, part->suffix).c_str(), bytes, MaxSavePartSize + 1) &&
+        bytes.size() == check->length && Fnv1a(bytes.data(), bytes.size()) == check->hash)
+      ++fitting;
+  }
+  return fitting;
+}
 
 bool Refuse(StagedSlot& staged, std::string why) {
   staged.refusal = std::move(why);
@@ -145,16 +164,16 @@ bool StageSlotOnce(int slot, StagedSlot& staged) {
   if (!RecoverSlotSet(slot)) return Refuse(staged, "its last save cannot be finished");
   SlotSummaryFile own;
   staged.hasSummary = ReadSlotSummaryList(slot, &own) != 0;
-  staged.summaryDamaged = !staged.hasSummary && SlotSummaryFileExists(slot);
+  if (!staged.hasSummary) staged.unchecked = SlotSummaryFileExists(slot) ? "is damaged" : "is missing";
+  else if (!own.listed) staged.unchecked = "is of the older form, which lists no checks";
   staged.summary = own.summary;
   // A part is refused when it is not what the save wrote.
   const auto differs = [&](const SlotPartCheck& check, const std::vector<std::uint8_t>& bytes) -> std::string {
-    const std::string part = std::string("part ") + check.suffix;
     if (bytes.size() != check.length)
-      return part + " is damaged: it holds " + std::to_string(bytes.size()) + " bytes where the save wrote " +
+      return "is damaged: it holds " + std::to_string(bytes.size()) + " bytes where the save wrote " +
              std::to_string(check.length);
     if (Fnv1a(bytes.data(), bytes.size()) != check.hash)
-      return part + " is damaged or comes from another save: its bytes are not those the save wrote";
+      return "is damaged or comes from another save: its bytes are not those the save wrote";
     return {};
   };
   std::vector<std::uint8_t> bytes;
@@ -163,8 +182,15 @@ bool StageSlotOnce(int slot, StagedSlot& staged) {
     const std::string path = SlotPartPath(slot, part->suffix);
     if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1))
       return Refuse(staged, std::string("part ") + part->suffix + " is missing");
-    if (const SlotPartCheck* check = own.Find(part->suffix); check != nullptr)
-      if (std::string why = differs(*check, bytes); !why.empty()) return Refuse(staged, std::move(why));
+    if (const SlotPartCheck* check = own.Find(part->suffix); check != nullptr) {
+      if (std::string why = differs(*check, bytes); !why.empty()) {
+        // Most parts differing is the summary file's fault, not theirs.
+        if (2 * PartsAsListed(slot, own) < SlotPartCount)
+          return Refuse(staged, "its summary file " + SlotPartPath(slot, SlotSummarySuffix) +
+                                    " does not describe its parts: it comes from another slot or save");
+        return Refuse(staged, std::string("part ") + part->suffix + " " + why);
+      }
+    }
     if (bytes.size() > MaxSavePartSize || !part->decode(bytes.data(), bytes.size(), stage))
       return Refuse(staged, std::string("part ") + part->suffix + " is damaged");
   }
@@ -176,15 +202,19 @@ bool StageSlotOnce(int slot, StagedSlot& staged) {
   if (own.listed) {
     if (std::memcmp(own.code, stage.header.scenarioCode, sizeof own.code) != 0)
       return Refuse(staged, "its summary file lists the parts of another scenario");
-    // The prologue is read later, by the introduction: it is checked here.
+    // The prologue is read later, by the introduction, which goes without
+    // one that is not the save's; the game loads either way.
     const std::string prologue = SlotPartPath(slot, ProloguePartSuffix);
     if (const SlotPartCheck* check = own.Find(ProloguePartSuffix); check != nullptr) {
-      if (!ReadGameFile(prologue.c_str(), bytes, MaxSavePartSize + 1))
-        return Refuse(staged, std::string("part ") + ProloguePartSuffix + " (the prologue) is missing");
-      if (std::string why = differs(*check, bytes); !why.empty()) return Refuse(staged, std::move(why));
+      if (!ReadGameFile(prologue.c_str(), bytes, MaxSavePartSize + 1)) {
+        staged.prologueFault = "is missing";
+      } else if (std::string why = differs(*check, bytes); !why.empty()) {
+        staged.prologueFault = std::move(why);
+        staged.strangePrologue = true;
+      }
     } else if (plat::GameFileExists(prologue.c_str())) {
-      return Refuse(staged, std::string("part ") + ProloguePartSuffix +
-                                " (the prologue) comes from another save: this one wrote none");
+      staged.prologueFault = "comes from another save: this one wrote none";
+      staged.strangePrologue = true;
     }
   }
   staged.difficulty = DifficultyOfRecords(stage.scenario.dungeonCount, stage.metBits, MetCharaBitBytes);
@@ -250,9 +280,19 @@ int LoadGame(int slot) {
     plat::ReportProblem("slot " + std::to_string(slot) + " cannot be loaded: " + staged.refusal);
     return 0;
   }
-  if (staged.summaryDamaged)
-    plat::ReportProblem("slot " + std::to_string(slot) + "'s summary file " + SlotPartPath(slot, SlotSummarySuffix) +
-                        " is damaged: the slot's parts are loaded without their checks");
+  const std::string name = "slot " + std::to_string(slot) + "'s ";
+  if (!staged.unchecked.empty())
+    plat::ReportProblem(name + "summary file " + SlotPartPath(slot, SlotSummarySuffix) + " " + staged.unchecked +
+                        ": the slot's parts are loaded without their checks");
+  if (!staged.prologueFault.empty()) {
+    const std::string path = SlotPartPath(slot, ProloguePartSuffix);
+    std::string said = name + "prologue " + path + " " + staged.prologueFault;
+    // Set aside, so that the introduction does not show another game's text.
+    if (!staged.strangePrologue) said += "; the game is loaded and its introduction goes without it";
+    else if (SetGameFileAside(path.c_str())) said += "; it is kept aside as .bad, and the introduction goes without it";
+    else said += "; it could not be set aside: the game is loaded, and its introduction may show it";
+    plat::ReportProblem(said);
+  }
   CommitLoadStage(staged.parts);
   ForgetNewGamePrologue();
 #if defined(ORV_EDITION_DELUXE)

@@ -77,6 +77,10 @@ int ReadSystemFile() {
   // A save a kill cut off is finished (or dropped) first.
   RecoverSlotSets();
   RemoveStrayTemporaries(path.c_str(), AtomicTempSuffix);
+  if (const SaveFolderState folder = CheckSaveFolder(); folder.fault != SaveFolderFault::None)
+    plat::ReportProblem(SaveFolderProblem(folder) + (folder.fault == SaveFolderFault::Unwritable
+                                                         ? "; no game can be saved"
+                                                         : "; no saved game can be shown and no game can be saved"));
   std::string problem;
   bool folderInPlace = false;
   bool mayReplace = true;  // a damaged file that could not be set aside is not written over

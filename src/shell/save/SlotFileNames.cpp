@@ -1,8 +1,11 @@
 #include "shell/save/SlotFileNames.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "edition/Edition.h"
 #include "platform/Files.h"
@@ -26,4 +29,29 @@ int FolderExists(const char* folder) {
   const std::string host = plat::ResolveGamePath(folder);
   struct stat st {};
   return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+SaveFolderState CheckSaveFolder() {
+  const std::string host = plat::ResolveGamePath(SaveFolder);
+  struct stat st {};
+  if (host.empty()) return {};
+  if (::stat(host.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {};
+    return {SaveFolderFault::Unreadable, errno};
+  }
+  if (!S_ISDIR(st.st_mode)) return {SaveFolderFault::NotAFolder, 0};
+  if (::access(host.c_str(), R_OK | X_OK) != 0) return {SaveFolderFault::Unreadable, errno};
+  if (::access(host.c_str(), W_OK) != 0) return {SaveFolderFault::Unwritable, errno};
+  return {};
+}
+
+std::string SaveFolderProblem(const SaveFolderState& state) {
+  const std::string folder = std::string("the save folder ") + SaveFolder;
+  switch (state.fault) {
+    case SaveFolderFault::NotAFolder: return folder + " is a file, not a folder";
+    case SaveFolderFault::Unreadable: return folder + " cannot be read: " + std::strerror(state.error);
+    case SaveFolderFault::Unwritable: return folder + " cannot be written: " + std::strerror(state.error);
+    case SaveFolderFault::None: break;
+  }
+  return {};
 }

@@ -18,3 +18,15 @@ inline std::string SlotPartPath(int slot, const char* suffix) { return SaveFolde
 int FileExistsInDir(const char* folder, const char* name);
 // 1 when the folder exists.
 int FolderExists(const char* folder);
+
+// What keeps the game from using the save folder. A folder that does not
+// exist yet is usable: the first save makes it.
+enum class SaveFolderFault { None, NotAFolder, Unreadable, Unwritable };
+struct SaveFolderState {
+  SaveFolderFault fault = SaveFolderFault::None;
+  int error = 0;  // the system's error number (Unreadable, Unwritable)
+};
+SaveFolderState CheckSaveFolder();
+// "the save folder save_p\ is a file, not a folder" and the like, with the
+// system's reason; empty for a usable folder.
+std::string SaveFolderProblem(const SaveFolderState& state);

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "engine/common/AtomicFile.h"
@@ -271,31 +273,62 @@ void RecoverSlotSets() {
     if (IsSaveSlotNumber(slot)) RecoverSlotSet(slot);
 }
 
-int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals) {
-  if (SlotPartName(slot, "").empty() || files.empty()) return 0;
-  if (!FolderExists(SaveFolder) && !plat::CreateGameFolder(SaveFolder)) return 0;
-  if (!RecoverSlotSet(slot)) return 0;
-  SlotSetRecord record;
-  record.removals = removals;
-  const long writer = static_cast<long>(::getpid());
-  record.writerStart = ProcessStartTicks(writer);
-  for (const SlotPartImage& file : files) {
-    const std::string temp = TempPath(slot, file.suffix, writer);
-    if (!WriteFileFlushed(temp.c_str(), file.bytes.data(), file.bytes.size())) {
-      RemoveSetTemporaries(slot, record);
-      RemoveGameFile(temp.c_str());
+int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals,
+                 std::string* why) {
+  std::string reason;
+  // What failed, with the system's reason (errno as the failed call left it).
+  const auto failed = [&](const std::string& what) {
+    reason = what + ": " + std::strerror(errno);
+    return 0;
+  };
+  const int written = [&]() -> int {
+    if (SlotPartName(slot, "").empty() || files.empty()) {
+      reason = "there is no slot " + std::to_string(slot) + " to write";
       return 0;
     }
-    record.files.push_back({file.suffix, writer, true, file.bytes.size(), Fnv1a(file.bytes.data(), file.bytes.size())});
-  }
-  // The set counts from the moment its record exists; the record's own
-  // folder flush also makes the temporaries' names durable, and finishing
-  // the set flushes the folder again before the record goes.
-  const std::string commit = CommitPath(slot);
-  const std::string text = SlotSetRecordText(record);
-  if (!AtomicReplaceFile(commit.c_str(), text.data(), text.size()) && !plat::GameFileExists(commit.c_str())) {
-    RemoveSetTemporaries(slot, record);
+    if (const SaveFolderState folder = CheckSaveFolder(); folder.fault != SaveFolderFault::None) {
+      reason = SaveFolderProblem(folder);
+      return 0;
+    }
+    if (!FolderExists(SaveFolder) && !plat::CreateGameFolder(SaveFolder))
+      return failed(std::string("the save folder ") + SaveFolder + " could not be made");
+    if (!RecoverSlotSet(slot)) {
+      reason = "its last save cannot be finished";
+      return 0;
+    }
+    SlotSetRecord record;
+    record.removals = removals;
+    const long writer = static_cast<long>(::getpid());
+    record.writerStart = ProcessStartTicks(writer);
+    for (const SlotPartImage& file : files) {
+      const std::string temp = TempPath(slot, file.suffix, writer);
+      if (!WriteFileFlushed(temp.c_str(), file.bytes.data(), file.bytes.size())) {
+        failed("writing " + SlotPartPath(slot, file.suffix) + " failed");
+        RemoveSetTemporaries(slot, record);
+        RemoveGameFile(temp.c_str());
+        return 0;
+      }
+      record.files.push_back(
+          {file.suffix, writer, true, file.bytes.size(), Fnv1a(file.bytes.data(), file.bytes.size())});
+    }
+    // The set counts from the moment its record exists; the record's own
+    // folder flush also makes the temporaries' names durable, and finishing
+    // the set flushes the folder again before the record goes.
+    const std::string commit = CommitPath(slot);
+    const std::string text = SlotSetRecordText(record);
+    if (!AtomicReplaceFile(commit.c_str(), text.data(), text.size())) {
+      const int error = errno;
+      if (!plat::GameFileExists(commit.c_str())) {
+        errno = error;
+        failed("writing " + commit + " failed");
+        RemoveSetTemporaries(slot, record);
+        return 0;
+      }
+    }
+    if (FinishCommittedSet(slot, record) != SetFinish::Dropped) return 1;
+    reason = "its files could not be put in the place of the previous ones";
     return 0;
-  }
-  return FinishCommittedSet(slot, record) != SetFinish::Dropped ? 1 : 0;
+  }();
+  if (!written && why != nullptr) *why = reason;
+  return written;
 }

@@ -27,8 +27,10 @@ inline constexpr const char* SlotCheckpointRemoval = "checkpoint";
 // Writes the files as one set and then removes the files named by
 // `removals` (suffixes). 1 once the set is committed: it is then the slot's
 // even when a rename still failed (the next RecoverSlotSet finishes it); 0
-// when the slot keeps its previous files.
-int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals = {});
+// when the slot keeps its previous files, with the file that failed and the
+// system's reason in `why`.
+int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals = {},
+                 std::string* why = nullptr);
 // Finishes a committed set and removes stray temporaries; 0 when a committed
 // set can be neither finished nor dropped (the slot is then refused).
 int RecoverSlotSet(int slot);

@@ -1,5 +1,6 @@
 #include "shell/save/SlotSummary.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,13 @@ bool StagePart(int slot, const SavePartCodec& part, LoadStage& stage) {
   const std::string path = SaveFolderPath(SlotPartName(slot, part.suffix));
   return ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1) && bytes.size() <= MaxSavePartSize &&
          part.decode(bytes.data(), bytes.size(), stage);
+}
+
+// "01-02-03-04-05"
+std::string CodeText(const std::uint8_t* code) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d-%02d-%02d", code[0], code[1], code[2], code[3], code[4]);
+  return text;
 }
 
 }  // namespace
@@ -168,11 +176,22 @@ int SummaryFromParts(int slot, ScenarioSlot* out) {
 int TakeSlotSummaries(bool rebuild) {
   int taken = 0;
   for (int slot = 0; slot < ScenarioSlotCount; ++slot) {
+    const std::string file = "the summary file " + SummaryPath(slot) + " of slot " + std::to_string(slot);
     ScenarioSlot own{};
+    // A summary file of another slot or save names a game the parts are not.
+    bool strange = false;
     if (ReadSlotSummaryFile(slot, &own)) {
-      g_ScenarioSlots[slot] = own;
-      ++taken;
-      continue;
+      LoadStage header;
+      if (!StagePart(slot, SavePart02, header) ||
+          std::memcmp(header.header.scenarioCode, own.scenarioCode, sizeof own.scenarioCode) == 0) {
+        g_ScenarioSlots[slot] = own;
+        ++taken;
+        continue;
+      }
+      strange = true;
+      plat::ReportProblem(file + " names the scenario " + CodeText(own.scenarioCode) + ", its parts " +
+                          CodeText(header.header.scenarioCode) +
+                          ": it comes from another slot or save; the slot shows what its parts say");
     }
     if (!SummaryFromParts(slot, &own)) continue;
     ++taken;
@@ -190,9 +209,9 @@ int TakeSlotSummaries(bool rebuild) {
       own.saveCount = listed.saveCount;
       own.cleared = listed.cleared;
     }
-    plat::ReportProblem("the summary file " + SummaryPath(slot) + " of slot " + std::to_string(slot) + " is " +
-                        (SlotSummaryFileExists(slot) ? "damaged" : "missing") +
-                        "; the system file's summary does not fit the slot's parts, which name the game shown");
+    if (!strange)
+      plat::ReportProblem(file + " is " + (SlotSummaryFileExists(slot) ? "damaged" : "missing") +
+                          "; the system file's summary does not fit the slot's parts, which name the game shown");
     listed = own;
   }
   return taken;

@@ -69,8 +69,9 @@ int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, 
 int SummaryFromParts(int slot, ScenarioSlot* out);
 
 // Puts each slot's own summary over the one the system file gave (the
-// slots' sets recovered before). A slot whose own summary file is missing or
-// damaged takes what its parts say (code, title, hero, difficulty); the
+// slots' sets recovered before). A slot whose own summary file is missing,
+// damaged or names another scenario than its parts (one taken from another
+// slot or save) takes what its parts say (code, title, hero, difficulty); the
 // system file's options, save count and cleared mark stay only when it names
 // the same scenario, and a correction is said on standard error. With
 // `rebuild` (the system file could not be read) every slot starts empty. The

@@ -1,8 +1,10 @@
 #include "shell/title/ScenarioSelect.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
@@ -13,6 +15,7 @@
 #include "shell/making/ScenarioMaking.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
+#include "shell/save/SlotFileNames.h"
 #include "shell/title/MainMenu.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/common/KeyString.h"
@@ -231,6 +234,33 @@ int ChooseScenarioSlot() {
   return 1;
 }
 
+std::string SaveFolderProblemText(const SaveFolderState& state) {
+  std::string folder(SaveFolder);
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  const std::string named = "セーブフォルダ「" + folder + "」";
+  // The system's reason, the common ones in the game's words.
+  const auto reason = [&]() -> std::string {
+    if (state.error == EACCES || state.error == EPERM) return "アクセスが許可されていません。";
+    if (state.error == EROFS) return "読み取り専用のディスクです。";
+    return std::string("（") + std::strerror(state.error) + "）";
+  };
+  switch (state.fault) {
+    case SaveFolderFault::NotAFolder:
+      return named + "がファイルになっています。\r\nシナリオの読み込みもセーブもできません。";
+    case SaveFolderFault::Unreadable:
+      return named + "を読み込めません。\r\n" + reason() + "\r\nシナリオの読み込みもセーブもできません。";
+    case SaveFolderFault::Unwritable:
+      return named + "に書き込めません。\r\n" + reason() + "\r\nシナリオをセーブできません。";
+    case SaveFolderFault::None: break;
+  }
+  return {};
+}
+
+void TellSaveFolderProblem() {
+  const std::string text = SaveFolderProblemText(CheckSaveFolder());
+  if (!text.empty()) ShowMessageWait(MessageKindCentred, 0, text.c_str());
+}
+
 int LoadChosenSlot() {
   FullResetKeepingSlots();
   RollScenarioDice();
@@ -250,8 +280,14 @@ int LoadChosenSlot() {
 
 void ScenarioSelectTask(std::uintptr_t argument) {
   auto* block = reinterpret_cast<MenuActionBlock*>(argument);
+  bool folderTold = false;
   for (;;) {
     DrawScenarioSlotList(0);
+    if (!folderTold) {
+      // Eight empty rows would say nothing of why.
+      TellSaveFolderProblem();
+      folderTold = true;
+    }
     if (ScenarioMadeFlag == 1) {
       FullResetKeepingSlots();
       g_GameHeader.slotNumber = ChosenSlot;

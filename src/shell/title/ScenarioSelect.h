@@ -46,6 +46,14 @@ int ReadSlotRowChoice(const char* keys, int source);
 // splitting a two-byte character.
 std::string WholeCharsPrefix(const char* field, std::size_t fieldSize, std::size_t maxBytes);
 
+// What the title says of a save folder the game cannot use (it is a file,
+// or cannot be read or written); empty for a usable one.
+struct SaveFolderState;
+std::string SaveFolderProblemText(const SaveFolderState& state);
+// Shows that text over the slot screen and waits for a key; nothing for a
+// usable folder. Runs in a task.
+void TellSaveFolderProblem();
+
 // Loads the chosen slot after the full reset and the dice; a slot that does
 // not load shows a message and leaves the records and the slot's files
 // alone. 1 when loaded.

@@ -272,13 +272,6 @@ struct StagedKeyTable final : StagedPartImage {
 
 }  // namespace
 
-int ReadKeyTableImage(const std::uint8_t* in, std::size_t size) {
-  KeyTable t;
-  if (!ParseKeyTableImage(in, size, t)) return 0;
-  TakeKeyTable(t);
-  return 1;
-}
-
 std::vector<std::uint8_t> KeyPartImage() { return KeyTableImage(); }
 
 std::unique_ptr<StagedPartImage> ReadKeyPartImage(const std::uint8_t* in, std::size_t size, PartImageContext&) {

@@ -124,10 +124,9 @@ void UseKey(int keyId);
 int BeginHeldKeys();
 int HeldKeyAt(int n);
 
-// Save part 08; the reader refuses short, corrupt or hostile images and then
-// changes nothing.
+// Save part 08. Its reader, for the save system, refuses short, corrupt or
+// hostile images and then changes nothing; a sound image is staged and
+// taken in on Commit.
 std::vector<std::uint8_t> KeyTableImage();
-int ReadKeyTableImage(const std::uint8_t* in, std::size_t size);
-// The same for the save system: the image staged, taken in on Commit.
 std::vector<std::uint8_t> KeyPartImage();
 std::unique_ptr<StagedPartImage> ReadKeyPartImage(const std::uint8_t* in, std::size_t size, PartImageContext& context);

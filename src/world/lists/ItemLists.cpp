@@ -377,12 +377,6 @@ void BlankNameRows(char (*rows)[NameRowBytes], char* keys, const char* text) {
   if (keys != nullptr) StrikeEmptyPartySlots(keys);
 }
 
-int CountPartySlotsUsed() {
-  int n = 0;
-  for (int s = 0; s < PartySlotCount; ++s) n += IsPartySlotUsed(s) ? 1 : 0;
-  return n;
-}
-
 int PartySlotOfChara(int id) {
   if (id == 0xffff || id < 0) return -1;
   return FindPartySlot(id);

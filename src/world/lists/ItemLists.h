@@ -59,7 +59,6 @@ void StrikeEmptyPartySlots(char* keys);
 inline constexpr int NameRowBytes = 19;
 void PartyNameRows(char (*rows)[NameRowBytes], char* keys);
 void BlankNameRows(char (*rows)[NameRowBytes], char* keys, const char* text);
-int CountPartySlotsUsed();
 int PartySlotOfChara(int id);
 int PickMemberByCharm();
 void StrikeEmptyGroupRows(int partySlot, int groupKind, char* keys);

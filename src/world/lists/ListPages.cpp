@@ -19,7 +19,6 @@ void FreeListView(ListView* view) {
   *view = ListView{};
 }
 
-void FreePartyItemList(ListView* view) { FreeListView(view); }
 
 void FillListPage(ListEntry* page, const ListEntry* rows, int first, int count) {
   if (page == nullptr) return;

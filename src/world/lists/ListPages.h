@@ -9,8 +9,6 @@
 void ClearListView(ListView* view);
 // Frees the rows; the view is empty again (no rows, no pages).
 void FreeListView(ListView* view);
-// The view of the party's items that fit a menu slot, freed the same way.
-void FreePartyItemList(ListView* view);
 // Frees a list buffer made with new[] (key ids, letter serials, character
 // ids) and leaves the pointer null; a null pointer is fine.
 template <typename T>

@@ -11,6 +11,7 @@
 
 #include "world/gen/dungeon/DungeonGenInternal.h"
 #include "world/gen/dungeon/FloorFloodFill.h"
+#include "world/maps/WorldTiles.h"
 #include "world/records/WorldRecord.h"
 
 namespace {
@@ -306,12 +307,8 @@ const char* DungeonRegionName(int n) {
 const char* SiteRegionName(int x, int y) {
   const WorldRecord& w = g_World;
   static constexpr int kSides[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
-  for (const auto& s : kSides) {
-    const int ax = x + s[0], ay = y + s[1];
-    if (!w.OnMap(ax, ay)) continue;
-    const int t = w.At(ax, ay).terrain;
-    if (t >= 3 && t <= 5) return w.regionNames[t - 3];
-  }
+  for (const auto& s : kSides)
+    if (const int area = SpecialAreaAt(x + s[0], y + s[1]); area >= 0) return w.regionNames[area];
   if (!w.OnMap(x, y) || w.blocksPerRow <= 0) return "";
   const int block = x / WorldBlockEdge + y / WorldBlockEdge * w.blocksPerRow;
   if (block < 0 || block >= static_cast<int>(w.blocks.size())) return "";

@@ -194,6 +194,12 @@ int IsTerrain43(int x, int y) { return TerrainIs(x, y, TerrainRuins); }
 int IsLastDungeonSiteCell(int x, int y) { return TerrainIs(x, y, TerrainFinalDungeon); }
 int IsSeaSpecialArea(int x, int y) { return TerrainIs(x, y, TerrainSeaArea); }
 int IsLakeSpecialArea(int x, int y) { return TerrainIs(x, y, TerrainLakeArea); }
+int SpecialAreaAt(int x, int y) {
+  if (IsSeaSpecialArea(x, y)) return 0;
+  if (TerrainIs(x, y, TerrainMountainArea)) return 1;
+  if (IsLakeSpecialArea(x, y)) return 2;
+  return -1;
+}
 int IsTerrain53(int x, int y) { return TerrainIs(x, y, TerrainSeaFeature); }
 int IsTerrain54(int x, int y) { return TerrainIs(x, y, TerrainSeaFeature2); }
 int IsTerrain63(int x, int y) { return TerrainIs(x, y, TerrainMountainFeature); }

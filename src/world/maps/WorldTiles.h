@@ -35,6 +35,10 @@ int IsTerrain43(int x, int y);
 int IsLastDungeonSiteCell(int x, int y);
 int IsSeaSpecialArea(int x, int y);
 int IsLakeSpecialArea(int x, int y);
+// The special area of the cell, which is also the index of its region name:
+// 0 in the sea (terrain 3), 1 in the mountains (4), 2 in a lake (5); -1
+// for any other cell.
+int SpecialAreaAt(int x, int y);
 int IsTerrain53(int x, int y);
 int IsTerrain54(int x, int y);
 int IsTerrain63(int x, int y);

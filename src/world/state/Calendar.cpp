@@ -161,12 +161,6 @@ void MonthTextAt(std::uint32_t time, char* out) {
   BuildMonthText(NameIndexOfMonth(m + 1), m + 1 == doubleMonth, out);
 }
 
-const char* DateTextAt(std::uint32_t time) {
-  static char text[11];
-  MonthTextAt(time, text);
-  return text;
-}
-
 void AgeUpdate() {
   const GameHeader& h = g_GameHeader;
   const std::uint32_t year = static_cast<std::uint32_t>(h.monthsPerYear) * h.daysPerMonth * UnitsPerDay;

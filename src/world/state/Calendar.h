@@ -26,7 +26,6 @@ void MonthTextOf(int month, char* out);
 const char* DateText(int month);
 // The month text of a moment counted from day 1 of month 1 of the first year.
 void MonthTextAt(std::uint32_t time, char* out);
-const char* DateTextAt(std::uint32_t time);
 
 // Time hooks (run by AdvanceTime).
 void AgeUpdate();

@@ -168,14 +168,14 @@ int BaneMatches(const UnitRecord* unit, const UnitRecord* target, int offset) {
 
 int AffinityMatches(const UnitRecord* unit, const UnitRecord* target, int codeOffset, int templateOffset) {
   const int code = TplByte(*target, codeOffset);
-  const std::uint8_t* row = MainWeaponRow(unit);
+  const int category = MainWeaponCategory(unit);  // 255: no weapon
   switch (code) {
     case 4: case 5: case 6: case 7: case 8: case 9: case 11: {
       static const int kCategory[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 11, 0, 6};
-      return row != nullptr && row[wpn::Class] == kCategory[code] ? 1 : 0;
+      return category == kCategory[code] ? 1 : 0;
     }
     case 10:
-      return row != nullptr && !IsOneOf(row[wpn::Class], {1, 2, 6}) ? 1 : 0;
+      return category != 255 && !IsOneOf(category, {1, 2, 6}) ? 1 : 0;
     case 12:
       return UnitTemplateNumber(*unit) == TplU16(*target, templateOffset) ? 1 : 0;
     default:
@@ -544,8 +544,8 @@ void SetUnitStatus(UnitRecord* unit, int status, int turns) {
   unit->status = static_cast<std::uint16_t>(unit->status | status);
   const int index = StatusIndex(status);
   if (index < 0) return;
-  const int resistance = TplByte(*unit, tpl::Resistance);
-  if ((status == 2 && resistance == 2) || (status == 8 && resistance == 3) || (status == 32 && resistance == 1))
+  if ((status == 2 && UnitResistKindIs(unit, 2)) || (status == 8 && UnitResistKindIs(unit, 3)) ||
+      (status == 32 && UnitResistKindIs(unit, 1)))
     return;
   const long total = static_cast<long>(unit->statusTurns[index]) + turns;
   unit->statusTurns[index] = static_cast<std::uint16_t>(total > 65535 ? 65535 : (total < 0 ? 0 : total));
@@ -852,8 +852,6 @@ int RandomHalfToDouble(int a) {
   const int floor = (a + 1) / 2;
   return c < floor ? floor : c;
 }
-
-int QuadrupleValue(int a) { return 4 * a; }
 
 int SpellAmountRoll(int base, int casterLevel, int targetLevel) {
   const std::uint16_t b = static_cast<std::uint16_t>(base);

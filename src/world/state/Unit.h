@@ -164,6 +164,5 @@ inline std::uint16_t EquipEffect36(const UnitRecord* u) { return EquipEffectSum(
 // --- Small value rules -------------------------------------------------------------------------
 int StatusDuration(int a, int b);
 int RandomHalfToDouble(int a);
-int QuadrupleValue(int a);
 int SpellAmountRoll(int base, int casterLevel, int targetLevel);
 int RandomTableValue(int draw);

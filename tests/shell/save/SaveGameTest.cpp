@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -28,6 +32,9 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
 #include "shell/save/SaveFolderName.h"
+#include "shell/save/SlotFileNames.h"
+#include "support/StateDump.h"
+#include "world/story/Prologue.h"
 
 namespace {
 
@@ -604,6 +611,25 @@ TEST_F(SaveGameTest, ASlotWithoutItsOwnSummaryShowsWhatItsPartsSay) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(std::memcmp(&g_ScenarioSlots[3], &real, sizeof real), 0);
   }
+  // A whole summary file that names another game than the parts (taken from
+  // another slot) is named, and the slot shows what its parts say: never a
+  // second row of the other game. The system file's entry of the parts'
+  // game stands.
+  ScenarioSlot stranger = real;
+  const std::uint8_t otherCode[5] = {1, 2, 3, 4, 5};
+  std::memcpy(stranger.scenarioCode, otherCode, 5);
+  std::strcpy(stranger.heroName, "Other");
+  const std::vector<std::uint8_t> strangerFile = SlotSummaryImage(stranger);
+  folder_.Write(kSave + "orv103.sum", std::string(strangerFile.begin(), strangerFile.end()));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(StartPersistentData(), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("the summary file " + SlotPartPath(3, SlotSummarySuffix) +
+                      " of slot 3 names the scenario 01-02-03-04-05, its parts "),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("it comes from another slot or save"), std::string::npos) << said;
+  EXPECT_EQ(std::memcmp(&g_ScenarioSlots[3], &real, sizeof real), 0);
 }
 
 TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByName) {
@@ -619,7 +645,6 @@ TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByNa
   const std::string live = RecordsImage();
   std::vector<std::string> suffixes;
   for (const SavePartCodec* part : SlotParts) suffixes.push_back(part->suffix);
-  suffixes.push_back(ProloguePartSuffix);
   struct Damage {
     const char* name;
     std::function<std::string(const std::string& part, const std::string& suffix)> make;
@@ -651,32 +676,118 @@ TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByNa
     }
   }
   EXPECT_GT(swapped, 10);
+  // The summary file of another slot: the parts are not at fault, it is.
+  folder_.Write(kSave + "orv101.sum", other.at(SlotSummarySuffix));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGame(1), 0);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("slot 1 cannot be loaded: its summary file " + SlotPartPath(1, SlotSummarySuffix) +
+                      " does not describe its parts"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("part "), std::string::npos) << said;
+  EXPECT_TRUE(RecordsImage() == live);
+  folder_.Write(kSave + "orv101.sum", one.at(SlotSummarySuffix));
+  ASSERT_EQ(LoadGame(1), 1);
+  // A summary file that lists no checks: the slot loads, unchecked, and says
+  // so (a part of the other game that fits this one goes unnoticed).
+  ScenarioSlot summary{};
+  ASSERT_EQ(ReadSlotSummaryFile(1, &summary), 1);
+  const std::vector<std::uint8_t> olderImage = SlotSummaryImage(summary);
+  const std::string older(olderImage.begin(), olderImage.end());
+  folder_.Write(kSave + "orv10117c", other.at("17c"));  // a world-map place fits both
+  struct Unchecked {
+    const char* name;
+    std::string summaryFile;  // empty: none
+    const char* said;
+  };
+  const Unchecked uncheckedCases[] = {{"the older form", older, "is of the older form, which lists no checks"},
+                                      {"missing", "", "is missing"},
+                                      {"damaged", older.substr(0, older.size() - 1), "is damaged"}};
+  for (const Unchecked& c : uncheckedCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_.Path() / kSave / "orv101.sum");
+    if (!c.summaryFile.empty()) folder_.Write(kSave + "orv101.sum", c.summaryFile);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGame(1), 1);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("slot 1's summary file " + SlotPartPath(1, SlotSummarySuffix) + " " + c.said +
+                        ": the slot's parts are loaded without their checks"),
+              std::string::npos)
+        << said;
+  }
+}
+
+// The prologue is read by the introduction, not by the load: a missing one,
+// or one that is not the save's, leaves the game loadable. A strange one is
+// set aside, so that the introduction never shows another game's text; the
+// introduction then goes without a prologue.
+TEST_F(SaveGameTest, APrologueThatIsNotTheSavesLeavesTheGameLoadable) {
+  MakeScenario(2, 2, 33);
+  ASSERT_EQ(SaveGame(2, 1), 1);
+  const auto other = SlotFiles(2, true);
+  MakeScenario(1, 3, 21);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  ASSERT_EQ(SaveGame(1, 0), 1);  // a later save keeps the prologue's check
+  const auto one = SlotFiles(1, true);
+  const std::string live = RecordsImage();
+  const std::string good = one.at(ProloguePartSuffix);
+  const std::string path = SlotPartPath(1, ProloguePartSuffix);
+  const auto file = folder_.Path() / kSave / SlotPartName(1, ProloguePartSuffix);
+  const auto aside = folder_.Path() / kSave / (SlotPartName(1, ProloguePartSuffix) + ".bad");
+  std::string flipped = good;
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: no file
+    const char* said;
+  };
+  const Case cases[] = {
+      {"missing", "", "is missing; the game is loaded and its introduction goes without it"},
+      {"cut short", good.substr(0, good.size() - 1), "is damaged: it holds"},
+      {"a bit flipped", flipped, "is damaged or comes from another save"},
+      {"from another slot", other.at(ProloguePartSuffix), "is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    if (!c.bytes.empty()) folder_.Write(kSave + SlotPartName(1, ProloguePartSuffix), c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGame(1), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("slot 1's prologue " + path + " " + c.said), std::string::npos) << said;
+    EXPECT_TRUE(RecordsImage() == live);
+    int length = 0;
+    EXPECT_EQ(ReadPrologueLength(&length), 0);  // the introduction finds none
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::exists(aside), !c.bytes.empty());
+    if (!c.bytes.empty()) {
+      EXPECT_NE(said.find("it is kept aside as .bad"), std::string::npos) << said;
+      EXPECT_EQ(ReadAll(aside), c.bytes);
+    }
+    std::filesystem::remove(aside);
+    folder_.Write(kSave + SlotPartName(1, ProloguePartSuffix), good);
+    ASSERT_EQ(LoadGame(1), 1);
+    ASSERT_EQ(ReadPrologueLength(&length), 1);
+  }
   // A prologue copied into a slot whose save wrote none (saved over a
   // summary of the older form while it had no prologue).
   ScenarioSlot two{};
   ASSERT_EQ(ReadSlotSummaryFile(2, &two), 1);
   const std::vector<std::uint8_t> olderTwo = SlotSummaryImage(two);
   folder_.Write(kSave + "orv102.sum", std::string(olderTwo.begin(), olderTwo.end()));
-  std::filesystem::remove(folder_.Path() / kSave / ("orv102" + std::string(ProloguePartSuffix)));
+  std::filesystem::remove(folder_.Path() / kSave / SlotPartName(2, ProloguePartSuffix));
   ASSERT_EQ(LoadGame(2), 1);
   ASSERT_EQ(SaveGame(2, 0), 1);
-  folder_.Write(kSave + "orv102" + ProloguePartSuffix, one.at(ProloguePartSuffix));
+  folder_.Write(kSave + SlotPartName(2, ProloguePartSuffix), good);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadGame(2), 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("part 19c"), std::string::npos);
-  ASSERT_EQ(LoadGame(1), 1);
-  // A summary file of the older form lists nothing: its slot loads as before.
-  ScenarioSlot summary{};
-  ASSERT_EQ(ReadSlotSummaryFile(1, &summary), 1);
-  const std::vector<std::uint8_t> older = SlotSummaryImage(summary);
-  folder_.Write(kSave + "orv101.sum", std::string(older.begin(), older.end()));
-  folder_.Write(kSave + "orv10117c", other.at("17c"));  // a world-map place fits both
-  ASSERT_EQ(LoadGame(1), 1);
-  // A damaged summary file is said, and the slot is loaded unchecked.
-  folder_.Write(kSave + "orv101.sum", std::string(older.begin(), older.end() - 1));
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadGame(1), 1);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("orv101.sum is damaged"), std::string::npos);
+  EXPECT_EQ(LoadGame(2), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("slot 2's prologue " + SlotPartPath(2, ProloguePartSuffix) +
+                      " comes from another save: this one wrote none; it is kept aside as .bad"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / kSave / SlotPartName(2, ProloguePartSuffix)));
 }
 
 namespace {
@@ -697,7 +808,76 @@ TEST_F(SaveGameTest, AFailedSaveIsSaidOnStandardError) {
     const std::string said = testing::internal::GetCapturedStderr();
     SetFileFaultHook(nullptr);
     EXPECT_EQ(saved, 0);
-    EXPECT_NE(said.find("slot 1 could not be saved"), std::string::npos) << said;
+    // The file that failed and the system's reason.
+    EXPECT_NE(said.find("slot 1 could not be saved: writing " + SlotPartPath(1, "01c") + " failed: " +
+                        std::strerror(ENOSPC)),
+              std::string::npos)
+        << said;
     EXPECT_TRUE(SlotFiles(1, true) == before);
   }
+}
+
+// A save folder the game cannot use is named with what is wrong: at start
+// (the slots then show empty) and by a save that fails for it. A file in
+// the folder's place holds for any user; the folders without permissions
+// need a user whom they stop (root reads and writes them all).
+TEST_F(SaveGameTest, ASaveFolderTheGameCannotUseIsNamedAtStartAndBySaves) {
+  MakeScenario(1, 2);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  ASSERT_EQ(WriteSystemFile(), 1);
+  EXPECT_EQ(CheckSaveFolder().fault, SaveFolderFault::None);
+  const std::string name = kSave.substr(0, kSave.size() - 1);
+  const auto folder = folder_.Path() / name;
+  const auto kept = folder_.Path() / "kept";
+  std::filesystem::rename(folder, kept);
+  EXPECT_EQ(CheckSaveFolder().fault, SaveFolderFault::None);  // the first save makes it
+  struct Case {
+    const char* name;
+    std::filesystem::perms perms;  // of the folder; none: a file in its place
+    SaveFolderFault fault;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a file", std::filesystem::perms::none, SaveFolderFault::NotAFolder, "is a file, not a folder"},
+      {"no permissions", std::filesystem::perms::none, SaveFolderFault::Unreadable, "cannot be read: "},
+      {"read only", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+       SaveFolderFault::Unwritable, "cannot be written: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool file = c.fault == SaveFolderFault::NotAFolder;
+    if (!file && ::geteuid() == 0) {
+      std::printf("skipped as root, whom permissions do not stop: %s\n", c.name);
+      continue;
+    }
+    if (file) {
+      folder_.Write(name, "x");
+    } else {
+      std::filesystem::rename(kept, folder);
+      std::filesystem::permissions(folder, c.perms);
+    }
+    const SaveFolderState state = CheckSaveFolder();
+    EXPECT_EQ(state.fault, c.fault);
+    const std::string problem = "the save folder " + std::string(SaveFolder) + " " + c.said;
+    EXPECT_EQ(SaveFolderProblem(state).rfind(problem, 0), 0u) << SaveFolderProblem(state);
+    testing::internal::CaptureStderr();
+    StartPersistentData();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(problem), std::string::npos) << said;
+    if (c.fault != SaveFolderFault::Unwritable) {
+      for (int slot = 0; slot < ScenarioSlotCount; ++slot) EXPECT_EQ(SlotExists(slot), 0) << slot;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveGame(1, 0), 0);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("slot 1 could not be saved: " + problem), std::string::npos) << said;
+    if (file) {
+      std::filesystem::remove(folder);
+    } else {
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+      std::filesystem::rename(folder, kept);
+    }
+  }
+  std::filesystem::rename(kept, folder);
+  EXPECT_EQ(CheckSaveFolder().fault, SaveFolderFault::None);
 }

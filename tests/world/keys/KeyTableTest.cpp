@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -173,6 +174,15 @@ TEST_F(KeyTableTest, KeyTargetsOutsideTheDungeonLieOnItsNearestFloor) {
   EXPECT_EQ(KeyFallbackCount(), 1);
 }
 
+// Reads the first n bytes of an image as a load does: staged, then taken in.
+bool LoadKeyImage(const std::vector<std::uint8_t>& image, std::size_t n) {
+  PartImageContext context;
+  const std::unique_ptr<StagedPartImage> staged = ReadKeyPartImage(image.data(), n, context);
+  if (staged == nullptr) return false;
+  staged->Commit();
+  return true;
+}
+
 TEST_F(KeyTableTest, ImageRoundTripsAndRefusesHostileCounts) {
   Build({{0, 1, 0}, {0}});
   PlaceKeys();
@@ -180,16 +190,16 @@ TEST_F(KeyTableTest, ImageRoundTripsAndRefusesHostileCounts) {
   const std::vector<std::uint8_t> image = KeyTableImage();
   ASSERT_EQ(image.size(), 6u + 41u * KeyCount() + 17u * g_KeyTable.lockCount + 2u);
   FreeKeyTable();
-  ASSERT_TRUE(ReadKeyTableImage(image.data(), image.size()));
+  ASSERT_TRUE(LoadKeyImage(image, image.size()));
   EXPECT_EQ(KeyTableImage(), image);
-  for (std::size_t n = 0; n < image.size(); ++n) EXPECT_FALSE(ReadKeyTableImage(image.data(), n)) << n;
+  for (std::size_t n = 0; n < image.size(); ++n) EXPECT_FALSE(LoadKeyImage(image, n)) << n;
   std::vector<std::uint8_t> bad = image;
   bad[0] = 0xff;
   bad[1] = 0xff;
-  EXPECT_FALSE(ReadKeyTableImage(bad.data(), bad.size()));
+  EXPECT_FALSE(LoadKeyImage(bad, bad.size()));
   bad = image;
   bad[image.size() - 2] = 0x7f;  // a held id that is no key
-  EXPECT_FALSE(ReadKeyTableImage(bad.data(), bad.size()));
+  EXPECT_FALSE(LoadKeyImage(bad, bad.size()));
   EXPECT_EQ(KeyTableImage(), image);
 }
 

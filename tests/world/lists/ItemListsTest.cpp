@@ -221,7 +221,7 @@ TEST_F(ItemListsTest, ListViewOwnsItsRows) {
   EXPECT_EQ(view.cursor, -1);
   EXPECT_EQ(view.page, 1);
   EXPECT_EQ(view.rowCount, 17) << "clearing keeps the room";
-  FreePartyItemList(&view);
+  FreeListView(&view);
   EXPECT_EQ(view.rows, nullptr);
   EXPECT_EQ(view.rowCount, 0);
   EXPECT_EQ(view.pageCount, 0);
@@ -318,7 +318,7 @@ TEST_F(ItemListsTest, NameRowsAndSlots) {
   PartyNameRows(rows, keys);
   EXPECT_STREQ(keys, "13");
   EXPECT_STREQ(rows[3], "Bob");
-  EXPECT_EQ(CountPartySlotsUsed(), 2);
+  EXPECT_EQ(PartyCount(), 2);
   EXPECT_EQ(PartySlotOfChara(5), 2);
   EXPECT_EQ(PartySlotOfChara(0xffff), -1);
   const char* menu[UseMenuRowCount];

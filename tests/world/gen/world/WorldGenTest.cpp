@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "edition/Edition.h"
@@ -17,6 +18,7 @@
 #include "world/records/ScenarioHeader.h"
 #include "world/gen/world/WorldGen.h"
 #include "world/records/WorldRecord.h"
+#include "world/maps/DungeonCells.h"
 #include "world/maps/WorldTiles.h"
 #include "world/common/GameRandom.h"
 
@@ -376,6 +378,28 @@ TEST_F(TileWorld, ACellShowing37IsSeaToItsNeighbours) {
   EXPECT_EQ(WorldCellType(-1, 0), 0);
   EXPECT_EQ(IsTerrain32(30, 30), 1);
   EXPECT_EQ(IsTerrain30(80, 0), 0);
+}
+
+// A special area (terrain 3, 4, 5) is the index of its region name (0, 1,
+// 2); a site beside one takes that name, a cell of anything else none.
+TEST_F(TileWorld, ASpecialAreaIsTheIndexOfItsRegionName) {
+  const int areas[3][3] = {{10, 10, 3}, {20, 20, 4}, {30, 30, 5}};
+  for (int i = 0; i < 3; ++i) {
+    Set(areas[i][0], areas[i][1], areas[i][2]);
+    std::snprintf(g_World.regionNames[i], RegionNameSize, "area%d", i);
+  }
+  struct Case {
+    int x, y, area;
+  };
+  for (const Case c : {Case{10, 10, 0}, Case{20, 20, 1}, Case{30, 30, 2}, Case{40, 40, -1}, Case{-1, 0, -1},
+                       Case{80, 0, -1}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(SpecialAreaAt(c.x, c.y), c.area);
+  }
+  EXPECT_EQ(IsSeaSpecialArea(10, 10) + IsLakeSpecialArea(30, 30), 2);
+  EXPECT_STREQ(SiteRegionName(11, 10), "area0");  // the area to its west
+  EXPECT_STREQ(SiteRegionName(20, 19), "area1");  // below it
+  EXPECT_STREQ(SiteRegionName(29, 30), "area2");  // to its east
 }
 
 }  // namespace
