@@ -189,6 +189,24 @@ DriverHero HeroNow() {
   return h;
 }
 
+// The frames the field's steps after a battle may take (their lines read at
+// once) before the driver gives up on them.
+constexpr long MaxAfterBattleFrames = 100000;
+
+// The confirm key (the left button in the mouse-only control mode) goes
+// down or up, and the frame's input is read.
+void PressConfirmKey(bool down) {
+  const bool mouse = OptionControlMode() == 0;
+  plat::Event e;
+  e.vk = mouse ? 1 : 13;
+  e.kind = down ? (mouse ? plat::EventKind::MouseDown : plat::EventKind::KeyDown)
+                : (mouse ? plat::EventKind::MouseUp : plat::EventKind::KeyUp);
+  plat::PostEvent(e);
+  while (plat::TakeEvent(e)) {
+  }
+  PollInput();
+}
+
 // The field's steps after a battle, run as a task (the rewards show their
 // lines and wait).
 struct AfterBattle {
@@ -297,7 +315,12 @@ DriverChain BattleDriver::RunChain(int c) {
   for (int k = 0; k < args.chain; ++k) {
     BattleRequest request{};
     chain.battles.push_back(Fight(c * args.chain + k, request, true));
-    if (chain.battles.back().unfinished || !CarryOver(request)) break;
+    if (chain.battles.back().unfinished) break;
+    const CarryResult carried = CarryOver(request);
+    // Rewards that never finish showing are the driver's failure, as a
+    // battle that never ends is.
+    if (carried == CarryResult::Stuck) chain.battles.back().unfinished = 1;
+    if (carried != CarryResult::Carried) break;
     chain.after.push_back(HeroNow());
   }
   chain.survived = static_cast<int>(chain.after.size()) == args.chain;
@@ -306,44 +329,27 @@ DriverChain BattleDriver::RunChain(int c) {
   return chain;
 }
 
-bool BattleDriver::CarryOver(const BattleRequest& request) {
-  if (GameOverPending || request.outcome == OutcomeLost) return false;
+CarryResult BattleDriver::CarryOver(const BattleRequest& request) {
+  if (GameOverPending || request.outcome == OutcomeLost) return CarryResult::HeroFell;
   AfterBattle after;
   after.request = &request;
   ResetTaskScheduler();
   if (!StartTask(AfterBattleTask, reinterpret_cast<std::uintptr_t>(&after), ClearRunningWord,
                  reinterpret_cast<std::uintptr_t>(&after.running)))
-    return false;
+    return CarryResult::Stuck;
   // A player reads the lines of the rewards: the confirm key goes down on
   // one frame and up on the next.
   bool pressed = false;
-  for (long frames = 0; after.running != 0; ++frames) {
-    plat::Event e;
-    const bool mouse = OptionControlMode() == 0;
-    e.vk = mouse ? 1 : 13;
-    e.kind = pressed ? (mouse ? plat::EventKind::MouseUp : plat::EventKind::KeyUp)
-                     : (mouse ? plat::EventKind::MouseDown : plat::EventKind::KeyDown);
+  for (long frames = 0; after.running != 0 && frames < MaxAfterBattleFrames; ++frames) {
     pressed = !pressed;
-    plat::PostEvent(e);
-    while (plat::TakeEvent(e)) {
-    }
-    PollInput();
+    PressConfirmKey(pressed);
     RunTasks();
-    if (frames > static_cast<long>(UnfinishedTurns) * MaxFramesPerTurn) break;
   }
-  if (pressed) {
-    plat::Event e;
-    const bool mouse = OptionControlMode() == 0;
-    e.vk = mouse ? 1 : 13;
-    e.kind = mouse ? plat::EventKind::MouseUp : plat::EventKind::KeyUp;
-    plat::PostEvent(e);
-    while (plat::TakeEvent(e)) {
-    }
-    PollInput();
-  }
+  if (pressed) PressConfirmKey(false);
   const bool stuck = after.running != 0;
   KillAllTasks();
-  return !stuck && !after.heroFell && GameOverPending == 0;
+  if (stuck) return CarryResult::Stuck;
+  return after.heroFell || GameOverPending != 0 ? CarryResult::HeroFell : CarryResult::Carried;
 }
 
 DriverBattle BattleDriver::Fight(int n, BattleRequest& request, bool firstFloors) {

@@ -55,6 +55,8 @@ struct DriverChain {
 class InputDevice;
 struct BattleRequest;
 
+enum class CarryResult { Carried, HeroFell, Stuck };
+
 struct BattleDriver {
   BattleDriver();
   ~BattleDriver();
@@ -83,9 +85,8 @@ struct BattleDriver {
   // Battle n with the party as it stands; the request is left as the battle
   // wrote it.
   DriverBattle Fight(int n, BattleRequest& request, bool firstFloors);
-  // What the field does after the battle of the request; false when the
-  // hero fell.
-  bool CarryOver(const BattleRequest& request);
+  // What the field does after the battle of the request.
+  CarryResult CarryOver(const BattleRequest& request);
   std::vector<std::uint8_t> characters_;  // the new game's character table and party
   std::vector<std::uint8_t> party_;
 };
