@@ -98,8 +98,8 @@ TEST_P(BattleRun, TheDriverSaysWhichOptionItRefusesAndWhy) {
 
 // The sample game's start can be survived: the new hero, alone and as the
 // scenario made him, wins at least three of four battles on the first world
-// at difficulties 1 and 2, while difficulty 3 stays hard (he loses most of
-// them). The codes are a sweep over scenarios whose worlds differ.
+// at difficulties 1 and 2 (difficulty 3 stays hard over a chain of battles,
+// below). The codes are a sweep over scenarios whose worlds differ.
 TEST_P(BattleRun, TheNewHeroWinsMostFirstBattlesBelowTheHardestDifficulty) {
   const auto won = [&](const char* code, const char* difficulty) {
     const ProgramResult r =
@@ -114,10 +114,39 @@ TEST_P(BattleRun, TheNewHeroWinsMostFirstBattlesBelowTheHardestDifficulty) {
   for (const char* code : {"1,2,3,4,5", "82,43,17,45,95", "49,96,28,22,16", "12,34,56,78,90"}) {
     EXPECT_GE(won(code, "1"), 150) << code;
     EXPECT_GE(won(code, "2"), 150) << code;
-    const int hard = won(code, "3");
-    EXPECT_GE(hard, 0) << code;
-    EXPECT_LT(hard, 100) << code;
   }
+}
+
+// The first hour as a player lives it: the lone new hero fights five battles
+// one after another, on the first world and on the first dungeon's first two
+// floors, his health, status and gold carried from one to the next. At
+// difficulty 2 he comes through at least three chains of four and has the
+// price of a night at the inn when they end; at difficulty 3 he falls in
+// more than half of them.
+TEST_P(BattleRun, TheNewHeroComesThroughHisFirstBattlesButNotAtTheHardestDifficulty) {
+  const auto chains = [&](const char* code, const char* difficulty, const char* place) {
+    const ProgramResult r =
+        RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", game.Game().string(), "--code", code,
+                                       "--difficulty", difficulty, "--place", place, "--kind", "0", "--battles", "100",
+                                       "--seed", "1", "--chain", "5"});
+    EXPECT_EQ(r.exitCode, 0) << code << " " << difficulty << " " << place;
+    const std::string head = ", chains survived ";
+    const std::size_t at = r.output.find(head);
+    if (at == std::string::npos) return std::pair(-1, -1);
+    std::istringstream in(r.output.substr(at + head.size()));
+    int survived = -1, of = 0, paid = -1;
+    std::string word;
+    in >> survived >> word >> of >> word >> paid;
+    EXPECT_EQ(of, 100);
+    return std::pair(survived, paid);
+  };
+  for (const char* code : {"1,2,3,4,5", "82,43,17,45,95", "3,1,4,1,5"})
+    for (const char* place : {"world", "dungeon"}) {
+      EXPECT_GE(chains(code, "2", place).second, 75) << code << " " << place;
+      const int hard = chains(code, "3", place).first;
+      EXPECT_GE(hard, 0) << code << " " << place;
+      EXPECT_LT(hard, 50) << code << " " << place;
+    }
 }
 
 // The kinds the driver could not finish: the ambush (its sleepers held
@@ -165,10 +194,11 @@ constexpr int RowY = 628;
 // A played battle: the battle test start, the companions' templates, the rows
 // the first companion carries, and whether the script sends the companion in
 // slot 1 off the field. The foe by default is a single monster of template
-// 80 (a 獅子蠍): it holds out long enough for the withdrawing companion to
-// reach the field's edge (the new hero soon beats the weakest kinds).
+// 77 (嵐の竜, a dragon that regains HP): it holds out long enough for the
+// withdrawing companion to reach the field's edge (the new hero, who regains
+// HP himself, soon beats the weaker kinds).
 struct PlayedBattle {
-  std::string battle = "0,world,80";
+  std::string battle = "0,world,77";
   std::string templates = "300,301";
   std::string carried;
   bool withdraws = true;
@@ -327,7 +357,7 @@ TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
   keys.Shot("closed-edges");
   keys.Key(Keypad0 + 4);  // west
   keys.Key(Keypad0 + 1);  // act
-  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,80", "300,301", "", true});
+  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,77", "300,301", "", true});
 }
 
 // Magic and items by keys: the knight of template 321 carries scrolls (fire,

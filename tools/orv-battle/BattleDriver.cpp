@@ -21,7 +21,9 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/request/BattleTask.h"
 #include "battle/state/BattleState.h"
+#include "battle/scenes/MapScenes.h"
 #include "field/life/AmbushWatch.h"
+#include "field/life/MapUnits.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"
@@ -35,6 +37,8 @@
 #include "world/gen/NewGame.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
+#include "world/lists/ItemLists.h"
+#include "world/state/Calendar.h"
 #include "world/state/Party.h"
 #include "world/state/ScenePosition.h"
 #include "world/state/Unit.h"
@@ -95,16 +99,17 @@ void GuardTheLeader() {
       }
 }
 
-std::vector<std::uint8_t> g_Characters;
-std::vector<std::uint8_t> g_Party;
-
 int UnitTurnsSoFar() {
   int n = 0;
   for (const BattleUnit& u : g_BattleState.units) n += u.turnsTaken;
   return n;
 }
 
-void PutPartyAt(int place, std::uint64_t& pick) {
+// The floors of the first dungeon a chain is fought on.
+constexpr int ChainDungeonFloors = 2;
+
+// firstFloors: a dungeon place is the first dungeon's first floors.
+void PutPartyAt(int place, std::uint64_t& pick, bool firstFloors) {
   switch (place) {
     case 1: {
       const int town = static_cast<int>(SplitMix(pick) % g_ScenarioHeader.towns.size());
@@ -117,9 +122,10 @@ void PutPartyAt(int place, std::uint64_t& pick) {
       break;
     }
     case 2: {
-      const int dungeon = static_cast<int>(SplitMix(pick) % g_ScenarioHeader.dungeons.size());
+      const int dungeon = firstFloors ? 0 : static_cast<int>(SplitMix(pick) % g_ScenarioHeader.dungeons.size());
       const DungeonRecord& d = g_ScenarioHeader.dungeons[static_cast<std::size_t>(dungeon)];
-      const int floors = std::max<int>(1, static_cast<int>(d.floors.size()));
+      int floors = std::max<int>(1, static_cast<int>(d.floors.size()));
+      if (firstFloors) floors = std::min(floors, ChainDungeonFloors);
       const int floor = static_cast<int>(SplitMix(pick) % floors);
       int w = 16, h = 16;
       if (!d.floors.empty()) {
@@ -168,6 +174,71 @@ void MakeBenchParty(int level) {
       RestoreFullStats(u);
     }
 }
+
+DriverHero HeroNow() {
+  DriverHero h;
+  if (const UnitRecord* u = GetCharaUnit(0)) {
+    h.level = UnitLevel(*u);
+    h.hp = u->working[ValHp];
+    h.maxHp = u->working[ValMaxHp];
+    h.mp = u->working[ValMp];
+    h.maxMp = u->working[ValMaxMp];
+    h.status = static_cast<int>(u->status);
+  }
+  h.gold = g_PartyRecord.gold;
+  return h;
+}
+
+// The frames the field's steps after a battle may take (their lines read at
+// once) before the driver gives up on them.
+constexpr long MaxAfterBattleFrames = 100000;
+
+// The confirm key (the left button in the mouse-only control mode) goes
+// down or up, and the frame's input is read.
+void PressConfirmKey(bool down) {
+  const bool mouse = OptionControlMode() == 0;
+  plat::Event e;
+  e.vk = mouse ? 1 : 13;
+  e.kind = down ? (mouse ? plat::EventKind::MouseDown : plat::EventKind::KeyDown)
+                : (mouse ? plat::EventKind::MouseUp : plat::EventKind::KeyUp);
+  plat::PostEvent(e);
+  while (plat::TakeEvent(e)) {
+  }
+  PollInput();
+}
+
+// The field's steps after a battle, run as a task (the rewards show their
+// lines and wait).
+struct AfterBattle {
+  const BattleRequest* request = nullptr;
+  bool heroFell = false;
+  std::int32_t running = 1;
+};
+
+void AfterBattleTask(std::uintptr_t argument) {
+  AfterBattle& after = *reinterpret_cast<AfterBattle*>(argument);
+  const BattleRequest& r = *after.request;
+  AdvanceTime(static_cast<std::uint32_t>(r.leaderTurns > 0 ? r.leaderTurns : 0), 0);
+  UpdateDate();
+  if (ApplyMemberResults(r, r.kind)) {
+    after.heroFell = true;
+    return;
+  }
+  RefreshPartyAfterScene();
+  AwardBattleRewards(r);
+}
+
+// The night's price at the first town's inn for the party as it stands.
+int FirstTownInnPrice() {
+  const int kind = LocationKind;
+  const int town = SceneWord(scene_pos::TownIndex);
+  LocationKind = LocationTown;
+  SetSceneWord(scene_pos::TownIndex, 0);
+  const int price = InnFee();
+  LocationKind = kind;
+  SetSceneWord(scene_pos::TownIndex, town);
+  return price;
+}
 }  // namespace
 
 BattleDriver::BattleDriver() : input(std::make_unique<InputDevice>()) {
@@ -199,6 +270,12 @@ int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
     *error = DescribeTableProblems();
     return 0;
   }
+  MakeScenario();
+  return 1;
+}
+
+void BattleDriver::MakeScenario() {
+  GameOverPending = 0;
 #if defined(ORV_EDITION_DELUXE)
   ResetCurrentWorldIndex();
 #endif
@@ -217,20 +294,71 @@ int BattleDriver::Start(const BattleDriverArgs& a, std::string* error) {
   if (args.partyLevel > 0) MakeBenchParty(args.partyLevel);
   if (!args.magic) TakeAllSpells();
   if (args.guard) GuardTheLeader();
-  g_Characters.assign(CharaTableImageSize, 0);
-  WriteCharaTableImage(g_Characters.data());
-  g_Party = PartyImage();
-  return 1;
+  characters_.assign(CharaTableImageSize, 0);
+  WriteCharaTableImage(characters_.data());
+  party_ = PartyImage();
 }
 
 DriverBattle BattleDriver::Run(int n) {
+  ReadCharaTableImage(characters_.data());
+  ReadPartyImage(party_.data(), party_.size());
+  BattleRequest request{};
+  return Fight(n, request, false);
+}
+
+DriverChain BattleDriver::RunChain(int c) {
+  DriverChain chain;
+  chain.number = c;
+  // Every chain starts from the new game: its party, gold, belongings, clock
+  // and the items lying about.
+  MakeScenario();
+  for (int k = 0; k < args.chain; ++k) {
+    BattleRequest request{};
+    chain.battles.push_back(Fight(c * args.chain + k, request, true));
+    if (chain.battles.back().unfinished) break;
+    const CarryResult carried = CarryOver(request);
+    // Rewards that never finish showing are the driver's failure, as a
+    // battle that never ends is.
+    if (carried == CarryResult::Stuck) chain.battles.back().unfinished = 1;
+    if (carried != CarryResult::Carried) break;
+    chain.after.push_back(HeroNow());
+  }
+  chain.survived = static_cast<int>(chain.after.size()) == args.chain;
+  chain.innPrice = FirstTownInnPrice();
+  GameOverPending = 0;
+  return chain;
+}
+
+CarryResult BattleDriver::CarryOver(const BattleRequest& request) {
+  if (GameOverPending || request.outcome == OutcomeLost) return CarryResult::HeroFell;
+  AfterBattle after;
+  after.request = &request;
+  ResetTaskScheduler();
+  if (!StartTask(AfterBattleTask, reinterpret_cast<std::uintptr_t>(&after), ClearRunningWord,
+                 reinterpret_cast<std::uintptr_t>(&after.running)))
+    return CarryResult::Stuck;
+  // A player reads the lines of the rewards: the confirm key goes down on
+  // one frame and up on the next.
+  bool pressed = false;
+  for (long frames = 0; after.running != 0 && frames < MaxAfterBattleFrames; ++frames) {
+    pressed = !pressed;
+    PressConfirmKey(pressed);
+    RunTasks();
+  }
+  if (pressed) PressConfirmKey(false);
+  const bool stuck = after.running != 0;
+  KillAllTasks();
+  if (stuck) return CarryResult::Stuck;
+  return after.heroFell || GameOverPending != 0 ? CarryResult::HeroFell : CarryResult::Carried;
+}
+
+DriverBattle BattleDriver::Fight(int n, BattleRequest& request, bool firstFloors) {
   DriverBattle b;
   b.number = n;
-  ReadCharaTableImage(g_Characters.data());
-  ReadPartyImage(g_Party.data(), g_Party.size());
+  b.start = HeroNow();
   std::uint64_t pick = args.seed * 0x100000001B3ull + static_cast<std::uint64_t>(n) * 2 + 1;
   b.seed = static_cast<std::uint32_t>(SplitMix(pick));
-  PutPartyAt(args.place, pick);
+  PutPartyAt(args.place, pick, firstFloors);
   SeedRandom(b.seed);
   ResetRandomDrawCount();
 
@@ -249,7 +377,7 @@ DriverBattle BattleDriver::Run(int n) {
     g_EncounterGroups.current = index;
   }
 
-  BattleRequest request{};
+  request = BattleRequest{};
   request.kind = static_cast<std::uint8_t>(args.kind);
   // An ambush starts as the field starts one: one member keeps watch.
   request.awakeSlot = args.kind == BattleKindAmbush ? AmbushAwakeSlot() : NoAwakeSlot;
@@ -310,6 +438,24 @@ void PrintDriverBattle(const DriverBattle& b, std::FILE* out, bool frames) {
   if (frames) std::fprintf(out, "  frames %ld\n", b.frames);
 }
 
+void PrintDriverHero(const DriverHero& h, std::FILE* out) {
+  std::fprintf(out, "  after it: hero level %d hp %d/%d mp %d/%d status %d, gold %d\n", h.level, h.hp, h.maxHp, h.mp,
+               h.maxMp, h.status, h.gold);
+}
+
+void PrintDriverChain(const DriverChain& c, std::FILE* out) {
+  std::fprintf(out, "chain %d: ", c.number);
+  const DriverBattle& last = c.battles.back();
+  if (c.survived)
+    std::fprintf(out, "survived %zu battles", c.battles.size());
+  else if (last.unfinished)
+    std::fprintf(out, "battle %d unfinished", last.number);
+  else
+    std::fprintf(out, "the hero fell in battle %d (number %zu of the chain)", last.number, c.battles.size());
+  const int gold = c.after.empty() ? last.start.gold : c.after.back().gold;
+  std::fprintf(out, ", gold %d, a night at the inn %d\n", gold, c.innPrice);
+}
+
 int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
   BattleDriver driver;
   std::string error;
@@ -328,20 +474,38 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
   for (int side = 0; side < 2; ++side)
     for (int t = 0; t < AiTableCount; ++t) chosenBefore[side][t] = AutoActionsChosen(t, side);
   const std::uint64_t guardsBefore = GuardsSentToFight();
-  for (int n = args.first; n < args.first + args.battles; ++n) {
-    const DriverBattle b = driver.Run(n);
+  const auto count = [&](const DriverBattle& b) {
     PrintDriverBattle(b, out, args.frames);
     if (b.unfinished) unfinished.push_back(b);
     else ++outcomes[b.outcome & 255];
     turns.push_back(b.unitTurns);
     exp += b.expSum;
     gold += b.goldSum;
+  };
+  int survived = 0, paid = 0;
+  for (int n = args.first; n < args.first + args.battles; ++n) {
+    if (args.chain == 0) {
+      count(driver.Run(n));
+      continue;
+    }
+    const DriverChain chain = driver.RunChain(n);
+    for (std::size_t k = 0; k < chain.battles.size(); ++k) {
+      count(chain.battles[k]);
+      if (k < chain.after.size()) PrintDriverHero(chain.after[k], out);
+    }
+    PrintDriverChain(chain, out);
+    if (chain.survived) ++survived;
+    if (chain.survived && chain.after.back().gold >= chain.innPrice) ++paid;
   }
   std::sort(turns.begin(), turns.end());
-  std::fprintf(out, "summary: %d battles, won %d, fled %d, lost %d, special %d, unfinished %zu, median unit turns %d, "
-               "exp %lld, gold %lld\n",
-               args.battles, outcomes[0], outcomes[16], outcomes[255], outcomes[32] + outcomes[33], unfinished.size(),
+  std::fprintf(out, "summary: %zu battles, won %d, fled %d, lost %d, special %d, unfinished %zu, median unit turns %d, "
+               "exp %lld, gold %lld",
+               turns.size(), outcomes[0], outcomes[16], outcomes[255], outcomes[32] + outcomes[33], unfinished.size(),
                turns.empty() ? 0 : turns[turns.size() / 2], exp, gold);
+  if (args.chain > 0)
+    std::fprintf(out, ", chains survived %d of %d, %d of them with gold for a night at the inn", survived,
+                 args.battles, paid);
+  std::fprintf(out, "\n");
   // Spells and scrolls the units chose on their own, by rule table 0-7.
   for (int side = 0; side < 2; ++side) {
     std::fprintf(out, "magic chosen on the %s side by rule table:", side == 0 ? "party's" : "other");

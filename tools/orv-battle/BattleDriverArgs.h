@@ -23,6 +23,7 @@ struct BattleDriverArgs {
   bool frames = false;      // each battle's line also gives the frames it took
   int messageSpeed = 4;     // the battle message speed; 0 waits for the player's key
   bool guard = false;       // every member but the leader stands guarding the leader
+  int chain = 0;  // 0: each battle alone; else each of the battles is a chain of that many, one after another
 };
 
 
@@ -67,13 +68,14 @@ inline constexpr OptionValues Takes[] = {
     {"--message-speed", "a speed 0-4"},
     {"--guard", "0 or 1"},
     {"--first", "a number 0-10000000"},
+    {"--chain", "a number 1-100"},
 };
 
 inline int Usage() {
   std::fprintf(stderr,
                "usage: orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
                "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1] "
-               "[--magic 0|1] [--first N] [--frames 0|1] [--message-speed 0-4] [--guard 0|1]\n");
+               "[--magic 0|1] [--first N] [--frames 0|1] [--message-speed 0-4] [--guard 0|1] [--chain N]\n");
   return 2;
 }
 
@@ -114,10 +116,18 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else if (a == "--message-speed" && battle_args::ParseInt(v, 0, 4, &n)) args.messageSpeed = static_cast<int>(n);
     else if (a == "--guard" && (v == "0" || v == "1")) args.guard = v == "1";
     else if (a == "--first" && battle_args::ParseInt(v, 0, 10000000, &n)) args.first = static_cast<int>(n);
+    else if (a == "--chain" && battle_args::ParseInt(v, 1, 100, &n)) args.chain = static_cast<int>(n);
     else return battle_args::Refuse(a, &v);
   }
   if (args.edition.empty() || args.game.empty() || !code) {
-    std::fprintf(stderr, "orv-battle: --edition, --game and --code are needed\n");
+    std::fprintf(stderr, "orv-battle: --edition, --game and --code are needed
+");
+    return battle_args::Usage();
+  }
+  // A chain's battles are numbered on from the chains before it.
+  if (args.chain > 0 && (static_cast<long long>(args.first) + args.battles) * args.chain > 10000000LL) {
+    std::fprintf(stderr, "orv-battle: --first plus --battles, times --chain, must stay within 10000000
+");
     return battle_args::Usage();
   }
   return 0;

@@ -200,7 +200,7 @@ constexpr std::uint8_t kChaserMovement = 1 | 2;
 
 // The battle habits of monster-traits.tsv, on top of the kinds' presets.
 void ApplyMonsterTraits(const SampleTarget& target, std::vector<CharaTemplate>& records,
-                        const std::map<std::string, int>& monsterByName) {
+                        const std::map<std::string, int>& monsterByName, std::set<int>& hardest) {
   auto kindOf = [&](const SourceLine& l, const std::string& name) {
     const auto it = monsterByName.find(name);
     if (it == monsterByName.end()) l.Fail("no monster \"" + name + "\"");
@@ -249,6 +249,8 @@ void ApplyMonsterTraits(const SampleTarget& target, std::vector<CharaTemplate>& 
         t.CastingRate = Byte(l, l.ParseInt(value, 1));
       } else if (key == "group") {
         t.Group = Byte(l, l.ParseInt(value, 1));
+      } else if (key == "hardest") {
+        if (l.ParseInt(value, 1) != 0) hardest.insert(kindOf(l, l[0]));
       } else if (key == "chases") {
         // Both movement flags make a chaser; a flying kind keeps its single flag.
         if (t.Attribute == 1) l.Fail("a flying kind cannot chase");
@@ -265,6 +267,7 @@ struct MonsterKind {
   int number = 0;
   int level = 1;
   std::vector<std::pair<int, bool>> groups;  // encounter group, night only
+  bool hardest = false;                      // met only in the rows' last column
 };
 
 // A single monster of templates.tsv that wanders in a group near a level.
@@ -398,7 +401,10 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
   // may have them too.
   std::map<std::string, int> byName = monsterByName;
   for (const SourceLine& l : roles) byName.emplace(l[1], l.Int(0));
-  ApplyMonsterTraits(target, set.records, byName);
+  std::set<int> hardest;
+  ApplyMonsterTraits(target, set.records, byName, hardest);
+  for (MonsterKind& m : set.monsters) m.hardest = hardest.erase(m.number) > 0;
+  if (!hardest.empty()) throw std::runtime_error("monster-traits.tsv: hardest is for the kinds of monsters.tsv");
   return set;
 }
 
@@ -562,6 +568,10 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
 // column 2 (met at every difficulty), a second one column 1, as kind 3: met
 // only while it has not left play. Single monsters wander the main world only.
 constexpr int kFarAboveLevels = 1;
+// A kind marked `hardest` in monster-traits.tsv stands only in the last
+// column (which only the hardest difficulty reads) of its groups' rows
+// within this many levels of its own.
+constexpr int kLastColumnReach = 1;
 
 std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int levelShift) {
   std::vector<EncounterRow> rows(EncounterRowCount);
@@ -574,6 +584,7 @@ std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int l
       };
       std::vector<Candidate> inGroup, anywhere;
       for (const MonsterKind& m : templates.monsters) {
+        if (m.hardest) continue;  // the last column's, below
         const int distance = std::abs(m.level - want);
         anywhere.push_back({distance, m.number, m.level, false});
         if (m.level - want > kFarAboveLevels) continue;
@@ -600,6 +611,25 @@ std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int l
       for (int c = 0; c < 5; ++c) {
         row.Columns[c].Template = std::uint16_t(chosen[c].number);
         row.Columns[c].Kind = chosen[c].night ? 2 : 1;
+      }
+      // The last column, which only the hardest difficulty reads: the kind
+      // of the group marked for it whose level lies nearest the row's, within
+      // one level.
+      const MonsterKind* last = nullptr;
+      bool lastAtNight = false;
+      for (const MonsterKind& m : templates.monsters) {
+        const int distance = std::abs(m.level - want);
+        if (!m.hardest || distance > kLastColumnReach || (last != nullptr && distance >= std::abs(last->level - want)))
+          continue;
+        for (const auto& [group, night] : m.groups) {
+          if (group != g) continue;
+          last = &m;
+          lastAtNight = night;
+        }
+      }
+      if (last != nullptr) {
+        row.Columns[4].Template = std::uint16_t(last->number);
+        row.Columns[4].Kind = lastAtNight ? 2 : 1;
       }
       int column = 2;
       for (const Wanderer& w : templates.wanderers) {

@@ -104,7 +104,9 @@ bool Rewarded(int outcome) {
          (IsDeluxe && outcome == OutcomeSpecialWin33);
 }
 
-void Awards(const BattleRequest& r) {
+}  // namespace
+
+void AwardBattleRewards(const BattleRequest& r) {
   if (!Rewarded(r.outcome)) return;
   if (r.expSum > 0) AwardPartyExp(static_cast<std::uint32_t>(r.expSum), 1);
   if (r.goldSum > 0) AnnounceGold(r.goldSum);
@@ -114,8 +116,6 @@ void Awards(const BattleRequest& r) {
   StartLooseItemsTask(&block);
   WaitWhile([&] { return block.done == 0; });
 }
-}  // namespace
-
 
 void LeaveMemberHere(int id) {
   RemoveMember(id);
@@ -278,7 +278,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
   if (request.outcome == OutcomeFled) result = StepPushed;
   RefreshPartyAfterScene();
   CurrentScene = LocationKind;
-  Awards(request);
+  AwardBattleRewards(request);
   // A key pressed for the lines after the battle (the returns, the gold,
   // the items) is theirs: the field does not take it for a step or an act.
   ClaimKeys();
@@ -332,7 +332,7 @@ int MeetMapUnit(int index) {
   RefreshPartyAfterScene();
   CurrentScene = LocationKind;
   if (fought && (block.fightRequest.outcome == OutcomeWon || block.fightRequest.outcome == OutcomeFled))
-    Awards(block.fightRequest);
+    AwardBattleRewards(block.fightRequest);
   ClaimKeys();
   return result;
 }

@@ -79,6 +79,10 @@ void FleeStep(const BattleRequest& request);
 // 1 when the hero fell (game over or the return home was set off).
 int ApplyMemberResults(const BattleRequest& request, int battleKind);
 void UpdateGroupAfterBattle(int index, const BattleRequest& request);
+// What a battle won or fled from brings: the experience with its level-ups,
+// the gold and the loose items its foes left. Runs in a task (it shows and
+// waits).
+void AwardBattleRewards(const BattleRequest& request);
 // The next FightMapUnit fights with this battle kind (the guarded chest).
 void ForceNextBattleKind(int kind);
 // A member leaving for home: out of the party, stamped, sent home, its items

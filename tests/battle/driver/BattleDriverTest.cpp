@@ -16,10 +16,13 @@
 #include "battle/results/BattleResults.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
+#include "field/life/Treasure.h"
 #include "world/records/GameHeader.h"
 #include "world/gen/NewGame.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
+#include "world/state/SceneWords.h"
+#include "world/state/ScenePosition.h"
 #include "world/tables/GameTables.h"
 
 namespace {
@@ -98,6 +101,91 @@ TEST_F(BattleDriverTest, TheFirstBattleCanBeChosen) {
   for (int n : {5, 6, 7}) EXPECT_NE(text.find("\nbattle " + std::to_string(n) + " seed "), std::string::npos) << n;
   for (int n : {4, 8}) EXPECT_EQ(text.find("\nbattle " + std::to_string(n) + " seed "), std::string::npos) << n;
   EXPECT_NE(text.find("summary: 3 battles"), std::string::npos);
+}
+
+// A chain: every battle begins with the hero's health, status, level and
+// gold as the one before left them (the field's rewards added, the gold as
+// the difficulty adjusts it), no rest between; the first begins with the new
+// game's hero; a chain ends with the battle the hero fell in. In the dungeon
+// the chain keeps to the first dungeon's first two floors.
+TEST_F(BattleDriverTest, AChainCarriesTheHerosHealthAndGoldFromBattleToBattle) {
+  const struct {
+    int place, difficulty;
+  } runs[] = {{0, 3}, {2, 2}};
+  for (const auto& run : runs) {
+    const int place = run.place;
+    BattleDriverArgs args = Args(place, 0, 9);
+    args.difficulty = run.difficulty;
+    args.chain = 5;
+    BattleDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.Start(args, &error)) << error;
+    bool hurtAtAStart = false, goldCarried = false, fell = false;
+    for (int c = 0; c < 12; ++c) {
+      const DriverChain chain = driver.RunChain(c);
+      SCOPED_TRACE(testing::Message() << "place " << place << " chain " << c);
+      ASSERT_FALSE(chain.battles.empty());
+      const DriverHero& first = chain.battles[0].start;
+      EXPECT_EQ(first.level, 1);
+      EXPECT_EQ(first.hp, first.maxHp);
+      EXPECT_EQ(first.status, 0);
+      EXPECT_EQ(first.gold, 0);
+      EXPECT_EQ(chain.battles[0].number, c * 5);
+      for (std::size_t k = 0; k < chain.after.size(); ++k) {
+        const DriverBattle& b = chain.battles[k];
+        EXPECT_TRUE(b.outcome == 0 || b.outcome == 16) << k;
+        EXPECT_EQ(chain.after[k].gold, b.start.gold + AdjustedGold(b.goldSum)) << k;
+        if (k + 1 < chain.battles.size()) {
+          const DriverHero& next = chain.battles[k + 1].start;
+          EXPECT_EQ(next.hp, chain.after[k].hp) << k;
+          EXPECT_EQ(next.maxHp, chain.after[k].maxHp) << k;
+          EXPECT_EQ(next.status, chain.after[k].status) << k;
+          EXPECT_EQ(next.level, chain.after[k].level) << k;
+          EXPECT_EQ(next.gold, chain.after[k].gold) << k;
+          hurtAtAStart |= next.hp < next.maxHp;
+          goldCarried |= next.gold > 0;
+        }
+      }
+      EXPECT_EQ(chain.survived, chain.after.size() == 5);
+      if (!chain.survived) {
+        fell = true;
+        EXPECT_EQ(chain.battles.size(), chain.after.size() + 1);
+        EXPECT_EQ(chain.battles.back().outcome, 255);
+      }
+      EXPECT_EQ(chain.innPrice, 5);  // the castle town's inn for one
+      if (place == 2) {
+        EXPECT_EQ(LocationKind, LocationDungeon);
+        EXPECT_EQ(SceneWord(scene_pos::DungeonIndex), 0);
+        EXPECT_LT(SceneWord(scene_pos::DungeonFloor), 2);
+      }
+    }
+    EXPECT_TRUE(hurtAtAStart) << place;
+    EXPECT_TRUE(goldCarried) << place;
+    EXPECT_TRUE(fell || run.difficulty != 3);
+  }
+}
+
+// Every chain starts from the new game, whatever the chains before it did;
+// the summary counts the chains the hero came through.
+TEST_F(BattleDriverTest, EveryChainStartsFromTheNewGame) {
+  BattleDriverArgs args = Args(0, 6, 4);
+  args.chain = 5;
+  int status = -1;
+  const std::string all = Output(args, &status);
+  EXPECT_EQ(status, 0) << all;
+  args.first = 4;
+  args.battles = 2;
+  const std::string last = Output(args, &status);
+  const auto fromChain4 = [](const std::string& text) {
+    const std::size_t from = text.find("\nbattle 20 seed ");
+    const std::size_t to = text.find("\nsummary: ");
+    return from == std::string::npos || to == std::string::npos ? std::string() : text.substr(from, to - from);
+  };
+  EXPECT_FALSE(fromChain4(all).empty()) << all;
+  EXPECT_EQ(fromChain4(all), fromChain4(last));
+  int survived = 0;
+  for (std::size_t at = 0; (at = all.find(": survived 5 battles,", at)) != std::string::npos; ++at) ++survived;
+  EXPECT_NE(all.find(", chains survived " + std::to_string(survived) + " of 6, "), std::string::npos) << all;
 }
 
 // A party of five in every place: every battle ends.

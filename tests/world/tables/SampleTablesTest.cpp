@@ -339,6 +339,29 @@ TEST_F(SampleTables, EncounterRowsNameExistingMonsters) {
   EXPECT_EQ(metOnce.size(), std::size(single));
 }
 
+// A kind marked for the hardest difficulty alone (the giant centipede, whose
+// pack waits for a new hero in the swamps and the dungeons) stands only in
+// the last column, which only difficulty 3 reads, of its groups' rows within
+// one level of its own (2): never where an easier game meets it.
+TEST_F(SampleTables, TheHardestDifficultysKindStandsOnlyInTheLastColumn) {
+  int centipede = -1;
+  for (int n = 0; n < CharaTemplateCount; ++n)
+    if (std::strncmp(T(n).Name, "大百足", sizeof T(n).Name) == 0) centipede = n;
+  ASSERT_GE(centipede, 0);
+  std::set<std::pair<int, int>> rows;  // encounter group, level
+  std::vector<const EncounterTableRef*> tables = {&MainEncounterTable};
+  if (HasSecondWorld) tables.push_back(&SecondEncounterTable);
+  for (const EncounterTableRef* table : tables)
+    for (int row = 0; row < EncounterRowCount; ++row)
+      for (int c = 0; c < 5; ++c) {
+        if (GetEncounterRow(table, row)->Columns[c].Template != centipede) continue;
+        EXPECT_EQ(c, 4) << "row " << row;
+        EXPECT_EQ(table, &MainEncounterTable) << "row " << row;
+        rows.insert({row / EncounterLevelCount, row % EncounterLevelCount + 1});
+      }
+  EXPECT_EQ(rows, (std::set<std::pair<int, int>>{{2, 1}, {2, 2}, {2, 3}, {8, 1}, {8, 2}, {8, 3}}));
+}
+
 // The monsters met on the map (and the packs that come with them) reach
 // every path of the battle's rules: groups with and without companions,
 // each template flag bit (a summoner's next kind exists), every ability

@@ -27,6 +27,8 @@
 #include "world/tables/GameTables.h"
 #include "world/gen/roster/RosterCompanions.h"
 #include "world/gen/SweepCode.h"
+#include "world/items/ItemContainers.h"
+#include "world/state/Unit.h"
 
 namespace {
 
@@ -333,6 +335,30 @@ TEST_F(SampleRoster, ImportsBecomeCompanionsUpToFour) {
   EXPECT_LT(NewGameStepDraws(RosterStep()), withImports);
 }
 
+// What the new game hands the player, over a sweep of scenarios at every
+// difficulty: the hero alone at level 1 with his healing spell (治癒), no
+// gold, no belongings and nothing equipped; so the sample hero is of a kind
+// that regains 1 HP each battle turn and starts with at least 16 HP, enough
+// to come through his first battles one after another.
+TEST_F(SampleRoster, TheNewHeroRegainsHealthInBattleAndStartsWithNothingElse) {
+  for (int i = 0; i < 6; ++i) {
+    const int difficulty = 1 + i % 3;
+    Make(i, difficulty);
+    SCOPED_TRACE(testing::Message() << "sweep " << i << " difficulty " << difficulty);
+    const UnitRecord& hero = Rec(RosterHero).unit;
+    EXPECT_EQ(PartyCount(), 1);
+    EXPECT_EQ(PartyMember(0), RosterHero);
+    EXPECT_EQ(UnitLevel(hero), 1);
+    EXPECT_EQ(BattleHpRegen(&hero), 1);
+    EXPECT_GE(hero.working[ValMaxHp], 16);
+    EXPECT_EQ(hero.working[ValHp], hero.working[ValMaxHp]);
+    EXPECT_EQ(hero.slot16[0], 181);  // 治癒
+    for (std::int32_t slot : hero.equip) EXPECT_EQ(slot, -1);
+    EXPECT_EQ(g_PartyRecord.gold, 0);
+    EXPECT_EQ(BeginPartyItems(), 0);
+  }
+}
+
 TEST_F(SampleRoster, TheHeroTakesTheSlotsName) {
   const std::uint8_t code[5] = {1, 2, 3, 4, 5};
   // Ten two-byte characters are cut to nine (18 bytes).
@@ -360,13 +386,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x1a98d5b4080f4ff2ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0xcaff9f02ba3af238ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x6331b92c92d35430ull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x84616476640a3bd2ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x432259f08f53803cull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0xaf44b7cb491200c8ull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0xa12f51737d9785cdull, 1915},
-      {{0, 0, 0, 0, 0}, 1, 0xe7172c8b9282a998ull, 1164},
-      {{99, 99, 99, 99, 99}, 3, 0x71361f104a0b8a25ull, 3251},
+      {{12, 34, 56, 78, 90}, 2, 0x6562f8ab2ff00e8bull, 1915},
+      {{0, 0, 0, 0, 0}, 1, 0xcb76a244f8467816ull, 1164},
+      {{99, 99, 99, 99, 99}, 3, 0xa44635ea36e27e2bull, 3251},
 #endif
   };
   for (const Snapshot& s : snapshots) {
