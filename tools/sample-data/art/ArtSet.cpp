@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "art/NameFits.h"
 #include "cells/PictureKinds.h"
 
 namespace art {
@@ -60,13 +61,7 @@ std::unique_ptr<ArtSet> ArtSet::Open(const SampleTarget& target, const CellManif
   }
   std::vector<PictureKind> kinds;
   if (!ReadPictureKinds(target.sourceDir + "/cells/PictureKinds.txt", manifest, kinds, error)) return nullptr;
-  for (int k = 0; k < static_cast<int>(kinds.size()); ++k) {
-    for (const PictureCell& c : kinds[k].portraits)
-      if (c.cell >= 0) set->kindOfCell_.emplace(c.cell, k);
-    for (const PictureCell& c : kinds[k].figures)
-      if (c.cell >= 0) set->kindOfCell_.emplace(c.cell, k);
-    if (kinds[k].picture >= 0) set->kindOfCell_.emplace(kinds[k].picture, k);
-  }
+  set->kindOfCell_ = PaintedKindOfCells(kinds, target.deluxe);
   return set;
 }
 

@@ -77,8 +77,10 @@ class ArtSet {
   // The being a picture kind shows (preset, name and sex of the template that
   // carries it); null for a kind no template carries.
   const SamplePictureBeing* BeingOf(int pictureKind) const;
-  // The picture kind whose portraits, figures or kind picture hold the deluxe cell.
+  // The picture kind whose being the deluxe cell shows (its portraits,
+  // figures or kind picture, or a stand-in for them in the standard edition).
   int KindOfCell(int deluxeCell) const;
+  const Picks& Table() const { return picks_; }
   TextPainter& Text() { return text_; }
   bool Deluxe() const { return deluxe_; }
 
@@ -92,7 +94,7 @@ class ArtSet {
   Coverage coverage_;
   std::map<const Pick*, Image> cut_;
   std::map<int, SamplePictureBeing> beings_;
-  std::map<int, int> kindOfCell_;  // first cell of a run (portrait, figure set, kind picture) -> kind
+  std::map<int, int> kindOfCell_;  // first cell of a run (portrait, figure set, kind picture) -> kind shown
 };
 
 }  // namespace art
