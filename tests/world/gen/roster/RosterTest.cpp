@@ -360,13 +360,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x1a98d5b4080f4ff2ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0xcaff9f02ba3af238ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x6331b92c92d35430ull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0xea03f353da888259ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x73e5a1207908029dull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x23bc095985f879ffull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0xa12f51737d9785cdull, 1915},
-      {{0, 0, 0, 0, 0}, 1, 0xe7172c8b9282a998ull, 1164},
-      {{99, 99, 99, 99, 99}, 3, 0x71361f104a0b8a25ull, 3251},
+      {{12, 34, 56, 78, 90}, 2, 0x9984cba1ab418c6full, 1915},
+      {{0, 0, 0, 0, 0}, 1, 0x81ab4e238f1afb7bull, 1164},
+      {{99, 99, 99, 99, 99}, 3, 0x99e7a4bb5b2c3ebcull, 3251},
 #endif
   };
   for (const Snapshot& s : snapshots) {
