@@ -109,6 +109,8 @@ TEST_F(KeyTableTest, HundredKeysUseEveryNameOnceAndMissingNamesAreEmpty) {
   folder_.Write(path, names);
   AllocKeys(100);
   SeedRandom(3);
+  // The count goes on from whatever ran before (placing the keys resets it).
+  const int fallbacks = KeyFallbackCount();
   InitKeys();
   std::set<int> used;
   for (const KeyRecord& k : g_KeyTable.keys) {
@@ -119,7 +121,7 @@ TEST_F(KeyTableTest, HundredKeysUseEveryNameOnceAndMissingNamesAreEmpty) {
     EXPECT_EQ(+k.nameSize, 21);
   }
   EXPECT_EQ(used.size(), 100u);
-  EXPECT_EQ(KeyFallbackCount(), 0);
+  EXPECT_EQ(KeyFallbackCount(), fallbacks);
 
   // A short file: the names past its end are empty.
   folder_.Write(path, names.substr(0, 30));

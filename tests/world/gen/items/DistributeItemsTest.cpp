@@ -99,6 +99,8 @@ TEST_F(DistributeTest, LooseFloorsOfOneFloorDungeonsAreFloorZero) {
   g_ScenarioHeader.dungeons[9].floorCount = 1;
   g_ScenarioHeader.dungeons[9].floors.resize(1);
   ResetItems();
+  // The count goes on from whatever ran before (a whole distribution resets it).
+  const int fallbacks = DistributionFallbackCount();
   for (int seed = 0; seed < 20; ++seed) {
     SeedRandom(static_cast<std::uint32_t>(seed));
     g_DistributionBalance = {1, 0};
@@ -106,7 +108,7 @@ TEST_F(DistributeTest, LooseFloorsOfOneFloorDungeonsAreFloorZero) {
   }
   EXPECT_GT(BeginFloorLooseItems(9, 0), 0);
   EXPECT_EQ(BeginFloorLooseItems(9, 0) + BeginTownItems(9) + BeginLevelBandItems(9), 20);
-  EXPECT_EQ(DistributionFallbackCount(), 0);
+  EXPECT_EQ(DistributionFallbackCount(), fallbacks);
 }
 
 TEST_F(DistributeTest, StoreGoodsOfLevelZeroGoToTheFirstTown) {
