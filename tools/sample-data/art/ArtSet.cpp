@@ -62,6 +62,10 @@ std::unique_ptr<ArtSet> ArtSet::Open(const SampleTarget& target, const CellManif
   std::vector<PictureKind> kinds;
   if (!ReadPictureKinds(target.sourceDir + "/cells/PictureKinds.txt", manifest, kinds, error)) return nullptr;
   set->kindOfCell_ = PaintedKindOfCells(kinds, target.deluxe);
+  for (const PictureKind& k : kinds)
+    for (int n = 1; n < SourceListSize; ++n)
+      if (k.portraits[static_cast<std::size_t>(n)].cell >= 0)
+        set->weaponClassOfPortrait_.emplace(k.portraits[static_cast<std::size_t>(n)].cell, n - 1);
   return set;
 }
 
@@ -171,6 +175,11 @@ const Attributes& ArtSet::LookOf(const std::string& group, int index) const {
 const SamplePictureBeing* ArtSet::BeingOf(int pictureKind) const {
   const auto it = beings_.find(pictureKind);
   return it == beings_.end() ? nullptr : &it->second;
+}
+
+int ArtSet::WeaponClassOfPortrait(int deluxeCell) const {
+  const auto it = weaponClassOfPortrait_.find(deluxeCell);
+  return it == weaponClassOfPortrait_.end() ? -1 : it->second;
 }
 
 int ArtSet::KindOfCell(int deluxeCell) const {

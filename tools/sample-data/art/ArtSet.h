@@ -81,6 +81,9 @@ class ArtSet {
   // figures or kind picture, or a stand-in for them in the standard edition).
   int KindOfCell(int deluxeCell) const;
   const Picks& Table() const { return picks_; }
+  // The weapon class whose holders the portrait cell shows (entry n of a
+  // kind's portraits is class n - 1); -1 for a kind's default portrait.
+  int WeaponClassOfPortrait(int deluxeCell) const;
   TextPainter& Text() { return text_; }
   bool Deluxe() const { return deluxe_; }
 
@@ -95,6 +98,7 @@ class ArtSet {
   std::map<const Pick*, Image> cut_;
   std::map<int, SamplePictureBeing> beings_;
   std::map<int, int> kindOfCell_;  // first cell of a run (portrait, figure set, kind picture) -> kind shown
+  std::map<int, int> weaponClassOfPortrait_;
 };
 
 }  // namespace art

@@ -156,10 +156,11 @@ Source PaintPortrait(ArtSet& a, const CellJob& job, Image& out) {
   out.Gradient({0, 0, w, h}, top, bottom);
   out.FillEllipse(w / 2.0, h * 0.42, w * 0.42, h * 0.36, WithAlpha(Opaque(255, 240, 200), 45));
   Bust(out, *choice.image, choice.monster);
-  // A variant for a weapon class shows the weapon in the corner.
-  const int variant = job.index % 5;
-  if (variant > 0) {
-    const Image* weapon = a.Picture("icon.weapon", variant + job.index);
+  // The portrait of a unit holding a weapon of class n shows that class's
+  // icon in the corner.
+  const int weaponClass = a.WeaponClassOfPortrait(job.deluxe);
+  if (weaponClass >= 0) {
+    const Image* weapon = a.Picture("icon.weapon", weaponClass);
     if (weapon != nullptr) out.DrawWhole(*weapon, {w - 30, h - 30, 28, 28});
   }
   out.Frame({0, 0, w, h}, 2, Opaque(200, 170, 100));
