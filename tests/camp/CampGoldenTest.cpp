@@ -127,6 +127,43 @@ TEST_F(CampGolden, UseScreenLists) {
   Shot(d, "use-party-list");
 }
 
+// The hero knows a spell (slot 16) and carries a scroll of the same row
+// (slot 19).
+void KnowAHealingSpell(UnitRecord& hero) {
+  constexpr int kHealingSpell = 181;
+  ItemRecord& r = Items.Rows[kHealingSpell];
+  r.ScrollFlag = 1;
+  r.UseVerb = 1;
+  std::memcpy(r.Name, "Heal", 4);
+  hero.slot16[0] = kHealingSpell;
+  hero.slot16[3] = CreateItemInstance(ItemKindScroll, kHealingSpell, ItemStateReady, 0);
+}
+
+// On the use screen's list of the hero's magic the spell he knows shows the
+// spells' icon, the scroll the scrolls' icon.
+TEST_F(CampGolden, UseScreenShowsAKnownSpellWithTheSpellIcon) {
+  KnowAHealingSpell(Unit(kHero));
+  ScreenDriver d(1, true);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartUseScreen(&block), 1);
+  d.Frames(2);
+  d.Pick(1, 450, 122);  // 魔法
+  d.Pick(1, 450, 122);  // the hero
+  Shot(d, "use-spell-list");
+}
+
+// Beside the equipment screen's magic group the same two rows.
+TEST_F(CampGolden, EquipmentScreenShowsAKnownSpellWithTheSpellIcon) {
+  KnowAHealingSpell(Unit(kHero));
+  ScreenDriver d(1, true);
+  ScreenTaskBlock block = ClearedScreenBlock();
+  ASSERT_EQ(StartEquipScreen(&block), 1);
+  d.Frames(2);
+  d.Pick(1, 450, 122);  // the hero
+  d.Pick(2, 450, 154);  // 魔法
+  Shot(d, "equip-spells");
+}
+
 TEST_F(CampGolden, KeysListCalendarAndKeysView) {
   SetUpKeys(3);
   HoldKeys({1, 2});

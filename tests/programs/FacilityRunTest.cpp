@@ -196,17 +196,17 @@ TEST_P(FacilityRun, BuyAndSellAtTheGeneralStore) {
   s.At(1400, game.DumpLine("after-sell.txt"));
   s.At(1400, game.SoundsLine("after-sell-sounds.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1420));
-  // The first normal goods: deluxe a hand axe for 50 Ｇ, standard a magic
-  // sword for 80 Ｇ; normal goods are made up again in the stock.
-  const std::string item = deluxe ? "\"見習いの鉄斧\"" : "\"見習いの魔法剣\"";
+  // The first normal goods: deluxe a long sword for 60 Ｇ, standard a battle
+  // axe for 50 Ｇ; normal goods are made up again in the stock.
+  const std::string item = deluxe ? "\"見習いの長剣\"" : "\"見習いの戦斧\"";
   const std::string bought = game.Read("after-buy.txt");
-  EXPECT_EQ(LineOf(bought, "gold ").rfind(deluxe ? "gold 950," : "gold 920,", 0), 0u) << bought;
+  EXPECT_EQ(LineOf(bought, "gold ").rfind(deluxe ? "gold 940," : "gold 950,", 0), 0u) << bought;
   EXPECT_NE(LineOf(bought, "  bag (1):").find(item), std::string::npos) << bought;
   const std::size_t town1 = bought.find("\ntown 1 spot");
   ASSERT_NE(town1, std::string::npos) << bought;
   EXPECT_NE(LineOf(bought.substr(town1), "  stock (").find(item), std::string::npos) << bought;
   const std::string sold = game.Read("after-sell.txt");
-  EXPECT_EQ(LineOf(sold, "gold ").rfind(deluxe ? "gold 975," : "gold 960,", 0), 0u) << sold;
+  EXPECT_EQ(LineOf(sold, "gold ").rfind(deluxe ? "gold 970," : "gold 975,", 0), 0u) << sold;
   EXPECT_EQ(LineOf(sold, "  bag ("), "") << sold;
   ExpectOnlyTheTownsMusic(game.Read("after-sell-sounds.txt"), deluxe);
 }
@@ -250,7 +250,7 @@ TEST_P(FacilityRun, AGoodsPieceBoughtIsPutOnFromTheBelongings) {
   s.At(1500, game.DumpLine("after-equip.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 1520));
   const std::string after = game.Read("after-equip.txt");
-  EXPECT_EQ(LineOf(after, "gold ").rfind(deluxe ? "gold 950," : "gold 920,", 0), 0u) << after;
+  EXPECT_EQ(LineOf(after, "gold ").rfind(deluxe ? "gold 940," : "gold 950,", 0), 0u) << after;
   EXPECT_EQ(LineOf(after, "  bag ("), "") << after;  // worn now
 }
 
@@ -332,7 +332,7 @@ TEST_P(FacilityRun, TheFirstAudienceInTheHall) {
   for (const char* row : {" #452 ", " #453 ", " #454 "}) EXPECT_NE(bag.find(row), std::string::npos) << after;
 }
 
-// Town 7's hidden chest (deluxe at (9, 7), standard (14, 21)) holds sealed
+// Town 7's hidden chest (deluxe at (16, 5), standard (14, 21)) holds sealed
 // scrolls: found from two cells below (standard: two cells west, the cell
 // below being wall) and taken; then the castle town's priest, talked to,
 // unseals every sealed scroll among the belongings.
@@ -342,7 +342,7 @@ TEST_P(FacilityRun, SealedScrollsFromAChestUnsealedAtTheTemple) {
   InputScript s;
   const int lead = deluxe ? 0 : kChestLead;
   if (!deluxe) FindTheChestBesideTheTemple(s);
-  s.At(lead + 100, std::string("test warp town 7 ") + (deluxe ? "9 9" : "12 21"));
+  s.At(lead + 100, std::string("test warp town 7 ") + (deluxe ? "16 7" : "12 21"));
   s.TapAt(lead + 130, towardChest);  // the chest is found
   s.TapAt(lead + 300, kKeyEnter);
   s.TapAt(lead + 400, towardChest);  // onto it: everything is taken

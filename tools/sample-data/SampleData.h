@@ -26,15 +26,19 @@ bool WriteSampleStory(const SampleTarget& target);     // the two story-text fil
 bool WriteSampleBooks(const SampleTarget& target);     // the main menu books' data
 bool WriteSampleStaffRoll(const SampleTarget& target); // the ending's staff roll
 // The named templates of the sample "Chara.dat" with the portrait each one
-// carries of its own; throws std::runtime_error where the table writer fails.
+// carries of its own, its kind of being (template-presets.tsv) and its name
+// (UTF-8); throws std::runtime_error where the table writer fails.
 struct SampleTemplatePortrait {
   int templateNumber;
   int portrait;
+  std::string preset;
+  std::string name;
 };
 std::vector<SampleTemplatePortrait> SampleTemplatePortraits(const SampleTarget& target);
 // The kind of being each picture kind shows: the preset (template-presets.tsv),
 // name (UTF-8) and sex of the lowest-numbered named template that carries
-// it; picture kinds no template carries are left out. Throws as above.
+// it, or of the template the game gives it to by rule (pictures.tsv); other
+// picture kinds are left out. Throws as above.
 struct SamplePictureBeing {
   int picture;
   std::string preset;

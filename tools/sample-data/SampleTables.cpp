@@ -754,9 +754,12 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 std::vector<SampleTemplatePortrait> SampleTemplatePortraits(const SampleTarget& target) {
+  const TemplateSet set = BuildTemplates(target);
   std::vector<SampleTemplatePortrait> out;
-  for (const CharaTemplate& t : BuildTemplates(target).records)
-    if (t.Name[0] != 0) out.push_back({t.TemplateNumber, t.PortraitId});
+  for (std::size_t n = 0; n < set.records.size(); ++n) {
+    const CharaTemplate& t = set.records[n];
+    if (t.Name[0] != 0) out.push_back({t.TemplateNumber, t.PortraitId, set.presets[n], set.names[n]});
+  }
   return out;
 }
 
@@ -768,6 +771,21 @@ std::vector<SamplePictureBeing> SamplePictureBeings(const SampleTarget& target) 
     const CharaTemplate& t = set.records[n];
     if (t.Name[0] == 0 || !seen.insert(t.PortraitId).second) continue;
     out.push_back({t.PortraitId, set.presets[n], set.names[n], t.Sex});
+  }
+  // The pictures the game hands out by rule show the template they are
+  // given to ("template <n>" in pictures.tsv), of the sex the line names.
+  for (const SourceLine& l : ReadSource(target, "pictures.tsv")) {
+    const std::string& to = l[1];
+    const std::size_t at = to.find("template ");
+    if (at == std::string::npos) l.Fail("the template a picture is given to is not named");
+    std::size_t end = at + 9;
+    while (end < to.size() && to[end] >= '0' && to[end] <= '9') ++end;
+    const int n = l.ParseInt(to.substr(at + 9, end - at - 9), 1);
+    if (n < 0 || n >= static_cast<int>(set.records.size()) || set.records[std::size_t(n)].Name[0] == 0)
+      l.Fail("a picture given to a template without a name");
+    const CharaTemplate& t = set.records[std::size_t(n)];
+    const int sex = to.find("female") != std::string::npos ? 3 : to.find("male") != std::string::npos ? 2 : t.Sex;
+    if (seen.insert(l.Int(0)).second) out.push_back({l.Int(0), set.presets[std::size_t(n)], set.names[std::size_t(n)], sex});
   }
   return out;
 }

@@ -101,7 +101,7 @@ void RunSpecialOffer() {
   const StoryLines offer = SpecialOfferLines();
   for (std::size_t i = 0; i + 1 < offer.count; ++i) Say(stage, offer.lines[i], -1);
   ShowStoryLine(StoryByMember, 1, FillStoryMarkers(offer.lines[offer.count - 1].text), &stage.group[0].Unit);
-  static const char* const texts[10] = {"", "剣の道", "精霊の剣", "死神の鎌", "竜の王冠", "妖精の剣", "", "", "", "求めない"};
+  static const char* const texts[10] = {"", "剣の道", "精霊の剣", "死神の鎌", "竜の王冠", "妖精の鎧", "", "", "", "求めない"};
   const char* keys = IsDeluxe ? "123459" : "12349";
   const int choice = AskStoryMenu(keys, texts);
   CloseScriptMessage();

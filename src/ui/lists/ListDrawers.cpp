@@ -58,7 +58,9 @@ void DrawEntryRow(SpriteHandle* sprite, const ListEntry& e, bool inList, int ico
     SetText(sprite, EmptyRowText, nameX, y + 6);
     return;
   }
-  ShowIcon(sprite, look.icon, iconX, y);
+  // A spell the member knows is no item: its row shows the spells' icon in
+  // every list, as in the slot lists and the detail panel.
+  ShowIcon(sprite, e.kind == RowKindInnateSpell ? SpellRowIcon : look.icon, iconX, y);
   SetText(sprite, look.name, nameX, y + 6);
 }
 
@@ -126,8 +128,6 @@ void DrawSlotList(const ListEntry* entries, int count) {
     const bool inList = entries != nullptr && i < count;
     const ListEntry e = inList ? entries[i] : EmptyListEntry;
     DrawEntryRow(sprite, e, inList, 448, 494, i);
-    if (inList && e.kind == RowKindInnateSpell && !IsEmptyEntry(e) && LookOfEntry(e.kind, e.id).valid)
-      ShowIcon(sprite, SpellRowIcon, 448, 120 + ListRowStep * i);
   }
 }
 

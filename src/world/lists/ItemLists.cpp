@@ -415,7 +415,9 @@ int GetSlotGroupNumbers(const UnitRecord* u, int kind, int* out) {
       for (int i = 0; i < (kind == 0 ? 2 : 5); ++i) out[n++] = number(u->equip[i]);
       break;
     case 2:
-      for (int i = 0; i < 3; ++i) out[n++] = u->slot16[i];
+      // An empty spell slot holds -1, which would end the caller's list
+      // before the scrolls: it reads as no row instead.
+      for (int i = 0; i < 3; ++i) out[n++] = u->slot16[i] == -1 ? 0xffff : u->slot16[i];
       for (int i = 3; i < 8; ++i) out[n++] = number(u->slot16[i]);
       break;
     case 3:

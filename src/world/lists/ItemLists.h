@@ -66,7 +66,7 @@ void StrikeEmptyGroupRows(int partySlot, int groupKind, char* keys);
 // and nothing written for an empty party slot.
 int GetPartySlotGroup(int partySlot, int kind, std::int32_t* out);
 // The item numbers of a slot group. Kind 0: equipment slots 0-1, 1: all
-// five, 2: the innate spells as stored, then slots 19-23, 3: slots 32-39;
+// five, 2: the innate spells, then slots 19-23, 3: slots 32-39;
 // table numbers, 0xffff for an empty slot. Returns how many were written (at
 // most 8; 0 for another kind or no unit).
 int GetSlotGroupNumbers(const UnitRecord* unit, int kind, int* out);

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "camp/PartyItemsFixture.h"
+#include "art/ArtPainters.h"
 #include "engine/common/PathFinder.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
 #include "event/screens/Notices.h"
+#include "platform/TextCodec.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
@@ -168,7 +170,8 @@ TEST_F(RoomScreenTest, TitleKeeperAndFiguresGolden) {
 }
 
 // A town of type 5 has facility backgrounds of its own in the deluxe
-// edition; the standard facilities look the same in every town.
+// edition; the standard facilities look the same in every town. Each room's
+// title is the name on the sign over its door in the town.
 TEST_F(RoomScreenTest, FacilityBackgroundsInATownOfType5) {
   Member(0, 0);
   TownRecord& town = Town(1);
@@ -176,12 +179,13 @@ TEST_F(RoomScreenTest, FacilityBackgroundsInATownOfType5) {
     int code;
     const char* name;
     int plain, type5;  // deluxe cell ids
+    int sign;          // the building kind whose sign names it
   };
   const Case cases[] = {
-      {FacilityTavern, "tavern", 3070, 3081},     {FacilityInn1, "inn", 3066, 3077},
-      {FacilityInn2, "inn-2", 3067, 3078},        {FacilityStore4, "store", 3068, 3079},
-      {FacilityStore8, "store-2", 3069, 3080},    {FacilityMagicHouse, "magic-house", 3071, 3082},
-      {FacilityTemple, "temple", 3072, 3083},
+      {FacilityTavern, "tavern", 3070, 3081, 2},     {FacilityInn1, "inn", 3066, 3077, 0},
+      {FacilityInn2, "inn-2", 3067, 3078, 0},        {FacilityStore4, "store", 3068, 3079, 1},
+      {FacilityStore8, "store-2", 3069, 3080, 1},    {FacilityMagicHouse, "magic-house", 3071, 3082, 3},
+      {FacilityTemple, "temple", 3072, 3083, 4},
   };
   for (const Case& c : cases) {
     for (const int type : {0, 5}) {
@@ -196,6 +200,7 @@ TEST_F(RoomScreenTest, FacilityBackgroundsInATownOfType5) {
       const int cell = EditionCell(type == 5 && IsDeluxe ? c.type5 : c.plain);
       EXPECT_NE(cell, -1);
       EXPECT_EQ(menutest::LookOf(FacilityTitleSprite()).cell, cell);
+      EXPECT_EQ(menutest::LookOf(FacilityTitleSprite()).text, plat::Utf8ToCp932(art::FacilitySignText(c.sign)));
       if (type == 5 && !IsDeluxe)
         ExpectGolden("tests/town/frame/golden", std::string("standard-type5-") + c.name, rig_->LastFrameRgb());
       KillAllTasks();

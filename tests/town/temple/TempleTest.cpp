@@ -19,6 +19,7 @@
 #include "town/temple/SealedRoutes.h"
 #include "town/temple/TempleRules.h"
 #include "ui/items/ItemUseTests.h"
+#include "ui/menu/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -396,6 +397,33 @@ TEST_F(TempleScreenTest, InformationUnsealsThenGuides) {
     d.Frames(4);
   }
   EXPECT_EQ(g_GameHeader.missionTold, 1);
+  d.Pick(9, 40, 218);
+  for (int i = 0; i < 50 && block.running != 0; ++i) d.Frame();
+  EXPECT_EQ(block.running, 0);
+}
+
+// The mission names the adversary (♪, character 1) after "使者、". The
+// words before the comma fill the window's 46-byte line, so the comma opens
+// the next line and the whole name follows it: nothing stands empty before
+// the comma.
+TEST_F(TempleScreenTest, TheMissionLineNamesTheAdversaryAfterItsComma) {
+  static const char kWitch[] = "魔女　エルダ";
+  std::memset(Unit(1).name, 0, sizeof Unit(1).name);
+  std::memcpy(Unit(1).name, kWitch, sizeof kWitch - 1);
+  ScreenDriver d(1);
+  FacilityBlock block{FacilityTemple, 1};
+  StartFacility(&block);
+  d.Frames(5);
+  d.Pick(2, 40, 154);  // 情報
+  d.Frames(3);
+  ASSERT_EQ(IsMessageWindowOpen(), 1);
+  const std::string shown = menutest::LookOf(MessageTailSprite()).text;
+  EXPECT_NE(shown.find("今この国に起きている災いは、闇の世界からの使者\r\n、魔女　エルダの仕業。"), std::string::npos)
+      << shown;
+  for (int i = 0; i < 12 && IsMessageWindowOpen() != 0; ++i) {
+    d.PressEnter();
+    d.Frames(4);
+  }
   d.Pick(9, 40, 218);
   for (int i = 0; i < 50 && block.running != 0; ++i) d.Frame();
   EXPECT_EQ(block.running, 0);

@@ -384,4 +384,81 @@ TEST(SampleDetailTexts, EveryNamedRowHasItsTexts) {
   FreeItemTable(&Items);
 }
 
+// The words a piece's name ends with, by the kind the detail panel names
+// (種類). A name is taken for the kind of its longest matching word, so that
+// a 短剣 is no 剣 and a 石弓 no 弓.
+struct KindWords {
+  const char* kind;
+  std::initializer_list<const char*> words;
+  int slot;  // the equipment slot key the piece goes to (1 the weapons, 3 鎧, 4 盾, 5 装具)
+};
+const KindWords kKindWords[] = {
+    {"ナックル", {"ナックル", "拳"}, 1},
+    {"爪", {"爪"}, 1},
+    {"短剣", {"短剣", "ダガー"}, 1},
+    {"剣", {"剣"}, 1},
+    {"両手剣", {"大剣", "両手剣"}, 1},
+    {"ハンマー", {"ハンマー", "槌"}, 1},
+    {"斧", {"斧"}, 1},
+    {"槍", {"槍"}, 1},
+    {"斧槍", {"斧槍", "ハルバード", "鎌"}, 1},
+    {"ロッド", {"ロッド", "ワンド", "錫杖"}, 1},
+    {"杖", {"杖"}, 1},
+    {"メイス", {"メイス", "戦棍", "棍棒"}, 1},
+    {"フレイル", {"フレイル", "鉄球"}, 1},
+    {"ブーメラン", {"ブーメラン", "円月輪"}, 1},
+    {"ニードル", {"ニードル", "針"}, 1},
+    {"吹き矢", {"吹き矢"}, 1},
+    {"スリング", {"スリング", "投石紐"}, 1},
+    {"弓", {"弓"}, 1},
+    {"石弓", {"石弓", "弩"}, 1},
+    {"鞭", {"鞭"}, 1},
+    {"鎧", {"鎧", "胸当て", "外套"}, 3},
+    {"盾", {"盾"}, 4},
+    {"装具", {"指輪", "護符", "腕輪", "首飾り", "髪飾り", "証", "王冠", "宝冠"}, 5},
+};
+
+bool EndsWith(const std::string& name, const char* word) {
+  const std::size_t n = std::strlen(word);
+  return name.size() >= n && name.compare(name.size() - n, n, word) == 0;
+}
+
+// The kind whose word the name ends with, the longest word winning; null
+// when no word fits.
+const KindWords* KindOfName(const std::string& name) {
+  const KindWords* best = nullptr;
+  std::size_t bestLength = 0;
+  for (const KindWords& k : kKindWords)
+    for (const char* w : k.words)
+      if (EndsWith(name, w) && std::strlen(w) > bestLength) best = &k, bestLength = std::strlen(w);
+  return best;
+}
+
+// Every piece of the sample equipment shows the kind its name says, and goes
+// on in that kind's slot: a shield in the slot of shields, armour in the
+// slot of armour.
+TEST(SampleDetailTexts, EveryPieceShowsTheKindItsNameSays) {
+  TempFolder folder;
+  SampleTarget target;
+  target.deluxe = IsDeluxe;
+  target.out = folder.Path().string();
+  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  ASSERT_TRUE(WriteSampleTables(target));
+  AllocWeaponTable(&Weapons, WeaponCount);
+  ASSERT_TRUE(ReadWeapons(&Weapons, WeaponCount, 0));
+  ASSERT_EQ(std::size(kKindWords), static_cast<std::size_t>(WeaponClassCount));
+  for (int n = 0; n < WeaponCount; ++n) {
+    ItemDetailTexts t;
+    ASSERT_TRUE(GetItemDetailTexts(n, 1, &t));
+    const std::string shown = t.values[0];
+    const std::string name = t.values[1];
+    SCOPED_TRACE(std::to_string(n) + " " + name + " shown as " + shown);
+    const KindWords* k = KindOfName(name);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(shown, k->kind);
+    EXPECT_EQ(EquipSlotOfWeapon(n), k->slot);
+  }
+  FreeWeaponTable(&Weapons);
+}
+
 }  // namespace

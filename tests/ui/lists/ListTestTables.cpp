@@ -70,7 +70,7 @@ ListTables::~ListTables() {
 }
 
 std::vector<ListEntry> SampleEntries(int count) {
-  static const ListEntry kCycle[] = {{10, 1, kSword}, {11, 2, kPotion}, {12, 1, kBow},     {13, 4, kPotion},
+  static const ListEntry kCycle[] = {{10, 1, kSword}, {11, 3, kPotion}, {12, 1, kBow},     {13, 4, kPotion},
                                      {14, 5, kScroll}, {15, 1, kArmour}, {16, 2, kScroll}, {17, 3, kCheapItem}};
   std::vector<ListEntry> out;
   for (int i = 0; i < count; ++i) {

@@ -259,6 +259,11 @@ TEST_F(ListsTest, SlotListAndIdColumn) {
   ShowIdColumn(items, 2);
   EXPECT_EQ(LookOf(ListSprites.sideColumn[2]).cell, EditionCell(SpellRowIcon));
   EXPECT_EQ(LookOf(ListSprites.sideColumn[3]).cell, EditionCell(2955));
+  // A spell the member knows shows the spells' icon in the item list too (the
+  // use screen's list), a scroll of the same row the scrolls' icon.
+  DrawItemListPanel(slots, 0, 2, 0);
+  EXPECT_EQ(LookOf(ListSprites.nameColumn[0]).cell, EditionCell(SpellRowIcon));
+  EXPECT_EQ(LookOf(ListSprites.nameColumn[1]).cell, EditionCell(2955));
 }
 
 }  // namespace

@@ -180,7 +180,9 @@ TEST_F(ItemListsTest, SlotGroupsOfAPartySlot) {
   for (std::int32_t& v : u->equip) v = -1;
   for (std::int32_t& v : u->slot32) v = -1;
   u->equip[1] = axe;
-  const std::int32_t spells[8] = {5, 6, 0xffff, -1, scroll, -1, -1, -1};
+  // An empty spell slot (-1) gives no row but does not end the group: the
+  // scrolls after it are still listed.
+  const std::int32_t spells[8] = {5, -1, 0xffff, -1, scroll, -1, -1, -1};
   std::memcpy(u->slot16, spells, sizeof spells);
 
   std::int32_t serials[8];
@@ -197,7 +199,7 @@ TEST_F(ItemListsTest, SlotGroupsOfAPartySlot) {
   const Case cases[] = {
       {0, 2, {0xffff, 30}},
       {1, 5, {0xffff, 30, 0xffff, 0xffff, 0xffff}},
-      {2, 8, {5, 6, 0xffff, 0xffff, 31, 0xffff, 0xffff, 0xffff}},
+      {2, 8, {5, 0xffff, 0xffff, 0xffff, 31, 0xffff, 0xffff, 0xffff}},
       {3, 8, {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff}},
       {4, 0, {}},
   };

@@ -17,6 +17,10 @@ Source PaintWorldTile(ArtSet& a, const CellJob& job, Image& out);
 Source PaintDungeonTile(ArtSet& a, const CellJob& job, Image& out);
 Source PaintTownTile(ArtSet& a, const CellJob& job, Image& out);
 Source PaintHouse(ArtSet& a, const CellJob& job, Image& out);
+// The words (UTF-8) on the sign over a facility's door, by building kind: 0
+// the inn, 1 the store, 2 the tavern, 3 the magic house, 4 the temple; the
+// names the rooms show as their titles. Empty for another kind.
+const char* FacilitySignText(int kind);
 Source PaintColour(ArtSet& a, const CellJob& job, Image& out);
 Source PaintMapMarker(ArtSet& a, const CellJob& job, Image& out);
 // The battle field (PaintBattle.cpp).

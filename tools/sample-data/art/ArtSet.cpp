@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "art/NameFits.h"
 #include "cells/PictureKinds.h"
 
 namespace art {
@@ -60,13 +61,11 @@ std::unique_ptr<ArtSet> ArtSet::Open(const SampleTarget& target, const CellManif
   }
   std::vector<PictureKind> kinds;
   if (!ReadPictureKinds(target.sourceDir + "/cells/PictureKinds.txt", manifest, kinds, error)) return nullptr;
-  for (int k = 0; k < static_cast<int>(kinds.size()); ++k) {
-    for (const PictureCell& c : kinds[k].portraits)
-      if (c.cell >= 0) set->kindOfCell_.emplace(c.cell, k);
-    for (const PictureCell& c : kinds[k].figures)
-      if (c.cell >= 0) set->kindOfCell_.emplace(c.cell, k);
-    if (kinds[k].picture >= 0) set->kindOfCell_.emplace(kinds[k].picture, k);
-  }
+  set->kindOfCell_ = PaintedKindOfCells(kinds, target.deluxe);
+  for (const PictureKind& k : kinds)
+    for (int n = 1; n < SourceListSize; ++n)
+      if (k.portraits[static_cast<std::size_t>(n)].cell >= 0)
+        set->weaponClassOfPortrait_.emplace(k.portraits[static_cast<std::size_t>(n)].cell, n - 1);
   return set;
 }
 
@@ -176,6 +175,11 @@ const Attributes& ArtSet::LookOf(const std::string& group, int index) const {
 const SamplePictureBeing* ArtSet::BeingOf(int pictureKind) const {
   const auto it = beings_.find(pictureKind);
   return it == beings_.end() ? nullptr : &it->second;
+}
+
+int ArtSet::WeaponClassOfPortrait(int deluxeCell) const {
+  const auto it = weaponClassOfPortrait_.find(deluxeCell);
+  return it == weaponClassOfPortrait_.end() ? -1 : it->second;
 }
 
 int ArtSet::KindOfCell(int deluxeCell) const {

@@ -77,8 +77,13 @@ class ArtSet {
   // The being a picture kind shows (preset, name and sex of the template that
   // carries it); null for a kind no template carries.
   const SamplePictureBeing* BeingOf(int pictureKind) const;
-  // The picture kind whose portraits, figures or kind picture hold the deluxe cell.
+  // The picture kind whose being the deluxe cell shows (its portraits,
+  // figures or kind picture, or a stand-in for them in the standard edition).
   int KindOfCell(int deluxeCell) const;
+  const Picks& Table() const { return picks_; }
+  // The weapon class whose holders the portrait cell shows (entry n of a
+  // kind's portraits is class n - 1); -1 for a kind's default portrait.
+  int WeaponClassOfPortrait(int deluxeCell) const;
   TextPainter& Text() { return text_; }
   bool Deluxe() const { return deluxe_; }
 
@@ -92,7 +97,8 @@ class ArtSet {
   Coverage coverage_;
   std::map<const Pick*, Image> cut_;
   std::map<int, SamplePictureBeing> beings_;
-  std::map<int, int> kindOfCell_;  // first cell of a run (portrait, figure set, kind picture) -> kind
+  std::map<int, int> kindOfCell_;  // first cell of a run (portrait, figure set, kind picture) -> kind shown
+  std::map<int, int> weaponClassOfPortrait_;
 };
 
 }  // namespace art

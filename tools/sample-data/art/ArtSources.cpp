@@ -151,6 +151,15 @@ bool ParsePicks(const std::string& text, const std::string& name, Picks& picks, 
       if (!ParseAttributes(in, attributes, why)) return fail(why);
       if (last - first > 4096) return fail("look range too long");
       for (int i = first; i <= last; ++i) picks.looks[group][i] = attributes;
+    } else if (kind == "fits") {
+      NameFit fit;
+      std::string words, rest;
+      if (!(in >> fit.list >> words) || in >> rest) return fail("fits <pick list> <word>[,<word>...] expected");
+      fit.words = SplitOn(words, ',');
+      for (const std::string& w : fit.words)
+        if (w.empty()) return fail("an empty word");
+      fit.line = number;
+      picks.fits.push_back(fit);
     } else {
       return fail("unknown line \"" + kind + "\"");
     }

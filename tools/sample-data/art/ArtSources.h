@@ -48,11 +48,20 @@ struct CellRun {
   int line = 0;
 };
 
+// A "fits" line: the names a pick list's pictures fit, by the words a name
+// holds ("*": any name).
+struct NameFit {
+  std::string list;
+  std::vector<std::string> words;
+  int line = 0;
+};
+
 struct Picks {
   std::map<std::string, std::vector<Pick>> picks;  // by name, in the table's order
   std::vector<CellRun> runs;
   // "look <group> <index> attributes": how a numbered look of a group is drawn.
   std::map<std::string, std::map<int, Attributes>> looks;
+  std::vector<NameFit> fits;  // in the table's order
 };
 
 // Reads the table; false with the file, line and reason in error.

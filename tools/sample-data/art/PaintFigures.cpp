@@ -1,14 +1,15 @@
 // Characters and monsters: the walking figures (39 poses a set), their
 // shadows, the portraits, the kind pictures and the facility keepers. A
-// picture kind's sprite comes from what it shows: a named monster family
-// ("monster.<name>"), else its kind of being ("being.<preset>", ".f" for
-// women), else a person; the kind's number picks within a list, so that one
-// kind looks the same in all its pictures.
+// picture kind's sprite comes from the being that carries it (NameFits.h): a
+// monster from the list its name fits, a person from its kind of being; the
+// kind's number picks within a list, so that one kind looks the same in all
+// its pictures.
 
 #include <algorithm>
 #include <cmath>
 
 #include "art/ArtPainters.h"
+#include "art/NameFits.h"
 #include "cells/PictureKinds.h"
 
 namespace art {
@@ -23,20 +24,9 @@ struct SpriteChoice {
 SpriteChoice SpriteOf(ArtSet& a, int kind, int fallbackIndex) {
   SpriteChoice c;
   const SamplePictureBeing* b = kind >= 0 ? a.BeingOf(kind) : nullptr;
-  if (b != nullptr) {
-    if (!a.PickList("monster." + b->name).empty()) {
-      c.image = a.Picture("monster." + b->name, kind);
-      c.monster = true;
-      return c;
-    }
-    const std::string being = "being." + b->preset;
-    const std::string female = being + ".f";
-    if (b->sex == 3 && !a.PickList(female).empty()) c.image = a.Picture(female, kind);
-    else if (!a.PickList(being).empty()) c.image = a.Picture(being, kind);
-    c.monster = a.PickList("people." + b->preset).empty() && b->preset != "human";
-    if (c.image != nullptr) return c;
-  }
-  c.image = a.Picture("being.person", kind >= 0 ? kind : fallbackIndex);
+  const std::string list = SpriteListOf(a.Table(), b);
+  c.image = a.Picture(list, kind >= 0 ? kind : fallbackIndex);
+  c.monster = b != nullptr && !IsPeoplePreset(b->preset);
   return c;
 }
 
@@ -166,10 +156,11 @@ Source PaintPortrait(ArtSet& a, const CellJob& job, Image& out) {
   out.Gradient({0, 0, w, h}, top, bottom);
   out.FillEllipse(w / 2.0, h * 0.42, w * 0.42, h * 0.36, WithAlpha(Opaque(255, 240, 200), 45));
   Bust(out, *choice.image, choice.monster);
-  // A variant for a weapon class shows the weapon in the corner.
-  const int variant = job.index % 5;
-  if (variant > 0) {
-    const Image* weapon = a.Picture("icon.weapon", variant + job.index);
+  // The portrait of a unit holding a weapon of class n shows that class's
+  // icon in the corner.
+  const int weaponClass = a.WeaponClassOfPortrait(job.deluxe);
+  if (weaponClass >= 0) {
+    const Image* weapon = a.Picture("icon.weapon", weaponClass);
     if (weapon != nullptr) out.DrawWhole(*weapon, {w - 30, h - 30, 28, 28});
   }
   out.Frame({0, 0, w, h}, 2, Opaque(200, 170, 100));

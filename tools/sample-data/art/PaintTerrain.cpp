@@ -321,10 +321,14 @@ Source PaintTownTile(ArtSet& a, const CellJob& job, Image& out) {
   return Source::Tile;
 }
 
+const char* FacilitySignText(int kind) {
+  static const char* const kSigns[5] = {"宿屋", "よろず屋", "酒場", "魔術の館", "神殿"};
+  return kind >= 0 && kind < 5 ? kSigns[kind] : "";
+}
+
 Source PaintHouse(ArtSet& a, const CellJob& job, Image& out) {
   // A run per family and time: images of the building kinds at +0 to +8,
   // the facilities' signs at +9 to +13, further cells repeat the images.
-  static const char* const kSigns[5] = {"宿屋", "道具屋", "酒場", "魔法屋", "神殿"};
   const int k = job.index;
   const bool night = ArgInt(job, "night", 0) != 0;
   const int n = out.Width();
@@ -341,7 +345,7 @@ Source PaintHouse(ArtSet& a, const CellJob& job, Image& out) {
     TextStyle s = LabelTextStyle(16);
     s.fill = Opaque(255, 245, 210);
     s.shadow = WithAlpha(Opaque(40, 20, 0), 255);
-    a.Text().DrawFitted(out, {board.x + 32, board.y, board.w - 34, board.h}, kSigns[kind], s);
+    a.Text().DrawFitted(out, {board.x + 32, board.y, board.w - 34, board.h}, FacilitySignText(kind), s);
     if (night) out.Multiply(DayTint(2));
     return Source::Drawn;
   }

@@ -283,13 +283,13 @@ TEST_F(ItemSweep, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {101, 1, 0xa33457a3549bcca2ull, 702},
-      {202, 2, 0x69fac64324e59c9eull, 822},
-      {303, 3, 0xcc848eb446569306ull, 903},
+      {101, 1, 0x6d3276f44bf1ad25ull, 702},
+      {202, 2, 0x9da947e9076d8cffull, 822},
+      {303, 3, 0x6e9a8fc752569b47ull, 903},
 #else
-      {101, 1, 0x1aa91dbaf953f2e2ull, 716},
-      {202, 2, 0x8a994533af1936c4ull, 802},
-      {303, 3, 0x1889527f27c764a8ull, 931},
+      {101, 1, 0xd33dc71d7bd56416ull, 725},
+      {202, 2, 0x06a3c9b91e802b86ull, 802},
+      {303, 3, 0x8901c6a4d9c58569ull, 933},
 #endif
   };
   for (const Snapshot& s : snapshots) {
