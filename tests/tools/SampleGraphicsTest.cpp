@@ -106,7 +106,7 @@ TEST(CellManifestTest, CampScreenCellsHaveTheirLayoutsSizes) {
       {3006, 3006, 16, 16, 1004, 700, "party marker"},
       {3012, 3012, 16, 16, 1004, 700, "place marker"},
       {3049, 3051, 32, 32, 432, 352, "compare marks"},
-      {3058, 3065, 48, 24, 912, 360, "chart markers"},
+      {3058, 3065, 22, 22, 912, 360, "chart markers"},
       {53, 61, 8, 8, 696, 712, "map colours"},
       {3024, 3048, 16, 16, 984, 740, "status display icons, 16 pixels apart"},
       {3594, 3594, 80, 88, 48, 104, "portrait"},
