@@ -99,7 +99,7 @@ TEST(CellManifestTest, CampScreenCellsHaveTheirLayoutsSizes) {
       {2919, 2919, 1024, 736, 0, 32, "map title"},
       {2920, 2920, 448, 512, 288, 104, "letter paper"},
       {2930, 2930, 576, 248, 288, 104, "note frame"},
-      {2931, 2931, 592, 352, 216, 191, "formation frame"},
+      {2931, 2931, 592, 168, 216, 191, "formation frame"},
       {2867, 2899, 28, 28, 778, 362, "menu frames and the settings' value buttons"},
       {2900, 2901, 28, 28, 920, 700, "page buttons"},
       {2932, 2951, 32, 32, 912, 480, "weapon class icons of the status page"},
