@@ -443,8 +443,8 @@ Source PaintScreen(ArtSet& a, const CellJob& job, Image& out) {
     const Image* boards = a.Picture(Arg(job, "floor-pick", "screen.floor"), job.index);
     if (boards != nullptr) out.Tile(*boards, {0, floor, w, h - floor}, 2);
     out.Gradient({0, floor, w, 24}, WithAlpha(Opaque(0, 0, 0), 150), WithAlpha(Opaque(0, 0, 0), 0));
-    // The facilities' menu rows stand at the left (x 40 to some 220, down to
-    // "外に出る" just above the floor line): the decor starts right of them.
+    // The facilities' menu rows stand at the left (x 40 to some 220): the
+    // decor starts right of them.
     const std::string decor = Arg(job, "decor");
     const int n = static_cast<int>(a.PickList(decor).size());
     constexpr int FirstDecorPlace = 2;
