@@ -170,6 +170,72 @@ TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
   }
 }
 
+// A figure is drawn on the cell it stands on, at a person's height whatever
+// its cell size, and in front of what lies behind it: the party one cell south
+// of a town (on the world map, beside it), one cell below a door (in the town,
+// where Enter opens nothing) and in a corridor of rock; a companion whose
+// figure cells are the largest at the height of the others, standing on the
+// formation's floor, which ends above the status display, and beside a foe in
+// a battle. Golden frames of the art set.
+TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
+  if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  // A floor cell of the first dungeon with rock above and below it.
+  const ProgramResult scenario = RunBuiltProgram(
+      "orv-scenario", {"--edition", Edition(), "--game", Game().string(), "--code", "1,2,3,4,5", "--difficulty", "1"});
+  const std::vector<std::string> rows = FloorGrid(scenario.output, 0, 0);
+  std::string corridor;
+  for (std::size_t y = 1; corridor.empty() && y + 1 < rows.size(); ++y)
+    for (std::size_t x = 0; corridor.empty() && x < rows[y].size(); ++x)
+      if (rows[y][x] == '.' && rows[y - 1][x] == '#' && rows[y + 1][x] == '#')
+        corridor = std::to_string(x) + " " + std::to_string(y);
+  ASSERT_NE(corridor, "");
+  // The character with the largest figure cells (picture 316 or 317) in
+  // each edition's sample cast.
+  constexpr int kLargeFigureCompanion = 9;
+  const std::string belowDoor = Deluxe() ? "12 29" : "14 20";
+
+  InputScript places;
+  places.At(100, "test warp world 25 70");  // south of the town at 25,69
+  places.At(130, "test dump " + (folder_.Path() / "world.txt").string());
+  places.ShotAt(130, "south-of-a-town");
+  places.At(150, "test warp town 0 " + belowDoor);
+  places.TapAt(180, kEnter);
+  places.At(230, "test dump " + (folder_.Path() / "town.txt").string());
+  places.ShotAt(230, "below-a-door");
+  places.At(250, "test warp dungeon 0 0 " + corridor);
+  places.ShotAt(290, "in-a-corridor");
+  const OrvRun placesRun = Run("places", {"--frames", "300", "--new-game", kSampleNewGame, "--no-encounters"}, places);
+  ASSERT_EQ(placesRun.exitCode, 0) << placesRun.output;
+  const std::string world = ReadAll(folder_.Path() / "world.txt");
+  EXPECT_NE(LineOf(world, "scene 6000, location 6000, world 25,70"), "") << LineOf(world, "scene ");
+  // Enter below the door opened nothing: the party stands in the street.
+  const std::string town = LineOf(ReadAll(folder_.Path() / "town.txt"), "scene ");
+  EXPECT_EQ(town.rfind("scene 8000, location 8000, ", 0), 0u) << town;
+  EXPECT_NE(town.find(", town 0 at " + belowDoor.substr(0, belowDoor.find(' ')) + "," +
+                      belowDoor.substr(belowDoor.find(' ') + 1) + ","),
+            std::string::npos)
+      << town;
+
+  InputScript party;
+  party.At(60, "test join 7");
+  party.At(70, "test join " + std::to_string(kLargeFigureCompanion));
+  party.TapAt(120, Pad(9));
+  party.TapAt(160, Pad(6));  // tactics (formation)
+  party.TapAt(200, Pad(1));
+  party.ShotAt(250, "formation");
+  for (int f = 260; f <= 340; f += 40) party.TapAt(f, Pad(9));
+  party.At(400, "test group 2");
+  party.TapAt(405, 'U');  // west, onto the group
+  party.ShotAt(690, "battle");
+  const OrvRun partyRun = Run("party", {"--frames", "700", "--new-game", kSampleNewGame, "--no-encounters"}, party);
+  ASSERT_EQ(partyRun.exitCode, 0) << partyRun.output;
+
+  for (const OrvRun* run : {&placesRun, &partyRun})
+    for (const auto& [name, file] : run->shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ArtSetRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -311,6 +311,31 @@ TEST_P(SpecialQuestRun, TheQuestTakenIsSavedAtOnce) {
   }
 }
 
+// The hero steps onto the sage's cell from the east, so that he stands on the
+// east side of the scene's field: the sage's choices stand in a row below the
+// field, clear of him, and the second one is taken by its key.
+TEST_P(SpecialQuestRun, TheSagesChoicesStandBelowTheField) {
+  const GridCell sage = Sage();
+  InputScript s;
+  s.At(100, "test warp town 0 " + std::to_string(sage.x + 1) + " " + std::to_string(sage.y));
+  s.TapAt(140, kKeypadWest);
+  s.TapAt(200, kEnter);
+  s.TapAt(240, kEnter);
+  s.At(300, game.DumpLine("asked.txt"));
+  s.ShotAt(300, "sage-choices");
+  s.TapAt(310, Pad(2));
+  for (int f = 360; f <= 480; f += 40) s.TapAt(f, kEnter);
+  s.At(560, game.DumpLine("taken.txt"));
+  const OrvRun r = Play(s, 580);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  // The question is asked in the scene on the battle field, in the town.
+  EXPECT_EQ(LineOf(game.Read("asked.txt"), "scene ").rfind("scene 9000, location 8000", 0), 0u)
+      << LineOf(game.Read("asked.txt"), "scene ");
+  const std::string taken = game.Read("taken.txt");
+  EXPECT_EQ(LineOf(taken, "special quest type ").rfind("special quest type 2 active 1", 0), 0u) << taken;
+  ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, SpecialQuestRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -22,7 +22,6 @@ namespace {
 constexpr const char* TwoOptionKeys = "12";
 constexpr const char* CancelKeys = "129";
 constexpr int TwoOptionY = 463;
-constexpr int TwoOptionLowY = 615;
 constexpr int PickCancel = 9;
 
 MessageRequest g_ScriptMessage;
@@ -69,7 +68,7 @@ void WaitScriptKey() {
 }
 
 int AskTwoOptions(int low, int allowCancel) {
-  const int y = low != 0 ? TwoOptionLowY : TwoOptionY;
+  const int y = low != 0 ? LowOptionRowY : TwoOptionY;
   const RowPos rows[MenuRowCount] = {{-1, -1}, {378, y},  {538, y},  {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   static const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};

@@ -23,6 +23,12 @@ ScriptMessageShown LastScriptMessage();
 // Shows the last script message again (after a screen covered it).
 void ReshowScriptMessage();
 
+// The row of a scene's answers low on the screen: the caption strip of the
+// status display's bottom panel, below the battle field and its figures.
+// Answers stand 160 pixels apart.
+inline constexpr int LowOptionRowY = 615;
+inline constexpr int OptionRowStep = 160;
+
 // Yes (1) or no (2), the options low on the screen when `low` is set; with
 // allowCancel a cancel input in the mouse modes answers 9.
 int AskTwoOptions(int low, int allowCancel);

@@ -12,6 +12,7 @@
 #include "world/state/SeenBits.h"
 #include "ui/SpeechStyle.h"
 #include "ui/menu/ChooseFamily.h"
+#include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuTypes.h"
@@ -22,9 +23,10 @@ namespace {
 
 constexpr int kEntryPerson = 1;
 constexpr int kModeScene = 6;
-// A story menu stands right of the centred question it answers.
-constexpr int kStoryMenuX = 640;
-constexpr int kStoryMenuY = 280;
+// A story menu's rows stand side by side below the battle field, where no
+// figure of the scene can stand over them, centred as the yes/no answers
+// (the first of those two stands at this x).
+constexpr int kFirstOfTwoAnswersX = 378;
 
 void Replace(std::string& text, const char* marker, const char* with) {
   if (with == nullptr) return;
@@ -106,14 +108,16 @@ void MarkSeen(const UnitRecord& unit) { MarkCharacterSeen(UnitTemplateNumber(uni
 int AskStoryMenu(const char* keys, const char* const* texts) {
   RowPos rows[MenuRowCount];
   for (int r = 0; r < MenuRowCount; ++r) rows[r] = {-1, -1};
-  int y = kStoryMenuY;
+  int count = 0;
+  for (const char* k = keys; *k != 0; ++k) count += *k >= '0' && *k <= '9';
+  int x = kFirstOfTwoAnswersX - OptionRowStep * (count - 2) / 2;
   for (const char* k = keys; *k != 0; ++k) {
     const int r = *k - '0';
     if (r < 0 || r >= MenuRowCount) continue;
-    rows[r] = {kStoryMenuX, y};
-    y += 40;
+    rows[r] = {x, LowOptionRowY};
+    x += OptionRowStep;
   }
-  DrawOptionMenu(keys, "", rows, texts);
+  DrawOptionMenuTexts(keys, rows, texts, AnswerRowPriority);
   int choice = 255;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);

@@ -72,7 +72,7 @@ constexpr NamedCell kNamedCells[] = {
     {38356, 30963, 256, 320, 1, "kind picture of kind 0"},
     {38471, 31051, 32, 16, 8, "next cursor, keyboard"},
     {38479, 31059, 32, 16, 8, "next cursor, mouse"},
-    {38487, 31067, 128, 32, 8, "level-up"},
+    {38487, 31067, 56, 32, 8, "level-up"},
     {38505, 31085, 1024, 768, 1, "game over picture"},
     {38506, 31086, 64, 64, 6, "special chest opening"},
     {38512, -1, 7, 88, 1, "morale gauge"},

@@ -10,7 +10,8 @@ Painter FindPainter(const std::string& name) {
   static const std::map<std::string, Painter> painters = {
       {"world", PaintWorldTile},     {"dungeon", PaintDungeonTile},   {"town", PaintTownTile},
       {"house", PaintHouse},         {"colour", PaintColour},         {"map-marker", PaintMapMarker},
-      {"grid-cell", PaintGridCell},  {"battle-digits", PaintBattleDigits}, {"backdrop", PaintBackdrop},
+      {"grid-cell", PaintGridCell},  {"grid-floor", PaintGridFloor},  {"battle-digits", PaintBattleDigits},
+      {"backdrop", PaintBackdrop},
       {"obstacle", PaintObstacle},   {"effect", PaintEffect},         {"chest", PaintChest},
       {"figure", PaintFigure},       {"shadow", PaintShadow},         {"portrait", PaintPortrait},
       {"kind-picture", PaintKindPicture}, {"keeper", PaintKeeper},    {"window", PaintWindowPanel},

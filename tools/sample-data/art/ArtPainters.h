@@ -25,6 +25,7 @@ Source PaintColour(ArtSet& a, const CellJob& job, Image& out);
 Source PaintMapMarker(ArtSet& a, const CellJob& job, Image& out);
 // The battle field (PaintBattle.cpp).
 Source PaintGridCell(ArtSet& a, const CellJob& job, Image& out);
+Source PaintGridFloor(ArtSet& a, const CellJob& job, Image& out);
 Source PaintBattleDigits(ArtSet& a, const CellJob& job, Image& out);
 Source PaintBackdrop(ArtSet& a, const CellJob& job, Image& out);
 Source PaintObstacle(ArtSet& a, const CellJob& job, Image& out);

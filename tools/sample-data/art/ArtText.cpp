@@ -85,9 +85,14 @@ void TextPainter::Draw(Image& image, int x, int y, std::string_view utf8, const 
     for (int i = 0; i < m.w; ++i) image.Blend(x + i, y + j, style.fill, m.At(i, j));
 }
 
-void TextPainter::DrawFitted(Image& image, Rect box, std::string_view utf8, TextStyle style) {
+int TextPainter::FittedHeight(int w, int h, std::string_view utf8, TextStyle style) {
   const int margin = style.outline.a != 0 ? 2 : 1;
-  while (style.height > 6 && (Width(utf8, style) + margin > box.w || style.height + margin > box.h)) --style.height;
+  while (style.height > 6 && (Width(utf8, style) + margin > w || style.height + margin > h)) --style.height;
+  return style.height;
+}
+
+void TextPainter::DrawFitted(Image& image, Rect box, std::string_view utf8, TextStyle style) {
+  style.height = FittedHeight(box.w, box.h, utf8, style);
   const int w = Width(utf8, style);
   Draw(image, box.x + (box.w - w) / 2, box.y + (box.h - style.height) / 2, utf8, style);
 }

@@ -33,6 +33,8 @@ class TextPainter {
   int Width(std::string_view utf8, const TextStyle& style);
   // Draws one line with its top-left corner at (x, y).
   void Draw(Image& image, int x, int y, std::string_view utf8, const TextStyle& style);
+  // The style's height lowered until the line fits a box of w x h.
+  int FittedHeight(int w, int h, std::string_view utf8, TextStyle style);
   // Draws the line centred in the rectangle, its height lowered until it fits.
   void DrawFitted(Image& image, Rect box, std::string_view utf8, TextStyle style);
 

@@ -148,6 +148,30 @@ Source PaintGridCell(ArtSet& /*a*/, const CellJob& job, Image& out) {
   return Source::Drawn;
 }
 
+Source PaintGridFloor(ArtSet& /*a*/, const CellJob& job, Image& out) {
+  // The floor of a square of the grid's cells (corner columns and rows "from"
+  // to "to") for a picture placed at ("x", "y") on a screen that shows the
+  // grid "lift" pixels higher: tiles parted by faint lines, nothing around
+  // them. The far edge has no line: figures standing on the far row rise
+  // over the wall behind it, not over a border.
+  const int px = ArgInt(job, "x", 0), py = ArgInt(job, "y", 0) + ArgInt(job, "lift", 0);
+  const double from = ArgInt(job, "from", 0), to = ArgInt(job, "to", kGridSize);
+  for (int y = 0; y < out.Height(); ++y)
+    for (int x = 0; x < out.Width(); ++x) {
+      double u = 0, v = 0;
+      GridPosition(px + x + 0.5, py + y + 0.5, u, v);
+      if (u < from || u > to || v < from || v > to) continue;
+      const int cu = static_cast<int>(std::floor(u)), cv = static_cast<int>(std::floor(v));
+      const double fu = u - cu, fv = v - cv;
+      Rgba c = (cu + cv) % 2 == 0 ? Opaque(52, 46, 40) : Opaque(62, 55, 47);
+      const bool farEdge = v - from < 0.5;
+      const double near = std::min({fu, 1 - fu, farEdge ? 1.0 : fv, 1 - fv}) * 32;
+      if (near < 1.2) c = Opaque(150, 128, 80);
+      out.Set(x, y, c);
+    }
+  return Source::Drawn;
+}
+
 Source PaintBattleDigits(ArtSet& a, const CellJob& job, Image& out) {
   // The miss mark, then digits 0-9 in two looks (a + 2n and its blink),
   // damage first and recovery after.

@@ -30,19 +30,25 @@ SpriteChoice SpriteOf(ArtSet& a, int kind, int fallbackIndex) {
   return c;
 }
 
-// The ground point of a figure cell by its size (48, 80 or 128 pixels).
+// The ground point of a figure cell by its size (48, 80 or 128 pixels). The
+// cell stands 14, 44 or 88 pixels above a map cell, so the feet come 32
+// pixels down that cell, in its lower third; on the battle grid they come 8
+// pixels below a cell's centre, on the cell's near half.
 Point GroundOf(int size) {
-  if (size <= 48) return {24, 38};
-  if (size <= 80) return {40, 68};
-  return {64, 112};
+  if (size <= 48) return {24, 46};
+  if (size <= 80) return {40, 76};
+  return {64, 120};
 }
 
-// The largest whole scale (or a fraction below 1) at which the sprite stands
-// in a figure cell of the size.
-double FigureScale(const Image& sprite, int size) {
-  const double most = size <= 48 ? 1.0 : size <= 80 ? 2.0 : 3.0;
+// The scale at which the sprite stands in a figure cell of the size: a tile
+// and a half in the middle cells, so that a figure rises about a third of a
+// map cell over the cell it stands on; the small cells keep the tile's size,
+// the largest cells show beings at three tiles. A person keeps a person's
+// height in the largest cells too. Never more than the cell holds.
+double FigureScale(const Image& sprite, int size, bool person) {
+  const double most = size <= 48 ? 1.0 : size <= 80 || person ? 1.5 : 3.0;
   const Point g = GroundOf(size);
-  return FitScale(sprite, size - 2, static_cast<int>(g.y) - 1, most);
+  return std::min(most, FitScale(sprite, size - 2, static_cast<int>(g.y) - 1, 3.0));
 }
 
 // The sprite turned a quarter (lying on its side).
@@ -76,7 +82,7 @@ Source PaintFigure(ArtSet& a, const CellJob& job, Image& out) {
   const Image& sprite = *choice.image;
   const int size = out.Width();
   const Point g = GroundOf(size);
-  const double scale = FigureScale(sprite, size);
+  const double scale = FigureScale(sprite, size, !choice.monster);
   const double unit = std::max(1.0, std::floor(scale));
   // Directions 0 west, 1 north, 2 east, 3 south; the sprites face west.
   static constexpr int kDx[4] = {-1, 0, 1, 0}, kDy[4] = {0, -1, 0, 1};
@@ -138,10 +144,11 @@ Source PaintFigure(ArtSet& a, const CellJob& job, Image& out) {
 Source PaintShadow(ArtSet& /*a*/, const CellJob& job, Image& out) {
   const int size = out.Width();
   const Point g = GroundOf(size);
-  const double rx = size <= 48 ? 9 : size <= 80 ? 15 : 28;
+  // The largest cells' shadow also lies under persons, who keep their height there.
+  const double rx = size <= 48 ? 9 : size <= 80 ? 12 : 20;
   const int pose = job.index, f = pose < 36 ? pose % 3 : 0;
   const double shrink = f == 1 ? 0.9 : 1.0;
-  out.FillEllipse(g.x, g.y - 1, rx * shrink, rx * 0.4 * shrink, WithAlpha(Opaque(0, 0, 0), 150));
+  out.FillEllipse(g.x, g.y - 2, rx * shrink, rx * 0.4 * shrink, WithAlpha(Opaque(0, 0, 0), 150));
   return Source::Drawn;
 }
 

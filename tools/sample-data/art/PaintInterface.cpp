@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "art/ArtPainters.h"
 
@@ -255,9 +257,9 @@ Source PaintCursor(ArtSet& /*a*/, const CellJob& job, Image& out) {
 }
 
 Source PaintLabel(ArtSet& a, const CellJob& job, Image& out) {
-  // Words of the run's "texts" list ("_" a space; "-": a small frame, "*": a marker gem),
-  // at the left ("align=left") or in the middle; "frames" > 1 animates a
-  // rising shine over the word.
+  // Words of the run's "texts" list ("_" a space, "|" a new line; "-": a small frame,
+  // "*": a marker gem), at the left ("align=left") or in the middle; "frames" > 1
+  // animates a rising shine over the word.
   const std::vector<std::string> texts = ArgList(job, "texts");
   const int frames = ArgInt(job, "frames", 1);
   const int which = job.index / frames, f = job.index % frames;
@@ -299,7 +301,18 @@ Source PaintLabel(ArtSet& a, const CellJob& job, Image& out) {
   } else {
     Image word(w, h);
     const int lift = frames > 1 ? (frames - 1 - f) * 2 : 0;
-    a.Text().DrawFitted(word, {0, 0, w, h - lift}, text, s);
+    std::vector<std::string> lines;
+    for (std::size_t from = 0;;) {
+      const std::size_t bar = text.find('|', from);
+      lines.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
+    // Lines share the height, each fitted in its band with the same letters' height.
+    const int band = (h - lift) / static_cast<int>(lines.size());
+    for (const std::string& line : lines) s.height = std::min(s.height, a.Text().FittedHeight(w, band, line, s));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      a.Text().DrawFitted(word, {0, static_cast<int>(i) * band, w, band}, lines[i], s);
     if (frames > 1) {
       // A band of light that sweeps across the word.
       const int band = w * (f + 1) / frames;
@@ -430,8 +443,8 @@ Source PaintScreen(ArtSet& a, const CellJob& job, Image& out) {
     const Image* boards = a.Picture(Arg(job, "floor-pick", "screen.floor"), job.index);
     if (boards != nullptr) out.Tile(*boards, {0, floor, w, h - floor}, 2);
     out.Gradient({0, floor, w, 24}, WithAlpha(Opaque(0, 0, 0), 150), WithAlpha(Opaque(0, 0, 0), 0));
-    // The facilities' menu rows stand at the left (x 40 to some 220, down to
-    // "外に出る" just above the floor line): the decor starts right of them.
+    // The facilities' menu rows stand at the left (x 40 to some 220): the
+    // decor starts right of them.
     const std::string decor = Arg(job, "decor");
     const int n = static_cast<int>(a.PickList(decor).size());
     constexpr int FirstDecorPlace = 2;
