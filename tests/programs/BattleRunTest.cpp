@@ -609,8 +609,11 @@ TEST_P(BattleRun, ALoneRatRunsOffTheFieldAndTheBattleSaysSo) {
   const std::string onto = "dungeon 0 floor 0 at " + std::to_string(at.x - 1) + "," + std::to_string(at.y);
   EXPECT_NE(LineOf(before, "scene 7000, location 7000").find(from), std::string::npos) << LineOf(before, "scene ");
   EXPECT_NE(LineOf(after, "scene 7000, location 7000").find(onto), std::string::npos) << LineOf(after, "scene ");
-  const std::string hero = LineOf(after, "member 0:");
-  EXPECT_NE(hero.find(" hp 15/15 "), std::string::npos) << hero;
+  // The hero stands as he went in: whole, no experience, no gold.
+  const std::string was = LineOf(before, "member 0:"), hero = LineOf(after, "member 0:");
+  const std::size_t hp = was.find(" hp ");
+  ASSERT_NE(hp, std::string::npos) << was;
+  EXPECT_NE(hero.find(was.substr(hp, was.find(" mp ") - hp)), std::string::npos) << was << "\n" << hero;
   EXPECT_NE(hero.find(" exp 0/"), std::string::npos) << hero;
   EXPECT_NE(LineOf(after, "gold 0,"), "") << LineOf(after, "gold ");
   ExpectShotsMatchGoldens(r, Edition() + "-");

@@ -81,14 +81,14 @@ std::string OverlayArea(const std::string& rgb) {
   return Area(rgb, kLeft, kTop, kSide);
 }
 
-// A big slime (template 2) put west of the party three times, stepped onto
-// and beaten by keys each time: at difficulty 1 the first two battles leave
-// the hero alone short of the 32 experience of level 2, the third passes it.
+// A big slime (template 2) put west of the party twice, stepped onto and
+// beaten by keys each time: at difficulty 1 the first battle leaves the hero
+// alone short of the 32 experience of level 2, the second passes it.
 // The field announces the experience, then the level-up line by line, then
 // the gold. (A poison slime splits too often to be beaten in a battle's
 // scripted turns.)
-TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
-  constexpr int kBattles = 3, kBattleFrames = 2000, kWest = 'U', kAllOrders = 98, kKeypad1 = 97;
+TEST_P(FieldLifeRun, TwoBattlesWonByKeysBringALevelUp) {
+  constexpr int kBattles = 2, kBattleFrames = 3200, kWest = 'U', kAllOrders = 98, kKeypad1 = 97;
   InputScript s;
   s.At(100, game.DumpLine("before.txt"));
   for (int b = 0; b < kBattles; ++b) {
@@ -100,18 +100,18 @@ TEST_P(FieldLifeRun, ThreeBattlesWonByKeysBringALevelUp) {
     s.TapAt(t + 285, kAllOrders);
     s.TapAt(t + 291, kKeypad1);
     s.TapAt(t + 297, kKeypad1);
-    for (int f = t + 585; f < t + 1900; f += 300) s.TapAt(f, kKeypad1);
+    for (int f = t + 585; f < t + 3100; f += 300) s.TapAt(f, kKeypad1);
   }
-  // The standard edition's third battle takes more turns: its award and the
+  // The deluxe edition's second battle takes more turns: its award and the
   // level-up's lines come later.
-  const int end = Deluxe() ? 9500 : 10200;
+  const int end = Deluxe() ? 9600 : 8000;
   s.At(end, game.DumpLine("after.txt"));
-  s.ShotAt(Deluxe() ? 5700 : 6400, "level-up");
+  s.ShotAt(Deluxe() ? 6500 : 5200, "level-up");
   ASSERT_NO_FATAL_FAILURE(Play(s, end + 20));
 
   const std::string before = game.Read("before.txt"), after = game.Read("after.txt");
   EXPECT_NE(LineOf(before, "scene 6000, location 6000, world 8,55"), "") << LineOf(before, "scene ");
-  EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 5,55"), "") << LineOf(after, "scene ");
+  EXPECT_NE(LineOf(after, "scene 6000, location 6000, world 6,55"), "") << LineOf(after, "scene ");
   const HeroStats was = HeroOf(before), now = HeroOf(after);
   EXPECT_EQ(was.level, 1) << LineOf(before, "member 0:");
   EXPECT_EQ(now.level, 2) << LineOf(after, "member 0:");

@@ -120,14 +120,12 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else return battle_args::Refuse(a, &v);
   }
   if (args.edition.empty() || args.game.empty() || !code) {
-    std::fprintf(stderr, "orv-battle: --edition, --game and --code are needed
-");
+    std::fprintf(stderr, "orv-battle: --edition, --game and --code are needed\n");
     return battle_args::Usage();
   }
   // A chain's battles are numbered on from the chains before it.
   if (args.chain > 0 && (static_cast<long long>(args.first) + args.battles) * args.chain > 10000000LL) {
-    std::fprintf(stderr, "orv-battle: --first plus --battles, times --chain, must stay within 10000000
-");
+    std::fprintf(stderr, "orv-battle: --first plus --battles, times --chain, must stay within 10000000\n");
     return battle_args::Usage();
   }
   return 0;

@@ -386,13 +386,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x84616476640a3bd2ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x432259f08f53803cull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0xaf44b7cb491200c8ull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x7a7379ad6eab08b9ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x44612fa590b86971ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x157cc73a88ca5757ull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x6562f8ab2ff00e8bull, 1915},
-      {{0, 0, 0, 0, 0}, 1, 0xcb76a244f8467816ull, 1164},
-      {{99, 99, 99, 99, 99}, 3, 0xa44635ea36e27e2bull, 3251},
+      {{12, 34, 56, 78, 90}, 2, 0x376956d15f721f31ull, 1915},
+      {{0, 0, 0, 0, 0}, 1, 0x456da6b86e922455ull, 1164},
+      {{99, 99, 99, 99, 99}, 3, 0x7349d8b2dfb9ab3aull, 3251},
 #endif
   };
   for (const Snapshot& s : snapshots) {
