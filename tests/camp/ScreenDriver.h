@@ -23,7 +23,6 @@ class ScreenDriver {
   // The screens' own sprites go with the display they were made on.
   ~ScreenDriver() {
     KillAllTasks();
-    DestroySprite(&CampTitleSprite);
     CloseCaptionWindow();
     ClearListColumns();
     ClearSideColumn();
