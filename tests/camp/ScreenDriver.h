@@ -3,7 +3,6 @@
 // (keyboard modes) or by a click on its row (mouse mode), and runs frames
 // until the screen's block says it ended.
 
-#include "camp/belongings/HoldingCounts.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/ScreenTaskBlock.h"
 #include "engine/common/TaskScheduler.h"
@@ -27,7 +26,6 @@ class ScreenDriver {
     ClearListColumns();
     ClearSideColumn();
     ClearItemRows();
-    HideHoldingCounts();
     DestroyHudMarkers();
   }
   ScreenDriver(const ScreenDriver&) = delete;
