@@ -10,6 +10,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/ime/ImeInput.h"
 #include "shell/making/LegacyCandidates.h"
@@ -60,6 +61,8 @@ struct GoldenScreens {
   }
   ToolkitDisplay display;
   ToolkitFrames frames;
+  // The pages draw into an open wizard, as they do in the wizard's task.
+  WorkingState<WizardScreen> wizard;
 };
 
 TEST(WizardGolden, QuestionPages) {
