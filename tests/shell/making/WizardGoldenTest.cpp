@@ -47,6 +47,9 @@ void SetClearFlagText(ToolkitDisplay& display, const char* flags) {
 struct GoldenScreens {
   GoldenScreens() : display(WizardCells()) {
     for (int s = 0; s < ScenarioSlotCount; ++s) ResetScenarioSlot(s);
+    // The list a wizard read from an earlier game's files (another test's
+    // sandbox) is not the stand-in list these pages show.
+    for (LegacyCandidate& c : g_LegacyCandidates) c = LegacyCandidate{};
     ShowMouseCursor(0);
   }
   ~GoldenScreens() {
