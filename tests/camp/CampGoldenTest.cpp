@@ -33,10 +33,6 @@ class CampGolden : public CampScreenFixture {
  protected:
   void SetUp() override {
     CampScreenFixture::SetUp();
-    g_GameHeader.sleptToday = 0;
-#if defined(ORV_EDITION_DELUXE)
-    g_GameHeader.autoSave = 0;
-#endif
     g_CampServiceAnswers = CampServiceAnswers{};
     UnitRecord& mia = Unit(kCompanion);
     for (int v = ValIntelligence; v <= ValInsight; ++v) mia.working[v] = mia.effective[v] = mia.base[v] = 40;
@@ -173,7 +169,6 @@ TEST_F(CampGolden, KeysListCalendarAndKeysView) {
     ASSERT_EQ(StartKeysList(&block), 1);
     Shot(d, "keys-list");
     KillAllTasks();
-    DestroySprite(&CampTitleSprite);
   }
   {
     ScreenDriver d(1, true);

@@ -24,7 +24,6 @@ class CampScreenFixture : public PartyItemsFixture {
     PartyItemsFixture::SetUp();
     for (int i = 0; i < ItemCount; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
     for (int i = 0; i < WeaponCount; ++i) Weapons.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
-    savedOptions_ = g_GameHeader.options;
     g_GameHeader.options.messageSpeed = 4;
     LocationKind = LocationWorldMap;
     SubScreenState = 0;
@@ -35,12 +34,7 @@ class CampScreenFixture : public PartyItemsFixture {
     AddMember(0, kHero, "Hero");
     AddMember(1, kCompanion, "Mia");
   }
-  void TearDown() override {
-    KillAllTasks();
-    DestroySprite(&CampTitleSprite);
-    g_GameHeader.options = savedOptions_;
-    PartyItemsFixture::TearDown();
-  }
+  void TearDown() override { PartyItemsFixture::TearDown(); }
   static void AddMember(int slot, int chara, const char* name) {
     BlankMember(chara);
     UnitRecord& u = *GetCharaUnit(chara);
@@ -77,7 +71,4 @@ class CampScreenFixture : public PartyItemsFixture {
       if (s == serial) return true;
     return false;
   }
-
- private:
-  GameOptions savedOptions_{};
 };

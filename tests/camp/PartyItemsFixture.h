@@ -1,7 +1,7 @@
 #pragma once
-// A party with zeroed weapon and item tables, an empty registry and empty
-// belongings, for the camp's item rules; the party record and the character
-// table are given back as they were.
+// A party with zeroed weapon and item tables, for the camp's item rules (the
+// party, the registry and the belongings start empty, as every test's do);
+// the character table is given back as it was.
 
 #include <gtest/gtest.h>
 
@@ -23,23 +23,16 @@ inline constexpr int kHealRow = 181;
 class PartyItemsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = g_PartyRecord;
     if (g_CharaTable.records == nullptr) {
       ASSERT_TRUE(AllocCharaTable());
       ownsCharas_ = true;
     }
     AllocWeaponTable(&Weapons, WeaponCount);
     AllocItemTable(&Items, ItemCount);
-    ClearItemRegistry();
-    g_ItemContainers.partyItems.serials.clear();
-    for (auto& s : g_PartyRecord.slots) s = 0xffff;
   }
   void TearDown() override {
-    g_ItemContainers.partyItems.serials.clear();
-    ClearItemRegistry();
     FreeWeaponTable(&Weapons);
     FreeItemTable(&Items);
-    g_PartyRecord = saved_;
     if (ownsCharas_) FreeCharaTable();
     ownsCharas_ = false;
   }
@@ -57,6 +50,5 @@ class PartyItemsFixture : public ::testing::Test {
   }
 
  private:
-  PartyRecord saved_{};
   bool ownsCharas_ = false;
 };

@@ -30,14 +30,11 @@ class PartyScreensGolden : public CampScreenFixture {
   void SetUp() override {
     CampScreenFixture::SetUp();
     g_CampServiceAnswers = CampServiceAnswers{};
-    savedNotes_ = g_MapNotes;
-    ClearMapNotes();
     SeedRandom(4321);
   }
   void TearDown() override {
     KillAllTasks();
     CloseMessageSprites();
-    g_MapNotes = savedNotes_;
     CampScreenFixture::TearDown();
   }
   static void Key(ScreenDriver& d, int digit) {
@@ -58,9 +55,6 @@ class PartyScreensGolden : public CampScreenFixture {
     note.text.push_back('\0');
     AddMapNote(note);
   }
-
- private:
-  MapNoteList savedNotes_;
 };
 
 TEST_F(PartyScreensGolden, SettingsPagesInEachModeAndFromTheBattle) {

@@ -3,7 +3,6 @@
 // (keyboard modes) or by a click on its row (mouse mode), and runs frames
 // until the screen's block says it ended.
 
-#include "camp/belongings/HoldingCounts.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/ScreenTaskBlock.h"
 #include "engine/common/TaskScheduler.h"
@@ -23,12 +22,10 @@ class ScreenDriver {
   // The screens' own sprites go with the display they were made on.
   ~ScreenDriver() {
     KillAllTasks();
-    DestroySprite(&CampTitleSprite);
     CloseCaptionWindow();
     ClearListColumns();
     ClearSideColumn();
     ClearItemRows();
-    HideHoldingCounts();
     DestroyHudMarkers();
   }
   ScreenDriver(const ScreenDriver&) = delete;

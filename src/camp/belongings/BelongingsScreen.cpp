@@ -11,6 +11,7 @@
 #include "camp/use/UseOutsideBattle.h"
 #include "camp/use/UseScreen.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/SpriteHandle.h"
 #include "field/messages/FieldMessages.h"
 #include "world/state/SceneWords.h"
@@ -66,8 +67,7 @@ const RowPos kBelongingKindRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 15
 const char* const kBelongingKindTexts[MenuRowCount] = {"", "武装", "巻物", "道具", "手紙", "鍵", "", "", "", "戻る"};
 const char* const ActionTexts[MenuRowCount] = {"", "装備する", "使う", "捨てる", "", "", "", "", "", "戻る"};
 
-// The row the action steps work on.
-ListEntry g_item = EmptyListEntry;
+// Off while the tidy screen runs (its task and its completion set it).
 bool g_handOverOffered = true;
 
 bool OnlyHandsOver(int itemNumber) {
@@ -112,7 +112,7 @@ int StepOfAction(int action) {
 
 // The mouse list has the actions beside it in place of "決定"; a second
 // pick on the selected row keeps the list up.
-int ListStep(int kind) {
+int ListStep(int kind, ListEntry& item) {
   const bool mouseList = SubScreenInnerState == InnerMouseList;
   ItemListStep step;
   step.entries = BelongingsOfKind(kind);
@@ -131,23 +131,23 @@ int ListStep(int kind) {
   while (mouseList && r == ItemListConfirm) r = RunItemListStep(step, &position);
   SavedListPosition = position;
   if (mouseList && r > ItemListActionBase) {
-    g_item = step.entries[static_cast<std::size_t>(position)];
+    item = step.entries[static_cast<std::size_t>(position)];
     return StepOfAction(r - ItemListActionBase);
   }
   if (r != ItemListConfirm) return InnerLeaveBelongings;
-  g_item = step.entries[static_cast<std::size_t>(position)];
+  item = step.entries[static_cast<std::size_t>(position)];
   return InnerActions;
 }
 
-int ActionMenu(int kind) {
+int ActionMenu(int kind, const ListEntry& item) {
   RowPos rows[MenuRowCount];
   for (RowPos& p : rows) p = {-1, -1};
   const char* const* texts = ActionTexts;
   for (int action = ActionEquip; action <= ActionDiscard; ++action) rows[action] = ActionRow(kind, action);
   rows[9] = {450, 410};
   char keys[KeyStringCapacity] = {};
-  if (EntryNotBarred(g_item.serial, g_item)) KeyStringAdd(keys, ActionEquip, KeyStringCapacity);
-  if (MayUse(kind, g_item)) KeyStringAdd(keys, ActionUse, KeyStringCapacity);
+  if (EntryNotBarred(item.serial, item)) KeyStringAdd(keys, ActionEquip, KeyStringCapacity);
+  if (MayUse(kind, item)) KeyStringAdd(keys, ActionUse, KeyStringCapacity);
   KeyStringAdd(keys, ActionDiscard, KeyStringCapacity);
   KeyStringAdd(keys, 9, KeyStringCapacity);
   const char* shown = IsArmament(kind) ? "139" : "1239";
@@ -168,41 +168,41 @@ int ActionMenu(int kind) {
 int EquipKindOf(int kind) { return kind == BelongingsArmament ? 1 : kind == BelongingsScrolls ? 2 : 3; }
 
 // The members who may put the row on.
-void EquipOffered(int kind, char* offered) {
+void EquipOffered(int kind, const ListEntry& item, char* offered) {
   OccupiedMemberKeys(offered);
-  StrikeMembersByEvent(offered, g_item.id, EquipKindOf(kind));
+  StrikeMembersByEvent(offered, item.id, EquipKindOf(kind));
 }
 
 // The members who may use the row (for a row used on one member, those
 // who can also take it).
-void UseOffered(int kind, char* offered) {
+void UseOffered(int kind, const ListEntry& item, char* offered) {
   OccupiedMemberKeys(offered);
   if (kind == BelongingsScrolls) {
-    StrikeMembersByTest(offered, g_item.id);
+    StrikeMembersByTest(offered, item.id);
     StrikeMembersBySlotKind(offered, 2);
-  } else if (ItemTargetsGroup(g_item.id) != 0) {
-    StrikeMembersWhoCannotTake(offered, g_item.id);
+  } else if (ItemTargetsGroup(item.id) != 0) {
+    StrikeMembersWhoCannotTake(offered, item.id);
     StrikeMembersBySlotKind(offered, 3);
   }
 }
 
-int WhoEquips(int kind) {
+int WhoEquips(int kind, const ListEntry& item) {
   char offered[KeyStringCapacity] = {};
-  EquipOffered(kind, offered);
+  EquipOffered(kind, item, offered);
   const int m = ChooseMember("誰が装備しますか？", offered, BackRowText, 0);
   if (m == 9) return OptionControlMode() == 1 ? InnerActions : BackToList();
   EquipMember = m;
   // Armour, a shield or an accessory has one slot of its own.
-  const int slot = IsArmament(kind) ? EquipSlotOfWeapon(g_item.id) : 0;
+  const int slot = IsArmament(kind) ? EquipSlotOfWeapon(item.id) : 0;
   if (slot > WeaponSlot) {
-    EquipItem(GroupArmament, m - 1, slot - 1, g_item.serial);
+    EquipItem(GroupArmament, m - 1, slot - 1, item.serial);
     SavedListPosition = -1;
     return BackToList();
   }
   return InnerWhereToEquip;
 }
 
-int WhereToEquip(int kind) {
+int WhereToEquip(int kind, const ListEntry& item) {
   // The option rows stand beside the member's current slots (the slot list
   // at x 448), one row a slot.
   RowPos rows[MenuRowCount];
@@ -224,7 +224,7 @@ int WhereToEquip(int kind) {
   rows[9] = {450, 410};
   const int m = EquipMember;
   char switchable[KeyStringCapacity] = {};
-  EquipOffered(kind, switchable);
+  EquipOffered(kind, item, switchable);
   CaptionWindow(caption, 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
   // What the member holds in those slots stands beside them: for a weapon
@@ -266,12 +266,12 @@ int WhereToEquip(int kind) {
     return InnerWhereToEquip;
   }
   if (pick == 9) return InnerWhoEquips;
-  EquipItem(group, m - 1, pick - 1, g_item.serial);
+  EquipItem(group, m - 1, pick - 1, item.serial);
   SavedListPosition = -1;
   return BackToList();
 }
 
-int DiscardConfirm() {
+int DiscardConfirm(const ListEntry& item) {
   const RowPos rows[MenuRowCount] = {{-1, -1}, {378, 463}, {-1, -1}, {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {538, 463}};
   const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "取消"};
@@ -288,11 +288,11 @@ int DiscardConfirm() {
   CloseMenuWindow();
   CloseCaptionWindow();
   WaitFrames(1);
-  if (pick == 1 && DiscardItem(g_item)) SavedListPosition = -1;
+  if (pick == 1 && DiscardItem(item)) SavedListPosition = -1;
   return BackToList();
 }
 
-int WhoUses(int kind) {
+int WhoUses(int kind, const ListEntry& item) {
 #if defined(ORV_EDITION_DELUXE)
   if (WorkingWorldIndex() == SecondWorldIndex) {
     ShowMessageWait(MessageKindNarration, 0,
@@ -301,29 +301,29 @@ int WhoUses(int kind) {
   }
 #endif
   char offered[KeyStringCapacity] = {};
-  UseOffered(kind, offered);
-  const bool oneTarget = ItemTargetsGroup(g_item.id) != 0;
+  UseOffered(kind, item, offered);
+  const bool oneTarget = ItemTargetsGroup(item.id) != 0;
   const int u = ChooseMember("誰が使用しますか？", offered, BackRowText, 0);
   if (u == 9) return OptionControlMode() == 1 ? InnerActions : BackToList();
   UseMember = u;
   if (oneTarget) return InnerOnWhom;
-  PerformUse(u - 1, -1, -1, UseRecordOfBelongingsRow(g_item));
+  PerformUse(u - 1, -1, -1, UseRecordOfBelongingsRow(item));
   SavedListPosition = -1;
   return BackToList();
 }
 
-int OnWhom(int kind) {
+int OnWhom(int kind, const ListEntry& item) {
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
   char users[KeyStringCapacity] = {};
-  UseOffered(kind, users);
+  UseOffered(kind, item, users);
   const int t = ChooseMemberOrSwitch("誰に使用しますか？", offered, BackRowText, UseMember, users);
   if (t > MemberSwitchBase) {
     UseMember = t - MemberSwitchBase;
     return InnerOnWhom;
   }
   if (t == 9) return InnerWhoUses;
-  PerformUse(UseMember - 1, t - 1, -1, UseRecordOfBelongingsRow(g_item));
+  PerformUse(UseMember - 1, t - 1, -1, UseRecordOfBelongingsRow(item));
   SavedListPosition = -1;
   return BackToList();
 }
@@ -370,19 +370,22 @@ int DiscardItem(const ListEntry& row) {
 }
 
 void ItemActionMenu(int kind) {
+  // The row the action steps work on.
+  ListEntry item = EmptyListEntry;
   ShowHoldingCounts(HoldingItems);
+  ScopeExit hideCounts([] { HideHoldingCounts(); });
   for (;;) {
     int next = InnerLeaveBelongings;
     switch (SubScreenInnerState) {
       case InnerKeyboardList:
       case InnerMouseList:
-      case InnerBothList: next = ListStep(kind); break;
-      case InnerActions: next = ActionMenu(kind); break;
-      case InnerWhoEquips: next = WhoEquips(kind); break;
-      case InnerWhereToEquip: next = WhereToEquip(kind); break;
-      case InnerDiscard: next = DiscardConfirm(); break;
-      case InnerWhoUses: next = WhoUses(kind); break;
-      case InnerOnWhom: next = OnWhom(kind); break;
+      case InnerBothList: next = ListStep(kind, item); break;
+      case InnerActions: next = ActionMenu(kind, item); break;
+      case InnerWhoEquips: next = WhoEquips(kind, item); break;
+      case InnerWhereToEquip: next = WhereToEquip(kind, item); break;
+      case InnerDiscard: next = DiscardConfirm(item); break;
+      case InnerWhoUses: next = WhoUses(kind, item); break;
+      case InnerOnWhom: next = OnWhom(kind, item); break;
       default: break;
     }
     ShowHoldingCounts(HoldingItems);
@@ -398,7 +401,6 @@ void ItemActionMenu(int kind) {
       break;
     }
   }
-  HideHoldingCounts();
 }
 
 void BelongingsMenu() {

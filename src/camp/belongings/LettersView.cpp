@@ -8,6 +8,7 @@
 #include "camp/pages/PagedTextMenu.h"
 #include "camp/screen/CampWords.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/SpriteHandle.h"
 #include "event/runtime/LetterReadHooks.h"
 #include "event/screens/LetterView.h"
@@ -41,11 +42,20 @@ constexpr int Columns = 5;
 constexpr int ColumnPriority = 5000;
 
 // The page and the letter chosen (both -1 none), kept while a letter is read.
-int g_letterPage = -1;
-int g_letterChosen = -1;
+struct LetterChoice {
+  int page = -1;
+  int chosen = -1;
+};
 
 struct LetterRowSprites {
   SpriteHandle* columns[ListPageRows][Columns] = {};
+  LetterRowSprites() = default;
+  LetterRowSprites(const LetterRowSprites&) = delete;
+  LetterRowSprites& operator=(const LetterRowSprites&) = delete;
+  ~LetterRowSprites() {
+    for (auto& row : columns)
+      for (SpriteHandle*& s : row) DestroySprite(&s);
+  }
 };
 
 void SetLetterText(SpriteHandle*& s, int font, const char* text, int x, int y, int priority) {
@@ -79,18 +89,14 @@ void DrawLetterRows(LetterRowSprites& sprites, const std::vector<std::int32_t>& 
   }
 }
 
-void FreeLetterRows(LetterRowSprites& sprites) {
-  for (auto& row : sprites.columns)
-    for (SpriteHandle*& s : row) DestroySprite(&s);
-}
-
-int LettersList() {
+int LettersList(LetterChoice& choice) {
   std::vector<std::int32_t> letters = HeldLetters();
   const int count = static_cast<int>(letters.size());
   const int pages = ListPageCount(count);
-  int page = g_letterPage >= 0 ? g_letterPage : 0;
+  int page = choice.page >= 0 ? choice.page : 0;
   if (page >= pages) page = pages - 1;
   ShowHoldingCounts(HoldingLetters);
+  ScopeExit hideCounts([] { HideHoldingCounts(); });
   LetterRowSprites sprites;
   RowPos rows[MenuRowCount];
   const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
@@ -108,7 +114,7 @@ int LettersList() {
       const int pick = MapKeyToOption(keys.c_str(), hovered, 0);
       if (pick == 9) {
         SubScreenState = 0;
-        g_letterPage = g_letterChosen = -1;
+        choice = LetterChoice{};
         result = InnerLetterList;
         done = true;
         break;
@@ -122,8 +128,8 @@ int LettersList() {
         break;
       }
       if (pick >= 1 && pick <= ListPageRows && page * ListPageRows + pick - 1 < count) {
-        g_letterPage = page;
-        g_letterChosen = letters[page * ListPageRows + pick - 1];
+        choice.page = page;
+        choice.chosen = letters[page * ListPageRows + pick - 1];
         result = InnerReading;
         done = true;
         break;
@@ -132,16 +138,15 @@ int LettersList() {
     }
     WaitFrames(1);
   }
-  FreeLetterRows(sprites);
   ClearPagedTextMenu();
-  HideHoldingCounts();
   return result;
 }
 
-int ReadLetter() {
-  const std::int32_t serial = g_letterChosen;
+int ReadLetter(const LetterChoice& choice) {
+  const std::int32_t serial = choice.chosen;
   if (FindLetter(serial) == nullptr) return InnerLetterList;
   ShowLetterEntries(serial);
+  ScopeExit hideLetter([] { HideLetterEntries(); });
   const RowPos rows[MenuRowCount] = {{-1, -1}, {376, 410}, {-1, -1}, {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {536, 410}};
   const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "閉じる"};
@@ -173,17 +178,16 @@ int ReadLetter() {
 }  // namespace
 
 void LettersLoop() {
-  g_letterPage = g_letterChosen = -1;
+  LetterChoice choice;
   SubScreenInnerState = InnerLetterList;
   for (;;) {
     int result = InnerLetterList;
-    if (SubScreenInnerState == InnerLetterList) result = LettersList();
-    else if (SubScreenInnerState == InnerReading) result = ReadLetter();
+    if (SubScreenInnerState == InnerLetterList) result = LettersList(choice);
+    else if (SubScreenInnerState == InnerReading) result = ReadLetter(choice);
     else break;
     SubScreenInnerState = result;
     if (SubScreenState == 0 && result == InnerLetterList) break;
   }
-  g_letterPage = g_letterChosen = -1;
   SubScreenState = 0;
   SubScreenInnerState = 0;
 }

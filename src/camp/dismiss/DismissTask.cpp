@@ -7,6 +7,7 @@
 #include "camp/screen/CampTitle.h"
 #include "camp/status/StatusPanel.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "ui/hud/FieldHud.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/story/StoryEvents.h"
@@ -102,6 +103,9 @@ void DismissTask(std::uintptr_t argument) {
   auto* block = reinterpret_cast<DismissBlock*>(argument);
   if (block == nullptr || block->state == nullptr) return;
   std::int32_t& state = *block->state;
+  // The title goes as the screen ends, killed too (each way out takes it
+  // down already).
+  ScopeExit dropTitle([] { RemoveCampTitle(); });
   state = DismissChoosing;
   int member = 0;  // party slot + 1 of the chosen member
   int chosen = -1;

@@ -15,6 +15,7 @@
 #include "camp/status/StatusScreen.h"
 #include "camp/use/UseScreen.h"
 #include "edition/Edition.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/state/SceneWords.h"
@@ -52,7 +53,21 @@ const RowPos kCampRows[10] = {
     {450, 250}, {450, 282}, {450, 314}, {450, 346}, {450, 410},
 };
 
-bool g_rowsShown = false;
+// The open camp's menu: whether its rows stand drawn (they stay while the
+// sleep runs).
+struct CampMenuRows {
+  bool shown = false;
+};
+using OpenCampMenu = WorkingState<CampMenuRows>;
+
+bool RowsShown() {
+  const CampMenuRows* rows = OpenCampMenu::Open();
+  return rows != nullptr && rows->shown;
+}
+
+void NoteRowsShown(bool shown) {
+  if (CampMenuRows* rows = OpenCampMenu::Open()) rows->shown = shown;
+}
 
 // The standard edition has no autosave.
 void CampAutoSave() {
@@ -66,7 +81,7 @@ int CenteredTextX(const char* text) { return 512 - 4 * static_cast<int>(std::str
 void CloseCampMenu(bool clearRows) {
   if (clearRows) {
     ClearOptionRows();
-    g_rowsShown = false;
+    NoteRowsShown(false);
   }
   CloseMenuWindow();
 }
@@ -91,9 +106,9 @@ const char* const CampMenuTexts[10] = {
 };
 
 int CampMenu() {
-  if (!g_rowsShown) {
+  if (!RowsShown()) {
     DrawOptionMenu(CampKeys, "", kCampRows, CampMenuTexts);
-    g_rowsShown = true;
+    NoteRowsShown(true);
   }
   int choice = PickNone;
   for (;;) {
@@ -150,6 +165,7 @@ int RestoreDuringSleep(int duration, int claimed) {
 
 void CampSleep() {
   SpriteHandle* message = nullptr;
+  ScopeExit dropMessage([&message] { DestroySprite(&message); });
   CreateSprite(&message);
   PlaceSprite(message, EditionCell(SleepMessageCell), SleepMessageX, SleepMessageY, SleepMessagePriority);
   if (g_GameHeader.sleptToday != 0) {
@@ -190,7 +206,7 @@ void CampScreen(std::uintptr_t argument) {
   SetHudModeB4();
   WaitFrames(1);
   StartSound(EditionSoundId(CampMusic), nullptr, MusicKey);
-  g_rowsShown = false;
+  OpenCampMenu menu;
 
   bool leave = false, openMap = false, openKeys = false;
   for (;;) {

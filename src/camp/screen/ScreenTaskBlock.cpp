@@ -16,7 +16,10 @@ int StartScreenTask(TaskBody body, ScreenTaskBlock* block) {
     return 0;
   }
   block->Running = 1;
-  block->RemoveTitleOnEnd = 0;
+  // A screen opened with no camp title up (not over the camp: the camp
+  // itself, a screen on its own) takes the title down as it ends, returned or
+  // killed; over the camp the title stays the camp's.
+  block->RemoveTitleOnEnd = CampTitleSprite == nullptr ? 1 : 0;
   return 1;
 }
 

@@ -179,6 +179,8 @@ void FillStatusPanel(StatusPanel* p, int partySlot) {
   SetSpritePolygon(p->chart[1], ChartBackStyle, octagon, ChartAxes);
 }
 
+StatusPanel::~StatusPanel() { FreeStatusPanel(this); }
+
 void FreeStatusPanel(StatusPanel* p) {
   DestroySprite(&p->portrait);
   for (auto*& s : p->labels) DestroySprite(&s);

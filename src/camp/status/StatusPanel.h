@@ -15,7 +15,12 @@ inline constexpr int WeaponKindIcons = 20;
 inline constexpr int ChartAxisLines = 4;
 inline constexpr int ChartLabelCount = 8;
 
+// Its sprites go with it (FreeStatusPanel), however the task showing it ends.
 struct StatusPanel {
+  StatusPanel() = default;
+  StatusPanel(const StatusPanel&) = delete;
+  StatusPanel& operator=(const StatusPanel&) = delete;
+  ~StatusPanel();
   SpriteHandle* portrait = nullptr;
   SpriteHandle* labels[StatusLabelCount] = {};
   SpriteHandle* values[StatusValueCount] = {};

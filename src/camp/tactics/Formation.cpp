@@ -7,6 +7,7 @@
 #include "camp/screen/CampWords.h"
 #include "engine/common/PathFinder.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
@@ -30,8 +31,6 @@
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 
-std::uint8_t FormationGrid[kGridCells] = {};
-
 namespace {
 
 constexpr int FramePriority = 5500;
@@ -42,10 +41,26 @@ constexpr int WalkSpeed = 2;
 constexpr int MemberListX = 24;
 constexpr int SideMenuX = 824;
 
-SpriteHandle* g_formationFrame = nullptr;
-SpriteHandle* g_memberFigures[PartySlotCount] = {};
-SpriteHandle* g_bases[PartySlotCount] = {};
-GridPath g_path;  // one route finder for every walk of the page
+// The page's working state, made as it opens and gone however its task ends.
+struct FormationScreen {
+  SpriteHandle* frame = nullptr;
+  SpriteHandle* memberFigures[PartySlotCount] = {};
+  SpriteHandle* bases[PartySlotCount] = {};
+  // The occupancy grid: bit s of a cell for the member in party slot s.
+  std::uint8_t grid[kGridCells] = {};
+  GridPath path;  // one route finder for every walk of the page
+  ~FormationScreen() {
+    for (int slot = 0; slot < PartySlotCount; ++slot) {
+      DestroySprite(&memberFigures[slot]);
+      DestroySprite(&bases[slot]);
+    }
+    // The grid cursor the page lends from the menus.
+    DestroySprite(&FormationCellCursor);
+    DestroySprite(&frame);
+  }
+};
+using OpenFormation = WorkingState<FormationScreen>;
+FormationScreen& Page() { return *OpenFormation::Open(); }
 
 void StartSoundForPick() { StartSound(EditionSoundId(ChoiceSound)); }
 
@@ -67,26 +82,46 @@ int MemberCell(int slot) {
 void Animate(SpriteHandle* s, const FigureLoop& loop) { AnimateSprite(s, loop.frames, loop.delay, loop.mode, 0, 0); }
 
 void ShowFigure(int slot, int cell, int facing) {
+  FormationScreen& page = Page();
   int first = 0, base = 0, size = 0;
   if (!MemberFigureLook(slot, &first, &base, &size)) return;
-  if (g_memberFigures[slot] == nullptr) CreateSprite(&g_memberFigures[slot]);
-  if (g_bases[slot] == nullptr) CreateSprite(&g_bases[slot]);
+  if (page.memberFigures[slot] == nullptr) CreateSprite(&page.memberFigures[slot]);
+  if (page.bases[slot] == nullptr) CreateSprite(&page.bases[slot]);
   int x = 0, y = 0;
   FigurePoint(cell, size, &x, &y);
-  PlaceSprite(g_memberFigures[slot], EditionCell(first + facing * 3), x, y, FigurePicturePriority);
-  PlaceSprite(g_bases[slot], EditionCell(base + facing * 3), x, y, FigureBasePriority);
-  Animate(g_memberFigures[slot], RoomWalkingLoop);
-  Animate(g_bases[slot], RoomWalkingLoop);
+  PlaceSprite(page.memberFigures[slot], EditionCell(first + facing * 3), x, y, FigurePicturePriority);
+  PlaceSprite(page.bases[slot], EditionCell(base + facing * 3), x, y, FigureBasePriority);
+  Animate(page.memberFigures[slot], RoomWalkingLoop);
+  Animate(page.bases[slot], RoomWalkingLoop);
 }
 
 // Figures further down the grid are drawn over those above.
 void RenewFormationOrder() {
+  FormationScreen& page = Page();
   for (int cell = 0; cell < kGridCells; ++cell)
     for (int slot = 0; slot < PartySlotCount; ++slot) {
-      if (!(FormationGrid[cell] & Bit(slot))) continue;
-      if (g_memberFigures[slot] != nullptr) SetSpritePriority(g_memberFigures[slot], FigurePicturePriority);
-      if (g_bases[slot] != nullptr) SetSpritePriority(g_bases[slot], FigureBasePriority);
+      if (!(page.grid[cell] & Bit(slot))) continue;
+      if (page.memberFigures[slot] != nullptr) SetSpritePriority(page.memberFigures[slot], FigurePicturePriority);
+      if (page.bases[slot] != nullptr) SetSpritePriority(page.bases[slot], FigureBasePriority);
     }
+}
+
+// The figures on the grid, the occupancy grid rebuilt.
+void DrawFormationFigures() {
+  FormationScreen& page = Page();
+  std::memset(page.grid, 0, sizeof page.grid);
+  ValidateFormation();
+  for (int slot = 0; slot < PartySlotCount; ++slot) {
+    if (!Used(slot)) {
+      DestroySprite(&page.memberFigures[slot]);
+      DestroySprite(&page.bases[slot]);
+      continue;
+    }
+    const int cell = MemberCell(slot);
+    ShowFigure(slot, cell, FigureFacing);
+    page.grid[cell] |= Bit(slot);
+  }
+  RenewFormationOrder();
 }
 
 // The grid cell under the mouse (the formation grid stands higher on screen
@@ -99,9 +134,10 @@ int GridCellUnderMouse() {
 
 // The member standing in the cell (not `except`), -1 none.
 int MemberAt(int cell, int except) {
+  FormationScreen& page = Page();
   if (!CellInArea(cell)) return -1;
   for (int slot = 0; slot < PartySlotCount; ++slot)
-    if (slot != except && (FormationGrid[cell] & Bit(slot))) return slot;
+    if (slot != except && (page.grid[cell] & Bit(slot))) return slot;
   return -1;
 }
 
@@ -121,6 +157,7 @@ void FillMemberRows(RowPos* rows, RowText* texts) {
 
 // A member picked by its row or its figure (1-5), or 9.
 int PickMemberOnGrid(const char* caption, const char* cancelText) {
+  FormationScreen& page = Page();
   RowPos rows[MenuRowCount];
   RowText texts[MenuRowCount];
   FillMemberRows(rows, texts);
@@ -133,7 +170,7 @@ int PickMemberOnGrid(const char* caption, const char* cancelText) {
   DrawOptionMenuWithHints(keys, "", rows, texts);
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseOnLayoutGrid(keys, rows, texts, 46, 6, FormationGrid);
+    const int hovered = ChooseOnLayoutGrid(keys, rows, texts, 46, 6, page.grid);
     pick = MapKeyToOption(keys, hovered, 0);
     if (pick == 9 || (pick >= 1 && pick <= PartySlotCount)) break;
     WaitFrames(1);
@@ -153,6 +190,7 @@ constexpr int InnerMove = 2;
 constexpr int InnerGuard = 3;
 
 int StancePage(int* slot) {
+  FormationScreen& page = Page();
   const TacticsBlock* t = GetPartyMemberBlock(*slot);
   const int before = t != nullptr ? t->stance : 0;
   int stance = before;
@@ -166,7 +204,7 @@ int StancePage(int* slot) {
   DrawOptionMenu(keys, "", rows, texts);
   if (stance >= StanceAttack && stance <= StanceGuard) ShowOptionHighlightText(stance, rows, texts);
   ShowFormationMarker(PolygonStyleGreen, *slot);
-  ShowMemberFigure(*slot + 1, FormationGrid);
+  ShowMemberFigure(*slot + 1, page.grid);
   int next = InnerMember;
   for (;;) {
     // A click on another member's figure switches to that member.
@@ -220,39 +258,41 @@ void ShowCursor(int cell, bool blocked) {
 }
 
 void WalkMember(int slot, int from, int to) {
+  FormationScreen& page = Page();
   int first = 0, base = 0, size = 0;
-  if (!MemberFigureLook(slot, &first, &base, &size) || g_memberFigures[slot] == nullptr || g_bases[slot] == nullptr) return;
-  FormationGrid[from] &= static_cast<std::uint8_t>(~Bit(slot));
+  if (!MemberFigureLook(slot, &first, &base, &size) || page.memberFigures[slot] == nullptr || page.bases[slot] == nullptr) return;
+  page.grid[from] &= static_cast<std::uint8_t>(~Bit(slot));
   int steps = 0, reached = 0;
-  if (SetupGridPath(g_path, kGridSize, kGridSize, nullptr, 0, nullptr, nullptr))
-    steps = FindGridPath(g_path, CellColumn(from), CellRow(from), CellColumn(to), CellRow(to), 0, &reached, 0);
+  if (SetupGridPath(page.path, kGridSize, kGridSize, nullptr, 0, nullptr, nullptr))
+    steps = FindGridPath(page.path, CellColumn(from), CellRow(from), CellColumn(to), CellRow(to), 0, &reached, 0);
   for (int i = 1; i < steps; ++i) {
     int direction = 0;
-    const int cell = GetPathStepDirection(g_path, i, &direction);
+    const int cell = GetPathStepDirection(page.path, i, &direction);
     if (cell < 0 || cell >= kGridCells) break;
     direction &= 3;
-    SetSpriteCell(g_memberFigures[slot], EditionCell(first + direction * 3));
-    SetSpriteCell(g_bases[slot], EditionCell(base + direction * 3));
-    Animate(g_memberFigures[slot], RoomWalkingLoop);
-    Animate(g_bases[slot], RoomWalkingLoop);
+    SetSpriteCell(page.memberFigures[slot], EditionCell(first + direction * 3));
+    SetSpriteCell(page.bases[slot], EditionCell(base + direction * 3));
+    Animate(page.memberFigures[slot], RoomWalkingLoop);
+    Animate(page.bases[slot], RoomWalkingLoop);
     int x = 0, y = 0;
     FigurePoint(cell, size, &x, &y);
-    StartSpriteGlide(g_memberFigures[slot], x, y, WalkSpeed);
-    StartSpriteGlide(g_bases[slot], x, y, WalkSpeed);
-    FormationGrid[cell] |= Bit(slot);
+    StartSpriteGlide(page.memberFigures[slot], x, y, WalkSpeed);
+    StartSpriteGlide(page.bases[slot], x, y, WalkSpeed);
+    page.grid[cell] |= Bit(slot);
     RenewFormationOrder();
     for (;;) {
-      const int a = StepSpriteGlide(g_memberFigures[slot]);
-      const int b = StepSpriteGlide(g_bases[slot]);
+      const int a = StepSpriteGlide(page.memberFigures[slot]);
+      const int b = StepSpriteGlide(page.bases[slot]);
       if (a != 0 && b != 0) break;
       WaitFrames(1);
     }
-    FormationGrid[cell] &= static_cast<std::uint8_t>(~Bit(slot));
+    page.grid[cell] &= static_cast<std::uint8_t>(~Bit(slot));
   }
-  FormationGrid[to] |= Bit(slot);
+  page.grid[to] |= Bit(slot);
 }
 
 void MovePage(int slot) {
+  FormationScreen& page = Page();
   const int mode = OptionControlMode();
   const int start = MemberCell(slot);
   int cursor = start;
@@ -271,7 +311,7 @@ void MovePage(int slot) {
   int lastFree = -1;
   int chosen = -1;
   for (;;) {
-    const bool free = (FormationGrid[cursor] & ~Bit(slot)) == 0;
+    const bool free = (page.grid[cursor] & ~Bit(slot)) == 0;
     char keys[KeyStringCapacity] = {};
     std::strcpy(keys, keyboard ? "24689" : "9");
     if (free && keyboard) KeyStringAdd(keys, 0, KeyStringCapacity);
@@ -302,7 +342,7 @@ void MovePage(int slot) {
     if (pick == 2 && row < high) cursor += kGridSize;
     if (pick == 4 && column > low) cursor -= 1;
     if (pick == 6 && column < high) cursor += 1;
-    const bool freeNow = (FormationGrid[cursor] & ~Bit(slot)) == 0;
+    const bool freeNow = (page.grid[cursor] & ~Bit(slot)) == 0;
     if ((pick == 0 && free) || (pick == PickNone && clicked && freeNow)) {
       if (clicked) StartSoundForPick();
       chosen = cursor;
@@ -383,40 +423,11 @@ void SetTactics(int slot, int stance, int protectedSlot, int guard) {
 
 // ---- The page ----------------------------------------------------------------------
 
-void DrawFormationFigures() {
-  std::memset(FormationGrid, 0, sizeof FormationGrid);
-  ValidateFormation();
-  for (int slot = 0; slot < PartySlotCount; ++slot) {
-    if (!Used(slot)) {
-      DestroySprite(&g_memberFigures[slot]);
-      DestroySprite(&g_bases[slot]);
-      continue;
-    }
-    const int cell = MemberCell(slot);
-    ShowFigure(slot, cell, FigureFacing);
-    FormationGrid[cell] |= Bit(slot);
-  }
-  RenewFormationOrder();
-}
-
-void RemoveFormationFigures() {
-  for (int slot = 0; slot < PartySlotCount; ++slot) {
-    DestroySprite(&g_memberFigures[slot]);
-    DestroySprite(&g_bases[slot]);
-  }
-  DestroySprite(&FormationCellCursor);
-}
-
 void FormationPage() {
   // The page's sprites go with it, also when its task is ended.
-  struct Cleanup {
-    ~Cleanup() {
-      RemoveFormationFigures();
-      DestroySprite(&g_formationFrame);
-    }
-  } cleanup;
-  if (g_formationFrame == nullptr) CreateSprite(&g_formationFrame);
-  PlaceSprite(g_formationFrame, EditionCell(FormationFrameCell), FormationFrameX, FormationFrameY, FramePriority);
+  OpenFormation page;
+  CreateSprite(&page->frame);
+  PlaceSprite(page->frame, EditionCell(FormationFrameCell), FormationFrameX, FormationFrameY, FramePriority);
   DrawFormationFigures();
   SubScreenInnerState = InnerMember;
   int slot = 0;

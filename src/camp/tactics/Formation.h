@@ -34,16 +34,10 @@ void FindFreeFormationCell(int slot, const int* columns, const int* rows, int co
 // becomes the member itself.
 void SetTactics(int slot, int stance, int protectedSlot, int guard);
 
-// The occupancy grid: bit s of a cell for the member in party slot s.
-extern std::uint8_t FormationGrid[kGridCells];
-
 // The formation page (the tactics screen's state 1); returns when the
-// player leaves it.
+// player leaves it. Its frame, the members' figures and the grid go with it,
+// however its task ends.
 void FormationPage();
-// The figures of the page: drawn on the grid (the occupancy grid rebuilt)
-// and removed.
-void DrawFormationFigures();
-void RemoveFormationFigures();
 
 inline constexpr int FormationFrameCell = 2931;
 inline constexpr int FormationFrameX = 216;

@@ -52,9 +52,12 @@ const RowPos kKindRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {-1, 
                                          {-1, -1},  {-1, -1},   {-1, -1},   {-1, -1}, {450, 410}};
 const char* const kKindTexts[MenuRowCount] = {"", "魔法", "道具", "", "", "", "", "", "", "戻る"};
 
-// The row chosen in the list step, for the user and target steps after it.
-ListEntry g_chosen = EmptyListEntry;
-int g_chosenRow = -1;
+// The row chosen in the list step (and its place in a member's list), for
+// the user and target steps after it.
+struct UseChoice {
+  ListEntry row = EmptyListEntry;
+  int slotRow = -1;
+};
 
 int ListType(int kind) { return kind == UseStateMagic ? 2 : 3; }
 const char* Verb(int kind) { return kind == UseStateMagic ? "唱える" : "使う"; }
@@ -118,7 +121,7 @@ int OwnerMenu(int kind) {
   return InnerBack;
 }
 
-int PartyUseList(int kind) {
+int PartyUseList(int kind, UseChoice& chosen) {
   ItemListStep step;
   step.entries = PartyRows(kind);
   if (step.entries.empty()) {
@@ -133,13 +136,13 @@ int PartyUseList(int kind) {
   // Back from a use the list shows the item used while it is still held; one
   // used up has left the list, and the selection goes with it.
   if (SavedListPosition >= 0 && (SavedListPosition >= static_cast<int>(step.entries.size()) ||
-                                 step.entries[static_cast<std::size_t>(SavedListPosition)].serial != g_chosen.serial))
+                                 step.entries[static_cast<std::size_t>(SavedListPosition)].serial != chosen.row.serial))
     SavedListPosition = -1;
   int position = SavedListPosition;
   const int r = RunItemListStep(step, &position);
   SavedListPosition = position;
   if (r == ItemListConfirm) {
-    g_chosen = step.entries[static_cast<std::size_t>(position)];
+    chosen.row = step.entries[static_cast<std::size_t>(position)];
     return InnerPartyUser;
   }
   if (r > ItemListMemberBase) {
@@ -150,16 +153,16 @@ int PartyUseList(int kind) {
 }
 
 // The members who may use the chosen row of the party's list.
-void PartyUsers(int kind, char* offered) {
+void PartyUsers(int kind, const UseChoice& chosen, char* offered) {
   OccupiedMemberKeys(offered);
-  if (kind == UseStateMagic) StrikeMembersByTest(offered, g_chosen.id);
-  if (ItemTargetsGroup(g_chosen.id) != 0) StrikeMembersWhoCannotTake(offered, g_chosen.id);
+  if (kind == UseStateMagic) StrikeMembersByTest(offered, chosen.row.id);
+  if (ItemTargetsGroup(chosen.row.id) != 0) StrikeMembersWhoCannotTake(offered, chosen.row.id);
 }
 
-int PartyItemUser(int kind) {
+int PartyItemUser(int kind, const UseChoice& chosen) {
   char offered[KeyStringCapacity] = {};
-  PartyUsers(kind, offered);
-  const bool oneTarget = ItemTargetsGroup(g_chosen.id) != 0;
+  PartyUsers(kind, chosen, offered);
+  const bool oneTarget = ItemTargetsGroup(chosen.row.id) != 0;
   const int u = ChooseMember("誰が使用しますか？", offered, CancelRowText, 0);
   if (u == 9) {
     SavedListPosition = -1;
@@ -167,26 +170,26 @@ int PartyItemUser(int kind) {
   }
   UseMember = u;
   if (oneTarget) return InnerPartyTarget;
-  PerformUse(u - 1, -1, -1, UseRecordOfBelongingsRow(g_chosen));
+  PerformUse(u - 1, -1, -1, UseRecordOfBelongingsRow(chosen.row));
   return InnerPartyList;
 }
 
-int PartyItemTarget(int kind) {
+int PartyItemTarget(int kind, const UseChoice& chosen) {
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
   char users[KeyStringCapacity] = {};
-  PartyUsers(kind, users);
+  PartyUsers(kind, chosen, users);
   const int t = ChooseMemberOrSwitch("誰に使用しますか？", offered, CancelRowText, UseMember, users);
   if (t > MemberSwitchBase) {
     UseMember = t - MemberSwitchBase;
     return InnerPartyTarget;
   }
   if (t == 9) return InnerPartyUser;
-  PerformUse(UseMember - 1, t - 1, -1, UseRecordOfBelongingsRow(g_chosen));
+  PerformUse(UseMember - 1, t - 1, -1, UseRecordOfBelongingsRow(chosen.row));
   return InnerPartyList;
 }
 
-int MemberUseList(int kind) {
+int MemberUseList(int kind, UseChoice& chosen) {
   const int owner = UseListOwner;
   ItemListStep step;
   step.entries = MemberUseEntries(owner - 1, kind);
@@ -207,14 +210,14 @@ int MemberUseList(int kind) {
   int position = SavedListPosition;
   const int r = RunItemListStep(step, &position);
   if (r == ItemListConfirm) {
-    g_chosen = step.entries[static_cast<std::size_t>(position)];
-    g_chosenRow = position;
-    if (ItemTargetsGroup(g_chosen.id)) {
+    chosen.row = step.entries[static_cast<std::size_t>(position)];
+    chosen.slotRow = position;
+    if (ItemTargetsGroup(chosen.row.id)) {
       SavedListPosition = position;
       return InnerMemberTarget;
     }
     SavedListPosition = -1;
-    return PerformUse(owner - 1, -1, position, UseRecordOfSlotRow(g_chosen)) ? InnerOwner : InnerMemberList;
+    return PerformUse(owner - 1, -1, position, UseRecordOfSlotRow(chosen.row)) ? InnerOwner : InnerMemberList;
   }
   SavedListPosition = -1;
   if (r > ItemListMemberBase) {
@@ -224,7 +227,7 @@ int MemberUseList(int kind) {
   return InnerOwner;
 }
 
-int MemberItemTarget() {
+int MemberItemTarget(const UseChoice& chosen) {
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
   // Another user's panel opens that member's own list.
@@ -236,7 +239,7 @@ int MemberItemTarget() {
   }
   if (t == 9) return InnerMemberList;
   SavedListPosition = -1;
-  return PerformUse(UseListOwner - 1, t - 1, g_chosenRow, UseRecordOfSlotRow(g_chosen)) ? InnerOwner
+  return PerformUse(UseListOwner - 1, t - 1, chosen.slotRow, UseRecordOfSlotRow(chosen.row)) ? InnerOwner
                                                                                         : InnerMemberList;
 }
 
@@ -266,15 +269,16 @@ void UseKindMenu() {
 }
 
 void UseLoop(int kind) {
+  UseChoice chosen;
   for (;;) {
     int next = InnerBack;
     switch (SubScreenInnerState) {
       case InnerOwner: next = OwnerMenu(kind); break;
-      case InnerPartyList: next = PartyUseList(kind); break;
-      case InnerPartyUser: next = PartyItemUser(kind); break;
-      case InnerPartyTarget: next = PartyItemTarget(kind); break;
-      case InnerMemberList: next = MemberUseList(kind); break;
-      case InnerMemberTarget: next = MemberItemTarget(); break;
+      case InnerPartyList: next = PartyUseList(kind, chosen); break;
+      case InnerPartyUser: next = PartyItemUser(kind, chosen); break;
+      case InnerPartyTarget: next = PartyItemTarget(kind, chosen); break;
+      case InnerMemberList: next = MemberUseList(kind, chosen); break;
+      case InnerMemberTarget: next = MemberItemTarget(chosen); break;
       default: break;
     }
     SubScreenInnerState = next;

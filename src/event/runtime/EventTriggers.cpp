@@ -1,5 +1,7 @@
 #include "event/runtime/EventTriggers.h"
 
+#include "engine/common/WorkingState.h"
+
 #include "world/state/SceneWords.h"
 #include "event/common/script/ScriptParser.h"
 #include "event/script/PageChain.h"
@@ -271,9 +273,9 @@ int PostLetterReadTrigger(std::int32_t serial) {
 
 int PostItemTrigger(int item, int partySlot) {
   g_itemUser = partySlot;
-  const int taken = PostEventTrigger(TriggerItemUse, item);
-  g_itemUser = -1;
-  return taken;
+  // The user is the item's only while its trigger is posted, however that ends.
+  ScopeExit forgetUser([] { g_itemUser = -1; });
+  return PostEventTrigger(TriggerItemUse, item);
 }
 
 int PostStepTrigger() { return PostEventTrigger(TriggerStep, 0); }

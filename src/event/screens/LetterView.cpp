@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/common/Cp932Text.h"
@@ -83,6 +84,8 @@ void HideLetterEntries() {
 }
 
 void ShowReceivedLetter(std::int32_t serial) {
+  // The paper goes with the reading, however the task reading it ends.
+  ScopeExit hidePaper([] { HideLetterEntries(); });
   ShowLetterEntries(serial);
   const RowPos rows[MenuRowCount] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
                                      {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {536, 410}};
@@ -97,5 +100,4 @@ void ShowReceivedLetter(std::int32_t serial) {
   CloseMenuWindow();
   if (GetSentLetterField(serial) == 0) SetSentLetterField(serial, 1);
   QuestLetterRead(serial);
-  HideLetterEntries();
 }

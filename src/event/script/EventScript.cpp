@@ -9,6 +9,7 @@
 #include "world/groups/EncounterGroups.h"
 #include "battle/state/BattleState.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "event/common/script/ScriptParser.h"
@@ -81,7 +82,6 @@ enum StatusChange : int {
   MpDown = 13,
 };
 
-ScriptLines g_ScriptLines;
 // The request the map-scene task reads: it outlives one script when the
 // scene goes on into an immediate page.
 SceneRequest g_LiveRequest;
@@ -106,17 +106,18 @@ struct ScriptRun {
   SceneRequest* request;
   int result;
   int lastCode;
+  ScriptLines* lines;  // the script's lines, on the stack of the task that runs it
 };
 
 void Fault(const ScriptRun& run, const char* reason) {
-  ReportScriptFault(run.event, run.page, run.which == ScriptWhichSecond, g_ScriptLines.Current + 1, reason);
+  ReportScriptFault(run.event, run.page, run.which == ScriptWhichSecond, run.lines->Current + 1, reason);
 }
 
 // A line whose arguments do not parse: reported, and a result-giving line
 // gives 0.
 void BadLine(ScriptRun& run, bool givesResult) {
   ScriptFault fault;
-  if (g_ScriptLines.Current < g_ScriptLines.Count) CheckScriptLine(g_ScriptLines.Lines[g_ScriptLines.Current], &fault);
+  if (run.lines->Current < run.lines->Count) CheckScriptLine(run.lines->Lines[run.lines->Current], &fault);
   Fault(run, fault.Reason != nullptr ? fault.Reason : "the arguments do not parse");
   if (givesResult) run.result = 0;
 }
@@ -196,7 +197,7 @@ int PanelFlagOf(const EventSceneMember& m) {
 void DoMessage(ScriptRun& run) {
   int speaker = 0;
   std::string_view text;
-  if (!ParseMessageLine(g_ScriptLines, &speaker, &text)) return BadLine(run, false);
+  if (!ParseMessageLine(*run.lines, &speaker, &text)) return BadLine(run, false);
   bool ok = false;
   const std::string expanded = Expand(run, text, &ok);
   if (!ok) return;
@@ -265,7 +266,7 @@ void DoMessage(ScriptRun& run) {
 
 void DoYesNo(ScriptRun& run) {
   int a = 0, b = 0, c = 0;
-  if (!ParseArgsLine(g_ScriptLines, CmdYesNo, &a, &b, &c)) return BadLine(run, true);
+  if (!ParseArgsLine(*run.lines, CmdYesNo, &a, &b, &c)) return BadLine(run, true);
   const int choice = AskTwoOptions(run.overField ? 1 : 0, 0);
   run.result = choice == 1 ? a : b;
   CloseMessage();
@@ -273,7 +274,7 @@ void DoYesNo(ScriptRun& run) {
 
 void DoBattle(ScriptRun& run) {
   int a = 0, b = 0, c = 0;
-  if (!ParseArgsLine(g_ScriptLines, CmdBattle, &a, &b, &c)) return BadLine(run, true);
+  if (!ParseArgsLine(*run.lines, CmdBattle, &a, &b, &c)) return BadLine(run, true);
   if (!run.mapScene) {
     Fault(run, "a battle outside a map scene");
     run.result = 0;
@@ -316,7 +317,7 @@ bool JoinParty(const UnitRecord& memberUnit) {
 
 void DoRecruit(ScriptRun& run) {
   int m = 0, a = 0, b = 0;
-  if (!ParseArgsLine(g_ScriptLines, CmdRecruit, &m, &a, &b)) return BadLine(run, true);
+  if (!ParseArgsLine(*run.lines, CmdRecruit, &m, &a, &b)) return BadLine(run, true);
   EventSceneMember* member = SceneMember(run, m);
   if (member == nullptr) {
     Fault(run, "no such scene member");
@@ -333,7 +334,7 @@ void DoRecruit(ScriptRun& run) {
 
 void DoFollow(ScriptRun& run) {
   int n = 0, b = 0, c = 0;
-  if (!ParseArgsLine(g_ScriptLines, CmdPlaceGroup, &n, &b, &c)) return BadLine(run, false);
+  if (!ParseArgsLine(*run.lines, CmdPlaceGroup, &n, &b, &c)) return BadLine(run, false);
   EventSlot& s = SlotAt(run.slot);
   EventSceneMember* member = SceneMember(run, n);
   if (member == nullptr) return Fault(run, "no such scene member");
@@ -355,7 +356,7 @@ void DoFollow(ScriptRun& run) {
 void DoLeave(ScriptRun& run, bool forGood) {
   int n = 0, b = 0, c = 0;
   const int code = forGood ? CmdMemberLeaves : CmdMemberAway;
-  if (!ParseArgsLine(g_ScriptLines, code, &n, &b, &c)) return BadLine(run, false);
+  if (!ParseArgsLine(*run.lines, code, &n, &b, &c)) return BadLine(run, false);
   EventSlot& s = SlotAt(run.slot);
   if (PartyCount() <= 1) return;
   const int index = PartyIndexFor(s, n);
@@ -382,7 +383,7 @@ void DoLeave(ScriptRun& run, bool forGood) {
 }
 
 void DoComeBack(ScriptRun& run) {
-  if (g_ScriptLines.Current == 0) return;  // the first line only marks the scene
+  if (run.lines->Current == 0) return;  // the first line only marks the scene
   EventSlot& s = SlotAt(run.slot);
   if (s.LeftCompanion == -1) return;
   for (int i = 0; i < EventEntryCount; ++i) {
@@ -437,7 +438,7 @@ void GiveItem(ScriptRun& run, bool weaponTable, int number) {
 
 void DoGain(ScriptRun& run) {
   int kind = 0, n = 0, c = 0;
-  if (!ParseArgsLine(g_ScriptLines, CmdGain, &kind, &n, &c)) return BadLine(run, true);
+  if (!ParseArgsLine(*run.lines, CmdGain, &kind, &n, &c)) return BadLine(run, true);
   run.result = 1;
   char text[96] = {};
   std::int64_t amount = 0;
@@ -476,7 +477,7 @@ void DoGain(ScriptRun& run) {
 
 void DoLose(ScriptRun& run) {
   int kind = 0, n = 0, c = 0;
-  if (!ParseArgsLine(g_ScriptLines, CmdLose, &kind, &n, &c)) return BadLine(run, false);
+  if (!ParseArgsLine(*run.lines, CmdLose, &kind, &n, &c)) return BadLine(run, false);
   const EventSlot& s = SlotAt(run.slot);
   switch (kind) {
     case GainWeapon:
@@ -535,7 +536,7 @@ void ChangeStatus(UnitRecord& u, int change, int level) {
 
 void DoStatus(ScriptRun& run) {
   int who = 0, change = 0, c = 0;
-  if (!ParseArgsLine(g_ScriptLines, CmdStatus, &who, &change, &c)) return BadLine(run, false);
+  if (!ParseArgsLine(*run.lines, CmdStatus, &who, &change, &c)) return BadLine(run, false);
   const EventSlot& s = SlotAt(run.slot);
   if (who >= SpeakerSceneFirst && who <= SpeakerSceneLast) {
     EventSceneMember& m = run.group[who - SpeakerSceneFirst];
@@ -561,7 +562,7 @@ void DoStatus(ScriptRun& run) {
 
 void DoRelation(ScriptRun& run) {
   int a = 0, b = 0, n = 0;
-  if (!ParseArgsLine(g_ScriptLines, CmdRelation, &a, &b, &n)) return BadLine(run, false);
+  if (!ParseArgsLine(*run.lines, CmdRelation, &a, &b, &n)) return BadLine(run, false);
   const EventSlot& s = SlotAt(run.slot);
   const int ia = OccupiedIndexFor(s, a), ib = OccupiedIndexFor(s, b);
   if (ia < 0 || ib < 0) return;
@@ -581,7 +582,7 @@ std::string Styled(int style, const char* text) {
 void DoLetter(ScriptRun& run) {
   LetterSender sender;
   std::string_view text;
-  if (!ParseLetterLine(g_ScriptLines, &sender, &text)) return BadLine(run, false);
+  if (!ParseLetterLine(*run.lines, &sender, &text)) return BadLine(run, false);
   bool ok = false;
   const std::string body = Expand(run, text, &ok);
   if (!ok) return;
@@ -614,7 +615,7 @@ void DoLetter(ScriptRun& run) {
 // --- the frame ---------------------------------------------------------------------
 
 void RunLine(ScriptRun& run) {
-  const int code = ScriptCommandCode(g_ScriptLines);
+  const int code = ScriptCommandCode(*run.lines);
   run.lastCode = code;
   // The codes the map-scene task serves are written by their handlers, with
   // the request's status, so that a task never serves one twice.
@@ -640,7 +641,7 @@ void RunLine(ScriptRun& run) {
     case CmdStatus: DoStatus(run); break;
     case CmdRelation: DoRelation(run); break;
     case CmdResult:
-      if (!ParseArgsLine(g_ScriptLines, CmdResult, &n, &b, &c)) return BadLine(run, true);
+      if (!ParseArgsLine(*run.lines, CmdResult, &n, &b, &c)) return BadLine(run, true);
       run.result = n;
       break;
     case CmdLetter: DoLetter(run); break;
@@ -746,6 +747,11 @@ int RunEventScript(EventSceneMember* group, int slot, int which, int continuing)
   run.event = s.EventIndex;
   run.result = 1;
   run.lastCode = -1;
+  ScriptLines lines;
+  run.lines = &lines;
+  // The profile panel a message or an offer showed goes with the script,
+  // however the task running it ends.
+  ScopeExit hidePanel([] { HideProfilePanel(); });
   if (record == nullptr || run.page < 1 || run.page > EventPageCount) {
     EndLeftOverEventScene();
     return 0;
@@ -753,16 +759,16 @@ int RunEventScript(EventSceneMember* group, int slot, int which, int continuing)
   const EventPage& page = record->Pages[run.page - 1];
   const char* text = which == ScriptWhichFirst ? page.FirstScript : page.SecondScript;
   ScriptFault fault;
-  if (!SplitScript(g_ScriptLines, text, &fault) || g_ScriptLines.Count == 0) {
+  if (!SplitScript(lines, text, &fault) || lines.Count == 0) {
     ReportScriptFault(run.event, run.page, which == ScriptWhichSecond, 0,
                       fault.Reason != nullptr ? fault.Reason : "the script has no line");
-    FreeScriptLines(g_ScriptLines);
+    FreeScriptLines(lines);
     EndLeftOverEventScene();
     return 0;
   }
-  const int firstCode = ScriptCommandCode(g_ScriptLines);
+  const int firstCode = ScriptCommandCode(lines);
   if (!continuing && firstCode == CmdEnd) {
-    FreeScriptLines(g_ScriptLines);
+    FreeScriptLines(lines);
     return 0;
   }
 
@@ -802,9 +808,9 @@ int RunEventScript(EventSceneMember* group, int slot, int which, int continuing)
   for (;;) {
     RunLine(run);
     if (run.result == 0 || run.result == ScriptLost) break;
-    if (!NextScriptLine(g_ScriptLines)) break;
+    if (!NextScriptLine(lines)) break;
   }
-  FreeScriptLines(g_ScriptLines);
+  FreeScriptLines(lines);
   if (IsScriptMessageOpen()) CloseMessage();
 
   if (run.facility) return run.result;

@@ -7,6 +7,7 @@
 #include "edition/MovieRates.h"
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
@@ -310,6 +311,11 @@ void RestoreMusicVolume(std::uintptr_t) {
 }
 
 void EndingTask(std::uintptr_t) {
+  // The ending's tune stops and the volume comes back, however its task ends.
+  ScopeExit stopMusic([] {
+    RestoreMusicVolume(0);
+    StopEndingMusic();
+  });
   while (EndingState >= 0) {
     if (EndingState != EndingStartedState) {
       const int state = EndingState;
@@ -318,8 +324,6 @@ void EndingTask(std::uintptr_t) {
     }
     WaitFrames(1);
   }
-  RestoreMusicVolume(0);
-  StopEndingMusic();
   NextScene = SceneMainMenu;
 }
 

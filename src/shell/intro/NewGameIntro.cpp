@@ -8,6 +8,7 @@
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
@@ -75,6 +76,9 @@ void WaitIntroMillis(int ms, int state) {
 
 void IntroLetterboxTask(std::uintptr_t) {
   SpriteHandle* pieces[3] = {};
+  ScopeExit dropPieces([&pieces] {
+    for (SpriteHandle*& s : pieces) DestroySprite(&s);
+  });
   for (int i = 0; i < 3; ++i) {
     CreateSprite(&pieces[i]);
     PlaceSprite(pieces[i], EditionCell(IntroLetterboxCells[i]), LetterboxPos[i][0], LetterboxPos[i][1],
@@ -92,6 +96,10 @@ bool MouseOverButton() {
 void StartButtonTask(std::uintptr_t) {
   SpriteHandle* button = nullptr;
   SpriteHandle* text = nullptr;
+  ScopeExit dropButton([&button, &text] {
+    DestroySprite(&text);
+    DestroySprite(&button);
+  });
   CreateSprite(&button);
   int shown = -1;  // 0 plain, 1 highlighted
   while (IntroState == IntroTextAndMovie) {
@@ -135,9 +143,13 @@ void PrologueTextTask(std::uintptr_t) {
     return;
   }
   SpriteHandle* sprite = nullptr;
+  SpriteHandle* backing = nullptr;
+  ScopeExit dropText([&sprite, &backing] {
+    DestroySprite(&backing);
+    DestroySprite(&sprite);
+  });
   PutText(sprite, FontWhite, text, kPrologueTextX, kTextStartY, kPrologueTextPriority);
   WaitIntroMillis(IntroTextWaitMs, IntroTextAndMovie);
-  SpriteHandle* backing = nullptr;
   if (CreateSprite(&backing)) PlaceScrollBacking(backing, kPrologueBackingPriority);
   // A quarter of a pixel a frame.
   int quarters = 4 * kTextStartY;
@@ -156,6 +168,7 @@ void PrologueMovieTask(std::uintptr_t) {
   int kind = 0;
   if (!ReadPrologueKind(&kind)) kind = 0;
   SpriteHandle* movie = nullptr;
+  ScopeExit dropMovie([&movie] { DestroySprite(&movie); });
   CreateSprite(&movie);
   SetSpriteMovie(movie, kPrologueMovieRate, PrologueMoviePath(kind), 0, 0, 1, 0, -1);
   SetSpriteMovieOffset(movie, kPrologueMovieX, kPrologueMovieY);
@@ -172,6 +185,9 @@ void PrologueMovieTask(std::uintptr_t) {
 
 void PictureTask(std::uintptr_t) {
   SpriteHandle* pictures[3] = {};
+  ScopeExit dropPictures([&pictures] {
+    for (SpriteHandle*& s : pictures) DestroySprite(&s);
+  });
   for (int i = 0; i < 3; ++i) {
     CreateSprite(&pictures[i]);
     PlaceSprite(pictures[i], EditionCell(IntroPictureCells[i]), kPicturePos[i][0], kPicturePos[i][1], kPicturePriority);
@@ -192,6 +208,9 @@ void HeroNameTask(std::uintptr_t) {
     i += n;
   }
   std::vector<SpriteHandle*> sprites(letters.size(), nullptr);
+  ScopeExit dropLetters([&sprites] {
+    for (SpriteHandle*& s : sprites) DestroySprite(&s);
+  });
   WaitFrames(kNameStartFrames);
   const int n = static_cast<int>(letters.size());
   for (int i = 0; i < n && IntroState == IntroNewScenario; ++i) {
@@ -208,6 +227,7 @@ void ElapsedTimeTask(std::uintptr_t) {
   const GameHeader& h = g_GameHeader;
   const std::string text = ElapsedTimeText(h.clock, UnitsPerDay, h.daysPerMonth, h.monthsPerYear);
   SpriteHandle* sprite = nullptr;
+  ScopeExit dropLine([&sprite] { DestroySprite(&sprite); });
   if (!text.empty())
     PutText(sprite, FontWhite, text, 8 * (64 - static_cast<int>(text.size()) / 2), kElapsedY, kPicturePriority);
   WaitIntroMillis(IntroEndWaitMs, IntroContinued);

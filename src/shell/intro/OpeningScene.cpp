@@ -3,6 +3,7 @@
 #include "edition/Edition.h"
 #include "edition/MovieRates.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
@@ -25,18 +26,21 @@ constexpr int kOpeningMovieRate = MovieRate(MovieId::Opening);
 
 void OpeningMovieTask(std::uintptr_t) {
   SpriteHandle* movie = nullptr;
+  int music = -1;
+  // The movie and its tune end with the task, however it ends.
+  ScopeExit endMovie([&movie, &music] {
+    DestroySprite(&movie);
+    if (music >= 0) StopSound(music);
+  });
   CreateSprite(&movie);
   SetSpriteMovie(movie, kOpeningMovieRate, OpeningMoviePath, OpeningMovieWidth, OpeningMovieHeight, 1, 0, -1);
   SetSpriteMovieOffset(movie, OpeningMovieX, OpeningMovieY);
   SetSpritePriority(movie, kOpeningMoviePriority);
-  int music = -1;
   StartSound(EditionSoundId(OpeningMusic), &music);
   while (OpeningState >= 0) {
     WaitFrames(1);
     if (KeyTriggered(LeftButton) || KeyTriggered(Enter) || IsSpriteMovieEnded(movie)) OpeningState = -1;
   }
-  DestroySprite(&movie);
-  if (music >= 0) StopSound(music);
 }
 
 void OpeningTask(std::uintptr_t) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/text/FontTable.h"
 #include "shell/making/LegacyCandidates.h"
@@ -56,28 +57,20 @@ const OptionLine kOptionLines[3] = {
     {AnyDifficultyCleared, ScenarioOptionUnseenEventsFirst, "未見イベント優先　%s"},
 };
 
-std::vector<SpriteHandle*> g_pageTexts;
-SpriteHandle* g_codeDigits = nullptr;
-SpriteHandle* g_codeCursor = nullptr;
-int g_step = 0;
-CodeEntryState g_code;
-
-struct SavedMouseMode {
-  int flag = 1;
-  int saved = 0;  // 1 while a step keeps the mode
-};
-SavedMouseMode g_savedMouse;
+using OpenWizard = WorkingState<WizardScreen>;
+WizardScreen& TheWizard() { return *OpenWizard::Open(); }
 
 void ForceKeyboardMode() {
-  g_savedMouse.flag = MouseModeFlag;
-  g_savedMouse.saved = 1;
+  TheWizard().savedMouseFlag = MouseModeFlag;
+  TheWizard().mouseSaved = 1;
   SetMouseMode(0);
 }
 
 void RestoreMouseMode() {
-  if (g_savedMouse.saved == 0) return;
-  g_savedMouse.saved = 0;
-  SetMouseMode(g_savedMouse.flag);
+  WizardScreen& wizard = TheWizard();
+  if (wizard.mouseSaved == 0) return;
+  wizard.mouseSaved = 0;
+  SetMouseMode(wizard.savedMouseFlag);
 }
 
 void PutLine(SpriteHandle*& sprite, int font, const std::string& text, int x, int y) {
@@ -89,7 +82,7 @@ void PutLine(SpriteHandle*& sprite, int font, const std::string& text, int x, in
 void PageText(const std::string& text, int x, int y, int font = FontWhite) {
   SpriteHandle* sprite = nullptr;
   PutLine(sprite, font, text, x, y);
-  g_pageTexts.push_back(sprite);
+  TheWizard().pageTexts.push_back(sprite);
 }
 
 void StartPage() {
@@ -158,26 +151,43 @@ StepFunction StepOf(int step) {
 
 void DrawYesNoRows() { DrawTitleMenu(kYesNoKeys, kYesNoRows, kYesNoLabels); }
 
-void ClearWizardPage() {
-  for (SpriteHandle*& s : g_pageTexts) DestroySprite(&s);
-  g_pageTexts.clear();
-  DestroySprite(&g_codeDigits);
-  DestroySprite(&g_codeCursor);
+WizardScreen::~WizardScreen() {
+  for (SpriteHandle*& s : pageTexts) DestroySprite(&s);
+  DestroySprite(&codeDigits);
+  DestroySprite(&codeCursor);
+  if (mouseSaved != 0) SetMouseMode(savedMouseFlag);
 }
 
-int CurrentWizardStep() { return g_step; }
-const CodeEntryState& CurrentCodeEntry() { return g_code; }
+void ClearWizardPage() {
+  WizardScreen* wizard = OpenWizard::Open();
+  if (wizard == nullptr) return;
+  for (SpriteHandle*& s : wizard->pageTexts) DestroySprite(&s);
+  wizard->pageTexts.clear();
+  DestroySprite(&wizard->codeDigits);
+  DestroySprite(&wizard->codeCursor);
+}
+
+int CurrentWizardStep() {
+  const WizardScreen* wizard = OpenWizard::Open();
+  return wizard != nullptr ? wizard->step : 0;
+}
+const CodeEntryState& CurrentCodeEntry() {
+  static const CodeEntryState kClosed{};
+  const WizardScreen* wizard = OpenWizard::Open();
+  return wizard != nullptr ? wizard->code : kClosed;
+}
 
 int ScenarioMakingWizard() {
+  OpenWizard wizard;
   // Only the options question sets options, and it is asked only once a
   // difficulty was cleared: a new scenario never takes an earlier one's.
   WizardOptions = 0;
   int step = WizardDestinationSlot;
   while (step != WizardEnd) {
-    g_step = step;
+    wizard->step = step;
     if (step == WizardDone) {
       ScenarioMadeFlag = 1;
-      g_step = 0;
+      wizard->step = 0;
       return 1;
     }
     const StepFunction run = StepOf(step);
@@ -185,7 +195,7 @@ int ScenarioMakingWizard() {
     // The key that answered this step must not answer the next in the same frame.
     WaitFrames(1);
   }
-  g_step = 0;
+  wizard->step = 0;
   return 0;
 }
 
@@ -341,10 +351,10 @@ void DrawCodeEntryScreen() {
 }
 
 void DrawCodeDigits(int cursor) {
-  PutLine(g_codeDigits, FontWhite, CodeDigitText(), CodeEntryX(), kCodeDigitsY);
+  PutLine(TheWizard().codeDigits, FontWhite, CodeDigitText(), CodeEntryX(), kCodeDigitsY);
   std::string line(kCursorLineLength, ' ');
   line[static_cast<std::size_t>(kCursorColumns[cursor < 0 ? 0 : (cursor > CodeDigitCount ? CodeDigitCount : cursor)])] = '_';
-  PutLine(g_codeCursor, FontWhite, line, CodeEntryX(), kCodeCursorY);
+  PutLine(TheWizard().codeCursor, FontWhite, line, CodeEntryX(), kCodeCursorY);
 }
 
 int ApplyCodeEntryKey(CodeEntryState& state, int key) {
@@ -389,15 +399,16 @@ int ApplyCodeEntryKey(CodeEntryState& state, int key) {
 int CodeEntryStep() {
   ForceKeyboardMode();
   for (std::int16_t& d : CodeDigits) d = -1;
-  g_code = CodeEntryState{};
+  CodeEntryState& code = TheWizard().code;
+  code = CodeEntryState{};
   DrawCodeEntryScreen();
-  DrawCodeDigits(g_code.cursor);
+  DrawCodeDigits(code.cursor);
   for (;;) {
     WaitFrames(1);
     const int key = ReadCodeEntryKey();
     if (key == EditKeyNone) continue;
-    if (ApplyCodeEntryKey(g_code, key)) break;
-    DrawCodeDigits(g_code.cursor);
+    if (ApplyCodeEntryKey(code, key)) break;
+    DrawCodeDigits(code.cursor);
   }
   RestoreMouseMode();
   ClearMainMenuScreen(1);

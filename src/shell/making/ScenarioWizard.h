@@ -10,6 +10,7 @@
 #include <vector>
 
 struct MenuActionBlock;
+struct SpriteHandle;
 
 inline constexpr int WizardDestinationSlot = 1;
 inline constexpr int WizardImportQuestion = 2;
@@ -71,6 +72,25 @@ struct CodeEntryState {
   int cursor = 0;
   int complete = 0;
 };
+// The wizard's working state: the page's sprites, the step, the code being
+// typed, the mouse mode a step set aside. The wizard holds one open on its
+// task's stack (WorkingState<WizardScreen>) and the Draw functions above draw
+// into the open one; as it goes, however the task ends, its sprites go and
+// the mouse mode comes back.
+struct WizardScreen {
+  std::vector<SpriteHandle*> pageTexts;
+  SpriteHandle* codeDigits = nullptr;
+  SpriteHandle* codeCursor = nullptr;
+  int step = 0;
+  CodeEntryState code;
+  int savedMouseFlag = 1;
+  int mouseSaved = 0;  // 1 while a step keeps the keyboard mode
+  WizardScreen() = default;
+  WizardScreen(const WizardScreen&) = delete;
+  WizardScreen& operator=(const WizardScreen&) = delete;
+  ~WizardScreen();
+};
+// The open wizard's code step, an empty one while none is open.
 const CodeEntryState& CurrentCodeEntry();
 // One key of the code step (ReadCodeEntryKey's index); 1 when it ends the
 // step (Enter with every digit set).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
@@ -33,9 +34,25 @@ struct TextEntrySprites {
   SpriteHandle* button = nullptr;
 };
 
-TextEntrySprites g_entrySprites;
-TextEntryLine g_line;
-bool g_onButton = false;
+// One entry's working state: made as the entry opens, gone however the task
+// it runs in ends (the input method then reads nothing more for it).
+struct TextEntryScreen {
+  TextEntrySprites sprites;
+  TextEntryLine line;
+  bool onButton = false;
+  TextEntryScreen() = default;
+  TextEntryScreen(const TextEntryScreen&) = delete;
+  TextEntryScreen& operator=(const TextEntryScreen&) = delete;
+  ~TextEntryScreen() {
+    DestroySprite(&sprites.text);
+    DestroySprite(&sprites.cursor);
+    DestroySprite(&sprites.composition);
+    DestroySprite(&sprites.button);
+    ClearImeReadMode();
+  }
+};
+using OpenTextEntry = WorkingState<TextEntryScreen>;
+TextEntryScreen& TheTextEntry() { return *OpenTextEntry::Open(); }
 
 void PutText(SpriteHandle*& sprite, int font, std::string_view text, int x, int y) {
   if (text.empty()) {
@@ -106,18 +123,19 @@ void OpenEditor() {
 }
 
 void DrawLine(int x, int y, bool cursorShown) {
-  PutText(g_entrySprites.text, TextEntryTextFont, g_line.text, x + kTextDx, y + kTextDy);
+  TextEntryScreen& entry = TheTextEntry();
+  PutText(entry.sprites.text, TextEntryTextFont, entry.line.text, x + kTextDx, y + kTextDy);
   // A full line has no place for another letter: no cursor past its end,
   // where the field's closing bracket stands.
-  if (g_line.cursor >= TextEntryMaxChars) cursorShown = false;
-  if (cursorShown) PutText(g_entrySprites.cursor, TextEntryTextFont, kCursorMark, x + kTextDx + kCursorStep * g_line.cursor, y + kTextDy);
-  else DestroySprite(&g_entrySprites.cursor);
+  if (entry.line.cursor >= TextEntryMaxChars) cursorShown = false;
+  if (cursorShown) PutText(entry.sprites.cursor, TextEntryTextFont, kCursorMark, x + kTextDx + kCursorStep * entry.line.cursor, y + kTextDy);
+  else DestroySprite(&entry.sprites.cursor);
 }
 
 void DrawButton(int y, int buttonStyle) {
   const char* label = buttonStyle == 0 ? "[ 決定 ]" : "決定";
   const int font = buttonStyle == 0 ? TextEntryButtonFont : TextEntryButtonHighlightFont;
-  PutText(g_entrySprites.button, font, label, CenteredTitleX(label), y + kButtonDy);
+  PutText(TheTextEntry().sprites.button, font, label, CenteredTitleX(label), y + kButtonDy);
 }
 
 }  // namespace
@@ -214,23 +232,34 @@ std::string WidenTypedAscii(std::string_view bytes) {
   return out;
 }
 
-const TextEntryLine& CurrentTextEntryLine() { return g_line; }
-bool TextEntryOnButton() { return g_onButton; }
+const TextEntryLine& CurrentTextEntryLine() {
+  static const TextEntryLine kClosed{};
+  const TextEntryScreen* entry = OpenTextEntry::Open();
+  return entry != nullptr ? entry->line : kClosed;
+}
+bool TextEntryOnButton() {
+  const TextEntryScreen* entry = OpenTextEntry::Open();
+  return entry != nullptr && entry->onButton;
+}
 
 void ClearTextEntrySprites() {
-  DestroySprite(&g_entrySprites.text);
-  DestroySprite(&g_entrySprites.cursor);
-  DestroySprite(&g_entrySprites.composition);
-  DestroySprite(&g_entrySprites.button);
+  TextEntryScreen* entry = OpenTextEntry::Open();
+  if (entry == nullptr) return;
+  DestroySprite(&entry->sprites.text);
+  DestroySprite(&entry->sprites.cursor);
+  DestroySprite(&entry->sprites.composition);
+  DestroySprite(&entry->sprites.button);
 }
 
 int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialText) {
   AddTitleScreenClearer(ClearTextEntrySprites);
-  g_line = TextEntryLine{};
-  g_onButton = false;
+  OpenTextEntry entry;
+  TextEntryLine& line = entry->line;
+  bool& onButton = entry->onButton;
+  TextEntrySprites& sprites = entry->sprites;
   if (initialText != nullptr) {
-    g_line.text = FullWidthPrefix(FieldText(initialText));
-    g_line.cursor = g_line.Chars();
+    line.text = FullWidthPrefix(FieldText(initialText));
+    line.cursor = line.Chars();
   }
   OpenEditor();
   TakeImeResults();  // what was typed before the screen opened is not its
@@ -239,16 +268,16 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
   DrawLine(x, y, true);
   for (;;) {
     WaitFrames(1);
-    const std::string composition = g_onButton ? std::string() : ReadComposition();
+    const std::string composition = onButton ? std::string() : ReadComposition();
     const bool composing = !composition.empty();
     keys.Update(composing);
 
-    if (!g_onButton) {
+    if (!onButton) {
       bool changed = false;
       for (const std::string& result : TakeImeResults()) {
         const std::string typed = WidenTypedAscii(result);
         if (CheckFullWidthText(typed.data(), static_cast<int>(typed.size())) != 0) continue;
-        g_line.Insert(typed);
+        line.Insert(typed);
         changed = true;
       }
       if (changed) DrawLine(x, y, true);
@@ -256,28 +285,28 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
       // it: a full line shows none (nothing is drawn past the name's last
       // place, where the field ends, only to be dropped when it comes).
       const std::size_t room =
-          g_line.text.size() < static_cast<std::size_t>(TextEntryMaxBytes) ? TextEntryMaxBytes - g_line.text.size() : 0;
+          line.text.size() < static_cast<std::size_t>(TextEntryMaxBytes) ? TextEntryMaxBytes - line.text.size() : 0;
       const std::string shown = WithinBytes(composition, room);
       if (shown != shownComposition) {
-        PutText(g_entrySprites.composition, TextEntryCompositionFont, shown,
-                x + kTextDx + kCursorStep * g_line.cursor, y + kTextDy);
+        PutText(sprites.composition, TextEntryCompositionFont, shown,
+                x + kTextDx + kCursorStep * line.cursor, y + kTextDy);
         shownComposition = shown;
       }
     }
 
     const int key = ReadEditKeyTriggered();
     if (key == EditKeyNone) continue;
-    if (g_onButton) {
+    if (onButton) {
       if (key == EditKeyEnter) {
-        std::memcpy(target, g_line.text.data(), g_line.text.size());
-        target[g_line.text.size()] = '\0';
+        std::memcpy(target, line.text.data(), line.text.size());
+        target[line.text.size()] = '\0';
         ClearTextEntrySprites();
         ClearImeReadMode();
         return 1;
       }
       if (key == EditKeyUp) {
-        DestroySprite(&g_entrySprites.button);
-        g_onButton = false;
+        DestroySprite(&sprites.button);
+        onButton = false;
         OpenEditor();
         DrawLine(x, y, true);
       }
@@ -287,21 +316,21 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
     if (composing || keys.ImeOwns(key)) continue;
     switch (key) {
       case EditKeyDown:
-        if (g_line.text.empty()) break;
+        if (line.text.empty()) break;
         RequestImeClose();
-        DestroySprite(&g_entrySprites.composition);
+        DestroySprite(&sprites.composition);
         shownComposition.clear();
-        g_onButton = true;
+        onButton = true;
         DrawLine(x, y, false);
         DrawButton(y, buttonStyle);
         break;
-      case EditKeyLeft: g_line.Left(); break;
-      case EditKeyRight: g_line.Right(); break;
-      case EditKeyBackspace: g_line.DeleteBefore(); break;
-      case EditKeyDelete: g_line.DeleteAt(); break;
-      case EditKeySpace: g_line.Insert(kFullWidthSpace); break;
+      case EditKeyLeft: line.Left(); break;
+      case EditKeyRight: line.Right(); break;
+      case EditKeyBackspace: line.DeleteBefore(); break;
+      case EditKeyDelete: line.DeleteAt(); break;
+      case EditKeySpace: line.Insert(kFullWidthSpace); break;
       default: break;
     }
-    if (!g_onButton) DrawLine(x, y, true);
+    if (!onButton) DrawLine(x, y, true);
   }
 }

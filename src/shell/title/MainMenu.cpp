@@ -2,6 +2,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "shell/intro/NewGameIntro.h"
@@ -125,6 +126,11 @@ void ResetMainMenuWords() {
 }
 
 void MainMenuTask(std::uintptr_t) {
+  // The title's screen and tune go with the menu, however its task ends.
+  ScopeExit takeDownTitle([] {
+    ClearMainMenuScreen(0);
+    StopTitleMusic();
+  });
   if (StartRequestedNewGame()) return;
   ResetMainMenuWords();
   ShowMouseCursor(1);

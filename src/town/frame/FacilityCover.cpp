@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "camp/belongings/HoldingCounts.h"
 #include "ui/hud/FieldHud.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
@@ -59,4 +60,13 @@ void ShowFacilityScreen(int) {
   if (was.partyCount > 0) PlacePartyFigures(was.partyCount);
   if (was.candidates) PlaceCandidateFigures(TavernCandidateCount);
   if (FacilityScreenCode() != 0) SetHudModeB4();
+}
+
+void TakeDownFacilityScreen() {
+  g_figures = {};
+  CloseServiceRoom();
+  CloseFacilityWindows();
+  RemovePartyFigures();
+  RemoveCandidateFigures();
+  HideHoldingCounts();
 }

@@ -20,3 +20,9 @@ void HideFacilityScreen(int sceneType);
 // and the status display returns to the facilities' tall panel. Nothing
 // happens without a HideFacilityScreen before it.
 void ShowFacilityScreen(int sceneType);
+
+// Everything a facility's screens put up taken down, and nothing left set
+// aside: the service room, the keeper's window, the title, the room's
+// figures and the holdings panel. Every facility's completion calls it, so
+// that a facility ended by a kill leaves nothing behind either.
+void TakeDownFacilityScreen();

@@ -4,10 +4,12 @@
 #include "event/runtime/RoleQueries.h"
 #include "field/main/FieldAutoSave.h"
 #include "event/screens/Notices.h"
+#include "event/screens/ProfilePanel.h"
 #include "town/inn/InnTask.h"
 #include "town/magichouse/MagicHouseTask.h"
 #include "town/store/StoreTask.h"
 #include "town/temple/TempleTask.h"
+#include "town/frame/FacilityCover.h"
 #include "town/frame/FacilityWindows.h"
 #include "town/tavern/TavernRules.h"
 #include "town/tavern/TavernTask.h"
@@ -77,23 +79,19 @@ int StoreKindOf(int code) { return code == FacilityStore8 ? 8 : 4; }
 void FacilityCompletion(std::uintptr_t a) {
   g_screenFacility = 0;
   FieldAutoSave();
+  TakeDownFacilityScreen();
   BlockOf(a)->running = 0;
 }
 
 void TavernCompletion(std::uintptr_t a) {
   g_screenFacility = 0;
   FieldAutoSave();
-  ClosePortraitMessage();
+  HideProfilePanel();
+  TakeDownFacilityScreen();
   BlockOf(a)->running = 0;
 }
 
-void RoomCompletion(std::uintptr_t a) {
-  g_screenFacility = 0;
-  FieldAutoSave();
-  RemoveFacilityTitle();
-  RemovePartyFigures();
-  BlockOf(a)->running = 0;
-}
+void RoomCompletion(std::uintptr_t a) { FacilityCompletion(a); }
 
 void StartTavern(FacilityBlock* block) {
   if (ClosedByQuest(block, FacilityNumberTavern)) return;

@@ -64,9 +64,10 @@ void StartGeneralStore(FacilityBlock* block);
 void StartMagicHouse(FacilityBlock* block);
 void StartTemple(FacilityBlock* block);
 
-// The completion every facility task ends with: the save, then the running
-// flag. The tavern's also closes the keeper's window; the temple's and the
-// audience hall's also take down the title and the party figures.
+// The completion every facility task ends with, returned or killed: the
+// save, then whatever its screens left up (TakeDownFacilityScreen), then the
+// running flag. The tavern's also hides the profile panel; the temple's and
+// the audience hall's are the same as the others'.
 void FacilityCompletion(std::uintptr_t block);
 void TavernCompletion(std::uintptr_t block);
 void RoomCompletion(std::uintptr_t block);

@@ -122,3 +122,9 @@ void BringFacilityWindowsBack() {
     ShowPortraitText();
   }
 }
+
+void CloseFacilityWindows() {
+  ClosePortraitMessage();
+  RemoveFacilityTitle();
+  g_aside = {};
+}

@@ -50,3 +50,6 @@ SpriteHandle* FacilityTitleSprite();
 // back without a setting aside does nothing.
 void SetFacilityWindowsAside();
 void BringFacilityWindowsBack();
+// The keeper's window and the title closed, and nothing left set aside: as
+// the facility's task ends, returned or killed.
+void CloseFacilityWindows();

@@ -6,6 +6,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/sound/SoundSystem.h"
@@ -56,8 +57,11 @@ struct Hall {
   int audienceCase = 0;
   bool eventDriven = false;
   SpriteHandle* ruler = nullptr;
+  ~Hall() { DestroySprite(&ruler); }
 };
-Hall g_hall;
+// The hall's working state, made as it opens and gone however its task ends.
+using OpenHall = WorkingState<Hall>;
+Hall& TheHall() { return *OpenHall::Open(); }
 
 int BackgroundOf(int code) {
   switch (code) {
@@ -77,9 +81,9 @@ int RulerOf(int code) {
 }
 
 void RedrawHall() {
-  g_hall.situation = AudienceSituation();
-  g_hall.audienceCase = AudienceCase(g_hall.situation);
-  CurrentFacilityCode = AudienceHallCode(CurrentFacilityCode, g_hall.situation, g_hall.audienceCase);
+  TheHall().situation = AudienceSituation();
+  TheHall().audienceCase = AudienceCase(TheHall().situation);
+  CurrentFacilityCode = AudienceHallCode(CurrentFacilityCode, TheHall().situation, TheHall().audienceCase);
   ShowFacilityTitle(BackgroundOf(CurrentFacilityCode), "謁見の間");
   RoomGridOccupancy.Reset();
   PlacePartyFigures(1);
@@ -90,8 +94,8 @@ const char* MenuKeys() { return CurrentFacilityCode == FacilityAudienceHallThird
 void ShowMarkedMenu() { DrawOptionMenu(MenuKeys(), "", kHallRows, kHallTexts); }
 
 void ShowRuler(int cell) {
-  if (g_hall.ruler == nullptr) CreateSprite(&g_hall.ruler);
-  PlaceSprite(g_hall.ruler, EditionCell(cell), kRulerX, kRulerY, kRulerPriority);
+  if (TheHall().ruler == nullptr) CreateSprite(&TheHall().ruler);
+  PlaceSprite(TheHall().ruler, EditionCell(cell), kRulerX, kRulerY, kRulerPriority);
 }
 
 void Say(const char* text) { ShowMessageWait(MessageKindPlain, 0, text); }
@@ -120,12 +124,12 @@ void Audience() {
     MarkCharacterSeen(UnitTemplateNumber(*ruler), UnitPortrait(*ruler));
   if (code == FacilityAudienceHallFirst || code == FacilityAudienceHallSecond)
     MarkCharacterSeen(CourtTemplate, kCourtBookEntry);
-  const int s = g_hall.situation, c = g_hall.audienceCase;
+  const int s = TheHall().situation, c = TheHall().audienceCase;
   if (s == 3 && c == 1) {
     int kind = 0;
     ReadPrologueKind(&kind);
     SayBesidePicture(kind == 2 ? "ここには、もう誰もおりません。" : "大変な事になってしまった！");
-    ClearSpriteImage(g_hall.ruler);
+    ClearSpriteImage(TheHall().ruler);
     WaitFrames(1);
     ShowRuler(RulerOf(code));
   }
@@ -143,15 +147,15 @@ void MonthTownCourt() {
   ShowMarkedMenu();
   Speak(ComposeFairyQueen, kMonthTownTemplate);
   ClearOptionRows();
-  DestroySprite(&g_hall.ruler);
+  DestroySprite(&TheHall().ruler);
   SubScreenState = HallStateMenu;
 }
 
 void ShowHallMenu() {
-  if (g_hall.eventDriven)
+  if (TheHall().eventDriven)
     while (EventCommandsIdle() == 0) WaitFrames(1);
   StartSound(EditionSoundId(kHallMusic), nullptr, MusicKey);
-  if (g_hall.eventDriven) {
+  if (TheHall().eventDriven) {
     SubScreenState = HallStateLeave;
     return;
   }
@@ -163,14 +167,14 @@ void ShowHallMenu() {
 }  // namespace
 
 void AudienceHallTask(std::uintptr_t) {
-  g_hall = Hall{};
+  OpenHall hall;
   RedrawHall();
   SubScreenState = HallStateMenu;
   if (PostAudienceHallMenuTrigger() && CurrentFacilityCode == FacilityAudienceHallMonthTown) {
     ShowFacilityTitle(BackgroundOf(FacilityAudienceHallMonthTown), "謁見の間");
-    g_hall.eventDriven = true;
+    TheHall().eventDriven = true;
   }
-  if (CurrentFacilityCode == FacilityAudienceHallThird && !g_hall.eventDriven) {
+  if (CurrentFacilityCode == FacilityAudienceHallThird && !TheHall().eventDriven) {
     StartSound(EditionSoundId(kHallMusic), nullptr, MusicKey);
     Say("城には、誰もいなかった。");
   }
@@ -180,7 +184,7 @@ void AudienceHallTask(std::uintptr_t) {
       case HallStateAudience: Audience(); break;
       case HallStateMonthCourt: MonthTownCourt(); break;
       default:
-        DestroySprite(&g_hall.ruler);
+        DestroySprite(&TheHall().ruler);
         return;
     }
   }

@@ -34,9 +34,15 @@
 #include "world/lists/ListPages.h"
 #include "world/state/Party.h"
 
-SelectedGoods g_SelectedGoods;
-
 namespace {
+
+// The chosen goods, shared by the three screens of one run.
+struct SelectedGoods {
+  std::int32_t serial = -1;
+  int rowKind = 0;
+  int tableNumber = 0;
+  int holder = 0;  // 0 the belongings, 1-5 party slot + 1
+};
 
 
 std::vector<ListEntry> GoodsRows(int mode) {
@@ -68,7 +74,7 @@ const char* WhoLineOf(int mode) {
 
 const char* VerbOf(int mode) { return mode == GoodsStorage ? "引き出す" : "買う"; }
 
-int GoodsList(int mode) {
+int GoodsList(int mode, SelectedGoods& chosen) {
   Say(ListPromptOf(mode));
   ShowHoldingCounts(HoldingItems);
   ItemListStep step;
@@ -90,17 +96,17 @@ int GoodsList(int mode) {
       SayNotEnoughMoney();
       continue;
     }
-    g_SelectedGoods.serial = e.serial;
-    g_SelectedGoods.rowKind = e.kind;
-    g_SelectedGoods.tableNumber = e.id;
+    chosen.serial = e.serial;
+    chosen.rowKind = e.kind;
+    chosen.tableNumber = e.id;
     HideHoldingCounts();
     return GoodsInnerWho;
   }
 }
 
-ListEntry SelectedRow() {
-  return {g_SelectedGoods.serial, static_cast<std::int16_t>(g_SelectedGoods.rowKind),
-          static_cast<std::int16_t>(g_SelectedGoods.tableNumber)};
+ListEntry SelectedRow(const SelectedGoods& chosen) {
+  return {chosen.serial, static_cast<std::int16_t>(chosen.rowKind),
+          static_cast<std::int16_t>(chosen.tableNumber)};
 }
 
 void Report(PurchaseResult r) {
@@ -108,25 +114,25 @@ void Report(PurchaseResult r) {
   if (r == PurchaseResult::BelongingsFull) ShowCaptionAndWait(BelongingsFullText);
 }
 
-int WhoTakesIt(int mode) {
+int WhoTakesIt(int mode, SelectedGoods& chosen) {
   ServiceRoomSay(WhoLineOf(mode));
   char offered[KeyStringCapacity] = {};
   OccupiedMemberKeys(offered);
-  const int equipKind = g_SelectedGoods.rowKind == RowKindEquipment ? 1 : g_SelectedGoods.rowKind == RowKindScroll ? 2 : 3;
-  StrikeMembersByEvent(offered, g_SelectedGoods.tableNumber, equipKind);
+  const int equipKind = chosen.rowKind == RowKindEquipment ? 1 : chosen.rowKind == RowKindScroll ? 2 : 3;
+  StrikeMembersByEvent(offered, chosen.tableNumber, equipKind);
   char keys[KeyStringCapacity + 2] = "0";
   std::snprintf(keys + 1, sizeof keys - 1, "%s", offered);
   const int pick = ChooseMember(nullptr, keys, CancelRowText, 0, "パーティー所持");
   if (pick == 9) return GoodsInnerList;
-  g_SelectedGoods.holder = pick;
+  chosen.holder = pick;
   if (pick == HolderBelongings) {
-    Report(Purchase(mode, GroupArmament, SelectedRow(), HolderBelongings, 0));
+    Report(Purchase(mode, GroupArmament, SelectedRow(chosen), HolderBelongings, 0));
     return GoodsInnerList;
   }
-  switch (g_SelectedGoods.rowKind) {
+  switch (chosen.rowKind) {
     case RowKindEquipment:
-      if (IsWeaponClass(g_SelectedGoods.tableNumber)) return GoodsInnerSlotArmament;
-      Report(Purchase(mode, GroupArmament, SelectedRow(), pick, 0));
+      if (IsWeaponClass(chosen.tableNumber)) return GoodsInnerSlotArmament;
+      Report(Purchase(mode, GroupArmament, SelectedRow(chosen), pick, 0));
       return GoodsInnerList;
     case RowKindScroll: return GoodsInnerSlotMagic;
     case RowKindItem: return GoodsInnerSlotItems;
@@ -134,7 +140,7 @@ int WhoTakesIt(int mode) {
   }
 }
 
-int WhichSlot(int mode, int group) {
+int WhichSlot(int mode, int group, const SelectedGoods& chosen) {
   RowPos rows[MenuRowCount];
   for (RowPos& p : rows) p = {-1, -1};
   const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", CancelRowText};
@@ -142,7 +148,7 @@ int WhichSlot(int mode, int group) {
   for (int n = 1; n <= 8; ++n)
     if (std::strchr(keys, '0' + n) != nullptr) rows[n] = {ItemListRowX, ListTopRowY + MenuRowStep * (n - 1)};
   rows[9] = {450, 410};
-  const int partySlot = g_SelectedGoods.holder - 1;
+  const int partySlot = chosen.holder - 1;
   CaptionWindow(group == GroupArmament ? "どちらに装備しますか？" : "どこに装備しますか？", 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
   int pick = 255;
@@ -163,7 +169,7 @@ int WhichSlot(int mode, int group) {
   CloseCaptionWindow();
   WaitFrames(1);
   if (pick == 9) return GoodsInnerWho;
-  Report(Purchase(mode, group, SelectedRow(), g_SelectedGoods.holder, pick - 1));
+  Report(Purchase(mode, group, SelectedRow(chosen), chosen.holder, pick - 1));
   return GoodsInnerList;
 }
 
@@ -181,16 +187,16 @@ const char* GoodsPrompt(int index) {
 }
 
 void RunGoodsScreens(int mode, int sceneType) {
-  g_SelectedGoods = SelectedGoods{};
+  SelectedGoods chosen;
   int inner = GoodsInnerList;
   while (inner != GoodsInnerDone) {
     SubScreenInnerState = inner;
     switch (inner) {
-      case GoodsInnerList: inner = GoodsList(mode); break;
-      case GoodsInnerWho: inner = WhoTakesIt(mode); break;
-      case GoodsInnerSlotArmament: inner = WhichSlot(mode, GroupArmament); break;
-      case GoodsInnerSlotMagic: inner = WhichSlot(mode, GroupMagic); break;
-      case GoodsInnerSlotItems: inner = WhichSlot(mode, GroupItems); break;
+      case GoodsInnerList: inner = GoodsList(mode, chosen); break;
+      case GoodsInnerWho: inner = WhoTakesIt(mode, chosen); break;
+      case GoodsInnerSlotArmament: inner = WhichSlot(mode, GroupArmament, chosen); break;
+      case GoodsInnerSlotMagic: inner = WhichSlot(mode, GroupMagic, chosen); break;
+      case GoodsInnerSlotItems: inner = WhichSlot(mode, GroupItems, chosen); break;
       default: inner = GoodsInnerDone; break;
     }
   }

@@ -14,16 +14,6 @@ inline constexpr int GoodsInnerSlotMagic = 3;
 inline constexpr int GoodsInnerSlotItems = 4;
 inline constexpr int GoodsInnerDone = 5;
 
-// The chosen goods, shared by the three screens.
-struct SelectedGoods {
-  std::int32_t serial = -1;
-  int rowKind = 0;
-  int tableNumber = 0;
-  int holder = 0;  // 0 the belongings, 1-5 party slot + 1
-  int page = 1;
-};
-extern SelectedGoods g_SelectedGoods;
-
 // The prompt lines of the goods screens (index 1-6).
 const char* GoodsPrompt(int index);
 

@@ -8,6 +8,7 @@
 #include "camp/pages/ItemListStep.h"
 #include "edition/FacilityLooks.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
@@ -141,6 +142,7 @@ void GeneralStoreTask(std::uintptr_t) {
 
 void ClosedStoreTask(std::uintptr_t) {
   SpriteHandle* label = nullptr;
+  ScopeExit dropLabel([&label] { DestroySprite(&label); });
   if (StorePartOfDay() == 2) PortraitMessage(kStoreKeeperCell, "夜は営業していないんだ！\r\n用があるなら明日にしてくれ！", 0);
   else ShowLabelSprite(&label, 336, 216, "よろず屋の戸を叩いたが、誰も出て来ない。");
   while (NumberKeyHeld(10) != 0) WaitFrames(1);

@@ -12,6 +12,7 @@
 #include "edition/Edition.h"
 #include "edition/FacilityLooks.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
@@ -79,9 +80,6 @@ const RowPos kTavernRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 1
 const char* const kTavernTexts[MenuRowCount] = {"", "酒を頼む", "仲間募集", "情報収集", "仲間離別",
                                               "", "",         "",         "",         "外に出る"};
 
-SpriteHandle* g_orderKeeper = nullptr;
-SpriteHandle* g_orderSpeech = nullptr;
-std::array<SpriteHandle*, 3> g_prices{};
 
 void Keeper(const char* text) { PortraitMessage(kTavernKeeperCell, text, 0); }
 
@@ -169,15 +167,32 @@ std::string ShortName(const char* name, std::size_t size) {
   return s + "の酒";
 }
 
+// The order screen's keeper, speech frame and prices: they go with the
+// screen, however its task ends.
+struct OrderSprites {
+  SpriteHandle* keeper = nullptr;
+  SpriteHandle* speech = nullptr;
+  std::array<SpriteHandle*, 3> prices{};
+  OrderSprites() = default;
+  OrderSprites(const OrderSprites&) = delete;
+  OrderSprites& operator=(const OrderSprites&) = delete;
+  ~OrderSprites() {
+    DestroySprite(&keeper);
+    DestroySprite(&speech);
+    for (auto& s : prices) DestroySprite(&s);
+  }
+};
+
 int OrderScreen() {
   ShowFacilityTitle(kOrderBackground, "酒を頼む");
   RemovePartyFigures();
   RemoveCandidateFigures();
-  CreateSprite(&g_orderKeeper);
-  PlaceSprite(g_orderKeeper, EditionCell(kTavernKeeperCell), 144, 136, 3999);
-  CreateSprite(&g_orderSpeech);
-  PlaceSprite(g_orderSpeech, EditionCell(kSpeechFrameCell), 88, 256, 4000);
-  SetSpriteTextAt(g_orderSpeech, 0, "何にするかい？", static_cast<int>(std::strlen("何にするかい？")), 104, 272);
+  OrderSprites order;
+  CreateSprite(&order.keeper);
+  PlaceSprite(order.keeper, EditionCell(kTavernKeeperCell), 144, 136, 3999);
+  CreateSprite(&order.speech);
+  PlaceSprite(order.speech, EditionCell(kSpeechFrameCell), 88, 256, 4000);
+  SetSpriteTextAt(order.speech, 0, "何にするかい？", static_cast<int>(std::strlen("何にするかい？")), 104, 272);
   const std::int32_t* stock = TavernWord(TavernWordSecretStock);
   const bool secret = stock != nullptr && *stock > 0;
   const char* keys = secret ? "1239" : "129";
@@ -188,7 +203,7 @@ int OrderScreen() {
   const RowPos rows[MenuRowCount] = {{-1, -1}, {402, 128}, {402, 160}, {402, 192}, {-1, -1},
                                      {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1},   {402, 256}};
   for (int g = 1; g <= 3; ++g) {
-    auto& s = g_prices[static_cast<std::size_t>(g - 1)];
+    auto& s = order.prices[static_cast<std::size_t>(g - 1)];
     if (g == 3 && !secret) continue;
     char price[24];
     std::snprintf(price, sizeof price, "%3lldＧ", static_cast<long long>(DrinkPrice(g)));
@@ -198,11 +213,7 @@ int OrderScreen() {
     SetSpritePriority(s, 4999);
     SetSpriteTextAt(s, 0, price, static_cast<int>(std::strlen(price)), 602, 128 + 32 * (g - 1) + 6);
   }
-  const int pick = ReadFacilityMenu(keys, rows, texts);
-  DestroySprite(&g_orderKeeper);
-  DestroySprite(&g_orderSpeech);
-  for (auto& s : g_prices) DestroySprite(&s);
-  return pick;
+  return ReadFacilityMenu(keys, rows, texts);
 }
 
 void Cheer() {
@@ -437,6 +448,7 @@ const char* OfferLine(int id) {
 
 void Recruiting() {
   SpriteHandle* label = nullptr;
+  ScopeExit dropLabel([&label] { DestroySprite(&label); });
   ShowMessageWait(0, 0, ExpandSpeechForMember(0, "一緒に冒険に出る者はいないか？"));
   int entry = NextRecruitable(0);
   while (entry >= 0) {
@@ -557,6 +569,7 @@ void TavernTask(std::uintptr_t) {
 void ClosedTavernTask(std::uintptr_t) {
   const int part = TavernPartOfDay();
   SpriteHandle* label = nullptr;
+  ScopeExit dropLabel([&label] { DestroySprite(&label); });
   if (part == 0) ShowLabelSprite(&label, 336, 216, "酒場の戸を叩いたが、誰も出て来ない。");
   else if (part == 1) Keeper("まだ、準備中でね。夜になったらあいているよ。");
   else Keeper("悪いけど、帰ってくれないか！");

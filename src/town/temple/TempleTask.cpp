@@ -9,6 +9,7 @@
 #include "edition/Edition.h"
 #include "edition/FacilityLooks.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/sound/SoundSystem.h"
@@ -50,7 +51,13 @@ const RowPos kTempleRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {-1, -
 const char* const kTempleTexts[MenuRowCount] = {"", "話す", "情報", "", "", "", "", "", "", "外に出る"};
 constexpr const char* kKeys = HasTempleGuidance ? "129" : "19";
 
-SpriteHandle* g_priest = nullptr;
+// The temple's working state, made as it opens and gone however its task
+// ends.
+struct TempleScreen {
+  SpriteHandle* priest = nullptr;
+  ~TempleScreen() { DestroySprite(&priest); }
+};
+using OpenTemple = WorkingState<TempleScreen>;
 
 void RedrawTemple() {
   const TownRecord* town = CurrentTown();
@@ -71,10 +78,11 @@ void HideMarkedMenu() {
 }
 
 void ShowPriest() {
-  if (g_priest == nullptr) CreateSprite(&g_priest);
-  PlaceSprite(g_priest, EditionCell(kPriestCell), kPriestX, kPriestY, kPriestPriority);
+  SpriteHandle*& priest = OpenTemple::Open()->priest;
+  if (priest == nullptr) CreateSprite(&priest);
+  PlaceSprite(priest, EditionCell(kPriestCell), kPriestX, kPriestY, kPriestPriority);
 }
-void HidePriest() { DestroySprite(&g_priest); }
+void HidePriest() { DestroySprite(&OpenTemple::Open()->priest); }
 
 void Say(const std::string& text, bool priest) {
   if (priest) ShowPriest();
@@ -148,6 +156,7 @@ void Information() {
 }  // namespace
 
 void TempleTask(std::uintptr_t) {
+  OpenTemple temple;
   RedrawTemple();
 #if defined(ORV_EDITION_DELUXE)
   if (g_OtherWorldBlock.tripState == TripGoalDone) g_GameHeader.wayClosed = 0;

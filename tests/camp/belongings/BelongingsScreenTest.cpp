@@ -60,7 +60,6 @@ TEST_F(BelongingsScreenTest, AShieldGoesStraightIntoTheShieldSlotInEveryControlM
     d.Pick(9, 450, 410);  // leave the list
     Leave(d);
     Unit(kCompanion).equip[3] = -1;
-    DestroySprite(&CampTitleSprite);
   }
 }
 
@@ -103,7 +102,6 @@ TEST_F(BelongingsScreenTest, BackFromWhoUsesReturnsToWhereTheUseWasChosen) {
     d.Pick(9, 450, 410);  // 戻る
     EXPECT_EQ(SubScreenInnerState, mode == 1 ? 1 : mode == 0 ? 7 : 8);
     KillAllTasks();
-    DestroySprite(&CampTitleSprite);
   }
 }
 
@@ -134,7 +132,6 @@ TEST_F(BelongingsScreenTest, RowsWithTheListFlagSetCannotBeThrownAway) {
     }
     d.Pick(9, 450, 410);  // the empty list
     Leave(d);
-    DestroySprite(&CampTitleSprite);
   }
 }
 
@@ -171,7 +168,6 @@ TEST_F(BelongingsScreenTest, OnlyRowsThatMayBeEquippedOfferEquip) {
       EXPECT_EQ(SubScreenInnerState, c.offered ? 2 : listOrMenu);
       KillAllTasks();
       RemovePartyItem(serial);
-      DestroySprite(&CampTitleSprite);
     }
   }
 }
@@ -205,7 +201,6 @@ TEST_F(BelongingsScreenTest, TheMouseListsActionsLeadStraightToTheirSteps) {
     KillAllTasks();
     CloseCaptionWindow();
     RemovePartyItem(herb);
-    DestroySprite(&CampTitleSprite);
   }
 }
 
@@ -255,6 +250,51 @@ TEST_F(BelongingsScreenTest, LettersAreMarkedReadAndThrowingTheLastPagesOnlyLett
   d.Pick(9, 450, 410);   // back to the menu
   Leave(d);
   g_CampServiceAnswers = CampServiceAnswers{};
+}
+
+// A belongings screen killed while a list or a letter is open (the program
+// quitting, a test ending) lets go of its title, the holdings panel and the
+// letter's paper with its task: on the next display the screen opens again,
+// reads the letter and throws the herb away as ever.
+TEST_F(BelongingsScreenTest, AScreenKilledWhileOpenOpensAgainOnTheNextDisplay) {
+  struct Case {
+    const char* where;
+    int kind, kindY;  // the kind menu's row
+    int rowX;         // the list's first row
+  };
+  const Case cases[] = {{"the items list", 3, 186, 402}, {"a letter read", 4, 218, 274}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ResetLetters();
+    const std::int32_t letter = CreateLetter(0, "Hero", "Mia", "様", "Hello");
+    QueueSentLetter(letter);
+    const std::int32_t herb = HoldItem(224);
+    {
+      ScreenDriver d(1);
+      Open(d);
+      d.Pick(c.kind, 450, c.kindY);
+      d.Pick(1, c.rowX, 122);
+      ASSERT_NE(CampTitleSprite, nullptr);
+      KillAllTasks();
+      EXPECT_EQ(block_.Running, 0);
+      EXPECT_EQ(CampTitleSprite, nullptr);
+    }
+    ScreenDriver d(1);
+    Open(d);
+    d.Pick(4, 450, 218);  // 手紙
+    d.Pick(1, 274, 122);  // the letter
+    d.Pick(9, 536, 410);  // 閉じる
+    EXPECT_EQ(GetSentLetterField(letter), 1);
+    d.Pick(9, 450, 410);  // back to the menu
+    d.Pick(3, 450, 186);  // 道具
+    d.Pick(1, 402, 122);  // the herb
+    d.Pick(0, 210, 378);  // 決定
+    d.Pick(3, 210, 378);  // 捨てる
+    d.Pick(1, 378, 463);  // 捨てる
+    EXPECT_FALSE(Held(herb));
+    d.Pick(9, 450, 410);  // leave the list
+    Leave(d);
+  }
 }
 
 TEST_F(BelongingsScreenTest, NoLettersAndNoKeysStillOpenAndClose) {

@@ -39,7 +39,6 @@ TEST_F(EquipScreenTest, AWeaponIsPutOnAndTakenOffThroughTheMenus) {
     d.RunWhile(block, 100);
     EXPECT_EQ(block.Running, 0);
     RemovePartyItem(sword);
-    DestroySprite(&CampTitleSprite);
   }
 }
 
@@ -105,7 +104,6 @@ TEST_F(EquipScreenTest, GroupsAndSlotsTheMemberCannotUseAreStruck) {
     d.Pick(9, 450, 410);  // leave
     d.RunWhile(block, 100);
     EXPECT_EQ(block.Running, 0);
-    DestroySprite(&CampTitleSprite);
   }
 }
 

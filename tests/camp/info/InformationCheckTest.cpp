@@ -18,14 +18,7 @@ using namespace menutest;
 
 class InformationCheckTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = g_MapNotes;
-    ClearMapNotes();
-  }
-  void TearDown() override {
-    KillAllTasks();
-    g_MapNotes = saved_;
-  }
+  void TearDown() override { KillAllTasks(); }
   static void AddNotes(int n) {
     for (int i = 0; i < n; ++i) {
       MapNote note;
@@ -57,7 +50,6 @@ class InformationCheckTest : public ::testing::Test {
   int open_ = 0;
 
  private:
-  MapNoteList saved_;
 };
 
 using keycode::kKeypadPlus;

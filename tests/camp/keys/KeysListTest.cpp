@@ -102,7 +102,6 @@ TEST_F(KeysListTest, TheListPagesAndWritesTheChoiceInEveryControlMode) {
     for (int i = 0; i < 10 && block.Running; ++i) rig.Frame();
     EXPECT_EQ(block.Running, 0);
     EXPECT_EQ(block.KeysChoice, 10);
-    DestroySprite(&CampTitleSprite);
   }
 }
 

@@ -41,10 +41,7 @@ constexpr int kTownY = 12, kDungeonY = 58;
 class MapScreenRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedWorld_ = g_World;
-    savedScenario_ = g_ScenarioHeader;
     savedScene_ = g_SceneBlock;
-    savedLocation_ = LocationKind;
     SetCurrentWorld(0);
     MakeWorld();
     LocationKind = LocationTown;
@@ -57,10 +54,7 @@ class MapScreenRun : public ::testing::Test {
     // before that, it would leave them hidden for the next test.
     ShowHudPanelsB();
     CloseMessageSprites();
-    g_World = savedWorld_;
-    g_ScenarioHeader = savedScenario_;
     g_SceneBlock = savedScene_;
-    LocationKind = savedLocation_;
     SetCurrentWorld(0);
   }
   // An 80 x 80 world in bands of every terrain, 64 blocks of eight regions
@@ -133,10 +127,7 @@ class MapScreenRun : public ::testing::Test {
   ScreenTaskBlock block_{};
 
  private:
-  WorldRecord savedWorld_;
-  ScenarioHeader savedScenario_;
   SceneBlock savedScene_{};
-  std::int32_t savedLocation_ = 0;
 };
 
 // Keys walk the list (staying inside it), "+" and "-" turn its pages and

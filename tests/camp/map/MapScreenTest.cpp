@@ -19,10 +19,7 @@ namespace {
 class MapScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedWorld_ = g_World;
-    savedScenario_ = g_ScenarioHeader;
     savedScene_ = g_SceneBlock;
-    savedMode_ = g_GameHeader.options.controlMode;
     // A world of 4 x 2 cells in two blocks.
     g_World.width = 4;
     g_World.height = 2;
@@ -51,17 +48,11 @@ class MapScreenTest : public ::testing::Test {
     SetCurrentWorld(0);
   }
   void TearDown() override {
-    g_World = savedWorld_;
-    g_ScenarioHeader = savedScenario_;
     g_SceneBlock = savedScene_;
-    g_GameHeader.options.controlMode = savedMode_;
   }
 
  private:
-  WorldRecord savedWorld_;
-  ScenarioHeader savedScenario_;
   SceneBlock savedScene_{};
-  std::uint8_t savedMode_ = 0;
 };
 
 TEST_F(MapScreenTest, ColoursByMode) {

@@ -9,6 +9,7 @@
 #include "camp/screen/CampScreen.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
+#include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/state/Party.h"
 #include "edition/Edition.h"
@@ -285,6 +286,39 @@ TEST(CampScreen, AScreenThatCannotStartLeavesItsCallerFree) {
   EXPECT_EQ(StartCampScreen(&block), 0);
   EXPECT_EQ(block.Running, 0);
   KillAllTasks();
+}
+
+// A camp killed while it sleeps (the program quitting, a test ending) lets
+// go of its title and its sleep message with its task: the camp opened on
+// the next display shows its own title and menu, sleeps and ends as ever.
+TEST(CampScreen, ACampKilledWhileItSleepsOpensAgainOnTheNextDisplay) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      CampRun run;
+      ASSERT_EQ(run.started, 1);
+      run.Choose(CampChoiceSleep);
+      run.Frames(3);
+      ASSERT_EQ(g_PartyRecord.sleeping, 1);
+      ASSERT_NE(CampTitleSprite, nullptr);
+      KillAllTasks();
+      EXPECT_EQ(run.block.Running, 0);
+      EXPECT_EQ(CampTitleSprite, nullptr);
+      g_PartyRecord.sleeping = 0;
+    }
+    CampRun run;
+    ASSERT_EQ(run.started, 1);
+    ASSERT_NE(CampTitleSprite, nullptr);
+    EXPECT_EQ(LookOf(CampTitleSprite).cell, EditionCell(CampTitleCell));
+    run.Choose(CampChoiceSleep);
+    run.Frames(400);
+    EXPECT_EQ(g_GameHeader.sleptToday, 1);
+    EXPECT_EQ(SubScreenState, CampStateMenu);
+    run.Choose(9);
+    run.RunToEnd();
+    EXPECT_EQ(run.block.Running, 0);
+    EXPECT_EQ(CampTitleSprite, nullptr);
+  }
 }
 
 class CampRows : public CampScreenFixture {};

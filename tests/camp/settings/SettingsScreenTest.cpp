@@ -30,18 +30,8 @@ int SettingsRowY(int r) { return 138 + 32 * r; }
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = g_GameHeader;
-    ResetGameHeader();
-    SubScreenState = 0;
-  }
-  void TearDown() override {
-    KillAllTasks();
-    g_GameHeader = saved_;
-  }
-
- private:
-  GameHeader saved_{};
+  void SetUp() override { SubScreenState = 0; }
+  void TearDown() override { KillAllTasks(); }
 };
 
 // One step of input: a digit key, or a click at a point.

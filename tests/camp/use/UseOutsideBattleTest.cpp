@@ -95,12 +95,10 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     // before in this process.
     SeedRandom(kSeed);
     for (int i = 0; i < ItemCount; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
-    savedSpeed_ = g_GameHeader.options.messageSpeed;
     g_GameHeader.options.messageSpeed = 4;
     ClearPendingFieldEffect();
     CampEventPending = 0;
     CampLeaveRequest = 0;
-    GameOverPending = 0;
     LocationKind = LocationWorldMap;
     g_PartyRecord.encounterWard = 0;
     AddMember(0, HeroChara);
@@ -109,8 +107,6 @@ class UseOutsideBattleTest : public PartyItemsFixture {
   void TearDown() override {
     KillAllTasks();
     CloseCaptionWindow();
-    g_GameHeader.options.messageSpeed = savedSpeed_;
-    GameOverPending = 0;
     PartyItemsFixture::TearDown();
   }
   void AddMember(int slot, int chara) {
@@ -182,7 +178,6 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     args->done = true;
   }
   Args args_{};
-  std::uint8_t savedSpeed_ = 0;
   menutest::MenuScreenRig rig_{1};
 };
 

@@ -32,7 +32,6 @@ class UseScreenTest : public PartyItemsFixture {
   void SetUp() override {
     PartyItemsFixture::SetUp();
     for (int i = 0; i < ItemCount; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
-    saved_ = g_GameHeader.options;
     g_GameHeader.options.messageSpeed = 4;
     LocationKind = LocationWorldMap;
     AddMember(0, HeroChara);
@@ -40,8 +39,6 @@ class UseScreenTest : public PartyItemsFixture {
   }
   void TearDown() override {
     KillAllTasks();
-    DestroySprite(&CampTitleSprite);
-    g_GameHeader.options = saved_;
     PartyItemsFixture::TearDown();
   }
   void AddMember(int slot, int chara) {
@@ -65,7 +62,6 @@ class UseScreenTest : public PartyItemsFixture {
     AddPartyItem(serial);
     return serial;
   }
-  GameOptions saved_{};
 };
 
 // The rows' frames: kind menu, owner menu, list, verb, members, back.
@@ -98,7 +94,6 @@ TEST_F(UseScreenTest, AnItemFromTheBelongingsHealsTheMemberChosenInEveryControlM
     d.Pick(9, kRowX, 410);
     d.RunWhile(block, 200);
     EXPECT_EQ(block.Running, 0);
-    DestroySprite(&CampTitleSprite);
   }
 }
 
@@ -131,7 +126,6 @@ TEST_F(UseScreenTest, AUsedUpItemTakesTheSelectionWithIt) {
     EXPECT_EQ(SavedListPosition, c.selectionAfter);
     EXPECT_EQ(ItemState(other), ItemStateItem);
     KillAllTasks();
-    DestroySprite(&CampTitleSprite);
     ClearPartyItems();
   }
 }
@@ -243,7 +237,6 @@ TEST_F(UseScreenTest, APanelClickSwitchesTheUserAndARowPicksTheTarget) {
     KillAllTasks();
     CloseCaptionWindow();
     RemovePartyItem(serial);
-    DestroySprite(&CampTitleSprite);
   }
   {
     SCOPED_TRACE("a member's own list");

@@ -30,13 +30,9 @@ class AwayLettersTest : public PartyItemsFixture {
  protected:
   void SetUp() override {
     PartyItemsFixture::SetUp();
-    header_ = g_GameHeader;
-    ResetGameHeader();
     g_GameHeader.day = 1;
     ResetLetters();
     ResetAwayMailDay();
-    ClearEventSlotTable();
-    g_ScenarioHeader = ScenarioHeader{};
     g_ScenarioHeader.towns.resize(4);
     g_ScenarioHeader.townCount = 4;
     // Full-width names: a line of odd byte length is not expanded.
@@ -61,8 +57,6 @@ class AwayLettersTest : public PartyItemsFixture {
     FreeRandomMessages(&RandomMessages);
     ResetLetters();
     ResetAwayMailDay();
-    g_ScenarioHeader = ScenarioHeader{};
-    g_GameHeader = header_;
     PartyItemsFixture::TearDown();
   }
   // A companion away from the party, staying in town 2, fond of the hero.
@@ -105,9 +99,6 @@ class AwayLettersTest : public PartyItemsFixture {
   static std::int32_t SenderOfLast() { return *GetLetterSenderUnit(g_LetterLists.nextSerial - 1); }
 
   std::unique_ptr<EventRecord> record_;
-
- private:
-  GameHeader header_{};
 };
 
 TEST_F(AwayLettersTest, ANewQuestInHerTownBringsHerLetter) {

@@ -33,8 +33,6 @@ std::string GoldenName(const std::string& what) { return std::string(IsDeluxe ? 
 class QuestScreensGolden : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    InitPartyState();
     ResetTaskScheduler();
     rig_ = std::make_unique<MenuScreenRig>(1);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/SpriteNode.h"
 #include "engine/ime/ImeInput.h"
 #include "platform/TextCodec.h"
 #include "shell/making/LegacyCandidates.h"
@@ -302,6 +303,46 @@ TEST(Wizard, CancelLeavesTheFlagDown) {
     EXPECT_EQ(run.block.running, 0) << cancelAt;
     EXPECT_EQ(run.block.made, 0);
     EXPECT_EQ(ScenarioMadeFlag, 0);
+  }
+}
+
+// Text sprites on the screen.
+int TextsShown(Screen& screen) {
+  int n = 0;
+  for (PtrListNode* p = screen.scene.head; p != nullptr; p = p->next)
+    if (const auto* node = static_cast<const SpriteNode*>(p->item); node != nullptr && node->text.on) ++n;
+  return n;
+}
+
+// A wizard killed while the code is being typed (the program quitting, a
+// test ending) takes its page down and gives the mouse mode back with its
+// task; the wizard opened next starts at its first step and reaches the
+// code step again with nothing of the last one's typing.
+TEST(Wizard, AWizardKilledWhileTheCodeIsTypedOpensAgainFromItsFirstStep) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    WizardRun run;
+    ASSERT_EQ(CurrentWizardStep(), WizardDestinationSlot);
+    run.Digit(1);
+    run.Digit(1);
+    run.f.MoveMouse(480, 320);
+    run.f.Tap(1);
+    run.f.Tap(1);
+    run.Step();
+    ASSERT_EQ(CurrentWizardStep(), WizardCodeEntry);
+    EXPECT_EQ(CurrentCodeEntry().cursor, 0);  // nothing typed in an earlier round
+    EXPECT_EQ(MouseModeFlag, 0);
+    const int before = TextsShown(run.f.display.screen);
+    for (int d : {3, 1, 4}) run.f.Tap(kTop0 + d);
+    run.Step();
+    EXPECT_EQ(CurrentCodeEntry().cursor, 3);
+    KillAllTasks();
+    EXPECT_EQ(run.block.running, 0);
+    EXPECT_EQ(CurrentWizardStep(), 0);
+    EXPECT_EQ(CurrentCodeEntry().cursor, 0);
+    EXPECT_EQ(MouseModeFlag, 1);
+    EXPECT_LT(TextsShown(run.f.display.screen), before);
+    EXPECT_EQ(TextsShown(run.f.display.screen), 0);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/GoldenFrame.h"
 #include "engine/ime/ImeInput.h"
 #include "shell/making/LegacyCandidates.h"
@@ -46,6 +47,9 @@ void SetClearFlagText(ToolkitDisplay& display, const char* flags) {
 struct GoldenScreens {
   GoldenScreens() : display(WizardCells()) {
     for (int s = 0; s < ScenarioSlotCount; ++s) ResetScenarioSlot(s);
+    // The list a wizard read from an earlier game's files (another test's
+    // sandbox) is not the stand-in list these pages show.
+    for (LegacyCandidate& c : g_LegacyCandidates) c = LegacyCandidate{};
     ShowMouseCursor(0);
   }
   ~GoldenScreens() {
@@ -60,6 +64,8 @@ struct GoldenScreens {
   }
   ToolkitDisplay display;
   ToolkitFrames frames;
+  // The pages draw into an open wizard, as they do in the wizard's task.
+  WorkingState<WizardScreen> wizard;
 };
 
 TEST(WizardGolden, QuestionPages) {

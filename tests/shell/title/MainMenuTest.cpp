@@ -128,6 +128,30 @@ TEST(MainMenu, TheTitleTuneGoesOnAfterNoToTheQuitQuestion) {
   ReleaseSoundSystem();
 }
 
+// A main menu killed while its quit question is up (the program quitting, a
+// test ending) takes the title's screen and tune with its task: the menu
+// opened next draws its own screen and plays its tune afresh.
+TEST(MainMenu, AMenuKilledUnderItsQuitQuestionOpensAgainOnTheNextDisplay) {
+  SoundSystem sound;
+  SetSoundSystem(&sound);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    TitleRun run;
+    ASSERT_EQ(CaptionText(), "メインメニュー");
+    ASSERT_GE(TitleTuneId(sound), 0);
+    run.frames.Tap(kKeypad9);
+    run.frames.Frames(2);
+    ASSERT_EQ(CaptionText(), "ゲーム終了");
+    KillAllTasks();
+    EXPECT_EQ(run.running, 0);
+    EXPECT_EQ(g_TitleSprites.background, nullptr);
+    EXPECT_EQ(g_TitleSprites.caption, nullptr);
+    EXPECT_EQ(g_TitleSprites.text, nullptr);
+    EXPECT_EQ(TitleTuneId(sound), -1);
+  }
+  ReleaseSoundSystem();
+}
+
 TEST(MainMenu, HeldDigitHidesTheCursorAndAClickShowsIt) {
   TitleRun run;
   run.frames.Frame({KeyDown(kKeypad9)});

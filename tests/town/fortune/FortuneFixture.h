@@ -24,10 +24,6 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/EventTable.h"
 
-// world/keys/KeyTable.h, whose KeyHeld would clash with the input kit's in
-// the screen test.
-void ResetKeyTable();
-
 constexpr int kTowns = 10;
 constexpr int kDungeons = 14;
 
@@ -35,14 +31,6 @@ class FortuneTest : public CampScreenFixture {
  protected:
   void SetUp() override {
     CampScreenFixture::SetUp();
-    savedHeader_ = g_GameHeader;
-    savedLocation_ = LocationKind;
-    ResetGameHeader();
-#if defined(ORV_EDITION_DELUXE)
-    g_GameHeader.autoSave = 0;
-#endif
-    g_GameHeader.options.messageSpeed = 4;
-    g_ScenarioHeader = ScenarioHeader{};
     g_ScenarioHeader.towns.resize(kTowns);
     g_ScenarioHeader.townCount = kTowns;
     for (int t = 0; t < kTowns; ++t) {
@@ -68,7 +56,6 @@ class FortuneTest : public CampScreenFixture {
       std::snprintf(r.name, sizeof r.name, "古城の迷宮%d", d % 100);  // two digits fit the name field
     }
     g_ScenarioHeader.dungeons.back().town = 3;  // the labyrinth in town 3
-    g_World = WorldRecord{};
     g_World.width = g_World.height = 80;
     g_World.cells.assign(80 * 80, WorldCell{});
     g_World.blocksPerRow = g_World.blocksPerColumn = 8;
@@ -77,24 +64,11 @@ class FortuneTest : public CampScreenFixture {
     LocationKind = LocationTown;
     g_SceneBlock.worldPlaceIndex = 0;
     quest_role_seam::Clear();
-    ClearEventSlotTable();
-    ResetKeyTable();
-    for (const SealedRoute& r : SealedRoutes) ClearScenarioFlag(r.flag);
-    for (int f : {50, 51, 52, 53, 54, 55, 56, 57, 58}) ClearScenarioFlag(f);
     record_ = std::make_unique<EventRecord>();
     Level(kHero, 5);
   }
   void TearDown() override {
     KillAllTasks();
-    ClosePortraitMessage();
-    ClearEventSlotTable();
-    for (int s = 0; s < EventSlotCount; ++s) g_EventSlotRecords[s] = nullptr;
-    ResetKeyTable();
-    for (int f : {50, 51, 52, 53, 54, 55, 56, 57, 58}) ClearScenarioFlag(f);
-    g_ScenarioHeader = ScenarioHeader{};
-    g_World = WorldRecord{};
-    LocationKind = savedLocation_;
-    g_GameHeader = savedHeader_;
     CampScreenFixture::TearDown();
   }
   static void Level(int chara, int level) { SetUnitLevelByte(Unit(chara), level); }
@@ -119,9 +93,5 @@ class FortuneTest : public CampScreenFixture {
   static std::string Golden(const char* name) { return std::string(IsDeluxe ? "deluxe-" : "standard-") + name; }
 
   std::unique_ptr<EventRecord> record_;
-
- private:
-  GameHeader savedHeader_{};
-  std::int32_t savedLocation_ = 0;
 };
 

@@ -73,8 +73,6 @@ TEST_F(FacilityCoverTest, WhichFacilityScreenIsUp) {
     EXPECT_EQ(FacilityScreenOpen(5), 0);
     EXPECT_EQ(FacilityScreenOpen(7), 0);
     EXPECT_EQ(FacilityScreenOpen(kMagicHouseScene), 0);
-    ClosePortraitMessage();
-    RemoveCandidateFigures();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "event/screens/Notices.h"
 #include "platform/TextCodec.h"
+#include "town/frame/FacilityCover.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
@@ -100,6 +101,8 @@ class RoomScreenTest : public FacilityFrameTest {
     rig_ = std::make_unique<menutest::MenuScreenRig>(1);
   }
   void TearDown() override {
+    // What a test put up itself, with no facility's task to take it down.
+    TakeDownFacilityScreen();
     FacilityFrameTest::TearDown();
     rig_.reset();
   }
@@ -204,10 +207,6 @@ TEST_F(RoomScreenTest, FacilityBackgroundsInATownOfType5) {
       if (type == 5 && !IsDeluxe)
         ExpectGolden("tests/town/frame/golden", std::string("standard-type5-") + c.name, rig_->LastFrameRgb());
       KillAllTasks();
-      ClosePortraitMessage();
-      RemovePartyFigures();
-      RemoveCandidateFigures();
-      RemoveFacilityTitle();
     }
   }
 }

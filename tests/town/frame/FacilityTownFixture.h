@@ -2,9 +2,7 @@
 // The town a facility's test stands in: a scenario of one-cell towns with
 // empty stock, the party in one of them, no quest role, no facility answers
 // and no tavern guests, the game's random generator as the program starts
-// with it; the game header (autosave off in the deluxe edition)
-// and the place kind are given back afterwards, and whatever the facility
-// left up (tasks, windows, room, figures, title) is taken down.
+// with it. What the facility put up goes with its task (its completion).
 
 #include <cstdint>
 #include <string>
@@ -33,11 +31,6 @@ class FacilityTownFixture : public Base {
 
   void SetUp() override {
     Base::SetUp();
-    savedHeader_ = g_GameHeader;
-#if defined(ORV_EDITION_DELUXE)
-    g_GameHeader.autoSave = 0;
-#endif
-    g_ScenarioHeader = ScenarioHeader{};
     g_ScenarioHeader.towns.resize(static_cast<std::size_t>(towns_));
     for (TownRecord& t : g_ScenarioHeader.towns) {
       t.width = t.height = 1;
@@ -45,7 +38,6 @@ class FacilityTownFixture : public Base {
     }
     g_ScenarioHeader.townCount = towns_;
     g_ItemContainers.townStock.assign(static_cast<std::size_t>(towns_), {});
-    savedLocation_ = LocationKind;
     LocationKind = LocationTown;
     g_SceneBlock.worldPlaceIndex = here_;
     quest_role_seam::Clear();
@@ -56,17 +48,7 @@ class FacilityTownFixture : public Base {
     SeedRandom(1);
   }
   void TearDown() override {
-    KillAllTasks();
-    ClosePortraitMessage();
-    CloseServiceRoom();
-    RemovePartyFigures();
-    RemoveCandidateFigures();
-    RemoveFacilityTitle();
     quest_role_seam::Clear();
-    g_ItemContainers.townStock.clear();
-    g_ScenarioHeader = ScenarioHeader{};
-    LocationKind = savedLocation_;
-    g_GameHeader = savedHeader_;
     Base::TearDown();
   }
 
@@ -77,6 +59,4 @@ class FacilityTownFixture : public Base {
  private:
   int towns_;
   int here_;
-  GameHeader savedHeader_{};
-  std::int32_t savedLocation_ = 0;
 };

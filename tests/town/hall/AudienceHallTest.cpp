@@ -25,17 +25,9 @@ class AudienceHallTest : public FacilityTownFixture<> {
     FacilityTownFixture::SetUp();
     g_PartyRecord.slots[1] = 0xffff;
     for (int c = 2; c <= 6; ++c) Family(c, 0, 0);
-    ClearScenarioFlag(FlagFirstAudience);
-    ClearScenarioFlag(FlagLaterAudience);
-    ClearScenarioFlag(FlagChildCame);
     // The court's words after the disaster follow the prologue of the game
     // made in this run: a game an earlier test made must not choose them.
     ForgetNewGamePrologue();
-  }
-  void TearDown() override {
-    ClearScenarioFlag(FlagFirstAudience);
-    ClearScenarioFlag(FlagLaterAudience);
-    FacilityTownFixture::TearDown();
   }
   static void Family(int c, int state, int sub) {
     GetCharaRecord(c)->state = static_cast<std::uint8_t>(state);

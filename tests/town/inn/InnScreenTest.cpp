@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "camp/ScreenDriver.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
@@ -68,6 +70,51 @@ TEST_F(InnScreenTest, TheRecipientListTurnsToItsSecondPage) {
   d.Frames(5);
   EXPECT_EQ(IsLetterInTransitFrom(last), 1);
   EXPECT_EQ(g_PartyRecord.gold, 1000 - ServiceFee());
+}
+
+// An inn killed while its storage is open (the program quitting, a test
+// ending) takes its service room, its title and the figures down with its
+// task: on the next display the inn opens again and so does the storage.
+TEST_F(InnScreenTest, AnInnKilledWhileItsStorageIsOpenOpensAgainOnTheNextDisplay) {
+  std::string storageLine;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      ScreenDriver d(1);
+      FacilityBlock block{FacilityInn1, 1};
+      StartFacility(&block);
+      d.Frames(5);
+      d.Pick(2, 40, 154);  // 預かり所
+      d.Frames(5);
+      storageLine = ServiceRoomLine();
+      ASSERT_FALSE(storageLine.empty());
+      KillAllTasks();
+      EXPECT_EQ(block.running, 0);
+      EXPECT_STREQ(ServiceRoomLine(), "");
+      EXPECT_EQ(FacilityTitleSprite(), nullptr);
+      EXPECT_EQ(IsPortraitMessageOpen(), 0);
+      EXPECT_EQ(PartyFigureSprites[0], nullptr);
+      EXPECT_EQ(FacilityScreenCode(), 0);
+    }
+    ScreenDriver d(1);
+    FacilityBlock block{FacilityInn1, 1};
+    StartFacility(&block);
+    d.Frames(5);
+    ASSERT_NE(FacilityTitleSprite(), nullptr);
+    EXPECT_EQ(menutest::LookOf(FacilityTitleSprite()).text, "宿屋");
+    d.Pick(2, 40, 154);  // 預かり所
+    d.Frames(5);
+    EXPECT_EQ(ServiceRoomLine(), storageLine);
+    d.Pick(9, 450, 282);  // 戻る
+    d.Frames(5);
+    d.Pick(9, 40, 282);   // 外に出る
+    for (int i = 0; i < 20 && block.running != 0; ++i) {
+      d.PressEnter();  // a remark on leaving
+      d.Frames(10);
+    }
+    EXPECT_EQ(block.running, 0);
+    EXPECT_EQ(FacilityTitleSprite(), nullptr);
+  }
 }
 
 }  // namespace

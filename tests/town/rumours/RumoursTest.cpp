@@ -37,7 +37,6 @@ class RumoursTest : public PartyItemsFixture {
  protected:
   void SetUp() override {
     PartyItemsFixture::SetUp();
-    header_ = g_GameHeader;
     std::memset(&g_GameHeader, 0, sizeof g_GameHeader);
     record_ = std::make_unique<EventRecord>();
     record_->Head.HintMessage = kRumourHintMessage;
@@ -45,8 +44,6 @@ class RumoursTest : public PartyItemsFixture {
     RandomMessage& m = RandomMessages.Records[kRumourHintMessage];
     m.MessageId = kNoteKey;
     for (int t = 0; t < RandomMessageTextCount; ++t) std::snprintf(m.Texts[t], RandomMessageTextSize, "hint%d", t);
-    ClearEventSlotTable();
-    ClearMapNotes();
     ResetTavernVisit();
     for (int c = 0; c <= 20; ++c) {
       BlankMember(c);
@@ -58,11 +55,7 @@ class RumoursTest : public PartyItemsFixture {
     SetTplU16(*GetCharaUnit(11), tpl::Number, 7);  // the one character with a sighting line
   }
   void TearDown() override {
-    ClearEventSlotTable();
-    g_EventSlotRecords[0] = nullptr;
-    ClearMapNotes();
     FreeRandomMessages(&RandomMessages);
-    g_GameHeader = header_;
     PartyItemsFixture::TearDown();
   }
   void HoldQuest(int points) {
@@ -74,7 +67,6 @@ class RumoursTest : public PartyItemsFixture {
   }
   static void SetLeader(int level) { SetTplByte(*GetCharaUnit(0), tpl::Level, static_cast<std::uint8_t>(level)); }
 
-  GameHeader header_{};
   std::unique_ptr<EventRecord> record_;
 };
 

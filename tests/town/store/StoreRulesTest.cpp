@@ -28,14 +28,8 @@ constexpr int kCharm = 10;  // class 22: an accessory, one piece like any other
 class StoreRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedHeader_ = g_GameHeader;
-    savedParty_ = g_PartyRecord;
-    savedLocation_ = LocationKind;
-    savedPlace_ = g_SceneBlock.worldPlaceIndex;
-    ClearItemRegistry();
     g_ItemContainers = ItemContainers{};
     g_ItemContainers.townStock.resize(2);
-    g_ScenarioHeader = ScenarioHeader{};
     g_ScenarioHeader.towns.resize(2);
     g_ScenarioHeader.townCount = 2;
     LocationKind = LocationTown;
@@ -46,16 +40,7 @@ class StoreRulesTest : public ::testing::Test {
     charm.Price = 3;
     g_PartyRecord.gold = 100000;
   }
-  void TearDown() override {
-    quest_role_seam::Clear();
-    ClearItemRegistry();
-    g_ItemContainers = ItemContainers{};
-    g_ScenarioHeader = ScenarioHeader{};
-    g_GameHeader = savedHeader_;
-    g_PartyRecord = savedParty_;
-    LocationKind = savedLocation_;
-    g_SceneBlock.worldPlaceIndex = savedPlace_;
-  }
+  void TearDown() override { quest_role_seam::Clear(); }
   static std::int32_t Weapon(int row) {
     return CreateItemInstance(row == kCharm ? ItemKindClass22 : ItemKindWeapon, row, ItemStateEquipment, 0);
   }
@@ -74,12 +59,6 @@ class StoreRulesTest : public ::testing::Test {
   }
 
   ListTables tables_;
-
- private:
-  GameHeader savedHeader_{};
-  PartyRecord savedParty_{};
-  std::int32_t savedLocation_ = 0;
-  std::int32_t savedPlace_ = 0;
 };
 
 TEST_F(StoreRulesTest, OpenByDayClosedAtNight) {

@@ -16,10 +16,6 @@ namespace {
 class TavernRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedHeader_ = g_GameHeader;
-    savedParty_ = g_PartyRecord;
-    savedLocation_ = LocationKind;
-    g_ScenarioHeader = ScenarioHeader{};
     g_ScenarioHeader.towns.resize(3);
     for (int i = 0; i < 3; ++i) {
       TownRecord& t = g_ScenarioHeader.towns[static_cast<std::size_t>(i)];
@@ -32,20 +28,9 @@ class TavernRulesTest : public ::testing::Test {
     g_SceneBlock.worldPlaceIndex = 2;
     quest_role_seam::Clear();
   }
-  void TearDown() override {
-    quest_role_seam::Clear();
-    g_ScenarioHeader = ScenarioHeader{};
-    g_GameHeader = savedHeader_;
-    g_PartyRecord = savedParty_;
-    LocationKind = savedLocation_;
-  }
+  void TearDown() override { quest_role_seam::Clear(); }
   static void Part(int part) { g_GameHeader.clock = UnitsPerDayForTest * 7 + static_cast<std::uint32_t>(part) * 200 + 5; }
   static constexpr std::uint32_t UnitsPerDayForTest = 800;
-
- private:
-  GameHeader savedHeader_{};
-  PartyRecord savedParty_{};
-  std::int32_t savedLocation_ = 0;
 };
 
 TEST_F(TavernRulesTest, OpenAtNightUnlessRefused) {

@@ -52,16 +52,7 @@ class TempleTest : public CampScreenFixture {
  protected:
   void SetUp() override {
     CampScreenFixture::SetUp();
-    savedHeader_ = g_GameHeader;
-    savedTrip_ = g_OtherWorldBlock;
-    savedLocation_ = LocationKind;
-    ResetGameHeader();
-#if defined(ORV_EDITION_DELUXE)
-    g_GameHeader.autoSave = 0;
-#endif
-    g_OtherWorldBlock = OtherWorldBlock{};
     g_OtherWorldBlock.tripLevel = 20;  // the trip is not due
-    g_ScenarioHeader = ScenarioHeader{};
     g_ScenarioHeader.towns.resize(kScenarioTowns);
     g_ScenarioHeader.townCount = kScenarioTowns;
     for (int t = 0; t < kScenarioTowns; ++t) {
@@ -85,13 +76,11 @@ class TempleTest : public CampScreenFixture {
       r.visited = 1;
       std::snprintf(r.name, sizeof r.name, "迷宮%d", d);
     }
-    g_World = WorldRecord{};
     g_World.width = g_World.height = 80;
     g_World.cells.assign(80 * 80, WorldCell{});
     g_World.blocksPerRow = g_World.blocksPerColumn = 8;
     g_World.blocks.assign(64, RegionBlock{});
     std::strcpy(g_World.regionNames[0], "北の平原");
-    std::memcpy(savedWorldName_, StoredMainWorld().name, sizeof savedWorldName_);
     std::strcpy(StoredMainWorld().name, "テスト王国");
     LocationKind = LocationTown;
     g_SceneBlock.worldPlaceIndex = 0;
@@ -100,18 +89,9 @@ class TempleTest : public CampScreenFixture {
     std::memcpy(Unit(1).name, "Zoul", 5);
     quest_role_seam::Clear();
     g_FacilitySeam = {};
-    for (const SealedRoute& r : SealedRoutes) ClearScenarioFlag(r.flag);
   }
   void TearDown() override {
     KillAllTasks();
-    ClosePortraitMessage();
-    for (const SealedRoute& r : SealedRoutes) ClearScenarioFlag(r.flag);
-    g_ScenarioHeader = ScenarioHeader{};
-    g_World = WorldRecord{};
-    std::memcpy(StoredMainWorld().name, savedWorldName_, sizeof savedWorldName_);
-    LocationKind = savedLocation_;
-    g_OtherWorldBlock = savedTrip_;
-    g_GameHeader = savedHeader_;
     CampScreenFixture::TearDown();
   }
   static TownRecord& Town(int t) { return g_ScenarioHeader.towns[static_cast<std::size_t>(t)]; }
@@ -127,12 +107,6 @@ class TempleTest : public CampScreenFixture {
     return false;
   }
   static std::string Golden(const char* name) { return std::string(IsDeluxe ? "deluxe-" : "standard-") + name; }
-
- private:
-  GameHeader savedHeader_{};
-  OtherWorldBlock savedTrip_{};
-  std::int32_t savedLocation_ = 0;
-  char savedWorldName_[21] = {};
 };
 
 TEST_F(TempleTest, DirectionFromTownGivesEachOfTheSixteenWords) {
