@@ -1,9 +1,11 @@
 #include "shell/GameState.h"
 
 #include "edition/Edition.h"
+#include "event/letters/AwayLetters.h"
 #include "event/slots/EventSlot.h"
 #include "event/story/Occurrences.h"
 #include "event/story/SageQuestState.h"
+#include "event/story/TripScenes.h"
 #include "world/gen/NewGame.h"
 #include "world/items/ItemContainers.h"
 #include "world/keys/KeyTable.h"
@@ -29,6 +31,8 @@ void ResetGameState() {
   ClearEventSlotTable();
   ResetSpecialQuestState(&g_SpecialQuestState);
   ResetOccurrences();
+  ResetAwayMailDay();
+  DropTripReturn();
   ResetEpilogueTables();
   ClearPartyPositionWords();
   g_SceneBlock.firstWord = 0;
