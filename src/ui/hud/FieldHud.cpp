@@ -52,6 +52,9 @@ void ClearRunningB(std::uintptr_t word) {
   ClearRunningWord(word);
   HideHudCaption();
   CloseCaptionWindow();
+  // The panels are gone: a hide or show asked of them goes with them.
+  g_hideRequest = g_showRequest = 0;
+  g_panelsHidden = false;
 }
 
 void RunLocationLine() {
@@ -184,11 +187,23 @@ const HudLocationSprites* ShownLocationLine() { return g_shownLine; }
 
 int IsHudPanelsBHidden() { return g_panelsHidden ? 1 : 0; }
 
+namespace {
+void GiveBackItemFocus(std::uintptr_t task, bool killed) {
+  if (HudItemFocus.holder != static_cast<int>(task)) return;
+  if (killed) ClearHudItemFocus();
+  HudItemFocus.holder = -1;
+}
+}  // namespace
+
 int SetHudItemFocus(const ItemInstance* item) {
   if (item == nullptr) return -1;
   const int kind = ItemSlotKind(item->serial);
   HudItemFocus.flag = 1;
   HudItemFocus.item = item;
+  HudItemFocus.holder = CurrentTaskSlot();
+  if (HudItemFocus.holder >= 0 &&
+      !ReleaseWhenTaskEnds(GiveBackItemFocus, static_cast<std::uintptr_t>(HudItemFocus.holder)))
+    HudItemFocus.holder = -1;
   switch (kind) {
     case ItemKindWeapon: HudItemFocus.slot = 0; break;
     case ItemKindClass20:
@@ -199,7 +214,10 @@ int SetHudItemFocus(const ItemInstance* item) {
   return kind - 1;
 }
 
-void ClearHudItemFocus() { HudItemFocus.flag = 0; }
+void ClearHudItemFocus() {
+  HudItemFocus.flag = 0;
+  HudItemFocus.holder = -1;
+}
 
 // What a battle's or a scene's menus leave on the HUD does not stay on the
 // field: their caption, their member, pick and formation markers and the
