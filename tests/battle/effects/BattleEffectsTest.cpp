@@ -16,7 +16,6 @@ class BattleEffectsTest : public BattleFixture {
  public:
   void TearDown() override {
     KillAllTasks();
-    g_GameHeader.options.animationSpeed = 1;
     BattleFixture::TearDown();
   }
   // Passes of the task list until the request is done (at most `limit`).

@@ -42,7 +42,6 @@ class MeetGroupTest : public InputRig {
   void TearDown() override {
     KillAllTasks();
     frames->Frame();
-    HideHudCaption();
     InputRig::TearDown();
   }
 
