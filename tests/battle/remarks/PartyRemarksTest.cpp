@@ -38,6 +38,8 @@ class PartyRemarksTest : public BattleFixture {
     Items.Rows[AttackRow].TargetClass = 4;
     SetPlaceContext(4);
     for (auto& p : g_BattleState.presentSlots) p = NoSlot;
+    // The one bubble request is filled by whoever speaks: nobody has yet.
+    g_BattleLineRequest = BattleLineRequest{};
   }
   void TearDown() override {
     KillAllTasks();
