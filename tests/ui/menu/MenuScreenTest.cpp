@@ -217,6 +217,7 @@ TEST(MenuScreen, PageButtonHoverDropsTheRowText) {
   EXPECT_EQ(ChooseFromMenu("12+", kTestRows, texts, nullptr), 18);
   EXPECT_EQ(LookOf(MenuSprites.hover).cell, MenuCell(NextPagePressedCell));
   EXPECT_EQ(LookOf(MenuSprites.hover).text, "");
+  CloseMenuWindow();  // the menu this test stands for ends
 }
 
 // A choice is told in a message window over the menu; the menu waits, with
