@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "world/state/SceneWords.h"
 #include "ui/hud/HudDraw.h"
 #include "world/state/PlaceQueries.h"
@@ -38,16 +39,6 @@ constexpr int kStatsBackgroundCell = 2924;
 constexpr int kBottomBackgroundY = 608;
 constexpr int kStatsBackgroundY = 456;
 
-// Runs f on leaving the scope, also when the task is unwound.
-template <typename F>
-struct OnExit {
-  F f;
-  ~OnExit() { f(); }
-};
-template <typename F>
-OnExit(F) -> OnExit<F>;
-
-
 void ClearRunningB(std::uintptr_t word) {
   ClearRunningWord(word);
   HideHudCaption();
@@ -59,7 +50,7 @@ void ClearRunningB(std::uintptr_t word) {
 
 void RunLocationLine() {
   HudLocationSprites line;
-  OnExit done{[&] {
+  const ScopeExit done{[&] {
     g_shownLine = nullptr;
     DestroyLocationLine(line);
   }};
@@ -73,7 +64,7 @@ void RunLocationLine() {
 
 void RunTopPanels() {
   HudPanelRow row;
-  OnExit done{[&] {
+  const ScopeExit done{[&] {
     g_shownTop = nullptr;
     DestroyHudRow(row);
   }};
@@ -100,7 +91,7 @@ void RunBottomPanels(int mode) {
   const int y = stats ? kStatsBackgroundY : kBottomBackgroundY;
   HudPanelRow row;
   HudStatColumns columns;
-  OnExit done{[&] {
+  const ScopeExit done{[&] {
     g_shownBottom = nullptr;
     g_shownColumns = nullptr;
     DestroyHudRow(row);
