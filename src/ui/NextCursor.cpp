@@ -1,6 +1,7 @@
 #include "ui/NextCursor.h"
 
 #include "engine/display/CellTable.h"
+#include "engine/display/HeldSprite.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/MenuInput.h"
 #include "ui/caption/CaptionWindow.h"
@@ -42,7 +43,7 @@ int ShowNextCursor(int mode, int sizeClass, SpriteHandle* anchor) {
   } else {
     return 0;
   }
-  if (g_cursor == nullptr && !CreateSprite(&g_cursor)) return 0;
+  if (g_cursor == nullptr && !CreateHeldSprite(&g_cursor)) return 0;
   const int cell = EditionCell(GetControlMode() == 0 ? kMouseCell : kKeyboardCell);
   PlaceSprite(g_cursor, cell, x + at.x, y + at.y, 1000);
   AnimateSprite(g_cursor, 8, 8, 3, 0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // The blinking "next" cursor that asks for a key, anchored to the caption
-// window (mode 1) or to the message window (mode 2).
+// window (mode 1) or to the message window (mode 2). Shown by a task that is
+// killed, it goes with that task.
 
 struct SpriteHandle;
 

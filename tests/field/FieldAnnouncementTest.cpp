@@ -29,7 +29,6 @@ class FieldAnnouncementTest : public FieldScenario {
     FieldScenario::SetUp();
     rig_ = std::make_unique<hudtest::HudScreenRig>();
     ASSERT_TRUE(AllocCharaTable());
-    InitPartyState();
     Member(0, "アルス", 1);
     Member(1, "ザイン", 0);
     Member(7, "リナ", 0);
@@ -39,9 +38,6 @@ class FieldAnnouncementTest : public FieldScenario {
   }
   void TearDown() override {
     KillAllTasks();
-    CloseMessageSprites();
-    ReleasePartyState();
-    FreeCharaTable();
     rig_.reset();
     HudModeB = HudEnd;
     FieldScenario::TearDown();
@@ -60,7 +56,6 @@ class FieldAnnouncementTest : public FieldScenario {
     if (frameY != nullptr) *frameY = LookOf(MessageFrameSprite()).y;
     const std::string text = LookOf(MessageTailSprite()).text;
     KillAllTasks();
-    CloseMessageSprites();
     return text;
   }
   std::unique_ptr<hudtest::HudScreenRig> rig_;

@@ -58,21 +58,6 @@ class OccurrenceTest : public FieldScenario {
   void SetUp() override {
     FieldScenario::SetUp();
     ASSERT_TRUE(AllocCharaTable());
-    InitPartyState();
-    ClearItemRegistry();
-    ResetSpecialQuestState(&g_SpecialQuestState);
-    g_GameHeader.specialQuestFinished = 0;
-    OccurrenceChoice = OccurrenceNone;
-    OccurrencePending = 0;
-    ClearQuestBattleItem();
-  }
-  void TearDown() override {
-    ClearQuestBattleItem();
-    ClearItemRegistry();
-    ReleasePartyState();
-    FreeCharaTable();
-    ResetSpecialQuestState(&g_SpecialQuestState);
-    FieldScenario::TearDown();
   }
   static SpecialQuestState& Q() { return g_SpecialQuestState; }
 };

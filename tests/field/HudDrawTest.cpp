@@ -43,8 +43,6 @@ class HudDrawTest : public FieldScenario {
     ASSERT_TRUE(AllocCharaTable());
     AllocWeaponTable(&Weapons, WeaponCount);
     AllocItemTable(&Items, ItemCount);
-    ClearItemRegistry();
-    InitPartyState();
     AllocMetBits(2);
 #if defined(ORV_EDITION_DELUXE)
     g_GameHeader.summonPrologueShown = 1;
@@ -76,12 +74,8 @@ class HudDrawTest : public FieldScenario {
     g_BattleState = BattleState{};
     g_BattleRunFlags = BattleRunFlags{};
     rig_.reset();
-    FreeScenarioBits();
-    ReleasePartyState();
-    ClearItemRegistry();
     FreeWeaponTable(&Weapons);
     FreeItemTable(&Items);
-    FreeCharaTable();
     FieldScenario::TearDown();
   }
 

@@ -27,13 +27,11 @@ class EpilogueMarkersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(AllocCharaTable());
-    ResetEpilogueTables();
     const char* names[] = {"勇者", "姫", "", "", "魔女", "偽名"};
     for (int id = 0; id < 6; ++id) SetName(GetCharaUnit(id)->name, NameSize, names[id]);
     SetName(GetCharaRecord(5)->birthName, NameSize, "本名");
     GetCharaRecord(5)->subState = 3;
     for (int id = 7; id < 10; ++id) SetName(GetCharaUnit(id)->name, NameSize, "仲間" + std::to_string(id));
-    ClearScenarioHeader();
     // A castle name that fills its field: no terminator inside it.
     std::memset(g_ScenarioHeader.castleName, 'C', sizeof g_ScenarioHeader.castleName);
     g_ScenarioHeader.townCount = 10;
@@ -44,18 +42,12 @@ class EpilogueMarkersTest : public ::testing::Test {
     g_ScenarioHeader.dungeonCount = 10;
     g_ScenarioHeader.dungeons.resize(10);
     for (int i = 0; i < 10; ++i) SetName(g_ScenarioHeader.dungeons[i].name, 21, Dungeon(i));
-    ClearWorld(g_World);
     g_World.blockCount = 4;
     g_World.blocks.resize(4);
     for (int i = 0; i < 4; ++i) {
       g_World.blocks[i].nameIndex = 10 + i;
       SetName(g_World.regionNames[10 + i], RegionNameSize, Region(i));
     }
-  }
-  void TearDown() override {
-    ClearWorld(g_World);
-    ClearScenarioHeader();
-    FreeCharaTable();
   }
   // The next n draws of the generator from `seed`.
   static std::vector<int> Draws(std::uint32_t seed, int n) {

@@ -21,20 +21,17 @@ namespace {
 class MouseCursorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedOptions_ = g_GameHeader.options;
     savedScene_ = CurrentScene;
     g_GameHeader.options.controlMode = 0;
     CurrentScene = 3000;
     StartCursorTask();
   }
   void TearDown() override {
-    g_GameHeader.options = savedOptions_;
     CurrentScene = savedScene_;
   }
   static const SpriteNode& Node() { return *SpriteNodeOf(g_Cursor.sprite); }
   static bool Shown() { return g_Cursor.sprite != nullptr && Node().imageState == 0; }
 
-  GameOptions savedOptions_{};
   std::int32_t savedScene_ = 0;
   ToolkitDisplay display_;
   ToolkitFrames frames_;

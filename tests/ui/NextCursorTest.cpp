@@ -17,15 +17,12 @@ namespace {
 
 class NextCursorTest : public ::testing::Test {
  protected:
-  void SetUp() override { savedOptions_ = g_GameHeader.options; }
   void TearDown() override {
     HideNextCursor();
     CloseMessageSprites();
-    g_GameHeader.options = savedOptions_;
   }
   static const SpriteNode& Node() { return *SpriteNodeOf(NextCursorSprite()); }
 
-  GameOptions savedOptions_{};
   ToolkitDisplay display_;
 };
 

@@ -16,7 +16,6 @@ class SpeechStyleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(AllocCharaTable());
-    InitPartyState();
     g_PartyRecord.slots[0] = 0;
     UnitRecord* hero = GetCharaUnit(0);
     ASSERT_NE(hero, nullptr);
@@ -27,8 +26,6 @@ class SpeechStyleTest : public ::testing::Test {
   }
   void TearDown() override {
     FreeSpeechText();
-    ReleasePartyState();
-    FreeCharaTable();
   }
 };
 

@@ -14,13 +14,9 @@
 class ScenarioFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
     LoadGameTables();
-    InitPartyState();
   }
   void TearDown() override {
-    FreeScenario();
-    ReleasePartyState();
     FreeGameTables();
   }
   TempFolder folder_;

@@ -7,6 +7,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/common/GameRandom.h"
+#include "engine/common/WorkingState.h"
 
 namespace {
 constexpr int DigitGap = 11;
@@ -45,6 +46,9 @@ void ShowDamageNumber(EffectRequest* r, int a, int b) {
   NumberDigits(r->cell, a, cells);
   int digits[3];
   SpriteHandle* sprites[3] = {};
+  const ScopeExit drop{[&] {
+    for (SpriteHandle*& s : sprites) DestroySprite(&s);
+  }};
   for (int i = 0; i < 3; ++i) {
     digits[i] = cells[i] < 0 ? -1 : (cells[i] - a) / 2;
     if (cells[i] >= 0) sprites[i] = effects::Show(cells[i], {p.x + DigitGap * i, p.y}, priority);

@@ -8,6 +8,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/common/GameRandom.h"
+#include "engine/common/WorkingState.h"
 
 namespace {
 constexpr int PatternSide = 9;
@@ -50,6 +51,7 @@ void PatternEffectTask(std::uintptr_t arg) {
   auto* r = reinterpret_cast<EffectRequest*>(arg);
   const GridPoint at = EffectPoint(r->source);
   SpriteHandle* sprite = nullptr;
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   const int cell = EditionCell(ShadeCell);
   if (cell >= 0) CreateSprite(&sprite);
   for (int f = 0; f < PatternFrames; ++f) {
@@ -109,6 +111,7 @@ void SparkTask(std::uintptr_t arg) {
   const int x = Random() % SparkSpanX;
   const int y = Random() % SparkSpanY + SparkTop;
   SpriteHandle* sprite = effects::Show(r->cell, {x, y}, FlyingEffectPriority);
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   if (sprite != nullptr) AnimateSprite(sprite, SparkSteps, EffectDelay(), 1, 0, -1);
   WaitFrames(EffectDelay() * SparkSteps);
   DestroySprite(&sprite);

@@ -10,6 +10,7 @@
 #include "battle/state/BattleState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/common/WorkingState.h"
 
 namespace {
 // The drain's flight and its two streams (hit points, magic points) are animated too.
@@ -116,6 +117,7 @@ void MissileEffectTask(std::uintptr_t arg) {
   const GridPoint to = EffectPoint(r->target);
   const int frames = MissileFrames(r->source, r->target);
   SpriteHandle* sprite = SetMissilePicture(r->cell, r->source, from, MissilePriority(r->source, r->target));
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   FlyMissile(sprite, r->source, from, to, frames);
   DestroySprite(&sprite);
   r->done = 1;
@@ -126,6 +128,7 @@ void LineEffectTask(std::uintptr_t arg) {
   const GridPoint from = EffectPoint(r->source);
   const int frames = LineEffectFrames(r->source);
   SpriteHandle* sprite = SetMissilePicture(r->cell, r->source, from, LineEffectPriority(r->source));
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   FlyToEdge(sprite, r->source, from, frames);
   DestroySprite(&sprite);
   r->done = 1;
@@ -133,6 +136,7 @@ void LineEffectTask(std::uintptr_t arg) {
 
 void DropEffect(EffectRequest* r, GridPoint from, GridPoint to, std::uint32_t priority) {
   SpriteHandle* sprite = effects::Show(r->cell, from, priority);
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   if (sprite != nullptr) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
   effects::MoveEffectSprite(sprite, DirEast, from, to, 0, DropSpeed());
   DestroySprite(&sprite);
@@ -160,6 +164,7 @@ void BoomerangEffectTask(std::uintptr_t arg) {
   const GridPoint from = EffectPoint(r->source);
   const GridPoint to = EffectPoint(r->target);
   SpriteHandle* sprite = effects::Show(r->cell, from, FlyingEffectPriority);
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   if (sprite != nullptr) AnimateSprite(sprite, EffectFrames, EffectDelay(), AnimLoop, 0, -1);
   MoveAlongArc(sprite, from, to, QuarterTurn);
   MoveAlongArc(sprite, to, from, QuarterTurn);
@@ -180,6 +185,7 @@ void BreathBodyTask(std::uintptr_t arg) {
   GridPoint to = effects::UnitCellPoint(b->target);
   if (d == DirWest || d == DirEast) to.y += BodyTargetLiftY;
   SpriteHandle* sprite = effects::Show(BreathBodyCell + BreathKindStep * b->kind, from, b->priority);
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   if (sprite != nullptr) AnimateSprite(sprite, BreathFramesPerStep, EffectDelay(), AnimLoop, 0, -1);
   const int frames = GlideFrames(from.x, from.y, to.x, to.y, BreathSpeed());
   effects::MoveEffectSprite(sprite, d, from, to, frames, BreathSpeed());
@@ -197,6 +203,7 @@ void BreathEffectTask(std::uintptr_t arg) {
   head.cell = BreathHeadCell + BreathDirectionStep * d + BreathKindStep * kind;
   const GridPoint headPoint = Plus(effects::UnitCellPoint(a), HeadOffset[d]);
   SpriteHandle* headSprite = effects::Show(head.cell, headPoint, priority);
+  const ScopeExit drop{[&] { DestroySprite(&headSprite); }};
   if (headSprite != nullptr) AnimateSprite(headSprite, BreathFramesPerStep, EffectDelay(), 1, 0, -1);
   const int headFrames = EffectDelay() * BreathFramesPerStep;
   int waited = 0;

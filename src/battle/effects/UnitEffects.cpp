@@ -9,6 +9,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/state/Unit.h"
+#include "engine/common/WorkingState.h"
 
 namespace {
 constexpr int EffectOffset[3] = {0, 16, 40};
@@ -37,6 +38,7 @@ void FinishEffect(EffectRequest* r) { r->done = 1; }
 // A picture at a point for a number of frames, then freed.
 void ShowFor(int deluxeCell, GridPoint p, std::uint32_t priority, int mode, int frames) {
   SpriteHandle* sprite = nullptr;
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   const int cell = EditionCell(deluxeCell);
   if (cell >= 0 && CreateSprite(&sprite)) {
     PlaceSprite(sprite, cell, p.x, p.y, priority);
@@ -60,6 +62,7 @@ void TwoPhaseEffectTask(std::uintptr_t arg) {
   FinishEffect(r);
   WaitUntilSetWithin(GoSignalWaitLimit, r->parameter);
   SpriteHandle* sprite = nullptr;
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   const int cell = EditionCell(r->cell + SecondPhaseCellStep);
   if (cell >= 0 && CreateSprite(&sprite)) PlaceSprite(sprite, cell, p.x, p.y, priority);
   WaitFrames(EffectDelay());

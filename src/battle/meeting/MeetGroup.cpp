@@ -18,6 +18,7 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "event/script/ScriptValues.h"
 #include "event/slots/EventHints.h"
 #include "event/slots/EventSlot.h"
@@ -58,6 +59,7 @@ constexpr int CasterCancelRow = 1;
 constexpr int CasterFirstRow = 2;
 constexpr int CasterLastRow = 6;
 
+// The meeting menu's working state, made as its task starts.
 struct MeetRun {
   MeetingBlock* block = nullptr;
   int state = MeetMenuMain;
@@ -66,7 +68,9 @@ struct MeetRun {
   int charmDone = 0;
   MeetingMember members[MeetPartySlots];
 };
-MeetRun g_run;
+using OpenMeetRun = WorkingState<MeetRun>;
+// The menu's own helpers run only inside its task.
+MeetRun& Run() { return *OpenMeetRun::Open(); }
 
 // --- speaking ----------------------------------------------------------------------------
 
@@ -94,19 +98,19 @@ void SlotMemberSays(int k, const MeetLine& line) {
 
 // A random member says it.
 void SomeMemberSays(const MeetLine& line) {
-  CollectMeetingCasters(g_run.members, nullptr, nullptr);
+  CollectMeetingCasters(Run().members, nullptr, nullptr);
   const int n = std::max(PartyCount(), 1);
   int k = Random() % n;
   // The draw counts party slots; the speaker is the k-th member present.
   for (int s = 0; s < MeetPartySlots; ++s) {
-    if (g_run.members[s].unit == nullptr) continue;
+    if (Run().members[s].unit == nullptr) continue;
     if (k-- == 0) {
       SlotMemberSays(s, line);
       return;
     }
   }
   for (int s = 0; s < MeetPartySlots; ++s)
-    if (g_run.members[s].unit != nullptr) {
+    if (Run().members[s].unit != nullptr) {
       SlotMemberSays(s, line);
       return;
     }
@@ -115,8 +119,8 @@ void SomeMemberSays(const MeetLine& line) {
 bool Friendly() { return MeetScore() >= FriendlyFrom && !DislikesParty(); }
 
 void FinishMeeting(int result) {
-  g_run.block->meetResult = result;
-  g_run.finished = 1;
+  Run().block->meetResult = result;
+  Run().finished = 1;
 }
 
 // --- menus ---------------------------------------------------------------------------------
@@ -137,7 +141,7 @@ struct ButtonPoll {
 // The row chosen in the main menu, -1 when the input stopped.
 int ChooseMainRow() {
   for (int row = RowRecruit; row <= RowLeave; ++row) {
-    const bool disabled = (row == RowInsight && g_run.insightDone) || (row == RowCharm && g_run.charmDone);
+    const bool disabled = (row == RowInsight && Run().insightDone) || (row == RowCharm && Run().charmDone);
     const int shortcut = disabled ? NoShortcut : row == RowLeave ? CancelShortcut : row + 1;
     SetUpCommandButton(row, LookNormal, shortcut, disabled ? TextDisabled : TextNormal, MainLabels[row],
                        disabled ? 1 : 0);
@@ -168,7 +172,7 @@ int ChooseCaster(const char* action, bool insight) {
   for (int pos = 0; pos < MeetPartySlots; ++pos) {
     const int slot = SlotOfListPos(pos);
     if (slot == NoSlot) continue;
-    const MeetingMember& m = g_run.members[slot];
+    const MeetingMember& m = Run().members[slot];
     const bool able = m.unit != nullptr && (insight ? m.insight : m.charm) != 0;
     if (!able) mask |= 1 << pos;
     if (!keys) continue;
@@ -224,37 +228,37 @@ int CastOnMet(int k, const MeetMagic& magic, int effectCode) {
 }
 
 void PerformInsight(int k) {
-  CastOnMet(k, g_run.members[k].insightMagic, InsightEffectCode);
+  CastOnMet(k, Run().members[k].insightMagic, InsightEffectCode);
   const UnitRecord* met = MetUnit();
-  if (met != nullptr && TestMetBit(UnitTemplateNumber(*met), UnitPortrait(*met)) == 1) g_run.insightDone = 1;
+  if (met != nullptr && TestMetBit(UnitTemplateNumber(*met), UnitPortrait(*met)) == 1) Run().insightDone = 1;
 }
 
 // 1 when the charm took hold.
 int PerformCharm(int k) {
-  const int fell = CastOnMet(k, g_run.members[k].charmMagic, CharmEffectCode);
+  const int fell = CastOnMet(k, Run().members[k].charmMagic, CharmEffectCode);
   UnitRecord* met = MetUnit();
   if (fell || met == nullptr || (met->status & StatusCharm) == 0) return 0;
-  const MeetingMember& m = g_run.members[k];
+  const MeetingMember& m = Run().members[k];
   if (m.chara >= 0 && m.chara < CharaCount && m.unit != nullptr) {
     const int rise = std::max(1, (m.unit->working[ValCharm] + 2) / 3);
     met->relation[m.chara] = static_cast<std::uint8_t>(std::min(RelationCap, met->relation[m.chara] + rise));
   }
-  g_run.charmDone = 1;
+  Run().charmDone = 1;
   return 1;
 }
 
 void AfterCharm(bool took) {
   if (took) {
-    g_run.state = MeetMenuMain;
+    Run().state = MeetMenuMain;
   } else {
-    g_run.block->provoked = 1;
-    g_run.state = MeetMenuFight;
+    Run().block->provoked = 1;
+    Run().state = MeetMenuFight;
   }
 }
 
 int FirstAble(bool insight) {
   for (int k = 0; k < MeetPartySlots; ++k) {
-    const MeetingMember& m = g_run.members[k];
+    const MeetingMember& m = Run().members[k];
     if (m.unit != nullptr && (insight ? m.insight : m.charm)) return k;
   }
   return -1;
@@ -264,27 +268,27 @@ int FirstAble(bool insight) {
 
 void MeetMainMenu() {
   int insightCasters = 0, charmCasters = 0;
-  CollectMeetingCasters(g_run.members, &insightCasters, &charmCasters);
+  CollectMeetingCasters(Run().members, &insightCasters, &charmCasters);
   const int row = ChooseMainRow();
   switch (row) {
-    case RowRecruit: g_run.state = MeetMenuRecruit; break;
-    case RowTalk: g_run.state = MeetMenuTalk; break;
-    case RowFight: g_run.state = MeetMenuFight; break;
+    case RowRecruit: Run().state = MeetMenuRecruit; break;
+    case RowTalk: Run().state = MeetMenuTalk; break;
+    case RowFight: Run().state = MeetMenuFight; break;
     case RowInsight:
       if (insightCasters == 0) {
         SomeMemberSays({NobodyCanCastLine});
       } else if (insightCasters == 1) {
         PerformInsight(FirstAble(true));
       } else {
-        g_run.state = MeetMenuInsightCaster;
+        Run().state = MeetMenuInsightCaster;
       }
       break;
     case RowCharm:
       if (charmCasters == 0) SomeMemberSays({NobodyCanCastLine});
       else if (charmCasters == 1) AfterCharm(PerformCharm(FirstAble(false)) != 0);
-      else g_run.state = MeetMenuCharmCaster;
+      else Run().state = MeetMenuCharmCaster;
       break;
-    default: g_run.state = MeetMenuLeave; break;
+    default: Run().state = MeetMenuLeave; break;
   }
 }
 
@@ -292,14 +296,14 @@ void MeetRecruitAction() {
   const UnitRecord* met = MetUnit();
   if (!Friendly()) {
     if (met != nullptr) MetSays(RefusalLine(*met));
-    g_run.state = MeetMenuMain;
+    Run().state = MeetMenuMain;
     return;
   }
   if (PartyCount() < FullParty || MakeRoomByDismissal() == 1) {
     FinishMeeting(MeetJoins);
     return;
   }
-  g_run.state = MeetMenuMain;
+  Run().state = MeetMenuMain;
 }
 
 void TalkToMet(const UnitRecord& met) {
@@ -325,21 +329,21 @@ void MeetTalkAction() {
     if (score > FriendlyFrom && Random() % 100 < score - FriendlyFrom) MetSays(WishToFightLine(*met));
     else TalkToMet(*met);
   }
-  g_run.state = MeetMenuMain;
+  Run().state = MeetMenuMain;
 }
 
 void MeetFightAction() {
   UnitRecord* met = MetUnit();
   if (met != nullptr) {
-    CollectMeetingCasters(g_run.members, nullptr, nullptr);
-    const int drop = g_run.block->provoked ? ProvokedFightDrop : FightDrop;
-    for (const MeetingMember& m : g_run.members) {
+    CollectMeetingCasters(Run().members, nullptr, nullptr);
+    const int drop = Run().block->provoked ? ProvokedFightDrop : FightDrop;
+    for (const MeetingMember& m : Run().members) {
       if (m.unit == nullptr || m.chara < 0 || m.chara >= CharaCount) continue;
       met->relation[m.chara] = static_cast<std::uint8_t>(std::max(0, met->relation[m.chara] - drop));
     }
     // A character keeps what it now thinks of the party.
-    if (g_run.block->leaderChara != NoLeaderChara) {
-      if (CharaRecord* record = GetCharaRecord(g_run.block->leaderChara)) record->unit = *met;
+    if (Run().block->leaderChara != NoLeaderChara) {
+      if (CharaRecord* record = GetCharaRecord(Run().block->leaderChara)) record->unit = *met;
     }
   }
   FinishMeeting(MeetFight);
@@ -348,20 +352,20 @@ void MeetFightAction() {
 void ChooseCasterState(bool insight) {
   const int k = ChooseCaster(insight ? "眼識" : "魅了", insight);
   if (k < 0) {
-    g_run.state = MeetMenuMain;
+    Run().state = MeetMenuMain;
     return;
   }
   if (insight) {
     PerformInsight(k);
-    g_run.state = MeetMenuMain;
+    Run().state = MeetMenuMain;
   } else {
     AfterCharm(PerformCharm(k) != 0);
   }
 }
 
 void MeetGroupTask(std::uintptr_t argument) {
-  g_run = MeetRun{};
-  g_run.block = reinterpret_cast<MeetingBlock*>(argument);
+  OpenMeetRun open;
+  open->block = reinterpret_cast<MeetingBlock*>(argument);
   g_CommandInput.stopRequest = 0;
   ResetInputWidgets();
   const UnitRecord* met = MetUnit();
@@ -375,9 +379,9 @@ void MeetGroupTask(std::uintptr_t argument) {
     FinishMeeting(MeetJoins);
     return;
   }
-  if (Friendly()) MetSays(GreetingLine(g_run.block->leaderChara, *met));
-  while (!g_run.finished) {
-    switch (g_run.state) {
+  if (Friendly()) MetSays(GreetingLine(Run().block->leaderChara, *met));
+  while (!Run().finished) {
+    switch (Run().state) {
       case MeetMenuMain: MeetMainMenu(); break;
       case MeetMenuRecruit: MeetRecruitAction(); break;
       case MeetMenuTalk: MeetTalkAction(); break;
@@ -393,8 +397,6 @@ void MeetGroupEnd(std::uintptr_t argument) {
   auto* block = reinterpret_cast<MeetingBlock*>(argument);
   ReleaseInputWidgets();
   HideHudCaption();
-  if (!g_run.finished && block != nullptr) block->meetResult = MeetPart;
-  g_run = MeetRun{};
   if (block != nullptr) block->menuDone = 1;
 }
 
@@ -402,8 +404,9 @@ void MeetGroupEnd(std::uintptr_t argument) {
 
 void StartMeetGroup(MeetingBlock* block) {
   if (block == nullptr) return;
+  // A meeting that does not finish (its task killed) parts.
+  block->meetResult = MeetPart;
   const auto argument = reinterpret_cast<std::uintptr_t>(block);
   if (StartTask(MeetGroupTask, argument, MeetGroupEnd, argument)) return;
-  block->meetResult = MeetPart;
   block->menuDone = 1;
 }

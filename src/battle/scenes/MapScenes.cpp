@@ -38,6 +38,7 @@
 #include "ui/common/GridTables.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
+#include "engine/common/WorkingState.h"
 
 SceneWords g_SceneWords;
 
@@ -239,6 +240,7 @@ void ScenePlayAnimation(SceneRequest& request) {
   const GridPoint from = GetLayoutPointB(AnimationFrom);
   const GridPoint to = GetLayoutPointB(AnimationTo);
   SpriteHandle* sprite = nullptr;
+  const ScopeExit drop{[&] { DestroySprite(&sprite); }};
   const int cell = EditionCell(AnimationCell);
   if (cell >= 0 && CreateSprite(&sprite)) {
     PlaceSprite(sprite, cell, from.x, from.y + AnimationDrop, AnimationPriority);

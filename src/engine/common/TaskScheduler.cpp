@@ -59,6 +59,10 @@ struct alignas(64) Task {
   TaskCompletion completion = nullptr;
   bool cancelled = false;  // being killed: its next wait unwinds its stack
   bool bodyDone = false;   // the body has returned or unwound
+  // What it has lent out, given back as it ends (ReleaseWhenTaskEnds).
+  int releaseCount = 0;
+  TaskRelease releases[MaxTaskReleases] = {};
+  std::uintptr_t releaseArguments[MaxTaskReleases] = {};
 #if ORV_FIBER_ANNOTATIONS
   void* fakeStack = nullptr;
 #endif
@@ -213,6 +217,19 @@ void RunCompletion(Task* task) {
   }
 }
 
+// Runs what the task has tied to its end, after its completion; a release
+// that ties another (it runs as the task) gets it run too. No exception may
+// cross a task switch: one thrown by a release is dropped.
+void RunReleases(Task* task) {
+  while (task->releaseCount > 0) {
+    const int i = --task->releaseCount;
+    try {
+      task->releases[i](task->releaseArguments[i], task->cancelled);
+    } catch (...) {
+    }
+  }
+}
+
 // The pass goes on at `task`: the first task from there whose wait ends in
 // this pass, passing over the ones still asleep and running the steps of the
 // step tasks that wake; null when none is left.
@@ -234,6 +251,7 @@ Task* NextAwake(Task* task) {
 Task* EndStepTask(Task* task) {
   task->bodyDone = true;
   RunCompletion(task);
+  RunReleases(task);
   Task* before = task->previous;
   RemoveTask(task);
   return before != nullptr ? before->next : g_head;
@@ -307,6 +325,7 @@ void TaskTrampoline() {
   }
   task->bodyDone = true;
   RunCompletion(task);
+  RunReleases(task);
   const bool killed = task->cancelled;
   // The record stays as it is until its slot is taken again, which cannot
   // happen before this stack is left: the conditions tested on the way may
@@ -430,6 +449,18 @@ int StartStepTask(TaskStep step, std::uintptr_t argument, TaskCompletion complet
   if (task == nullptr) return 0;
   task->step = step;
   AppendTask(task);
+  return 1;
+}
+
+int ReleaseWhenTaskEnds(TaskRelease release, std::uintptr_t argument) {
+  Task* task = g_currentTask;
+  if (task == nullptr || release == nullptr) return 0;
+  for (int i = 0; i < task->releaseCount; ++i)
+    if (task->releases[i] == release && task->releaseArguments[i] == argument) return 1;
+  if (task->releaseCount == MaxTaskReleases) return 0;
+  task->releases[task->releaseCount] = release;
+  task->releaseArguments[task->releaseCount] = argument;
+  ++task->releaseCount;
   return 1;
 }
 

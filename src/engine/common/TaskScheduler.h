@@ -69,6 +69,18 @@ inline StepWait StepWaitsWithin(int frames, WaitCondition ready, std::uintptr_t 
 int StartStepTask(TaskStep step, std::uintptr_t argument, TaskCompletion completion = nullptr,
                   std::uintptr_t completionArgument = 0);
 
+// What a task lends out of a piece other screens share (a toolkit window, the
+// menus' rows) cannot live on its own stack, so it is tied to the task:
+// release(argument, killed) runs once as the task ends, after its completion,
+// with killed true when the task was killed (KillAllTasks) and false when it
+// returned. A killed task gives back what it still shows; one that returned
+// leaves it as its own calls left it. The same release and argument are tied
+// once. Returns 1, or 0 in the main context or when the task has
+// MaxTaskReleases tied already.
+using TaskRelease = void (*)(std::uintptr_t argument, bool killed);
+inline constexpr int MaxTaskReleases = 8;
+int ReleaseWhenTaskEnds(TaskRelease release, std::uintptr_t argument);
+
 // Called by a running task: resumes after n further passes. n = 0 returns at once.
 // In a task being killed it does not return but unwinds the body's stack (see
 // KillAllTasks); a body must therefore let every exception it does not know

@@ -21,6 +21,7 @@
 #include "town/tavern/TavernRules.h"
 #include "world/records/DungeonRecord.h"
 #include "world/records/TownRecord.h"
+#include "engine/common/WorkingState.h"
 
 namespace {
 constexpr int kDoorFrames = 32;
@@ -79,6 +80,8 @@ int EnterFacility(const BuildingEntryBlock* entry, FacilityBlock* facility, int*
 void StartFacilityEntry(BuildingEntryBlock* entry) {
   FacilityBlock facility{0, 0};
   int result = 0;
+  // The door goes shut however the entry ends, killed too.
+  const ScopeExit shutDoor{[] { ShowBuildingDoor(-1); }};
   if (EnterFacility(entry, &facility, &result)) {
     WaitWhile([&] { return facility.running != 0; });
     if (entry->buildingKind == BuildingAudienceHall) PlaceBelowFirstDoor4();

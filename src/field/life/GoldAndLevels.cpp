@@ -22,6 +22,7 @@
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
+#include "engine/common/WorkingState.h"
 
 namespace {
 constexpr int kSoundLevelUp = 93;
@@ -105,6 +106,7 @@ void StartLevelUp(int partySlot) {
   if (unit == nullptr) return;
   StartSound(EditionSoundId(kSoundLevelUp));
   SpriteHandle* glow = nullptr;
+  const ScopeExit drop{[&] { DestroySprite(&glow); }};
   if (CreateSprite(&glow)) {
     PlaceSprite(glow, EditionCell(kCellLevelUp), HudMemberEffectX + HudPanelStep * partySlot, HudMemberEffectY,
                 kLevelUpPriority);

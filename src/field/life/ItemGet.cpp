@@ -9,6 +9,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/state/SceneWords.h"
@@ -52,10 +53,13 @@ constexpr int kOpeningFrames = 6, kOpeningDelay = 4, kOpeningWait = 24;
 constexpr int kArcDegrees = 180;
 constexpr int kMaxAnimationShift = 4;
 
+// One window stays open through a series of items handed over by one task;
+// should that task be killed, the window goes with it.
 struct ItemWindow {
   SpriteHandle* frame = nullptr;
   SpriteHandle* chest = nullptr;
   int open = 0;
+  int holder = -1;  // the task slot of the task that opened it, -1 none
 };
 ItemWindow g_Window;
 
@@ -93,7 +97,17 @@ void SetTexts(SpriteHandle* icon, const std::string& name) {
   if (icon != nullptr) SetSpriteTextAt(icon, FontWhite, name.c_str(), static_cast<int>(name.size()), 512, 302);
 }
 
+void DropWindow();
+
+void GiveBackWindow(std::uintptr_t task, bool killed) {
+  if (g_Window.holder != static_cast<int>(task)) return;
+  if (killed) DropWindow();
+  g_Window.holder = -1;
+}
+
 void MakeWindow(int special, int openPicture) {
+  const int task = CurrentTaskSlot();
+  if (task >= 0 && ReleaseWhenTaskEnds(GiveBackWindow, static_cast<std::uintptr_t>(task))) g_Window.holder = task;
   if (g_Window.frame == nullptr && CreateSprite(&g_Window.frame))
     PlaceSprite(g_Window.frame, EditionCell(kCellFrame), kFrameX, kFrameY, kWindowPriority);
   if (g_Window.chest == nullptr && CreateSprite(&g_Window.chest)) {
@@ -107,6 +121,7 @@ void DropWindow() {
   DestroySprite(&g_Window.chest);
   DestroySprite(&g_Window.frame);
   g_Window.open = 0;
+  g_Window.holder = -1;
 }
 
 int PartyItemCount() { return g_ItemContainers.partyItems.Count(); }
@@ -193,6 +208,7 @@ void StartItemGetTask(ItemGetBlock* block) {
   int iconCell = 0;
   const std::string name = FoundItemName(block->serial, &iconCell);
   SpriteHandle* icon = nullptr;
+  ScopeExit dropIcon{[&icon] { DestroySprite(&icon); }};
   if (CreateSprite(&icon)) PlaceSprite(icon, EditionCell(iconCell), kIconX0, kIconY, kWindowPriority);
   if (!cut && icon != nullptr) {
     StartSound(EditionSoundId(kSoundFly));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/display/SpriteNode.h"
@@ -16,9 +17,9 @@
 #include "world/records/WorldRecord.h"
 #include "world/tables/GameTables.h"
 
-MiniMapState g_MiniMap;
-
 namespace {
+
+using OpenMiniMap = WorkingState<MiniMapState>;
 
 constexpr int kMarkerFrames = 2;
 constexpr int kPartyMarkerDelay = 8;
@@ -79,46 +80,40 @@ bool MouseOnStrip() {
 
 int Side() { return std::max(0, std::min({WorldWidth(), g_World.width, g_World.height})); }
 
-void BuildOverlay() {
+void BuildOverlay(MiniMapState& map) {
   const int side = Side();
   std::vector<SpritePart> parts;
   parts.reserve(static_cast<std::size_t>(side * side));
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x)
       parts.push_back({EditionCell(MiniMapColour(x, y)), MiniMapCellPixels * x, MiniMapCellPixels * y});
-  if (g_MiniMap.overlay == nullptr) CreateSprite(&g_MiniMap.overlay);
-  SetSpriteParts(g_MiniMap.overlay, MiniMapCellPixels * side, MiniMapCellPixels * side, static_cast<int>(parts.size()),
+  if (map.overlay == nullptr) CreateSprite(&map.overlay);
+  SetSpriteParts(map.overlay, MiniMapCellPixels * side, MiniMapCellPixels * side, static_cast<int>(parts.size()),
                  parts.data());
-  MoveSprite(g_MiniMap.overlay, MiniMapX, MiniMapY);
-  SetSpritePriority(g_MiniMap.overlay, MiniMapPriority);
+  MoveSprite(map.overlay, MiniMapX, MiniMapY);
+  SetSpritePriority(map.overlay, MiniMapPriority);
 }
 
-void PlaceMiniMapMarker(bool force) {
+void PlaceMiniMapMarker(MiniMapState& map, bool force) {
   const int x = g_SceneBlock.worldX, y = g_SceneBlock.worldY;
-  if (!force && x == g_MiniMap.markerX && y == g_MiniMap.markerY) return;
-  if (g_MiniMap.marker == nullptr) CreateSprite(&g_MiniMap.marker);
+  if (!force && x == map.markerX && y == map.markerY) return;
+  if (map.marker == nullptr) CreateSprite(&map.marker);
   const int px = MiniMapX + MiniMapCellPixels * x, py = MiniMapY + MiniMapCellPixels * y;
   if (force) {
-    PlaceSprite(g_MiniMap.marker, EditionCell(MiniMapMarkerCell), px, py, MiniMapPriority);
-    AnimateSprite(g_MiniMap.marker, kMarkerFrames, kPartyMarkerDelay, kMarkerMode, 0, 0);
+    PlaceSprite(map.marker, EditionCell(MiniMapMarkerCell), px, py, MiniMapPriority);
+    AnimateSprite(map.marker, kMarkerFrames, kPartyMarkerDelay, kMarkerMode, 0, 0);
   } else {
-    MoveSprite(g_MiniMap.marker, px, py);
+    MoveSprite(map.marker, px, py);
   }
-  g_MiniMap.markerX = x;
-  g_MiniMap.markerY = y;
+  map.markerX = x;
+  map.markerY = y;
 }
 
-void Hide() {
-  if (g_MiniMap.overlay != nullptr) ClearSpriteImage(g_MiniMap.overlay);
-  if (g_MiniMap.marker != nullptr) ClearSpriteImage(g_MiniMap.marker);
-  g_MiniMap.shown = 0;
-  g_MiniMap.markerX = g_MiniMap.markerY = -1;
-}
-
-void EndMiniMap(std::uintptr_t) {
-  DestroySprite(&g_MiniMap.overlay);
-  DestroySprite(&g_MiniMap.marker);
-  g_MiniMap = MiniMapState{};
+void Hide(MiniMapState& map) {
+  if (map.overlay != nullptr) ClearSpriteImage(map.overlay);
+  if (map.marker != nullptr) ClearSpriteImage(map.marker);
+  map.shown = 0;
+  map.markerX = map.markerY = -1;
 }
 
 }  // namespace
@@ -156,36 +151,43 @@ int MiniMapHover() {
 }
 
 void MiniMapFrame() {
+  MiniMapState* open = OpenMiniMap::Open();
+  if (open == nullptr) return;
+  MiniMapState& map = *open;
   const bool onFirstWorld =
       LocationKind == LocationWorldMap && CurrentScene == LocationWorldMap && WorkingWorldIndex() == 0;
   if (!onFirstWorld) {
     // Hidden while elsewhere; the wish stays for the way back.
-    if (g_MiniMap.shown) Hide();
+    if (map.shown) Hide(map);
     return;
   }
   const int hovered = MiniMapHover();
-  if (MapKeyToOption("3", hovered, 0, 0) == kOption) g_MiniMap.wanted = !g_MiniMap.wanted;
-  if (g_MiniMap.wanted && !g_MiniMap.shown) {
-    BuildOverlay();
-    PlaceMiniMapMarker(true);
-    g_MiniMap.shown = 1;
-  } else if (!g_MiniMap.wanted && g_MiniMap.shown) {
-    Hide();
-  } else if (g_MiniMap.shown) {
-    PlaceMiniMapMarker(false);
+  if (MapKeyToOption("3", hovered, 0, 0) == kOption) map.wanted = !map.wanted;
+  if (map.wanted && !map.shown) {
+    BuildOverlay(map);
+    PlaceMiniMapMarker(map, true);
+    map.shown = 1;
+  } else if (!map.wanted && map.shown) {
+    Hide(map);
+  } else if (map.shown) {
+    PlaceMiniMapMarker(map, false);
   }
 }
 
-void StartMiniMapTask(std::int32_t* stop) {
-  g_MiniMap = MiniMapState{};
-  if (StartTask(MiniMapTask, reinterpret_cast<std::uintptr_t>(stop), EndMiniMap, 0)) g_MiniMap.running = 1;
-}
+void StartMiniMapTask(std::int32_t* stop) { StartTask(MiniMapTask, reinterpret_cast<std::uintptr_t>(stop)); }
 
 void MiniMapTask(std::uintptr_t argument) {
   const auto* stop = reinterpret_cast<const std::int32_t*>(argument);
+  OpenMiniMap map;  // its sprites go with it, however the task ends
   while (*stop == 0) {
     MiniMapFrame();
     WaitFrames(1);
   }
-  // The completion destroys both sprites.
+}
+
+const MiniMapState* OpenMiniMapState() { return OpenMiniMap::Open(); }
+
+MiniMapState::~MiniMapState() {
+  DestroySprite(&overlay);
+  DestroySprite(&marker);
 }

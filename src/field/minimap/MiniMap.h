@@ -25,22 +25,27 @@ inline constexpr int MiniMapStripLeft = 30, MiniMapStripRight = 225, MiniMapStri
 
 struct SpriteHandle;
 
+// The task's working state, made as it starts; its sprites go with it.
 struct MiniMapState {
   SpriteHandle* overlay = nullptr;
   SpriteHandle* marker = nullptr;
   int markerX = -1, markerY = -1;
-  int running = 0;
   int wanted = 0;  // the player's wish to see it
   int shown = 0;
+  MiniMapState() = default;
+  MiniMapState(const MiniMapState&) = delete;
+  MiniMapState& operator=(const MiniMapState&) = delete;
+  ~MiniMapState();
 };
-extern MiniMapState g_MiniMap;
 
 // The field's companion task; ends (destroying both sprites) once *stop is
 // not 0.
 void StartMiniMapTask(std::int32_t* stop);
 void MiniMapTask(std::uintptr_t stop);
-// One frame of the task.
+// One frame of the task (nothing while none runs).
 void MiniMapFrame();
+// The running task's state; null while none runs.
+const MiniMapState* OpenMiniMapState();
 // The colour cell (deluxe id) of world cell (x, y) of the working world.
 int MiniMapColour(int x, int y);
 // 3 while option "3" is hovered by a held key or the mouse strip, else 255.

@@ -7,6 +7,7 @@
 #include "edition/Edition.h"
 #include "engine/common/PathFinder.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/input/InputDevice.h"
@@ -32,17 +33,24 @@ constexpr std::uint8_t kWorldBlocking[4] = {30, 31, 30, 30};
 constexpr std::uint8_t kTownBlocking[4] = {0, 2, 0, 0};
 constexpr std::uint8_t kDungeonBlocking[4] = {0, 6, 7, 32};
 
+void DestroyGroup(std::vector<RouteMark>& group);
+
+// The route task's working state, made as it starts: the routes laid, their
+// marks' sprites and the path finder over the window's bytes; all of it goes
+// with the task, however it ends.
 struct RouteState {
   std::vector<std::vector<RouteMark>> groups;
   int gliding = 0;
   int glidePending = 0;
   int glideDirection = 0;
+  GridPath finder;
+  std::array<std::uint8_t, kWindowCells> window{};
+  std::array<std::uint8_t, 4> blocking{};
+  ~RouteState() {
+    for (std::vector<RouteMark>& group : groups) DestroyGroup(group);
+  }
 };
-RouteState g_route;
-
-GridPath g_finder;
-std::array<std::uint8_t, kWindowCells> g_window{};
-std::array<std::uint8_t, 4> g_blocking{};
+using OpenRoute = WorkingState<RouteState>;
 
 // The window's top-left map cell: the world map and dungeons leave out the
 // view's first column.
@@ -93,7 +101,7 @@ void MarkPlace(int cell, int& x, int& y) {
 }
 
 // The window's bytes from the place the party is in.
-void FillWindow() {
+void FillWindow(RouteState& route) {
   int ox = 0, oy = 0;
   WindowOrigin(ox, oy);
   for (int r = 0; r < RouteWindowRows; ++r)
@@ -115,12 +123,12 @@ void FillWindow() {
           value = g_World.OnMap(x, y) ? g_World.At(x, y).shown : kOutsideWorld;
           break;
       }
-      g_window[static_cast<std::size_t>(c + r * RouteWindowColumns)] = static_cast<std::uint8_t>(value);
+      route.window[static_cast<std::size_t>(c + r * RouteWindowColumns)] = static_cast<std::uint8_t>(value);
     }
   const std::uint8_t* blocking = LocationKind == LocationTown      ? kTownBlocking
                                  : LocationKind == LocationDungeon ? kDungeonBlocking
                                                                    : kWorldBlocking;
-  for (int i = 0; i < 4; ++i) g_blocking[static_cast<std::size_t>(i)] = blocking[i];
+  for (int i = 0; i < 4; ++i) route.blocking[static_cast<std::size_t>(i)] = blocking[i];
 }
 
 void DestroyGroup(std::vector<RouteMark>& group) {
@@ -134,10 +142,6 @@ void ShowMark(RouteMark& m) {
   PlaceSprite(m.sprite, cell, m.x, m.y, RouteMarkPriority);
 }
 
-void EndRouteTask(std::uintptr_t) {
-  ResetRouteMarkers();
-  FreeGridPath(g_finder);
-}
 
 }  // namespace
 
@@ -157,12 +161,15 @@ void PartyRouteCell(int& column, int& row) {
 }
 
 void StartRouteMarkerTask(std::int32_t* busyAndStop) {
-  StartTask(RouteMarkerTask, reinterpret_cast<std::uintptr_t>(busyAndStop), EndRouteTask, 0);
+  StartTask(RouteMarkerTask, reinterpret_cast<std::uintptr_t>(busyAndStop));
 }
 
 void RouteMarkerTask(std::uintptr_t argument) {
   auto* words = reinterpret_cast<std::int32_t*>(argument);
-  SetupGridPath(g_finder, RouteWindowColumns, RouteWindowRows, g_blocking.data(), 4, g_window.data(), nullptr);
+  OpenRoute open;
+  RouteState& route = *open;
+  SetupGridPath(route.finder, RouteWindowColumns, RouteWindowRows, route.blocking.data(), 4, route.window.data(),
+                nullptr);
   int lastMode = GetControlMode();
   while (words[1] == 0) {
     // A held field (a battle fought over it) takes no route clicks.
@@ -178,8 +185,6 @@ void RouteMarkerTask(std::uintptr_t argument) {
     }
     WaitFrames(1);
   }
-  ResetRouteMarkers();
-  FreeGridPath(g_finder);
 }
 
 void RouteClick() {
@@ -198,24 +203,27 @@ void RouteClick() {
 }
 
 int PlanRoute(int column, int row) {
-  if (RouteGroupCount() >= RouteMaxGroups) return 0;
+  RouteState* open = OpenRoute::Open();
+  if (open == nullptr || RouteGroupCount() >= RouteMaxGroups) return 0;
+  RouteState& route = *open;
   int startColumn = 0, startRow = 0;
-  if (!g_route.groups.empty() && !g_route.groups.back().empty())
-    CellToWindow(g_route.groups.back().back().cell, startColumn, startRow);
+  if (!route.groups.empty() && !route.groups.back().empty())
+    CellToWindow(route.groups.back().back().cell, startColumn, startRow);
   else
     PartyRouteCell(startColumn, startRow);
   if (!InWindow(startColumn, startRow) || !InWindow(column, row)) return 0;
   if (startColumn == column && startRow == row) return 0;
-  if (g_finder.columns != RouteWindowColumns)
-    SetupGridPath(g_finder, RouteWindowColumns, RouteWindowRows, g_blocking.data(), 4, g_window.data(), nullptr);
-  FillWindow();
+  if (route.finder.columns != RouteWindowColumns)
+    SetupGridPath(route.finder, RouteWindowColumns, RouteWindowRows, route.blocking.data(), 4, route.window.data(),
+                  nullptr);
+  FillWindow(route);
   int reached = 0;
-  const int n = FindGridPath(g_finder, startColumn, startRow, column, row, 0, &reached, 0);
+  const int n = FindGridPath(route.finder, startColumn, startRow, column, row, 0, &reached, 0);
   if (n < 2) return 0;
   std::vector<RouteMark> group;
   for (int i = 1; i < n; ++i) {
     RouteMark m;
-    const int index = GetPathStepDirection(g_finder, i, &m.direction);
+    const int index = GetPathStepDirection(route.finder, i, &m.direction);
     if (index < 0) break;
     m.cell = WindowToCell(index % RouteWindowColumns, index / RouteWindowColumns);
     m.kind = i == n - 1 ? RouteTargetMark : RouteStepMark;
@@ -224,65 +232,80 @@ int PlanRoute(int column, int row) {
     group.push_back(m);
   }
   if (group.empty()) return 0;
-  g_route.groups.push_back(std::move(group));
+  route.groups.push_back(std::move(group));
   return 1;
 }
 
 int TakeRouteStep() {
-  if (g_route.groups.empty() || g_route.groups.front().empty()) return -1;
-  std::vector<RouteMark>& group = g_route.groups.front();
+  RouteState* route = OpenRoute::Open();
+  if (route == nullptr || route->groups.empty() || route->groups.front().empty()) return -1;
+  std::vector<RouteMark>& group = route->groups.front();
   RouteMark first = group.front();
   DestroySprite(&first.sprite);
   group.erase(group.begin());
-  if (group.empty()) g_route.groups.erase(g_route.groups.begin());
-  g_route.glidePending = 1;
-  g_route.glideDirection = first.direction;
+  if (group.empty()) route->groups.erase(route->groups.begin());
+  route->glidePending = 1;
+  route->glideDirection = first.direction;
   return first.direction;
 }
 
 int ResetRouteMarkers() {
-  for (std::vector<RouteMark>& group : g_route.groups) DestroyGroup(group);
-  g_route = RouteState{};
+  RouteState* route = OpenRoute::Open();
+  if (route == nullptr) return 1;
+  for (std::vector<RouteMark>& group : route->groups) DestroyGroup(group);
+  route->groups.clear();
+  route->gliding = route->glidePending = route->glideDirection = 0;
   return 1;
 }
 
-int RouteExists() { return g_route.groups.empty() ? 0 : 1; }
+int RouteExists() { return RouteGroupCount() != 0 ? 1 : 0; }
 
 void PrepareRouteGlides(int speed) {
+  RouteState* route = OpenRoute::Open();
+  if (route == nullptr) return;
   // Every mark goes to its place in the new window, from where it stands.
-  for (std::vector<RouteMark>& group : g_route.groups)
+  for (std::vector<RouteMark>& group : route->groups)
     for (RouteMark& m : group) {
       MarkPlace(m.cell, m.x, m.y);
       if (m.sprite != nullptr) StartSpriteGlide(m.sprite, m.x, m.y, speed);
     }
-  g_route.glidePending = 0;
-  g_route.gliding = 1;
+  route->glidePending = 0;
+  route->gliding = 1;
 }
 
 void StepRouteGlides() {
-  if (!g_route.gliding) return;
-  for (std::vector<RouteMark>& group : g_route.groups)
+  RouteState* route = OpenRoute::Open();
+  if (route == nullptr || !route->gliding) return;
+  for (std::vector<RouteMark>& group : route->groups)
     for (RouteMark& m : group)
       if (m.sprite != nullptr) StepSpriteGlide(m.sprite);
 }
 
 void FinishRouteGlides() {
-  for (std::vector<RouteMark>& group : g_route.groups)
+  RouteState* route = OpenRoute::Open();
+  if (route == nullptr) return;
+  for (std::vector<RouteMark>& group : route->groups)
     for (RouteMark& m : group)
       if (m.sprite != nullptr) MoveSprite(m.sprite, m.x, m.y);
-  g_route.gliding = 0;
+  route->gliding = 0;
 }
 
-int RouteGroupCount() { return static_cast<int>(g_route.groups.size()); }
+int RouteGroupCount() {
+  const RouteState* route = OpenRoute::Open();
+  return route != nullptr ? static_cast<int>(route->groups.size()) : 0;
+}
 
 int RouteMarkCount(int group) {
   if (group < 0 || group >= RouteGroupCount()) return 0;
-  return static_cast<int>(g_route.groups[static_cast<std::size_t>(group)].size());
+  return static_cast<int>(OpenRoute::Open()->groups[static_cast<std::size_t>(group)].size());
 }
 
 const RouteMark* RouteMarkAt(int group, int index) {
   if (index < 0 || index >= RouteMarkCount(group)) return nullptr;
-  return &g_route.groups[static_cast<std::size_t>(group)][static_cast<std::size_t>(index)];
+  return &OpenRoute::Open()->groups[static_cast<std::size_t>(group)][static_cast<std::size_t>(index)];
 }
 
-int RouteGlidePending() { return g_route.glidePending; }
+int RouteGlidePending() {
+  const RouteState* route = OpenRoute::Open();
+  return route != nullptr ? route->glidePending : 0;
+}

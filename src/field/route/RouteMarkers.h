@@ -28,8 +28,10 @@ struct RouteMark {
   SpriteHandle* sprite = nullptr;
 };
 
-// The field's companion task; busyAndStop = {busy, stop}. Ends (clearing the
-// routes) once stop is set.
+// The field's companion task; busyAndStop = {busy, stop}. Ends once stop is
+// set. The routes and their marks are the task's: they go with it however it
+// ends, and while it does not run there is no route (nothing is laid, taken
+// or glided).
 void StartRouteMarkerTask(std::int32_t* busyAndStop);
 void RouteMarkerTask(std::uintptr_t busyAndStop);
 

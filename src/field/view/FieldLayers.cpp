@@ -355,6 +355,8 @@ void RefreshTownLayer(const FieldGlide& g) {
 
 void MakeFieldSprites() {
   if (g_layers) return;
+  // New layers show every door closed, whatever an entry left open.
+  g_doorSlot = -1;
   g_layers = std::make_unique<Layers>();
   g_layers->ForEach([](FieldSprite& s) { s.Make(); });
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/NextCursor.h"
@@ -16,8 +17,16 @@ struct CaptionState {
   std::vector<SpriteHandle*> tiles;
   std::string text;
   int style = 0;
+  int holder = -1;  // the task slot of the task that opened it, -1 none
 };
 CaptionState g_caption;
+
+// The caption goes with the task that opened it should that task be killed.
+void GiveBackCaption(std::uintptr_t task, bool killed) {
+  if (g_caption.holder != static_cast<int>(task)) return;
+  g_caption.holder = -1;
+  if (killed) CloseCaptionWindow();
+}
 
 }  // namespace
 
@@ -34,6 +43,9 @@ void CaptionWindow(const char* text, int style, int textX) {
   NextCursorMode = 1;
   g_caption.text = std::move(copy);
   g_caption.style = style;
+  g_caption.holder = CurrentTaskSlot();
+  if (g_caption.holder >= 0 && !ReleaseWhenTaskEnds(GiveBackCaption, static_cast<std::uintptr_t>(g_caption.holder)))
+    g_caption.holder = -1;
   const int count = CaptionTileCount(static_cast<int>(g_caption.text.size()));
   const int y = style == CaptionStyleLow ? CaptionLowY : CaptionTopY;
   for (int i = 0; i < count; ++i) {
@@ -53,6 +65,7 @@ void CloseCaptionWindow() {
   g_caption.tiles.clear();
   g_caption.text.clear();
   g_caption.style = 0;
+  g_caption.holder = -1;
   if (NextCursorMode == 1) NextCursorMode = 0;
 }
 

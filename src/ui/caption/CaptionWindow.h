@@ -1,8 +1,9 @@
 #pragma once
 // The caption window: one bar of tiles with a line of text above the party
 // panels (a prompt, an announcement). One exists at a time; opening another
-// closes the one on screen first. The blinking next cursor anchors to its
-// last tile while the caption is the window opened last.
+// closes the one on screen first; one opened by a task that is killed goes
+// with it. The blinking next cursor anchors to its last tile while the
+// caption is the window opened last.
 
 struct SpriteHandle;
 

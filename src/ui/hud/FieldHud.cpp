@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "world/state/SceneWords.h"
 #include "ui/hud/HudDraw.h"
 #include "world/state/PlaceQueries.h"
@@ -38,25 +39,18 @@ constexpr int kStatsBackgroundCell = 2924;
 constexpr int kBottomBackgroundY = 608;
 constexpr int kStatsBackgroundY = 456;
 
-// Runs f on leaving the scope, also when the task is unwound.
-template <typename F>
-struct OnExit {
-  F f;
-  ~OnExit() { f(); }
-};
-template <typename F>
-OnExit(F) -> OnExit<F>;
-
-
 void ClearRunningB(std::uintptr_t word) {
   ClearRunningWord(word);
   HideHudCaption();
   CloseCaptionWindow();
+  // The panels are gone: a hide or show asked of them goes with them.
+  g_hideRequest = g_showRequest = 0;
+  g_panelsHidden = false;
 }
 
 void RunLocationLine() {
   HudLocationSprites line;
-  OnExit done{[&] {
+  const ScopeExit done{[&] {
     g_shownLine = nullptr;
     DestroyLocationLine(line);
   }};
@@ -70,7 +64,7 @@ void RunLocationLine() {
 
 void RunTopPanels() {
   HudPanelRow row;
-  OnExit done{[&] {
+  const ScopeExit done{[&] {
     g_shownTop = nullptr;
     DestroyHudRow(row);
   }};
@@ -97,7 +91,7 @@ void RunBottomPanels(int mode) {
   const int y = stats ? kStatsBackgroundY : kBottomBackgroundY;
   HudPanelRow row;
   HudStatColumns columns;
-  OnExit done{[&] {
+  const ScopeExit done{[&] {
     g_shownBottom = nullptr;
     g_shownColumns = nullptr;
     DestroyHudRow(row);
@@ -184,11 +178,23 @@ const HudLocationSprites* ShownLocationLine() { return g_shownLine; }
 
 int IsHudPanelsBHidden() { return g_panelsHidden ? 1 : 0; }
 
+namespace {
+void GiveBackItemFocus(std::uintptr_t task, bool killed) {
+  if (HudItemFocus.holder != static_cast<int>(task)) return;
+  if (killed) ClearHudItemFocus();
+  HudItemFocus.holder = -1;
+}
+}  // namespace
+
 int SetHudItemFocus(const ItemInstance* item) {
   if (item == nullptr) return -1;
   const int kind = ItemSlotKind(item->serial);
   HudItemFocus.flag = 1;
   HudItemFocus.item = item;
+  HudItemFocus.holder = CurrentTaskSlot();
+  if (HudItemFocus.holder >= 0 &&
+      !ReleaseWhenTaskEnds(GiveBackItemFocus, static_cast<std::uintptr_t>(HudItemFocus.holder)))
+    HudItemFocus.holder = -1;
   switch (kind) {
     case ItemKindWeapon: HudItemFocus.slot = 0; break;
     case ItemKindClass20:
@@ -199,7 +205,10 @@ int SetHudItemFocus(const ItemInstance* item) {
   return kind - 1;
 }
 
-void ClearHudItemFocus() { HudItemFocus.flag = 0; }
+void ClearHudItemFocus() {
+  HudItemFocus.flag = 0;
+  HudItemFocus.holder = -1;
+}
 
 // What a battle's or a scene's menus leave on the HUD does not stay on the
 // field: their caption, their member, pick and formation markers and the

@@ -40,6 +40,7 @@ struct HudItemFocusState {
   int flag = 0;
   int slot = 0;
   const ItemInstance* item = nullptr;
+  int holder = -1;  // the task slot of the task that set it: its kill clears it
 };
 extern HudItemFocusState HudItemFocus;
 // Focuses the item (flag 1; the slot from its slot kind: 1 the main weapon,
@@ -60,6 +61,8 @@ int IsHudCaptionShown();
 int HudCaptionTileCount();
 
 // Markers on panel n (0-4 the bottom row's party slots, 5-9 the top row).
+// The caption bar and the markers, and the item focus, go with the task that
+// showed them should it be killed.
 void ShowMemberMarker(int style, int n);
 void ShowFormationMarker(int style, int n);
 void HideMemberMarker();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/hud/FieldHud.h"
@@ -20,6 +21,7 @@ struct HudMarker {
   int style = 0;
   int width = 0, height = 0;
   int inset = 0;
+  int holder = -1;  // the task slot of the task that showed it, -1 none
 };
 // Member and pick markers cover the portrait; the formation marker is
 // smaller and stands 8 pixels in.
@@ -42,20 +44,30 @@ void DrawMarker(HudMarker& m) {
   SetSpritePolygon(m.sprite, m.style, points, 4);
 }
 
+void Hide(HudMarker& m) {
+  m.panel = -1;
+  m.holder = -1;
+  DestroySprite(&m.sprite);
+}
+
+void GiveBackHudPieces(std::uintptr_t task, bool killed);
+
+// The running task holds the piece: should it be killed, the piece goes
+// (GiveBackHudPieces). Answers the holder, -1 outside a task.
+int HoldForRunningTask() {
+  const int task = CurrentTaskSlot();
+  return task >= 0 && ReleaseWhenTaskEnds(GiveBackHudPieces, static_cast<std::uintptr_t>(task)) ? task : -1;
+}
+
 void Show(HudMarker& m, int style, int n) {
   if (n < 0 || n >= 2 * HudPanelCount) {
-    m.panel = -1;
-    DestroySprite(&m.sprite);
+    Hide(m);
     return;
   }
   m.panel = n;
   m.style = style;
+  m.holder = HoldForRunningTask();
   DrawMarker(m);
-}
-
-void Hide(HudMarker& m) {
-  m.panel = -1;
-  DestroySprite(&m.sprite);
 }
 
 // --- Caption bar ----------------------------------------------------------
@@ -77,8 +89,24 @@ struct CaptionBar {
   std::vector<SpriteHandle*> tiles;
   SpriteHandle* text = nullptr;
   SpriteHandle* cursor = nullptr;
+  int holder = -1;  // as a marker's
 };
 CaptionBar g_captionBar;
+
+// What a killed task showed on the status display goes with it: its markers
+// and its caption bar; what a task that returned showed stays as it left it.
+void GiveBackHudPieces(std::uintptr_t task, bool killed) {
+  const int slot = static_cast<int>(task);
+  for (HudMarker* m : {&g_member, &g_pick, &g_formation}) {
+    if (m->holder != slot) continue;
+    if (killed) Hide(*m);
+    m->holder = -1;
+  }
+  if (g_captionBar.holder == slot) {
+    if (killed) HideHudCaption();
+    g_captionBar.holder = -1;
+  }
+}
 
 void ShowCaptionAt(const char* text, int withCursor, int x, int y) {
   HideHudCaption();
@@ -95,6 +123,7 @@ void ShowCaptionAt(const char* text, int withCursor, int x, int y) {
   }
   if (bytes > 0 && CreateSprite(&g_captionBar.text))
     SetHudText(g_captionBar.text, HudPriority, text, HudStyleNormal, x + kCaptionTextDx, y + kCaptionTextDy);
+  g_captionBar.holder = HoldForRunningTask();
   if (withCursor && !g_captionBar.tiles.empty() && CreateSprite(&g_captionBar.cursor)) {
     const int cell = OptionControlMode() == 1 ? kKeyboardCursorCell : kCursorCell;
     const int last = x + kTileWidth * (static_cast<int>(g_captionBar.tiles.size()) - 1);
@@ -139,6 +168,7 @@ void HideHudCaption() {
   g_captionBar.tiles.clear();
   DestroySprite(&g_captionBar.text);
   DestroySprite(&g_captionBar.cursor);
+  g_captionBar.holder = -1;
 }
 
 int IsHudCaptionShown() { return g_captionBar.tiles.empty() ? 0 : 1; }

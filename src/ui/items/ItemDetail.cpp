@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/display/CellTable.h"
+#include "engine/display/HeldSprite.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/text/TextStore.h"
 #include "ui/common/Cp932Text.h"
@@ -39,7 +40,7 @@ void SetDetailText(SpriteHandle* sprite, std::string_view text, int x, int y) {
 }
 
 SpriteHandle* Make(SpriteHandle*& slot) {
-  if (slot == nullptr) CreateSprite(&slot);
+  if (slot == nullptr) CreateHeldSprite(&slot);
   return slot;
 }
 

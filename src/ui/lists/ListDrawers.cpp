@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/display/CellTable.h"
+#include "engine/display/HeldSprite.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/lists/ListRows.h"
@@ -21,7 +22,7 @@ SpriteHandle* Slot(SpriteHandle*& slot, int redraw) {
   // A redraw uses the sprites made before; a row without one is made anyway,
   // so a first draw with redraw 1 still shows.
   (void)redraw;
-  if (slot == nullptr) CreateSprite(&slot);
+  if (slot == nullptr) CreateHeldSprite(&slot);
   if (slot != nullptr) SetSpritePriority(slot, ListRowPriority);
   return slot;
 }

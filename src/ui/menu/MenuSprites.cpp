@@ -1,10 +1,10 @@
 #include "ui/menu/MenuSprites.h"
 
-#include "engine/display/SpriteHandle.h"
+#include "engine/display/HeldSprite.h"
 
 MenuSpriteSlots MenuSprites = {};
 
 SpriteHandle* EnsureMenuSprite(SpriteHandle*& slot) {
-  if (slot == nullptr) CreateSprite(&slot);
+  if (slot == nullptr) CreateHeldSprite(&slot);
   return slot;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The kit's sprites live in fixed global slots, made on first use and
-// destroyed by the clear functions. Because the slots are global, one menu
+// destroyed by the clear functions; one made by a task that is killed goes
+// with it (engine/display/HeldSprite.h). Because the slots are global, one menu
 // per set is on screen at a time: the option rows for the outer menu, the
 // menu rows for a sub-menu beside it, or a set of the caller's own.
 

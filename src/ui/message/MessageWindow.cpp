@@ -167,7 +167,11 @@ void MessageTask(std::uintptr_t) {
 void MessageTaskEnd(std::uintptr_t) {
   // Also reached when the task is killed: leave nothing on screen.
   CloseMessageSprites();
-  if (!g_window.bodyDone) HideNextCursor();
+  if (!g_window.bodyDone) {
+    // Killed while it showed: the pointer no longer waits for its key.
+    SetCursorShape0();
+    HideNextCursor();
+  }
   g_window.running = false;
   g_window.queue.clear();
   g_window.current = WindowText{};

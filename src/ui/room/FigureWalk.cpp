@@ -5,6 +5,7 @@
 #include "engine/common/PathFinder.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
+#include "engine/display/HeldSprite.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/room/FigureLook.h"
 #include "ui/room/RoomFigures.h"
@@ -57,8 +58,8 @@ void WalkFigureTask(std::uintptr_t slot) {
                       r.walkLayer != nullptr ? 1 : 0, r.walkLayer, nullptr) != 0)
       steps = FindGridPath(finder, r.startCell % RoomSize, r.startCell / RoomSize, r.targetCell % RoomSize,
                            r.targetCell / RoomSize, 0, &reached, 0);
-    if (*r.picture == nullptr) CreateSprite(r.picture);
-    if (*r.base == nullptr) CreateSprite(r.base);
+    if (*r.picture == nullptr) CreateHeldSprite(r.picture);
+    if (*r.base == nullptr) CreateHeldSprite(r.base);
     int x = 0, y = 0;
     FigurePoint(r.startCell, size, &x, &y);
     PlaceSprite(*r.picture, EditionCell(first + facing * 3), x, y, FigurePicturePriority);

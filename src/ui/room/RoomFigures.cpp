@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/display/CellTable.h"
+#include "engine/display/HeldSprite.h"
 #include "engine/display/SpriteHandle.h"
 #include "ui/room/FigureLook.h"
 #include "ui/common/GridTables.h"
@@ -34,8 +35,8 @@ void Animate(SpriteHandle* sprite, const FigureLoop& loop) {
 void Stand(SpriteHandle*& picture, SpriteHandle*& base, int chara, int cell, int facing) {
   int first = 0, baseCell = 0, size = 0;
   if (!CellInRoom(cell) || CharaFigureLook(chara, &first, &baseCell, &size) == 0) return;
-  if (picture == nullptr) CreateSprite(&picture);
-  if (base == nullptr) CreateSprite(&base);
+  if (picture == nullptr) CreateHeldSprite(&picture);
+  if (base == nullptr) CreateHeldSprite(&base);
   int x = 0, y = 0;
   FigurePoint(cell, size, &x, &y);
   PlaceSprite(picture, EditionCell(first + facing * 3), x, y, FigurePicturePriority);
@@ -99,8 +100,8 @@ void PlacePartyFigures(int count) {
   for (int slot = 0; slot < n; ++slot) {
     auto& picture = PartyFigureSprites[static_cast<std::size_t>(slot)];
     auto& base = PartyBaseSprites[static_cast<std::size_t>(slot)];
-    if (picture == nullptr) CreateSprite(&picture);
-    if (base == nullptr) CreateSprite(&base);
+    if (picture == nullptr) CreateHeldSprite(&picture);
+    if (base == nullptr) CreateHeldSprite(&base);
     if (IsPartySlotUsed(slot)) Stand(picture, base, PartyMember(slot), PartySlotCell(slot), FacingUp);
   }
 }
@@ -125,8 +126,8 @@ void PlaceCandidateFigures(int count) {
     const TavernCandidate& c = TavernCandidates[static_cast<std::size_t>(j)];
     auto& picture = CandidateFigureSprites[static_cast<std::size_t>(j)];
     auto& base = CandidateBaseSprites[static_cast<std::size_t>(j)];
-    if (picture == nullptr) CreateSprite(&picture);
-    if (base == nullptr) CreateSprite(&base);
+    if (picture == nullptr) CreateHeldSprite(&picture);
+    if (base == nullptr) CreateHeldSprite(&base);
     if (c.chara < 0) continue;
     Stand(picture, base, c.chara, c.cell, FacingDown);
     order[static_cast<std::size_t>(placed++)] = j;

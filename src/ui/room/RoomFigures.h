@@ -53,7 +53,8 @@ void ClearTavernCandidates();
 // The entry index of a character in the list, -1 when not listed.
 int FindTavernCandidate(int chara);
 
-// The sprites (null where no figure is made).
+// The sprites (null where no figure is made). A figure made by a task that is
+// killed goes with it.
 extern std::array<SpriteHandle*, 5> PartyFigureSprites;
 extern std::array<SpriteHandle*, 5> PartyBaseSprites;
 extern std::array<SpriteHandle*, CandidateSlotCount> CandidateFigureSprites;

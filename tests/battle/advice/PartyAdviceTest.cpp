@@ -29,13 +29,11 @@ class PartyAdviceTest : public BattleFixture {
  protected:
   void SetUp() override {
     BattleFixture::SetUp();
-    speed_ = g_GameHeader.options.battleMessageSpeed;
     g_GameHeader.options.battleMessageSpeed = 2;
   }
   void TearDown() override {
     KillAllTasks();
     frames_.Frames(1);
-    g_GameHeader.options.battleMessageSpeed = speed_;
     BattleFixture::TearDown();
   }
 
@@ -79,7 +77,6 @@ class PartyAdviceTest : public BattleFixture {
 
   toolkit::ToolkitDisplay display_{toolkit::MessageWindowCells()};
   toolkit::ToolkitFrames frames_;
-  int speed_ = 0;
 };
 
 TEST_F(PartyAdviceTest, TheTwentyTwoAdviceLines) {

@@ -79,14 +79,12 @@ class AiFixture : public BattleFixture {
       r.TargetClass = 4;
       r.EffectPower = 10;
     }
-    ClearItemRegistry();
     SetPlaceContext(4);
     ClearAiCandidates();
   }
   void TearDown() override {
     ClearAiCandidates();
     SetPlaceContext(0);
-    ClearItemRegistry();
     FreeItemTable(&Items);
     BattleFixture::TearDown();
   }

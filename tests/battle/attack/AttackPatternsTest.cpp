@@ -66,7 +66,6 @@ class AttackPatternsTest : public BattleGoldenTest {
   void TearDown() override {
     BattleGoldenTest::TearDown();
     FreeWeaponTable(&Weapons);
-    ClearItemRegistry();
   }
 
   BattleUnit* Put(int slot, int kindIndex, int column, int row, int facing) {

@@ -22,7 +22,6 @@ class BackdropTest : public FieldScenario {
   void TearDown() override {
     DestroyBattlefieldSprites();
     ResetBattleState();
-    SetCurrentWorld(0);
     FieldScenario::TearDown();
   }
   static void Tile(int x, int y, int tile) { g_World.At(x, y).tile = tile; }

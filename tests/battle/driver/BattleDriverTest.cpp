@@ -45,8 +45,6 @@ class BattleDriverTest : public ::testing::Test {
   static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
   void SetUp() override { previous_ = std::filesystem::current_path(); }
   void TearDown() override {
-    FreeScenario();
-    ReleasePartyState();
     FreeGameTables();
     std::filesystem::current_path(previous_);
   }

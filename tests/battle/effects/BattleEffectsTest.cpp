@@ -7,6 +7,9 @@
 #include "battle/effects/UnitEffects.h"
 #include "battle/sprites/UnitSprites.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/Screen.h"
+#include "engine/display/SpriteHandle.h"
+#include "ui/message/ToolkitTestKit.h"
 #include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 
@@ -16,7 +19,6 @@ class BattleEffectsTest : public BattleFixture {
  public:
   void TearDown() override {
     KillAllTasks();
-    g_GameHeader.options.animationSpeed = 1;
     BattleFixture::TearDown();
   }
   // Passes of the task list until the request is done (at most `limit`).
@@ -239,6 +241,42 @@ TEST_F(BattleEffectsTest, BreathTimesGrowWithDistance) {
   StartBreathEffect(&r);
   FramesUntilDone(r);
   EXPECT_EQ(r.done, 1);
+}
+
+// The battle ends under its effects (its task killed): each takes its
+// pictures with it, and the same effects started again run to their end.
+TEST_F(BattleEffectsTest, EffectsKilledHalfwayLeaveNoPictureAndRunAgain) {
+  toolkit::ToolkitDisplay display;
+  Put(0, 2, 8);
+  Put(5, 14, 8);
+  Unit(0)->attackDirection = DirEast;
+  g_GameHeader.options.animationSpeed = 1;
+  const int nodes = GetSpriteScreen()->nodeCount;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    EffectRequest pattern, number, shower, breath;
+    pattern.source = 0;
+    number.cell = 100;
+    number.target = 5;
+    shower.cell = 3336;
+    breath.source = 0;
+    breath.target = 5;
+    ASSERT_EQ(StartPatternEffect(&pattern), 1);
+    ASSERT_GT(StartDamageNumber(&number), 0);
+    ASSERT_EQ(StartSparkShower(&shower), 1);
+    ASSERT_EQ(StartBreathEffect(&breath), 1);
+    for (int f = 0; f < 12; ++f) RunTasks();
+    ASSERT_GT(GetSpriteScreen()->nodeCount, nodes);
+    if (opening == 0) {
+      KillAllTasks();
+    } else {
+      for (const EffectRequest* r : {&pattern, &number, &shower, &breath}) {
+        FramesUntilDone(*r);
+        EXPECT_EQ(r->done, 1);
+      }
+    }
+    EXPECT_EQ(GetSpriteScreen()->nodeCount, nodes);
+  }
 }
 
 }  // namespace

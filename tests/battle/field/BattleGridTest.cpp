@@ -14,23 +14,9 @@ namespace {
 
 class BattleGridTest : public ::testing::Test {
  protected:
-  // No map around the party: an empty world and scenario in place of
-  // whatever an earlier test left, given back afterwards.
-  void SetUp() override {
-    ClearBattleGrid();
-    savedSkip_ = g_GameHeader.battlefieldSkip;
-    g_GameHeader.battlefieldSkip = 0;
-    std::swap(savedWorld_, g_World);
-    std::swap(savedScenario_, g_ScenarioHeader);
-  }
-  void TearDown() override {
-    std::swap(savedWorld_, g_World);
-    std::swap(savedScenario_, g_ScenarioHeader);
-    g_GameHeader.battlefieldSkip = savedSkip_;
-  }
-  WorldRecord savedWorld_;
-  ScenarioHeader savedScenario_;
-  std::uint8_t savedSkip_ = 0;
+  // No map around the party: the world and the scenario are empty as every
+  // test starts.
+  void SetUp() override { ClearBattleGrid(); }
   static int Count(std::uint8_t code) {
     int n = 0;
     for (std::uint8_t t : g_BattleGrid.terrain) n += t == code;

@@ -252,8 +252,14 @@ TEST_F(CommandInputTest, TheModeMachine) {
     SetUp();
     SetControlMode(c.control);
     if (c.setUp) c.setUp(*this);
-    EXPECT_EQ(Drive(c.mode, c.input), c.next);
-    if (c.check) c.check(*this);
+    // A mode that still waits is looked at while it is open.
+    bool checked = false;
+    const auto look = [&] {
+      if (c.check) c.check(*this);
+      checked = true;
+    };
+    EXPECT_EQ(Drive(c.mode, c.input, 8, 0, look), c.next);
+    if (!checked) look();
   }
 }
 

@@ -3,6 +3,7 @@
 // messages: one input mode runs in a task, frame by frame, with the frames'
 // messages (keys, clicks) that a test gives.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,8 +94,9 @@ class InputRig : public BattleFixture {
 
   // Runs one input mode with the frames' messages (after `leadFrames` frames
   // without any); the next mode, or NoMode while it still waits (it is then
-  // ended).
-  int Drive(int mode, const Input& input, int settleFrames = 8, int leadFrames = 0) {
+  // ended, after `whileOpen` has looked at what it shows).
+  int Drive(int mode, const Input& input, int settleFrames = 8, int leadFrames = 0,
+            const std::function<void()>& whileOpen = nullptr) {
     struct Run {
       int mode;
       bool done;
@@ -114,7 +116,10 @@ class InputRig : public BattleFixture {
       frames->Frame(f);
     }
     for (int i = 0; i < settleFrames && !run.done; ++i) frames->Frame();
-    if (!run.done) KillAllTasks();
+    if (!run.done) {
+      if (whileOpen) whileOpen();
+      KillAllTasks();
+    }
     // Leave no key or button down for the next drive.
     for (int vk : {1, 2}) frames->Frame({events::Release(vk, 0, 0)});
     frames->Frame();

@@ -40,7 +40,6 @@ class MagicOrdersTest : public InputRig {
     SetBytes(WardRow, 0, 0);
     SetBytes(TeleportRow, 2, 0);
     SetBytes(BadRow, 1, 7);
-    ClearItemRegistry();
     SetPlaceContext(4);  // in battle, outdoors
     SetControlMode(1);
     Member(0, 7, 9);
@@ -50,7 +49,6 @@ class MagicOrdersTest : public InputRig {
   }
   void TearDown() override {
     FreeItemTable(&Items);
-    ClearItemRegistry();
     SetPlaceContext(0);
     InputRig::TearDown();
   }

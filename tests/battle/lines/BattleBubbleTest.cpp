@@ -55,7 +55,7 @@ TEST(BattleBubbleTest, OneBubbleShowsTheLatestLineUntilClosed) {
   frames.Frames(10);
   EXPECT_EQ(IsMessageWindowOpen(), 0);
   KillAllTasks();
-  FreeCharaTable();
+  g_BattleLineRequest = BattleLineRequest{};  // it names the speaker on this stack
 }
 
 // How a bubble closes without a close request: by its display time, or with
@@ -71,10 +71,6 @@ class BubbleCloses : public ::testing::TestWithParam<BubbleCloseCase> {};
 
 TEST_P(BubbleCloses, ByItsTimeOrByAKey) {
   const BubbleCloseCase& c = GetParam();
-  struct Options {
-    GameOptions saved = g_GameHeader.options;
-    ~Options() { g_GameHeader.options = saved; }
-  } options;
   g_GameHeader.options.controlMode = 1;  // keyboard: Enter goes on
   ASSERT_TRUE(AllocCharaTable());
   ToolkitDisplay display(toolkit::MessageWindowCells());
@@ -98,7 +94,7 @@ TEST_P(BubbleCloses, ByItsTimeOrByAKey) {
     EXPECT_EQ(IsMessageWindowOpen(), 0);
   }
   KillAllTasks();
-  FreeCharaTable();
+  g_BattleLineRequest = BattleLineRequest{};  // it names the speaker on this stack
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,6 +110,7 @@ TEST(BattleBubbleTest, NoLineNoBubble) {
   g_BattleLineRequest.speaker = &speaker;
   EXPECT_EQ(SayBattleLine(&g_BattleLineRequest), 0);
   EXPECT_EQ(g_BattleLineBubbleExists, 0);
+  g_BattleLineRequest = BattleLineRequest{};
 }
 
 }  // namespace

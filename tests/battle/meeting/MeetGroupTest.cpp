@@ -42,7 +42,6 @@ class MeetGroupTest : public InputRig {
   void TearDown() override {
     KillAllTasks();
     frames->Frame();
-    HideHudCaption();
     InputRig::TearDown();
   }
 
@@ -131,6 +130,29 @@ TEST_F(MeetGroupTest, AScoreAbove180JoinsAtOnceOnlyIntoARoomyParty) {
   Give(Tap(Keypad(9)));
   EXPECT_EQ(block_.menuDone, 1);
   EXPECT_EQ(block_.meetResult, MeetPart);
+}
+
+// The meeting ends under its menu (its task killed): the menu, its caption
+// and its window go with it, the meeting counts as parted, and the menu
+// opened again starts from the main rows and answers the keys.
+TEST_F(MeetGroupTest, KilledWhileItsMenuIsUpItLeavesNothingAndOpensAfresh) {
+  Stage(2, 70, 10, 60);  // score 40: straight to the menu
+  Start();
+  ASSERT_TRUE(MenuOpen());
+  Give(Tap(Keypad(4)));  // 眼識: the caster menu is up
+  ASSERT_FALSE(MenuOpen());
+  KillAllTasks();
+  EXPECT_EQ(block_.menuDone, 1);
+  EXPECT_EQ(block_.meetResult, MeetPart);
+  EXPECT_TRUE(IsRowFree(0));
+  EXPECT_EQ(IsMessageWindowOpen(), 0);
+
+  block_ = MeetingBlock{};
+  Start();
+  ASSERT_TRUE(MenuOpen());
+  Give(Tap(Keypad(3)));  // 戦う
+  EXPECT_EQ(block_.menuDone, 1);
+  EXPECT_EQ(block_.meetResult, MeetFight);
 }
 
 TEST_F(MeetGroupTest, ACharacterThatDislikesOneMemberNeitherGreetsNorAccepts) {

@@ -41,7 +41,6 @@ class BattleMessageDisplayTest : public BattleFixture {
   void TearDown() override {
     over_ = 1;
     KillAllTasks();
-    HideHudCaption();
     ClearBattleMessages();
     g_BattleRunFlags = BattleRunFlags{};
     BattleFixture::TearDown();

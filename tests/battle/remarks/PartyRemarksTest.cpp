@@ -36,14 +36,14 @@ class PartyRemarksTest : public BattleFixture {
     for (int i = 0; i < 20; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
     Items.Rows[SupportRow].TargetClass = 2;
     Items.Rows[AttackRow].TargetClass = 4;
-    ClearItemRegistry();
     SetPlaceContext(4);
     for (auto& p : g_BattleState.presentSlots) p = NoSlot;
+    // The one bubble request is filled by whoever speaks: nobody has yet.
+    g_BattleLineRequest = BattleLineRequest{};
   }
   void TearDown() override {
     KillAllTasks();
     SetPlaceContext(0);
-    ClearItemRegistry();
     FreeItemTable(&Items);
     BattleFixture::TearDown();
   }

@@ -19,11 +19,8 @@ namespace {
 class BattleResultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    InitPartyState();
     ASSERT_TRUE(AllocCharaTable());
     ResetBattleState();
-    ClearEncounterGroups();
     const int ids[3] = {0, 4, 7};
     for (int s = 0; s < 3; ++s) {
       UnitRecord* u = GetCharaUnit(ids[s]);
@@ -39,9 +36,6 @@ class BattleResultsTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetBattleState();
-    ClearEncounterGroups();
-    FreeCharaTable();
-    ReleasePartyState();
   }
   static void Liking(int c, int value) {
     for (int other : {0, 4, 7}) GetCharaUnit(c)->relation[other] = static_cast<std::uint8_t>(value);

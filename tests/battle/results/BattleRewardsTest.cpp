@@ -15,11 +15,9 @@ class BattleRewardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetBattleState();
-    SetCurrentWorld(0);
   }
   void TearDown() override {
     ResetBattleState();
-    SetCurrentWorld(0);
   }
   static void Foes(int n, DefeatedFoe foe) {
     for (int i = 0; i < n; ++i) g_BattleState.defeatedFoes.push_back(foe);

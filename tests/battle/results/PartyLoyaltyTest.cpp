@@ -11,16 +11,10 @@ namespace {
 class PartyLoyaltyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    InitPartyState();
     ASSERT_TRUE(AllocCharaTable());
     SetPartySlot(0, 0);
     SetPartySlot(1, 4);
     SetPartySlot(2, 7);
-  }
-  void TearDown() override {
-    FreeCharaTable();
-    ReleasePartyState();
   }
   static void Liking(int c, int toHero, int toOther, int toSelf) {
     UnitRecord* u = GetCharaUnit(c);

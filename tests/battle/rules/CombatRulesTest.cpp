@@ -35,7 +35,6 @@ class CombatRulesTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetBattleState();
-    FreeCharaTable();
   }
   UnitRecord& A() { return records[0]; }
   UnitRecord& T() { return records[5]; }

@@ -18,11 +18,8 @@ namespace {
 class UnitSetUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    InitPartyState();
     ASSERT_TRUE(AllocCharaTable());
     ResetBattleState();
-    ClearEncounterGroups();
     for (int id : {0, 4, 7}) {
       UnitRecord* u = GetCharaUnit(id);
       for (auto& slot : u->equip) slot = -1;
@@ -34,9 +31,6 @@ class UnitSetUpTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetBattleState();
-    ClearEncounterGroups();
-    FreeCharaTable();
-    ReleasePartyState();
   }
 };
 

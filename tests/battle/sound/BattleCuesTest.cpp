@@ -13,7 +13,6 @@ class BattleCuesTest : public ::testing::Test {
   void SetUp() override { AllocWeaponTable(&Weapons, WeaponCount); }
   void TearDown() override {
     FreeWeaponTable(&Weapons);
-    ClearItemRegistry();
   }
   // A unit holding a weapon of the class (-1 none) with the byte 30 value.
   UnitRecord Holding(int weaponClass, int byte30 = 0) {

@@ -22,7 +22,6 @@ class SpellRulesTest : public ::testing::Test {
   void SetUp() override {
     AllocItemTable(&Items, 10);
     for (int i = 0; i < 10; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
-    ClearItemRegistry();
     SetPlaceContext(3);
     std::memset(&caster_, 0, sizeof caster_);
     std::memset(&target_, 0, sizeof target_);
@@ -34,7 +33,6 @@ class SpellRulesTest : public ::testing::Test {
   }
   void TearDown() override {
     FreeItemTable(&Items);
-    ClearItemRegistry();
     SetPlaceContext(0);
   }
   ItemRecord& Row() { return Items.Rows[kSpellItemRow]; }

@@ -41,7 +41,6 @@ class BattleWindowsTest : public InputRig {
     Items.Rows[CostlyRow].ScrollFlag = 1;
     Items.Rows[CostlyRow].CostKind = 1;
     Items.Rows[CostlyRow].CostAmount = 50;
-    ClearItemRegistry();
     SetPlaceContext(4);
     SetControlMode(1);
     member_ = Member(0, 7, 9)->fighter;
@@ -55,7 +54,6 @@ class BattleWindowsTest : public InputRig {
     KillAllTasks();
     frames->Frame();
     FreeItemTable(&Items);
-    ClearItemRegistry();
     SetPlaceContext(0);
     InputRig::TearDown();
   }

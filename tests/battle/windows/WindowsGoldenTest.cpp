@@ -54,12 +54,10 @@ class WindowsGoldenTest : public BattleGoldenTest {
       r.ScrollFlag = 2;
       std::snprintf(r.Name, sizeof r.Name, "%s", i == 0 ? "火球" : "薬草");
     }
-    ClearItemRegistry();
     SetPlaceContext(4);
   }
   void TearDown() override {
     FreeItemTable(&Items);
-    ClearItemRegistry();
     SetPlaceContext(0);
     BattleGoldenTest::TearDown();
   }

@@ -182,4 +182,47 @@ TEST_F(TaskUnwindTest, KillEndsWhatATaskWaitsForBeforeTheTaskItself) {
   EXPECT_EQ(TaskCount(), 0);
 }
 
+// What a task lends out is tied to its end: the release runs once, after the
+// completion, told whether the task was killed; a tie made twice runs once.
+std::vector<std::string> g_endsSeen;
+void NoteRelease(std::uintptr_t name, bool killed) {
+  g_endsSeen.push_back(std::string(reinterpret_cast<const char*>(name)) + (killed ? ":killed" : ":returned"));
+}
+void NoteCompletion(std::uintptr_t name) {
+  g_endsSeen.push_back(std::string("done:") + reinterpret_cast<const char*>(name));
+}
+void TiesAndWaits(std::uintptr_t name) {
+  EXPECT_EQ(ReleaseWhenTaskEnds(NoteRelease, name), 1);
+  EXPECT_EQ(ReleaseWhenTaskEnds(NoteRelease, name), 1);
+  for (;;) WaitFrames(1);
+}
+void TiesAndReturns(std::uintptr_t name) { ReleaseWhenTaskEnds(NoteRelease, name); }
+StepWait TiesAndSleeps(std::uintptr_t name, int) {
+  ReleaseWhenTaskEnds(NoteRelease, name);
+  return StepWaitsUntil([](std::uintptr_t) { return false; }, 0);
+}
+
+TEST_F(TaskUnwindTest, ATiedReleaseRunsOnceAfterTheCompletionAndKnowsHowTheTaskEnded) {
+  g_endsSeen.clear();
+  EXPECT_EQ(ReleaseWhenTaskEnds(NoteRelease, 0), 0);  // the main context has nothing to tie to
+  static const char kReturns[] = "returns", kWaits[] = "waits", kStep[] = "step";
+  StartTask(TiesAndReturns, reinterpret_cast<std::uintptr_t>(kReturns), NoteCompletion,
+            reinterpret_cast<std::uintptr_t>(kReturns));
+  StartTask(TiesAndWaits, reinterpret_cast<std::uintptr_t>(kWaits), NoteCompletion,
+            reinterpret_cast<std::uintptr_t>(kWaits));
+  StartStepTask(TiesAndSleeps, reinterpret_cast<std::uintptr_t>(kStep), NoteCompletion,
+                reinterpret_cast<std::uintptr_t>(kStep));
+  RunTasks();
+  RunTasks();
+  EXPECT_EQ(g_endsSeen, (std::vector<std::string>{"done:returns", "returns:returned"}));
+  KillAllTasks();
+  EXPECT_EQ(g_endsSeen, (std::vector<std::string>{"done:returns", "returns:returned", "done:step", "step:killed",
+                                                  "done:waits", "waits:killed"}));
+  // A task in the slot of one that ended has nothing tied to it.
+  g_endsSeen.clear();
+  StartTask(TiesAndReturns, reinterpret_cast<std::uintptr_t>(kReturns));
+  RunTasks();
+  EXPECT_EQ(g_endsSeen, std::vector<std::string>{"returns:returned"});
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/common/TaskScheduler.h"
 #include "engine/display/DisplayTestKit.h"
+#include "engine/display/HeldSprite.h"
 
 using namespace testkit;
 
@@ -104,6 +106,42 @@ TEST(SpriteHandles, GlideTextAtAndIndependentPositions) {
   EXPECT_EQ(IsSpriteMovieEnded(sprite), 1);
   DestroyAllSprites();
   EXPECT_EQ(d.screen.nodeCount, 0);
+  SetSpriteScreen(nullptr);
+}
+
+// Shared slots that screens draw into: a sprite a task made goes with it when
+// it is killed, stays when it returns, and is not touched once its slot holds
+// another sprite.
+SpriteHandle* g_killedSlot = nullptr;
+SpriteHandle* g_returnedSlot = nullptr;
+SpriteHandle* g_remadeSlot = nullptr;
+
+void MakesAndWaits(std::uintptr_t) {
+  CreateHeldSprite(&g_killedSlot);
+  CreateHeldSprite(&g_remadeSlot);
+  for (;;) WaitFrames(1);
+}
+void MakesAndReturns(std::uintptr_t) { CreateHeldSprite(&g_returnedSlot); }
+
+TEST(SpriteHandles, AHeldSpriteGoesWithTheTaskThatMadeItWhenThatTaskIsKilled) {
+  TestDisplay d;
+  SetSpriteScreen(&d.screen);
+  StartTask(MakesAndWaits, 0);
+  StartTask(MakesAndReturns, 0);
+  RunTasks();
+  ASSERT_NE(g_killedSlot, nullptr);
+  ASSERT_NE(g_returnedSlot, nullptr);
+  // Emptied and made again outside the task: no longer the task's.
+  DestroySprite(&g_remadeSlot);
+  ASSERT_EQ(CreateHeldSprite(&g_remadeSlot), 1);
+  EXPECT_EQ(d.screen.nodeCount, 3);
+  KillAllTasks();
+  EXPECT_EQ(g_killedSlot, nullptr);
+  EXPECT_NE(g_returnedSlot, nullptr);
+  EXPECT_NE(g_remadeSlot, nullptr);
+  EXPECT_EQ(d.screen.nodeCount, 2);
+  DestroySprite(&g_returnedSlot);
+  DestroySprite(&g_remadeSlot);
   SetSpriteScreen(nullptr);
 }
 

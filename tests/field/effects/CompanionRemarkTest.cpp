@@ -23,9 +23,7 @@ int g_remarkDone = 0;
 class CompanionRemarkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = g_GameHeader.options;
     ASSERT_TRUE(AllocCharaTable());
-    InitPartyState();
     UnitRecord& hero = *GetCharaUnit(0);
     std::memset(&hero, 0, sizeof hero);
     std::strcpy(hero.name, "アルス");
@@ -34,13 +32,8 @@ class CompanionRemarkTest : public ::testing::Test {
   }
   void TearDown() override {
     KillAllTasks();
-    CloseMessageSprites();
     g_BattleLineRequest = BattleLineRequest{};
-    ReleasePartyState();
-    FreeCharaTable();
-    g_GameHeader.options = saved_;
   }
-  GameOptions saved_{};
 };
 
 TEST_F(CompanionRemarkTest, TheUserRemarksAndTheFieldWaitsForTheLine) {

@@ -20,7 +20,6 @@ class KeyHintsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = g_SceneBlock;
-    g_ScenarioHeader = ScenarioHeader{};
     g_ScenarioHeader.townCount = 2;
     g_ScenarioHeader.towns.resize(2);
     g_ScenarioHeader.dungeonCount = 1;
@@ -34,11 +33,8 @@ class KeyHintsTest : public ::testing::Test {
       f.head.exitNumber = NoLock;
       f.cells.assign(49, DungeonCell{CellFloor, 0, 0, 0});
     }
-    ResetKeyTable();
   }
   void TearDown() override {
-    ResetKeyTable();
-    g_ScenarioHeader = ScenarioHeader{};
     g_SceneBlock = saved_;
   }
   static void InDungeon(int x, int y) {

@@ -30,14 +30,9 @@ class BirdLetterTest : public LifeScenario {
   void SetUp() override {
     LifeScenario::SetUp();
     ResetTaskScheduler();
-    ResetLetters();
     letter_ = CreateLetter(-1, "a", "b", "c", "body");
     QueueArrival(letter_);
     OnWorld(5, 5);
-  }
-  void TearDown() override {
-    ResetLetters();
-    LifeScenario::TearDown();
   }
 
   struct Run {

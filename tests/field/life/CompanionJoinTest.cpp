@@ -14,7 +14,6 @@ class CompanionJoinTest : public LifeScenario {
     ASSERT_TRUE(AllocMetBits(1));
   }
   void TearDown() override {
-    FreeScenarioBits();
     LifeScenario::TearDown();
   }
   static constexpr int kTemplate = 40;

@@ -56,10 +56,7 @@ class MiniMapTest : public FieldScenario {
     stop = 1;
     frames.Frames(2);
     KillAllTasks();
-    ResetRouteMarkers();
     FieldViewState = ViewStop;
-    SetCurrentWorld(0);
-    FreeCharaTable();
     FieldScenario::TearDown();
   }
   void Start() {
@@ -68,8 +65,9 @@ class MiniMapTest : public FieldScenario {
     frames.Frame();
   }
   static bool Shown() {
-    const SpriteNode* overlay = SpriteNodeOf(g_MiniMap.overlay);
-    return g_MiniMap.shown && overlay != nullptr && overlay->imageState == 0;
+    const MiniMapState* map = OpenMiniMapState();
+    const SpriteNode* overlay = map != nullptr ? SpriteNodeOf(map->overlay) : nullptr;
+    return map != nullptr && map->shown && overlay != nullptr && overlay->imageState == 0;
   }
   static void PaintWorld() {
     for (int y = 0; y < 20; ++y)
@@ -145,12 +143,12 @@ TEST_F(MiniMapTest, KeyThreeTogglesAndATownHidesItUntilTheWayBack) {
   ASSERT_TRUE(Shown());
   // The marker blinks at the party's place and follows it.
   int x = 0, y = 0;
-  ASSERT_EQ(GetSpritePos(g_MiniMap.marker, &x, &y), 1);
+  ASSERT_EQ(GetSpritePos(OpenMiniMapState()->marker, &x, &y), 1);
   EXPECT_EQ(x, MiniMapX + 20);
   EXPECT_EQ(y, MiniMapY + 20);
   g_SceneBlock.worldX = 11;
   frames.Frame();
-  ASSERT_EQ(GetSpritePos(g_MiniMap.marker, &x, &y), 1);
+  ASSERT_EQ(GetSpritePos(OpenMiniMapState()->marker, &x, &y), 1);
   EXPECT_EQ(x, MiniMapX + 22);
   // A town hides it; the way back shows it again.
   InTown(0, 4, 4);
@@ -201,7 +199,7 @@ TEST_F(MiniMapTest, NeverOnTheSecondWorld) {
   frames.Tap(kKeypad3);
   frames.Frames(2);
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(g_MiniMap.wanted, 0);  // the key is not even read there
+  EXPECT_EQ(OpenMiniMapState()->wanted, 0);  // the key is not even read there
   SetCurrentWorld(0);
   frames.Tap(kKeypad3);
   frames.Frame();
@@ -234,6 +232,21 @@ TEST_F(MiniMapTest, GoldenFieldWithMiniMapAndRoute) {
                display.RenderRgb());
   words[1] = 1;
   frames.Frames(2);
+}
+
+TEST_F(MiniMapTest, KilledWhileShownItLeavesNothingAndOpensAfresh) {
+  const int nodes = GetSpriteScreen()->nodeCount;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    Start();
+    EXPECT_FALSE(Shown());  // the wish of the last opening went with it
+    frames.Tap(kKeypad3);
+    frames.Frame();
+    ASSERT_TRUE(Shown());
+    KillAllTasks();
+    EXPECT_EQ(OpenMiniMapState(), nullptr);
+    EXPECT_EQ(GetSpriteScreen()->nodeCount, nodes);
+  }
 }
 
 }  // namespace

@@ -33,9 +33,7 @@ class RouteMarkersTest : public FieldScenario {
     words[1] = 1;
     frames.Frames(2);
     KillAllTasks();
-    ResetRouteMarkers();
     FieldViewState = ViewStop;
-    FreeCharaTable();
     FieldScenario::TearDown();
   }
   void Start() {
@@ -221,6 +219,22 @@ TEST_F(RouteMarkersTest, NoRouteIsLaidInADungeon) {
   Start();
   Click(14, 8);
   EXPECT_EQ(RouteExists(), 0);
+}
+
+TEST_F(RouteMarkersTest, KilledWithARouteLaidItLeavesNothingAndOpensAfresh) {
+  const int nodes = GetSpriteScreen()->nodeCount;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    Start();
+    EXPECT_EQ(RouteExists(), 0);
+    Click(14, 6);
+    ASSERT_EQ(RouteGroupCount(), 1);
+    KillAllTasks();
+    // No route is left to walk, and none of its marks on screen.
+    EXPECT_EQ(RouteExists(), 0);
+    EXPECT_EQ(TakeRouteStep(), -1);
+    EXPECT_EQ(GetSpriteScreen()->nodeCount, nodes);
+  }
 }
 
 }  // namespace

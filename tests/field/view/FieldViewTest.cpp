@@ -56,7 +56,6 @@ class FieldViewTest : public FieldScenario {
     ClearMarkers(MarkerListA);
     ClearMarkers(MarkerListB);
     ClearMarkers(MarkerListC);
-    FreeCharaTable();
     FieldScenario::TearDown();
   }
 

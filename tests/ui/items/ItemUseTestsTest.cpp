@@ -125,18 +125,8 @@ TEST(ItemUse, WeaponQualifiedIsTheClassRuleOfTheUnit) {
 class MemberTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
     ASSERT_TRUE(AllocCharaTable());
-    InitPartyState();
     for (int slot = 0; slot < 3; ++slot) SetPartySlot(slot, slot + 4);
-  }
-  void TearDown() override {
-    ReleasePartyState();
-    FreeCharaTable();
-    ClearItemRegistry();
-    ClearPartyItems();
-    ResetLetters();
-    LocationKind = 0;
   }
   UnitRecord& Unit(int slot) { return *GetPartySlotUnit(slot); }
   void Mask(int slot, std::uint32_t mask) {

@@ -22,6 +22,11 @@
 #include "ui/menu/PageButtons.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/MouseCursor.h"
+#include "ui/NextCursor.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/hud/FieldHud.h"
+#include "ui/lists/ListDrawers.h"
+#include "ui/menu/RowDrawers.h"
 
 namespace menutest {
 namespace {
@@ -212,6 +217,7 @@ TEST(MenuScreen, PageButtonHoverDropsTheRowText) {
   EXPECT_EQ(ChooseFromMenu("12+", kTestRows, texts, nullptr), 18);
   EXPECT_EQ(LookOf(MenuSprites.hover).cell, MenuCell(NextPagePressedCell));
   EXPECT_EQ(LookOf(MenuSprites.hover).text, "");
+  CloseMenuWindow();  // the menu this test stands for ends
 }
 
 // A choice is told in a message window over the menu; the menu waits, with
@@ -275,6 +281,7 @@ TEST(MenuScreen, MemberRowOnItsKeyHint) {
   EXPECT_EQ(ChooseWithMemberPanels("123459", rows, texts, 46, 6, nullptr), 9);
   EXPECT_TRUE(LookOf(MenuSprites.hover).image);
   EXPECT_FALSE(LookOf(MenuSprites.memberKeyHint).image);  // the hint of member 2 does not stay
+  CloseMenuWindow();  // the menu this test stands for ends
 }
 
 TEST(MenuScreen, MemberFigureOnTheFormationGrid) {
@@ -358,6 +365,49 @@ TEST(MenuWaits, EndOnTheGoOnInputOrTheLimit) {
     }
     EXPECT_EQ(frame, c.expectedFrames);
     KillAllTasks();
+  }
+}
+
+// A screen of another layer as it uses the toolkit's shared pieces: a caption,
+// option rows with the hover frame, a list's page buttons, a marker on a
+// member's panel, and the next cursor while it waits for the go-on input.
+// It takes none of them down itself: a kill must.
+void SharedPiecesScreen(std::uintptr_t) {
+  CaptionWindow("どれにする？", 0, 0);
+  const char* const texts[MenuRowCount] = {nullptr, "一", "二", "三", nullptr, nullptr, nullptr, nullptr, nullptr, "戻る"};
+  DrawOptionMenu("1239", "", kTestRows, texts);
+  PlaceHoverFrame(2, kTestRows, 0);
+  DrawListPageButtons(8, 20);
+  ShowMemberMarker(0, 1);
+  WaitForKey(0, 1, 0, nullptr);
+}
+
+TEST(MenuScreen, AScreenKilledWhileItWaitsLeavesNoSharedPieceAndOpensAgain) {
+  MenuScreenRig rig(0);
+  const int nodes = GetSpriteScreen()->nodeCount;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    ASSERT_EQ(StartTask(SharedPiecesScreen, 0), 1);
+    rig.Frame();
+    rig.Frame();
+    ASSERT_EQ(IsCaptionWindowOpen(), 1);
+    ASSERT_NE(MenuSprites.optionRows[2], nullptr);
+    ASSERT_NE(MenuSprites.hover, nullptr);
+    ASSERT_NE(MenuSprites.previousPage, nullptr);
+    ASSERT_NE(NextCursorSprite(), nullptr);
+    ASSERT_EQ(MemberMarkerPanel(), 1);
+    EXPECT_EQ(g_Cursor.shape, 5);
+    KillAllTasks();
+    EXPECT_EQ(IsCaptionWindowOpen(), 0);
+    for (SpriteHandle* row : MenuSprites.optionRows) EXPECT_EQ(row, nullptr);
+    EXPECT_EQ(MenuSprites.hover, nullptr);
+    EXPECT_EQ(MenuSprites.previousPage, nullptr);
+    EXPECT_EQ(MenuSprites.nextPage, nullptr);
+    EXPECT_EQ(NextCursorSprite(), nullptr);
+    EXPECT_EQ(NextCursorMode, 0);
+    EXPECT_EQ(MemberMarkerPanel(), -1);
+    EXPECT_EQ(g_Cursor.shape, 0);
+    EXPECT_EQ(GetSpriteScreen()->nodeCount, nodes);
   }
 }
 

@@ -125,7 +125,6 @@ MenuScreenRig::MenuScreenRig(int controlMode, bool campArt) : MenuInputRig(contr
 
 MenuScreenRig::~MenuScreenRig() {
   KillAllTasks();
-  DestroyMenuSprites();
   ShutDownDisplay();
   screen_.reset();
   plat::SetFrameHook(nullptr);
@@ -136,16 +135,6 @@ void MenuScreenRig::Frame(const Messages& messages) {
   Poll(messages);
   RunTasks();
   PresentFrame();
-}
-
-void DestroyMenuSprites() {
-  MenuSpriteSlots& s = MenuSprites;
-  for (SpriteHandle*& p : s.optionRows) DestroySprite(&p);
-  for (SpriteHandle*& p : s.menuRows) DestroySprite(&p);
-  for (SpriteHandle*& p : s.keyHints) DestroySprite(&p);
-  for (SpriteHandle*& p : s.goldColumn) DestroySprite(&p);
-  for (SpriteHandle** p : {&s.mark, &s.highlight, &s.hover, &s.memberKeyHint, &s.figure, &s.previousPage, &s.nextPage})
-    DestroySprite(p);
 }
 
 SpriteLook LookOf(const SpriteHandle* sprite) {

@@ -72,9 +72,6 @@ class MenuScreenRig : public MenuInputRig {
   FrameCapture lastFrame_;
 };
 
-// Destroys every sprite of the kit's slots.
-void DestroyMenuSprites();
-
 // What a sprite shows (for checks of the kit's sprites).
 struct SpriteLook {
   bool exists = false;

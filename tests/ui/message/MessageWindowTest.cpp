@@ -38,11 +38,9 @@ std::string TailText() {
 class MessageWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedOptions_ = g_GameHeader.options;
     g_GameHeader.options.controlMode = 1;  // keyboard: Enter goes on
     CurrentScene = 3000;
   }
-  void TearDown() override { g_GameHeader.options = savedOptions_; }
 
   void Start(MessageCaller& caller, const char* text, int waitMode, int waitFrames, int hold, int* result, int kind = 3,
              int size = 0) {
@@ -50,7 +48,6 @@ class MessageWindowTest : public ::testing::Test {
     ASSERT_TRUE(StartTask(CallerBody, reinterpret_cast<std::uintptr_t>(&caller)));
   }
 
-  GameOptions savedOptions_{};
   ToolkitDisplay display_;
   ToolkitFrames frames_;
   int result_ = -1;

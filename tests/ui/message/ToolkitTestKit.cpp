@@ -6,8 +6,6 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/Display.h"
 #include "engine/display/GoldenFrame.h"
-#include "ui/NextCursor.h"
-#include "ui/menu/MenuTestKit.h"
 
 namespace toolkit {
 
@@ -24,12 +22,10 @@ ToolkitDisplay::ToolkitDisplay(const std::vector<int>& deluxeCells) {
   StartUpDisplay(screen);
 }
 
-// The menus' row sprites and the next-line cursor live on this display: they
-// go with it, so that the next display's screens make their own instead of
-// drawing on these.
+// The tasks end while their sprites still exist: what they showed goes with
+// them, before the display does.
 ToolkitDisplay::~ToolkitDisplay() {
-  menutest::DestroyMenuSprites();
-  HideNextCursor();
+  KillAllTasks();
   ShutDownDisplay();
 }
 

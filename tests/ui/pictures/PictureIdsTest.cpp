@@ -47,7 +47,6 @@ class PictureIdsTest : public ::testing::Test {
   void SetUp() override { AllocWeaponTable(&Weapons, WeaponCount); }
   void TearDown() override {
     FreeWeaponTable(&Weapons);
-    ClearItemRegistry();
   }
   // A unit of the kind holding a weapon of the class (-1 none).
   UnitRecord UnitOf(int kind, int weaponClass) {

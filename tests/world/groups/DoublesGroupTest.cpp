@@ -13,18 +13,9 @@ namespace {
 class DoublesGroupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    InitPartyState();
-    ClearItemRegistry();
     ASSERT_TRUE(AllocCharaTable());
     SetPartySlot(0, 0);
     SetPartySlot(1, 4);
-  }
-  void TearDown() override {
-    ClearEncounterGroups();
-    ClearItemRegistry();
-    FreeCharaTable();
-    ReleasePartyState();
   }
 };
 

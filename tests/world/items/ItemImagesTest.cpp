@@ -30,7 +30,6 @@ const ImageKind kImages[] = {
 class ItemImagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearScenarioHeader();
     ScenarioHeader& h = g_ScenarioHeader;
     h.townCount = 2;
     h.towns.resize(2);

@@ -20,7 +20,6 @@ class ItemRegistryTest : public ::testing::Test {
   void SetUp() override {
     AllocItemTable(&Items, ItemCount);
     AllocWeaponTable(&Weapons, WeaponCount);
-    ClearScenarioHeader();
     ScenarioHeader& h = g_ScenarioHeader;
     h.townCount = 3;
     h.towns.resize(3);
@@ -34,8 +33,6 @@ class ItemRegistryTest : public ::testing::Test {
     ResetItems();
   }
   void TearDown() override {
-    FreeItems();
-    ClearScenarioHeader();
     FreeItemTable(&Items);
     FreeWeaponTable(&Weapons);
   }

@@ -33,15 +33,6 @@ FloorRecord Floor(int lockValue, int exitNumber) {
 
 class KeyTableTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ClearScenarioHeader();
-    ResetKeyTable();
-  }
-  void TearDown() override {
-    FreeItems();
-    FreeKeyTable();
-    ClearScenarioHeader();
-  }
   // dungeons[d] = lock values of its floors.
   void Build(const std::vector<std::vector<int>>& dungeons) {
     ScenarioHeader& h = g_ScenarioHeader;

@@ -16,7 +16,6 @@ namespace {
 class Letters : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
     GameHeader& h = g_GameHeader;
     h.monthsPerYear = 12;
     h.daysPerMonth = 25;
@@ -25,17 +24,12 @@ class Letters : public ::testing::Test {
     h.startDay = 1;
     h.clock = 1000;
     UpdateDate();
-    ResetLetters();
     AllocCharaTable();
     // Character 7 writes the letters; its unit serial is 41.
     CharaRecord* c = GetCharaRecord(7);
     c->unit.serial = 41;
     c->state = CharaPresent;
     c->timeStamp = 0;
-  }
-  void TearDown() override {
-    ResetLetters();
-    FreeCharaTable();
   }
   std::int32_t Write(std::int32_t sender = 41) { return CreateLetter(sender, "勇者", "ミラ", "殿", "元気です。"); }
 };

@@ -29,29 +29,20 @@ namespace {
 class ItemListsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    InitPartyState();
     ASSERT_TRUE(AllocCharaTable());
     AllocItemTable(&Items, ItemCount);
     AllocWeaponTable(&Weapons, WeaponCount);
-    ClearScenarioHeader();
     g_ScenarioHeader.townCount = 2;
     g_ScenarioHeader.towns.resize(2);
     ResetItems();
-    ResetKeyTable();
     LocationKind = LocationTown;
     g_SceneBlock.worldPlaceIndex = 1;
   }
   void TearDown() override {
     g_SceneBlock = SceneBlock{};
     quest_role_seam::Clear();
-    FreeKeyTable();
-    FreeItems();
-    ClearScenarioHeader();
     FreeItemTable(&Items);
     FreeWeaponTable(&Weapons);
-    FreeCharaTable();
-    ReleasePartyState();
   }
 };
 

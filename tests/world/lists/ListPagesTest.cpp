@@ -44,13 +44,7 @@ TEST(ListPages, PageCountIsAtLeastOne) {
 class SpeakerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
     ASSERT_TRUE(AllocCharaTable());
-    InitPartyState();
-  }
-  void TearDown() override {
-    ReleasePartyState();
-    FreeCharaTable();
   }
   void Member(int slot, int id, int speech) {
     SetPartySlot(slot, id);

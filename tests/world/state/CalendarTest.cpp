@@ -29,11 +29,6 @@ class CalendarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AllocCharaTable();
-    InitPartyState();
-  }
-  void TearDown() override {
-    ReleasePartyState();
-    FreeCharaTable();
   }
 };
 

@@ -13,13 +13,11 @@ namespace {
 class EncounterPick : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
     AllocEncounterTable(&WorkingEncounterTable, 230);
     ASSERT_TRUE(AllocEventBits());
   }
   void TearDown() override {
     FreeEncounterTable(&WorkingEncounterTable);
-    FreeScenarioBits();
     SetScenarioDifficulty(1);
   }
   // Fills the five columns of row 23 g + l - 1 with templates 100 + c.

@@ -18,17 +18,11 @@ constexpr std::uint8_t NewcomerGroup = 3;
 class MemberReactionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    InitPartyState();
     ASSERT_TRUE(AllocCharaTable());
     SetPartySlot(0, Hero);
     Character(Hero, NewcomerGroup, 0xffff);
     Character(Newcomer, NewcomerGroup, 0xffff);
     SetTplU16(*GetCharaUnit(Newcomer), tpl::Number, NewcomerTemplate);
-  }
-  void TearDown() override {
-    FreeCharaTable();
-    ReleasePartyState();
   }
   // A character with the given group and disliked template, liking the hero 100.
   void Character(int id, std::uint8_t group, std::uint16_t rival) {

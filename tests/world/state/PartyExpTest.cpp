@@ -19,16 +19,12 @@ namespace {
 class PartyExpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    InitPartyState();
     ASSERT_TRUE(AllocCharaTable());
     g_GameHeader.slotNumber = 0;
     g_ScenarioSlots[0].difficulty = 2;
     g_ScenarioSlots[0].optionBits = 0;
   }
   void TearDown() override {
-    FreeCharaTable();
-    ReleasePartyState();
     g_ScenarioSlots[0].difficulty = 0;
   }
   UnitRecord& Member(int slot, int id, int level) {

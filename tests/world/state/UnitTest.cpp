@@ -20,14 +20,10 @@ namespace {
 class UnitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
     AllocCharaTemplates(&CharaTemplates, 400);
     ASSERT_TRUE(AllocCharaTable());
-    InitPartyState();
   }
   void TearDown() override {
-    ReleasePartyState();
-    FreeCharaTable();
     FreeCharaTemplates(&CharaTemplates);
   }
   std::uint8_t* Template(int n) {

@@ -79,12 +79,10 @@ TEST(StorySource, WriterRefusesBadFragments) {
 class EndingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
     ASSERT_TRUE(AllocCharaTable());
     WriteStoryFiles(folder_);
     MakeFamily(fate_);
   }
-  void TearDown() override { FreeCharaTable(); }
   void Fate(int id, int state, int sub) {
     fate_[id] = {state, sub};
     MakeFamily(fate_);

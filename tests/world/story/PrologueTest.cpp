@@ -38,8 +38,6 @@ void SetBlocks(WorldRecord& w, int kind, int region, std::initializer_list<int> 
 class PrologueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    SetCurrentWorld(0);
     ASSERT_TRUE(AllocCharaTable());
     MakeWorld(g_World);
     std::strcpy(g_ScenarioHeader.castleName, "白銀城");
@@ -47,9 +45,6 @@ class PrologueTest : public ::testing::Test {
   }
   void TearDown() override {
     ForgetNewGamePrologue();
-    FreeCharaTable();
-    ClearWorld(g_World);
-    ClearScenarioHeader();
   }
   void Fate(int id, int state, int sub) {
     fate_[id] = {state, sub};

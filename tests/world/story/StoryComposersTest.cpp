@@ -24,13 +24,9 @@ namespace {
 class StoryComposersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
-    SetCurrentWorld(0);
     ASSERT_TRUE(AllocCharaTable());
-    InitPartyState();
     WriteStoryFiles(folder_);
     MakeFamily(fate_);
-    ClearWorld(g_World);
     g_World.width = g_World.height = 80;
     g_World.blocksPerRow = g_World.blocksPerColumn = 8;
     g_World.blocks.assign(64, RegionBlock{0, 0, 2, 5, 0});
@@ -40,9 +36,6 @@ class StoryComposersTest : public ::testing::Test {
   }
   void TearDown() override {
     g_SceneBlock = SceneBlock{};
-    ClearWorld(g_World);
-    ReleasePartyState();
-    FreeCharaTable();
   }
   static std::string Piece(StoryPiece p) {
     static const std::string f35 = CompiledStoryFile("Orv1035b");

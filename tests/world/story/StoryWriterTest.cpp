@@ -87,10 +87,8 @@ TEST(StoryWriter, OverlappingNames) {
 class StoryInserts : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
     ASSERT_TRUE(AllocCharaTable());
   }
-  void TearDown() override { FreeCharaTable(); }
 };
 
 TEST_F(StoryInserts, PrincessFaceChoosesTheName) {

@@ -26,7 +26,6 @@ class CarvedFloorTest : public ::testing::Test {
   // Dungeon 0 with two floors of unequal sizes, floor 0 with a shaft; cells
   // a random mix of rock, floor and marks (half of them floor).
   void SetUp() override {
-    ClearScenarioHeader();
     g_ScenarioHeader.dungeonCount = 1;
     g_ScenarioHeader.dungeons.assign(1, DungeonRecord{});
     DungeonRecord& d = Dng(0);

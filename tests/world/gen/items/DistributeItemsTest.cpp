@@ -19,7 +19,6 @@ class DistributeTest : public ::testing::Test {
   void SetUp() override {
     AllocItemTable(&Items, ItemCount);
     AllocWeaponTable(&Weapons, WeaponCount);
-    ClearScenarioHeader();
     ScenarioHeader& h = g_ScenarioHeader;
     h.townCount = 10;
     h.towns.resize(10);
@@ -45,8 +44,6 @@ class DistributeTest : public ::testing::Test {
     g_DistributionBalance = {};
   }
   void TearDown() override {
-    FreeItems();
-    ClearScenarioHeader();
     FreeItemTable(&Items);
     FreeWeaponTable(&Weapons);
   }

@@ -39,7 +39,6 @@ using roster::Rec;
 class FamilyFates : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameHeader();
     AllocCharaTable();
   }
   void TearDown() override { FreeCharaTable(); }
@@ -154,15 +153,11 @@ class SampleRoster : public ::testing::Test {
     folder_ = nullptr;
   }
   void SetUp() override {
-    ResetGameHeader();
     ASSERT_EQ(LoadGameTables(), 1);
-    InitPartyState();
     std::memset(g_ScenarioSlots[0].heroName, 0, sizeof g_ScenarioSlots[0].heroName);
   }
   void TearDown() override {
-    FreeScenario();
     FreeImportedCompanions();
-    ReleasePartyState();
     FreeGameTables();
   }
   // A new scenario starts from a header without story flags.

@@ -314,9 +314,6 @@ TEST(WorldTiles, EdgeIndexFollowsTheFourNeighbours) {
 class TileWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetCurrentWorld(0);
-    ClearScenarioHeader();
-    ClearWorld(g_World);
     g_World.width = g_World.height = 80;
     g_World.cellCount = 6400;
     g_World.cells.assign(6400, WorldCell{30, 30, 0, 0});
