@@ -132,6 +132,29 @@ TEST_P(TitleRun, LoadsASavedScenarioAndSkipsTheIntroduction) {
   EXPECT_NE(Pixel(play, kFieldX, kFieldY), 0u);
 }
 
+// After "ゲーム開始" a game saved less than a day in shows no elapsed-time
+// line: the last wait of 3.5 seconds (210 frames) shows the busy pointer,
+// and play starts well within a second after it.
+TEST_P(TitleRun, ALoadedGameWaitsOnlyItsLastWaitAndShowsWorkMeanwhile) {
+  const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  SetSaveCount(game.SaveFolder() / "orv100.sum", 3);
+  InputScript s = LoadFirstSlot();  // "ゲーム開始" at frame 150
+  s.Raw("20 move 512 384\n");
+  s.ShotAt(250, "load-wait");
+  constexpr int kWaitEnd = 150 + 210;
+  s.Raw(std::to_string(kWaitEnd - 10) + " " + game.DumpLine("waiting.txt") + "\n");
+  s.Raw(std::to_string(kWaitEnd + 30) + " " + game.DumpLine("playing.txt") + "\n");
+  const OrvRun r = game.Run({"--frames", std::to_string(kWaitEnd + 40)}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(LineOf(game.Read("waiting.txt"), "scene 3000, "), "") << LineOf(game.Read("waiting.txt"), "scene ");
+  // On the world map (the deluxe edition's summoning scene stands on the
+  // battle field).
+  const std::string playing = LineOf(game.Read("playing.txt"), "scene ");
+  EXPECT_EQ(playing.rfind(Deluxe() ? "scene 9000, location 6000, " : "scene 6000, location 6000, ", 0), 0u) << playing;
+  ExpectShotMatchesGolden(Edition() + "-load-wait", r.Shot("load-wait"));
+}
+
 TEST_P(TitleRun, ADamagedSystemFileStillOffersTheSavedGame) {
   const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "3", "--save-slot", "0"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
