@@ -89,12 +89,19 @@ TEST_P(TitleRun, MakesAScenarioWithTheWizardAndPlaysIt) {
   // The scenario 07-12-34-56-89 made with the wizard; after the flash slot
   // "1".
   InputScript s = TitleMakingScript();
+  // "メイキング" is let go at frame 381: the confirmed page stays in that
+  // frame and the slot screen stands in the next, with no bare background
+  // between them.
+  s.ShotAt(381, "making-confirmed");
+  s.ShotAt(382, "making-slots");
   s.TapAt(700, Pad(1));
   if (Deluxe()) AnswerSummoning(s, 4000);
   s.ShotAt(1000, "intro");
   s.ShotAt(4990, "play");
   const OrvRun r = game.Run({"--frames", "5000"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"making-confirmed", "making-slots"})
+    ExpectShotMatchesGolden(Edition() + "-" + shot, r.Shot(shot));
   const fs::path intro = r.Shot("intro"), play = r.Shot("play");
   // The introduction's letterbox was up, and is gone: the field is drawn.
   EXPECT_NE(Pixel(intro, kBandX, kTopBandY), Pixel(play, kBandX, kTopBandY));

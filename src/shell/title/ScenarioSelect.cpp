@@ -250,6 +250,8 @@ int LoadChosenSlot() {
 
 void ScenarioSelectTask(std::uintptr_t argument) {
   auto* block = reinterpret_cast<MenuActionBlock*>(argument);
+  // The wizard's confirmed page goes in the frame the slot screen comes.
+  if (ScenarioMadeFlag == 1) ClearMainMenuScreen(1);
   for (;;) {
     DrawScenarioSlotList(0);
     if (ScenarioMadeFlag == 1) {
