@@ -45,6 +45,10 @@ extern CommandInputState g_CommandInput;
 // Starts CommandInputTask with the completion EndCommandInput; once per
 // battle, before the first turn.
 void StartCommandInput();
+// The keys the walk that met the foe still holds, and those pressed in the
+// battle's first half second, before the player can have seen its menu, are
+// the field's: the orders are read from released keys (SetKeysAside).
+inline constexpr int OrdersSettlePolls = 30;
 // Asks the task to end (the battle has ended).
 void StopCommandInput();
 // The pause request (1: the player wants the turns to stop); when it was 1

@@ -66,6 +66,18 @@ void LetEveryKeyGo(InputDevice& device) {
   }
 }
 
+// What is down now, or was let go in this frame, reads idle until let go.
+void SetHeldKeysAside(InputDevice& device) {
+  for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
+    auto* key = static_cast<InputKey*>(n->item);
+    if (key->state == KeyStateLetGo) key->state = KeyStateIdle;
+    if (key->state != KeyStateHeld) continue;
+    key->state = KeyStateIdle;
+    key->consumed = 1;
+    key->awaitsRelease = 1;
+  }
+}
+
 void FreeKeys(InputDevice& device) {
   for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) delete static_cast<InputKey*>(n->item);
   PtrListClear(device.keys);
@@ -105,6 +117,10 @@ void PollInput() {
   if (g_input == nullptr || !g_input->live) return;
   InputDevice& d = *g_input;
   for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item));
+  if (d.asidePolls > 0) {
+    --d.asidePolls;
+    SetHeldKeysAside(d);
+  }
   plat::MousePosition(d.mouseX, d.mouseY);
   d.leftDoubleClick = d.messageFlags & LeftDoubleClickFlag;
   d.rightDoubleClick = d.messageFlags & RightDoubleClickFlag;
@@ -142,6 +158,12 @@ void ClaimKeys() {
     // Only a key down now: one pressed later is a fresh press.
     if (key->state == KeyStateHeld) key->consumed = 1;
   }
+}
+
+void SetKeysAside(int polls) {
+  if (g_input == nullptr) return;
+  SetHeldKeysAside(*g_input);
+  g_input->asidePolls = polls > 0 ? polls : 0;
 }
 
 void InputMessageHook(const plat::Event& message) {

@@ -51,6 +51,7 @@ class InputDevice {
   int wheelDirection = 0;  // 1 away from the user, -1 towards, 0 none
   plat::PointerSpeed savedSpeed;
   bool live = true;  // off while the window is inactive (deluxe edition)
+  int asidePolls = 0;  // polls left in which a key pressed is set aside (SetKeysAside)
 };
 
 void SetInputDevice(InputDevice* device);
@@ -74,6 +75,11 @@ void ResetKeys();
 // idle for every later reader of the frame, and a key held now does not
 // count when it is let go (as ResetKeys).
 void ClaimKeys();
+// A screen that must not take what was pressed before it comes (a battle's
+// orders after the walk that met the foe): every key down now, or let go in
+// this frame, reads idle until it has been let go, and so does every key
+// pressed in the next `polls` polls. A key pressed after them is a fresh press.
+void SetKeysAside(int polls);
 // The window procedure hands every message to both hooks.
 void InputMessageHook(const plat::Event& message);
 void WheelMessageHook(const plat::Event& message);

@@ -362,6 +362,7 @@ TEST_F(CommandInputTest, TheTaskOpensOnTheMainMenuAndPausesOnARightClick) {
   EXPECT_EQ(TakeOrderRequest(), 1);
   EXPECT_EQ(TakeOrderRequest(), 0);
   EXPECT_EQ(g_CommandInput.inputMode, ModeMainMenu);
+  frames->Frames(OrdersSettlePolls);
   for (const Frame& f : ClickRow(1)) frames->Frame(f);
   frames->Frame();
   frames->Frame();
@@ -389,6 +390,35 @@ TEST_F(CommandInputTest, TheTaskOpensOnTheMainMenuAndPausesOnARightClick) {
   EXPECT_EQ(IsOrderInputOpen(), 0);
   EXPECT_TRUE(IsRowFree(1));
   NoOrders(*this);
+}
+
+// The walk that met the foe gives no order: keypad 2 still held from the
+// field neither lights "全体命令" nor chooses it when let go, nor does a tap
+// in the battle's first half second; a press after that is the order.
+TEST_F(CommandInputTest, TheKeysOfTheWalkThatMetTheFoeAreNoOrders) {
+  TwoAndTwo(*this);
+  SetControlMode(1);
+  frames->Frame({events::KeyDown(Keypad(2))});  // walking south
+  StartCommandInput();
+  frames->Frame();
+  frames->Frame();
+  ASSERT_EQ(g_CommandInput.inputMode, ModeMainMenu);
+  EXPECT_EQ(g_InputWidgets.buttons[2].look, LookNormal);
+  frames->Frame({events::KeyUp(Keypad(2))});
+  frames->Frames(2);
+  EXPECT_EQ(g_CommandInput.inputMode, ModeMainMenu);
+  for (const Frame& f : Tap(Keypad(2))) frames->Frame(f);
+  frames->Frames(2);
+  EXPECT_EQ(g_CommandInput.inputMode, ModeMainMenu);
+  frames->Frames(OrdersSettlePolls);
+  frames->Frame({events::KeyDown(Keypad(2))});
+  EXPECT_EQ(g_InputWidgets.buttons[2].look, LookHighlighted);
+  frames->Frame({events::KeyUp(Keypad(2))});
+  frames->Frames(2);
+  EXPECT_EQ(g_CommandInput.inputMode, ModeAllOrders);
+  StopCommandInput();
+  frames->Frames(3);
+  EXPECT_EQ(TaskCount(), 0);
 }
 
 TEST_F(CommandInputTest, ThePauseButtonAnswersItsKeyNotTheMouseInKeyboardMode) {

@@ -154,6 +154,42 @@ TEST_F(InputDeviceTest, ClaimedKeysAreNotReadAgain) {
   }
 }
 
+// Keys set aside for a number of polls: what is down or let go at the call,
+// and what is pressed in those polls, reads idle until let go; a key pressed
+// after them counts. Per frame the letter after the poll and, in frame
+// `asideAfter`, after the call.
+TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
+  struct Case {
+    const char* name;
+    int code;
+    Frames frames;
+    int asideAfter, polls;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"held at the call: idle until let go, then a fresh press counts", 13,
+       {{Down(13)}, {}, {Up(13)}, {Down(13)}, {Up(13)}}, 0, 0, "...HT"},
+      {"let go in the frame of the call", 13, {{Down(13)}, {Up(13)}, {}}, 1, 0, "H.."},
+      {"pressed within the polls: idle, its release no press", 13, {{}, {Down(13)}, {Up(13)}, {}}, 0, 3, "...."},
+      {"tapped between two polls within them", 13, {{}, {Down(13), Up(13)}, {}, {}}, 0, 3, "...."},
+      {"pressed within them and let go after", 13, {{}, {}, {Down(13)}, {}, {}, {Up(13)}, {}}, 0, 2, "......."},
+      {"pressed after them: a fresh press", 13, {{}, {}, {}, {Down(13)}, {Up(13)}}, 0, 2, "...HT"},
+      {"a button held at the call", 1, {{ButtonDown(1)}, {}, {ButtonUp(1)}, {}}, 0, 0, "...."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::string got;
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      RunFrame(c.frames[f]);
+      if (static_cast<int>(f) == c.asideAfter) SetKeysAside(c.polls);
+      got += KeyLetter(c.code);
+    }
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
 TEST_F(InputDeviceTest, PointerScriptsOverFrames) {
   struct Expect {
     int doubleClick;     // IsDoubleClick
