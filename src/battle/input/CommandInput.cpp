@@ -75,7 +75,7 @@ int IsOrderInputOpen() { return g_CommandInput.ordersOpen; }
 
 void CommandInputTask(std::uintptr_t) {
   CommandInputState& s = g_CommandInput;
-  SetKeysAside(OrdersSettlePolls);
+  SetKeysAside(OrdersSettlePolls, OrdersSettlePolls);
   ResetInputWidgets();
   s.stopRequest = 0;
   s.inputMode = ModeMainMenu;

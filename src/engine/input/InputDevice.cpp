@@ -42,9 +42,10 @@ InputKey* FindKey(int code) {
   return nullptr;
 }
 
-void UpdateKey(InputKey& key) {
+void UpdateKey(InputKey& key, std::uint32_t poll) {
   if (plat::AsyncKeyDown(key.code)) {
     key.state = key.awaitsRelease != 0 ? KeyStateIdle : KeyStateHeld;
+    key.lastDownPoll = poll;
     return;
   }
   key.awaitsRelease = 0;
@@ -66,10 +67,12 @@ void LetEveryKeyGo(InputDevice& device) {
   }
 }
 
-// What is down now, or was let go in this frame, reads idle until let go.
-void SetHeldKeysAside(InputDevice& device) {
+// The keys set aside that are down now, or were let go in this frame, read
+// idle until let go.
+void HoldKeysAside(InputDevice& device) {
   for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
+    if (key->setAside == 0) continue;
     if (key->state == KeyStateLetGo) key->state = KeyStateIdle;
     if (key->state != KeyStateHeld) continue;
     key->state = KeyStateIdle;
@@ -116,10 +119,11 @@ void RegisterGameKeys() {
 void PollInput() {
   if (g_input == nullptr || !g_input->live) return;
   InputDevice& d = *g_input;
-  for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item));
+  ++d.polls;
+  for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item), d.polls);
   if (d.asidePolls > 0) {
     --d.asidePolls;
-    SetHeldKeysAside(d);
+    HoldKeysAside(d);
   }
   plat::MousePosition(d.mouseX, d.mouseY);
   d.leftDoubleClick = d.messageFlags & LeftDoubleClickFlag;
@@ -160,10 +164,17 @@ void ClaimKeys() {
   }
 }
 
-void SetKeysAside(int polls) {
+void SetKeysAside(int polls, int recent) {
   if (g_input == nullptr) return;
-  SetHeldKeysAside(*g_input);
-  g_input->asidePolls = polls > 0 ? polls : 0;
+  InputDevice& d = *g_input;
+  for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) {
+    auto* key = static_cast<InputKey*>(n->item);
+    const bool used = key->state != KeyStateIdle ||
+                      (key->lastDownPoll != 0 && d.polls - key->lastDownPoll <= static_cast<std::uint32_t>(recent > 0 ? recent : 0));
+    key->setAside = used ? 1 : 0;
+  }
+  HoldKeysAside(d);
+  d.asidePolls = polls > 0 ? polls : 0;
 }
 
 void InputMessageHook(const plat::Event& message) {

@@ -29,6 +29,8 @@ struct InputKey {
   // Let go when the window lost the focus: the key reads idle, even held,
   // until a poll finds it up; only a fresh press counts after that.
   int awaitsRelease = 0;
+  std::uint32_t lastDownPoll = 0;  // the poll that last found it down (0 never)
+  int setAside = 0;                // its presses are set aside (SetKeysAside)
 };
 
 // A local of the program entry, published by SetInputDevice.
@@ -51,7 +53,8 @@ class InputDevice {
   int wheelDirection = 0;  // 1 away from the user, -1 towards, 0 none
   plat::PointerSpeed savedSpeed;
   bool live = true;  // off while the window is inactive (deluxe edition)
-  int asidePolls = 0;  // polls left in which a key pressed is set aside (SetKeysAside)
+  std::uint32_t polls = 0;  // polls so far
+  int asidePolls = 0;       // polls left in which the keys set aside stay aside (SetKeysAside)
 };
 
 void SetInputDevice(InputDevice* device);
@@ -75,11 +78,12 @@ void ResetKeys();
 // idle for every later reader of the frame, and a key held now does not
 // count when it is let go (as ResetKeys).
 void ClaimKeys();
-// A screen that must not take what was pressed before it comes (a battle's
-// orders after the walk that met the foe): every key down now, or let go in
-// this frame, reads idle until it has been let go, and so does every key
-// pressed in the next `polls` polls. A key pressed after them is a fresh press.
-void SetKeysAside(int polls);
+// A screen that must not take the keys of the one before it (a battle's
+// orders after the walk that met the foe): every key down now, let go in
+// this frame or down in the last `recent` polls is set aside: it reads idle
+// until it has been let go, and so does each press of it in the next `polls`
+// polls. Other keys, and those keys pressed after that, count as ever.
+void SetKeysAside(int polls, int recent);
 // The window procedure hands every message to both hooks.
 void InputMessageHook(const plat::Event& message);
 void WheelMessageHook(const plat::Event& message);

@@ -154,27 +154,35 @@ TEST_F(InputDeviceTest, ClaimedKeysAreNotReadAgain) {
   }
 }
 
-// Keys set aside for a number of polls: what is down or let go at the call,
-// and what is pressed in those polls, reads idle until let go; a key pressed
-// after them counts. Per frame the letter after the poll and, in frame
-// `asideAfter`, after the call.
+// Keys set aside: what is down or let go at the call, or was down in the
+// `recent` polls before it, reads idle until let go, and so do its presses in
+// the next `polls` polls; after them, and for any other key, a press counts.
+// Per frame the letter after the poll and, in frame `asideAfter`, after the
+// call.
 TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
   struct Case {
     const char* name;
     int code;
     Frames frames;
-    int asideAfter, polls;
+    int asideAfter, polls, recent;
     std::string expected;
   };
   const std::vector<Case> cases = {
       {"held at the call: idle until let go, then a fresh press counts", 13,
-       {{Down(13)}, {}, {Up(13)}, {Down(13)}, {Up(13)}}, 0, 0, "...HT"},
-      {"let go in the frame of the call", 13, {{Down(13)}, {Up(13)}, {}}, 1, 0, "H.."},
-      {"pressed within the polls: idle, its release no press", 13, {{}, {Down(13)}, {Up(13)}, {}}, 0, 3, "...."},
-      {"tapped between two polls within them", 13, {{}, {Down(13), Up(13)}, {}, {}}, 0, 3, "...."},
-      {"pressed within them and let go after", 13, {{}, {}, {Down(13)}, {}, {}, {Up(13)}, {}}, 0, 2, "......."},
-      {"pressed after them: a fresh press", 13, {{}, {}, {}, {Down(13)}, {Up(13)}}, 0, 2, "...HT"},
-      {"a button held at the call", 1, {{ButtonDown(1)}, {}, {ButtonUp(1)}, {}}, 0, 0, "...."},
+       {{Down(13)}, {}, {Up(13)}, {Down(13)}, {Up(13)}}, 0, 0, 0, "...HT"},
+      {"let go in the frame of the call", 13, {{Down(13)}, {Up(13)}, {}}, 1, 0, 0, "H.."},
+      {"down shortly before the call: pressed again within the polls, idle", 13,
+       {{Down(13)}, {Up(13)}, {}, {Down(13)}, {Up(13)}, {}}, 2, 3, 2, "HT...."},
+      {"tapped again between two polls within them", 13, {{Down(13), Up(13)}, {}, {}, {Down(13), Up(13)}, {}, {}}, 2,
+       3, 2, "HT...."},
+      {"pressed within them and let go after", 13, {{Down(13)}, {Up(13)}, {}, {Down(13)}, {}, {}, {Up(13)}, {}}, 2, 2,
+       2, "HT......"},
+      {"pressed again after them: a fresh press", 13, {{Down(13)}, {Up(13)}, {}, {}, {}, {Down(13)}, {Up(13)}}, 2, 2,
+       2, "HT...HT"},
+      {"down longer before the call than recent: counts at once", 13,
+       {{Down(13)}, {Up(13)}, {}, {}, {}, {Down(13)}, {Up(13)}}, 4, 5, 2, "HT...HT"},
+      {"a key the field did not use counts at once", 32, {{}, {}, {Down(32)}, {Up(32)}}, 0, 5, 5, "..HT"},
+      {"a button held at the call", 1, {{ButtonDown(1)}, {}, {ButtonUp(1)}, {}}, 0, 0, 0, "...."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +191,7 @@ TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
     std::string got;
     for (std::size_t f = 0; f < c.frames.size(); ++f) {
       RunFrame(c.frames[f]);
-      if (static_cast<int>(f) == c.asideAfter) SetKeysAside(c.polls);
+      if (static_cast<int>(f) == c.asideAfter) SetKeysAside(c.polls, c.recent);
       got += KeyLetter(c.code);
     }
     EXPECT_EQ(got, c.expected);
