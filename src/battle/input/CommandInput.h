@@ -46,10 +46,10 @@ extern CommandInputState g_CommandInput;
 // battle, before the first turn.
 void StartCommandInput();
 // The keys the walk that met the foe used, held when the battle starts or
-// pressed in the half second before, are the field's until they are let go,
-// and so are their presses in the battle's first half second, before the
-// player can have taken in its menu: the orders start from released keys
-// (SetKeysAside). Any other key is an order at once.
+// pressed in the half second before, are the field's: pressed again or not,
+// they give no order until they have been left up for half a second (the
+// orders start from released keys, SetKeysAside). Any other key is an order
+// at once.
 inline constexpr int OrdersSettlePolls = 30;
 // Asks the task to end (the battle has ended).
 void StopCommandInput();

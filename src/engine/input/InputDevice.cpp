@@ -67,12 +67,15 @@ void LetEveryKeyGo(InputDevice& device) {
   }
 }
 
-// The keys set aside that are down now, or were let go in this frame, read
-// idle until let go.
+// The keys set aside read idle until they have stayed up for the window.
 void HoldKeysAside(InputDevice& device) {
   for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
     if (key->setAside == 0) continue;
+    if (key->state == KeyStateIdle && device.polls - key->lastDownPoll > static_cast<std::uint32_t>(device.asideWindow)) {
+      key->setAside = 0;
+      continue;
+    }
     if (key->state == KeyStateLetGo) key->state = KeyStateIdle;
     if (key->state != KeyStateHeld) continue;
     key->state = KeyStateIdle;
@@ -121,10 +124,7 @@ void PollInput() {
   InputDevice& d = *g_input;
   ++d.polls;
   for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item), d.polls);
-  if (d.asidePolls > 0) {
-    --d.asidePolls;
-    HoldKeysAside(d);
-  }
+  HoldKeysAside(d);
   plat::MousePosition(d.mouseX, d.mouseY);
   d.leftDoubleClick = d.messageFlags & LeftDoubleClickFlag;
   d.rightDoubleClick = d.messageFlags & RightDoubleClickFlag;
@@ -173,8 +173,8 @@ void SetKeysAside(int polls, int recent) {
                       (key->lastDownPoll != 0 && d.polls - key->lastDownPoll <= static_cast<std::uint32_t>(recent > 0 ? recent : 0));
     key->setAside = used ? 1 : 0;
   }
+  d.asideWindow = polls > 0 ? polls : 0;
   HoldKeysAside(d);
-  d.asidePolls = polls > 0 ? polls : 0;
 }
 
 void InputMessageHook(const plat::Event& message) {

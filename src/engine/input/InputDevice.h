@@ -54,7 +54,7 @@ class InputDevice {
   plat::PointerSpeed savedSpeed;
   bool live = true;  // off while the window is inactive (deluxe edition)
   std::uint32_t polls = 0;  // polls so far
-  int asidePolls = 0;       // polls left in which the keys set aside stay aside (SetKeysAside)
+  int asideWindow = 0;      // polls a key set aside must stay up to count again (SetKeysAside)
 };
 
 void SetInputDevice(InputDevice* device);
@@ -80,9 +80,9 @@ void ResetKeys();
 void ClaimKeys();
 // A screen that must not take the keys of the one before it (a battle's
 // orders after the walk that met the foe): every key down now, let go in
-// this frame or down in the last `recent` polls is set aside: it reads idle
-// until it has been let go, and so does each press of it in the next `polls`
-// polls. Other keys, and those keys pressed after that, count as ever.
+// this frame or down in the last `recent` polls is set aside: it reads idle,
+// pressed again or not, until it has stayed up for `polls` polls; then it
+// counts as ever. Other keys count at once.
 void SetKeysAside(int polls, int recent);
 // The window procedure hands every message to both hooks.
 void InputMessageHook(const plat::Event& message);

@@ -394,9 +394,9 @@ TEST_F(CommandInputTest, TheTaskOpensOnTheMainMenuAndPausesOnARightClick) {
 
 // The walk that met the foe gives no order: keypad 4 still held from the
 // field neither lights "環境設定" nor chooses it when let go, nor does a tap
-// of it in the battle's first half second; a key the walk did not use is an
-// order at once (keypad 2, all orders), and the walking key after that half
-// second.
+// of it before it has been left up for half a second; a key the walk did not
+// use is an order at once (keypad 2, all orders), and the walking key after
+// that half second.
 TEST_F(CommandInputTest, TheKeysOfTheWalkThatMetTheFoeAreNoOrders) {
   TwoAndTwo(*this);
   SetControlMode(1);

@@ -155,10 +155,10 @@ TEST_F(InputDeviceTest, ClaimedKeysAreNotReadAgain) {
 }
 
 // Keys set aside: what is down or let go at the call, or was down in the
-// `recent` polls before it, reads idle until let go, and so do its presses in
-// the next `polls` polls; after them, and for any other key, a press counts.
-// Per frame the letter after the poll and, in frame `asideAfter`, after the
-// call.
+// `recent` polls before it, reads idle, pressed again or not, until it has
+// stayed up for `polls` polls; then, and for any other key at once, a press
+// counts. Per frame the letter after the poll and, in frame `asideAfter`,
+// after the call.
 TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
   struct Case {
     const char* name;
@@ -179,6 +179,9 @@ TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
        2, "HT......"},
       {"pressed again after them: a fresh press", 13, {{Down(13)}, {Up(13)}, {}, {}, {}, {Down(13)}, {Up(13)}}, 2, 2,
        2, "HT...HT"},
+      {"tapped on: aside until left alone for the polls", 13,
+       {{Down(13)}, {Up(13)}, {}, {Down(13)}, {Up(13)}, {Down(13)}, {Up(13)}, {}, {}, {Down(13)}, {Up(13)}}, 2, 2, 2,
+       "HT.......HT"},
       {"down longer before the call than recent: counts at once", 13,
        {{Down(13)}, {Up(13)}, {}, {}, {}, {Down(13)}, {Up(13)}}, 4, 5, 2, "HT...HT"},
       {"a key the field did not use counts at once", 32, {{}, {}, {Down(32)}, {Up(32)}}, 0, 5, 5, "..HT"},
