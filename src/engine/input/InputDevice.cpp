@@ -164,14 +164,19 @@ void ClaimKeys() {
   }
 }
 
-void SetKeysAside(int polls, int recent) {
+void SetKeysAside(const int* codes, int count, int polls, int recent) {
   if (g_input == nullptr) return;
   InputDevice& d = *g_input;
+  const auto listed = [codes, count](int code) {
+    for (int i = 0; i < count; ++i)
+      if (codes[i] == code) return true;
+    return false;
+  };
   for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
     const bool used = key->state != KeyStateIdle ||
                       (key->lastDownPoll != 0 && d.polls - key->lastDownPoll <= static_cast<std::uint32_t>(recent > 0 ? recent : 0));
-    key->setAside = used ? 1 : 0;
+    key->setAside = used && listed(key->code) ? 1 : 0;
   }
   d.asideWindow = polls > 0 ? polls : 0;
   HoldKeysAside(d);

@@ -79,11 +79,12 @@ void ResetKeys();
 // count when it is let go (as ResetKeys).
 void ClaimKeys();
 // A screen that must not take the keys of the one before it (a battle's
-// orders after the walk that met the foe): every key down now, let go in
-// this frame or down in the last `recent` polls is set aside: it reads idle,
-// pressed again or not, until it has stayed up for `polls` polls; then it
-// counts as ever. Other keys count at once.
-void SetKeysAside(int polls, int recent);
+// orders after the walk that met the foe): each of the `count` keys of
+// `codes` that is down now, let go in this frame or was down in the last
+// `recent` polls is set aside: it reads idle, pressed again or not, until it
+// has stayed up for `polls` polls; then it counts as ever. Other keys count
+// at once.
+void SetKeysAside(const int* codes, int count, int polls, int recent);
 // The window procedure hands every message to both hooks.
 void InputMessageHook(const plat::Event& message);
 void WheelMessageHook(const plat::Event& message);

@@ -362,7 +362,6 @@ TEST_F(CommandInputTest, TheTaskOpensOnTheMainMenuAndPausesOnARightClick) {
   EXPECT_EQ(TakeOrderRequest(), 1);
   EXPECT_EQ(TakeOrderRequest(), 0);
   EXPECT_EQ(g_CommandInput.inputMode, ModeMainMenu);
-  frames->Frames(OrdersSettlePolls);
   for (const Frame& f : ClickRow(1)) frames->Frame(f);
   frames->Frame();
   frames->Frame();

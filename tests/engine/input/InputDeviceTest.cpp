@@ -154,10 +154,10 @@ TEST_F(InputDeviceTest, ClaimedKeysAreNotReadAgain) {
   }
 }
 
-// Keys set aside: what is down or let go at the call, or was down in the
-// `recent` polls before it, reads idle, pressed again or not, until it has
-// stayed up for `polls` polls; then, and for any other key at once, a press
-// counts. Per frame the letter after the poll and, in frame `asideAfter`,
+// Keys set aside: of the keys named, what is down or let go at the call, or
+// was down in the `recent` polls before it, reads idle, pressed again or
+// not, until it has stayed up for `polls` polls; then, and for any other key
+// at once, a press counts. Per frame the letter after the poll and, in frame `asideAfter`,
 // after the call.
 TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
   struct Case {
@@ -186,7 +186,9 @@ TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
        {{Down(13)}, {Up(13)}, {}, {}, {}, {Down(13)}, {Up(13)}}, 4, 5, 2, "HT...HT"},
       {"a key the field did not use counts at once", 32, {{}, {}, {Down(32)}, {Up(32)}}, 0, 5, 5, "..HT"},
       {"a button held at the call", 1, {{ButtonDown(1)}, {}, {ButtonUp(1)}, {}}, 0, 0, 0, "...."},
+      {"a key not named is never set aside", 38, {{Down(38)}, {}, {Up(38)}, {Down(38)}, {Up(38)}}, 0, 5, 5, "HHTHT"},
   };
+  const int named[] = {13, 32, 1};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
@@ -194,7 +196,7 @@ TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
     std::string got;
     for (std::size_t f = 0; f < c.frames.size(); ++f) {
       RunFrame(c.frames[f]);
-      if (static_cast<int>(f) == c.asideAfter) SetKeysAside(c.polls, c.recent);
+      if (static_cast<int>(f) == c.asideAfter) SetKeysAside(named, 3, c.polls, c.recent);
       got += KeyLetter(c.code);
     }
     EXPECT_EQ(got, c.expected);
