@@ -115,6 +115,8 @@ void EndCommandInput(std::uintptr_t) {
   s.pausePending = 0;
   s.pauseRequest = 0;
   s.ordersOpen = 0;
+  // The battle's orders are over: the keys they set aside are everyone's.
+  ReleaseKeysAside();
   ReleaseInputWidgets();
   HideHudCaption();
   HideMenuMarkers();

@@ -182,6 +182,12 @@ void SetKeysAside(const int* codes, int count, int polls, int recent) {
   HoldKeysAside(d);
 }
 
+void ReleaseKeysAside() {
+  if (g_input == nullptr) return;
+  for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) static_cast<InputKey*>(n->item)->setAside = 0;
+  g_input->asideWindow = 0;
+}
+
 void InputMessageHook(const plat::Event& message) {
   if (g_input == nullptr || !g_input->live || message.kind != plat::EventKind::MouseDoubleClick) return;
   if (message.vk == 1) g_input->messageFlags = LeftDoubleClickFlag;

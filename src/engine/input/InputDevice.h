@@ -85,6 +85,9 @@ void ClaimKeys();
 // has stayed up for `polls` polls; then it counts as ever. Other keys count
 // at once.
 void SetKeysAside(const int* codes, int count, int polls, int recent);
+// The screen that set keys aside has ended: they count again at once (a
+// key down now counts when it is pressed afresh).
+void ReleaseKeysAside();
 // The window procedure hands every message to both hooks.
 void InputMessageHook(const plat::Event& message);
 void WheelMessageHook(const plat::Event& message);

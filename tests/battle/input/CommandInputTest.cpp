@@ -431,6 +431,17 @@ TEST_F(CommandInputTest, TheKeysOfTheWalkThatMetTheFoeAreNoOrders) {
   StopCommandInput();
   frames->Frames(3);
   EXPECT_EQ(TaskCount(), 0);
+  // A battle over within its first half second: the walk's key it set aside
+  // counts again at once for what follows.
+  frames->Frame({events::KeyDown(Keypad(1))});
+  StartCommandInput();
+  frames->Frame({events::KeyUp(Keypad(1))});
+  StopCommandInput();
+  frames->Frames(3);
+  EXPECT_EQ(TaskCount(), 0);
+  frames->Frame({events::KeyDown(Keypad(1))});
+  frames->Frame({events::KeyUp(Keypad(1))});
+  EXPECT_NE(KeyTriggered(Keypad(1)), 0);
 }
 
 TEST_F(CommandInputTest, ThePauseButtonAnswersItsKeyNotTheMouseInKeyboardMode) {
