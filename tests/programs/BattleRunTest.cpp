@@ -238,6 +238,28 @@ void PlayBattle(SampleGame& game, const BattleScript& script, const std::string&
   }
 }
 
+// The walk that meets the foe: keypad 4 tapped to walk west as the battle
+// starts (one tap in its first half second) and keypad 2 held across the
+// start and let go in it give no order: the main menu stands unlit, the
+// settings page never opens and the options stay as they were.
+TEST_P(BattleRun, TheWalkingKeysAsTheBattleStartsAreNoOrders) {
+  constexpr int kBattleFrame = 200;
+  InputScript s;
+  for (const int f : {180, 200, 220}) s.TapAt(f, Keypad0 + 4);
+  s.At(190, "key down " + std::to_string(Keypad0 + 2));
+  s.At(215, "key up " + std::to_string(Keypad0 + 2));
+  s.ShotAt(249, "menu");
+  s.At(250, "test dump " + game.File("menu.txt").string());
+  const OrvRun r = game.Run({"--frames", "260", "--new-game", kSampleNewGame, "--battle", "0,world,80",
+                             "--battle-frame", std::to_string(kBattleFrame), "--no-encounters"},
+                            s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string menu = game.Read("menu.txt");
+  EXPECT_EQ(LineOf(menu, "scene ").rfind("scene 9000, location 6000, ", 0), 0u) << LineOf(menu, "scene ");
+  EXPECT_EQ(LineOf(menu, "animation "), "animation 2, messages 2, battle messages 2, music 1, effects 1");
+  ExpectShotsMatchGoldens(r, Edition() + "-battle-walk-keys-");
+}
+
 TEST_P(BattleRun, ThePlayerOrdersAttackMoveAndWithdrawalByKeysAndWins) {
   BattleScript keys;
   keys.Shot("main-menu");

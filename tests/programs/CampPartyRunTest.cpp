@@ -110,8 +110,10 @@ TEST_P(CampPartyRun, EveryRowOpensOnItsFirstMenuAndGoesBack) {
   s.Tap(Pad(9), 40);  // the camp
   for (const int row : {1, 2, 3, 4, 6, 7, 8}) {
     s.Tap(Pad(row), 40);
-    if (row == 2 || row == 3) {
-      s.Shot(row == 2 ? "equipment" : "belongings");
+    // The status page shows each member's key on its panel; the settings
+    // page marks the row its keys change by the row's label.
+    if (row == 1 || row == 2 || row == 3 || row == 7) {
+      s.Shot(row == 1 ? "status" : row == 2 ? "equipment" : row == 3 ? "belongings" : "settings");
       s.Wait(10);
     }
     if (row == 3) {

@@ -55,7 +55,9 @@ TEST_P(CampRecordRun, SettingsSaveRenameLoadAndQuit) {
     s.Tap(Pad(8), 30);  // 旅の記録
     s.Shot("record-menu");
     s.Tap(Pad(1), 20);  // セーブ
-    s.Tap(Pad(1), 90);  // セーブする: the blink, then the save
+    s.Tap(Pad(1), 40);  // セーブする: the blink, then the save
+    s.Shot("saved");    // "セーブしました。", closed by the message time
+    s.Wait(80);
     s.Line(g.DumpLine("saved.txt"), 10);
     s.Tap(Pad(3), 30);  // 名前の変更
     s.Tap(Pad(1), 30);  // the hero
@@ -64,7 +66,7 @@ TEST_P(CampRecordRun, SettingsSaveRenameLoadAndQuit) {
     s.Tap(kEnter, 30);
     s.Shot("rename-list");
     s.Tap(Pad(0), 20);  // 決定
-    s.Tap(Pad(1), 90);  // セーブする
+    s.Tap(Pad(1), 120);  // セーブする, and "セーブしました。"
     s.Tap(Pad(2), 20);  // ロード
     s.Tap(Pad(1), 120);  // ロードする
     s.Line(g.DumpLine("loaded.txt"), 10);
@@ -86,6 +88,7 @@ TEST_P(CampRecordRun, SettingsSaveRenameLoadAndQuit) {
         g.Run({"--frames", std::to_string(s.Frame()), "--new-game", kSampleNewGame, "--no-encounters"}, s);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const auto& [name, file] : r.shots) frames[run] += ReadAll(file);
+    if (run == 0) ExpectShotMatchesGolden(Edition() + "-record-saved", r.Shot("saved"));
     dumps[run][0] = g.Read("saved.txt");
     dumps[run][1] = g.Read("loaded.txt");
     const ProgramResult back = g.Scenario({"--load-slot", "0"});

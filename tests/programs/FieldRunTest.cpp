@@ -94,6 +94,31 @@ TEST_P(FieldRun, WalksIntoTheCastleTownAndDownADungeon) {
   ExpectShotsMatchGoldens(r, Edition() + "-walk-");
 }
 
+// In a town the up keys (keypad 7, 7, Up) do nothing: the party stays on
+// the town's entry cell; it leaves the town over the south edge, back on the
+// world map on the town's cell.
+TEST_P(FieldRun, InATownTheUpKeysStayAndTheSouthEdgeLeadsOut) {
+  constexpr int kEnter = 13, kUp = 38;
+  WalkScript walk(120);
+  walk.Tap('K', WalkScript::kStepFrames);  // onto the castle town
+  walk.Tap(kEnter, WalkScript::kPlaceFrames);
+  walk.Line(game.DumpLine("town.txt"), 10);
+  for (const int key : {Pad(7), static_cast<int>('7'), kUp}) walk.Tap(key, WalkScript::kPlaceFrames);
+  walk.Shot("town-after-up-keys");
+  walk.Line(game.DumpLine("still.txt"), 10);
+  walk.Tap('K', WalkScript::kPlaceFrames);  // out by the south edge
+  walk.Line(game.DumpLine("out.txt"), 10);
+  const OrvRun r =
+      game.Run({"--frames", std::to_string(walk.End()), "--new-game", kSampleNewGame, "--no-encounters"}, walk);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string town = LineOf(game.Read("town.txt"), "scene ");
+  EXPECT_EQ(town.rfind("scene 8000, location 8000, world 8,56 facing 3, town 0 at 10,31,", 0), 0u) << town;
+  EXPECT_EQ(LineOf(game.Read("still.txt"), "scene "), town);
+  const std::string out = LineOf(game.Read("out.txt"), "scene ");
+  EXPECT_EQ(out.rfind("scene 6000, location 6000, world 8,56 ", 0), 0u) << out;
+  ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
 // F5 on the field: the deluxe edition saves the slot at once (the clock has
 // moved on since the new game was saved), the standard edition has no quick
 // save and leaves the slot's files as the new game wrote them.

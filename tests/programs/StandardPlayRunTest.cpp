@@ -43,13 +43,15 @@ InputScript PlayScript(const SampleGame& game) {
   InputScript s = TitleMakingScript();
   s.TapAt(700, Pad(1));
   // On the field: the camp ("9"), its travel record ("8"): save ("1",
-  // "セーブする"); the gold changes; load ("2", "ロードする"); back out.
+  // "セーブする", Enter after "セーブしました。"); the gold changes; load ("2",
+  // "ロードする"); back out.
   const int F = kFieldFrame;
   s.At(F, game.DumpLine("before.txt"));
   s.TapAt(F + 20, Pad(9));
   s.TapAt(F + 60, Pad(8));
   s.TapAt(F + 100, Pad(1));
   s.TapAt(F + 130, Pad(1));
+  s.TapAt(F + 190, 13);
   s.At(F + 200, "test gold 777");
   s.At(F + 210, game.DumpLine("changed.txt"));
   s.TapAt(F + 230, Pad(2));

@@ -91,12 +91,19 @@ TEST_P(TitleRun, MakesAScenarioWithTheWizardAndPlaysIt) {
   // The scenario 07-12-34-56-89 made with the wizard; after the flash slot
   // "1".
   InputScript s = TitleMakingScript();
+  // "メイキング" is let go at frame 381: the confirmed page stays in that
+  // frame and the slot screen stands in the next, with no bare background
+  // between them.
+  s.ShotAt(381, "making-confirmed");
+  s.ShotAt(382, "making-slots");
   s.TapAt(700, Pad(1));
   if (Deluxe()) AnswerSummoning(s, 4000);
   s.ShotAt(1000, "intro");
   s.ShotAt(4990, "play");
   const OrvRun r = game.Run({"--frames", "5000"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"making-confirmed", "making-slots"})
+    ExpectShotMatchesGolden(Edition() + "-" + shot, r.Shot(shot));
   const fs::path intro = r.Shot("intro"), play = r.Shot("play");
   // The introduction's letterbox was up, and is gone: the field is drawn.
   EXPECT_NE(Pixel(intro, kBandX, kTopBandY), Pixel(play, kBandX, kTopBandY));
@@ -132,6 +139,29 @@ TEST_P(TitleRun, LoadsASavedScenarioAndSkipsTheIntroduction) {
   EXPECT_NE(Pixel(intro, kBandX, kTopBandY), Pixel(play, kBandX, kTopBandY));
   EXPECT_NE(Pixel(intro, kBandX, kMiddleBandY), Pixel(play, kBandX, kMiddleBandY));
   EXPECT_NE(Pixel(play, kFieldX, kFieldY), 0u);
+}
+
+// After "ゲーム開始" a game saved less than a day in shows no elapsed-time
+// line: the last wait of 3.5 seconds (210 frames) shows the busy pointer,
+// and play starts well within a second after it.
+TEST_P(TitleRun, ALoadedGameWaitsOnlyItsLastWaitAndShowsWorkMeanwhile) {
+  const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  SetSaveCount(game.SaveFolder() / "orv100.sum", 3);
+  InputScript s = LoadFirstSlot();  // "ゲーム開始" at frame 150
+  s.Raw("20 move 512 384\n");
+  s.ShotAt(250, "load-wait");
+  constexpr int kWaitEnd = 150 + 210;
+  s.Raw(std::to_string(kWaitEnd - 10) + " " + game.DumpLine("waiting.txt") + "\n");
+  s.Raw(std::to_string(kWaitEnd + 30) + " " + game.DumpLine("playing.txt") + "\n");
+  const OrvRun r = game.Run({"--frames", std::to_string(kWaitEnd + 40)}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(LineOf(game.Read("waiting.txt"), "scene 3000, "), "") << LineOf(game.Read("waiting.txt"), "scene ");
+  // On the world map (the deluxe edition's summoning scene stands on the
+  // battle field).
+  const std::string playing = LineOf(game.Read("playing.txt"), "scene ");
+  EXPECT_EQ(playing.rfind(Deluxe() ? "scene 9000, location 6000, " : "scene 6000, location 6000, ", 0), 0u) << playing;
+  ExpectShotMatchesGolden(Edition() + "-load-wait", r.Shot("load-wait"));
 }
 
 TEST_P(TitleRun, ADamagedSystemFileStillOffersTheSavedGame) {

@@ -1,5 +1,7 @@
 #include "battle/input/CommandInput.h"
 
+#include <iterator>
+
 #include "battle/input/HitTests.h"
 #include "battle/input/MenuFrame.h"
 #include "edition/Edition.h"
@@ -14,6 +16,11 @@ CommandInputState g_CommandInput;
 
 namespace {
 int g_Autopilot = 0;
+
+// What gives orders: the digits of the keypad and the top row, the letter
+// pad, and the mouse's buttons (Enter only reads the battle's messages).
+constexpr int kOrderKeys[] = {96, 97, 98, 99, 100, 101, 102, 103, 104, 105, '0', '1', '2', '3', '4', '5', '6',
+                              '7', '8', '9', 'M', 'J', 'K', 'L', 'U', 'I', 'O', LeftButton, RightButton};
 
 // What the input task's idle waits sleep until: the pause no longer pending,
 // or, with the pause button up under the autopilot (nothing to poll), a
@@ -75,6 +82,7 @@ int IsOrderInputOpen() { return g_CommandInput.ordersOpen; }
 
 void CommandInputTask(std::uintptr_t) {
   CommandInputState& s = g_CommandInput;
+  SetKeysAside(kOrderKeys, static_cast<int>(std::size(kOrderKeys)), OrdersSettlePolls, OrdersSettlePolls);
   ResetInputWidgets();
   s.stopRequest = 0;
   s.inputMode = ModeMainMenu;
@@ -107,6 +115,8 @@ void EndCommandInput(std::uintptr_t) {
   s.pausePending = 0;
   s.pauseRequest = 0;
   s.ordersOpen = 0;
+  // The battle's orders are over: the keys they set aside are everyone's.
+  ReleaseKeysAside();
   ReleaseInputWidgets();
   HideHudCaption();
   HideMenuMarkers();

@@ -45,6 +45,12 @@ extern CommandInputState g_CommandInput;
 // Starts CommandInputTask with the completion EndCommandInput; once per
 // battle, before the first turn.
 void StartCommandInput();
+// The keys the walk that met the foe used, held when the battle starts or
+// pressed in the half second before, are the field's: pressed again or not,
+// they give no order until they have been left up for half a second (the
+// orders start from released keys, SetKeysAside). Any other key is an order
+// at once.
+inline constexpr int OrdersSettlePolls = 30;
 // Asks the task to end (the battle has ended).
 void StopCommandInput();
 // The pause request (1: the player wants the turns to stop); when it was 1

@@ -46,8 +46,10 @@ constexpr int InnerType = 1;
 constexpr int InnerSave = 2;
 constexpr int InnerLeaveRecord = 3;
 
+// A result told in the caption bar of the page's questions, clear of the
+// member panel's figures below it.
 void Tell(const char* text) {
-  CaptionWindow(text, CaptionStyleLow, 0);
+  CaptionWindow(text, 0, 0);
   WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
   CloseCaptionWindow();
 }
@@ -159,6 +161,7 @@ void RenamePage() {
         if (AskDoOrCancel(RenameSaveQuestion, "セーブする") == 1) {
           CloseCaptionWindow();
           if (SaveRenamedMembers(pending)) {
+            Tell(SavedText);
             SubScreenInnerState = InnerLeaveRecord;
           } else {
             Tell(SaveFailedText);
@@ -241,7 +244,7 @@ void TravelRecordTask(std::uintptr_t argument) {
       case RecordSave: {
         const int answer = AskDoOrCancel(SaveQuestion, "セーブする");
         CloseCaptionWindow();
-        if (answer == 1 && !SaveCurrentSlot()) Tell(SaveFailedText);
+        if (answer == 1) Tell(SaveCurrentSlot() ? SavedText : SaveFailedText);
         SubScreenState = RecordMenu;
         break;
       }

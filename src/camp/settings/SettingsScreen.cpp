@@ -138,14 +138,17 @@ void DrawValuePage(ValuePage& page, const std::uint8_t* values, int cursor, bool
     if (!page.shown[r]) continue;
     const ValueRow& row = page.rows[r];
     if (page.labels[r] == nullptr) CreateSprite(&page.labels[r]);
-    SetOptionText(page.labels[r], RowFont, row.label, OptionLabelX, RowY(r) + OptionTextDy);
+    // The row the keys change stands out by its label as well as by its
+    // value's cursor frame.
+    const bool onCursor = cursorShown && r == cursor;
+    SetOptionText(page.labels[r], onCursor ? HoverFont : RowFont, row.label, OptionLabelX, RowY(r) + OptionTextDy);
     SetSpritePriority(page.labels[r], SettingsPriority);
     const int chosen = Clamp(values[r], row.count - 1);
     for (int i = 0; i < row.count; ++i) {
       SpriteHandle*& b = page.buttons[r][i];
       if (b == nullptr) CreateSprite(&b);
       int cell = MenuCell(PlainFrameCell);
-      if (i == chosen) cell = MenuCell(cursorShown && r == cursor ? HoverCell : MarkCell);
+      if (i == chosen) cell = MenuCell(onCursor ? HoverCell : MarkCell);
       const int x = ValueX(row, i);
       PlaceSprite(b, cell, x, RowY(r), SettingsPriority);
       SetOptionText(b, i == chosen ? MarkedFont : RowFont, row.values[i], x + OptionTextDx, RowY(r) + OptionTextDy);

@@ -43,6 +43,8 @@ void StatusScreenTask(std::uintptr_t) {
     if (PartyMember(slot) != 0xffff && GetPartyUnit(slot) != nullptr) KeyStringAdd(keys, slot + 1, KeyStringCapacity);
   KeyStringAdd(keys, 9, KeyStringCapacity);
   DrawOptionMenu("9", "", kStatusRows, kStatusTexts);
+  // The members' panels are rows 1 to 5: with the keys each shows its digit.
+  DrawMemberKeyHints(keys, 2);
 
   StatusPanel panel;
   CreateStatusPanel(&panel);

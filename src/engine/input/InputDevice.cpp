@@ -42,9 +42,10 @@ InputKey* FindKey(int code) {
   return nullptr;
 }
 
-void UpdateKey(InputKey& key) {
+void UpdateKey(InputKey& key, std::uint32_t poll) {
   if (plat::AsyncKeyDown(key.code)) {
     key.state = key.awaitsRelease != 0 ? KeyStateIdle : KeyStateHeld;
+    key.lastDownPoll = poll;
     return;
   }
   key.awaitsRelease = 0;
@@ -60,6 +61,23 @@ void UpdateKey(InputKey& key) {
 void LetEveryKeyGo(InputDevice& device) {
   for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
+    key->state = KeyStateIdle;
+    key->consumed = 1;
+    key->awaitsRelease = 1;
+  }
+}
+
+// The keys set aside read idle until they have stayed up for the window.
+void HoldKeysAside(InputDevice& device) {
+  for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
+    auto* key = static_cast<InputKey*>(n->item);
+    if (key->setAside == 0) continue;
+    if (key->state == KeyStateIdle && device.polls - key->lastDownPoll > static_cast<std::uint32_t>(device.asideWindow)) {
+      key->setAside = 0;
+      continue;
+    }
+    if (key->state == KeyStateLetGo) key->state = KeyStateIdle;
+    if (key->state != KeyStateHeld) continue;
     key->state = KeyStateIdle;
     key->consumed = 1;
     key->awaitsRelease = 1;
@@ -104,7 +122,9 @@ void RegisterGameKeys() {
 void PollInput() {
   if (g_input == nullptr || !g_input->live) return;
   InputDevice& d = *g_input;
-  for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item));
+  ++d.polls;
+  for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item), d.polls);
+  HoldKeysAside(d);
   plat::MousePosition(d.mouseX, d.mouseY);
   d.leftDoubleClick = d.messageFlags & LeftDoubleClickFlag;
   d.rightDoubleClick = d.messageFlags & RightDoubleClickFlag;
@@ -142,6 +162,30 @@ void ClaimKeys() {
     // Only a key down now: one pressed later is a fresh press.
     if (key->state == KeyStateHeld) key->consumed = 1;
   }
+}
+
+void SetKeysAside(const int* codes, int count, int polls, int recent) {
+  if (g_input == nullptr) return;
+  InputDevice& d = *g_input;
+  const auto listed = [codes, count](int code) {
+    for (int i = 0; i < count; ++i)
+      if (codes[i] == code) return true;
+    return false;
+  };
+  for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) {
+    auto* key = static_cast<InputKey*>(n->item);
+    const bool used = key->state != KeyStateIdle ||
+                      (key->lastDownPoll != 0 && d.polls - key->lastDownPoll <= static_cast<std::uint32_t>(recent > 0 ? recent : 0));
+    key->setAside = used && listed(key->code) ? 1 : 0;
+  }
+  d.asideWindow = polls > 0 ? polls : 0;
+  HoldKeysAside(d);
+}
+
+void ReleaseKeysAside() {
+  if (g_input == nullptr) return;
+  for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) static_cast<InputKey*>(n->item)->setAside = 0;
+  g_input->asideWindow = 0;
 }
 
 void InputMessageHook(const plat::Event& message) {

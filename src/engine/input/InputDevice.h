@@ -29,6 +29,8 @@ struct InputKey {
   // Let go when the window lost the focus: the key reads idle, even held,
   // until a poll finds it up; only a fresh press counts after that.
   int awaitsRelease = 0;
+  std::uint32_t lastDownPoll = 0;  // the poll that last found it down (0 never)
+  int setAside = 0;                // its presses are set aside (SetKeysAside)
 };
 
 // A local of the program entry, published by SetInputDevice.
@@ -51,6 +53,8 @@ class InputDevice {
   int wheelDirection = 0;  // 1 away from the user, -1 towards, 0 none
   plat::PointerSpeed savedSpeed;
   bool live = true;  // off while the window is inactive (deluxe edition)
+  std::uint32_t polls = 0;  // polls so far
+  int asideWindow = 0;      // polls a key set aside must stay up to count again (SetKeysAside)
 };
 
 void SetInputDevice(InputDevice* device);
@@ -74,6 +78,16 @@ void ResetKeys();
 // idle for every later reader of the frame, and a key held now does not
 // count when it is let go (as ResetKeys).
 void ClaimKeys();
+// A screen that must not take the keys of the one before it (a battle's
+// orders after the walk that met the foe): each of the `count` keys of
+// `codes` that is down now, let go in this frame or was down in the last
+// `recent` polls is set aside: it reads idle, pressed again or not, until it
+// has stayed up for `polls` polls; then it counts as ever. Other keys count
+// at once.
+void SetKeysAside(const int* codes, int count, int polls, int recent);
+// The screen that set keys aside has ended: they count again at once (a
+// key down now counts when it is pressed afresh).
+void ReleaseKeysAside();
 // The window procedure hands every message to both hooks.
 void InputMessageHook(const plat::Event& message);
 void WheelMessageHook(const plat::Event& message);

@@ -257,7 +257,8 @@ int CanUseTownGemHere() {
   const int t = ScenarioTownCount() - 2;
   if (t < 0 || static_cast<std::size_t>(t) >= g_ScenarioHeader.towns.size()) return 0;
   const TownRecord& town = g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
-  if (town.id == 0 || town.lookFlag == 0) return 0;
+  // The gate rises where the gem lies: only in the world the town belongs to.
+  if (town.id == 0 || town.lookFlag == 0 || town.secondWorld != WorkingWorldIndex()) return 0;
   const int here = Terrain(g_SceneBlock.worldX, g_SceneBlock.worldY);
   if (here >= TerrainPlain && here <= TerrainDesert) return 1;
   for (const int terrain : kTownGemTerrains)
@@ -339,7 +340,16 @@ void PendingTearPath() {
 
 void PendingTownGem() {
   NarrateGemOpening();
-  DiscoverTown(ScenarioTownCount() - 2);
+  const int t = ScenarioTownCount() - 2;
+  // A wandering town has no place of its own while it is hidden: its gate
+  // appears on the party's cell, where the gem was laid, as it does when the
+  // party comes upon it.
+  if (IsMovingTown(t) && LocationKind == LocationWorldMap) {
+    TownRecord& town = g_ScenarioHeader.towns[static_cast<std::size_t>(t)];
+    town.x = g_SceneBlock.worldX;
+    town.y = g_SceneBlock.worldY;
+  }
+  DiscoverTown(t);
   NarrateGemClosing();
 }
 

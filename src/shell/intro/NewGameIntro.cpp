@@ -18,6 +18,7 @@
 #include "shell/ScrollBacking.h"
 #include "shell/save/ScenarioSlots.h"
 #include "ui/MenuInput.h"
+#include "ui/MouseCursor.h"
 #include "ui/SpeechStyle.h"
 #include "ui/common/Cp932Text.h"
 #include "world/state/Calendar.h"
@@ -36,7 +37,6 @@ constexpr int kPictureWipeSpeed = 4;
 constexpr int kPrologueTextX = 320;
 constexpr int kTextStartY = 704;
 constexpr int kTextBandBottom = 448;
-constexpr int kLineHeight = 16;
 constexpr std::uint32_t kPrologueTextPriority = 5999;
 // While the text scrolls, the picture area is backed just in front of it.
 constexpr std::uint32_t kPrologueBackingPriority = kPrologueTextPriority - 1;
@@ -151,9 +151,10 @@ void PrologueTextTask(std::uintptr_t) {
   PutText(sprite, FontWhite, text, kPrologueTextX, kTextStartY, kPrologueTextPriority);
   WaitIntroMillis(IntroTextWaitMs, IntroTextAndMovie);
   if (CreateSprite(&backing)) PlaceScrollBacking(backing, kPrologueBackingPriority);
-  // A quarter of a pixel a frame.
+  // A quarter of a pixel a frame, until the last line has left the band:
+  // the scroll ends with the text, not with lines of a taller font.
   int quarters = 4 * kTextStartY;
-  const int end = kTextBandBottom - kLineHeight * lines;
+  const int end = kTextBandBottom - PrologueLineHeight() * lines;
   while (IntroState == IntroTextAndMovie && quarters / 4 >= end) {
     WaitFrames(1);
     --quarters;
@@ -223,6 +224,15 @@ void HeroNameTask(std::uintptr_t) {
   for (SpriteHandle*& s : sprites) DestroySprite(&s);
 }
 
+// The pointer shows the busy shape while the last wait of a continued
+// scenario runs, and the arrow again however the wait ends.
+struct BusyPointer {
+  BusyPointer() { SetCursorShape5(); }
+  ~BusyPointer() { SetCursorShape0(); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 void ElapsedTimeTask(std::uintptr_t) {
   const GameHeader& h = g_GameHeader;
   const std::string text = ElapsedTimeText(h.clock, UnitsPerDay, h.daysPerMonth, h.monthsPerYear);
@@ -230,7 +240,10 @@ void ElapsedTimeTask(std::uintptr_t) {
   ScopeExit dropLine([&sprite] { DestroySprite(&sprite); });
   if (!text.empty())
     PutText(sprite, FontWhite, text, 8 * (64 - static_cast<int>(text.size()) / 2), kElapsedY, kPicturePriority);
-  WaitIntroMillis(IntroEndWaitMs, IntroContinued);
+  {
+    const BusyPointer busy;
+    WaitIntroMillis(IntroEndWaitMs, IntroContinued);
+  }
   IntroState = -1;
   DestroySprite(&sprite);
 }
@@ -281,6 +294,8 @@ std::string PrologueScreenText(std::string_view source) {
   }
   return out;
 }
+
+int PrologueLineHeight() { return FontPixelHeight(FontTable[FontWhite].points); }
 
 int PrologueLineCount(std::string_view wrapped) {
   if (wrapped.empty()) return 0;

@@ -23,6 +23,8 @@ void IntroTask(std::uintptr_t argument);
 // bytes broken on character boundaries, CR LF between lines.
 std::string PrologueScreenText(std::string_view text);
 int PrologueLineCount(std::string_view wrapped);
+// The step between the prologue's lines: its font's character height.
+int PrologueLineHeight();
 inline constexpr int PrologueLineBytes = 48;
 
 // The movie of a prologue kind (0 when the kind is out of range).

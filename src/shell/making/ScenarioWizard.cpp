@@ -192,8 +192,9 @@ int ScenarioMakingWizard() {
     }
     const StepFunction run = StepOf(step);
     step = run != nullptr ? run() : WizardEnd;
-    // The key that answered this step must not answer the next in the same frame.
-    WaitFrames(1);
+    // The key that answered this step must not answer the next in the same
+    // frame; the last step has no next.
+    if (step != WizardDone) WaitFrames(1);
   }
   wizard->step = 0;
   return 0;
@@ -202,7 +203,7 @@ int ScenarioMakingWizard() {
 void ScenarioMakingTask(std::uintptr_t argument) {
   auto* block = reinterpret_cast<MenuActionBlock*>(argument);
   if (ScenarioMakingWizard() == 1) block->made = 1;
-  ClearMainMenuScreen(1);
+  else ClearMainMenuScreen(1);
 }
 
 int StartScenarioMaking(MenuActionBlock* block) {
@@ -472,9 +473,12 @@ void DrawConfirmScreen() {
   DrawTitleMenu("19", kConfirmRows, kConfirmLabels);
 }
 
+// The confirmed page stays up until the slot screen that makes the scenario
+// replaces it in one frame: no bare background between the two.
 int ConfirmStep() {
   DrawConfirmScreen();
   const int choice = ReadRowChoice("19", kConfirmRows, kConfirmLabels);
+  if (choice == 1) return WizardDone;
   ClearMainMenuScreen(1);
-  return choice == 1 ? WizardDone : WizardEnd;
+  return WizardEnd;
 }

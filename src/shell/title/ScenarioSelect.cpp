@@ -280,6 +280,8 @@ int LoadChosenSlot() {
 
 void ScenarioSelectTask(std::uintptr_t argument) {
   auto* block = reinterpret_cast<MenuActionBlock*>(argument);
+  // The wizard's confirmed page goes in the frame the slot screen comes.
+  if (ScenarioMadeFlag == 1) ClearMainMenuScreen(1);
   bool folderTold = false;
   for (;;) {
     DrawScenarioSlotList(0);

@@ -91,12 +91,12 @@ void DrawRow(SpriteHandle*& slot, int n, bool shown, bool disabled, const RowPos
   SetRowText(sprite, s.font, texts, n, p.x + s.offset[n].x, p.y + s.offset[n].y);
 }
 
-void DrawKeyHints(const char* shown, const char* disabled) {
+void DrawKeyHints(const char* shown, const char* disabled, int set = 1) {
   if (!KeyboardMode(GetControlMode())) return;
   for (int m = 1; m <= 5; ++m) {
     SpriteHandle* hint = EnsureMenuSprite(MenuSprites.keyHints[m - 1]);
     if (HasOption(shown, m) && !HasOption(disabled, m)) {
-      const RowPos p = MemberKeyHintPos(1, m);
+      const RowPos p = MemberKeyHintPos(set, m);
       PlaceSprite(hint, RowFrameCell(m), p.x, p.y, KeyHintPriority);
     } else {
       ClearSpriteImage(hint);
@@ -150,6 +150,8 @@ void DrawOwnSet(MenuRowSet** out, const char* keys, const RowPos* rows, const Ro
 }  // namespace
 
 // --- Option rows -----------------------------------------------------------------
+
+void DrawMemberKeyHints(const char* shown, int set) { DrawKeyHints(shown, "", set); }
 
 void DrawOptionMenu(const char* shown, const char* disabled, const RowPos* rows, const char* const* texts) {
   DrawRows(MenuSprites.optionRows, shown, disabled, rows, TextsOf(texts), Style(Frame::ByMode, Uniform(46, 6)));

@@ -39,6 +39,11 @@ void RedrawOptionMenu(const char* keys, const RowPos* rows, const char* const* t
 void DrawOptionRow(int n, const RowPos* rows, const char* const* texts);
 void DrawOptionRowAt(int n, const RowPos* rows, const char* const* texts, int dx, int dy);
 
+// The key hints alone, under the member panels of set 1 (the camp's) or
+// set 2 (the field's row) for the members 1 to 5 in shown; cleared with the
+// option rows.
+void DrawMemberKeyHints(const char* shown, int set);
+
 // --- Row sets of the caller's own ------------------------------------------
 // Both make *out when it is null (else draw into it); the caller frees it
 // with FreeSpriteArray10.

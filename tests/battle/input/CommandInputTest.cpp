@@ -397,6 +397,59 @@ TEST_F(CommandInputTest, TheTaskOpensOnTheMainMenuAndPausesOnARightClick) {
   NoOrders(*this);
 }
 
+// The walk that met the foe gives no order: keypad 4 still held from the
+// field neither lights "環境設定" nor chooses it when let go, nor does a tap
+// of it before it has been left up for half a second; a key the walk did not
+// use is an order at once (keypad 2, all orders), and the walking key after
+// that half second.
+TEST_F(CommandInputTest, TheKeysOfTheWalkThatMetTheFoeAreNoOrders) {
+  TwoAndTwo(*this);
+  SetControlMode(1);
+  const auto Mode = [] { return g_CommandInput.inputMode; };
+  frames->Frame({events::KeyDown(Keypad(4))});  // walking west
+  StartCommandInput();
+  frames->Frame();
+  frames->Frame();
+  ASSERT_EQ(Mode(), ModeMainMenu);
+  EXPECT_EQ(g_InputWidgets.buttons[4].look, LookNormal);
+  frames->Frame({events::KeyUp(Keypad(4))});
+  frames->Frames(2);
+  EXPECT_EQ(Mode(), ModeMainMenu);
+  for (const Frame& f : Tap(Keypad(4))) frames->Frame(f);
+  frames->Frames(2);
+  EXPECT_EQ(Mode(), ModeMainMenu);
+  for (const Frame& f : Tap(Keypad(2))) frames->Frame(f);
+  frames->Frames(2);
+  EXPECT_EQ(Mode(), ModeAllOrders);
+  StopCommandInput();
+  frames->Frames(3);
+  EXPECT_EQ(TaskCount(), 0);
+  // A second battle, met walking south: keypad 2 after the half second.
+  frames->Frame({events::KeyDown(Keypad(2))});
+  StartCommandInput();
+  frames->Frame({events::KeyUp(Keypad(2))});
+  frames->Frames(OrdersSettlePolls);
+  frames->Frame({events::KeyDown(Keypad(2))});
+  EXPECT_EQ(g_InputWidgets.buttons[2].look, LookHighlighted);
+  frames->Frame({events::KeyUp(Keypad(2))});
+  frames->Frames(2);
+  EXPECT_EQ(Mode(), ModeAllOrders);
+  StopCommandInput();
+  frames->Frames(3);
+  EXPECT_EQ(TaskCount(), 0);
+  // A battle over within its first half second: the walk's key it set aside
+  // counts again at once for what follows.
+  frames->Frame({events::KeyDown(Keypad(1))});
+  StartCommandInput();
+  frames->Frame({events::KeyUp(Keypad(1))});
+  StopCommandInput();
+  frames->Frames(3);
+  EXPECT_EQ(TaskCount(), 0);
+  frames->Frame({events::KeyDown(Keypad(1))});
+  frames->Frame({events::KeyUp(Keypad(1))});
+  EXPECT_NE(KeyTriggered(Keypad(1)), 0);
+}
+
 TEST_F(CommandInputTest, ThePauseButtonAnswersItsKeyNotTheMouseInKeyboardMode) {
   TwoAndTwo(*this);
   SetControlMode(1);

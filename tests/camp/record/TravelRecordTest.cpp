@@ -233,6 +233,10 @@ TEST_F(TravelRecordTest, GoldenFramesOfTheMenuTheBlinkTheQuestionsTheRenameAndAF
   d.Pick(1, 450, 122);  // the row blinks before the save
   shot(d, "blink");
   d.Frames(40);
+  ASSERT_TRUE(IsCaptionWindowOpen());
+  EXPECT_STREQ(GetCaptionText(nullptr), SavedText);
+  shot(d, "saved");
+  d.Frames(400);
   ASSERT_EQ(SubScreenState, RecordMenu);
   FailWrites();
   d.Pick(1, 450, 122);

@@ -16,6 +16,7 @@
 #include "world/items/ItemRegistry.h"
 #include "world/records/TerrainCodes.h"
 #include "world/maps/DungeonCellTypes.h"
+#include "world/state/PlaceQueries.h"
 
 namespace {
 
@@ -192,6 +193,9 @@ TEST_F(FieldEffectsTest, TheStoryItemsActOnlyWhereTheirSiteLies) {
   EXPECT_EQ(CanUseTownGemHere(), 0);
   At(5, 5).terrain = TerrainSeaFeature2;
   EXPECT_EQ(CanUseTownGemHere(), 1);
+  g_ScenarioHeader.towns[8].secondWorld = 1;  // a town of the other world
+  EXPECT_EQ(CanUseTownGemHere(), 0);
+  g_ScenarioHeader.towns[8].secondWorld = 0;
   g_ScenarioHeader.towns[8].lookFlag = 0;
   EXPECT_EQ(CanUseTownGemHere(), 0);
   InTown(0, 5, 5);
@@ -209,6 +213,18 @@ TEST_F(FieldEffectsTest, TheCommandsAfterTheCamp) {
   RunFieldEffect(278);
   EXPECT_EQ(g_ScenarioHeader.towns[8].lookFlag, 0);
   EXPECT_EQ(At(12, 3).shown, LookTown);
+  // The wandering town, hidden with no place of its own, rises on the
+  // party's cell: the party stands at its gate.
+  g_ScenarioHeader.towns[8] = MakeTown(8, 0, 255, 255);
+  g_ScenarioHeader.towns[8].type = 4;
+  g_ScenarioHeader.towns[8].lookFlag = 1;
+  RunFieldEffect(278);
+  EXPECT_EQ(g_ScenarioHeader.towns[8].x, 5);
+  EXPECT_EQ(g_ScenarioHeader.towns[8].y, 5);
+  EXPECT_EQ(At(5, 5).shown, LookTown);
+  int under = -1;
+  EXPECT_EQ(TownAtCell(5, 5, &under), 1);
+  EXPECT_EQ(under, 8);
   StepForward();
   EXPECT_EQ(g_SceneBlock.worldY, 6);
   EXPECT_EQ(FieldViewOrigin().y, 0);

@@ -20,6 +20,7 @@
 #include "shell/intro/NewGameIntro.h"
 #include "shell/intro/OpeningScene.h"
 #include "shell/save/ScenarioSlots.h"
+#include "ui/MouseCursor.h"
 #include "ui/message/ToolkitTestKit.h"
 #include "support/PrologueFile.h"
 #include "world/story/Prologue.h"
@@ -156,7 +157,7 @@ TEST(Intro, NewScenarioCannotBeSkippedAndSpellsTheHeroName) {
   // The text waits nine seconds, then scrolls one line's worth past the band
   // a quarter pixel a frame.
   const int frames = run.Until(IntroNewScenario);
-  EXPECT_GE(frames, 9000 / 16 - 2 + 4 * (704 - (448 - 16)));
+  EXPECT_GE(frames, 9000 / 16 - 2 + 4 * (704 - (448 - PrologueLineHeight())));
   EXPECT_EQ(IntroTextDone, 1);
   // The name letter by letter: after 60 frames (and the frame in which the
   // state's tasks start), one more every 30.
@@ -192,6 +193,36 @@ TEST(Intro, ContinuedScenarioSkipsWithTheButtonAndTellsTheTime) {
   EXPECT_GT(run.Until(-1), 3500 / 16 - 2);
   run.frames.Frames(2);
   EXPECT_EQ(run.done, 0);
+}
+
+// A long prologue ends as its last line leaves the band, not a line's
+// worth of empty scrolling later for each of its lines; the last wait of a
+// continued scenario that has no elapsed-time line shows the busy pointer,
+// and the arrow comes back with the end.
+TEST(Intro, TheScrollEndsWithItsLastLineAndTheLastWaitShowsWork) {
+  IntroRun run(3);
+  g_GameHeader.monthsPerYear = 12;
+  g_GameHeader.daysPerMonth = 25;
+  g_GameHeader.clock = 799;  // less than a day: no elapsed-time line
+  constexpr int kLines = 40;
+  std::string text;
+  for (int i = 0; i < kLines; ++i) text += Sjis(u8"行\r\n");
+  ASSERT_EQ(PlantPrologueFile(0, static_cast<int>(text.size()) + 1, text.c_str()), 1);
+  run.Start();
+  const int frames = run.Until(IntroContinued);
+  // Nine seconds, then a quarter pixel a frame from y 704 until the text's
+  // bottom (its top plus its lines) is above the band's top, y 448.
+  const int scroll = 4 * (704 - (448 - PrologueLineHeight() * kLines));
+  EXPECT_GE(frames, 9000 / 16 - 2 + scroll);
+  EXPECT_LE(frames, 9000 / 16 + 8 + scroll);
+  run.Frame();
+  EXPECT_EQ(TextsInFont(run.display.screen, kTextFont), 0);
+  EXPECT_EQ(g_Cursor.shape, 5);
+  EXPECT_EQ(g_Cursor.visible, 1);
+  EXPECT_GT(run.Until(-1), 3500 / 16 - 2);
+  run.frames.Frames(2);
+  EXPECT_EQ(run.done, 0);
+  EXPECT_EQ(g_Cursor.shape, 0);
 }
 
 TEST(Intro, MissingPrologueAndZeroCalendarStillEnd) {

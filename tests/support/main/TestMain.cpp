@@ -20,6 +20,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "shell/GameState.h"
 #include "shell/title/MainMenu.h"
+#include "world/common/GameRandom.h"
 #endif
 
 namespace {
@@ -38,6 +39,9 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
 #if defined(ORV_TEST_GAME_STATE)
     ResetGameState();
     ResetMainMenuWords();
+    // The game's generator where a new process finds it.
+    SeedRandom(1);
+    ResetRandomDrawCount();
 #endif
   }
 
