@@ -147,6 +147,16 @@ StepFunction StepOf(int step) {
   return nullptr;
 }
 
+// The confirmed page's lines outlive the wizard: they stay up until the slot
+// screen that makes the scenario clears the title screen, in the frame it
+// comes, so no bare background shows between the two.
+std::vector<SpriteHandle*> g_confirmedPage;
+
+void ClearConfirmedPage() {
+  for (SpriteHandle*& s : g_confirmedPage) DestroySprite(&s);
+  g_confirmedPage.clear();
+}
+
 }  // namespace
 
 void DrawYesNoRows() { DrawTitleMenu(kYesNoKeys, kYesNoRows, kYesNoLabels); }
@@ -188,6 +198,9 @@ int ScenarioMakingWizard() {
     if (step == WizardDone) {
       ScenarioMadeFlag = 1;
       wizard->step = 0;
+      ClearConfirmedPage();
+      AddTitleScreenClearer(ClearConfirmedPage);
+      g_confirmedPage.swap(wizard->pageTexts);
       return 1;
     }
     const StepFunction run = StepOf(step);
