@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #if defined(ORV_TEST_GAME_STATE)
 #include "engine/display/SpriteHandle.h"
+#include "battle/state/BattleState.h"
 #include "shell/GameState.h"
 #include "shell/title/MainMenu.h"
 #include "world/common/GameRandom.h"
@@ -39,6 +40,9 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
 #if defined(ORV_TEST_GAME_STATE)
     ResetGameState();
     ResetMainMenuWords();
+    // No battle under way, none asked for.
+    g_BattleState = BattleState{};
+    ResetBattleState();
     // The game's generator where a new process finds it.
     SeedRandom(1);
     ResetRandomDrawCount();
