@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #if defined(ORV_TEST_GAME_STATE)
 #include "engine/display/SpriteHandle.h"
+#include "battle/messages/BattleMessages.h"
 #include "battle/state/BattleState.h"
 #include "shell/GameState.h"
 #include "shell/title/MainMenu.h"
@@ -43,6 +44,7 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
     // No battle under way, none asked for.
     g_BattleState = BattleState{};
     ResetBattleState();
+    ClearBattleMessages();
     // The game's generator where a new process finds it.
     SeedRandom(1);
     ResetRandomDrawCount();
