@@ -9,6 +9,7 @@
 #include "world/gen/NewGame.h"
 #include "world/items/ItemContainers.h"
 #include "world/keys/KeyTable.h"
+#include "world/letters/Letters.h"
 #include "world/notes/MapNotes.h"
 #include "world/records/GameHeader.h"
 #include "world/records/WorldRecord.h"
@@ -26,6 +27,7 @@ void ResetGameState() {
   InitPartyState();
   ResetItems();
   ResetKeyTable();
+  ResetLetters();
   ClearMapNotes();
   ResetMapNoteCounters();
   ClearEventSlotTable();

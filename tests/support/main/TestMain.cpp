@@ -75,6 +75,11 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
   }
 
   void OnTestProgramEnd(const ::testing::UnitTest&) override {
+#if defined(ORV_TEST_GAME_STATE)
+    // What the last test left goes with the program, as the game's own
+    // records go when the game ends.
+    ResetGameState();
+#endif
     if (offenders_.empty()) return;
     std::printf("[ LEFT     ] %zu test(s) left state behind them:\n", offenders_.size());
     for (const std::string& o : offenders_) std::printf("[ LEFT     ] %s\n", o.c_str());
