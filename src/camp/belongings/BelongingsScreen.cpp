@@ -59,8 +59,6 @@ constexpr int ActionEquip = 1;
 constexpr int ActionUse = 2;
 constexpr int ActionDiscard = 3;
 constexpr int WeaponSlot = 1;  // the slot answer of a hand weapon: it asks which hand
-constexpr int CurrentSlotsX = 448;
-constexpr int CurrentSlotsY = 120;
 
 const RowPos kBelongingKindRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
                                          {450, 250}, {-1, -1},  {-1, -1},   {-1, -1},   {450, 410}};
@@ -227,12 +225,7 @@ int WhereToEquip(int kind, const ListEntry& item) {
   EquipOffered(kind, item, switchable);
   CaptionWindow(caption, 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
-  // What the member holds in those slots stands beside them: for a weapon
-  // the two weapon slots (id-list kind 0), else the scroll or item group.
-  int ids[GroupSlots + 1];
-  const int idKind = group == GroupArmament ? 0 : group;
-  ids[GetPartySlotGroup2(m - 1, idKind, ids)] = -1;
-  DrawIdColumn(ids, idKind, CurrentSlotsX, CurrentSlotsY);
+  ShowSlotsToChooseFrom(group, m - 1);
   ShowMemberMarker(PolygonStyleGreen, m - 1);
   int pick = PickNone;
   int switchedTo = 0;

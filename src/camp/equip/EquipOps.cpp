@@ -7,6 +7,7 @@
 #include "event/story/SageQuestServices.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/items/ItemUseTests.h"
+#include "ui/lists/ListDrawers.h"
 #include "ui/menu/MenuWaits.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
@@ -19,6 +20,9 @@
 
 namespace {
 
+// The slot column of a which-slot question: beside option rows at x 402.
+constexpr int ChoiceSlotsX = 448;
+constexpr int ChoiceSlotsY = 120;
 
 bool ValidSlot(int group, int index) {
   if (group == GroupArmament) return index >= 0 && index < ArmamentSlots;
@@ -177,6 +181,13 @@ int AutoEquip(int partySlot) {
     }
   }
   return equipped > 0 ? 1 : 2;
+}
+
+void ShowSlotsToChooseFrom(int group, int partySlot) {
+  int ids[GroupSlots + 1];
+  const int idKind = group == GroupArmament ? 0 : group;  // id-list kind 0: the two weapon slots
+  ids[GetPartySlotGroup2(partySlot, idKind, ids)] = -1;
+  DrawIdColumn(ids, idKind, ChoiceSlotsX, ChoiceSlotsY);
 }
 
 int CanOutfitMember(int partySlot) {

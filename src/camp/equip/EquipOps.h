@@ -38,6 +38,13 @@ void UnequipAll(int partySlot, int message);
 int AutoEquip(int partySlot);
 int CanOutfitMember(int partySlot);
 
+// Where an item is to go: what the member holds in the slots a choice of
+// `group` offers stands beside the option rows, one slot a row, an empty
+// slot as a dash (for a hand weapon the two weapon slots, else the scroll
+// or item group with the spells above the scrolls). Cleared with
+// ClearSideColumn.
+void ShowSlotsToChooseFrom(int group, int partySlot);
+
 // The comparison mark cells: better, worse, equal.
 inline constexpr int MarkBetterCell = 3049;
 inline constexpr int MarkWorseCell = 3050;

@@ -99,11 +99,14 @@ int RunItemListStep(const ItemListStep& step, int* position) {
       ClearOptionRow(0, 0);
     }
   };
-  auto select = [&](int index) {
+  auto turnTo = [&](int index) {
     while (index / ListPageRows + 1 > list.page) {
       RunPagedList(PickNextPage, rows, texts, keys, step.entries.data(), &list, priced, step.priceMode);
       strike();
     }
+  };
+  auto select = [&](int index) {
+    turnTo(index);
     RunPagedList(index % ListPageRows + 1, rows, texts, keys, step.entries.data(), &list, priced, step.priceMode);
     setVerb();
   };
@@ -114,6 +117,7 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   };
   strike();
   updateActions(true);
+  if (step.openAt > 0 && step.openAt < count) turnTo(step.openAt);
   if (position != nullptr && *position >= 0 && *position < count && !IsEmptyEntry(step.entries[*position]))
     select(*position);
   updateActions(false);

@@ -39,6 +39,7 @@ struct ItemListStep {
   bool slotRows = false;  // the entries are a unit's eight slots: an empty one keeps its row
   bool priced = false;                                    // each row shows its price
   int priceMode = 0;                                      // ShownPrice's mode of those prices
+  int openAt = -1;  // a list index whose page the list opens on, nothing selected (-1: the first page)
   // Runs after a page is drawn with the list index of its first row, and
   // once more with -1 when the list closes.
   std::function<void(int first)> pageDrawn;

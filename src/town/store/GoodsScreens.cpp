@@ -2,6 +2,7 @@
 
 #include "town/store/GoodsScreens.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "camp/pages/MemberMenu.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/PolygonStyles.h"
 #include "event/screens/ItemOverflow.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityWindows.h"
@@ -20,7 +22,9 @@
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/caption/Labels.h"
+#include "ui/hud/FieldHud.h"
 #include "ui/items/ItemUseTests.h"
+#include "ui/lists/ListDrawers.h"
 #include "ui/lists/ListRows.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
@@ -42,6 +46,7 @@ struct SelectedGoods {
   int rowKind = 0;
   int tableNumber = 0;
   int holder = 0;  // 0 the belongings, 1-5 party slot + 1
+  int listIndex = -1;  // its row in the goods list: the list comes back on that page
 };
 
 
@@ -83,6 +88,7 @@ int GoodsList(int mode, SelectedGoods& chosen) {
   step.strikeEmpty = true;
   step.priced = true;
   step.priceMode = GoodsPriceMode(mode);
+  step.openAt = std::min(chosen.listIndex, static_cast<int>(step.entries.size()) - 1);
   const std::vector<ListEntry>& entries = step.entries;
   for (;;) {
     int position = -1;
@@ -94,8 +100,10 @@ int GoodsList(int mode, SelectedGoods& chosen) {
     const ListEntry& e = entries[static_cast<std::size_t>(position)];
     if (g_PartyRecord.gold < GoodsPrice(mode, e)) {
       SayNotEnoughMoney();
+      step.openAt = position;
       continue;
     }
+    chosen.listIndex = position;
     chosen.serial = e.serial;
     chosen.rowKind = e.kind;
     chosen.tableNumber = e.id;
@@ -141,16 +149,19 @@ int WhoTakesIt(int mode, SelectedGoods& chosen) {
 }
 
 int WhichSlot(int mode, int group, const SelectedGoods& chosen) {
+  // One option row a slot; what the member holds in each stands beside it.
   RowPos rows[MenuRowCount];
   for (RowPos& p : rows) p = {-1, -1};
   const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", CancelRowText};
   const char* keys = group == GroupArmament ? "129" : group == GroupMagic ? "456789" : "123456789";
   for (int n = 1; n <= 8; ++n)
     if (std::strchr(keys, '0' + n) != nullptr) rows[n] = {ItemListRowX, ListTopRowY + MenuRowStep * (n - 1)};
-  rows[9] = {450, 410};
+  rows[9] = {ListSideX, ListBackY};
   const int partySlot = chosen.holder - 1;
   CaptionWindow(group == GroupArmament ? "どちらに装備しますか？" : "どこに装備しますか？", 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
+  ShowSlotsToChooseFrom(group, partySlot);
+  ShowMemberMarker(PolygonStyleGreen, partySlot);
   int pick = 255;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);
@@ -164,8 +175,10 @@ int WhichSlot(int mode, int group, const SelectedGoods& chosen) {
     }
     WaitFrames(1);
   }
+  ClearSideColumn();
   ClearOptionRows();
   CloseMenuWindow();
+  HideMemberMarker();
   CloseCaptionWindow();
   WaitFrames(1);
   if (pick == 9) return GoodsInnerWho;

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "camp/ScreenDriver.h"
+#include "camp/equip/EquipOps.h"
 #include "engine/display/GoldenFrame.h"
+#include "support/InputEvents.h"
+#include "support/KeyCodes.h"
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
@@ -19,6 +22,7 @@
 
 namespace {
 
+using keycode::kKeypadPlus;
 constexpr int kStoreSwordRow = 3;
 
 class StoreScreenTest : public FacilityTownFixture<> {
@@ -97,6 +101,9 @@ TEST_F(StoreScreenTest, AHandWeaponForAMemberAsksWhichSlot) {
   Part(0);
   g_PartyRecord.gold = 1000;
   AddTownStock(0, CreateItemInstance(ItemKindWeapon, kStoreSwordRow, ItemStateEquipment, 0));
+  // The hero holds a sword already: the first slot shows it, the second a dash.
+  const std::int32_t worn = CreateItemInstance(ItemKindWeapon, kStoreSwordRow, ItemStateEquipment, 0);
+  EquipItem(GroupArmament, 0, 0, worn);
   const int held = g_ItemContainers.partyItems.Count();
   FacilityBlock block{FacilityStore4, 1};
   StartFacility(&block);
@@ -111,9 +118,53 @@ TEST_F(StoreScreenTest, AHandWeaponForAMemberAsksWhichSlot) {
   ExpectGolden("tests/town/store/golden", Golden("slot"), d.rig().LastFrameRgb());
   d.Pick(2, 402, 154);  // the second weapon slot
   d.Frames(5);
+  EXPECT_EQ(Unit(kHero).equip[0], worn);
+  EXPECT_NE(Unit(kHero).equip[1], -1);
   EXPECT_EQ(g_PartyRecord.gold, 850);
   EXPECT_EQ(g_ItemContainers.partyItems.Count(), held);
   EXPECT_STREQ(ServiceRoomLine(), "どれにするんだい？");  // back at the goods list
+  d.Pick(9, 450, 410);
+  d.Frames(5);
+  d.Pick(9, 40, 282);
+  for (int i = 0; i < 100 && block.running != 0; ++i) d.Frame();
+  EXPECT_EQ(block.running, 0);
+}
+
+// After a purchase the goods list comes back on the page of the row bought,
+// so that the next purchase of it is one key away.
+TEST_F(StoreScreenTest, AfterAPurchaseTheListStaysOnItsPage) {
+  ScreenDriver d(1);
+  Part(0);
+  g_PartyRecord.gold = 1000;
+  constexpr int kFirstRow = 20, kRows = 10;
+  for (int i = 0; i < kRows; ++i) {
+    WeaponRecord& w = Weapons.Rows[kFirstRow + i];
+    w.RowNumber = static_cast<std::uint16_t>(kFirstRow + i);
+    std::strncpy(w.Name, "鋼の剣", sizeof w.Name - 1);
+    w.Class = 3;
+    w.Price = static_cast<std::uint32_t>(10 * (i + 1));
+    AddTownStock(0, CreateItemInstance(ItemKindWeapon, kFirstRow + i, ItemStateEquipment, 0));
+  }
+  FacilityBlock block{FacilityStore4, 1};
+  StartFacility(&block);
+  d.Frames(5);
+  d.Pick(1, 40, 122);  // buy
+  d.Frames(5);
+  const auto buyRowIntoBelongings = [&](int row) {
+    d.Pick(row, 332, 122 + 32 * (row - 1));  // selected
+    d.Pick(row, 332, 122 + 32 * (row - 1));  // and confirmed
+    d.Frames(5);
+    d.Pick(0, 450, 378);  // the belongings
+    d.Frames(5);
+  };
+  d.rig().Frame({menutest::KeyDown(kKeypadPlus)});  // the next page
+  d.rig().Frame({menutest::KeyUp(kKeypadPlus)});
+  d.Frames(3);
+  buyRowIntoBelongings(1);  // the ninth piece, 90 Ｇ
+  EXPECT_EQ(g_PartyRecord.gold, 910);
+  ExpectGolden("tests/town/store/golden", Golden("page-kept"), d.rig().LastFrameRgb());
+  buyRowIntoBelongings(1);  // the same piece again, from the same page
+  EXPECT_EQ(g_PartyRecord.gold, 820);
   d.Pick(9, 450, 410);
   d.Frames(5);
   d.Pick(9, 40, 282);
