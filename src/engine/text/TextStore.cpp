@@ -3,6 +3,9 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
+
+#include "engine/text/LineBreaks.h"
 
 PtrList& TextStore() {
   static PtrList store;
@@ -48,26 +51,32 @@ void ClearTextStore() {
 
 void WrapText(char** place, int width) {
   if (place == nullptr || *place == nullptr || width <= 0) return;
-  const char* text = *place;
-  const std::size_t length = std::strlen(text);
+  const std::string_view text(*place);
+  const std::size_t length = text.size();
   std::string out;
-  out.reserve(length + 2 * (length / static_cast<std::size_t>(width) + 1));
+  out.reserve(length + 2 * (length / static_cast<std::size_t>(width) + 1) + 2);
   int inLine = 0;
+  std::size_t lineStart = 0;
   for (std::size_t i = 0; i < length;) {
     if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') {
       out += "\r\n";
       i += 2;
       inLine = 0;
+      lineStart = i;
       continue;
     }
     out += text[i++];
     if (++inLine == width) {
-      if (!(i + 1 < length && text[i] == '\r' && text[i + 1] == '\n')) out += "\r\n";
-      else {
-        out += "\r\n";
-        i += 2;
-      }
+      // The line ends here, unless a character would be cut or the next
+      // line would start with a closing mark.
+      const std::size_t next = NextLineStart(text, lineStart, i);
+      if (next > i) out.append(text.substr(i, next - i));
+      else out.resize(out.size() - (i - next));
+      i = next;
+      out += "\r\n";
+      if (i + 1 < length && text[i] == '\r' && text[i + 1] == '\n') i += 2;
       inLine = 0;
+      lineStart = i;
     }
   }
   char* wrapped = new char[out.size() + 1];

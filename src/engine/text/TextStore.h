@@ -25,6 +25,7 @@ void ClearTextStore();
 
 // Replaces the heap string in *place by one in which CR LF follows every
 // `width` bytes of a line (a line begins after each CR LF), except where a
-// CR LF already follows; frees the old string. Counts bytes, so an odd width
-// can split a two-byte character.
+// CR LF already follows; frees the old string. The line breaks of
+// LineBreaks.h apply: a line that would cut a two-byte character ends
+// before it, and a closing mark stays with the line before it.
 void WrapText(char** place, int width);

@@ -11,6 +11,7 @@
 #include "engine/common/WorkingState.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/text/LineBreaks.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
@@ -37,26 +38,7 @@ void PutLetterText(SpriteHandle*& sprite, const std::string& text, int x, int y)
 }  // namespace
 
 std::string WrapLetterText(const char* text, std::size_t fieldSize, std::size_t lineBytes) {
-  const std::string_view t = FieldText(text, fieldSize);
-  std::string out;
-  std::size_t inLine = 0;
-  for (std::size_t i = 0; i < t.size();) {
-    const std::size_t n = Cp932CharLength(t, i);
-    if (t[i] == '\r' || t[i] == '\n') {
-      out += t[i];
-      if (t[i] == '\n') inLine = 0;
-      ++i;
-      continue;
-    }
-    if (inLine + n > lineBytes) {
-      out += "\r\n";
-      inLine = 0;
-    }
-    out.append(t.substr(i, n));
-    inLine += n;
-    i += n;
-  }
-  return out;
+  return WrapOnCharacters(FieldText(text, fieldSize), lineBytes);
 }
 
 void ShowLetterEntries(std::int32_t serial) {

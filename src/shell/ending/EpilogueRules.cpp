@@ -8,6 +8,7 @@
 #include "world/state/EpilogueTables.h"
 #include "world/records/GameHeader.h"
 #include "ui/EpilogueMarkers.h"
+#include "engine/text/LineBreaks.h"
 #include "ui/common/Cp932Text.h"
 #include "world/common/GameRandom.h"
 #include "world/lists/ItemLists.h"
@@ -217,27 +218,7 @@ const char* CompanionSentence(int c) {
 }
 
 // Wraps on characters: a CR LF after every `width` bytes of a line.
-std::string Wrap(const std::string& text, std::size_t width) {
-  std::string out;
-  std::size_t line = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, 2, "\r\n") == 0) {
-      out += "\r\n";
-      line = 0;
-      i += 2;
-      continue;
-    }
-    const std::size_t n = Cp932CharLength(text, i);
-    if (line + n > width) {
-      out += "\r\n";
-      line = 0;
-    }
-    out.append(text, i, n);
-    line += n;
-    i += n;
-  }
-  return out;
-}
+std::string Wrap(const std::string& text, std::size_t width) { return WrapOnCharacters(text, width); }
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "ui/MenuInput.h"
 #include "ui/MouseCursor.h"
 #include "ui/SpeechStyle.h"
+#include "engine/text/LineBreaks.h"
 #include "ui/common/Cp932Text.h"
 #include "world/state/Calendar.h"
 #include "world/story/Prologue.h"
@@ -274,25 +275,7 @@ void StartIntroStateTasks(int state) {
 std::string PrologueScreenText(std::string_view source) {
   std::string text(source);
   ExpandNameMarkers(text);
-  std::string out;
-  std::size_t lineBytes = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      out += "\r\n";
-      lineBytes = 0;
-      i += 2;
-      continue;
-    }
-    const std::size_t n = Cp932CharLength(text, i);
-    if (lineBytes + n > static_cast<std::size_t>(PrologueLineBytes)) {
-      out += "\r\n";
-      lineBytes = 0;
-    }
-    out.append(text, i, n);
-    lineBytes += n;
-    i += n;
-  }
-  return out;
+  return WrapOnCharacters(text, PrologueLineBytes);
 }
 
 int PrologueLineHeight() { return FontPixelHeight(FontTable[FontWhite].points); }

@@ -377,9 +377,9 @@ TEST_F(TempleScreenTest, InformationUnsealsThenGuides) {
 }
 
 // The mission names the adversary (♪, character 1) after "使者、". The
-// words before the comma fill the window's 46-byte line, so the comma opens
-// the next line and the whole name follows it: nothing stands empty before
-// the comma.
+// words before the comma fill the window's 46-byte line: the comma stays at
+// that line's end (a line never starts with it) and the whole name opens
+// the next one: nothing stands empty before the comma.
 TEST_F(TempleScreenTest, TheMissionLineNamesTheAdversaryAfterItsComma) {
   static const char kWitch[] = "魔女　エルダ";
   std::memset(Unit(1).name, 0, sizeof Unit(1).name);
@@ -392,7 +392,7 @@ TEST_F(TempleScreenTest, TheMissionLineNamesTheAdversaryAfterItsComma) {
   d.Frames(3);
   ASSERT_EQ(IsMessageWindowOpen(), 1);
   const std::string shown = menutest::LookOf(MessageTailSprite()).text;
-  EXPECT_NE(shown.find("今この国に起きている災いは、闇の世界からの使者\r\n、魔女　エルダの仕業。"), std::string::npos)
+  EXPECT_NE(shown.find("今この国に起きている災いは、闇の世界からの使者、\r\n魔女　エルダの仕業。"), std::string::npos)
       << shown;
   for (int i = 0; i < 12 && IsMessageWindowOpen() != 0; ++i) {
     d.PressEnter();
