@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kQuest = 1;
-constexpr int kReward = 500;
+constexpr int kReward = 150;
 struct Shot {
   int frame;
   const char* name;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -131,6 +133,75 @@ TEST(SampleEvents, TheCoverageTableSaysWhichQuestUsesWhat) {
 
 // Every quest carries its footprint; the reader takes it within its record's
 // limits and names the file and line of what does not fit.
+// The gold a quest gives or takes fits the level of the place where it is
+// given: a gift at least a night at the inn of that level's town (5 Ｇ a
+// level for one), a gift or a loss at most the price of the ordinary long sword that the heroes who go
+// there wield (60 Ｇ x (t + 1)(t + 2) / 2 for level t + 1, t = 2P - 1).
+// Level-scaled gold follows the leader's level (its average over the draw
+// at each level the heroes may have there, 2P - 3 to 2P + 1): it grows with
+// the seventh power of the level, pays nothing at level 1, and a quest of
+// the first slot may be drawn again at any level, so no authored quest
+// uses it. The sweep prints each reward with its place levels.
+struct PlaceLevels {
+  int low = 1, high = 10;
+};
+
+PlaceLevels LevelsOfPage(int code, const PlaceLevels& leading) {
+  if (code >= 1 && code <= 10) return {code, code};
+  switch (code) {
+    case 0: return {1, 10};
+    case 11: return {1, 3};
+    case 12: return {4, 6};
+    case 13: return {7, 9};
+    default: {
+      const int shift = code - 23;
+      return {std::clamp(leading.low + shift, 1, 10), std::clamp(leading.high + shift, 1, 10)};
+    }
+  }
+}
+
+double AverageLevelGold(int leaderLevel, int n) {
+  const long long span = static_cast<long long>(leaderLevel) * leaderLevel * leaderLevel * n / 2;
+  const double averageDraw = span > 0 ? (static_cast<double>(span) - 1) / 2 : 0;
+  const double l1 = leaderLevel + 1;
+  return averageDraw * l1 * l1 * l1 * l1 * n * 0.005;
+}
+
+TEST(SampleEvents, EveryQuestsGoldFitsTheLevelOfItsPlace) {
+  const auto quests = ReadSampleQuests(std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data");
+  const std::regex gold(R"(\\(gt|lo)\(([23]),(-?\d+)\))");
+  int rewards = 0;
+  for (const SampleQuest& q : quests) {
+    PlaceLevels leading;
+    for (std::size_t p = 0; p < q.Pages.size(); ++p) {
+      const PlaceLevels levels = LevelsOfPage(q.Pages[p].Head.LevelCode, leading);
+      leading = levels;
+      const std::string scripts = q.Pages[p].First + "\n" + q.Pages[p].Second;
+      for (auto m = std::sregex_iterator(scripts.begin(), scripts.end(), gold); m != std::sregex_iterator(); ++m) {
+        const bool scaled = (*m)[2] == "3";
+        const bool gift = (*m)[1] == "gt";
+        const int n = std::stoi((*m)[3]);
+        ++rewards;
+        for (int place = levels.low; place <= levels.high; ++place) {
+          const double least = gift ? 5.0 * place : 0.0;
+          const int t = 2 * place - 1;
+          const double most = 60.0 * (t + 1) * (t + 2) / 2;
+          for (int leader = std::max(1, 2 * place - 3); leader <= 2 * place + 1; ++leader) {
+            const double amount = scaled ? AverageLevelGold(leader, n) : n;
+            EXPECT_GE(amount, least) << q.File << " page " << p + 1 << " " << (*m)[0] << " at place level " << place
+                                     << ", leader level " << leader;
+            EXPECT_LE(amount, most) << q.File << " page " << p + 1 << " " << (*m)[0] << " at place level " << place
+                                    << ", leader level " << leader;
+          }
+        }
+        std::cout << "[ sweep ] " << q.File.substr(q.File.find_last_of('/') + 1) << " page " << p + 1 << " "
+                  << (*m)[0] << " place levels " << levels.low << "-" << levels.high << "\n";
+      }
+    }
+  }
+  EXPECT_GT(rewards, 0);
+}
+
 TEST(SampleEvents, FootprintsAreReadBesideTheirQuestsWithinTheirLimits) {
   const std::string source = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
   for (const SampleQuest& q : ReadSampleQuests(source)) {

@@ -58,6 +58,42 @@ std::vector<ListEntry> FittingBelongings(int partySlot, int index) {
   return rows;
 }
 
+// The rule above weighs each piece against the one worn in its slot alone
+// and puts a piece into an empty slot unweighed. But the defence adds the
+// pieces' own defence to the average of the stats their formulas name, and
+// a unit with nothing that defends defends with its strength: the armour
+// and shield it picks may together defend worse than what is worn. Then,
+// of the picked pieces, those are put on whose combination defends best
+// (the more pieces on a tie), so that the best equipment never lowers the
+// defence.
+void KeepDefenceFromFalling(const UnitRecord& unit, const std::int32_t* cur, Candidate* best) {
+  constexpr int kArmour = 2, kShield = 3;
+  UnitRecord probe = unit;
+  if (best[0].serial != -1) probe.equip[0] = best[0].serial;
+  const auto defence = [&](bool armour, bool shield) {
+    probe.equip[kArmour] = armour ? best[kArmour].serial : cur[kArmour];
+    probe.equip[kShield] = shield ? best[kShield].serial : cur[kShield];
+    return DefenceValue(&probe);
+  };
+  const bool armour = best[kArmour].serial != -1, shield = best[kShield].serial != -1;
+  if (!armour && !shield) return;
+  if (defence(armour, shield) >= defence(false, false)) return;
+  // Each combination of the picked pieces, the most pieces first.
+  const bool combos[4][2] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  int chosen = 3;
+  int top = -1;
+  for (int c = 0; c < 4; ++c) {
+    if ((combos[c][0] && !armour) || (combos[c][1] && !shield)) continue;
+    const int d = defence(combos[c][0], combos[c][1]);
+    if (d > top) {
+      top = d;
+      chosen = c;
+    }
+  }
+  if (!combos[chosen][0]) best[kArmour] = {};
+  if (!combos[chosen][1]) best[kShield] = {};
+}
+
 }  // namespace
 
 std::int32_t GroupSlotItem(int group, int partySlot, int index) {
@@ -162,6 +198,8 @@ int AutoEquip(int partySlot) {
       if (i == 0 && dropped.number != ItemTableNumber(cur[0])) best[1] = dropped;
     }
   }
+
+  KeepDefenceFromFalling(*unit, cur, best);
 
   int equipped = 0;
   for (int i = 0; i < 4; ++i) {

@@ -229,16 +229,18 @@ class Composer {
     CrLf();
   }
   void C15() {
-    static const StoryPiece kRumors[4] = {StoryPiece::A15RumorEast, StoryPiece::A15RumorInn, StoryPiece::A15RumorKeys,
-                                          StoryPiece::A15RumorGold};
+    // The ruler's remarks on the realm: they may open the speech or follow
+    // its greeting.
+    static const StoryPiece kRemarks[4] = {StoryPiece::A15CourtMonsters, StoryPiece::A15CourtOmens,
+                                           StoryPiece::A15CourtPeople, StoryPiece::A15CourtAwaited};
     const int first = Random() % 4;
     int second;
     do {
       second = Random() % 4;
     } while (second == first);
     Space();
-    Put(kRumors[first < second ? first : second]);
-    Put(kRumors[first < second ? second : first]);
+    Put(kRemarks[first < second ? first : second]);
+    Put(kRemarks[first < second ? second : first]);
     CrLf();
   }
   void PartyRegion() {
@@ -254,7 +256,7 @@ class Composer {
     const CharaRecord* hero = Rec(0);
     const int level = hero != nullptr ? UnitLevel(hero->unit) : 0;
     Put(level * 2 < PartyBlockDanger() ? StoryPiece::A16TooWeak : StoryPiece::A16Strong);
-    Put(State(2) == CharaAway ? StoryPiece::A16KingAway : StoryPiece::A16KingHome);
+    Put(State(2) == CharaAway ? StoryPiece::A16KingAway : StoryPiece::A16CourtWaits);
     Put(!Present(5) ? StoryPiece::A16FindPrincess : StoryPiece::A16FindPrincesses);
   }
   void C17() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -156,6 +157,31 @@ TEST_F(StoryComposersTest, Composer7AsDescribed) {
   EXPECT_EQ(std::string(text).substr(0, opening("ネエ").size()), opening("ネエ"));
 }
 
+// The first audience's speech is the ruler's own: with the king at home he
+// speaks it, so it never speaks of "陛下" as of another; his remarks on the
+// realm read in his own voice whether they open the speech (before the
+// greeting) or follow it.
+TEST_F(StoryComposersTest, TheKingAtHomeSpeaksOfHimselfAsHimself) {
+  char text[StoryTextBufferSize];
+  const StoryPiece remarks[4] = {StoryPiece::A15CourtMonsters, StoryPiece::A15CourtOmens, StoryPiece::A15CourtPeople,
+                                 StoryPiece::A15CourtAwaited};
+  bool opened = false, followed = false;
+  for (std::uint32_t seed = 0; seed < 40; ++seed) {
+    SeedRandom(seed);
+    ComposeAudienceText1(text, sizeof text);
+    const std::string s(text);
+    EXPECT_EQ(s.find("陛下"), std::string::npos) << seed;
+    EXPECT_NE(s.find(Piece(StoryPiece::A14KingSpeaks)), std::string::npos) << seed;
+    EXPECT_NE(s.find(Piece(StoryPiece::A16CourtWaits)), std::string::npos) << seed;
+    std::size_t first = std::string::npos;
+    for (StoryPiece p : remarks) first = std::min(first, s.find(Piece(p)));
+    ASSERT_NE(first, std::string::npos) << seed;
+    (first < s.find(Piece(StoryPiece::A14Welcome)) ? opened : followed) = true;
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(followed);
+}
+
 TEST_F(StoryComposersTest, DrawsAsListed) {
   char text[StoryTextBufferSize];
   // Composer 19: the opening by the one draw.
@@ -170,16 +196,16 @@ TEST_F(StoryComposersTest, DrawsAsListed) {
     EXPECT_EQ(std::string(text), "　" + Piece(kOpen[r]) + Piece(StoryPiece::E19Rest));
     EXPECT_EQ(RandomDrawCount(), 1u);
   }
-  // Composer 17 (14, 15 and 16): two distinct rumours in slot order, the
+  // Composer 17 (14, 15 and 16): two distinct remarks in slot order, the
   // closing by parity, and the region where the party stands.
-  const StoryPiece rumors[4] = {StoryPiece::A15RumorEast, StoryPiece::A15RumorInn, StoryPiece::A15RumorKeys,
-                                StoryPiece::A15RumorGold};
+  const StoryPiece remarks[4] = {StoryPiece::A15CourtMonsters, StoryPiece::A15CourtOmens, StoryPiece::A15CourtPeople,
+                                StoryPiece::A15CourtAwaited};
   for (std::uint32_t seed = 0; seed < 20; ++seed) {
     SeedRandom(seed);
     ComposeAudienceText1(text, sizeof text);
     const std::string s(text);
     std::vector<std::size_t> at;
-    for (StoryPiece p : rumors) {
+    for (StoryPiece p : remarks) {
       const std::size_t pos = s.find(Piece(p));
       if (pos != std::string::npos) at.push_back(pos);
     }
