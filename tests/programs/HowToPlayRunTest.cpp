@@ -14,7 +14,16 @@
 
 namespace {
 
-class HowToPlayRun : public SampleGameTest {};
+class HowToPlayRun : public SampleGameTest {
+ protected:
+  // Plays the script on the sample scenario for `frames` frames; its shots
+  // match the goldens "<edition>-howto-<name>".
+  void Play(const InputScript& s, int frames) {
+    const OrvRun r = game.Run({"--frames", std::to_string(frames), "--new-game", kSampleNewGame, "--no-encounters"}, s);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectShotsMatchGoldens(r, Edition() + "-howto-");
+  }
+};
 
 constexpr int kF12 = 123;
 
@@ -27,9 +36,7 @@ TEST_P(HowToPlayRun, TheMapKeyInADungeonShowsTheWorld) {
   s.At(181, game.DumpLine("map.txt"));
   s.TapAt(200, Pad(9));  // back
   s.At(260, game.DumpLine("back.txt"));
-  const OrvRun r = game.Run({"--frames", "280", "--new-game", kSampleNewGame, "--no-encounters"}, s);
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  ExpectShotsMatchGoldens(r, Edition() + "-howto-");
+  ASSERT_NO_FATAL_FAILURE(Play(s, 280));
   // The map screen over the dungeon (scene 5000), the party still on its floor.
   EXPECT_EQ(LineOf(game.Read("map.txt"), "scene ").rfind("scene 5000, location 7000,", 0), 0u)
       << LineOf(game.Read("map.txt"), "scene ");
@@ -53,9 +60,7 @@ TEST_P(HowToPlayRun, TheBattlesPopUpMenuOffersFourCommands) {
   s.At(400, "mouse click right 512 300");  // the pop-up at the pointer
   s.ShotAt(430, "battle-popup");
   s.At(431, game.DumpLine("battle.txt"));
-  const OrvRun r = game.Run({"--frames", "440", "--new-game", kSampleNewGame, "--no-encounters"}, s);
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  ExpectShotsMatchGoldens(r, Edition() + "-howto-");
+  ASSERT_NO_FATAL_FAILURE(Play(s, 440));
   EXPECT_EQ(LineOf(game.Read("battle.txt"), "scene ").rfind("scene 9000,", 0), 0u)
       << LineOf(game.Read("battle.txt"), "scene ");
 }

@@ -11,6 +11,7 @@
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
+#include "town/frame/GoodsSteps.h"
 #include "ui/room/RoomFigures.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -57,14 +58,7 @@ TEST_F(MagicHouseScreenTest, TheWhichSlotQuestionListsWhatTheSlotsHold) {
   AddTownStock2(0, sold);
   FacilityBlock block{FacilityMagicHouse, 1};
   StartFacility(&block);
-  d.Frames(5);
-  d.Pick(1, 40, 122);  // buy
-  d.Frames(5);
-  d.Pick(1, 332, 122);  // the herb: selected
-  d.Pick(1, 332, 122);  // and confirmed
-  d.Frames(5);
-  d.Pick(1, 450, 122);  // the hero
-  d.Frames(5);
+  ChooseTheFirstGoodsForTheHero(d, 332);  // the herb
   ExpectGolden("tests/town/magichouse/golden", Golden("which-slot"), d.rig().LastFrameRgb());
   d.Pick(2, 402, 154);  // the second item slot
   d.Frames(5);
@@ -73,11 +67,7 @@ TEST_F(MagicHouseScreenTest, TheWhichSlotQuestionListsWhatTheSlotsHold) {
   EXPECT_EQ(ItemTableNumber(Unit(kHero).slot32[1]), kHerbRow);
   EXPECT_EQ(g_PartyRecord.gold, 980);
   EXPECT_STREQ(ServiceRoomLine(), "どれにするんだい？");  // back at the goods list
-  d.Pick(9, 450, 410);
-  d.Frames(5);
-  d.Pick(9, 40, 282);
-  for (int i = 0; i < 100 && block.running != 0; ++i) d.Frame();
-  EXPECT_EQ(block.running, 0);
+  LeaveTheGoodsAndTheFacility(d, block);
 }
 
 }  // namespace

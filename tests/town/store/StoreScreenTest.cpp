@@ -15,6 +15,7 @@
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"
+#include "town/frame/GoodsSteps.h"
 #include "town/store/StoreRules.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
@@ -107,14 +108,7 @@ TEST_F(StoreScreenTest, AHandWeaponForAMemberAsksWhichSlot) {
   const int held = g_ItemContainers.partyItems.Count();
   FacilityBlock block{FacilityStore4, 1};
   StartFacility(&block);
-  d.Frames(5);
-  d.Pick(1, 40, 122);  // buy
-  d.Frames(5);
-  d.Pick(1, 402, 122);
-  d.Pick(1, 402, 122);
-  d.Frames(5);
-  d.Pick(1, 450, 122);  // the hero
-  d.Frames(5);
+  ChooseTheFirstGoodsForTheHero(d, 402);
   ExpectGolden("tests/town/store/golden", Golden("slot"), d.rig().LastFrameRgb());
   d.Pick(2, 402, 154);  // the second weapon slot
   d.Frames(5);
@@ -123,11 +117,7 @@ TEST_F(StoreScreenTest, AHandWeaponForAMemberAsksWhichSlot) {
   EXPECT_EQ(g_PartyRecord.gold, 850);
   EXPECT_EQ(g_ItemContainers.partyItems.Count(), held);
   EXPECT_STREQ(ServiceRoomLine(), "どれにするんだい？");  // back at the goods list
-  d.Pick(9, 450, 410);
-  d.Frames(5);
-  d.Pick(9, 40, 282);
-  for (int i = 0; i < 100 && block.running != 0; ++i) d.Frame();
-  EXPECT_EQ(block.running, 0);
+  LeaveTheGoodsAndTheFacility(d, block);
 }
 
 // After a purchase the goods list comes back on the page of the row bought,
@@ -165,11 +155,7 @@ TEST_F(StoreScreenTest, AfterAPurchaseTheListStaysOnItsPage) {
   ExpectGolden("tests/town/store/golden", Golden("page-kept"), d.rig().LastFrameRgb());
   buyRowIntoBelongings(1);  // the same piece again, from the same page
   EXPECT_EQ(g_PartyRecord.gold, 820);
-  d.Pick(9, 450, 410);
-  d.Frames(5);
-  d.Pick(9, 40, 282);
-  for (int i = 0; i < 100 && block.running != 0; ++i) d.Frame();
-  EXPECT_EQ(block.running, 0);
+  LeaveTheGoodsAndTheFacility(d, block);
 }
 
 }  // namespace
