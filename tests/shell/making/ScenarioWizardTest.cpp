@@ -414,16 +414,16 @@ TEST(Wizard, TypedCodeAndNameReachTheConfirmation) {
   run.f.Frame();
   EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　Ａ"));
   // While another edit key is held the line waits: a result that comes in
-  // meanwhile is taken once the key is up.
+  // meanwhile is taken once the key is up, before the key moves the cursor.
   run.f.Frame({KeyDown(kLeftArrow)});
   run.f.Frame();
   run.f.Ime(plat::EventKind::TextInput, u8"B");
   EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　Ａ"));
   run.f.Frame({KeyUp(kLeftArrow)});
   run.f.Frame();
-  EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　ＢＡ"));
-  run.f.Tap(kBackspace);
-  run.f.Tap(kRightArrow);
+  EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　ＡＢ"));
+  EXPECT_EQ(CurrentTextEntryLine().cursor, 4);
+  run.f.Tap(kDelete);
   EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　Ａ"));
   EXPECT_EQ(CurrentTextEntryLine().cursor, 4);
   // Down to the button, Up back, Down again and Enter.
