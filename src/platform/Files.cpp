@@ -122,11 +122,6 @@ std::string WorkingFolder() {
   return buffer.data();
 }
 
-bool DeleteGameFile(const char* gamePath) {
-  const std::string host = ResolveGamePath(gamePath);
-  return !host.empty() && ::unlink(host.c_str()) == 0;
-}
-
 bool CreateGameFolder(const char* gamePath) {
   const std::string host = ResolveGamePath(gamePath);
   if (host.empty()) return false;

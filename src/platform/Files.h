@@ -20,7 +20,6 @@ bool GameFileExists(const char* gamePath);
 bool GameFolderExists(const char* gamePath);
 // The working folder as an absolute host path (game paths are relative to it).
 std::string WorkingFolder();
-bool DeleteGameFile(const char* gamePath);
 // Creates the folder (and its parents) when missing; true when it exists after.
 bool CreateGameFolder(const char* gamePath);
 

@@ -158,6 +158,5 @@ bool LoadInputScript(const std::string& text, std::string& error) {
   return true;
 }
 
-void SetFrameLimit(int frames) { Headless().frameLimit = frames; }
 
 }  // namespace plat

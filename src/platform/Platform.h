@@ -142,9 +142,6 @@ int PresentedFrames();
 // Headless only: queues `e` to arrive when `frame` frames have been presented
 // (0: before the first frame runs).
 void ScriptEvent(int frame, const Event& e);
-// Headless only: after `frames` presented frames the backend posts the quit
-// message (0: never).
-void SetFrameLimit(int frames);
 // Headless only: the new game a run asked for ("N,N,N,N,N:D" in
 // ORV_HEADLESS_NEW_GAME: the five scenario-code numbers 0-255 and the
 // difficulty 1-3). False on another backend, without a request or when the

@@ -36,9 +36,10 @@ const FullResetStep kFullReset[FullResetStepCount] = {
     {"ReleasePartyState", [] { ReleasePartyState(); }},
     {"FreeGameTables", [] { FreeGameTables(); }},
     {"StopPersistentData", [] { StopPersistentData(); }},
-    {"ResetGameState", [] { ResetGameState(); }},
     {"StartPersistentData", [] { StartPersistentData(); }},
     {"LoadGameTables", [] { LoadGameTables(); }},
+    // The party state set up afresh, with every other record of the game.
+    {"ResetGameState", [] { ResetGameState(); }},
 };
 
 }  // namespace

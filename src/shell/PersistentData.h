@@ -12,7 +12,8 @@ int StartPersistentData();
 int StopPersistentData();
 
 // The full reset: ReleasePartyState, FreeGameTables, StopPersistentData,
-// ResetGameState, StartPersistentData, LoadGameTables, in that order. The
+// StartPersistentData, LoadGameTables, then ResetGameState (the party state
+// set up again, with the rest of the game's records), in that order. The
 // header's slot number is 0 afterwards; a caller puts its slot back.
 void FullReset();
 

@@ -135,9 +135,10 @@ void KnowAHealingSpell(UnitRecord& hero) {
   hero.slot16[3] = CreateItemInstance(ItemKindScroll, kHealingSpell, ItemStateReady, 0);
 }
 
-// On the use screen's list of the hero's magic the spell he knows shows the
-// spells' icon, the scroll the scrolls' icon.
-TEST_F(CampGolden, UseScreenShowsAKnownSpellWithTheSpellIcon) {
+// The use screen's list of the hero's magic shows every row by its scroll
+// flag: the spell he knows, of a scroll's row, and the scroll both show the
+// scrolls' icon.
+TEST_F(CampGolden, UseScreenShowsMagicRowsByTheirScrollFlag) {
   KnowAHealingSpell(Unit(kHero));
   ScreenDriver d(1, true);
   ScreenTaskBlock block = ClearedScreenBlock();
@@ -148,7 +149,8 @@ TEST_F(CampGolden, UseScreenShowsAKnownSpellWithTheSpellIcon) {
   Shot(d, "use-spell-list");
 }
 
-// Beside the equipment screen's magic group the same two rows.
+// Beside the equipment screen's magic group the spell he knows shows the
+// spells' icon, the scroll the scrolls' icon.
 TEST_F(CampGolden, EquipmentScreenShowsAKnownSpellWithTheSpellIcon) {
   KnowAHealingSpell(Unit(kHero));
   ScreenDriver d(1, true);

@@ -98,7 +98,6 @@ TEST_F(PartyScreensGolden, TacticsMenuFormationAndPartyOrder) {
   Key(d, 1);
   Shot(d, "tactics-formation");
   Key(d, 9);
-  Key(d, 9);
   d.Frames(2);
   Key(d, 2);
   Shot(d, "tactics-party-order");

@@ -19,9 +19,12 @@ class ScreenDriver {
   // `campArt`: over the bitmaps of the cells only the camp's screens show
   // (their golden frames).
   explicit ScreenDriver(int mode, bool campArt = false) : rig_(mode, campArt), mode_(mode) {}
-  // The screens' own sprites go with the display they were made on.
+  // The screens' own sprites go with the display they were made on; so does
+  // the camp's title, which a screen driven alone leaves up as it leaves it
+  // to the camp it opened over.
   ~ScreenDriver() {
     KillAllTasks();
+    RemoveCampTitle();
     CloseCaptionWindow();
     ClearListColumns();
     ClearSideColumn();

@@ -6,7 +6,7 @@
 
 #include "battle/input/InputWidgets.h"
 
-// --- 4.141: buttons, keys, sub-buttons ------------------------------------------------------
+// --- the command buttons, their keys and the pop-up panel's sub-buttons ----------------------
 // Mouse poll of rows first..last: a completed click on the remembered row
 // chooses it; else the hovered row (row 0 ignored when first > 0) and its
 // sub-button are highlighted, the others normal.
@@ -22,7 +22,7 @@ int PollCommandButtonsByKey(int first, int last, int remembered, int* out);
 // its row; *out is the row on a choice, the hovered sub-button otherwise.
 int PollSubPanel(int remembered, int* out);
 
-// --- 4.142: pickers ------------------------------------------------------------------------
+// --- the unit and cell pickers on the grid --------------------------------------------------
 inline constexpr int PickParty = 0;
 inline constexpr int PickOpposing = 1;
 

@@ -3,7 +3,6 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
-#include "engine/common/TaskScheduler.h"
 #include "engine/sound/SoundSystem.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Unit.h"
@@ -21,8 +20,6 @@ constexpr int MusicMeeting = 14;
 constexpr int SoundFallen = 36;
 constexpr int MagicMissileByte30 = 8;
 constexpr int SoundMagicMissile = 54;
-// A wait for a sound that never reports its end gives up after this many frames.
-constexpr int CueWaitLimit = 60 * 60;
 
 // Hand-to-hand hit sounds by weapon class 0-19.
 constexpr int HitSoundByClass[20] = {26, 27, 27, 28, 28, 32, 28, 29, 30, 31,
@@ -101,10 +98,7 @@ void PlayBattleSoundAndWait(int deluxeId) {
   if (n < 0) return;
   int id = -1;
   StartSound(n, &id, EffectOnce);
-  for (int frame = 0; frame < CueWaitLimit && GetSoundState(id) == 0; ++frame) {
-    if (!InTask()) break;
-    WaitFrames(1);
-  }
+  WaitSoundEnd(id);
 }
 
 void PlayBattleMusic() { PlayBattleMusicId(BattleMusicOf(g_BattleRunFlags.battleKind)); }

@@ -86,14 +86,6 @@ void CloseCampMenu(bool clearRows) {
   CloseMenuWindow();
 }
 
-// The sleep waits for its sound to end, but never longer than this: a sound
-// device that stops reporting must not hold the camp.
-constexpr int SoundEndWaitLimit = 600;
-
-void WaitSoundEnd(int id) {
-  for (int i = 0; i < SoundEndWaitLimit && GetSoundState(id) == 0; ++i) WaitFrames(1);
-}
-
 }  // namespace
 
 const CampStarter CampMenuTable[CampMenuEntries] = {
@@ -203,6 +195,8 @@ void CampScreen(std::uintptr_t argument) {
   PendingFieldEffect.id = FieldEffectNone;
   CampLeaveRequest = 0;
   ShowCampTitle();
+  // The title is the camp's: it goes as the camp ends, a killed camp too.
+  ScopeExit dropTitle([] { RemoveCampTitle(); });
   SetHudModeB4();
   WaitFrames(1);
   StartSound(EditionSoundId(CampMusic), nullptr, MusicKey);

@@ -16,10 +16,9 @@ int StartScreenTask(TaskBody body, ScreenTaskBlock* block) {
     return 0;
   }
   block->Running = 1;
-  // A screen opened with no camp title up (not over the camp: the camp
-  // itself, a screen on its own) takes the title down as it ends, returned or
-  // killed; over the camp the title stays the camp's.
-  block->RemoveTitleOnEnd = CampTitleSprite == nullptr ? 1 : 0;
+  // The title stays the camp's: the camp takes it down as it ends. A starter
+  // whose screen must take it down itself raises the word after this.
+  block->RemoveTitleOnEnd = 0;
   return 1;
 }
 

@@ -25,9 +25,8 @@ inline constexpr std::int32_t NoResult = -1;
 
 // Completion of the camp and of every screen started through StartScreenTask.
 void EndSubScreen(std::uintptr_t block);
-// Starts body(block) with EndSubScreen; on success raises Running, raises
-// RemoveTitleOnEnd when no camp title is up (lowers it otherwise) and
-// returns 1; else lowers Running and returns 0.
+// Starts body(block) with EndSubScreen; on success raises Running, lowers
+// RemoveTitleOnEnd and returns 1; else lowers Running and returns 0.
 int StartScreenTask(TaskBody body, ScreenTaskBlock* block);
 // Yields one frame at a time while Running is nonzero.
 void WaitScreen(const ScreenTaskBlock* block);

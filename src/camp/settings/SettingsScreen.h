@@ -38,7 +38,7 @@ inline constexpr int SettingsEnd = 9;
 
 // Starts the settings task with EndSubScreen; 1 when it started (Running
 // raised). A block whose Mode is 1 comes from the battle: its
-// RemoveTitleOnEnd is kept raised, so the title goes with the screen.
+// RemoveTitleOnEnd is raised, so the title goes with the screen.
 int StartSettingsScreen(ScreenTaskBlock* block);
 void SettingsTask(std::uintptr_t block);
 

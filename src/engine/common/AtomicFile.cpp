@@ -168,10 +168,6 @@ int RemoveGameFile(const char* gamePath) {
   return !host.empty() && RemoveHost(host) ? 1 : 0;
 }
 
-std::string ProcessTempPath(const char* gamePath, const char* suffix) {
-  return std::string(gamePath) + ProcessTag() + suffix;
-}
-
 int OtherProcessRuns(long pid) {
   if (pid <= 0 || pid == ::getpid()) return 0;
   // One the caller may not signal runs too.

@@ -31,8 +31,6 @@ void ResetFileFlushCount();
 // Suffix of AtomicReplaceFile's temporary file.
 inline constexpr const char* AtomicTempSuffix = ".tmp";
 
-// "<file>.<pid><suffix>": the temporary this process writes for the file.
-std::string ProcessTempPath(const char* gamePath, const char* suffix);
 // Removes, in the folder, the temporaries "<base>.<pid><suffix>" (and the
 // older unnumbered "<base><suffix>") of the files named that no running
 // process is writing: those of processes that have ended and this process's

@@ -22,7 +22,6 @@ constexpr int kFontCharExtra = -1;
 Screen* GetScreen() { return g_screen; }
 void SetCurrentScreen(Screen* screen) { g_screen = screen; }
 void SetTextScreen(Screen* screen) { g_textScreen = screen; }
-Screen* GetTextScreen() { return g_textScreen; }
 
 void StartUpDisplay(Screen& screen) {
   SetCurrentScreen(&screen);

@@ -28,4 +28,3 @@ bool ScreenIsFullScreen();
 Screen* GetScreen();
 void SetCurrentScreen(Screen* screen);
 void SetTextScreen(Screen* screen);
-Screen* GetTextScreen();

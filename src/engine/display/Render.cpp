@@ -206,9 +206,9 @@ int DrawFrame(Screen& screen) {
     }
     screen.framePrepared = 1;
   }
-  const int rendered = screen.render(screen);
+  const int rendered = RenderScene(screen);
   screen.framePrepared = 0;
-  const int presented = screen.present(screen);
+  const int presented = PresentScene(screen);
   screen.shownValid = rendered && presented ? 1 : 0;
   if (screen.shownValid) screen.shownDigest = digestTaken ? digest : SceneDigest(screen);
   return screen.shownValid;

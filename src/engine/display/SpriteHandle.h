@@ -32,7 +32,7 @@ int CreateSprite(SpriteHandle** place);
 // empty place is answered here without a call.
 void DestroyMadeSprite(SpriteHandle** place);
 inline void DestroySprite(SpriteHandle** place) {
-  if (place != nullptr && *place != nullptr) DestroyMadeSprite(place);
+  if (place != nullptr && *place != nullptr) DestroyMadeSprite(place);  // an empty place needs no call
 }
 void DestroyAllSprites();
 // The scene node behind a sprite (null when it has none).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/common/TaskScheduler.h"
+
 namespace {
 
 SoundSystem* g_system = nullptr;
@@ -169,6 +171,30 @@ int GetSoundState(int id) {
   if (g_system == nullptr) return 1;
   PtrListNode* node = FindById(*g_system, id);
   return (node == nullptr || SoundOf(node)->done) ? 1 : 0;
+}
+
+int SoundEndWaitFrames(int id) {
+  // A stream plays two silent halves of a second each after its data
+  // before it counts as ended; one second more covers a late update.
+  constexpr int kFramesPerSecond = 60;
+  constexpr std::uint32_t kSecondsAfterData = 3;
+  constexpr std::uint32_t kLongestWaitSeconds = 24 * 60 * 60;
+  std::uint32_t seconds = kSecondsAfterData;
+  if (g_system != nullptr)
+    if (PtrListNode* node = FindById(*g_system, id)) {
+      const WaveReader& reader = SoundOf(node)->reader;
+      const std::uint32_t rate = reader.format.avgBytesPerSec;
+      if (rate > 0) seconds += reader.dataLength / rate + (reader.dataLength % rate != 0 ? 1 : 0);
+    }
+  return static_cast<int>(std::min(seconds, kLongestWaitSeconds) * kFramesPerSecond);
+}
+
+int WaitSoundEnd(int id) {
+  for (int frame = 0; GetSoundState(id) == 0; ++frame) {
+    if (!InTask() || frame >= SoundEndWaitFrames(id)) return 0;
+    WaitFrames(1);
+  }
+  return 1;
 }
 
 void SetMusicVolume(int percent) {

@@ -60,6 +60,17 @@ void StopSound(int id);
 void StopAllSounds();
 // 0 while the sound exists and has not ended; 1 when it has ended or never was.
 int GetSoundState(int id);
+// Inside a task, yields one frame at a time until sound `id` has ended, but
+// never longer than SoundEndWaitFrames(id): a device that stops reporting
+// cannot hold the screen that waits. Returns 1 when the sound ended (at once
+// when it never was or no system is published), 0 when the wait gave up or
+// could not wait (outside a task).
+int WaitSoundEnd(int id);
+// The frames WaitSoundEnd gives sound `id`: its playing time rounded up to
+// whole seconds, the two silent seconds a stream plays after its data, and
+// one second more, at 60 frames a second; three seconds while the sound has
+// not been opened yet.
+int SoundEndWaitFrames(int id);
 void SetMusicVolume(int percent);
 void MuteMusic(int mute);
 void MuteEffects(int mute);

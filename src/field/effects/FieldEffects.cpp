@@ -127,7 +127,7 @@ void DetectInDungeon(int power, int speaker) {
         if (!roll()) continue;
         shown(x, y);
         AnnounceChest(speaker);
-      } else if (type >= CellTrapHidden && type < CellTrapHidden + 5) {
+      } else if (HiddenTrapGradeAt(x, y) >= 0) {
         if (!roll()) continue;
         RevealTrap(x, y);
         shown(x, y);

@@ -145,10 +145,9 @@ int Fall() {
 }
 
 // --- traps -----------------------------------------------------------------------------
-int TrapKindAt(int type) {
-  if (type >= CellTrapHidden && type < CellTrapHidden + 5) return type - CellTrapHidden;
-  if (type >= CellTrapFound && type < CellTrapFound + 5) return type - CellTrapFound;
-  return -1;
+int TrapKindAt(int x, int y) {
+  const int hidden = HiddenTrapGradeAt(x, y);
+  return hidden >= 0 ? hidden : FoundTrapGradeAt(x, y);
 }
 
 bool AlarmForbidden() {
@@ -214,7 +213,7 @@ int TrapCheck() {
   if (LocationKind != LocationDungeon) return StepNothing;
   const int x = g_SceneBlock.dungeonX;
   const int y = g_SceneBlock.dungeonY;
-  const int kind = TrapKindAt(DungeonCellAt(x, y));
+  const int kind = TrapKindAt(x, y);
   if (kind < 0) return StepNothing;
   RevealTrap(x, y);
   const int speaker = PickSpeaker();

@@ -99,7 +99,7 @@ void LookInDungeon(int x, int y, int direction, bool detected) {
       Found();
       RevealTeleporter(x, y);
       AnnounceTrap(PickSpeaker());
-    } else if (type >= CellTrapHidden && type < CellTrapHidden + 5) {
+    } else if (HiddenTrapGradeAt(x, y) >= 0) {
       Found();
       RevealTrap(x, y);
       AnnounceTrap(PickSpeaker());

@@ -85,6 +85,26 @@ int DungeonCellIs(int (*test)(int, int, int, int), int x, int y) {
   return test(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y);
 }
 
+namespace {
+
+using DungeonCellTest = int (*)(int, int, int, int);
+// The five trap grades, hidden and found.
+constexpr DungeonCellTest kHiddenTraps[5] = {IsDungeonCell16, IsDungeonCell17, IsDungeonCell18, IsDungeonCell19,
+                                             IsDungeonCell20};
+constexpr DungeonCellTest kFoundTraps[5] = {IsDungeonCell21, IsDungeonCell22, IsDungeonCell23, IsDungeonCell24,
+                                            IsDungeonCell25};
+
+int GradeAt(const DungeonCellTest (&grades)[5], int x, int y) {
+  for (int grade = 0; grade < 5; ++grade)
+    if (DungeonCellIs(grades[grade], x, y)) return grade;
+  return -1;
+}
+
+}  // namespace
+
+int HiddenTrapGradeAt(int x, int y) { return GradeAt(kHiddenTraps, x, y); }
+int FoundTrapGradeAt(int x, int y) { return GradeAt(kFoundTraps, x, y); }
+
 int IsClosedChestCell(int x, int y) {
   return DungeonCellIs(IsDungeonCell64, x, y) || DungeonCellIs(IsDungeonCell80, x, y) ||
                  DungeonCellIs(IsDungeonCell96, x, y)
@@ -344,8 +364,8 @@ int RandomTeleport() {
 
 int RevealTeleporter(int x, int y) { return DungeonCellIs(IsDungeonCell10, x, y) ? SetCell(x, y, CellTeleFound) : 0; }
 int RevealTrap(int x, int y) {
-  const int t = DungeonCellAt(x, y);
-  return t >= CellTrapHidden && t < CellTrapHidden + 5 ? SetCell(x, y, t - CellTrapHidden + CellTrapFound) : 0;
+  const int grade = HiddenTrapGradeAt(x, y);
+  return grade >= 0 ? SetCell(x, y, CellTrapFound + grade) : 0;
 }
 int RevealPit(int x, int y) {
   return IsDungeonCell48(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor, x, y) ? SetCell(x, y, CellPitFound) : 0;

@@ -112,6 +112,10 @@ int DungeonCellAt(int x, int y);
 int DungeonCellIs(int (*test)(int n, int f, int x, int y), int x, int y);
 // A chest not yet opened (64, 80 or 96).
 int IsClosedChestCell(int x, int y);
+// The grade (0-4) of the hidden trap (16-20) or the found trap (21-25) on
+// (x, y) of the party's floor; -1 for any other cell.
+int HiddenTrapGradeAt(int x, int y);
+int FoundTrapGradeAt(int x, int y);
 int RevealTeleporter(int x, int y);
 int RevealTrap(int x, int y);
 int RevealPit(int x, int y);

@@ -152,10 +152,10 @@ void PrologueTextTask(std::uintptr_t) {
   PutText(sprite, FontWhite, text, kPrologueTextX, kTextStartY, kPrologueTextPriority);
   WaitIntroMillis(IntroTextWaitMs, IntroTextAndMovie);
   if (CreateSprite(&backing)) PlaceScrollBacking(backing, kPrologueBackingPriority);
-  // A quarter of a pixel a frame, until the last line has left the band:
-  // the scroll ends with the text, not with lines of a taller font.
+  // A quarter of a pixel a frame, until the text's top is below the band's
+  // bottom less 16 pixels a line.
   int quarters = 4 * kTextStartY;
-  const int end = kTextBandBottom - PrologueLineHeight() * lines;
+  const int end = kTextBandBottom - PrologueScrollLineStep * lines;
   while (IntroState == IntroTextAndMovie && quarters / 4 >= end) {
     WaitFrames(1);
     --quarters;
@@ -277,8 +277,6 @@ std::string PrologueScreenText(std::string_view source) {
   ExpandNameMarkers(text);
   return WrapOnCharacters(text, PrologueLineBytes);
 }
-
-int PrologueLineHeight() { return FontPixelHeight(FontTable[FontWhite].points); }
 
 int PrologueLineCount(std::string_view wrapped) {
   if (wrapped.empty()) return 0;

@@ -23,8 +23,9 @@ void IntroTask(std::uintptr_t argument);
 // bytes broken on character boundaries, CR LF between lines.
 std::string PrologueScreenText(std::string_view text);
 int PrologueLineCount(std::string_view wrapped);
-// The step between the prologue's lines: its font's character height.
-int PrologueLineHeight();
+// The height the scroll allows each prologue line: it runs until the text's
+// top is below 448 less this much a line.
+inline constexpr int PrologueScrollLineStep = 16;
 inline constexpr int PrologueLineBytes = 48;
 
 // The movie of a prologue kind (0 when the kind is out of range).

@@ -266,13 +266,16 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
   KeyOwnership keys;
   std::string shownComposition;
   DrawLine(x, y, true);
+  bool enterWasHeld = false;
   for (;;) {
     WaitFrames(1);
     const std::string composition = onButton ? std::string() : ReadComposition();
     const bool composing = !composition.empty();
     keys.Update(composing);
 
-    if (!onButton) {
+    // While an edit key other than Enter is held, the line waits for it.
+    const int held = ReadEditKeyHeld();
+    if (!onButton && (held == EditKeyNone || held == EditKeyEnter)) {
       bool changed = false;
       for (const std::string& result : TakeImeResults()) {
         const std::string typed = WidenTypedAscii(result);
@@ -292,6 +295,11 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
                 x + kTextDx + kCursorStep * line.cursor, y + kTextDy);
         shownComposition = shown;
       }
+      // Once a press of Enter, after its result was taken, the editor is
+      // handed an empty composition.
+      const bool enterHeld = held == EditKeyEnter;
+      if (enterHeld && !enterWasHeld) QueueImeString(nullptr, 0);
+      enterWasHeld = enterHeld;
     }
 
     const int key = ReadEditKeyTriggered();

@@ -12,6 +12,7 @@
 #include "engine/common/Fnv1a.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "shell/save/SaveGame.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
@@ -23,6 +24,13 @@ constexpr std::string_view kRecordHeader = "orv-slot-set 2";
 constexpr std::string_view kRemoveWord = "remove ";
 constexpr std::string_view kStartedWord = "started ";
 constexpr std::size_t kRecordLimit = 4096;
+
+// The slot's checkpoint goes with the set that removes it, through the save
+// system's own deletion of a slot; an edition without checkpoints has none.
+bool DeleteCheckpointOf(int slot) {
+  if constexpr (HasCheckpoints) return DeleteSlot(slot + CheckpointSlotOffset) != 0;
+  else return true;
+}
 
 std::string CommitPath(int slot) { return SaveFolderPath(SlotPartName(slot, "")) + SlotCommitSuffix; }
 
@@ -125,7 +133,7 @@ SetFinish FinishCommittedSet(int slot, const SlotSetRecord& record) {
     return SetFinish::Pending;
   }
   for (const char* suffix : record.removals) {
-    const bool removed = std::string_view(suffix) == SlotCheckpointRemoval ? RemoveSlotFiles(slot + CheckpointSlotOffset)
+    const bool removed = std::string_view(suffix) == SlotCheckpointRemoval ? DeleteCheckpointOf(slot)
                                                          : RemoveGameFile(SlotPartPath(slot, suffix).c_str());
     if (!removed) return SetFinish::Pending;
   }

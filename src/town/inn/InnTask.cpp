@@ -213,7 +213,7 @@ void Stay() {
   ChangePartyGold(-price);
   int sound = 0;
   StartSound(EditionSoundId(SleepSound), &sound);
-  while (GetSoundState(sound) == 0) WaitFrames(1);
+  WaitSoundEnd(sound);
   WaitFrames(20);
   InnRest();
   CloseCaptionWindow();

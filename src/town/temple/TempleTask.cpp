@@ -94,7 +94,7 @@ void Say(const std::string& text, bool priest) {
 void PlayAndWait(int sound) {
   int id = 0;
   StartSound(EditionSoundId(sound), &id);
-  while (GetSoundState(id) == 0) WaitFrames(1);
+  WaitSoundEnd(id);
 }
 
 // The route's item: the pair is exchanged and the dialogue runs; 0 when the

@@ -47,7 +47,10 @@ void ShowIcon(SpriteHandle* sprite, int deluxeCell, int x, int y) {
 }
 
 // Row i of an item list: icon at (iconX, 120 + 32 i), name at (nameX, 126 + 32 i).
-void DrawEntryRow(SpriteHandle* sprite, const ListEntry& e, bool inList, int iconX, int nameX, int i) {
+// An item row shows the icon of its scroll flag; the slot list (markSpells)
+// shows the spells' icon for a spell the member knows.
+void DrawEntryRow(SpriteHandle* sprite, const ListEntry& e, bool inList, int iconX, int nameX, int i,
+                  bool markSpells = false) {
   const int y = 120 + ListRowStep * i;
   if (!inList) {
     Blank(sprite);
@@ -59,9 +62,7 @@ void DrawEntryRow(SpriteHandle* sprite, const ListEntry& e, bool inList, int ico
     SetText(sprite, EmptyRowText, nameX, y + 6);
     return;
   }
-  // A spell the member knows is no item: its row shows the spells' icon in
-  // every list, as in the slot lists and the detail panel.
-  ShowIcon(sprite, e.kind == RowKindInnateSpell ? SpellRowIcon : look.icon, iconX, y);
+  ShowIcon(sprite, markSpells && e.kind == RowKindInnateSpell ? SpellRowIcon : look.icon, iconX, y);
   SetText(sprite, look.name, nameX, y + 6);
 }
 
@@ -128,7 +129,7 @@ void DrawSlotList(const ListEntry* entries, int count) {
     SpriteHandle* sprite = Slot(ListSprites.nameColumn[i], 0);
     const bool inList = entries != nullptr && i < count;
     const ListEntry e = inList ? entries[i] : EmptyListEntry;
-    DrawEntryRow(sprite, e, inList, 448, 494, i);
+    DrawEntryRow(sprite, e, inList, 448, 494, i, true);
   }
 }
 

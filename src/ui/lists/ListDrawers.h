@@ -23,7 +23,7 @@ extern ListSpriteSlots ListSprites;
 
 inline constexpr int ListRowPriority = 5000;
 inline constexpr int ListRowStep = 32;
-inline constexpr int SpellRowIcon = 2957;  // the spells a member knows (rows of kind 2), in every list
+inline constexpr int SpellRowIcon = 2957;  // rows of kind 2 in the slot list and the id column
 
 void DrawItemListPanel(const ListEntry* entries, int first, int count, int redraw);
 // priceMode: 0 selling price, 1 what a shop pays, 2 a hundredth.

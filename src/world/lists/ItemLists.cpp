@@ -128,6 +128,7 @@ std::vector<Row> StockRows(int type) {
   const CountedItemList* list = StockSource(type);
   if (list == nullptr) return found;
   for (std::int32_t serial : list->serials) {
+    if (!ItemFitsStock(serial, type)) continue;
     const int rows = StockRowsOf(serial, type);
     for (int i = 0; i < rows; ++i) {
       const int kind = i == 1 ? RowKindBundle : RowKindOf(serial);

@@ -48,17 +48,6 @@ struct PagedList {
   ListEntry rows[ListPageRows + 1] = {};
 };
 
-// A whole list a screen pages through: the rows a builder filled, the
-// cursor (-1 none), the page shown (1-based), and rows / 8 pages, one more
-// for a part page. The view owns its rows (made with new[], FreeListView).
-struct ListView {
-  std::int32_t cursor = -1;
-  std::int32_t page = 1;
-  std::int32_t rowCount = 0;
-  std::int32_t pageCount = 0;
-  ListEntry* rows = nullptr;
-};
-
 // A paged list of characters: the same header and the ids (0xffff none) of
 // the page shown.
 struct CharaPagedList {

@@ -5,21 +5,6 @@
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 
-void ClearListView(ListView* view) {
-  if (view == nullptr) return;
-  view->cursor = -1;
-  view->page = 1;
-  if (view->rows != nullptr)
-    for (int i = 0; i < view->rowCount; ++i) view->rows[i] = EmptyListEntry;
-}
-
-void FreeListView(ListView* view) {
-  if (view == nullptr) return;
-  FreeAndNullPtr(view->rows);
-  *view = ListView{};
-}
-
-
 void FillListPage(ListEntry* page, const ListEntry* rows, int first, int count) {
   if (page == nullptr) return;
   for (int i = 0; i < ListPageRows; ++i) page[i] = EmptyListEntry;

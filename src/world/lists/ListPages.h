@@ -1,21 +1,8 @@
 #pragma once
-// Small shared routines of the list screens: the buffer of a whole list,
-// filling one page of it, the party member who says a line, and a
-// character's shown name.
+// Small shared routines of the list screens: filling one page of a list,
+// the party member who says a line, and a character's shown name.
 
 #include "world/lists/ListEntry.h"
-
-// Marks every row empty and puts the cursor and page back; the room stays.
-void ClearListView(ListView* view);
-// Frees the rows; the view is empty again (no rows, no pages).
-void FreeListView(ListView* view);
-// Frees a list buffer made with new[] (key ids, letter serials, character
-// ids) and leaves the pointer null; a null pointer is fine.
-template <typename T>
-void FreeAndNullPtr(T*& buffer) {
-  delete[] buffer;
-  buffer = nullptr;
-}
 
 // Marks the eight rows of page empty, then copies rows from `first` on while
 // the index is below count and the row is not empty, at most eight.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <string>
 
 #include "../BattleFixture.h"
@@ -56,11 +58,12 @@ class PartyAdviceTest : public BattleFixture {
   }
   // Runs the call in a task for a few frames; the text shown then, or ""
   // when no window opened.
-  template <class F>
-  std::string Shown(F call, int frames = 3) {
-    static F* pending;
-    pending = &call;
-    StartTask([](std::uintptr_t) { (*pending)(); }, 0);
+  std::string Shown(std::function<void()> call, int frames = 3) {
+    // The test keeps every call until its tasks are killed (TearDown), so a
+    // task still running one never outlives it.
+    calls_.push_back(std::move(call));
+    StartTask([](std::uintptr_t c) { (*reinterpret_cast<std::function<void()>*>(c))(); },
+              reinterpret_cast<std::uintptr_t>(&calls_.back()));
     frames_.Frames(frames);
     if (!IsMessageWindowOpen()) return "";
     // The text as written, without the breaks the window wraps it at.
@@ -77,6 +80,7 @@ class PartyAdviceTest : public BattleFixture {
 
   toolkit::ToolkitDisplay display_{toolkit::MessageWindowCells()};
   toolkit::ToolkitFrames frames_;
+  std::deque<std::function<void()>> calls_;
 };
 
 TEST_F(PartyAdviceTest, TheTwentyTwoAdviceLines) {
@@ -138,9 +142,8 @@ TEST_F(PartyAdviceTest, ALineInAWindowAlreadyOpenDoesNotWaitForItToClose) {
   ShowMessage(InitMessageRequest(&held, 1, 1, 0, "…", 0, 0, 1, nullptr));
   frames_.Frames(2);
   ASSERT_EQ(IsMessageWindowOpen(), 1);
-  static bool said;
-  said = false;
-  EXPECT_EQ(Shown([] {
+  bool said = false;
+  EXPECT_EQ(Shown([&said] {
               SayEncouragement(0);
               said = true;
             }),
@@ -169,9 +172,7 @@ TEST_F(PartyAdviceTest, TheChantAndTheAnswersToOrders) {
   // A member who does not speak in a style shows crosses.
   SetTplByte(*Unit(1)->fighter, tpl::Speech, 2);
   for (auto remark : {RemarkStayingBack, RemarkNeedRest, RemarkStillFighting}) {
-    static decltype(remark) r;
-    r = remark;
-    EXPECT_EQ(Shown([] { r(1, 1); }), "×××××××");
+    EXPECT_EQ(Shown([remark] { remark(1, 1); }), "×××××××");
     CloseAll();
   }
   EXPECT_EQ(Shown([] { RemarkNeedRest(3, 0); }), "");  // an empty party slot
@@ -278,11 +279,9 @@ TEST_F(PartyAdviceTest, TheOpeningAdviserNamesAWeaknessOrAResistance) {
     SeedRandom(SeedDrawingBelow(100, 5));
     BattleRequest request{};
     request.awakeSlot = NoAwakeSlot;
-    static BattleRequest* r;
-    r = &request;
     std::string line = c.line != nullptr ? c.line : "";
     ReplaceMarker(line, "▲", "大鴉");
-    EXPECT_EQ(Shown([] { RunBattleOpening(*r); }), c.line != nullptr ? Styled(0, line) : "");
+    EXPECT_EQ(Shown([&request] { RunBattleOpening(request); }), c.line != nullptr ? Styled(0, line) : "");
     CloseAll();
   }
 }
@@ -302,9 +301,7 @@ TEST_F(PartyAdviceTest, TheOpeningLetsAFrightenedMemberSpeakInTheDeluxeEditionOn
   SeedRandom(SeedDrawingBelow(10, 4));
   BattleRequest request{};
   request.awakeSlot = NoAwakeSlot;
-  static BattleRequest* r;
-  r = &request;
-  EXPECT_EQ(Shown([] { RunBattleOpening(*r); }), IsDeluxe ? Styled(0, "勝てる気がしない②。") : "");
+  EXPECT_EQ(Shown([&request] { RunBattleOpening(request); }), IsDeluxe ? Styled(0, "勝てる気がしない②。") : "");
   CloseAll();
 }
 
@@ -320,9 +317,7 @@ TEST_F(PartyAdviceTest, EncouragementRaisesTheMoraleOfTheUnhurt) {
   SeedRandom(SeedDrawingBelow(100, 5));
   BattleRequest request{};
   request.awakeSlot = NoAwakeSlot;
-  static BattleRequest* r;
-  r = &request;
-  EXPECT_EQ(Shown([] { RunBattleOpening(*r); }), Styled(0, "頑張って③！"));
+  EXPECT_EQ(Shown([&request] { RunBattleOpening(request); }), Styled(0, "頑張って③！"));
   CloseAll();
   EXPECT_EQ(Unit(0)->fighter->morale, 101);
   EXPECT_EQ(Unit(1)->fighter->morale, 100);

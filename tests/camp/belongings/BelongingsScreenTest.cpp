@@ -253,9 +253,10 @@ TEST_F(BelongingsScreenTest, LettersAreMarkedReadAndThrowingTheLastPagesOnlyLett
 }
 
 // A belongings screen killed while a list or a letter is open (the program
-// quitting, a test ending) lets go of its title, the holdings panel and the
-// letter's paper with its task: on the next display the screen opens again,
-// reads the letter and throws the herb away as ever.
+// quitting, a test ending) lets go of the holdings panel and the letter's
+// paper with its task, and leaves the title to the camp it opened over: on
+// the next display the screen opens again, reads the letter and throws the
+// herb away as ever.
 TEST_F(BelongingsScreenTest, AScreenKilledWhileOpenOpensAgainOnTheNextDisplay) {
   struct Case {
     const char* where;
@@ -277,7 +278,7 @@ TEST_F(BelongingsScreenTest, AScreenKilledWhileOpenOpensAgainOnTheNextDisplay) {
       ASSERT_NE(CampTitleSprite, nullptr);
       KillAllTasks();
       EXPECT_EQ(block_.Running, 0);
-      EXPECT_EQ(CampTitleSprite, nullptr);
+      EXPECT_NE(CampTitleSprite, nullptr);
     }
     ScreenDriver d(1);
     Open(d);

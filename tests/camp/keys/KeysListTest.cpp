@@ -102,6 +102,10 @@ TEST_F(KeysListTest, TheListPagesAndWritesTheChoiceInEveryControlMode) {
     for (int i = 0; i < 10 && block.Running; ++i) rig.Frame();
     EXPECT_EQ(block.Running, 0);
     EXPECT_EQ(block.KeysChoice, 10);
+    // The title is the camp's, which the list opened over: it goes as the
+    // camp ends.
+    ASSERT_NE(CampTitleSprite, nullptr);
+    RemoveCampTitle();
   }
 }
 

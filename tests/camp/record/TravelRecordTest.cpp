@@ -48,13 +48,20 @@ class TravelRecordTest : public SaveFixture {
   }
   // Runs the body inside a task, as the screen runs it.
   static void InTask(std::function<void()> body) {
-    static std::function<void()>* running = nullptr;
-    static bool done = false;
-    running = &body;
-    done = false;
-    ASSERT_NE(StartTask([](std::uintptr_t) { (*running)(); done = true; }, 0), 0);
-    for (int i = 0; i < 1000 && !done; ++i) RunTasks();
-    EXPECT_TRUE(done);
+    struct Run {
+      std::function<void()> body;
+      bool done = false;
+    } run{std::move(body)};
+    ASSERT_NE(StartTask([](std::uintptr_t argument) {
+                auto* r = reinterpret_cast<Run*>(argument);
+                r->body();
+                r->done = true;
+              }, reinterpret_cast<std::uintptr_t>(&run)),
+              0);
+    for (int i = 0; i < 1000 && !run.done; ++i) RunTasks();
+    EXPECT_TRUE(run.done);
+    // A task that did not end must not outlive the run it reads.
+    if (!run.done) KillAllTasks();
   }
   static int Saves() { return g_ScenarioSlots[kRecordSaveSlot].saveCount; }
   static void FailWrites() {

@@ -115,6 +115,7 @@ TEST(CampScreen, EndChoiceClosesWithNoResultInEveryControlMode) {
     CampRun run(mode);
     ASSERT_EQ(run.started, 1);
     EXPECT_EQ(run.block.Running, 1);
+    EXPECT_EQ(run.block.RemoveTitleOnEnd, 0);
     EXPECT_NE(CampTitleSprite, nullptr);
     run.Choose(9);
     run.RunToEnd();
@@ -301,6 +302,9 @@ TEST(CampScreen, ACampKilledWhileItSleepsOpensAgainOnTheNextDisplay) {
       run.Frames(3);
       ASSERT_EQ(g_PartyRecord.sleeping, 1);
       ASSERT_NE(CampTitleSprite, nullptr);
+      // The field's block asks nothing of the completion: the camp itself
+      // takes its title down.
+      ASSERT_EQ(run.block.RemoveTitleOnEnd, 0);
       KillAllTasks();
       EXPECT_EQ(run.block.Running, 0);
       EXPECT_EQ(CampTitleSprite, nullptr);

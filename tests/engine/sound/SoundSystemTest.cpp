@@ -6,6 +6,7 @@
 
 #include "WaveFixtures.h"
 #include "engine/common/FrameClock.h"
+#include "engine/common/TaskScheduler.h"
 #include "engine/sound/SoundTables.h"
 #include "support/TempFolder.h"
 #include "support/MilliClock.h"
@@ -219,6 +220,58 @@ TEST_F(SoundSystemTest, EightBitSoundIsPaddedWithItsSilence) {
   system.device.Mix(out, 1);
   EXPECT_EQ(out[0], 0);
   EXPECT_EQ(out[1], 0);
+}
+
+// A task that waits for sound `id` to end and keeps what the wait said.
+struct SoundWaiter {
+  int id = -1;
+  int result = -1;
+};
+
+void WaitForSound(std::uintptr_t argument) {
+  auto* waiter = reinterpret_cast<SoundWaiter*>(argument);
+  waiter->result = WaitSoundEnd(waiter->id);
+}
+
+// The temple, the inn, the camp's sleep and the battle's cues wait for an
+// effect's end this way. With a device that plays on the wait ends with the
+// sound; a device whose clock stands still never reports the end, and the
+// wait gives up after the sound's own time (0.3 s, a whole second) and three
+// seconds more, 240 frames, instead of holding the screen for good.
+TEST_F(SoundSystemTest, TheWaitForASoundsEndEndsWithItOrGivesUp) {
+  for (const bool stuck : {false, true}) {
+    SCOPED_TRACE(stuck ? "a device that never reports the end" : "a device that plays on");
+    KillAllTasks();
+    ResetTaskScheduler();
+    SoundWaiter waiter;
+    ASSERT_EQ(StartSound(FirstEffect, &waiter.id), 1);
+    ASSERT_NE(StartTask(WaitForSound, reinterpret_cast<std::uintptr_t>(&waiter)), 0);
+    int frames = 0;
+    for (; waiter.result < 0 && frames < 100000; ++frames) {
+      if (stuck) UpdateSounds();
+      else Frame();
+      RunTasks();
+    }
+    if (stuck) {
+      EXPECT_EQ(waiter.result, 0);
+      EXPECT_EQ(GetSoundState(waiter.id), 0);
+      EXPECT_EQ(SoundEndWaitFrames(waiter.id), 4 * 60);
+      EXPECT_GE(frames, 4 * 60);
+      EXPECT_LE(frames, 4 * 60 + 2);
+    } else {
+      EXPECT_EQ(waiter.result, 1);
+      EXPECT_EQ(GetSoundState(waiter.id), 1);
+      EXPECT_LT(frames, 4 * 60);
+    }
+    StopAllSounds();
+  }
+  KillAllTasks();
+  // Outside a task nothing can wait: an unended sound gives up at once, a
+  // sound that never was has ended.
+  int id = -1;
+  StartSound(FirstEffect, &id);
+  EXPECT_EQ(WaitSoundEnd(id), 0);
+  EXPECT_EQ(WaitSoundEnd(12345), 1);
 }
 
 TEST(SoundTables, FileNamesAndLoopColumn) {

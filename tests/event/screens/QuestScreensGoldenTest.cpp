@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "edition/Edition.h"
@@ -51,23 +52,25 @@ class QuestScreensGolden : public ::testing::Test {
   }
   // Runs `body` in a task until it ends, tapping `key` every few frames
   // once the golden frame was taken.
-  template <typename Body>
-  void Shot(const std::string& name, Body body, int key) {
-    static Body* running = nullptr;
-    static bool done = false;
-    running = &body;
-    done = false;
-    StartTask([](std::uintptr_t) {
-      (*running)();
-      done = true;
-    }, 0);
+  void Shot(const std::string& name, std::function<void()> body, int key) {
+    struct Run {
+      std::function<void()> body;
+      bool done = false;
+    } run{std::move(body)};
+    StartTask([](std::uintptr_t argument) {
+      auto* r = reinterpret_cast<Run*>(argument);
+      r->body();
+      r->done = true;
+    }, reinterpret_cast<std::uintptr_t>(&run));
     Frames(6);
     ExpectGolden(Golden, GoldenName(name), rig_->LastFrameRgb());
-    for (int i = 0; i < 200 && !done; ++i) {
+    for (int i = 0; i < 200 && !run.done; ++i) {
       if (i % 4 == 0) Tap(key);
       else Frames(1);
     }
-    EXPECT_TRUE(done) << name;
+    EXPECT_TRUE(run.done) << name;
+    // A task that did not end must not outlive the run it reads.
+    if (!run.done) KillAllTasks();
   }
   std::unique_ptr<MenuScreenRig> rig_;
 };
@@ -85,9 +88,8 @@ UnitRecord Stranger() {
 
 TEST_F(QuestScreensGolden, Notices) {
   for (int n = 1; n <= NoticeCount; ++n) {
-    static NoticeBlock block;
-    block = NoticeBlock{n, 1};
-    Shot("notice" + std::to_string(n), [] {
+    NoticeBlock block{n, 1};
+    Shot("notice" + std::to_string(n), [&block] {
       ShowNotice(&block);
       while (block.running != 0) WaitFrames(1);
     }, Enter);
@@ -95,21 +97,21 @@ TEST_F(QuestScreensGolden, Notices) {
 }
 
 TEST_F(QuestScreensGolden, RecruitingQuestion) {
-  static int answer = -1;
-  Shot("recruit", [] { answer = RecruitPrompt(6, 0, 0, nullptr, nullptr, nullptr); }, Keypad(2));
+  int answer = -1;
+  Shot("recruit", [&answer] { answer = RecruitPrompt(6, 0, 0, nullptr, nullptr, nullptr); }, Keypad(2));
   EXPECT_EQ(answer, 0);
 }
 
 TEST_F(QuestScreensGolden, FacilityMessageWithProfilePanel) {
-  Shot("facility-message", [] {
-    static UnitRecord unit = Stranger();
+  UnitRecord unit = Stranger();
+  Shot("facility-message", [&unit] {
     ShowProfilePanel(&unit, 0, 0);
     ShowScriptMessage(5, 1, 3, "よく来てくれた。\r\n頼みがあるんだ。");
     WaitScriptKey();
   }, Enter);
   EXPECT_EQ(IsProfilePanelShown(), 0);
   // A stranger's numbers are hidden.
-  static UnitRecord unit = Stranger();
+  unit = Stranger();
   ShowProfilePanel(&unit, 1, 0);
   EXPECT_EQ(std::string(ProfilePanelLine(2)), std::string("HP ???") + "/" + "???");
   EXPECT_STREQ(ProfilePanelLine(1), "Lv??");
@@ -120,12 +122,12 @@ TEST_F(QuestScreensGolden, FacilityMessageWithProfilePanel) {
 TEST_F(QuestScreensGolden, ReceivedLetter) {
   rig_.reset();
   rig_ = std::make_unique<MenuScreenRig>(1, true);
-  static std::int32_t serial = CreateLetter(-1, "勇者", "老人", "殿",
-                                            "お元気ですか。村の皆も変わりなく暮らしております。"
-                                            "どうか無理をなさらぬように。");
+  const std::int32_t serial = CreateLetter(-1, "勇者", "老人", "殿",
+                                           "お元気ですか。村の皆も変わりなく暮らしております。"
+                                           "どうか無理をなさらぬように。");
   ASSERT_GE(serial, 0);
   QueueSentLetter(serial);
-  Shot("letter", [] { ShowReceivedLetter(serial); }, Keypad(9));
+  Shot("letter", [serial] { ShowReceivedLetter(serial); }, Keypad(9));
   EXPECT_EQ(GetSentLetterField(serial), 1);
   ResetLetters();
 }

@@ -33,10 +33,10 @@ TEST_F(EditionFieldTest, BattleKindOfAMapUnit) {
     SetUp();
     InDungeon(0, 0, 3, 3);
     const int i = PlaceGroup(3, 3, 1, 1, c.unit);
-    static int kind;
-    kind = -1;
-    g_BattleHookAnswers.onBattle = [](BattleRequest& r) { kind = r.kind; };
+    int kind = -1;
+    g_BattleHookAnswers.onBattle = [&kind](BattleRequest& r) { kind = r.kind; };
     FightMapUnit(0, i, c.touched, 0, 1, 0);
+    g_BattleHookAnswers.onBattle = nullptr;
     EXPECT_EQ(kind, IsDeluxe ? c.deluxeKind : c.standardKind) << c.unit << " touched " << c.touched;
     TearDown();
   }

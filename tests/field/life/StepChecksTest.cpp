@@ -197,6 +197,23 @@ TEST_F(StepChecksTest, TrapsHurtWithinTheirRangeAndSetStatuses) {
   }
 }
 
+// The trap grades of the cells 15 to 26: a hidden trap (16-20) reveals as the
+// found trap of its grade (21-25); no other cell is a trap, and revealing one
+// changes nothing.
+TEST_F(StepChecksTest, OnlyTheTrapCellsHaveGradesAndReveal) {
+  InDungeon(0, 0, 3, 3);
+  for (int type = 15; type <= 26; ++type) {
+    SCOPED_TRACE(type);
+    SetCell(0, 0, 4, 3, type);
+    const bool hidden = type >= CellTrapHidden && type < CellTrapHidden + 5;
+    const bool found = type >= CellTrapFound && type < CellTrapFound + 5;
+    EXPECT_EQ(HiddenTrapGradeAt(4, 3), hidden ? type - CellTrapHidden : -1);
+    EXPECT_EQ(FoundTrapGradeAt(4, 3), found ? type - CellTrapFound : -1);
+    EXPECT_EQ(RevealTrap(4, 3), hidden ? 1 : 0);
+    EXPECT_EQ(CellTypeAt(0, 0, 4, 3), hidden ? type - CellTrapHidden + CellTrapFound : type);
+  }
+}
+
 TEST_F(StepChecksTest, ParalysisSparesUnitType245) {
   MakeParty(1);
   UnitRecord& hero = *GetPartySlotUnit(0);

@@ -154,10 +154,10 @@ TEST(Intro, NewScenarioCannotBeSkippedAndSpellsTheHeroName) {
   run.Frame({KeyDown(kKeypad0)});
   run.Frame({KeyUp(kKeypad0)});
   EXPECT_EQ(IntroState, IntroTextAndMovie);
-  // The text waits nine seconds, then scrolls one line's worth past the band
-  // a quarter pixel a frame.
+  // The text waits nine seconds, then scrolls a quarter pixel a frame until
+  // its top is below 448 less 16 pixels for its one line.
   const int frames = run.Until(IntroNewScenario);
-  EXPECT_GE(frames, 9000 / 16 - 2 + 4 * (704 - (448 - PrologueLineHeight())));
+  EXPECT_GE(frames, 9000 / 16 - 2 + 4 * (704 - (448 - 16)));
   EXPECT_EQ(IntroTextDone, 1);
   // The name letter by letter: after 60 frames (and the frame in which the
   // state's tasks start), one more every 30.
@@ -195,10 +195,11 @@ TEST(Intro, ContinuedScenarioSkipsWithTheButtonAndTellsTheTime) {
   EXPECT_EQ(run.done, 0);
 }
 
-// A long prologue ends as its last line leaves the band, not a line's
-// worth of empty scrolling later for each of its lines; the last wait of a
-// continued scenario that has no elapsed-time line shows the busy pointer,
-// and the arrow comes back with the end.
+// A long prologue scrolls until its top is below 448 less 16 pixels a line,
+// the whole of it: 40 lines end 160 frames later than lines of the font's
+// own height of 15 would; the last wait of a continued scenario that has no
+// elapsed-time line shows the busy pointer, and the arrow comes back with the
+// end.
 TEST(Intro, TheScrollEndsWithItsLastLineAndTheLastWaitShowsWork) {
   IntroRun run(3);
   g_GameHeader.monthsPerYear = 12;
@@ -211,8 +212,8 @@ TEST(Intro, TheScrollEndsWithItsLastLineAndTheLastWaitShowsWork) {
   run.Start();
   const int frames = run.Until(IntroContinued);
   // Nine seconds, then a quarter pixel a frame from y 704 until the text's
-  // bottom (its top plus its lines) is above the band's top, y 448.
-  const int scroll = 4 * (704 - (448 - PrologueLineHeight() * kLines));
+  // top is below 448 - 16 x 40.
+  const int scroll = 4 * (704 - (448 - 16 * kLines));
   EXPECT_GE(frames, 9000 / 16 - 2 + scroll);
   EXPECT_LE(frames, 9000 / 16 + 8 + scroll);
   run.Frame();

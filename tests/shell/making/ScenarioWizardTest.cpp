@@ -399,6 +399,33 @@ TEST(Wizard, TypedCodeAndNameReachTheConfirmation) {
   run.f.Tap(kRightArrow);
   run.f.Tap(kRightArrow);
   EXPECT_EQ(CurrentTextEntryLine().cursor, 4);
+  // Enter held in the text hands the input method an empty composition once
+  // a press: what it was composing is gone, the line stays as it was.
+  run.f.Ime(plat::EventKind::TextEditing, u8"か");
+  run.f.Frame({KeyDown(kEnter)});
+  SetImeReadMode(ImeReadComposition);
+  EXPECT_EQ(GetImeStringLength(), 0);
+  run.f.Ime(plat::EventKind::TextEditing, u8"か");
+  run.f.Frame();  // still held: nothing more is handed over
+  SetImeReadMode(ImeReadComposition);
+  EXPECT_EQ(GetImeStringLength(), 2);
+  run.f.Frame({KeyUp(kEnter)});
+  run.f.Ime(plat::EventKind::TextEditing, u8"");
+  run.f.Frame();
+  EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　Ａ"));
+  // While another edit key is held the line waits: a result that comes in
+  // meanwhile is taken once the key is up, before the key moves the cursor.
+  run.f.Frame({KeyDown(kLeftArrow)});
+  run.f.Frame();
+  run.f.Ime(plat::EventKind::TextInput, u8"B");
+  EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　Ａ"));
+  run.f.Frame({KeyUp(kLeftArrow)});
+  run.f.Frame();
+  EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　ＡＢ"));
+  EXPECT_EQ(CurrentTextEntryLine().cursor, 4);
+  run.f.Tap(kDelete);
+  EXPECT_EQ(CurrentTextEntryLine().text, Sjis(u8"勇者　Ａ"));
+  EXPECT_EQ(CurrentTextEntryLine().cursor, 4);
   // Down to the button, Up back, Down again and Enter.
   run.f.Tap(kDown);
   EXPECT_TRUE(TextEntryOnButton());

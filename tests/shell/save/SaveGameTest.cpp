@@ -196,8 +196,8 @@ TEST_F(SaveGameTest, SlotExistsNeedsEveryPartTheLoadReads) {
 }
 
 TEST_F(SaveGameTest, TheFullResetRunsItsStepsInOrderAndRestoresTheDefaults) {
-  const char* order[] = {"ReleasePartyState", "FreeGameTables", "StopPersistentData", "ResetGameState",
-                         "StartPersistentData", "LoadGameTables"};
+  const char* order[] = {"ReleasePartyState",   "FreeGameTables", "StopPersistentData",
+                         "StartPersistentData", "LoadGameTables", "ResetGameState"};
   for (int i = 0; i < FullResetStepCount; ++i) EXPECT_STREQ(FullResetStepName(i), order[i]);
   MakeScenario(6, 1);
   g_GameHeader.options.messageSpeed = 4;

@@ -20,6 +20,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "battle/messages/BattleMessages.h"
 #include "battle/state/BattleState.h"
+#include "camp/screen/CampTitle.h"
 #include "shell/GameState.h"
 #include "shell/title/MainMenu.h"
 #include "world/common/GameRandom.h"
@@ -41,6 +42,9 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
 #if defined(ORV_TEST_GAME_STATE)
     ResetGameState();
     ResetMainMenuWords();
+    // No camp title up: one a camp screen opened alone left goes with the
+    // display it was made on.
+    RemoveCampTitle();
     // No battle under way, none asked for.
     g_BattleState = BattleState{};
     ResetBattleState();

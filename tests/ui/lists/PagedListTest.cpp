@@ -259,11 +259,14 @@ TEST_F(ListsTest, SlotListAndIdColumn) {
   ShowIdColumn(items, 2);
   EXPECT_EQ(LookOf(ListSprites.sideColumn[2]).cell, EditionCell(SpellRowIcon));
   EXPECT_EQ(LookOf(ListSprites.sideColumn[3]).cell, EditionCell(2955));
-  // A spell the member knows shows the spells' icon in the item list too (the
-  // use screen's list), a scroll of the same row the scrolls' icon.
+  // The item lists (the use screen's among them) show every row by its scroll
+  // flag: a spell the member knows, of a scroll's row, shows the scrolls' icon
+  // there, in the item panel and in the priced list alike.
   DrawItemListPanel(slots, 0, 2, 0);
-  EXPECT_EQ(LookOf(ListSprites.nameColumn[0]).cell, EditionCell(SpellRowIcon));
+  EXPECT_EQ(LookOf(ListSprites.nameColumn[0]).cell, EditionCell(2955));
   EXPECT_EQ(LookOf(ListSprites.nameColumn[1]).cell, EditionCell(2955));
+  DrawPricedItemList(slots, 0, 0, 2, 0);
+  EXPECT_EQ(LookOf(ListSprites.nameColumn[0]).cell, EditionCell(2955));
 }
 
 }  // namespace

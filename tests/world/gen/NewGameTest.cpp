@@ -55,7 +55,8 @@ TEST(NewGame, SameCodeAndDifficultyGiveTheSameRecords) {
 TEST(NewGame, MakingAScenarioTouchesNoFile) {
   const std::uint8_t code[5] = {3, 1, 4, 1, 5};
   TempFolder folder;
-  static int calls = 0;
+  static int calls;
+  calls = 0;
   SetFileFaultHook([](FileCall) {
     ++calls;
     return FileFault::None;

@@ -201,31 +201,6 @@ TEST_F(ItemListsTest, SlotGroupsOfAPartySlot) {
   EXPECT_EQ(GetPartySlotGroup2(3, 1, numbers), 0);
 }
 
-TEST_F(ItemListsTest, ListViewOwnsItsRows) {
-  ListView view;
-  view.rowCount = 17;
-  view.pageCount = ListPageCount(17);
-  view.rows = new ListEntry[17];
-  view.rows[16] = {1, RowKindItem, 2};
-  view.cursor = 16;
-  view.page = 3;
-  ClearListView(&view);
-  EXPECT_TRUE(IsEmptyEntry(view.rows[16]));
-  EXPECT_EQ(view.cursor, -1);
-  EXPECT_EQ(view.page, 1);
-  EXPECT_EQ(view.rowCount, 17) << "clearing keeps the room";
-  FreeListView(&view);
-  EXPECT_EQ(view.rows, nullptr);
-  EXPECT_EQ(view.rowCount, 0);
-  EXPECT_EQ(view.pageCount, 0);
-  FreeListView(&view);  // twice is harmless
-
-  std::int16_t* ids = new std::int16_t[4];
-  FreeAndNullPtr(ids);
-  EXPECT_EQ(ids, nullptr);
-  FreeAndNullPtr(ids);
-}
-
 TEST_F(ItemListsTest, BuildersWriteOnlyTheRoomTheyWereGiven) {
   Items.Rows[5].ScrollFlag = 0;   // sold by ten: two rows in the magic house
   Items.Rows[6].ScrollFlag = 1;
