@@ -1,5 +1,6 @@
 #include "shell/save/SlotFileNames.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,42 @@ int FolderExists(const char* folder) {
   const std::string host = plat::ResolveGamePath(folder);
   struct stat st {};
   return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+namespace {
+
+// What stands in a file's place, for "is a folder, not a file" and the like.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+}  // namespace
+
+SaveFileState CheckSaveFile(const std::string& gamePath) {
+  const std::string host = plat::ResolveGamePath(gamePath.c_str());
+  if (host.empty()) return {false, "is not a name in the game folder"};
+  struct stat link {};
+  const bool there = ::lstat(host.c_str(), &link) == 0;
+  if (!there && errno != ENOENT && errno != ENOTDIR) return {false, std::string("cannot be read: ") + std::strerror(errno)};
+  if (!there) return {false, "is missing"};
+  const std::string linked = S_ISLNK(link.st_mode) ? "a link to " : "";
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {true, "is a link to nothing that exists"};
+    return {true, std::string("cannot be read: ") + std::strerror(errno)};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    return {true, "is " + linked + KindOf(st.st_mode) + ", not a file"};
+  }
+  // Not blocking, as every read of the game's files.
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {true, std::string("cannot be read: ") + std::strerror(errno)};
+  ::close(fd);
+  return {true, {}};
 }
 
 SaveFolderState CheckSaveFolder() {
