@@ -161,7 +161,7 @@ bool StageSlotOnce(int slot, StagedSlot& staged) {
   if (!RecoverSlotSet(slot)) return Refuse(staged, "its last save cannot be finished");
   SlotSummaryFile own;
   staged.hasSummary = ReadSlotSummaryList(slot, &own) != 0;
-  if (!staged.hasSummary) staged.unchecked = SlotSummaryFileExists(slot) ? "is damaged" : "is missing";
+  if (!staged.hasSummary) staged.unchecked = SlotSummaryFileFault(slot);
   else if (!own.listed) staged.unchecked = "is of the older form, which lists no checks";
   staged.summary = own.summary;
   // A part is refused when it is not what the save wrote.

@@ -161,8 +161,9 @@ int ReadSlotSummaryFile(int slot, ScenarioSlot* out) {
   return 1;
 }
 
-int SlotSummaryFileExists(int slot) {
-  return !SlotPartName(slot, "").empty() && plat::GameFileExists(SummaryPath(slot).c_str()) ? 1 : 0;
+std::string SlotSummaryFileFault(int slot) {
+  const std::string fault = CheckSaveFile(SummaryPath(slot)).fault;
+  return fault.empty() ? "is damaged" : fault;
 }
 
 int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, std::size_t metBytes) {
@@ -236,7 +237,7 @@ int TakeSlotSummaries(bool rebuild) {
       own.cleared = listed.cleared;
     }
     if (!strange)
-      plat::ReportProblem(file + " is " + (SlotSummaryFileExists(slot) ? "damaged" : "missing") +
+      plat::ReportProblem(file + " " + SlotSummaryFileFault(slot) +
                           "; the system file's summary does not fit the slot's parts, which name the game shown");
     listed = own;
   }

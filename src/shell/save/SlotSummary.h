@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/save/ScenarioSlots.h"
@@ -58,8 +59,10 @@ bool SummaryListFitsTheSlot(int slot, const SlotSummaryFile& own);
 // and whole.
 int ReadSlotSummaryFile(int slot, ScenarioSlot* out);
 int ReadSlotSummaryList(int slot, SlotSummaryFile* out);
-// 1 when the slot's summary file exists (whole or not).
-int SlotSummaryFileExists(int slot);
+// Why the slot's summary file was not read: "is damaged" for a file that
+// reads but is not a whole summary file, else what stands in its place ("is
+// missing", "is a link to a device, not a file", ...).
+std::string SlotSummaryFileFault(int slot);
 
 // The difficulty a game's own records show: sixteen dungeons are made only
 // at difficulty 3, and only difficulty 1 starts with every met bit set (the
