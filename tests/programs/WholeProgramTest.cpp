@@ -45,9 +45,10 @@ TEST_P(WholeProgram, FrameLimitEndsARunCleanly) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
-// Holds the lock the way a running program does until the test looks.
-bool LockHeld(const fs::path& lockFile) {
-  const int fd = open(lockFile.c_str(), O_RDWR);
+// Whether a running program holds the lock of a file or a folder (the lock
+// file, the game folder, the save folder): the test cannot take it.
+bool LockHeld(const fs::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
   if (!held) flock(fd, LOCK_UN);
@@ -80,17 +81,6 @@ TEST_P(WholeProgram, SecondInstanceExitsWithMinusOne) {
   EXPECT_EQ(again.exitCode, 0) << again.output;
 }
 
-// A folder locked by a running copy (as the program locks its game folder
-// and its save folder).
-bool FolderLocked(const fs::path& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-  if (!held) flock(fd, LOCK_UN);
-  close(fd);
-  return held;
-}
-
 // Two copies with lock folders of their own (orv-run gives each run one):
 // the copy that plays a game folder holds it and its save folder, and a
 // second copy on the same saves, from the same game folder or from another
@@ -111,7 +101,7 @@ TEST_P(WholeProgram, ASecondCopyOnTheSameSaveFolderSaysSoAndStops) {
   // A sanitized build takes seconds to make the game.
   for (int i = 0; i < 6000 && !fs::exists(game.File("first.txt")); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const bool playing = fs::exists(game.File("first.txt")) && FolderLocked(game.Game()) && FolderLocked(game.SaveFolder());
+  const bool playing = fs::exists(game.File("first.txt")) && LockHeld(game.Game()) && LockHeld(game.SaveFolder());
 
   TempFolder elsewhere;
   const fs::path linked = elsewhere.Path() / "linked";

@@ -154,13 +154,6 @@ int ReadSlotSummaryList(int slot, SlotSummaryFile* out) {
          ParseSlotSummaryFile(bytes.data(), bytes.size(), out);
 }
 
-int ReadSlotSummaryFile(int slot, ScenarioSlot* out) {
-  SlotSummaryFile file;
-  if (!ReadSlotSummaryList(slot, &file)) return 0;
-  if (out != nullptr) *out = file.summary;
-  return 1;
-}
-
 std::string SlotSummaryFileFault(int slot) {
   const std::string fault = CheckSaveFile(SummaryPath(slot)).fault;
   return fault.empty() ? "is damaged" : fault;

@@ -57,7 +57,6 @@ void CopySummaryName(char* to, std::size_t size, const char* from, std::size_t f
 bool SummaryListFitsTheSlot(int slot, const SlotSummaryFile& own);
 // The slot's summary file (after its set was recovered); 1 when it is there
 // and whole.
-int ReadSlotSummaryFile(int slot, ScenarioSlot* out);
 int ReadSlotSummaryList(int slot, SlotSummaryFile* out);
 // Why the slot's summary file was not read: "is damaged" for a file that
 // reads but is not a whole summary file, else what stands in its place ("is

@@ -741,9 +741,9 @@ TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByNa
   EXPECT_EQ(notice.unchecked, "");
   // A summary file that lists no checks: the slot loads, unchecked, and says
   // so (a part of the other game that fits this one goes unnoticed).
-  ScenarioSlot summary{};
-  ASSERT_EQ(ReadSlotSummaryFile(1, &summary), 1);
-  const std::vector<std::uint8_t> olderImage = SlotSummaryImage(summary);
+  SlotSummaryFile summary;
+  ASSERT_EQ(ReadSlotSummaryList(1, &summary), 1);
+  const std::vector<std::uint8_t> olderImage = SlotSummaryImage(summary.summary);
   const std::string older(olderImage.begin(), olderImage.end());
   folder_.Write(kSave + "orv10117c", other.at("17c"));  // a world-map place fits both
   struct Unchecked {
@@ -824,9 +824,9 @@ TEST_F(SaveGameTest, APrologueThatIsNotTheSavesLeavesTheGameLoadable) {
   }
   // A prologue copied into a slot whose save wrote none (saved over a
   // summary of the older form while it had no prologue).
-  ScenarioSlot two{};
-  ASSERT_EQ(ReadSlotSummaryFile(2, &two), 1);
-  const std::vector<std::uint8_t> olderTwo = SlotSummaryImage(two);
+  SlotSummaryFile two;
+  ASSERT_EQ(ReadSlotSummaryList(2, &two), 1);
+  const std::vector<std::uint8_t> olderTwo = SlotSummaryImage(two.summary);
   folder_.Write(kSave + "orv102.sum", std::string(olderTwo.begin(), olderTwo.end()));
   std::filesystem::remove(folder_.Path() / kSave / SlotPartName(2, ProloguePartSuffix));
   ASSERT_EQ(LoadGame(2), 1);
