@@ -35,7 +35,7 @@ int FolderExists(const char* folder) {
 namespace {
 
 // What stands in a file's place, for "is a folder, not a file" and the like.
-const char* KindOf(mode_t mode) {
+const char* FileKindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   if (S_ISFIFO(mode)) return "a pipe";
@@ -59,7 +59,7 @@ SaveFileState CheckSaveFile(const std::string& gamePath) {
     return {true, std::string("cannot be read: ") + std::strerror(errno)};
   }
   if (!S_ISREG(st.st_mode)) {
-    return {true, "is " + linked + KindOf(st.st_mode) + ", not a file"};
+    return {true, "is " + linked + FileKindOf(st.st_mode) + ", not a file"};
   }
   // Not blocking, as every read of the game's files.
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
