@@ -131,7 +131,12 @@ bool AcquireSaveFolderLock(const char* saveFolder) {
     if (hold == FolderHold::HeldByAnother) return false;
     if (hold == FolderHold::Failed) ReportUnlockable(holder == "." ? WorkingFolder() : holder, errno);
   }
-  if (g_folderFds[1] < 0) {
+  // A save folder that is the game folder itself (through a link) is held
+  // already: a second lock of this process on it would find it taken.
+  struct stat game {}, save {};
+  const bool same = g_folderFds[0] >= 0 && ::fstat(g_folderFds[0], &game) == 0 && ::stat(host.c_str(), &save) == 0 &&
+                    game.st_dev == save.st_dev && game.st_ino == save.st_ino;
+  if (g_folderFds[1] < 0 && !same) {
     const FolderHold hold = HoldFolder(host, g_folderFds[1]);
     if (hold == FolderHold::HeldByAnother) return false;
     // A save folder not made yet, or one in a file's place or that cannot

@@ -48,22 +48,21 @@ const char* FileKindOf(mode_t mode) {
 SaveFileState CheckSaveFile(const std::string& gamePath) {
   const std::string host = plat::ResolveGamePath(gamePath.c_str());
   if (host.empty()) return {false, "is not a name in the game folder"};
+  // The system's reason as the failed call left it.
+  const auto unreadable = [](bool there) {
+    return SaveFileState{there, std::string("cannot be read: ") + std::strerror(errno)};
+  };
   struct stat link {};
   const bool there = ::lstat(host.c_str(), &link) == 0;
-  if (!there && errno != ENOENT && errno != ENOTDIR) return {false, std::string("cannot be read: ") + std::strerror(errno)};
-  if (!there) return {false, "is missing"};
+  if (!there) return errno == ENOENT || errno == ENOTDIR ? SaveFileState{false, "is missing"} : unreadable(false);
   const std::string linked = S_ISLNK(link.st_mode) ? "a link to " : "";
   struct stat st {};
-  if (::stat(host.c_str(), &st) != 0) {
-    if (errno == ENOENT) return {true, "is a link to nothing that exists"};
-    return {true, std::string("cannot be read: ") + std::strerror(errno)};
-  }
-  if (!S_ISREG(st.st_mode)) {
-    return {true, "is " + linked + FileKindOf(st.st_mode) + ", not a file"};
-  }
+  if (::stat(host.c_str(), &st) != 0)
+    return errno == ENOENT ? SaveFileState{true, "is a link to nothing that exists"} : unreadable(true);
+  if (!S_ISREG(st.st_mode)) return {true, "is " + linked + FileKindOf(st.st_mode) + ", not a file"};
   // Not blocking, as every read of the game's files.
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {true, std::string("cannot be read: ") + std::strerror(errno)};
+  if (fd < 0) return unreadable(true);
   ::close(fd);
   return {true, {}};
 }

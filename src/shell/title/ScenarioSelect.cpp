@@ -49,7 +49,9 @@ constexpr OptionIcon kOptionIcons[3] = {{ScenarioOptionUnseenEventsFirst, 14, 71
 // A slot loaded without the checks of its parts (its summary file is
 // missing, damaged or of an older form).
 constexpr const char* kUncheckedLoadText =
-    "シナリオを読み込みましたが、\r\nデータを確かめる情報がありませんでした。\r\n壊れていても気づけないおそれがあります。";
+    "シナリオを読み込みましたが、\r\n"
+    "データを確かめる情報がありませんでした。\r\n"
+    "壊れていても気づけないおそれがあります。";
 
 const char* const kSlotLabels[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
 
