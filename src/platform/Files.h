@@ -23,6 +23,11 @@ std::string WorkingFolder();
 // Creates the folder (and its parents) when missing; true when it exists after.
 bool CreateGameFolder(const char* gamePath);
 
+// A write past the process's file-size limit (ulimit -f) then fails with
+// EFBIG, told as any failed write, instead of ending the program by the
+// signal SIGXFSZ with nothing said. Called once as a program starts.
+void FailWritesPastTheFileSizeLimit();
+
 }  // namespace plat
 
 namespace plat {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/Platform.h"
 
 namespace plat {
@@ -89,6 +90,73 @@ void ReleaseInstanceLock() {
   ::flock(g_lockFd, LOCK_UN);
   ::close(g_lockFd);
   g_lockFd = -1;
+}
+
+namespace {
+
+// The game folder and the save folder, while held.
+int g_folderFds[2] = {-1, -1};
+
+enum class FolderHold { Held, HeldByAnother, Failed };
+
+// Locks the folder for this process, keeping its descriptor in `fd`; the
+// system's error in errno when it fails.
+FolderHold HoldFolder(const std::string& folder, int& fd) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return FolderHold::Failed;
+  if (::flock(dir, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(dir);
+    errno = error;
+    return error == EWOULDBLOCK ? FolderHold::HeldByAnother : FolderHold::Failed;
+  }
+  fd = dir;
+  return FolderHold::Held;
+}
+
+void ReportUnlockable(const std::string& folder, int error) {
+  ReportProblem("the folder " + folder + " cannot be locked: " + std::strerror(error) +
+                "; the game runs without knowing whether another copy plays its saves");
+}
+
+}  // namespace
+
+bool AcquireSaveFolderLock(const char* saveFolder) {
+  const std::string host = ResolveGamePath(saveFolder);
+  if (host.empty()) return true;
+  const std::size_t slash = host.rfind('/');
+  const std::string holder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+  if (g_folderFds[0] < 0) {
+    const FolderHold hold = HoldFolder(holder, g_folderFds[0]);
+    if (hold == FolderHold::HeldByAnother) return false;
+    if (hold == FolderHold::Failed) ReportUnlockable(holder == "." ? WorkingFolder() : holder, errno);
+  }
+  // A save folder that is the game folder itself (through a link) is held
+  // already: a second lock of this process on it would find it taken.
+  struct stat game {}, save {};
+  const bool same = g_folderFds[0] >= 0 && ::fstat(g_folderFds[0], &game) == 0 && ::stat(host.c_str(), &save) == 0 &&
+                    game.st_dev == save.st_dev && game.st_ino == save.st_ino;
+  if (g_folderFds[1] < 0 && !same) {
+    const FolderHold hold = HoldFolder(host, g_folderFds[1]);
+    if (hold == FolderHold::HeldByAnother) return false;
+    // A save folder not made yet, or one in a file's place or that cannot
+    // be read, holds no game to keep from a second copy.
+    const int error = errno;
+    struct stat st {};
+    if (hold == FolderHold::Failed && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::access(host.c_str(), R_OK | X_OK) == 0)
+      ReportUnlockable(host, error);
+  }
+  return true;
+}
+
+void ReleaseSaveFolderLock() {
+  for (int& fd : g_folderFds) {
+    if (fd < 0) continue;
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    fd = -1;
+  }
 }
 
 }  // namespace plat

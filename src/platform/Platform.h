@@ -61,6 +61,18 @@ void ReportProblem(const std::string& line);
 bool AcquireInstanceLock(const char* name);
 void ReleaseInstanceLock();
 
+// --- One copy to a save folder -------------------------------------------------
+
+// Holds the save folder a copy plays (a game path; when it exists) and the
+// folder that holds it (the game folder, where the first save makes it), so
+// that no other copy plays them whatever its lock folder: the lock lies on
+// the folders themselves. False when another running process holds either;
+// like the single-instance lock it is advisory, writes no file and goes with
+// the process. A folder that cannot be locked is reported and the answer is
+// true (a save folder the game cannot read is said where the saves are).
+bool AcquireSaveFolderLock(const char* saveFolder);
+void ReleaseSaveFolderLock();
+
 // --- Clock ---------------------------------------------------------------------
 
 // Milliseconds since an arbitrary start, wrapping at 2^32.

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/common/Fnv1a.h"
 #include "support/ProgramRun.h"
+#include "programs/SummaryFileEdit.h"
 
 namespace {
 
@@ -40,21 +40,6 @@ std::string PlaceHashes(const std::string& dump) {
   while (std::getline(in, line))
     if (line.rfind("03c ", 0) == 0 || line.rfind("dungeons ", 0) == 0 || line.rfind("towns ", 0) == 0) kept += line + "\n";
   return kept;
-}
-
-// Puts a save count into a slot's own summary file (the 64-byte summary,
-// the count at 60, then the FNV-1a of the 64 bytes).
-void SetSaveCount(const fs::path& summary, std::int32_t count) {
-  std::string bytes;
-  {
-    std::ifstream in(summary, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  ASSERT_GE(bytes.size(), 72u);  // the summary and its hash; the parts' list follows
-  std::memcpy(bytes.data() + 60, &count, 4);
-  const std::uint64_t hash = Fnv1a(bytes.data(), 64);
-  std::memcpy(bytes.data() + 64, &hash, 8);
-  std::ofstream(summary, std::ios::binary) << bytes;
 }
 
 // A test dump shows the party on the world map at the scenario's start
@@ -125,7 +110,7 @@ TEST_P(TitleRun, LoadsASavedScenarioAndSkipsTheIntroduction) {
       game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--hero", "Ash", "--save-slot", "0"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
   // Saved by the player three times: the slot's own summary's save count.
-  SetSaveCount(game.SaveFolder() / "orv100.sum", 3);
+  ASSERT_TRUE(SetSaveCount(game.SaveFolder() / "orv100.sum", 3));
   InputScript s = LoadFirstSlot();
   if (Deluxe()) AnswerSummoning(s, 700);
   s.ShotAt(120, "intro");
@@ -147,7 +132,7 @@ TEST_P(TitleRun, LoadsASavedScenarioAndSkipsTheIntroduction) {
 TEST_P(TitleRun, ALoadedGameWaitsOnlyItsLastWaitAndShowsWorkMeanwhile) {
   const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
-  SetSaveCount(game.SaveFolder() / "orv100.sum", 3);
+  ASSERT_TRUE(SetSaveCount(game.SaveFolder() / "orv100.sum", 3));
   InputScript s = LoadFirstSlot();  // "ゲーム開始" at frame 150
   s.Raw("20 move 512 384\n");
   s.ShotAt(250, "load-wait");
@@ -167,7 +152,7 @@ TEST_P(TitleRun, ALoadedGameWaitsOnlyItsLastWaitAndShowsWorkMeanwhile) {
 TEST_P(TitleRun, ADamagedSystemFileStillOffersTheSavedGame) {
   const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "3", "--save-slot", "0"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
-  SetSaveCount(game.SaveFolder() / "orv100.sum", 3);  // a game in play: the introduction can be skipped
+  ASSERT_TRUE(SetSaveCount(game.SaveFolder() / "orv100.sum", 3));  // a game in play: the introduction can be skipped
   fs::resize_file(game.SaveFolder() / "orv10000c", 100);
   InputScript s = LoadFirstSlot();
   if (Deluxe()) AnswerSummoning(s, 700);
@@ -196,12 +181,13 @@ TEST_P(TitleRun, ASlotWithAPartOfAnotherScenarioIsRefusedWithAReason) {
 }
 
 // A slot whose summary file lists no checks (cut to the summary alone, the
-// older form) is loaded as it stands, a flipped bit in the hero's maximum
-// HP too, and the game says that its parts went unchecked.
+// older form) or is gone is loaded as it stands, a flipped bit in the hero's
+// maximum HP too; the title says that its parts went unchecked in a message
+// that waits for a key before the introduction begins, and so does
+// standard error.
 TEST_P(TitleRun, ASlotWhosePartsCannotBeCheckedIsLoadedAndSaysSo) {
   const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
-  fs::resize_file(game.SaveFolder() / "orv100.sum", 72);
   // The low byte of the hero's base maximum HP (after the relation bytes of
   // the edition's characters).
   const fs::path characters = game.SaveFolder() / "orv10005c";
@@ -211,24 +197,85 @@ TEST_P(TitleRun, ASlotWhosePartsCannotBeCheckedIsLoadedAndSaysSo) {
   const int saved = static_cast<unsigned char>(bytes[at]);
   bytes[at] = static_cast<char>(saved ^ 8);
   std::ofstream(characters, std::ios::binary) << bytes;
-  // The game as loaded, while its introduction plays (before the deluxe
-  // edition's summoning gives its gift).
-  InputScript s = LoadFirstSlot();
-  s.Raw("300 " + game.DumpLine("loaded.txt") + "\n");
-  const OrvRun r = game.Run({"--frames", "320"}, s);
+  const fs::path summary = game.SaveFolder() / "orv100.sum";
+  const std::string listed = ReadAll(summary);
+  const std::string file = "save" + std::string(Deluxe() ? "_p" : "") + "\\orv100.sum";
+  struct Case {
+    const char* name;
+    bool removed;  // else cut to the older form
+    std::string said;
+  };
+  const Case cases[] = {{"the older form", false, "is of the older form, which lists no checks"},
+                        {"removed", true, "is missing"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(summary, std::ios::binary) << listed.substr(0, 72);
+    if (c.removed) fs::remove(summary);
+    // Enter ends the opening, "1" the scenario selection, "1" the slot; the
+    // message stands until Enter, then the introduction plays (before the
+    // deluxe edition's summoning gives its gift).
+    InputScript s;
+    s.Raw("10 key tap 13\n40 key tap 97\n70 key tap 97\n");
+    s.ShotAt(100, "told");
+    s.Raw("100 " + game.DumpLine("told.txt") + "\n");
+    s.Raw("160 key tap 13\n");
+    s.ShotAt(250, "intro");
+    s.Raw("300 " + game.DumpLine("loaded.txt") + "\n");
+    const OrvRun r = game.Run({"--frames", "320"}, s);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectShotMatchesGolden(Edition() + "-title-unchecked-load", r.Shot("told"));
+    // The introduction's letterbox comes only once the message is answered.
+    EXPECT_EQ(Pixel(r.Shot("told"), kBandX, kTopBandY), 0u);
+    EXPECT_NE(Pixel(r.Shot("intro"), kBandX, kTopBandY), 0u);
+    // Loaded while it is told, and still on the title.
+    EXPECT_EQ(LineOf(game.Read("told.txt"), "scene ").rfind("scene 3000, ", 0), 0u) << game.Read("told.txt");
+    const std::string dump = game.Read("loaded.txt");
+    ExpectAtTheStartPosition(dump);
+    int id = -1, baseMaxHp = -1;
+    std::sscanf(LineOf(dump, "member 0:").c_str(),
+                "member 0: %d hp %*d/%*d mp %*d/%*d status %*d morale %*d level %*d "
+                "exp %*u/%*u base %d",
+                &id, &baseMaxHp);
+    EXPECT_EQ(id, 0) << dump;
+    EXPECT_EQ(baseMaxHp, saved ^ 8) << dump;
+    EXPECT_NE(r.output.find("slot 0's summary file " + file + " " + c.said +
+                            ": the slot's parts are loaded without their checks"),
+              std::string::npos)
+        << r.output;
+  }
+}
+
+// One bit of part 02c flipped in the scenario code: the slot row shows the
+// code its summary file holds (not the flipped one), standard error names
+// the part, not the summary file, and the load is refused with a message.
+TEST_P(TitleRun, AFlippedScenarioCodeShowsTheSlotsOwnCodeAndNamesThePart) {
+  const ProgramResult made =
+      game.Scenario({"--code", "1,2,3,4,5", "--difficulty", "2", "--hero", "Ash", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const fs::path header = game.SaveFolder() / "orv10002c";
+  std::string bytes = ReadAll(header);
+  const std::size_t at = bytes.find(std::string("\x01\x02\x03\x04\x05", 5));
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = static_cast<char>(bytes[at] ^ 2);  // 01-02-03-04-05 becomes 03-02-03-04-05
+  std::ofstream(header, std::ios::binary) << bytes;
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 97\n");
+  s.ShotAt(65, "slot-rows");
+  s.Raw("70 key tap 97\n");
+  s.Raw("120 " + game.DumpLine("refused.txt") + "\n");
+  const OrvRun r = game.Run({"--frames", "130"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string dump = game.Read("loaded.txt");
-  ExpectAtTheStartPosition(dump);
-  int id = -1, baseMaxHp = -1;
-  std::sscanf(LineOf(dump, "member 0:").c_str(), "member 0: %d hp %*d/%*d mp %*d/%*d status %*d morale %*d level %*d "
-              "exp %*u/%*u base %d", &id, &baseMaxHp);
-  EXPECT_EQ(id, 0) << dump;
-  EXPECT_EQ(baseMaxHp, saved ^ 8) << dump;
-  EXPECT_NE(r.output.find("slot 0's summary file save" + std::string(Deluxe() ? "_p" : "") +
-                          "\\orv100.sum is of the older form, which lists no checks: the slot's parts are loaded "
-                          "without their checks"),
+  ExpectShotMatchesGolden(Edition() + "-title-flipped-scenario-code", r.Shot("slot-rows"));
+  const std::string folder = "save" + std::string(Deluxe() ? "_p" : "") + "\\";
+  EXPECT_NE(r.output.find("slot 0's part 02c " + folder +
+                          "orv10002c is damaged or comes from another save: its bytes are not those the save wrote; "
+                          "the slot shows what its summary file says"),
             std::string::npos)
       << r.output;
+  EXPECT_EQ(r.output.find("summary file " + folder + "orv100.sum"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("slot 0 cannot be loaded: part 02c is damaged"), std::string::npos) << r.output;
+  // Still on the title: nothing of the slot went into play.
+  EXPECT_EQ(LineOf(game.Read("refused.txt"), "scene ").rfind("scene 3000, ", 0), 0u) << game.Read("refused.txt");
 }
 
 // A save folder the game cannot read: the title says what is wrong over
@@ -304,7 +351,7 @@ TEST_P(TitleRun, ASummaryFileFromAnotherSlotIsNamed) {
 TEST_P(TitleRun, ASlotWithoutItsPrologueLoadsAndTheIntroductionGoesWithoutIt) {
   const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
-  SetSaveCount(game.SaveFolder() / "orv100.sum", 3);
+  ASSERT_TRUE(SetSaveCount(game.SaveFolder() / "orv100.sum", 3));
   fs::remove(game.SaveFolder() / "orv10019c");
   InputScript s = LoadFirstSlot();
   if (Deluxe()) AnswerSummoning(s, 700);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/ProgramRun.h"
+#include "support/StateDump.h"
 
 namespace {
 
@@ -44,9 +45,10 @@ TEST_P(WholeProgram, FrameLimitEndsARunCleanly) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
-// Holds the lock the way a running program does until the test looks.
-bool LockHeld(const fs::path& lockFile) {
-  const int fd = open(lockFile.c_str(), O_RDWR);
+// Whether a running program holds the lock of a file or a folder (the lock
+// file, the game folder, the save folder): the test cannot take it.
+bool LockHeld(const fs::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
   if (!held) flock(fd, LOCK_UN);
@@ -77,6 +79,67 @@ TEST_P(WholeProgram, SecondInstanceExitsWithMinusOne) {
   // The lock went with the process: the next start runs.
   const OrvRun again = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "5"}, InputScript(), {env});
   EXPECT_EQ(again.exitCode, 0) << again.output;
+}
+
+// Two copies with lock folders of their own (orv-run gives each run one):
+// the copy that plays a game folder holds it and its save folder, and a
+// second copy on the same saves, from the same game folder or from another
+// whose save folder is a link to the first's, says so and stops. A copy
+// on a folder of its own plays on beside it, and once the first has ended
+// the second plays the folder.
+TEST_P(WholeProgram, ASecondCopyOnTheSameSaveFolderSaysSoAndStops) {
+  SampleGame game;
+  ASSERT_TRUE(game.Write(GetParam()));
+  fs::create_directories(game.SaveFolder());
+  InputScript firstScript;
+  firstScript.At(200, game.DumpLine("first.txt"));
+  const fs::path firstInput = game.File("first-script.txt");
+  std::ofstream(firstInput) << firstScript.Text();
+  const int first = StartBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", game.Game().string(), "--frames", "0", "--new-game",
+                  kSampleNewGame, "--no-encounters", "--input", firstInput.string()});
+  // A sanitized build takes seconds to make the game.
+  for (int i = 0; i < 6000 && !fs::exists(game.File("first.txt")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool playing = fs::exists(game.File("first.txt")) && LockHeld(game.Game()) && LockHeld(game.SaveFolder());
+
+  TempFolder elsewhere;
+  const fs::path linked = elsewhere.Path() / "linked";
+  fs::create_directories(linked);
+  fs::create_directory_symlink(game.SaveFolder(), linked / game.SaveFolder().filename());
+  const fs::path own = elsewhere.Path() / "own";
+  fs::create_directories(own);
+  struct Copy {
+    const char* name;
+    fs::path folder;
+    int exitCode;
+  };
+  const Copy copies[] = {{"the same game folder", game.Game(), 255},
+                         {"a save folder linked to the first's", linked, 255},
+                         {"a folder of its own", own, 0}};
+  std::vector<OrvRun> seconds;
+  for (const Copy& c : copies) seconds.push_back(RunOrv(GetParam(), c.folder, elsewhere.Path(), {"--frames", "10"}));
+  const std::string firstDump = game.Read("first.txt");
+  kill(first, SIGTERM);
+  WaitBuiltProgram(first);
+  ASSERT_TRUE(playing);
+  // The first copy plays on the field all along.
+  EXPECT_EQ(LineOf(firstDump, "scene ").rfind("scene 6000, location 6000, ", 0), 0u) << firstDump;
+  for (std::size_t i = 0; i < seconds.size(); ++i) {
+    SCOPED_TRACE(copies[i].name);
+    EXPECT_EQ(seconds[i].exitCode, copies[i].exitCode) << seconds[i].output;
+    const bool refused = seconds[i].output.find("another copy of the game already plays the save folder " +
+                                                std::string(game.Deluxe() ? "save_p\\" : "save\\")) !=
+                         std::string::npos;
+    EXPECT_EQ(refused, copies[i].exitCode != 0) << seconds[i].output;
+  }
+  // The locks went with the first copy: the next one plays the folder.
+  InputScript again;
+  again.At(150, game.DumpLine("again.txt"));
+  const OrvRun next = game.Run({"--frames", "160", "--new-game", kSampleNewGame, "--no-encounters"}, again);
+  EXPECT_EQ(next.exitCode, 0) << next.output;
+  const std::string dump = game.Read("again.txt");
+  EXPECT_EQ(LineOf(dump, "scene ").rfind("scene 6000, location 6000, ", 0), 0u) << dump;
 }
 
 // A lock folder that cannot hold the lock is named with what failed; the
@@ -137,10 +200,10 @@ TEST_P(WholeProgram, AnUnusableLockFolderIsSaidAndAPrivateOneTakesItsPlace) {
 }
 
 // A lock folder named in the environment the tests run in does not reach
-// the runs: each keeps its own lock, so runs side by side (ctest -j) never
-// take each other for a second copy.
+// the runs: each keeps its own lock, so runs side by side (ctest -j), each
+// on a game folder of its own, never take each other for a second copy.
 TEST_P(WholeProgram, RunsSideBySideWhateverLockFolderTheCallerNames) {
-  TempFolder folder;
+  TempFolder folder, secondFolder;
   const fs::path shared = folder.Path() / "shared";
   fs::create_directories(shared);
   fs::permissions(shared, fs::perms::owner_all);
@@ -165,7 +228,7 @@ TEST_P(WholeProgram, RunsSideBySideWhateverLockFolderTheCallerNames) {
                                                   "--frames", "3000", "--shot", "1:" + drawn.string()});
   for (int i = 0; i < 3000 && !fs::exists(drawn); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const bool started = fs::exists(drawn);
-  const OrvRun second = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "10"});
+  const OrvRun second = RunOrv(GetParam(), secondFolder.Path(), secondFolder.Path(), {"--frames", "10"});
   kill(first, SIGTERM);
   WaitBuiltProgram(first);
   ASSERT_TRUE(started);

@@ -34,6 +34,7 @@
 #include "shell/title/ScenarioSelect.h"
 #include "shell/save/ScenarioSlots.h"
 #include "world/records/WorldRecord.h"
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "world/records/GameHeader.h"
 #include "world/state/Calendar.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
   // The start-up of the records, as the program does it; the summaries are
   // read when a slot is saved or loaded.
   const bool slots = args.saveSlot >= 0 || args.loadSlot >= 0;
+  // A save past the file-size limit fails with its reason, as in the game.
+  plat::FailWritesPastTheFileSizeLimit();
   if (slots) StartPersistentData();
   else ResetGameHeader();
   const int tables = LoadGameTables();

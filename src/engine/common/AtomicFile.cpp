@@ -84,6 +84,14 @@ int RenameHost(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 1 : 0;
 }
 
+// Removes what a failed step left, keeping the step's error for the caller
+// to tell.
+void RemoveKeepingError(const std::string& host) {
+  const int error = errno;
+  ::unlink(host.c_str());
+  errno = error;
+}
+
 int RemoveHost(const std::string& host) {
   if (AskHook(FileCall::Remove) != FileFault::None) return 0;
   return ::unlink(host.c_str()) == 0 || errno == ENOENT ? 1 : 0;
@@ -140,12 +148,8 @@ int AtomicReplaceFile(const char* gamePath, const void* data, std::size_t size) 
   const std::string host = plat::ResolveGamePath(gamePath);
   if (host.empty()) return 0;
   const std::string temp = host + ProcessTag() + AtomicTempSuffix;
-  if (!WriteHostFile(temp, data, size)) {
-    ::unlink(temp.c_str());
-    return 0;
-  }
-  if (!RenameHost(temp, host)) {
-    ::unlink(temp.c_str());
+  if (!WriteHostFile(temp, data, size) || !RenameHost(temp, host)) {
+    RemoveKeepingError(temp);
     return 0;
   }
   return FlushHostFolder(FolderOf(host));
@@ -252,7 +256,9 @@ int ReadGameFile(const char* gamePath, std::vector<std::uint8_t>& out, std::size
   out.clear();
   const std::string host = plat::ResolveGamePath(gamePath);
   if (host.empty()) return 0;
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a pipe in a file's place must not hold the game until
+  // someone writes to it; it is refused below as any other non-file.
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return 0;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -1,9 +1,12 @@
 #include "engine/program/AppWindow.h"
 
+#include <string>
+
 #include "edition/Edition.h"
 #include "engine/display/Display.h"
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
+#include "platform/Files.h"
 #include "shell/test/TestCommands.h"
 
 namespace {
@@ -18,6 +21,14 @@ int CreateAppWindow(const char* className, const char* title) {
     return 0;
   }
   g_lockHeld = true;
+  // The lock of one user's copies lies in their lock folder; the save
+  // folder's own keeps any second copy (another login, another lock folder)
+  // from playing the same saves.
+  if (!plat::AcquireSaveFolderLock(SaveFolder)) {
+    plat::ReportProblem(std::string("another copy of the game already plays the save folder ") + SaveFolder + " of " +
+                        plat::WorkingFolder() + "; only one copy plays a save folder at a time");
+    return 0;
+  }
   if (!plat::OpenWindow(title, plat::ScreenWidth, plat::ScreenHeight)) return 0;
   g_windowHeld = true;
   return 1;
@@ -28,6 +39,7 @@ void CloseAppWindow() {
     plat::CloseWindow();
     g_windowHeld = false;
   }
+  plat::ReleaseSaveFolderLock();
   if (g_lockHeld) {
     plat::ReleaseInstanceLock();
     g_lockHeld = false;

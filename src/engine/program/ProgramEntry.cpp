@@ -19,6 +19,7 @@
 #include "world/tables/GameTables.h"
 #include "world/state/Party.h"
 #include "world/records/GameHeader.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -43,6 +44,7 @@ void RunOneFrame() {
 }  // namespace
 
 int RunProgram() {
+  plat::FailWritesPastTheFileSizeLimit();
   if (!CreateAppWindow(WindowClassName, WindowTitle)) {
     CloseAppWindow();
     return -1;

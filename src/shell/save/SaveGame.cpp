@@ -139,18 +139,11 @@ struct StagedSlot {
   std::string refusal;  // why the slot was refused
 };
 
-// The saved parts of the slot that are as the summary file lists them. A
-// summary file taken from another slot or save fits few or none.
-std::size_t PartsAsListed(int slot, const SlotSummaryFile& own) {
-  std::size_t fitting = 0;
-  std::vector<std::uint8_t> bytes;
-  for (const SavePartCodec* part : SlotParts) {
-    const SlotPartCheck* check = own.Find(part->suffix);
-    if (check != nullptr && ReadGameFile(SlotPartPath(slot, part->suffix).c_str(), bytes, MaxSavePartSize + 1) &&
-        bytes.size() == check->length && Fnv1a(bytes.data(), bytes.size()) == check->hash)
-      ++fitting;
-  }
-  return fitting;
+// Why a file the load could not read is not read: what the folder shows,
+// or the read's failure when the file has been put right since.
+std::string UnreadableFileFault(const std::string& path) {
+  std::string fault = CheckSaveFile(path).fault;
+  return fault.empty() ? "cannot be read" : fault;
 }
 
 bool Refuse(StagedSlot& staged, std::string why) {
@@ -161,10 +154,14 @@ bool Refuse(StagedSlot& staged, std::string why) {
 // Every part of the slot read, decoded and checked against the others.
 bool StageSlotOnce(int slot, StagedSlot& staged) {
   if (!IsSaveSlotNumber(slot)) return Refuse(staged, "there is no slot " + std::to_string(slot));
+  // A folder that cannot be read is the cause, not each part it hides.
+  if (const SaveFolderState folder = CheckSaveFolder();
+      folder.fault == SaveFolderFault::NotAFolder || folder.fault == SaveFolderFault::Unreadable)
+    return Refuse(staged, SaveFolderProblem(folder));
   if (!RecoverSlotSet(slot)) return Refuse(staged, "its last save cannot be finished");
   SlotSummaryFile own;
   staged.hasSummary = ReadSlotSummaryList(slot, &own) != 0;
-  if (!staged.hasSummary) staged.unchecked = SlotSummaryFileExists(slot) ? "is damaged" : "is missing";
+  if (!staged.hasSummary) staged.unchecked = SlotSummaryFileFault(slot);
   else if (!own.listed) staged.unchecked = "is of the older form, which lists no checks";
   staged.summary = own.summary;
   // A part is refused when it is not what the save wrote.
@@ -181,11 +178,11 @@ bool StageSlotOnce(int slot, StagedSlot& staged) {
   for (const SavePartCodec* part : SlotParts) {
     const std::string path = SlotPartPath(slot, part->suffix);
     if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1))
-      return Refuse(staged, std::string("part ") + part->suffix + " is missing");
+      return Refuse(staged, std::string("part ") + part->suffix + " " + UnreadableFileFault(path));
     if (const SlotPartCheck* check = own.Find(part->suffix); check != nullptr) {
       if (std::string why = differs(*check, bytes); !why.empty()) {
         // Most parts differing is the summary file's fault, not theirs.
-        if (2 * PartsAsListed(slot, own) < SlotPartCount)
+        if (!SummaryListFitsTheSlot(slot, own))
           return Refuse(staged, "its summary file " + SlotPartPath(slot, SlotSummarySuffix) +
                                     " does not describe its parts: it comes from another slot or save");
         return Refuse(staged, std::string("part ") + part->suffix + " " + why);
@@ -207,7 +204,7 @@ bool StageSlotOnce(int slot, StagedSlot& staged) {
     const std::string prologue = SlotPartPath(slot, ProloguePartSuffix);
     if (const SlotPartCheck* check = own.Find(ProloguePartSuffix); check != nullptr) {
       if (!ReadGameFile(prologue.c_str(), bytes, MaxSavePartSize + 1)) {
-        staged.prologueFault = "is missing";
+        staged.prologueFault = UnreadableFileFault(prologue);
       } else if (std::string why = differs(*check, bytes); !why.empty()) {
         staged.prologueFault = std::move(why);
         staged.strangePrologue = true;
@@ -273,7 +270,8 @@ int CheckSlot(int slot) {
   return staged->refusal.empty() ? 1 : 0;
 }
 
-int LoadGame(int slot) {
+int LoadGame(int slot, SlotLoadNotice* notice) {
+  if (notice != nullptr) *notice = SlotLoadNotice{};
   const std::unique_ptr<StagedSlot> owned = StageSlot(slot);
   StagedSlot& staged = *owned;
   if (!staged.refusal.empty()) {
@@ -281,9 +279,11 @@ int LoadGame(int slot) {
     return 0;
   }
   const std::string name = "slot " + std::to_string(slot) + "'s ";
-  if (!staged.unchecked.empty())
+  if (!staged.unchecked.empty()) {
     plat::ReportProblem(name + "summary file " + SlotPartPath(slot, SlotSummarySuffix) + " " + staged.unchecked +
                         ": the slot's parts are loaded without their checks");
+    if (notice != nullptr) notice->unchecked = staged.unchecked;
+  }
   if (!staged.prologueFault.empty()) {
     const std::string path = SlotPartPath(slot, ProloguePartSuffix);
     std::string said = name + "prologue " + path + " " + staged.prologueFault;
@@ -330,14 +330,11 @@ std::string SlotHiddenReason(int slot) {
   bool anyThere = IsSummarySlot(slot) && g_ScenarioSlots[slot].scenarioCode[0] != EmptySlotCode;
   for (const SavePartCodec* part : SlotParts) {
     const std::string path = SlotPartPath(slot, part->suffix);
-    if (plat::GameFileExists(path.c_str())) {
-      anyThere = true;
-    } else if (plat::GameFolderExists(path.c_str())) {
-      anyThere = true;
-      if (missing.empty()) missing = "its file " + path + " is a folder, not a file";
-    } else if (missing.empty()) {
-      missing = "its file " + path + " is missing";
-    }
+    const SaveFileState file = CheckSaveFile(path);
+    anyThere = anyThere || file.there;
+    // A plain file that cannot be opened is offered: its load says why.
+    if (missing.empty() && !plat::GameFileExists(path.c_str()))
+      missing = "its file " + path + " " + (file.fault.empty() ? "is missing" : file.fault);
   }
   if (!anyThere) return {};
   if (missing.empty()) return "the system file " + SaveFolderPath(SystemFileName) + " is missing";

@@ -19,10 +19,17 @@
 // the hero's name and level. The summary changes only with the set: 1 when
 // the whole set is the slot's.
 int SaveGame(int slot, int newScenario);
+// What a load that took the slot has to tell the player beside the game.
+struct SlotLoadNotice {
+  // Why the parts went into play without their checks (the slot's summary
+  // file is missing, damaged or of the older form); empty when checked.
+  std::string unchecked;
+};
 // 1 when every part was read and checked; else 0 with the records untouched
 // and the reason on standard error. The game plays at the difficulty of the
-// slot's own files, and the slot's summary takes what they say.
-int LoadGame(int slot);
+// slot's own files, and the slot's summary takes what they say. A load
+// without the parts' checks says so on standard error and in `notice`.
+int LoadGame(int slot, SlotLoadNotice* notice = nullptr);
 // Reads and checks every part of the slot as LoadGame does without putting
 // anything in place: 1 when LoadGame would take the slot.
 int CheckSlot(int slot);

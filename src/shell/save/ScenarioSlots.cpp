@@ -1,7 +1,9 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SystemFileSize.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/common/AtomicFile.h"
@@ -37,6 +39,9 @@ void ResetAllSlots() {
 std::string SystemFilePath() { return SaveFolderPath(SystemFileName); }
 std::string ClearFlagsPath() { return std::string(ClearFlagsFolder) + ClearFlagsFileName; }
 
+// "writing <file> failed: <the system's reason>" as the failed call left it.
+std::string WriteFailure(const std::string& path) { return "writing " + path + " failed: " + std::strerror(errno); }
+
 }  // namespace
 
 void WriteSystemFileImage(std::uint8_t* out) {
@@ -66,6 +71,19 @@ namespace {
 // not be written: they are held in memory, and the slots are offered without
 // the file.
 bool g_SummariesInMemory = false;
+
+// Replaces the system file; 0 with the file and the system's reason in
+// `why` when it fails, and 0 with `why` empty while the save folder does not
+// exist (the first save makes it).
+int ReplaceSystemFile(std::string& why) {
+  if (!FolderExists(SaveFolder)) return 0;
+  std::uint8_t image[SystemFileSize];
+  WriteSystemFileImage(image);
+  const std::string path = SystemFilePath();
+  if (AtomicReplaceFile(path.c_str(), image, sizeof image)) return 1;
+  why = WriteFailure(path);
+  return 0;
+}
 
 }  // namespace
 
@@ -113,19 +131,23 @@ int ReadSystemFile() {
   }
   std::string said = "the system file " + path + " " + problem + "; the summaries of " + std::to_string(rebuilt) +
                      " saved games were rebuilt from their own files";
-  if (!mayReplace || !WriteSystemFile()) {
+  if (std::string why; !mayReplace || !ReplaceSystemFile(why)) {
     g_SummariesInMemory = true;
-    said += ", but the file could not be written: they are kept in memory for this run";
+    said += ", but the file could not be written";
+    if (!why.empty()) said += " (" + why + ")";
+    said += ": they are kept in memory for this run";
   }
   plat::ReportProblem(said);
   return 0;
 }
 
 int WriteSystemFile() {
-  if (!FolderExists(SaveFolder)) return 0;
-  std::uint8_t image[SystemFileSize];
-  WriteSystemFileImage(image);
-  return AtomicReplaceFile(SystemFilePath().c_str(), image, sizeof image);
+  std::string why;
+  if (ReplaceSystemFile(why)) return 1;
+  // A save folder that cannot be written is said as the summaries are read.
+  if (!why.empty() && CheckSaveFolder().fault == SaveFolderFault::None)
+    plat::ReportProblem(why + "; the slots keep their summaries in their own files");
+  return 0;
 }
 
 int ReadClearFlags() {
@@ -149,6 +171,13 @@ int WriteClearFlags() {
     const int difficulty = g_ScenarioSlots[slot].difficulty;
     if (difficulty >= 1 && difficulty <= 3) g_ClearFlags[difficulty - 1] = 1;
   }
-  if (!FileExistsInDir(ClearFlagsFolder, ClearFlagsFileName) && !plat::CreateGameFolder(ClearFlagsFolder)) return 0;
-  return AtomicReplaceFile(ClearFlagsPath().c_str(), g_ClearFlags, sizeof g_ClearFlags);
+  const std::string path = ClearFlagsPath();
+  if (!FileExistsInDir(ClearFlagsFolder, ClearFlagsFileName) && !plat::CreateGameFolder(ClearFlagsFolder)) {
+    plat::ReportProblem(std::string("the folder ") + ClearFlagsFolder + " could not be made: " + std::strerror(errno) +
+                        "; the difficulty cleared is not recorded");
+    return 0;
+  }
+  if (AtomicReplaceFile(path.c_str(), g_ClearFlags, sizeof g_ClearFlags)) return 1;
+  plat::ReportProblem(WriteFailure(path) + "; the difficulty cleared is not recorded");
+  return 0;
 }

@@ -1,5 +1,6 @@
 #include "shell/save/SlotFileNames.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,41 @@ int FolderExists(const char* folder) {
   const std::string host = plat::ResolveGamePath(folder);
   struct stat st {};
   return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+namespace {
+
+// What stands in a file's place, for "is a folder, not a file" and the like.
+const char* FileKindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+}  // namespace
+
+SaveFileState CheckSaveFile(const std::string& gamePath) {
+  const std::string host = plat::ResolveGamePath(gamePath.c_str());
+  if (host.empty()) return {false, "is not a name in the game folder"};
+  // The system's reason as the failed call left it.
+  const auto unreadable = [](bool there) {
+    return SaveFileState{there, std::string("cannot be read: ") + std::strerror(errno)};
+  };
+  struct stat link {};
+  const bool there = ::lstat(host.c_str(), &link) == 0;
+  if (!there) return errno == ENOENT || errno == ENOTDIR ? SaveFileState{false, "is missing"} : unreadable(false);
+  const std::string linked = S_ISLNK(link.st_mode) ? "a link to " : "";
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0)
+    return errno == ENOENT ? SaveFileState{true, "is a link to nothing that exists"} : unreadable(true);
+  if (!S_ISREG(st.st_mode)) return {true, "is " + linked + FileKindOf(st.st_mode) + ", not a file"};
+  // Not blocking, as every read of the game's files.
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return unreadable(true);
+  ::close(fd);
+  return {true, {}};
 }
 
 SaveFolderState CheckSaveFolder() {

@@ -19,6 +19,17 @@ int FileExistsInDir(const char* folder, const char* name);
 // 1 when the folder exists.
 int FolderExists(const char* folder);
 
+// Why a file of the save folder cannot be read whole: "is missing", "is a
+// folder, not a file", "is a link to a device, not a file", "cannot be
+// read: <the system's reason>"; empty when it is a file that opens. `there`
+// says whether anything stands under the name (a link that leads nowhere
+// included).
+struct SaveFileState {
+  bool there = false;
+  std::string fault;
+};
+SaveFileState CheckSaveFile(const std::string& gamePath);
+
 // What keeps the game from using the save folder. A folder that does not
 // exist yet is usable: the first save makes it.
 enum class SaveFolderFault { None, NotAFolder, Unreadable, Unwritable };

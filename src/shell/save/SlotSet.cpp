@@ -32,6 +32,12 @@ bool DeleteCheckpointOf(int slot) {
   else return true;
 }
 
+// What failed, with the system's reason (errno as the failed call left it),
+// kept in `why` when it is the first failure said there.
+void NoteFailure(std::string* why, const std::string& what) {
+  if (why != nullptr && why->empty()) *why = what + ": " + std::strerror(errno);
+}
+
 std::string CommitPath(int slot) { return SaveFolderPath(SlotPartName(slot, "")) + SlotCommitSuffix; }
 
 std::string TempPath(int slot, const char* suffix, long writer) {
@@ -102,9 +108,12 @@ void RemoveSetTemporaries(int slot, const SlotSetRecord& record) {
 // Takes a committed set back before any of its files replaced an old one:
 // the record goes first (temporaries without it are strays), then the
 // temporaries. 1 when the record is gone.
-int DropCommittedSet(int slot, const SlotSetRecord& record) {
+int DropCommittedSet(int slot, const SlotSetRecord& record, std::string* why) {
   const std::string commit = CommitPath(slot);
-  if (!RemoveGameFile(commit.c_str())) return 0;
+  if (!RemoveGameFile(commit.c_str())) {
+    NoteFailure(why, "removing " + commit + " failed");
+    return 0;
+  }
   FlushGameFolderOf(commit.c_str());
   RemoveSetTemporaries(slot, record);
   return 1;
@@ -117,7 +126,7 @@ enum class SetFinish { Done, Dropped, Pending };
 // process finishing the same record). When the first rename of a set whose
 // files all wait fails, the set is dropped and the old files stay; a later
 // failure leaves the record for the next recovery.
-SetFinish FinishCommittedSet(int slot, const SlotSetRecord& record) {
+SetFinish FinishCommittedSet(int slot, const SlotSetRecord& record, std::string* why) {
   bool renamed = false;
   for (const SlotSetEntry& e : record.files) {
     const std::string temp = TempPath(slot, e.suffix, e.writer);
@@ -125,29 +134,49 @@ SetFinish FinishCommittedSet(int slot, const SlotSetRecord& record) {
       renamed = true;
       continue;
     }
-    if (RenameGameFile(temp.c_str(), SlotPartPath(slot, e.suffix).c_str()) || !plat::GameFileExists(temp.c_str())) {
+    const std::string file = SlotPartPath(slot, e.suffix);
+    if (RenameGameFile(temp.c_str(), file.c_str())) {
       renamed = true;
       continue;
     }
-    if (!renamed && DropCommittedSet(slot, record)) return SetFinish::Dropped;
+    // Another process finishing the same record may have renamed it.
+    const int error = errno;
+    if (!plat::GameFileExists(temp.c_str())) {
+      renamed = true;
+      continue;
+    }
+    errno = error;
+    NoteFailure(why, "putting " + file + " in place failed");
+    if (!renamed && DropCommittedSet(slot, record, why)) return SetFinish::Dropped;
     return SetFinish::Pending;
   }
   for (const char* suffix : record.removals) {
-    const bool removed = std::string_view(suffix) == SlotCheckpointRemoval ? DeleteCheckpointOf(slot)
-                                                         : RemoveGameFile(SlotPartPath(slot, suffix).c_str());
-    if (!removed) return SetFinish::Pending;
+    const bool checkpoint = std::string_view(suffix) == SlotCheckpointRemoval;
+    const std::string file = checkpoint ? "the files of checkpoint " + std::to_string(slot + CheckpointSlotOffset)
+                                        : SlotPartPath(slot, suffix);
+    if (!(checkpoint ? DeleteCheckpointOf(slot) : RemoveGameFile(file.c_str()))) {
+      NoteFailure(why, "removing " + file + " failed");
+      return SetFinish::Pending;
+    }
   }
   // The renames reach the disk before the record goes. A record whose
   // removal is lost names files that stand already and is finished again.
   const std::string commit = CommitPath(slot);
-  if (!FlushGameFolderOf(commit.c_str()) || !RemoveGameFile(commit.c_str())) return SetFinish::Pending;
+  if (!FlushGameFolderOf(commit.c_str())) {
+    NoteFailure(why, "flushing the save folder failed");
+    return SetFinish::Pending;
+  }
+  if (!RemoveGameFile(commit.c_str())) {
+    NoteFailure(why, "removing " + commit + " failed");
+    return SetFinish::Pending;
+  }
   return SetFinish::Done;
 }
 
 // A record left by a process that ended: finished when every file it names
 // is whole (as its temporary, or already in place); dropped, with the old
 // files kept, when a new file is damaged or lost and none is in place yet.
-int RecoverRecord(int slot, const SlotSetRecord& record) {
+int RecoverRecord(int slot, const SlotSetRecord& record, std::string* why) {
   bool renamed = false, damaged = false;
   for (const SlotSetEntry& e : record.files) {
     const std::string temp = TempPath(slot, e.suffix, e.writer);
@@ -155,13 +184,14 @@ int RecoverRecord(int slot, const SlotSetRecord& record) {
     if (!plat::GameFileExists(temp.c_str()) && HoldsEntry(SlotPartPath(slot, e.suffix), e)) renamed = true;
     else damaged = true;
   }
-  if (!damaged) return FinishCommittedSet(slot, record) != SetFinish::Pending ? 1 : 0;
+  if (!damaged) return FinishCommittedSet(slot, record, why) != SetFinish::Pending ? 1 : 0;
   const std::string save = "the interrupted save of slot " + std::to_string(slot);
   if (renamed) {
     plat::ReportProblem(save + " cannot be finished: a file it names is damaged; the slot is refused");
+    if (why != nullptr && why->empty()) *why = "a file its interrupted save names is damaged";
     return 0;
   }
-  if (!DropCommittedSet(slot, record)) return 0;
+  if (!DropCommittedSet(slot, record, why)) return 0;
   plat::ReportProblem(save + " left a damaged file; the slot keeps its previous save");
   return 1;
 }
@@ -228,7 +258,7 @@ std::string SlotSetRecordText(const SlotSetRecord& record) {
   return text;
 }
 
-int RecoverSlotSet(int slot) {
+int RecoverSlotSet(int slot, std::string* why) {
   if (SlotPartName(slot, "").empty()) return 0;
   if (!FolderExists(SaveFolder)) return 1;
   const std::string commit = CommitPath(slot);
@@ -239,12 +269,18 @@ int RecoverSlotSet(int slot) {
         ParseSlotSetRecord(bytes.data(), bytes.size(), record)) {
       // Another process that still runs is finishing it itself; a process
       // that only took over the writer's pid is not the writer.
-      if (OtherProcessRunsSince(record.files.front().writer, record.writerStart)) return 0;
-      if (!RecoverRecord(slot, record)) return 0;
+      if (OtherProcessRunsSince(record.files.front().writer, record.writerStart)) {
+        if (why != nullptr && why->empty()) *why = "another process is still saving it";
+        return 0;
+      }
+      if (!RecoverRecord(slot, record, why)) return 0;
     } else {
       // Never a whole record (it is replaced whole or not at all): the set
       // was not committed.
-      if (!RemoveGameFile(commit.c_str())) return 0;
+      if (!RemoveGameFile(commit.c_str())) {
+        NoteFailure(why, "removing " + commit + " failed");
+        return 0;
+      }
     }
   }
   RemoveStraySlotTemporaries(slot);
@@ -284,9 +320,8 @@ void RecoverSlotSets() {
 int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals,
                  std::string* why) {
   std::string reason;
-  // What failed, with the system's reason (errno as the failed call left it).
   const auto failed = [&](const std::string& what) {
-    reason = what + ": " + std::strerror(errno);
+    NoteFailure(&reason, what);
     return 0;
   };
   const int written = [&]() -> int {
@@ -300,8 +335,9 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
     }
     if (!FolderExists(SaveFolder) && !plat::CreateGameFolder(SaveFolder))
       return failed(std::string("the save folder ") + SaveFolder + " could not be made");
-    if (!RecoverSlotSet(slot)) {
+    if (std::string unfinished; !RecoverSlotSet(slot, &unfinished)) {
       reason = "its last save cannot be finished";
+      if (!unfinished.empty()) reason += ": " + unfinished;
       return 0;
     }
     SlotSetRecord record;
@@ -333,8 +369,10 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
         return 0;
       }
     }
-    if (FinishCommittedSet(slot, record) != SetFinish::Dropped) return 1;
+    std::string unfinished;
+    if (FinishCommittedSet(slot, record, &unfinished) != SetFinish::Dropped) return 1;
     reason = "its files could not be put in the place of the previous ones";
+    if (!unfinished.empty()) reason += ": " + unfinished;
     return 0;
   }();
   if (!written && why != nullptr) *why = reason;

@@ -32,8 +32,10 @@ inline constexpr const char* SlotCheckpointRemoval = "checkpoint";
 int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals = {},
                  std::string* why = nullptr);
 // Finishes a committed set and removes stray temporaries; 0 when a committed
-// set can be neither finished nor dropped (the slot is then refused).
-int RecoverSlotSet(int slot);
+// set can be neither finished nor dropped (the slot is then refused), with
+// what failed in `why` (the file and the system's reason, where a file call
+// failed).
+int RecoverSlotSet(int slot, std::string* why = nullptr);
 // 1 while a committed set of the slot is being finished by the running
 // process that wrote it (its renames under way).
 int SlotSetInProgress(int slot);

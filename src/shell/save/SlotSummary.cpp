@@ -41,6 +41,14 @@ bool StagePart(int slot, const SavePartCodec& part, LoadStage& stage) {
          part.decode(bytes.data(), bytes.size(), stage);
 }
 
+// The slot's file is as the summary file's list has it.
+bool PartAsListed(int slot, const SlotSummaryFile& list, const char* suffix) {
+  const SlotPartCheck* check = list.Find(suffix);
+  std::vector<std::uint8_t> bytes;
+  return check != nullptr && ReadGameFile(SlotPartPath(slot, suffix).c_str(), bytes, MaxSavePartSize + 1) &&
+         bytes.size() == check->length && Fnv1a(bytes.data(), bytes.size()) == check->hash;
+}
+
 // "01-02-03-04-05"
 std::string CodeText(const std::uint8_t* code) {
   char text[24];
@@ -132,6 +140,12 @@ int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummar
   return 1;
 }
 
+bool SummaryListFitsTheSlot(int slot, const SlotSummaryFile& own) {
+  int fitting = 0;
+  for (const SavePartCodec* part : SlotParts) fitting += PartAsListed(slot, own, part->suffix) ? 1 : 0;
+  return 2 * fitting >= SlotPartCount;
+}
+
 int ReadSlotSummaryList(int slot, SlotSummaryFile* out) {
   if (SlotPartName(slot, "").empty()) return 0;
   std::vector<std::uint8_t> bytes;
@@ -140,15 +154,9 @@ int ReadSlotSummaryList(int slot, SlotSummaryFile* out) {
          ParseSlotSummaryFile(bytes.data(), bytes.size(), out);
 }
 
-int ReadSlotSummaryFile(int slot, ScenarioSlot* out) {
-  SlotSummaryFile file;
-  if (!ReadSlotSummaryList(slot, &file)) return 0;
-  if (out != nullptr) *out = file.summary;
-  return 1;
-}
-
-int SlotSummaryFileExists(int slot) {
-  return !SlotPartName(slot, "").empty() && plat::GameFileExists(SummaryPath(slot).c_str()) ? 1 : 0;
+std::string SlotSummaryFileFault(int slot) {
+  const std::string fault = CheckSaveFile(SummaryPath(slot)).fault;
+  return fault.empty() ? "is damaged" : fault;
 }
 
 int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, std::size_t metBytes) {
@@ -180,10 +188,22 @@ int TakeSlotSummaries(bool rebuild) {
     ScenarioSlot own{};
     // A summary file of another slot or save names a game the parts are not.
     bool strange = false;
-    if (ReadSlotSummaryFile(slot, &own)) {
+    if (SlotSummaryFile list; ReadSlotSummaryList(slot, &list)) {
+      own = list.summary;
       LoadStage header;
       if (!StagePart(slot, SavePart02, header) ||
           std::memcmp(header.header.scenarioCode, own.scenarioCode, sizeof own.scenarioCode) == 0) {
+        g_ScenarioSlots[slot] = own;
+        ++taken;
+        continue;
+      }
+      // The part that names the scenario differs from what the save wrote
+      // while the others fit the list: it is the damaged one.
+      if (list.listed && !PartAsListed(slot, list, SavePart02.suffix) && SummaryListFitsTheSlot(slot, list)) {
+        plat::ReportProblem("slot " + std::to_string(slot) + "'s part " + SavePart02.suffix + " " +
+                            SlotPartPath(slot, SavePart02.suffix) +
+                            " is damaged or comes from another save: its bytes are not those the save wrote; "
+                            "the slot shows what its summary file says");
         g_ScenarioSlots[slot] = own;
         ++taken;
         continue;
@@ -210,7 +230,7 @@ int TakeSlotSummaries(bool rebuild) {
       own.cleared = listed.cleared;
     }
     if (!strange)
-      plat::ReportProblem(file + " is " + (SlotSummaryFileExists(slot) ? "damaged" : "missing") +
+      plat::ReportProblem(file + " " + SlotSummaryFileFault(slot) +
                           "; the system file's summary does not fit the slot's parts, which name the game shown");
     listed = own;
   }

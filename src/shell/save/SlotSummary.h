@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/save/ScenarioSlots.h"
@@ -50,12 +51,17 @@ SlotPartCheck CheckOfPart(const char* suffix, const std::vector<std::uint8_t>& b
 int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummaryFile* out);
 // Copies a name into a summary field of `size` bytes, always terminated.
 void CopySummaryName(char* to, std::size_t size, const char* from, std::size_t fromSize);
+// Whether most of the slot's parts are as the summary file's list has them:
+// the file is then the slot's own, and a part that differs is at fault; a
+// summary file taken from another slot or save fits few or none.
+bool SummaryListFitsTheSlot(int slot, const SlotSummaryFile& own);
 // The slot's summary file (after its set was recovered); 1 when it is there
 // and whole.
-int ReadSlotSummaryFile(int slot, ScenarioSlot* out);
 int ReadSlotSummaryList(int slot, SlotSummaryFile* out);
-// 1 when the slot's summary file exists (whole or not).
-int SlotSummaryFileExists(int slot);
+// Why the slot's summary file was not read: "is damaged" for a file that
+// reads but is not a whole summary file, else what stands in its place ("is
+// missing", "is a link to a device, not a file", ...).
+std::string SlotSummaryFileFault(int slot);
 
 // The difficulty a game's own records show: sixteen dungeons are made only
 // at difficulty 3, and only difficulty 1 starts with every met bit set (the
@@ -69,9 +75,12 @@ int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, 
 int SummaryFromParts(int slot, ScenarioSlot* out);
 
 // Puts each slot's own summary over the one the system file gave (the
-// slots' sets recovered before). A slot whose own summary file is missing,
-// damaged or names another scenario than its parts (one taken from another
-// slot or save) takes what its parts say (code, title, hero, difficulty); the
+// slots' sets recovered before). A summary file whose list the slot's parts
+// fit stands even where part 02c, which names the scenario, is not as the
+// list has it: that part is named as damaged, and the slot shows the
+// summary. A slot whose own summary file is missing, damaged or names
+// another scenario than its parts (one taken from another slot or save)
+// takes what its parts say (code, title, hero, difficulty); the
 // system file's options, save count and cleared mark stay only when it names
 // the same scenario, and a correction is said on standard error. With
 // `rebuild` (the system file could not be read) every slot starts empty. The

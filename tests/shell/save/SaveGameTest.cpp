@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 
 #include "world/state/SceneWords.h"
@@ -484,39 +486,53 @@ TEST_F(SaveGameTest, TheLastSerialsNeverWrap) {
   EXPECT_EQ(g_LetterLists.nextSerial, INT32_MAX);
 }
 
-TEST_F(SaveGameTest, ASlotHiddenForAMissingPartIsNamedAndItsFilesKept) {
+// A part that is not a plain file hides the slot, and both the title's
+// line and the load name what stands in its place: never "missing" for a
+// file that is there, and never a wait on a pipe.
+TEST_F(SaveGameTest, ASlotHiddenForAPartIsNamedForWhatStandsInItsPlaceAndItsFilesKept) {
   MakeScenario(2, 2);
   ASSERT_EQ(SaveGame(2, 1), 1);
   ASSERT_EQ(WriteSystemFile(), 1);
   EXPECT_EQ(SlotHiddenReason(2), "");
   EXPECT_EQ(SlotHiddenReason(5), "");  // an empty slot holds nothing to name
   const auto files = SlotFiles(2, true);
+  const auto part = folder_.Path() / kSave / "orv10206c";
   struct Case {
     const char* name;
-    bool folder;
+    std::function<void()> make;
     const char* said;
   };
-  const Case cases[] = {{"a missing part", false, "orv10206c is missing"},
-                        {"a folder in the part's place", true, "orv10206c is a folder, not a file"}};
+  const Case cases[] = {
+      {"a missing part", [] {}, "is missing"},
+      {"a folder in the part's place", [&] { std::filesystem::create_directory(part); }, "is a folder, not a file"},
+      {"a link to a device", [&] { std::filesystem::create_symlink("/dev/null", part); },
+       "is a link to a device, not a file"},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(part.c_str(), 0600), 0); }, "is a pipe, not a file"},
+      {"a link to nothing", [&] { std::filesystem::create_symlink(folder_.Path() / "gone", part); },
+       "is a link to nothing that exists"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto part = folder_.Path() / kSave / "orv10206c";
     std::filesystem::remove_all(part);
-    if (c.folder) std::filesystem::create_directory(part);
+    c.make();
     EXPECT_EQ(SlotExists(2), 0);
     testing::internal::CaptureStderr();
     ReportHiddenSlot(2);
     ReportHiddenSlot(2);  // said once
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("slot 2 is shown empty"), std::string::npos) << said;
-    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("slot 2 is shown empty: its file " + SlotPartPath(2, "06c") + " " + c.said),
+              std::string::npos)
+        << said;
     EXPECT_EQ(said.find("slot 2", said.find("slot 2") + 1), std::string::npos) << said;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGame(2), 0);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("slot 2 cannot be loaded: part 06c " + std::string(c.said)), std::string::npos) << said;
     auto now = SlotFiles(2, true);
     auto before = files;
     before.erase("06c");
     now.erase("06c");
     EXPECT_TRUE(now == before);
-    EXPECT_EQ(c.folder, std::filesystem::is_directory(part));
     std::filesystem::remove_all(part);
     folder_.Write(kSave + "orv10206c", files.at("06c"));
     EXPECT_EQ(SlotHiddenReason(2), "");
@@ -632,6 +648,37 @@ TEST_F(SaveGameTest, ASlotWithoutItsOwnSummaryShowsWhatItsPartsSay) {
   EXPECT_EQ(std::memcmp(&g_ScenarioSlots[3], &real, sizeof real), 0);
 }
 
+// One bit of part 02c flipped in the scenario code: the parts fit the
+// summary file's list but that one, so the part is named as damaged and the
+// slot keeps showing its summary (never the other code); the load refuses
+// the part.
+TEST_F(SaveGameTest, AFlippedScenarioCodeInPart02cIsNamedAndTheSlotShowsItsSummary) {
+  MakeScenario(3, 2, 55);
+  TitleFromTheWorld(3);
+  ASSERT_EQ(SaveGame(3, 1), 1);
+  ASSERT_EQ(WriteSystemFile(), 1);
+  const ScenarioSlot real = g_ScenarioSlots[3];
+  std::string header = SlotFiles(3).at("02c");
+  const std::size_t at = header.find(std::string(reinterpret_cast<const char*>(real.scenarioCode), 5));
+  ASSERT_NE(at, std::string::npos);
+  header[at] = static_cast<char>(header[at] ^ 2);
+  folder_.Write(kSave + "orv10302c", header);
+  for (ScenarioSlot& slot : g_ScenarioSlots) std::memset(&slot, 7, sizeof slot);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(StartPersistentData(), 1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("slot 3's part 02c " + SlotPartPath(3, "02c") + " is damaged or comes from another save"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("summary file " + SlotPartPath(3, SlotSummarySuffix)), std::string::npos) << said;
+  EXPECT_EQ(std::memcmp(&g_ScenarioSlots[3], &real, sizeof real), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGame(3), 0);
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("slot 3 cannot be loaded: part 02c is damaged or comes from another save"), std::string::npos)
+      << said;
+}
+
 TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByName) {
   MakeScenario(2, 2, 33);
   ASSERT_EQ(SaveGame(2, 1), 1);
@@ -688,12 +735,15 @@ TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByNa
   EXPECT_EQ(said.find("part "), std::string::npos) << said;
   EXPECT_TRUE(RecordsImage() == live);
   folder_.Write(kSave + "orv101.sum", one.at(SlotSummarySuffix));
-  ASSERT_EQ(LoadGame(1), 1);
+  SlotLoadNotice notice;
+  notice.unchecked = "stale";
+  ASSERT_EQ(LoadGame(1, &notice), 1);
+  EXPECT_EQ(notice.unchecked, "");
   // A summary file that lists no checks: the slot loads, unchecked, and says
   // so (a part of the other game that fits this one goes unnoticed).
-  ScenarioSlot summary{};
-  ASSERT_EQ(ReadSlotSummaryFile(1, &summary), 1);
-  const std::vector<std::uint8_t> olderImage = SlotSummaryImage(summary);
+  SlotSummaryFile summary;
+  ASSERT_EQ(ReadSlotSummaryList(1, &summary), 1);
+  const std::vector<std::uint8_t> olderImage = SlotSummaryImage(summary.summary);
   const std::string older(olderImage.begin(), olderImage.end());
   folder_.Write(kSave + "orv10117c", other.at("17c"));  // a world-map place fits both
   struct Unchecked {
@@ -709,12 +759,14 @@ TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByNa
     std::filesystem::remove(folder_.Path() / kSave / "orv101.sum");
     if (!c.summaryFile.empty()) folder_.Write(kSave + "orv101.sum", c.summaryFile);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadGame(1), 1);
+    EXPECT_EQ(LoadGame(1, &notice), 1);
     said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("slot 1's summary file " + SlotPartPath(1, SlotSummarySuffix) + " " + c.said +
                         ": the slot's parts are loaded without their checks"),
               std::string::npos)
         << said;
+    // The title tells the player from this.
+    EXPECT_EQ(notice.unchecked, c.said);
   }
 }
 
@@ -772,9 +824,9 @@ TEST_F(SaveGameTest, APrologueThatIsNotTheSavesLeavesTheGameLoadable) {
   }
   // A prologue copied into a slot whose save wrote none (saved over a
   // summary of the older form while it had no prologue).
-  ScenarioSlot two{};
-  ASSERT_EQ(ReadSlotSummaryFile(2, &two), 1);
-  const std::vector<std::uint8_t> olderTwo = SlotSummaryImage(two);
+  SlotSummaryFile two;
+  ASSERT_EQ(ReadSlotSummaryList(2, &two), 1);
+  const std::vector<std::uint8_t> olderTwo = SlotSummaryImage(two.summary);
   folder_.Write(kSave + "orv102.sum", std::string(olderTwo.begin(), olderTwo.end()));
   std::filesystem::remove(folder_.Path() / kSave / SlotPartName(2, ProloguePartSuffix));
   ASSERT_EQ(LoadGame(2), 1);
@@ -792,28 +844,95 @@ TEST_F(SaveGameTest, APrologueThatIsNotTheSavesLeavesTheGameLoadable) {
 
 namespace {
 
-FileFault FullDisk(FileCall call) { return call == FileCall::Write ? FileFault::Short : FileFault::None; }
+// Fails the n-th call (from 1) of one kind; a short write stands for a full
+// disk, any other fault for an I/O error.
+struct NthCall {
+  FileCall call;
+  int nth;
+  FileFault fault;
+};
+NthCall g_FailedCall{};
+int g_CallsOfKind = 0;
+
+FileFault FailTheNthCall(FileCall call) {
+  if (call != g_FailedCall.call || ++g_CallsOfKind != g_FailedCall.nth) return FileFault::None;
+  return g_FailedCall.fault;
+}
 
 }  // namespace
 
-TEST_F(SaveGameTest, AFailedSaveIsSaidOnStandardError) {
+// Every step of a save that fails is said with its file and the system's
+// own reason, and the slot keeps its previous save. The commit record is
+// written after every file of the set (each part and the summary).
+TEST_F(SaveGameTest, AFailedSaveIsSaidOnStandardErrorWithItsFileAndReason) {
   MakeScenario(1, 2);
   ASSERT_EQ(SaveGame(1, 1), 1);
   const auto before = SlotFiles(1, true);
+  const std::string io = std::strerror(EIO);
+  struct Case {
+    const char* name;
+    NthCall failed;
+    std::string said;
+  };
   for (const int newScenario : {0, 1}) {
-    SCOPED_TRACE(newScenario);
-    SetFileFaultHook(FullDisk);
-    testing::internal::CaptureStderr();
-    const int saved = SaveGame(1, newScenario);
-    const std::string said = testing::internal::GetCapturedStderr();
-    SetFileFaultHook(nullptr);
-    EXPECT_EQ(saved, 0);
-    // The file that failed and the system's reason.
-    EXPECT_NE(said.find("slot 1 could not be saved: writing " + SlotPartPath(1, "01c") + " failed: " +
-                        std::strerror(ENOSPC)),
-              std::string::npos)
-        << said;
-    EXPECT_TRUE(SlotFiles(1, true) == before);
+    // A new scenario's set holds its prologue too.
+    const int setFiles = SlotPartCount + 1 + (newScenario == 1 && !NewGamePrologueImage().empty() ? 1 : 0);
+    const Case cases[] = {
+        {"a full disk", {FileCall::Write, 1, FileFault::Short},
+         "writing " + SlotPartPath(1, "01c") + " failed: " + std::strerror(ENOSPC)},
+        {"the commit record's temporary", {FileCall::Open, setFiles + 1, FileFault::Fail},
+         "writing " + SaveFolderPath(SlotPartName(1, "")) + SlotCommitSuffix + " failed: " + io},
+        {"the commit record's rename", {FileCall::Rename, 1, FileFault::Fail},
+         "writing " + SaveFolderPath(SlotPartName(1, "")) + SlotCommitSuffix + " failed: " + io},
+        {"the first part's rename", {FileCall::Rename, 2, FileFault::Fail},
+         "its files could not be put in the place of the previous ones: putting " + SlotPartPath(1, "01c") +
+             " in place failed: " + io},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (newScenario ? ", a new scenario" : ""));
+      g_FailedCall = c.failed;
+      g_CallsOfKind = 0;
+      SetFileFaultHook(FailTheNthCall);
+      testing::internal::CaptureStderr();
+      const int saved = SaveGame(1, newScenario);
+      const std::string said = testing::internal::GetCapturedStderr();
+      SetFileFaultHook(nullptr);
+      EXPECT_EQ(saved, 0);
+      EXPECT_NE(said.find("slot 1 could not be saved: " + c.said + "; the slot keeps its previous save"),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_TRUE(SlotFiles(1, true) == before);
+    }
+  }
+}
+
+// The files written beside the slots say a failed write with the file and
+// the system's reason too.
+TEST_F(SaveGameTest, AFailedWriteOfTheSystemOrClearFlagsFileIsSaid) {
+  MakeScenario(1, 2);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  g_GameHeader.slotNumber = 1;
+  struct Case {
+    const char* name;
+    int (*write)();
+    std::string path;
+  };
+  const Case cases[] = {{"the system file", WriteSystemFile, SaveFolderPath(SystemFileName)},
+                        {"the clear flags", WriteClearFlags, std::string(ClearFlagsFolder) + ClearFlagsFileName}};
+  for (const Case& c : cases) {
+    for (const FileCall call : {FileCall::Open, FileCall::Write, FileCall::Rename}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(call)));
+      g_FailedCall = {call, 1, FileFault::Fail};
+      g_CallsOfKind = 0;
+      SetFileFaultHook(FailTheNthCall);
+      testing::internal::CaptureStderr();
+      const int written = c.write();
+      const std::string said = testing::internal::GetCapturedStderr();
+      SetFileFaultHook(nullptr);
+      EXPECT_EQ(written, 0);
+      EXPECT_NE(said.find("writing " + c.path + " failed: " + std::strerror(EIO) + "; "), std::string::npos) << said;
+    }
   }
 }
 
@@ -871,6 +990,14 @@ TEST_F(SaveGameTest, ASaveFolderTheGameCannotUseIsNamedAtStartAndBySaves) {
     EXPECT_EQ(SaveGame(1, 0), 0);
     said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("slot 1 could not be saved: " + problem), std::string::npos) << said;
+    if (c.fault != SaveFolderFault::Unwritable) {
+      // The load names the folder, not the first part it hides.
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(LoadGame(1), 0);
+      said = testing::internal::GetCapturedStderr();
+      EXPECT_NE(said.find("slot 1 cannot be loaded: " + problem), std::string::npos) << said;
+      EXPECT_EQ(said.find("part "), std::string::npos) << said;
+    }
     if (file) {
       std::filesystem::remove(folder);
     } else {

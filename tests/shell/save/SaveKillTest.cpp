@@ -154,8 +154,9 @@ class SaveKillTest : public SaveFixture {
     SCOPED_TRACE(what);
     const std::int32_t gold = g_PartyRecord.gold;
     ASSERT_EQ(CheckSlot(2), 1);
-    ScenarioSlot own{};
-    ASSERT_EQ(ReadSlotSummaryFile(2, &own), 1);
+    SlotSummaryFile file;
+    ASSERT_EQ(ReadSlotSummaryList(2, &file), 1);
+    const ScenarioSlot& own = file.summary;
     EXPECT_EQ(std::memcmp(&own, &g_ScenarioSlots[2], sizeof own), 0);
     ASSERT_EQ(LoadGame(2), 1);
     const auto now = SlotFiles(2);
@@ -189,7 +190,7 @@ class SaveKillTest : public SaveFixture {
     SlotVersion v;
     v.files = SlotFiles(slot, true);
     if constexpr (IsDeluxe) v.checkpoint = SlotFiles(slot + CheckpointSlotOffset, true);
-    ReadSlotSummaryFile(slot, &v.summary);
+    if (SlotSummaryFile file; ReadSlotSummaryList(slot, &file)) v.summary = file.summary;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return v;
     const pid_t child = fork();

@@ -19,6 +19,7 @@
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotSummary.h"
 #include "shell/title/MainMenu.h"
 #include "shell/title/ScenarioSelect.h"
 #include "shell/title/TitleMenu.h"
@@ -86,6 +87,35 @@ TEST_F(TitleSlots, ADamagedSlotShowsAMessageAndLeavesItsFilesAlone) {
   FullReset();
   RollScenarioDice();
   EXPECT_EQ(Random(), drawn);
+}
+
+// A slot whose summary file is gone loads without the checks of its parts:
+// the title says so in a message that waits for a key before play may start.
+TEST_F(TitleSlots, AnUncheckedLoadIsToldBeforePlayStarts) {
+  MakeScenario(0, 2);
+  ASSERT_EQ(SaveGame(0, 1), 1);
+  ASSERT_EQ(WriteSystemFile(), 1);
+  fs::remove(SaveFolder() / SlotPartName(0, SlotSummarySuffix));
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "unchecked");
+    // A save writes the summary file and its checks again.
+    if (checked) {
+      ASSERT_EQ(SaveGame(0, 0), 1);
+    }
+    MenuActionBlock block{};
+    block.running = StartScenarioSelect(&block);
+    Frames(2);
+    frames_.Tap(kKeypad1);
+    Frames(2);
+    EXPECT_EQ(IsMessageWindowOpen(), checked ? 0 : 1);
+    if (!checked) {
+      EXPECT_EQ(block.startPlay, 0);
+      CloseMessage();
+      EXPECT_EQ(IsMessageWindowOpen(), 0);
+    }
+    EXPECT_EQ(block.startPlay, 1);
+    EXPECT_EQ(block.running, 0);
+  }
 }
 
 // The wizard hands a made scenario to the slot list through the main menu's

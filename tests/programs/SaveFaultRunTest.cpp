@@ -1,0 +1,189 @@
+// Saves through the programs where the system stands in the way: a save
+// past the file-size limit, a part that is a link to a device, a save folder
+// that cannot be read. Each is said with its real cause, and the game goes
+// on as it was.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/ProgramRun.h"
+#include "programs/SummaryFileEdit.h"
+#include "support/StateDump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFaultRun : public SampleGameTest {
+ protected:
+  std::string FolderName() const { return Deluxe() ? "save_p\\" : "save\\"; }
+};
+
+// The file-size limit of the processes this test starts (as `ulimit -f`
+// or `prlimit --fsize` sets it), the test's own put back however it ends.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &kept_);
+    rlimit limit = kept_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &kept_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit kept_{};
+};
+
+// The lines of a program's output.
+std::vector<std::string> Lines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A save that passes the limit on the size of a file (the worlds' part is
+// larger than 100 KB) fails as any other failed save: the camp says so and
+// standard error names the file and the system's reason, the slot keeps its
+// previous save, and play goes on with the game as it stands.
+TEST_P(SaveFaultRun, ASaveBeyondTheFileSizeLimitFailsWithAWordAndTheGameGoesOn) {
+  const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  ASSERT_TRUE(SetSaveCount(game.SaveFolder() / "orv100.sum", 3));  // in play: the introduction is skipped
+  // Loaded from the title; the deluxe edition's summoning answered.
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 97\n70 key tap 97\n150 key tap 96\n");
+  if (Deluxe()) AnswerSummoning(s, 700);
+  s.Raw("1251 test gold 777\n");
+  s.Raw("1252 " + game.DumpLine("before.txt") + "\n");
+  InputScript camp(1260);
+  camp.Tap(Pad(9), 40);  // the camp
+  camp.Tap(Pad(8), 30);  // 旅の記録
+  camp.Tap(Pad(1), 20);  // セーブ
+  camp.Tap(Pad(1), 60);  // セーブする
+  camp.Shot("failed");   // "セーブできませんでした。"
+  camp.Wait(60);
+  camp.Line(game.DumpLine("after.txt"), 10);
+  camp.Tap(13, 30);      // Enter closes the caption
+  camp.Tap(Pad(9), 30);  // the camp menu
+  camp.Tap(Pad(9), 90);  // the field
+  camp.Line(game.DumpLine("field.txt"), 10);
+  s.Raw(camp.Text());
+  for (const FrameShot& shot : camp.Shots()) s.ShotAt(shot.frame, shot.name);
+  std::map<std::string, std::string> slot;
+  for (const auto& [name, bytes] : FilesUnder(game.SaveFolder()))
+    if (name.rfind("orv100", 0) == 0 && name != "orv10000c") slot[name] = bytes;
+  OrvRun r;
+  {
+    const FileSizeLimit limit(100 * 1024);
+    r = game.Run({"--frames", std::to_string(camp.Frame())}, s);
+  }
+  ASSERT_EQ(r.exitCode, 0) << r.output;  // not 128 + SIGXFSZ
+  EXPECT_NE(r.output.find("slot 0 could not be saved: writing " + FolderName() +
+                          "orv10003c failed: File too large; the slot keeps its previous save"),
+            std::string::npos)
+      << r.output;
+  ExpectShotMatchesGolden(Edition() + "-save-beyond-the-file-size-limit", r.Shot("failed"));
+  const std::string before = game.Read("before.txt");
+  ASSERT_EQ(LineOf(before, "gold ").rfind("gold 777,", 0), 0u) << before;
+  // In the camp when the save failed, then on the field with the game as it was.
+  EXPECT_EQ(LineOf(game.Read("after.txt"), "scene ").rfind("scene 5000, location 6000, ", 0), 0u)
+      << game.Read("after.txt");
+  const std::string field = game.Read("field.txt");
+  EXPECT_EQ(LineOf(field, "scene ").rfind("scene 6000, location 6000, ", 0), 0u) << field;
+  EXPECT_EQ(LineOf(field, "gold "), LineOf(before, "gold "));
+  EXPECT_EQ(LineOf(field, "member 0:"), LineOf(before, "member 0:"));
+  // The previous save is whole and loads.
+  std::map<std::string, std::string> now;
+  for (const auto& [name, bytes] : FilesUnder(game.SaveFolder()))
+    if (name.rfind("orv100", 0) == 0 && name != "orv10000c") now[name] = bytes;
+  EXPECT_TRUE(now == slot);
+  const ProgramResult back = game.Scenario({"--load-slot", "0"});
+  EXPECT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_NE(LineOf(back.output, "gold "), LineOf(before, "gold "));
+}
+
+// A part replaced by a link to a device hides the slot at the title and is
+// named for what it is, there and by the load; a save folder that cannot
+// be read is the one cause both lines of the tool name. A loop of links
+// stops any user; a folder without permissions stops all but root.
+TEST_P(SaveFaultRun, EachLineNamesTheRealCauseOnce) {
+  const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const fs::path part = game.SaveFolder() / "orv10001c";
+  const std::string kept = ReadAll(part);
+  fs::remove(part);
+  fs::create_symlink("/dev/null", part);
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 97\n");
+  s.Raw("70 " + game.DumpLine("slots.txt") + "\n");
+  const OrvRun title = game.Run({"--frames", "80"}, s);
+  ASSERT_EQ(title.exitCode, 0) << title.output;
+  const std::string device = FolderName() + "orv10001c is a link to a device, not a file";
+  EXPECT_NE(title.output.find("slot 0 is shown empty: its file " + device), std::string::npos) << title.output;
+  EXPECT_EQ(title.output.find("missing"), std::string::npos) << title.output;
+  EXPECT_EQ(LineOf(game.Read("slots.txt"), "scene ").rfind("scene 3000, ", 0), 0u) << game.Read("slots.txt");
+  const ProgramResult load = game.Scenario({"--load-slot", "0"});
+  EXPECT_EQ(load.exitCode, 1);
+  EXPECT_EQ(Lines(load.output), std::vector<std::string>{"orv-scenario-" + Edition() +
+                                                         ": slot 0 cannot be loaded: part 01c is a link to a "
+                                                         "device, not a file"})
+      << load.output;
+  fs::remove(part);
+  std::ofstream(part, std::ios::binary) << kept;
+
+  struct Case {
+    const char* name;
+    bool loop;  // else a folder without permissions
+    const char* reason;
+  };
+  const Case cases[] = {{"a loop of links", true, "Too many levels of symbolic links"},
+                        {"no permissions", false, "Permission denied"}};
+  const fs::path aside = game.Folder() / "saves-aside";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.loop && ::geteuid() == 0) {
+      std::printf("skipped as root, whom permissions do not stop: %s\n", c.name);
+      continue;
+    }
+    if (c.loop) {
+      fs::rename(game.SaveFolder(), aside);
+      fs::create_symlink("loop", game.SaveFolder());
+      fs::create_symlink(game.SaveFolder().filename(), game.Game() / "loop");
+    } else {
+      fs::permissions(game.SaveFolder(), fs::perms::none);
+    }
+    const ProgramResult tool = game.Scenario({"--load-slot", "0"});
+    if (c.loop) {
+      fs::remove(game.SaveFolder());
+      fs::remove(game.Game() / "loop");
+      fs::rename(aside, game.SaveFolder());
+    } else {
+      fs::permissions(game.SaveFolder(), fs::perms::owner_all);
+    }
+    EXPECT_EQ(tool.exitCode, 1);
+    const std::string folder = "the save folder " + FolderName() + " cannot be read: " + c.reason;
+    const std::string name = "orv-scenario-" + Edition() + ": ";
+    EXPECT_EQ(Lines(tool.output),
+              (std::vector<std::string>{name + folder + "; no saved game can be shown and no game can be saved",
+                                        name + "slot 0 cannot be loaded: " + folder}))
+        << tool.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SaveFaultRun, ::testing::Values("deluxe", "standard"));
+
+}  // namespace
