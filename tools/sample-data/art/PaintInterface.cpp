@@ -258,8 +258,8 @@ Source PaintCursor(ArtSet& /*a*/, const CellJob& job, Image& out) {
 
 Source PaintLabel(ArtSet& a, const CellJob& job, Image& out) {
   // Words of the run's "texts" list ("_" a space, "|" a new line; "-": a small frame,
-  // "*": a marker gem), at the left ("align=left") or in the middle; "frames" > 1
-  // animates a rising shine over the word.
+  // "*": a marker gem), at the left ("align=left", "crisp" without soft edges) or
+  // in the middle; "frames" > 1 animates a rising shine over the word.
   const std::vector<std::string> texts = ArgList(job, "texts");
   const int frames = ArgInt(job, "frames", 1);
   const int which = job.index / frames, f = job.index % frames;
@@ -297,7 +297,17 @@ Source PaintLabel(ArtSet& a, const CellJob& job, Image& out) {
     return Source::Drawn;
   }
   if (Arg(job, "align") == "left") {
-    a.Text().Draw(out, 1, (h - s.height) / 2, text, s);
+    // "top" puts the line's top there (a label beside a line of the game's
+    // text, at that text's height); else the line stands in the middle.
+    a.Text().Draw(out, 1, ArgInt(job, "top", (h - s.height) / 2), text, s);
+    if (ArgInt(job, "crisp", 0) != 0) {
+      // Whole pixels only: a keyed cell would stipple the letters' soft edges.
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const Rgba c = out.At(x, y);
+          out.Set(x, y, c.a >= 112 ? WithAlpha(c, 255) : Rgba{});
+        }
+    }
   } else {
     Image word(w, h);
     const int lift = frames > 1 ? (frames - 1 - f) * 2 : 0;
