@@ -236,6 +236,161 @@ TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
     for (const auto& [name, file] : run->shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
 }
 
+// Whoever speaks and whatever is shown looks like itself: the king at home
+// and the court after the king was taken speak in the audience hall under
+// their own faces (neither is the hero's); the shop signs hold their names
+// clear of the board's rim; the status display's labels read HP, MP and Lv
+// at the values' height; a potion, a stone tablet and an amulet in the
+// belongings show the goods' and the spells' icons; a dungeon chest opens in
+// its window and stays open, emptied, on the floor. Golden frames of the art
+// set.
+TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
+  if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  std::vector<OrvRun> runs;
+  const fs::path dumps = folder_.Path();
+
+  // The hall's door is north of (15, 6) in the castle town. Scenario
+  // 1,1,1,1,1 keeps its king at home; in 27,18,28,18,28 he has been taken
+  // (at HARD in the deluxe edition) and the court speaks.
+  const struct {
+    const char* name;
+    std::string code;
+  } halls[] = {{"hall-king", "1,1,1,1,1:1"}, {"hall-court", Deluxe() ? "27,18,28,18,28:3" : "27,18,28,18,28:1"}};
+  for (const auto& hall : halls) {
+    InputScript s;
+    s.At(100, "test warp town 0 15 6");
+    s.TapAt(130, '8');
+    s.TapAt(300, '1');  // talk
+    s.At(350, "test dump " + (dumps / (std::string(hall.name) + ".txt")).string());
+    s.ShotAt(350, hall.name);
+    runs.push_back(Run(hall.name, {"--frames", "360", "--new-game", hall.code, "--no-encounters"}, s));
+    const std::string dump = LineOf(ReadAll(dumps / (std::string(hall.name) + ".txt")), "scene ");
+    EXPECT_EQ(dump.rfind("scene 8000, location 8000, ", 0), 0u) << hall.name << ": " << dump;
+  }
+
+  // The store's and the magic house's signs (town 1), then the belongings'
+  // items: a potion, the stone tablet and an amulet.
+  InputScript signs;
+  signs.At(100, std::string("test warp town 1 ") + (Deluxe() ? "5 11" : "16 20"));
+  signs.ShotAt(150, "signs");
+  runs.push_back(Run("signs", {"--frames", "160", "--new-game", kSampleNewGame, "--no-encounters"}, signs));
+  InputScript items;
+  int itemFrame = 60;
+  for (const int row : {224, 255, 290}) items.At(itemFrame++, "test item " + std::to_string(row));
+  items.TapAt(120, Pad(9));  // the camp
+  items.TapAt(170, '4');     // 使う
+  items.TapAt(220, '2');     // 道具
+  items.TapAt(280, '0');     // the party's belongings
+  items.At(350, "test dump " + (dumps / "items.txt").string());
+  items.ShotAt(350, "item-icons");
+  runs.push_back(Run("items", {"--frames", "360", "--new-game", kSampleNewGame, "--no-encounters"}, items));
+  const std::string bag = LineOf(ReadAll(dumps / "items.txt"), "  bag (3):");
+  for (const char* row : {" #224 ", " #255 ", " #290 "}) EXPECT_NE(bag.find(row), std::string::npos) << bag;
+
+  // An exit chest (never a monster's) with a floor cell north of it: the
+  // party steps onto it, the chest opens in the window, and a step back
+  // north shows it emptied on the floor.
+  const int n = Deluxe() ? 0 : 1, f = Deluxe() ? 2 : 0;
+  const ProgramResult dump = RunBuiltProgram(
+      "orv-scenario", {"--edition", Edition(), "--game", Game().string(), "--code", "1,2,3,4,5", "--difficulty", "1"});
+  const std::vector<std::string> rows = FloorGrid(dump.output, n, f);
+  std::string above;
+  for (std::size_t y = 1; above.empty() && y < rows.size(); ++y)
+    for (std::size_t x = 0; above.empty() && x < rows[y].size(); ++x)
+      if (rows[y][x] == '$' && rows[y - 1][x] == '.') above = std::to_string(x) + " " + std::to_string(y - 1);
+  ASSERT_NE(above, "");
+  InputScript chest;
+  chest.At(100, "test warp dungeon " + std::to_string(n) + " " + std::to_string(f) + " " + above);
+  chest.ShotAt(130, "chest-found");
+  chest.TapAt(140, 'K');  // south, onto the chest
+  chest.ShotAt(152, "chest-opening");
+  chest.ShotAt(250, "chest-open");
+  for (const int frame : {300, 360, 420}) chest.TapAt(frame, kEnter);
+  chest.TapAt(480, '8');  // back north
+  chest.At(580, "test dump " + (dumps / "chest.txt").string());
+  chest.ShotAt(580, "chest-emptied");
+  runs.push_back(Run("chest", {"--frames", "600", "--new-game", kSampleNewGame, "--no-encounters"}, chest));
+  const std::string place = LineOf(ReadAll(dumps / "chest.txt"), "scene ");
+  EXPECT_NE(place.find("dungeon " + std::to_string(n) + " floor " + std::to_string(f) + " at " +
+                       above.substr(0, above.find(' ')) + "," + above.substr(above.find(' ') + 1)),
+            std::string::npos)
+      << place;
+
+  for (const OrvRun& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
+  }
+}
+
+// The battle field's band above the grid runs the whole width without a
+// seam, a town's houses from edge to edge with nothing standing beside the
+// grid (a meeting in the castle town), and a cave's floor holds free
+// standing stones and statues (a battle in dungeon 2, a cave); the epilogue's
+// movies fill their place beside the texts, and a dead king's or queen's
+// shows the dead in grey (deluxe 2,14,6,9,22 at HARD: the queen died of an
+// illness; standard 1,7,3,9,11: the king and the queen fell). Golden frames
+// of the art set.
+TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
+  if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  std::vector<OrvRun> runs;
+  const fs::path dumps = folder_.Path();
+
+  InputScript meeting;
+  meeting.ShotAt(250, "meeting-in-town");
+  runs.push_back(Run("meeting", {"--frames", "260", "--new-game", kSampleNewGame, "--battle", "meet,town,c7",
+                                 "--no-encounters"},
+                     meeting));
+
+  // A floor cell of the cave's first floor with floor west of it: a group
+  // stands there, and a step west meets it.
+  constexpr int kCave = 2;
+  const ProgramResult scenario = RunBuiltProgram(
+      "orv-scenario", {"--edition", Edition(), "--game", Game().string(), "--code", "1,2,3,4,5", "--difficulty", "1"});
+  ASSERT_NE(LineOf(scenario.output, "dungeon " + std::to_string(kCave) + " id ").find(" type 2 "), std::string::npos);
+  const std::vector<std::string> rows = FloorGrid(scenario.output, kCave, 0);
+  std::string cell;
+  for (std::size_t y = 1; cell.empty() && y + 1 < rows.size(); ++y)
+    for (std::size_t x = 1; cell.empty() && x < rows[y].size(); ++x)
+      if (rows[y][x] == '.' && rows[y][x - 1] == '.') cell = std::to_string(x) + " " + std::to_string(y);
+  ASSERT_NE(cell, "");
+  InputScript cave;
+  cave.At(100, "test warp dungeon " + std::to_string(kCave) + " 0 " + cell);
+  cave.At(150, "test group 2");
+  cave.TapAt(155, 'U');  // west, onto the group
+  cave.At(440, "test dump " + (dumps / "cave.txt").string());
+  cave.ShotAt(440, "battle-in-a-cave");
+  runs.push_back(Run("cave", {"--frames", "450", "--new-game", kSampleNewGame, "--no-encounters"}, cave));
+  EXPECT_EQ(LineOf(ReadAll(dumps / "cave.txt"), "scene ").rfind("scene 9000,", 0), 0u)
+      << LineOf(ReadAll(dumps / "cave.txt"), "scene ");
+
+  // The ending: the party put on the final chest, Enter through the ending's
+  // lines; the dead royals' epilogue pages.
+  const std::string code = Deluxe() ? "2,14,6,9,22" : "1,7,3,9,11";
+  const int difficulty = Deluxe() ? 3 : 2;
+  const std::string chest = CellOf(code, difficulty, 9, 'C');
+  ASSERT_NE(chest, "");
+  InputScript ending;
+  ending.At(200, "test warp dungeon 9 0 " + chest);
+  for (int frame = 600; frame < 6400; frame += 100) ending.TapAt(frame, kEnter);
+  ending.At(5200, "test dump " + (dumps / "ending.txt").string());
+  for (const int frame : Deluxe() ? std::vector<int>{6200} : std::vector<int>{5200, 5700})
+    ending.ShotAt(frame, "epilogue-dead-" + std::to_string(frame));
+  runs.push_back(Run("ending", {"--frames", "6210", "--new-game", code + ":" + std::to_string(difficulty),
+                                "--no-encounters"},
+                     ending));
+  EXPECT_EQ(LineOf(ReadAll(dumps / "ending.txt"), "scene ").rfind("scene 2000,", 0), 0u)
+      << LineOf(ReadAll(dumps / "ending.txt"), "scene ");
+
+  for (const OrvRun& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ArtSetRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

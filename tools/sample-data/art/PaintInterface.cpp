@@ -143,7 +143,8 @@ Source PaintBadge(ArtSet& /*a*/, const CellJob& job, Image& out) {
 
 Source PaintIcon(ArtSet& a, const CellJob& job, Image& out) {
   // The pick's picture i (index + "offset"), fitted into the cell; "mark"
-  // draws it lit on a gold disc, "dim" darker; "arrow" adds a direction.
+  // draws it lit on a gold disc, "dim" darker; "arrow" adds a direction;
+  // "with" puts the pictures of further picks in front of it.
   const Image* p = a.Picture(Arg(job, "pick"), job.index + ArgInt(job, "offset", 0));
   if (p == nullptr) return Source::Missing;
   const int w = out.Width(), h = out.Height();
@@ -159,6 +160,19 @@ Source PaintIcon(ArtSet& a, const CellJob& job, Image& out) {
   const double scale = std::min(static_cast<double>(s) / std::max(b.w, b.h), ArgInt(job, "most", 4) * 1.0);
   const int dw = static_cast<int>(b.w * scale), dh = static_cast<int>(b.h * scale);
   out.Draw(*p, b, {(w - dw) / 2, (h - dh) / 2, dw, dh}, look);
+  // "with": pictures of further picks in front, at half the cell, from the
+  // lower left corner to the lower right one (a bag of goods).
+  const std::vector<std::string> with = ArgList(job, "with");
+  for (std::size_t k = 0; k < with.size(); ++k) {
+    const Image* q = a.Picture(with[k]);
+    if (q == nullptr) continue;
+    const Rect qb = q->Bounds({0, 0, q->Width(), q->Height()});
+    if (qb.w == 0) continue;
+    const double qs = (s / 2.0 + 2) / std::max(qb.w, qb.h);
+    const int qw = static_cast<int>(qb.w * qs), qh = static_cast<int>(qb.h * qs);
+    const int qx = with.size() == 1 ? w - qw : static_cast<int>((w - qw) * k / (with.size() - 1));
+    out.Draw(*q, qb, {qx, h - qh, qw, qh}, look);
+  }
   const std::string arrow = Arg(job, "arrow");
   if (!arrow.empty()) {
     const char dir = arrow[static_cast<std::size_t>(job.index) % arrow.size()];
