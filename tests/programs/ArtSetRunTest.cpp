@@ -377,8 +377,10 @@ TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
   ending.At(200, "test warp dungeon 9 0 " + chest);
   for (int frame = 600; frame < 6400; frame += 100) ending.TapAt(frame, kEnter);
   ending.At(5200, "test dump " + (dumps / "ending.txt").string());
-  for (const int frame : Deluxe() ? std::vector<int>{6200} : std::vector<int>{5200, 5700})
-    ending.ShotAt(frame, "epilogue-dead-" + std::to_string(frame));
+  using Page = std::pair<int, std::string>;
+  for (const auto& [frame, name] : Deluxe() ? std::vector<Page>{{6000, "epilogue-dead-queen"}}
+                                            : std::vector<Page>{{5200, "epilogue-dead-king"}, {5700, "epilogue-dead-queen"}})
+    ending.ShotAt(frame, name);
   runs.push_back(Run("ending", {"--frames", "6210", "--new-game", code + ":" + std::to_string(difficulty),
                                 "--no-encounters"},
                      ending));

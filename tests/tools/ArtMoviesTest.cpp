@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kWidth = 200, kHeight = 150, kFrames = 16;
+constexpr int kWidth = 200, kHeight = 150, kFrames = 10;
 
 struct Picture {
   std::vector<std::uint8_t> bgr = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 3);

@@ -57,10 +57,11 @@ struct SampleMovie {
 // The characters' ending movies: the epilogue slides each in from off the
 // screen (from x -200 or 1224) at y 480 beside its name at x 440 and its
 // sentence from x 408, y 576, and the encyclopedia plays it at (796, 512)
-// beside its description, so a movie is 200 x 150; two seconds (the
-// standard edition plays them at ten pictures a second, 1.6 seconds), the
-// last picture the one a dead character's movie stops on.
-constexpr int kEndingMovieWidth = 200, kEndingMovieHeight = 150, kEndingMovieFps = 8, kEndingMovieFrames = 16;
+// beside its description, so a movie is 200 x 150. It plays for a second
+// while the name stands and the sentence waits for its end; the last picture
+// is the one a dead character's movie stops on, the one before it a living
+// character's.
+constexpr int kEndingMovieWidth = 200, kEndingMovieHeight = 150, kEndingMovieFps = 10, kEndingMovieFrames = 10;
 
 // Every movie the game plays: the opening, the standard edition's maker
 // logo, the prologues, the ending's two movies and the per-character ending
