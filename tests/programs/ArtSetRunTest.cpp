@@ -54,6 +54,18 @@ class ArtSetRun : public ::testing::TestWithParam<const char*> {
     return RunOrv(Edition(), Game(), dir, args, script);
   }
   fs::path Game() const { return folder_.Path() / "game"; }
+  // The art set's folder, written by orv-sample-data from the tile package.
+  void WriteArtFolder() {
+    written_ = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
+    ASSERT_EQ(written_.exitCode, 0) << written_.output;
+  }
+  // Every shot of the runs against its golden frame of the art set.
+  void ExpectArtGoldens(const std::vector<OrvRun>& runs) const {
+    for (const OrvRun& run : runs) {
+      ASSERT_EQ(run.exitCode, 0) << run.output;
+      for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
+    }
+  }
   // A cell of the floor's grid (from orv-scenario's dump) that holds `mark`.
   std::string CellOf(const std::string& code, int difficulty, int dungeon, char mark) const {
     const ProgramResult dump = RunBuiltProgram(
@@ -67,14 +79,14 @@ class ArtSetRun : public ::testing::TestWithParam<const char*> {
   }
 
   TempFolder folder_;
+  ProgramResult written_;
 };
 
 TEST_P(ArtSetRun, TheMainScreensShowOnlyArt) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
-  ASSERT_EQ(written.exitCode, 0) << written.output;
-  EXPECT_NE(written.output.find("cells from tiles"), std::string::npos) << written.output;
-  EXPECT_NE(written.output.find(", 0 left diagnostic"), std::string::npos) << written.output;
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
+  EXPECT_NE(written_.output.find("cells from tiles"), std::string::npos) << written_.output;
+  EXPECT_NE(written_.output.find(", 0 left diagnostic"), std::string::npos) << written_.output;
 
   // The title, the slot list and the wizard's pages.
   InputScript making = TitleMakingScript();
@@ -135,8 +147,7 @@ TEST_P(ArtSetRun, TheMainScreensShowOnlyArt) {
 // blank box. Golden frames of the art set.
 TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
-  ASSERT_EQ(written.exitCode, 0) << written.output;
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
   std::vector<OrvRun> runs;
 
   InputScript making = TitleMakingScript();
@@ -164,10 +175,7 @@ TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
   over.ShotAt(450, "game-over");
   runs.push_back(Run("over", {"--frames", "460", "--new-game", kSampleNewGame, "--no-encounters"}, over));
 
-  for (const OrvRun& run : runs) {
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
-  }
+  ExpectArtGoldens(runs);
 }
 
 // A figure is drawn on the cell it stands on, at a person's height whatever
@@ -179,8 +187,7 @@ TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
 // a battle. Golden frames of the art set.
 TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
-  ASSERT_EQ(written.exitCode, 0) << written.output;
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
   // A floor cell of the first dungeon with rock above and below it.
   const ProgramResult scenario = RunBuiltProgram(
       "orv-scenario", {"--edition", Edition(), "--game", Game().string(), "--code", "1,2,3,4,5", "--difficulty", "1"});
@@ -230,10 +237,7 @@ TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
   party.TapAt(405, 'U');  // west, onto the group
   party.ShotAt(690, "battle");
   const OrvRun partyRun = Run("party", {"--frames", "700", "--new-game", kSampleNewGame, "--no-encounters"}, party);
-  ASSERT_EQ(partyRun.exitCode, 0) << partyRun.output;
-
-  for (const OrvRun* run : {&placesRun, &partyRun})
-    for (const auto& [name, file] : run->shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
+  ExpectArtGoldens({placesRun, partyRun});
 }
 
 // Whoever speaks and whatever is shown looks like itself: the king at home
@@ -246,8 +250,7 @@ TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
 // set.
 TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
-  ASSERT_EQ(written.exitCode, 0) << written.output;
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
   std::vector<OrvRun> runs;
   const fs::path dumps = folder_.Path();
 
@@ -318,10 +321,7 @@ TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
             std::string::npos)
       << place;
 
-  for (const OrvRun& run : runs) {
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
-  }
+  ExpectArtGoldens(runs);
 }
 
 // The battle field's band above the grid runs the whole width without a
@@ -334,8 +334,7 @@ TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
 // of the art set.
 TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
-  ASSERT_EQ(written.exitCode, 0) << written.output;
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
   std::vector<OrvRun> runs;
   const fs::path dumps = folder_.Path();
 
@@ -387,10 +386,7 @@ TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
   EXPECT_EQ(LineOf(ReadAll(dumps / "ending.txt"), "scene ").rfind("scene 2000,", 0), 0u)
       << LineOf(ReadAll(dumps / "ending.txt"), "scene ");
 
-  for (const OrvRun& run : runs) {
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
-  }
+  ExpectArtGoldens(runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ArtSetRun, ::testing::Values("deluxe", "standard"));
