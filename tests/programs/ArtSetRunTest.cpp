@@ -292,32 +292,30 @@ TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
   const std::string bag = LineOf(ReadAll(dumps / "items.txt"), "  bag (3):");
   for (const char* row : {" #224 ", " #255 ", " #290 "}) EXPECT_NE(bag.find(row), std::string::npos) << bag;
 
-  // An exit chest (never a monster's) with a floor cell north of it: the
-  // party steps onto it, the chest opens in the window, and a step back
-  // north shows it emptied on the floor.
-  const int n = Deluxe() ? 0 : 1, f = Deluxe() ? 2 : 0;
-  const ProgramResult dump = RunBuiltProgram(
-      "orv-scenario", {"--edition", Edition(), "--game", Game().string(), "--code", "1,2,3,4,5", "--difficulty", "1"});
-  const std::vector<std::string> rows = FloorGrid(dump.output, n, f);
-  std::string above;
-  for (std::size_t y = 1; above.empty() && y < rows.size(); ++y)
-    for (std::size_t x = 0; above.empty() && x < rows[y].size(); ++x)
-      if (rows[y][x] == '$' && rows[y - 1][x] == '.') above = std::to_string(x) + " " + std::to_string(y - 1);
-  ASSERT_NE(above, "");
+  // A chest that holds a floor's key (deluxe dungeon 2 floor 2 at (4, 5),
+  // standard dungeon 0 floor 3 at (5, 2)), so that its window opens: the
+  // party steps onto it, the chest opens in the window, and the step back
+  // shows it emptied on the floor.
+  struct Spot {
+    int dungeon, floor, fromX, fromY, onto, back;
+  };
+  const Spot spot = Deluxe() ? Spot{2, 2, 4, 4, 'K', '8'} : Spot{0, 3, 5, 3, '8', 'K'};
+  const std::string from = std::to_string(spot.fromX) + "," + std::to_string(spot.fromY);
   InputScript chest;
-  chest.At(100, "test warp dungeon " + std::to_string(n) + " " + std::to_string(f) + " " + above);
+  chest.At(100, "test warp dungeon " + std::to_string(spot.dungeon) + " " + std::to_string(spot.floor) + " " +
+                    std::to_string(spot.fromX) + " " + std::to_string(spot.fromY));
   chest.ShotAt(130, "chest-found");
-  chest.TapAt(140, 'K');  // south, onto the chest
+  chest.TapAt(140, spot.onto);
   chest.ShotAt(152, "chest-opening");
   chest.ShotAt(250, "chest-open");
   for (const int frame : {300, 360, 420}) chest.TapAt(frame, kEnter);
-  chest.TapAt(480, '8');  // back north
+  chest.TapAt(480, spot.back);
   chest.At(580, "test dump " + (dumps / "chest.txt").string());
   chest.ShotAt(580, "chest-emptied");
   runs.push_back(Run("chest", {"--frames", "600", "--new-game", kSampleNewGame, "--no-encounters"}, chest));
   const std::string place = LineOf(ReadAll(dumps / "chest.txt"), "scene ");
-  EXPECT_NE(place.find("dungeon " + std::to_string(n) + " floor " + std::to_string(f) + " at " +
-                       above.substr(0, above.find(' ')) + "," + above.substr(above.find(' ') + 1)),
+  EXPECT_NE(place.find("dungeon " + std::to_string(spot.dungeon) + " floor " + std::to_string(spot.floor) + " at " +
+                       from),
             std::string::npos)
       << place;
 
