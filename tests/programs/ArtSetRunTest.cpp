@@ -54,6 +54,18 @@ class ArtSetRun : public ::testing::TestWithParam<const char*> {
     return RunOrv(Edition(), Game(), dir, args, script);
   }
   fs::path Game() const { return folder_.Path() / "game"; }
+  // The art set's folder, written by orv-sample-data from the tile package.
+  void WriteArtFolder() {
+    written_ = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
+    ASSERT_EQ(written_.exitCode, 0) << written_.output;
+  }
+  // Every shot of the runs against its golden frame of the art set.
+  void ExpectArtGoldens(const std::vector<OrvRun>& runs) const {
+    for (const OrvRun& run : runs) {
+      ASSERT_EQ(run.exitCode, 0) << run.output;
+      for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
+    }
+  }
   // A cell of the floor's grid (from orv-scenario's dump) that holds `mark`.
   std::string CellOf(const std::string& code, int difficulty, int dungeon, char mark) const {
     const ProgramResult dump = RunBuiltProgram(
@@ -67,14 +79,14 @@ class ArtSetRun : public ::testing::TestWithParam<const char*> {
   }
 
   TempFolder folder_;
+  ProgramResult written_;
 };
 
 TEST_P(ArtSetRun, TheMainScreensShowOnlyArt) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
-  ASSERT_EQ(written.exitCode, 0) << written.output;
-  EXPECT_NE(written.output.find("cells from tiles"), std::string::npos) << written.output;
-  EXPECT_NE(written.output.find(", 0 left diagnostic"), std::string::npos) << written.output;
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
+  EXPECT_NE(written_.output.find("cells from tiles"), std::string::npos) << written_.output;
+  EXPECT_NE(written_.output.find(", 0 left diagnostic"), std::string::npos) << written_.output;
 
   // The title, the slot list and the wizard's pages.
   InputScript making = TitleMakingScript();
@@ -135,8 +147,7 @@ TEST_P(ArtSetRun, TheMainScreensShowOnlyArt) {
 // blank box. Golden frames of the art set.
 TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
-  ASSERT_EQ(written.exitCode, 0) << written.output;
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
   std::vector<OrvRun> runs;
 
   InputScript making = TitleMakingScript();
@@ -164,10 +175,7 @@ TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
   over.ShotAt(450, "game-over");
   runs.push_back(Run("over", {"--frames", "460", "--new-game", kSampleNewGame, "--no-encounters"}, over));
 
-  for (const OrvRun& run : runs) {
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const auto& [name, file] : run.shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
-  }
+  ExpectArtGoldens(runs);
 }
 
 // A figure is drawn on the cell it stands on, at a person's height whatever
@@ -179,8 +187,7 @@ TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
 // a battle. Golden frames of the art set.
 TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  const ProgramResult written = RunBuiltProgram("orv-sample-data", {"--edition", Edition(), "--out", Game().string()});
-  ASSERT_EQ(written.exitCode, 0) << written.output;
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
   // A floor cell of the first dungeon with rock above and below it.
   const ProgramResult scenario = RunBuiltProgram(
       "orv-scenario", {"--edition", Edition(), "--game", Game().string(), "--code", "1,2,3,4,5", "--difficulty", "1"});
@@ -230,10 +237,154 @@ TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
   party.TapAt(405, 'U');  // west, onto the group
   party.ShotAt(690, "battle");
   const OrvRun partyRun = Run("party", {"--frames", "700", "--new-game", kSampleNewGame, "--no-encounters"}, party);
-  ASSERT_EQ(partyRun.exitCode, 0) << partyRun.output;
+  ExpectArtGoldens({placesRun, partyRun});
+}
 
-  for (const OrvRun* run : {&placesRun, &partyRun})
-    for (const auto& [name, file] : run->shots) ExpectShotMatchesGolden("art-" + Edition() + "-" + name, file);
+// Whoever speaks and whatever is shown looks like itself: the king at home
+// and the court after the king was taken speak in the audience hall under
+// their own faces (neither is the hero's); the shop signs hold their names
+// clear of the board's rim; the status display's labels read HP, MP and Lv
+// at the values' height; a potion, a stone tablet and an amulet in the
+// belongings show the goods' and the spells' icons; a dungeon chest opens in
+// its window and stays open, emptied, on the floor. Golden frames of the art
+// set.
+TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
+  if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
+  std::vector<OrvRun> runs;
+  const fs::path dumps = folder_.Path();
+
+  // The hall's door is north of (15, 6) in the castle town. Scenario
+  // 1,1,1,1,1 keeps its king at home; in 27,18,28,18,28 he has been taken
+  // (at HARD in the deluxe edition) and the court speaks.
+  const struct {
+    const char* name;
+    std::string code;
+  } halls[] = {{"hall-king", "1,1,1,1,1:1"}, {"hall-court", Deluxe() ? "27,18,28,18,28:3" : "27,18,28,18,28:1"}};
+  for (const auto& hall : halls) {
+    InputScript s;
+    s.At(100, "test warp town 0 15 6");
+    s.TapAt(130, '8');
+    s.TapAt(300, '1');  // talk
+    s.At(350, "test dump " + (dumps / (std::string(hall.name) + ".txt")).string());
+    s.ShotAt(350, hall.name);
+    runs.push_back(Run(hall.name, {"--frames", "360", "--new-game", hall.code, "--no-encounters"}, s));
+    const std::string dump = LineOf(ReadAll(dumps / (std::string(hall.name) + ".txt")), "scene ");
+    EXPECT_EQ(dump.rfind("scene 8000, location 8000, ", 0), 0u) << hall.name << ": " << dump;
+  }
+
+  // The store's and the magic house's signs (town 1), then the belongings'
+  // items: a potion, the stone tablet and an amulet.
+  InputScript signs;
+  signs.At(100, std::string("test warp town 1 ") + (Deluxe() ? "5 11" : "16 20"));
+  signs.ShotAt(150, "signs");
+  runs.push_back(Run("signs", {"--frames", "160", "--new-game", kSampleNewGame, "--no-encounters"}, signs));
+  InputScript items;
+  int itemFrame = 60;
+  for (const int row : {224, 255, 290}) items.At(itemFrame++, "test item " + std::to_string(row));
+  items.TapAt(120, Pad(9));  // the camp
+  items.TapAt(170, '4');     // 使う
+  items.TapAt(220, '2');     // 道具
+  items.TapAt(280, '0');     // the party's belongings
+  items.At(350, "test dump " + (dumps / "items.txt").string());
+  items.ShotAt(350, "item-icons");
+  runs.push_back(Run("items", {"--frames", "360", "--new-game", kSampleNewGame, "--no-encounters"}, items));
+  const std::string bag = LineOf(ReadAll(dumps / "items.txt"), "  bag (3):");
+  for (const char* row : {" #224 ", " #255 ", " #290 "}) EXPECT_NE(bag.find(row), std::string::npos) << bag;
+
+  // A chest that holds a floor's key (deluxe dungeon 2 floor 2 at (4, 5),
+  // standard dungeon 0 floor 3 at (5, 2)), so that its window opens: the
+  // party steps onto it, the chest opens in the window, and the step back
+  // shows it emptied on the floor.
+  struct Spot {
+    int dungeon, floor, fromX, fromY, onto, back;
+  };
+  const Spot spot = Deluxe() ? Spot{2, 2, 4, 4, 'K', '8'} : Spot{0, 3, 5, 3, '8', 'K'};
+  const std::string from = std::to_string(spot.fromX) + "," + std::to_string(spot.fromY);
+  InputScript chest;
+  chest.At(100, "test warp dungeon " + std::to_string(spot.dungeon) + " " + std::to_string(spot.floor) + " " +
+                    std::to_string(spot.fromX) + " " + std::to_string(spot.fromY));
+  chest.ShotAt(130, "chest-found");
+  chest.TapAt(140, spot.onto);
+  chest.ShotAt(152, "chest-opening");
+  chest.ShotAt(250, "chest-open");
+  for (const int frame : {300, 360, 420}) chest.TapAt(frame, kEnter);
+  chest.TapAt(480, spot.back);
+  chest.At(580, "test dump " + (dumps / "chest.txt").string());
+  chest.ShotAt(580, "chest-emptied");
+  runs.push_back(Run("chest", {"--frames", "600", "--new-game", kSampleNewGame, "--no-encounters"}, chest));
+  const std::string place = LineOf(ReadAll(dumps / "chest.txt"), "scene ");
+  EXPECT_NE(place.find("dungeon " + std::to_string(spot.dungeon) + " floor " + std::to_string(spot.floor) + " at " +
+                       from),
+            std::string::npos)
+      << place;
+
+  ExpectArtGoldens(runs);
+}
+
+// The battle field's band above the grid runs the whole width without a
+// seam, a town's houses from edge to edge with nothing standing beside the
+// grid (a meeting in the castle town), and a cave's floor holds free
+// standing stones and statues (a battle in dungeon 2, a cave); the epilogue's
+// movies fill their place beside the texts, and a dead king's or queen's
+// shows the dead in grey (deluxe 2,14,6,9,22 at HARD: the queen died of an
+// illness; standard 1,7,3,9,11: the king and the queen fell). Golden frames
+// of the art set.
+TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
+  if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+  ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
+  std::vector<OrvRun> runs;
+  const fs::path dumps = folder_.Path();
+
+  InputScript meeting;
+  meeting.ShotAt(250, "meeting-in-town");
+  runs.push_back(Run("meeting", {"--frames", "260", "--new-game", kSampleNewGame, "--battle", "meet,town,c7",
+                                 "--no-encounters"},
+                     meeting));
+
+  // A floor cell of the cave's first floor with floor west of it: a group
+  // stands there, and a step west meets it.
+  constexpr int kCave = 2;
+  const ProgramResult scenario = RunBuiltProgram(
+      "orv-scenario", {"--edition", Edition(), "--game", Game().string(), "--code", "1,2,3,4,5", "--difficulty", "1"});
+  ASSERT_NE(LineOf(scenario.output, "dungeon " + std::to_string(kCave) + " id ").find(" type 2 "), std::string::npos);
+  const std::vector<std::string> rows = FloorGrid(scenario.output, kCave, 0);
+  std::string cell;
+  for (std::size_t y = 1; cell.empty() && y + 1 < rows.size(); ++y)
+    for (std::size_t x = 1; cell.empty() && x < rows[y].size(); ++x)
+      if (rows[y][x] == '.' && rows[y][x - 1] == '.') cell = std::to_string(x) + " " + std::to_string(y);
+  ASSERT_NE(cell, "");
+  InputScript cave;
+  cave.At(100, "test warp dungeon " + std::to_string(kCave) + " 0 " + cell);
+  cave.At(150, "test group 2");
+  cave.TapAt(155, 'U');  // west, onto the group
+  cave.At(440, "test dump " + (dumps / "cave.txt").string());
+  cave.ShotAt(440, "battle-in-a-cave");
+  runs.push_back(Run("cave", {"--frames", "450", "--new-game", kSampleNewGame, "--no-encounters"}, cave));
+  EXPECT_EQ(LineOf(ReadAll(dumps / "cave.txt"), "scene ").rfind("scene 9000,", 0), 0u)
+      << LineOf(ReadAll(dumps / "cave.txt"), "scene ");
+
+  // The ending: the party put on the final chest, Enter through the ending's
+  // lines; the dead royals' epilogue pages.
+  const std::string code = Deluxe() ? "2,14,6,9,22" : "1,7,3,9,11";
+  const int difficulty = Deluxe() ? 3 : 2;
+  const std::string chest = CellOf(code, difficulty, 9, 'C');
+  ASSERT_NE(chest, "");
+  InputScript ending;
+  ending.At(200, "test warp dungeon 9 0 " + chest);
+  for (int frame = 600; frame < 6400; frame += 100) ending.TapAt(frame, kEnter);
+  ending.At(5200, "test dump " + (dumps / "ending.txt").string());
+  using Page = std::pair<int, std::string>;
+  for (const auto& [frame, name] : Deluxe() ? std::vector<Page>{{6000, "epilogue-dead-queen"}}
+                                            : std::vector<Page>{{5200, "epilogue-dead-king"}, {5700, "epilogue-dead-queen"}})
+    ending.ShotAt(frame, name);
+  runs.push_back(Run("ending", {"--frames", "6210", "--new-game", code + ":" + std::to_string(difficulty),
+                                "--no-encounters"},
+                     ending));
+  EXPECT_EQ(LineOf(ReadAll(dumps / "ending.txt"), "scene ").rfind("scene 2000,", 0), 0u)
+      << LineOf(ReadAll(dumps / "ending.txt"), "scene ");
+
+  ExpectArtGoldens(runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ArtSetRun, ::testing::Values("deluxe", "standard"));

@@ -51,12 +51,22 @@ struct SampleMovie {
   int height;
   int fps;
   int frames;
+  int kind = -1;  // a character's ending movie: the picture kind it shows
 };
+
+// The characters' ending movies: the epilogue slides each in from off the
+// screen (from x -200 or 1224) at y 480 beside its name at x 440 and its
+// sentence from x 408, y 576, and the encyclopedia plays it at (796, 512)
+// beside its description, so a movie is 200 x 150. It plays for a second
+// while the name stands and the sentence waits for its end; the last picture
+// is the one a dead character's movie stops on, the one before it a living
+// character's.
+constexpr int kEndingMovieWidth = 200, kEndingMovieHeight = 150, kEndingMovieFps = 10, kEndingMovieFrames = 10;
 
 // Every movie the game plays: the opening, the standard edition's maker
 // logo, the prologues, the ending's two movies and the per-character ending
 // movies of the encyclopedia and the epilogue ("endc" and a three-digit
-// book entry number).
+// book entry number, the character's picture kind).
 std::vector<SampleMovie> Movies() {
   std::vector<SampleMovie> movies = {
       {"orv4_op.avi", 160, 120, 15, 45}, {"Fwlogo.avi", 96, 72, 24, 24}, {"pro_0.avi", 160, 120, 10, 20},
@@ -66,7 +76,7 @@ std::vector<SampleMovie> Movies() {
   for (int n = 0; n < 400; ++n) {
     char name[24];
     std::snprintf(name, sizeof name, "endc%03d.avi", n);
-    movies.push_back({name, 32, 24, 10, 6});
+    movies.push_back({name, kEndingMovieWidth, kEndingMovieHeight, kEndingMovieFps, kEndingMovieFrames, n});
   }
   return movies;
 }
@@ -88,7 +98,8 @@ bool WriteMovies(const SampleTarget& target) {
     const fs::path path = folder / m.name;
     const int movieSeed = seed++;
     const auto paint = [&](int frame, std::uint8_t* bgr, int stride) {
-      if (art) art->Paint(movieSeed, frame, m.frames, m.width, m.height, bgr, stride);
+      if (art && m.kind >= 0) art->PaintCharacter(m.kind, frame, m.frames, m.width, m.height, bgr, stride);
+      else if (art) art->Paint(movieSeed, frame, m.frames, m.width, m.height, bgr, stride);
       else sample::PaintMoviePicture(movieSeed, frame, m.frames, m.width, m.height, bgr, stride);
     };
     if (!plat::WriteMovieFile(path.string(), m.width, m.height, m.fps, m.frames, paint)) {

@@ -190,7 +190,7 @@ void StartItemGetTask(ItemGetBlock* block) {
   MakeWindow(special, wasOpen);
   bool cut = false;
   if (!wasOpen && g_Window.chest != nullptr) {
-    AnimateSprite(g_Window.chest, kOpeningFrames, kOpeningDelay, 0, 0, 0);
+    AnimateSprite(g_Window.chest, kOpeningFrames, kOpeningDelay, AnimOnce, 0, 0);
     StartSound(EditionSoundId(kSoundChest));
     for (int i = 0; i < kOpeningWait && InTask(); ++i) {
       WaitFrames(1);

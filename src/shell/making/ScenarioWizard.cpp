@@ -44,6 +44,12 @@ constexpr int kCursorColumns[CodeDigitCount + 1] = {0, 1, 3, 4, 6, 7, 9, 10, 12,
 constexpr int kCursorLineLength = 15;
 constexpr int kCodeDigitsY = 305;
 constexpr int kCodeCursorY = 307;
+// The code entry's lines of half-width digits and dashes (the question that
+// names the ten digits, the frame, the dashes, the digits and the cursor)
+// are drawn in the typing face of the name entry: the emboldened face packs
+// half-width characters cell to cell, so that its digits and dashes run
+// together.
+constexpr int kCodeEntryFont = TextEntryTextFont;
 
 // The option lines of the confirmation: its condition, its bit, its text.
 struct OptionLine {
@@ -107,7 +113,19 @@ int AskYesNo() {
   return answer;
 }
 
-int CodeEntryX() { return 23 + CenteredTitleX(kCodeCaption); }
+// The digits, their dash line and the cursor line stand in the frame's own
+// cells, from its fourth one ("[", the full-width space, then the places).
+// 23 + the caption's centred x (455) lies three pixels right of that cell
+// with the fonts' character extra of -1, so that each of the frame's dashes
+// and the dash line's would join into one bar touching the digits on both
+// sides.
+constexpr int kCodeFrameX = 430;
+constexpr int kCodeFramePlacesCell = 3;
+int CodeEntryX() {
+  const FontEntry* entry = FindFontEntry(kCodeEntryFont);
+  const int advance = entry != nullptr && entry->font != nullptr ? entry->font->ByteAdvance() : 0;
+  return kCodeFrameX + kCodeFramePlacesCell * advance;
+}
 
 std::string CodeDigitText() {
   std::string s;
@@ -358,17 +376,17 @@ int CodeQuestionStep() {
 void DrawCodeEntryScreen() {
   StartPage();
   PageText(kCodeCaption, 432, kCaptionY);
-  PageText("10桁のシナリオコードを入力してください。", 352, kQuestionY);
-  PageText("[　  -  -  -  -  　]", 430, kCodeDigitsY);
+  PageText("10桁のシナリオコードを入力してください。", 352, kQuestionY, kCodeEntryFont);
+  PageText("[　  -  -  -  -  　]", kCodeFrameX, kCodeDigitsY, kCodeEntryFont);
   PageText("入力後にEnterキーを押してください。", 372, 353);
-  PageText("  -  -  -  -  ", CodeEntryX(), kCodeDigitsY);
+  PageText("  -  -  -  -  ", CodeEntryX(), kCodeDigitsY, kCodeEntryFont);
 }
 
 void DrawCodeDigits(int cursor) {
-  PutLine(TheWizard().codeDigits, FontWhite, CodeDigitText(), CodeEntryX(), kCodeDigitsY);
+  PutLine(TheWizard().codeDigits, kCodeEntryFont, CodeDigitText(), CodeEntryX(), kCodeDigitsY);
   std::string line(kCursorLineLength, ' ');
   line[static_cast<std::size_t>(kCursorColumns[cursor < 0 ? 0 : (cursor > CodeDigitCount ? CodeDigitCount : cursor)])] = '_';
-  PutLine(TheWizard().codeCursor, FontWhite, line, CodeEntryX(), kCodeCursorY);
+  PutLine(TheWizard().codeCursor, kCodeEntryFont, line, CodeEntryX(), kCodeCursorY);
 }
 
 int ApplyCodeEntryKey(CodeEntryState& state, int key) {

@@ -55,6 +55,15 @@ TEST(SampleSetTest, SoundFilesMatchTheSoundTablesAndMoviesOpen) {
     EXPECT_EQ(GetAviFrame(reader, reader.frameCount - 1), 1);
     MoviePlayer player;
     EXPECT_EQ(OpenMoviePlayer(player, MovieCopyPath(path.c_str()).c_str()), IsDeluxe ? 1 : 0);
+    if (name.rfind("endc", 0) == 0) {
+      // A character's ending movie fits the epilogue, which slides it in
+      // from 200 pixels off the screen beside its texts, and the
+      // encyclopedia: 200 x 150, and a last picture of its own for the dead
+      // after the one where the living stop.
+      EXPECT_EQ(reader.frameWidth, 200);
+      EXPECT_EQ(reader.frameHeight, 150);
+      EXPECT_GE(reader.frameCount, 8);
+    }
   }
 }
 

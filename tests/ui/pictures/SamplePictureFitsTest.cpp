@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "CellManifest.h"
@@ -129,6 +130,60 @@ TEST(SamplePictureFits, EveryMonsterNameHasItsPictures) {
     EXPECT_FALSE(list.empty()) << "template " << number << " " << t.name;
     const auto it = p.Picks().picks.find(list);
     EXPECT_TRUE(it != p.Picks().picks.end() && !it->second.empty()) << list;
+  }
+}
+
+// A picture of the table: its sheet, rectangle and mirroring.
+std::string PickKey(const art::Pick& p) {
+  return p.sheet + ":" + std::to_string(p.rect.x) + "," + std::to_string(p.rect.y) + "," + std::to_string(p.rect.w) +
+         "," + std::to_string(p.rect.h) + (p.flip ? ":flip" : "");
+}
+
+// Whoever speaks to the party shows a face of their own: the facility
+// keepers' pictures and the hero's are in no other list a character is
+// drawn from, and the rulers of the audience hall show the being of the
+// speaker the hall makes (the king at home, the court after the disaster,
+// the queen of a type-5 town's castle), the face their own portraits show
+// and not the hero's.
+TEST(SamplePictureFits, SpeakersWearTheirOwnFaces) {
+  SamplePictures p;
+  ASSERT_NO_FATAL_FAILURE(p.Load());
+  std::map<std::string, std::set<std::string>> listsOf;  // picture -> the lists that hold it
+  for (const auto& [list, picks] : p.Picks().picks)
+    if (list == "keeper" || list.rfind("being.", 0) == 0 || list.rfind("monster.", 0) == 0)
+      for (const art::Pick& pick : picks) listsOf[PickKey(pick)].insert(list);
+  for (const char* own : {"keeper", "being.hero"}) {
+    const auto it = p.Picks().picks.find(own);
+    ASSERT_NE(it, p.Picks().picks.end()) << own;
+    for (const art::Pick& pick : it->second) {
+      const std::set<std::string>& lists = listsOf[PickKey(pick)];
+      EXPECT_EQ(lists, std::set<std::string>{own}) << own << " " << PickKey(pick) << " is also drawn from another list";
+    }
+  }
+
+  struct Ruler {
+    int cell, speakerTemplate;
+  };
+  const Ruler rulers[] = {{3093, 240}, {3094, 248}, {3095, 241}};
+  const art::CellRun* run = nullptr;
+  for (const art::CellRun& r : p.Picks().runs)
+    if (r.first <= 3093 && 3095 <= r.last && r.painter == "keeper") run = &r;
+  ASSERT_NE(run, nullptr) << "the rulers have no run of the keeper painter";
+  const auto kinds = run->args.find("kinds");
+  ASSERT_NE(kinds, run->args.end());
+  const std::vector<int> shown = art::IntList(kinds->second);
+  const std::string heroList = p.ListOfCell(CharacterPictureIds[p.Templates().at(237).portrait].portraits[0]);
+  for (const Ruler& ruler : rulers) {
+    SCOPED_TRACE("cell " + std::to_string(ruler.cell));
+    const std::size_t index = static_cast<std::size_t>(ruler.cell - run->first);
+    ASSERT_LT(index, shown.size());
+    const int speakerKind = p.Templates().at(ruler.speakerTemplate).portrait;
+    EXPECT_EQ(shown[index], speakerKind);
+    // The speaker's own portrait is drawn from that kind's list, and it is
+    // not the hero's.
+    const std::string list = p.ListOfCell(CharacterPictureIds[speakerKind].portraits[0]);
+    EXPECT_FALSE(list.empty());
+    EXPECT_NE(list, heroList);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The art set's movies: a slow pan over a splash picture (the table's
 // "splash." picks, in the order of their names), faded in at the start and
-// out at the end.
+// out at the end; and the characters' ending movies, each showing the being
+// of its picture kind as the portraits do.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "SampleData.h"
 #include "art/ArtImage.h"
+#include "art/ArtSet.h"
 #include "art/ArtSources.h"
 
 namespace art {
@@ -23,12 +25,18 @@ class MoviePictures {
 
   // Paints picture `frame` of `frames` of movie `movie` as B, G, R rows.
   void Paint(int movie, int frame, int frames, int width, int height, std::uint8_t* bgr, int stride);
+  // Picture `frame` of `frames` of the ending movie of picture kind `kind`:
+  // the being lit up and still (the epilogue stops a living character's
+  // movie one picture before its end), then, in the last picture, the same
+  // in grey under a dark veil, where a dead character's movie stops.
+  void PaintCharacter(int kind, int frame, int frames, int width, int height, std::uint8_t* bgr, int stride);
 
  private:
   explicit MoviePictures(const std::string& folder) : sheets_(folder) {}
   Sheets sheets_;
   Picks picks_;
   std::vector<Pick> splashes_;
+  std::unique_ptr<ArtSet> beings_;  // the portraits' painters' beings; null without the manifest
 };
 
 }  // namespace art

@@ -31,6 +31,10 @@ Source PaintBackdrop(ArtSet& a, const CellJob& job, Image& out);
 Source PaintObstacle(ArtSet& a, const CellJob& job, Image& out);
 Source PaintEffect(ArtSet& a, const CellJob& job, Image& out);
 Source PaintChest(ArtSet& a, const CellJob& job, Image& out);
+// The table's chest ("chest"): special (gold) or of wood, its lid raised by
+// `open` (0 shut, 1 open), its inside lit by `light` (0 dark, 1 bright), with
+// gold inside when `gold`; empty when the table has no chest.
+Image ChestPicture(ArtSet& a, bool special, double open, double light, bool gold);
 // Characters and monsters (PaintFigures.cpp).
 Source PaintFigure(ArtSet& a, const CellJob& job, Image& out);
 Source PaintShadow(ArtSet& a, const CellJob& job, Image& out);

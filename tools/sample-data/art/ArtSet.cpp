@@ -137,7 +137,7 @@ const Image* ArtSet::Picture(const Pick& pick) {
     // The monsters and people sheet packs its pictures tightly: a cut may
     // catch the edge of a neighbour, which is left out.
     part.KeepPartNear(part.Width() / 2, part.Height() / 2, false);
-  } else if (pick.sheet == "main" || pick.sheet == "feat") {
+  } else if ((pick.sheet == "main" || pick.sheet == "feat") && !pick.exact) {
     // Items and features stand apart on their sheets but not always on the
     // 32-pixel grid: the cut looks a little around its rectangle for the
     // picture nearest its middle, unless that grows far past the rectangle

@@ -132,6 +132,7 @@ bool ParsePicks(const std::string& text, const std::string& name, Picks& picks, 
       std::string option;
       while (in >> option) {
         if (option == "flip") p.flip = true;
+        else if (option == "exact") p.exact = true;
         else return fail("unknown option \"" + option + "\"");
       }
       picks.picks[pickName].push_back(p);

@@ -36,6 +36,7 @@ struct Pick {
   std::string sheet;
   Rect rect;
   bool flip = false;
+  bool exact = false;  // the rectangle as it is: no looking around it for the whole picture
 };
 
 using Attributes = std::map<std::string, std::string>;

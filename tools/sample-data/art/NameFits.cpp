@@ -18,11 +18,15 @@ bool FitsName(const Picks& picks, const std::string& list, const std::string& na
   return false;
 }
 
-std::string MonsterListOf(const Picks& picks, const std::string& name) {
+namespace {
+
+// The pick list of the family (its name's prefix) whose word the name holds,
+// the longest word winning (the earlier line of the table on a tie).
+std::string ListFittingName(const Picks& picks, const std::string& family, const std::string& name) {
   std::string best;
   std::size_t bestLength = 0;
   for (const NameFit& fit : picks.fits) {
-    if (fit.list.rfind("monster.", 0) != 0) continue;
+    if (fit.list.rfind(family, 0) != 0) continue;
     for (const std::string& w : fit.words)
       if (w != "*" && w.size() > bestLength && name.find(w) != std::string::npos) {
         best = fit.list;
@@ -32,16 +36,21 @@ std::string MonsterListOf(const Picks& picks, const std::string& name) {
   return best;
 }
 
+}  // namespace
+
+std::string MonsterListOf(const Picks& picks, const std::string& name) { return ListFittingName(picks, "monster.", name); }
+
+std::string PersonListOf(const Picks& picks, const std::string& name) { return ListFittingName(picks, "being.", name); }
+
 std::string SpriteListOf(const Picks& picks, const SamplePictureBeing* being) {
   auto has = [&picks](const std::string& list) {
     const auto it = picks.picks.find(list);
     return it != picks.picks.end() && !it->second.empty();
   };
   if (being == nullptr) return "being.person";
-  if (!IsPeoplePreset(being->preset)) {
-    const std::string monster = MonsterListOf(picks, being->name);
-    if (!monster.empty() && has(monster)) return monster;
-  }
+  const bool person = IsPeoplePreset(being->preset);
+  const std::string named = person ? PersonListOf(picks, being->name) : MonsterListOf(picks, being->name);
+  if (!named.empty() && has(named)) return named;
   const std::string kind = "being." + being->preset;
   if (being->sex == 3 && has(kind + ".f")) return kind + ".f";
   if (has(kind)) return kind;

@@ -26,10 +26,16 @@ bool FitsName(const Picks& picks, const std::string& list, const std::string& na
 // winning (the earlier line of the table on a tie); "" when none does.
 std::string MonsterListOf(const Picks& picks, const std::string& name);
 
-// The pick list the painters draw a being with: a person from its kind of
-// being ("being.<preset>", ".f" for women, when the table has them), any
-// other being from the monster list its name fits (else its kind of being);
-// "being.person" for a kind no being carries.
+// The "being." pick list whose word the name holds (a person the table
+// draws from a list of its own: the king, the queens, the court), the
+// longest word winning; "" when none does.
+std::string PersonListOf(const Picks& picks, const std::string& name);
+
+// The pick list the painters draw a being with: a person from the "being."
+// list its name fits, else from its kind of being ("being.<preset>", ".f"
+// for women, when the table has them), any other being from the monster list
+// its name fits (else its kind of being); "being.person" for a kind no being
+// carries.
 std::string SpriteListOf(const Picks& picks, const SamplePictureBeing* being);
 
 // The picture kind whose being each cell shows in the edition (deluxe ids:

@@ -60,29 +60,36 @@ void PerspectiveGround(ArtSet& a, Image& out, int screenTop, const std::string& 
     }
 }
 
-// A horizon for the pieces above the ground: sky, then the scenery of a
-// class (0 plain land, 1 sea, 2 mountains, 3 dungeon wall, 4 town houses).
-void Horizon(ArtSet& a, Image& out, int scenery, bool night, int seed) {
+// The screen places of the backdrop's pieces above the grid: the corners and
+// the strip between them show one band, 96 pixels high, from y 128.
+constexpr int kBandTop = 128;
+int PieceScreenX(const std::string& piece) { return piece == "n" ? 154 : piece == "ne" ? 768 : 0; }
+
+// The band above the ground: sky, then the scenery of a class (0 plain land,
+// 1 sea, 2 mountains, 3 dungeon wall, 4 town houses), drawn for the part of
+// the screen from `screenX` that the picture covers. The scenery stands at
+// the same screen places in every piece of a set, so the corners and the
+// strip meet without a seam.
+void Horizon(ArtSet& a, Image& out, int scenery, bool night, int seed, int screenX) {
   const int w = out.Width(), h = out.Height();
   out.Gradient({0, 0, w, h}, night ? Opaque(10, 15, 45) : Opaque(90, 150, 220),
                night ? Opaque(40, 50, 90) : Opaque(200, 225, 245));
   auto tex = [&](const std::string& name) { return a.Picture(name, seed); };
+  // The first screen place at or left of the picture, by a step.
+  auto firstPlace = [&](int step, int shift) { return screenX - ((screenX - shift) % step + step) % step - step; };
   switch (scenery) {
     case 1: {  // the sea to the horizon
       const Image* sea = tex("world.sea");
-      if (sea != nullptr) {
-        Image water(w, h / 2);
-        water.Tile(*sea, {0, 0, w, h / 2}, 1, seed * 13, 0);
-        out.DrawWhole(water, {0, h / 2, w, h - h / 2});
-      }
+      if (sea != nullptr) out.Tile(*sea, {0, h / 2, w, h - h / 2}, 1, screenX, 0);
       out.FillRect({0, h / 2, w, 2}, WithAlpha(Opaque(235, 245, 255), 160));
       break;
     }
     case 2: {  // a mountain range
       const Image* rock = tex("world.rock");
       if (rock == nullptr) break;
-      for (int i = -1; i < w / 60 + 2; ++i) {
-        const double cx = i * 60 + (seed * 23 % 40), peak = h * (0.15 + 0.25 * ((i * 37 + seed) % 5) / 5.0);
+      for (int sx = firstPlace(60, seed * 23 % 40); sx < screenX + w + 70; sx += 60) {
+        const double cx = sx - screenX;
+        const double peak = h * (0.15 + 0.25 * ((((sx / 60) * 37 + seed) % 5 + 5) % 5) / 5.0);
         TexturedPolygon(out, {{cx - 70, static_cast<double>(h)}, {cx, peak}, {cx + 70, static_cast<double>(h)}}, *rock,
                         32, Opaque(200, 195, 190));
         out.FillPolygon({{cx, peak}, {cx - 12, peak + 14}, {cx + 12, peak + 14}}, Opaque(245, 248, 255));
@@ -91,31 +98,34 @@ void Horizon(ArtSet& a, Image& out, int scenery, bool night, int seed) {
     }
     case 3: {  // a dungeon wall
       const Image* wall = a.Picture("backdrop.wall", seed);
-      if (wall != nullptr) out.Tile(*wall, {0, 0, w, h}, 2, seed * 16, 0);
+      if (wall != nullptr) out.Tile(*wall, {0, 0, w, h}, 2, screenX, 0);
       out.Gradient({0, h - 24, w, 24}, WithAlpha(Opaque(0, 0, 0), 0), WithAlpha(Opaque(0, 0, 0), 150));
       out.Gradient({0, 0, w, 24}, WithAlpha(Opaque(0, 0, 0), 180), WithAlpha(Opaque(0, 0, 0), 0));
       break;
     }
-    case 4: {  // house fronts of a town
-      const Image* wall = a.Picture("house.wall", seed);
-      const Image* roof = a.Picture("house.roof", seed);
-      if (wall == nullptr || roof == nullptr) break;
-      for (int x = -(seed * 37 % 90); x < w; x += 110) {
+    case 4: {  // house fronts of a town, along the whole width
+      for (int sx = firstPlace(110, seed * 37 % 90); sx < screenX + w + 110; sx += 110) {
+        const int house = sx / 110 + seed;
+        const Image* wall = a.Picture("house.wall", house);
+        const Image* roof = a.Picture("house.roof", house);
+        if (wall == nullptr || roof == nullptr) break;
+        const double x = sx - screenX;
         TexturedPolygon(out, {{x + 4.0, h - 0.0}, {x + 4.0, h * 0.45}, {x + 100.0, h * 0.45}, {x + 100.0, h - 0.0}},
                         *wall, 32, Opaque(240, 235, 225));
         TexturedPolygon(out, {{x - 2.0, h * 0.47}, {x + 52.0, h * 0.08}, {x + 106.0, h * 0.47}}, *roof, 32,
                         Opaque(255, 255, 255));
-        out.FillRect({x + 20, static_cast<int>(h * 0.6), 16, 14}, night ? Opaque(250, 210, 110) : Opaque(80, 110, 140));
-        out.FillRect({x + 66, static_cast<int>(h * 0.6), 16, 14}, night ? Opaque(250, 210, 110) : Opaque(80, 110, 140));
+        const Rgba pane = night ? Opaque(250, 210, 110) : Opaque(80, 110, 140);
+        out.FillRect({static_cast<int>(x) + 20, static_cast<int>(h * 0.6), 16, 14}, pane);
+        out.FillRect({static_cast<int>(x) + 66, static_cast<int>(h * 0.6), 16, 14}, pane);
       }
       break;
     }
     default: {  // distant hills and a line of trees
-      for (int i = -1; i < w / 80 + 2; ++i)
-        out.FillEllipse(i * 80 + seed * 11 % 50, h * 0.85, 70, h * 0.3, Opaque(90, 140, 70));
-      for (int x = -(seed * 7 % 30); x < w; x += 28) {
-        const Image* tree = a.Picture("world.tree", x / 28 + seed);
-        if (tree != nullptr) StandAt(out, *tree, x, h - 2.0 - (x * 13 % 9), 1.0);
+      for (int sx = firstPlace(80, seed * 11 % 50); sx < screenX + w + 80; sx += 80)
+        out.FillEllipse(sx - screenX, h * 0.85, 70, h * 0.3, Opaque(90, 140, 70));
+      for (int sx = firstPlace(28, seed * 7 % 30); sx < screenX + w + 28; sx += 28) {
+        const Image* tree = a.Picture("world.tree", sx / 28 + seed);
+        if (tree != nullptr) StandAt(out, *tree, sx - screenX, h - 2.0 - (((sx * 13) % 9 + 9) % 9), 1.0);
       }
       break;
     }
@@ -124,12 +134,31 @@ void Horizon(ArtSet& a, Image& out, int scenery, bool night, int seed) {
 }
 
 // The part of a side piece that lies off the grid: left of the grid's left
-// edge (or right of its right edge), from the top corner row down.
+// edge (or right of its right edge), below the top corner row (above it the
+// corners and the strip show the band).
 bool OffGrid(int x, int screenY, int pieceX, bool left) {
-  if (screenY < RowY(0)) return true;
+  if (screenY < RowY(0)) return false;
   double u = 0, v = 0;
   GridPosition(pieceX + x + 0.5, screenY + 0.5, u, v);
   return left ? u < -0.05 : u > kGridSize + 0.05;
+}
+
+// What lies beside the grid at the ground's level, for a side piece at
+// screen (pieceX, 128): the sea, rock or a dungeon wall; land and a town's
+// streets leave it to the ground piece under it.
+bool SideScenery(ArtSet& a, Image& out, int scenery, bool night, int seed, int pieceX) {
+  const std::string tile = scenery == 1 ? "world.sea" : scenery == 2 ? "world.rock" : scenery == 3 ? "backdrop.wall" : "";
+  const Image* p = tile.empty() ? nullptr : a.Picture(tile, seed);
+  if (p == nullptr) return false;
+  const int w = out.Width(), h = out.Height();
+  Image side(w, h);
+  side.Tile(*p, {0, 0, w, h}, scenery == 1 ? 1 : 2, pieceX, kBandTop);
+  if (scenery != 1) side.Gradient({0, 0, w, h}, WithAlpha(Opaque(0, 0, 0), 40), WithAlpha(Opaque(0, 0, 0), 140));
+  if (night) side.Multiply(DayTint(2));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (OffGrid(x, kBandTop + y, pieceX, pieceX == 0)) out.Set(x, y, side.At(x, y));
+  return true;
 }
 
 }  // namespace
@@ -199,11 +228,11 @@ Source PaintBackdrop(ArtSet& a, const CellJob& job, Image& out) {
   const std::string kind = Arg(job, "kind", "world");
   const bool night = ArgInt(job, "night", 0) != 0;
   std::string piece = Arg(job, "piece");
-  int variant = ArgInt(job, "variant", 0) + job.index;
+  // The pieces of one set share the scenery's seed, so that they meet.
+  const int seed = ArgInt(job, "variant", 0);
   if (kind == "town") {
     static const char* const kOrder[7] = {"nw", "ne", "n", "w", "e", "s", "ground"};
     piece = kOrder[job.index % 7];
-    variant = 0;
   }
   const int scenery = kind == "dungeon" ? 3 : kind == "town" ? 4 : ArgInt(job, "scenery", 0);
   const Rgba dark = night ? DayTint(2) : Opaque(255, 255, 255);
@@ -218,34 +247,24 @@ Source PaintBackdrop(ArtSet& a, const CellJob& job, Image& out) {
     return Source::Tile;
   }
   if (piece == "n" || piece == "nw" || piece == "ne") {
-    // Corners and the strip show the horizon of their own class.
-    Horizon(a, out, shown, night, variant + (piece == "ne" ? 5 : 0));
+    // Corners and the strip show the band of their own class.
+    Horizon(a, out, shown, night, seed, PieceScreenX(piece));
     return Source::Tile;
   }
-  if (piece == "w" || piece == "e") {
-    // What lies beside the grid; land (0) leaves it to the ground.
-    if (shown == 0) return Source::Drawn;
-    Image side(out.Width(), out.Height());
-    Horizon(a, side, shown, night, variant);
-    const int pieceX = piece == "w" ? 0 : 870;
-    for (int y = 0; y < out.Height(); ++y)
-      for (int x = 0; x < out.Width(); ++x)
-        if (OffGrid(x, 128 + y, pieceX, piece == "w")) out.Set(x, y, side.At(x, std::min(y, side.Height() - 1)));
-    return Source::Tile;
-  }
+  if (piece == "w" || piece == "e") return SideScenery(a, out, shown, night, seed, piece == "w" ? 0 : 870) ? Source::Tile : Source::Drawn;
   if (piece == "s") {
     const int s = shown;
     const int w = out.Width(), h = out.Height();
     if (s == 1) {
       const Image* sea = a.Picture("world.sea");
-      if (sea != nullptr) out.Tile(*sea, {0, 4, w, h - 4}, 1, variant * 9, 0);
+      if (sea != nullptr) out.Tile(*sea, {0, 4, w, h - 4}, 1, 0, 0);
       out.FillRect({0, 3, w, 2}, WithAlpha(Opaque(230, 240, 255), 200));
     } else if (s == 2 || s == 3) {
-      const Image* rock = a.Picture(s == 2 ? "world.rock" : "backdrop.wall", variant);
-      if (rock != nullptr) out.Tile(*rock, {0, 6, w, h - 6}, 1, variant * 11, 0);
+      const Image* rock = a.Picture(s == 2 ? "world.rock" : "backdrop.wall", seed);
+      if (rock != nullptr) out.Tile(*rock, {0, 6, w, h - 6}, 1, 0, 0);
       out.Gradient({0, 6, w, h - 6}, WithAlpha(Opaque(0, 0, 0), 60), WithAlpha(Opaque(0, 0, 0), 140));
     } else {
-      for (int x = -(variant * 13 % 24); x < w; x += 24) {
+      for (int x = -(seed * 13 % 24); x < w; x += 24) {
         out.FillEllipse(x + 12, h - 12, 16, 14, Opaque(60, 110, 45));
         out.FillEllipse(x + 8, h - 18, 7, 6, Opaque(90, 150, 60));
       }
@@ -309,17 +328,53 @@ Source PaintEffect(ArtSet& a, const CellJob& job, Image& out) {
   return Source::Tile;
 }
 
-Source PaintChest(ArtSet& a, const CellJob& job, Image& out) {
-  // Six frames: the chest, its lid glowing open, the last one open with its gold.
-  const Image* chest = a.Picture(Arg(job, "pick", "chest"));
-  if (chest == nullptr) return Source::Missing;
-  const int f = job.index, w = out.Width(), h = out.Height();
-  if (f > 0) out.FillEllipse(w / 2.0, h / 2.0 + 4, 8 + f * 4, 6 + f * 3, WithAlpha(Opaque(255, 230, 120), 40 * f));
-  StandAt(out, *chest, w / 2.0, h - 4.0, FitScale(*chest, w - 8, h - 8, 2));
-  if (f == 5) {
-    const Image* gold = a.Picture("chest.gold");
-    if (gold != nullptr) StandAt(out, *gold, w / 2.0, h / 2.0 + 6, 1.0);
+Image ChestPicture(ArtSet& a, bool special, double open, double light, bool gold) {
+  const Image* picture = a.Picture("chest");
+  if (picture == nullptr) return {};
+  const Rect b = picture->Bounds({0, 0, picture->Width(), picture->Height()});
+  if (b.w == 0) return {};
+  // The ordinary chest is of wood; the special one keeps its gold.
+  Image chest = picture->Crop(b);
+  if (!special) chest.Multiply(Opaque(190, 130, 85));
+  // The lid is the picture's upper part; raised, it stands above the body,
+  // shorter as it tips back, its inside darker, and the chest's inside shows
+  // between them.
+  const int lidH = b.h * 11 / 25;
+  const int inner = static_cast<int>(std::lround(lidH * 0.5 * open));
+  const int lift = static_cast<int>(std::lround(lidH * 0.7 * open));
+  Image pic(b.w, b.h + lift);
+  const int bodyTop = lift + lidH;
+  pic.Put(chest, {0, lidH, b.w, b.h - lidH}, 0, bodyTop);
+  if (open > 0) {
+    const int lidShown = std::max(2, static_cast<int>(std::lround(lidH * (1 - 0.45 * open))));
+    Look back;
+    const int shade = static_cast<int>(255 - 110 * open);
+    back.multiply = Opaque(shade, shade, shade);
+    pic.Draw(chest, {0, 0, b.w, lidH}, {0, bodyTop - inner - lidShown, b.w, lidShown}, back);
+    pic.FillRoundRect({2, bodyTop - inner, b.w - 4, inner + 2}, 2,
+                      Mix(Opaque(30, 18, 10), Opaque(255, 225, 130), static_cast<int>(256 * light)));
+    if (gold)
+      for (int i = 0; i < 5; ++i)
+        pic.FillEllipse(5 + (b.w - 10) * i / 4.0, bodyTop - inner / 2.0, 3, 2, Opaque(250, 215, 90));
+  } else {
+    pic.Put(chest, {0, 0, b.w, lidH}, 0, 0);
   }
+  return pic;
+}
+
+Source PaintChest(ArtSet& a, const CellJob& job, Image& out) {
+  // Six frames: the chest, its lid rising on a gleam from inside, the last
+  // one open with its gold (the picture a found chest keeps while its items
+  // are shown).
+  static constexpr double kOpen[6] = {0, 0.15, 0.4, 0.7, 0.9, 1.0};
+  static constexpr double kLight[6] = {0, 0.9, 0.8, 0.6, 0.4, 0.2};
+  const int f = std::clamp(job.index, 0, 5), w = out.Width(), h = out.Height();
+  const bool special = ArgInt(job, "special", 0) != 0;
+  const Image chest = ChestPicture(a, special, kOpen[f], kLight[f], f == 5);
+  if (chest.Empty()) return Source::Missing;
+  // Every frame at the open chest's scale, so that the body stays put.
+  const double scale = FitScale(ChestPicture(a, special, 1.0, 0, false), w - 8, h - 8, 2);
+  StandAt(out, chest, w / 2.0, h - 4.0, scale);
   return Source::Tile;
 }
 

@@ -185,7 +185,13 @@ Source PaintKindPicture(ArtSet& a, const CellJob& job, Image& out) {
 }
 
 Source PaintKeeper(ArtSet& a, const CellJob& job, Image& out) {
-  const Image* sprite = a.Picture("keeper", job.index);
+  // A keeper of the table's "keeper" list, or, where the run lists picture
+  // "kinds", the being of that kind: a ruler who speaks in the hall shows the
+  // face of the speaker the game makes, the one his own portraits show.
+  const std::vector<int> kinds = IntList(Arg(job, "kinds"));
+  const Image* sprite = job.index < static_cast<int>(kinds.size())
+                            ? SpriteOf(a, kinds[static_cast<std::size_t>(job.index)], job.index).image
+                            : a.Picture("keeper", job.index);
   if (sprite == nullptr) return Source::Missing;
   const int w = out.Width(), h = out.Height();
   out.Gradient({0, 0, w, h}, Opaque(120, 90, 60), Opaque(40, 25, 15));

@@ -143,7 +143,8 @@ Source PaintBadge(ArtSet& /*a*/, const CellJob& job, Image& out) {
 
 Source PaintIcon(ArtSet& a, const CellJob& job, Image& out) {
   // The pick's picture i (index + "offset"), fitted into the cell; "mark"
-  // draws it lit on a gold disc, "dim" darker; "arrow" adds a direction.
+  // draws it lit on a gold disc, "dim" darker; "arrow" adds a direction;
+  // "with" puts the pictures of further picks in front of it.
   const Image* p = a.Picture(Arg(job, "pick"), job.index + ArgInt(job, "offset", 0));
   if (p == nullptr) return Source::Missing;
   const int w = out.Width(), h = out.Height();
@@ -159,6 +160,19 @@ Source PaintIcon(ArtSet& a, const CellJob& job, Image& out) {
   const double scale = std::min(static_cast<double>(s) / std::max(b.w, b.h), ArgInt(job, "most", 4) * 1.0);
   const int dw = static_cast<int>(b.w * scale), dh = static_cast<int>(b.h * scale);
   out.Draw(*p, b, {(w - dw) / 2, (h - dh) / 2, dw, dh}, look);
+  // "with": pictures of further picks in front, at half the cell, from the
+  // lower left corner to the lower right one (a bag of goods).
+  const std::vector<std::string> with = ArgList(job, "with");
+  for (std::size_t k = 0; k < with.size(); ++k) {
+    const Image* q = a.Picture(with[k]);
+    if (q == nullptr) continue;
+    const Rect qb = q->Bounds({0, 0, q->Width(), q->Height()});
+    if (qb.w == 0) continue;
+    const double qs = (s / 2.0 + 2) / std::max(qb.w, qb.h);
+    const int qw = static_cast<int>(qb.w * qs), qh = static_cast<int>(qb.h * qs);
+    const int qx = with.size() == 1 ? w - qw : static_cast<int>((w - qw) * k / (with.size() - 1));
+    out.Draw(*q, qb, {qx, h - qh, qw, qh}, look);
+  }
   const std::string arrow = Arg(job, "arrow");
   if (!arrow.empty()) {
     const char dir = arrow[static_cast<std::size_t>(job.index) % arrow.size()];
@@ -258,8 +272,8 @@ Source PaintCursor(ArtSet& /*a*/, const CellJob& job, Image& out) {
 
 Source PaintLabel(ArtSet& a, const CellJob& job, Image& out) {
   // Words of the run's "texts" list ("_" a space, "|" a new line; "-": a small frame,
-  // "*": a marker gem), at the left ("align=left") or in the middle; "frames" > 1
-  // animates a rising shine over the word.
+  // "*": a marker gem), at the left ("align=left", "crisp" without soft edges) or
+  // in the middle; "frames" > 1 animates a rising shine over the word.
   const std::vector<std::string> texts = ArgList(job, "texts");
   const int frames = ArgInt(job, "frames", 1);
   const int which = job.index / frames, f = job.index % frames;
@@ -297,7 +311,17 @@ Source PaintLabel(ArtSet& a, const CellJob& job, Image& out) {
     return Source::Drawn;
   }
   if (Arg(job, "align") == "left") {
-    a.Text().Draw(out, 1, (h - s.height) / 2, text, s);
+    // "top" puts the line's top there (a label beside a line of the game's
+    // text, at that text's height); else the line stands in the middle.
+    a.Text().Draw(out, 1, ArgInt(job, "top", (h - s.height) / 2), text, s);
+    if (ArgInt(job, "crisp", 0) != 0) {
+      // Whole pixels only: a keyed cell would stipple the letters' soft edges.
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const Rgba c = out.At(x, y);
+          out.Set(x, y, c.a >= 112 ? WithAlpha(c, 255) : Rgba{});
+        }
+    }
   } else {
     Image word(w, h);
     const int lift = frames > 1 ? (frames - 1 - f) * 2 : 0;

@@ -270,7 +270,14 @@ Source PaintDungeonTile(ArtSet& a, const CellJob& job, Image& out) {
         out.Put(half, {n / 2, 0, n - n / 2, n}, n / 2, 0);
       }
       break;
-    case 54: case 55: case 56: case 57: feature("chest", value - 54); break;
+    case 54: case 55: case 56: case 57: {
+      // A chest (54), opened and emptied (55); the bottom floor's special
+      // chest (56), opened (57).
+      const Image chest = ChestPicture(a, value >= 56, value % 2 == 1 ? 1.0 : 0.0, 0, false);
+      if (chest.Empty()) return Source::Missing;
+      StandAt(out, chest, n / 2.0, n - 5.0, FitScale(ChestPicture(a, true, 1.0, 0, false), n - 6, n - 8, 2));
+      break;
+    }
     case 58: out.FillEllipse(n / 2.0, n / 2.0, n * 0.36, n * 0.3, Opaque(8, 6, 6)); break;
     case 59: feature("trap"); break;
     case 60: feature("warp"); break;
@@ -334,18 +341,22 @@ Source PaintHouse(ArtSet& a, const CellJob& job, Image& out) {
   const int n = out.Width();
   if (k >= 9 && k < 14) {
     const int kind = k - 9;
-    // A hanging board with the facility's name.
-    const Rect board{6, 22, n - 12, 44};
+    // A hanging board with the facility's emblem and name; the name keeps
+    // clear of the board's rim (four words fit at 13 pixels).
+    const Rect board{2, 22, n - 4, 44};
+    constexpr int kRim = 3, kEmblem = 24, kClear = 3;
     out.Line({20, 4}, {20, 24}, 2, Opaque(70, 50, 30));
     out.Line({n - 20.0, 4}, {n - 20.0, 24}, 2, Opaque(70, 50, 30));
     out.FillRoundRect(board, 6, Opaque(120, 80, 40));
-    out.FillRoundRect({board.x + 3, board.y + 3, board.w - 6, board.h - 6}, 4, Opaque(170, 120, 65));
+    out.FillRoundRect({board.x + kRim, board.y + kRim, board.w - 2 * kRim, board.h - 2 * kRim}, 4, Opaque(170, 120, 65));
     const Image* emblem = a.Picture("house.emblem", kind);
-    if (emblem != nullptr) out.DrawWhole(*emblem, {board.x + 2, board.y + 6, 32, 32});
+    const int emblemX = board.x + kRim + 2;
+    if (emblem != nullptr) out.DrawWhole(*emblem, {emblemX, board.y + (board.h - kEmblem) / 2, kEmblem, kEmblem});
     TextStyle s = LabelTextStyle(16);
     s.fill = Opaque(255, 245, 210);
     s.shadow = WithAlpha(Opaque(40, 20, 0), 255);
-    a.Text().DrawFitted(out, {board.x + 32, board.y, board.w - 34, board.h}, FacilitySignText(kind), s);
+    const int textX = emblemX + kEmblem + 2, textRight = board.x + board.w - kRim - kClear;
+    a.Text().DrawFitted(out, {textX, board.y + kRim, textRight - textX, board.h - 2 * kRim}, FacilitySignText(kind), s);
     if (night) out.Multiply(DayTint(2));
     return Source::Drawn;
   }
