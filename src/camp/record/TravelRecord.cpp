@@ -218,13 +218,13 @@ int SaveRenamedMembers(const PendingNames& pending) {
   return 0;
 }
 
-int LoadCurrentSlot() {
+int LoadCurrentSlot(SlotLoadNotice* notice) {
   const int slot = g_GameHeader.slotNumber;
   // A slot that does not read back whole is refused while the game stands.
   if (!CheckSlot(slot)) return 0;
   FullReset();
   g_GameHeader.slotNumber = slot;
-  if (!LoadGame(slot)) return -1;
+  if (!LoadGame(slot, notice)) return -1;
   ApplyLoadedOptions();
   CenterFieldView();
   ClearMapUnits();
@@ -254,8 +254,13 @@ void TravelRecordTask(std::uintptr_t argument) {
         SubScreenState = RecordMenu;
         if (answer != 1) break;
         Blink("ロードする");
-        const int loaded = LoadCurrentSlot();
-        if (loaded == 0) {
+        SlotLoadNotice notice;
+        const int loaded = LoadCurrentSlot(&notice);
+        if (loaded > 0 && !notice.unchecked.empty()) {
+          // Parts that went in without their checks may hold damage no check
+          // saw: the player hears of it before play goes on.
+          ShowMessageWait(MessageKindCentred, 0, UncheckedLoadText);
+        } else if (loaded == 0) {
           Tell(LoadFailedText);
         } else if (loaded < 0) {
           // The records are the reset ones: play ends without a save.

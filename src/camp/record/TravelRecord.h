@@ -29,14 +29,17 @@ int SaveCurrentSlot();
 void ToggleAutoSave();
 
 // The names being typed for the party slots ("" unchanged).
+struct SlotLoadNotice;
+
 using PendingNames = std::array<std::string, 5>;
 // Puts the pending names into the members' units and saves; when the save
 // fails the old names return. 1 when saved.
 int SaveRenamedMembers(const PendingNames& pending);
 // Loads the header's slot: refused before anything changes when the slot
 // does not read back whole. Returns 1 loaded, 0 refused (the game as it
-// was), -1 failed after the reset (play cannot go on).
-int LoadCurrentSlot();
+// was), -1 failed after the reset (play cannot go on). What a load that took
+// the slot has to tell the player goes into `notice`.
+int LoadCurrentSlot(SlotLoadNotice* notice = nullptr);
 
 inline constexpr const char* RecordTitleText = "旅の記録";
 inline constexpr const char* SaveQuestion = "データをセーブしますか？";

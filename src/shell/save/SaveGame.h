@@ -25,6 +25,11 @@ struct SlotLoadNotice {
   // file is missing, damaged or of the older form); empty when checked.
   std::string unchecked;
 };
+// What the player is told of a load whose parts went in without their checks.
+inline constexpr const char* UncheckedLoadText =
+    "シナリオを読み込みましたが、\r\n"
+    "データを確かめる情報がありませんでした。\r\n"
+    "壊れていても気づけないおそれがあります。";
 // 1 when every part was read and checked; else 0 with the records untouched
 // and the reason on standard error. The game plays at the difficulty of the
 // slot's own files, and the slot's summary takes what they say. A load

@@ -46,13 +46,6 @@ constexpr OptionIcon kOptionIcons[3] = {{ScenarioOptionUnseenEventsFirst, 14, 71
                                         {ScenarioOptionDoubleRewards, 12, 728},
                                         {ScenarioOptionExplorationScrolls, 13, 744}};
 
-// A slot loaded without the checks of its parts (its summary file is
-// missing, damaged or of an older form).
-constexpr const char* kUncheckedLoadText =
-    "シナリオを読み込みましたが、\r\n"
-    "データを確かめる情報がありませんでした。\r\n"
-    "壊れていても気づけないおそれがあります。";
-
 const char* const kSlotLabels[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
 
 RowPos SlotRowPos(int row) { return RowPos{kRowX, kRowTop + kRowStep * (row - 1)}; }
@@ -279,7 +272,7 @@ int LoadChosenSlot() {
     CurrentScene = SceneMainMenu;
     // Parts that went in without their checks may hold damage no check saw:
     // the player hears of it before play goes on.
-    if (!notice.unchecked.empty()) ShowMessageWait(MessageKindCentred, 0, kUncheckedLoadText);
+    if (!notice.unchecked.empty()) ShowMessageWait(MessageKindCentred, 0, UncheckedLoadText);
     return 1;
   }
   // The records are the reset ones: play must not start on them, and the

@@ -24,6 +24,7 @@
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotSummary.h"
 #include "ui/caption/CaptionWindow.h"
 #include "world/state/Party.h"
 
@@ -134,6 +135,24 @@ TEST_F(TravelRecordTest, ALoadRefusesADamagedSlotAndRestoresTheSlotsOptions) {
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(RecordsImage() == records);
   EXPECT_EQ(g_GameHeader.options.musicOn, 1);
+}
+
+TEST_F(TravelRecordTest, ALoadWithoutItsChecksTakesTheSlotAndSaysSo) {
+  ASSERT_EQ(SaveGame(kRecordSaveSlot, 0), 1);
+  const std::string folder = SaveFolder == std::string("save_p\\") ? "save_p/" : "save/";
+  int result = -1;
+  SlotLoadNotice notice;
+  InTask([&] { result = LoadCurrentSlot(&notice); });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(notice.unchecked, "");
+  // Without the slot's summary file nothing can check the parts: the load
+  // still takes the slot, and the camp learns why it must warn the player.
+  std::filesystem::remove(folder_.Path() / (folder + SlotPartName(kRecordSaveSlot, SlotSummarySuffix)));
+  testing::internal::CaptureStderr();
+  InTask([&] { result = LoadCurrentSlot(&notice); });
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(notice.unchecked, "is missing");
 }
 
 TEST_F(TravelRecordTest, TheAutoSaveSwitch) {
