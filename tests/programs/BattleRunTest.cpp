@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -61,7 +62,7 @@ TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {
   EXPECT_EQ(a.exitCode, 0) << a.output;
   EXPECT_EQ(a.output, b.output);
   EXPECT_NE(a.output.find("summary: 30 battles"), std::string::npos) << a.output;
-  for (const char* kind : {"7", "11", "13", "15", "17"})
+  for (const char* kind : {"6", "7", "11", "13", "15", "17"})
     EXPECT_EQ(RunBuiltProgram("orv-battle", {"--edition", GetParam(), "--game", folder, "--code", "3,1,4,1,5", "--kind",
                                              kind})
                   .exitCode,
@@ -77,8 +78,10 @@ TEST_P(BattleRun, TheDriverSaysWhichOptionItRefusesAndWhy) {
     const char* said;
   };
   const Case cases[] = {
-      {{"--code", "3,1,4,1,5", "--kind", "12"}, "orv-battle: --kind 12 refused: it takes a battle kind: 0-6, 8-10 or 16"},
+      {{"--code", "3,1,4,1,5", "--kind", "12"}, "orv-battle: --kind 12 refused: it takes a battle kind: 0-5, 8-10 or 16"},
       {{"--code", "3,1,4,1,5", "--kind", "7"}, "orv-battle: --kind 7 refused: it takes a battle kind"},
+      // A map scene's battle: only an event's script says which of its units must fall.
+      {{"--code", "3,1,4,1,5", "--kind", "6"}, "(6 is a map scene's battle, set up only by an event's script;"},
       {{"--code", "3,1,4,1,5", "--kind", "17"}, "orv-battle: --kind 17 refused"},
       {{"--code", "3,1,4,1,5", "--difficulty", "4"}, "orv-battle: --difficulty 4 refused: it takes 1, 2 or 3"},
       {{"--code", "3,1,4,100,5"}, "orv-battle: --code 3,1,4,100,5 refused: it takes five numbers 0-99"},
@@ -93,6 +96,14 @@ TEST_P(BattleRun, TheDriverSaysWhichOptionItRefusesAndWhy) {
     EXPECT_EQ(r.exitCode, 2) << c.said;
     EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("usage: orv-battle"), std::string::npos) << r.output;
+  }
+  // Asked for, the usage and what each option takes, on the standard output;
+  // nothing is run.
+  for (const char* program : {"orv-battle", "orv-battle-deluxe", "orv-battle-standard"}) {
+    const ProgramResult help = RunBuiltProgram(program, {"--help"});
+    EXPECT_EQ(help.exitCode, 0) << program << "\n" << help.output;
+    EXPECT_EQ(help.output.rfind("usage: orv-battle", 0), 0u) << program << "\n" << help.output;
+    EXPECT_NE(help.output.find("\n  --chain          a number 1-100\n"), std::string::npos) << help.output;
   }
 }
 
@@ -639,6 +650,59 @@ TEST_P(BattleRun, ALoneRatRunsOffTheFieldAndTheBattleSaysSo) {
   EXPECT_NE(hero.find(" exp 0/"), std::string::npos) << hero;
   EXPECT_NE(LineOf(after, "gold 0,"), "") << LineOf(after, "gold ");
   ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
+// The sealed chest of the last dungeon's deepest floor (deluxe: 9,10;
+// standard: 9,17) is guarded by the party's doubles. The new hero, alone,
+// steps onto it from the cell beside it (deluxe: from the north; standard:
+// from the west) with the battle's animation and messages at their fastest
+// (the camp's settings) and lets the turns run: he and his double, each
+// regaining what the other takes, never bring each other lower, and the
+// battle is broken off. It ends as a withdrawal: the party stands back on the
+// cell it came from, on the field, and the doubles' battle is not fought
+// again at once; the hero gained nothing (no foe fell). The chest stays shut:
+// stepping onto it again starts the doubles' battle again.
+TEST_P(BattleRun, AGuardedChestsBattleBrokenOffLeavesThePartyBesideTheShutChest) {
+  constexpr int Enter = 13, Settings = 7, Camp = 9, Down = 2, Right = 6;
+  struct Approach {
+    int fromX, fromY, chestX, chestY, step;  // step: the key that steps onto the chest
+  };
+  const Approach a = Deluxe() ? Approach{9, 9, 9, 10, 'K'} : Approach{8, 17, 9, 17, 'O'};
+  InputScript s(120);
+  s.Tap(Pad(Camp), 40);
+  s.Tap(Pad(Settings), 40);
+  for (int i = 0; i < 3; ++i) s.Tap(Pad(Right), 30);  // アニメーション速度: 最速
+  for (int i = 0; i < 2; ++i) s.Tap(Pad(Down), 30);   // down to 戦闘メッセージ速度
+  for (int i = 0; i < 3; ++i) s.Tap(Pad(Right), 30);  // 最速
+  s.Tap(Pad(Camp), 40);
+  s.Tap(Pad(Camp), 60);  // back to the field
+  s.Line("test warp dungeon 13 2 " + std::to_string(a.fromX) + " " + std::to_string(a.fromY), 40);
+  s.Line(game.DumpLine("before.txt"), 2);
+  s.Tap(a.step, 60);  // onto the chest: its scene, then the battle
+  for (int i = 0; i < 14; ++i) s.Tap(Enter, 60);
+  s.Tap(Pad(1), 10);  // 行動 on the main menu
+  s.At(50000, game.DumpLine("after.txt"));
+  s.At(53000, game.DumpLine("later.txt"));
+  s.TapAt(53010, a.step);  // onto the chest once more
+  for (int f = 53070; f < 53900; f += 60) s.TapAt(f, Enter);
+  s.At(54000, game.DumpLine("again.txt"));
+  const OrvRun r = game.Run({"--frames", "54010", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string before = game.Read("before.txt"), after = game.Read("after.txt"), later = game.Read("later.txt"),
+                    again = game.Read("again.txt");
+  const std::string beside = "dungeon 13 floor 2 at " + std::to_string(a.fromX) + "," + std::to_string(a.fromY);
+  const std::string chest = "dungeon 13 floor 2 at " + std::to_string(a.chestX) + "," + std::to_string(a.chestY);
+  EXPECT_NE(LineOf(before, "scene 7000, location 7000").find(beside), std::string::npos) << LineOf(before, "scene ");
+  for (const std::string* dump : {&after, &later})
+    EXPECT_NE(LineOf(*dump, "scene 7000, location 7000").find(beside), std::string::npos) << LineOf(*dump, "scene ");
+  // A long battle: its leader's turns passed on the clock.
+  const auto clock = [](const std::string& dump) {
+    const std::size_t at = dump.find(", clock ");
+    return at == std::string::npos ? -1 : std::atoi(dump.c_str() + at + 8);
+  };
+  EXPECT_GT(clock(after), clock(before) + 1000) << clock(before) << " " << clock(after);
+  EXPECT_NE(LineOf(after, "member 0:").find(" exp 0/"), std::string::npos) << LineOf(after, "member 0:");
+  EXPECT_NE(LineOf(again, "scene 9000, location 7000").find(chest), std::string::npos) << LineOf(again, "scene ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BattleRun, ::testing::Values("deluxe", "standard"));

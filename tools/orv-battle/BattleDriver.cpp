@@ -410,6 +410,7 @@ DriverBattle BattleDriver::Fight(int n, BattleRequest& request, bool firstFloors
   b.frames = frames;
   b.unitTurns = UnitTurnsSoFar();
   b.outcome = request.outcome;
+  b.brokenOff = g_BattleState.brokenOff;
   b.leaderTurns = request.leaderTurns;
   std::memcpy(b.memberResults, request.memberResults, 5);
   std::memcpy(b.groupResults, request.groupResults, 5);
@@ -427,7 +428,7 @@ DriverBattle BattleDriver::Fight(int n, BattleRequest& request, bool firstFloors
 void PrintDriverBattle(const DriverBattle& b, std::FILE* out, bool frames) {
   std::fprintf(out, "battle %d seed %08x: ", b.number, b.seed);
   if (b.unfinished) std::fprintf(out, "unfinished");
-  else std::fprintf(out, "outcome %d", b.outcome);
+  else std::fprintf(out, "outcome %d%s", b.outcome, b.brokenOff ? " broken off" : "");
   std::fprintf(out, ", leader turns %d, unit turns %d, members", b.leaderTurns, b.unitTurns);
   for (int r : b.memberResults) std::fprintf(out, " %d", r);
   std::fprintf(out, ", group");
@@ -467,6 +468,7 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
   std::fprintf(out, "orv-battle %s, difficulty %d, place %s, kind %d, seed %llu\n", args.edition.c_str(),
                args.difficulty, PlaceNames[args.place], args.kind, static_cast<unsigned long long>(args.seed));
   int outcomes[256] = {};
+  int brokenOff = 0;  // counted apart from the outcome they end with
   std::vector<int> turns;
   std::vector<DriverBattle> unfinished;
   long long exp = 0, gold = 0;
@@ -477,6 +479,7 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
   const auto count = [&](const DriverBattle& b) {
     PrintDriverBattle(b, out, args.frames);
     if (b.unfinished) unfinished.push_back(b);
+    else if (b.brokenOff) ++brokenOff;
     else ++outcomes[b.outcome & 255];
     turns.push_back(b.unitTurns);
     exp += b.expSum;
@@ -498,9 +501,11 @@ int RunBattleDriver(const BattleDriverArgs& args, std::FILE* out) {
     if (chain.survived && chain.after.back().gold >= chain.innPrice) ++paid;
   }
   std::sort(turns.begin(), turns.end());
-  std::fprintf(out, "summary: %zu battles, won %d, fled %d, lost %d, special %d, unfinished %zu, median unit turns %d, "
-               "exp %lld, gold %lld",
-               turns.size(), outcomes[0], outcomes[16], outcomes[255], outcomes[32] + outcomes[33], unfinished.size(),
+  std::fprintf(out,
+               "summary: %zu battles, won %d, fled %d, broken off %d, lost %d, special %d, unfinished %zu, median unit "
+               "turns %d, exp %lld, gold %lld",
+               turns.size(), outcomes[0], outcomes[16], brokenOff, outcomes[255], outcomes[32] + outcomes[33],
+               unfinished.size(),
                turns.empty() ? 0 : turns[turns.size() / 2], exp, gold);
   if (args.chain > 0)
     std::fprintf(out, ", chains survived %d of %d, %d of them with gold for a night at the inn", survived,

@@ -29,6 +29,7 @@ struct DriverBattle {
   int number = 0;
   std::uint32_t seed = 0;
   int outcome = 0;
+  int brokenOff = 0;  // ended undecided (outcome 16, nobody left by a side)
   int unfinished = 0;
   int unitTurns = 0;
   int leaderTurns = 0;

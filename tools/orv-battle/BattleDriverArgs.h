@@ -58,7 +58,8 @@ inline constexpr OptionValues Takes[] = {
     {"--code", "five numbers 0-99 as N,N,N,N,N"},
     {"--difficulty", "1, 2 or 3"},
     {"--place", "world, town or dungeon"},
-    {"--kind", "a battle kind: 0-6, 8-10 or 16 (7 fights no battle)"},
+    {"--kind", "a battle kind: 0-5, 8-10 or 16 (6 is a map scene's battle, set up only by an event's script; 7 fights "
+               "no battle)"},
     {"--battles", "a number 1-10000000"},
     {"--seed", "a number 0-999999999999999999"},
     {"--party-level", "a level 1-99"},
@@ -71,11 +72,15 @@ inline constexpr OptionValues Takes[] = {
     {"--chain", "a number 1-100"},
 };
 
-inline int Usage() {
-  std::fprintf(stderr,
+inline void PrintUsage(std::FILE* to) {
+  std::fprintf(to,
                "usage: orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
                "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1] "
                "[--magic 0|1] [--first N] [--frames 0|1] [--message-speed 0-4] [--guard 0|1] [--chain N]\n");
+}
+
+inline int Usage() {
+  PrintUsage(stderr);
   return 2;
 }
 
@@ -91,11 +96,21 @@ inline int Refuse(const std::string& option, const std::string* value) {
 }
 }  // namespace battle_args
 
-// Parses the command line; 0 when good, else the exit code after a message.
+// ParseBattleDriverArgs's answer to --help: the usage was printed, nothing
+// is to be run (the program exits with 0).
+inline constexpr int BattleDriverHelped = -1;
+
+// Parses the command line; 0 when good, BattleDriverHelped after --help (the
+// usage on the standard output), else the exit code after a message.
 inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) {
   bool code = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help") {
+      battle_args::PrintUsage(stdout);
+      for (const battle_args::OptionValues& o : battle_args::Takes) std::printf("  %-16s %s\n", o.option, o.takes);
+      return BattleDriverHelped;
+    }
     if (i + 1 >= argc) return battle_args::Refuse(a, nullptr);
     const std::string v = argv[++i];
     long n = 0;
@@ -105,8 +120,8 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else if (a == "--difficulty" && battle_args::ParseInt(v, 1, 3, &n)) args.difficulty = static_cast<int>(n);
     else if (a == "--place" && (v == "world" || v == "town" || v == "dungeon"))
       args.place = v == "world" ? 0 : v == "town" ? 1 : 2;
-    else if (a == "--kind" && battle_args::ParseInt(v, 0, 16, &n) && n != 7 && (n < 11 || n > 15))
-      args.kind = static_cast<int>(n);  // 7 fights nothing, 11-15 are no kinds of the game
+    else if (a == "--kind" && battle_args::ParseInt(v, 0, 16, &n) && n != 6 && n != 7 && (n < 11 || n > 15))
+      args.kind = static_cast<int>(n);  // 6 needs a scene's script, 7 fights nothing, 11-15 are no kinds
     else if (a == "--battles" && battle_args::ParseInt(v, 1, 10000000, &n)) args.battles = static_cast<int>(n);
     else if (a == "--seed" && battle_args::ParseInt(v, 0, 999999999999999999L, &n)) args.seed = static_cast<std::uint64_t>(n);
     else if (a == "--party-level" && battle_args::ParseInt(v, 1, 99, &n)) args.partyLevel = static_cast<int>(n);

@@ -8,6 +8,7 @@
 #include "battle/spells/SpellRules.h"
 #include "battle/state/BattleState.h"
 #include "battle/state/FighterValues.h"
+#include "battle/turn/BattleTurn.h"
 #include "world/common/GameRandom.h"
 #include "world/items/EquipEffects.h"
 #include "world/items/ItemRegistry.h"
@@ -157,8 +158,31 @@ int CollectNearestPerDirection(int k) {
 // --- the choice ------------------------------------------------------------------------------
 
 void RunAiTurn(int k) {
-  if (ChooseAiAction(k)) ExecuteUnitAction(k);
-  else WalkUnitAlongPath(k, 0, 0);
+  if (ChooseAiAction(k)) {
+    ExecuteUnitAction(k);
+    return;
+  }
+  BattleUnit* u = Unit(k);
+  const int from = u->cell;
+  WalkUnitAlongPath(k, 0, 0);
+  // A step taken: on its way to the target it keeps. While the battle
+  // moves on, a unit waits for its way to open as it chose; a target the
+  // player named, or one a status forced, is kept in any case.
+  if (u->cell != from || !IsStandOff() || u->forcedByStatus || (u->target != NoSlot && u->target == u->namedTarget))
+    return;
+  // No way toward it from here, and the battle stands still: the foe within
+  // its reach instead.
+  int cell = from;
+  const int foe = NearestFoeInReach(k, &cell);
+  if (foe == NoSlot) return;
+  u->target = foe;
+  if (cell == from) {
+    if (ChooseAiAction(k)) ExecuteUnitAction(k);
+    return;
+  }
+  ClearDestinations(k);
+  PushDestination(k, cell);
+  WalkUnitAlongPath(k, 0, 0);
 }
 
 int ChooseAiAction(int k) {

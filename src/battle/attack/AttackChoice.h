@@ -32,7 +32,18 @@ int CollectLineTargets(int k);
 int CollectAdjacentTargets(int k);
 int CollectNearestPerDirection(int k);
 
+// Strikes the target when it can, else walks toward it. In a stand-off
+// (IsStandOff) a unit whose walk found no way toward the target it keeps
+// turns to the nearest foe it can reach (NearestFoeInReach) and strikes it
+// or walks toward it, unless the player named the target
+// (BattleUnit::namedTarget) or a status forced it.
 void RunAiTurn(int k);
+// The foe k can strike with fewest steps: from where it stands (a thrown
+// weapon reaches every foe), next to it (a hand weapon or none) or in its
+// row or column (a missile weapon); the lowest slot on ties. *outCell the
+// cell to strike from (k's own when it strikes from there). 255 when k can
+// reach no foe.
+int NearestFoeInReach(int k, int* outCell);
 int ChooseAiAction(int k);
 void ExecuteUnitAction(int k);
 // After an action of party member k: the members' relations toward it for

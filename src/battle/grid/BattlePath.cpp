@@ -129,6 +129,18 @@ int FindLineUpCell(int a, int b, int* outCell) {
   return 1;
 }
 
+int FloodFromUnit(int k) {
+  const BattleUnit* u = Unit(k);
+  if (u == nullptr || !IsGridCell(u->cell)) return 0;
+  UseBlockingOf(k, 0);
+  return FloodGridDistances(g_BattlePathFinder, CellColumn(u->cell), CellRow(u->cell));
+}
+
+std::uint32_t StepsFromFlood(int cell) {
+  if (!IsGridCell(cell) || !Ready()) return GridUnreached;
+  return g_BattlePathFinder.distance[static_cast<std::size_t>(cell)];
+}
+
 int FindEdgeExit(int k, int side, int* outCell, int* outLength, int ignoreBlocking) {
   if (side < 0 || side > 3) return 0;
   UseBlockingOf(k, ignoreBlocking);

@@ -27,6 +27,13 @@ int IsCellBlockedFor(int k, int cell);
 int FindOpenCellInRow(int k, int column, int row, int* outColumn, int* outRow);
 int FindOpenCellInColumn(int k, int column, int row, int* outColumn, int* outRow);
 int FindLineUpCell(int a, int b, int* outCell);
+// Step counts from k's cell over what k may walk on (its blocking list),
+// read with StepsFromFlood until the finder is used again; 0 when k has no
+// cell.
+int FloodFromUnit(int k);
+// Steps from the flood's start to the cell; GridUnreached when the flood
+// did not come there (or the cell lies off the grid).
+std::uint32_t StepsFromFlood(int cell);
 // The reachable cell of the side's edge with the shortest path from k; its
 // path length counts the start. 0 when none (or side above 3).
 int FindEdgeExit(int k, int side, int* outCell, int* outLength, int ignoreBlocking);

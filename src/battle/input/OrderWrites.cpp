@@ -35,6 +35,13 @@ const OrderInfo Orders[9] = {
     {"道具", 17, CommandItem},
 };
 
+// Every order the player gives goes through here: an attack order may name
+// its target; any other order leaves the unit none named.
+void Order(int slot, std::uint8_t command, int namedTarget = NoSlot) {
+  SetUnitCommands(slot, command);
+  if (BattleUnit* u = Unit(slot)) u->namedTarget = namedTarget;
+}
+
 template <typename Each>
 void ForEachPresentParty(Each each) {
   for (int pos = 0; pos < 5; ++pos) {
@@ -104,20 +111,20 @@ int CountPresentParty() {
 
 void OrderAllAttack(int target) {
   ForEachPresentParty([&](int slot) {
-    SetUnitCommands(slot, CommandAttack);
+    Order(slot, CommandAttack, target);
     Unit(slot)->target = target;
   });
 }
 
 void OrderAllOwnJudgement() {
   ForEachPresentParty([](int slot) {
-    SetUnitCommands(slot, CommandAttack);
+    Order(slot, CommandAttack);
     if (Unit(slot)->target == NoSlot) SelectAiTarget(slot);
   });
 }
 
 void OrderAllDefend() {
-  ForEachPresentParty([](int slot) { SetUnitCommands(slot, CommandDefend); });
+  ForEachPresentParty([](int slot) { Order(slot, CommandDefend); });
 }
 
 void OrderAllWithdraw(int direction) {
@@ -125,34 +132,34 @@ void OrderAllWithdraw(int direction) {
 }
 
 void OrderUnitCommand(int slot, int order) {
-  if (order >= 1 && order <= 8) SetUnitCommands(slot, Orders[order].command);
+  if (order >= 1 && order <= 8) Order(slot, Orders[order].command);
 }
 
 void OrderUnitAttack(int slot, int target) {
   BattleUnit* u = Unit(slot);
   if (u == nullptr) return;
-  SetUnitCommands(slot, CommandAttack);
+  Order(slot, CommandAttack, target);
   u->target = target;
 }
 
 void OrderUnitWithdraw(int slot, int direction) {
   BattleUnit* u = Unit(slot);
   if (u == nullptr) return;
-  SetUnitCommands(slot, CommandWithdraw);
+  Order(slot, CommandWithdraw);
   u->leftBySide = static_cast<std::uint8_t>(direction);
 }
 
 void OrderUnitMove(int slot, int cell) {
   BattleUnit* u = Unit(slot);
   if (u == nullptr) return;
-  SetUnitCommands(slot, CommandMove);
+  Order(slot, CommandMove);
   u->destination = cell;
 }
 
 void OrderUnitAction(int slot, int items, int effectCode, int slotNumber, int toUnit, int fromUnit, int cell) {
   BattleUnit* u = Unit(slot);
   if (u == nullptr) return;
-  SetUnitCommands(slot, items ? CommandItem : CommandMagic);
+  Order(slot, items ? CommandItem : CommandMagic);
   UnitOrder& order = items ? u->item : u->magic;
   order.category = static_cast<std::uint8_t>(effectCode);
   order.number = slotNumber;

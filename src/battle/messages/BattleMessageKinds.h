@@ -50,7 +50,7 @@ inline constexpr int MsgMagicSealed = 66;
 inline constexpr int MsgTeleported = 67;
 inline constexpr int MsgTeleportFailed = 68;
 inline constexpr int MsgHarpString = 80;
-// A battle nobody could win ends undecided.
+// A battle nobody could win is broken off.
 inline constexpr int MsgBrokenOff = 82;
 
 // Kind 7's "all" flag: the whole party leaves.

@@ -94,16 +94,16 @@ void WriteBattleResults(BattleRequest& request, std::uint8_t outcome) {
     if (IsSlotEmpty(k)) r = HasLeftField(k) ? GroupResultLeft : GroupResultFell;
     GiveLooksBack(k);
   }
-  // Broken off undecided: the party leaves the field together, and nobody's
-  // morale, loyalty or liking moves; nobody won anything.
-  if (g_BattleState.brokenOff) return;
   for (int i = 0; i < PartySlotCount; ++i) {
     if (results[i] != MemberOnField || SlotFighter(i) == nullptr) continue;
     if (outcome == OutcomeWon && SlotFighter(i)->status == 0) AdjustMorale(i, 1);
     if (outcome == OutcomeFled && SlotFighter(i)->status == 0) AdjustMorale(i, -1);
   }
+  // A battle broken off ends as any withdrawal does, the leader standing on
+  // the field and no side left by: the members who walked off earlier left
+  // apart from the party.
   if (outcome == OutcomeFled) {
-    const int leaderSide = Unit(0)->leftBySide;
+    const int leaderSide = request.escapeSide;
     for (int i = 1; i < PartySlotCount; ++i) {
       if (results[i] == MemberOnField) {
         // Fled with the party, unless no open edge can be reached from here.

@@ -21,7 +21,6 @@ void SumBattleRewards(BattleRequest& request) {
   request.specialFlag = 0;
   request.bonusFlag = 0;
   ClearQuestBattleItem();  // a quest item of an earlier battle that nobody took
-  if (g_BattleState.brokenOff) return;  // undecided: no reward
   const auto& foes = g_BattleState.defeatedFoes;
   const int n = static_cast<int>(foes.size());
   for (const DefeatedFoe& foe : foes) {

@@ -260,6 +260,7 @@ int PayAttackCosts(int attacker, int hit, int* outHp, int* outMp) {
     f->working[ValHp] = static_cast<std::uint16_t>(FighterHp(*f) - lost);
     *outHp += lost;
   }
+  if (*outHp > 0) NoteHpLost(attacker);
   return FighterHp(*f) == 0 ? 1 : 0;
 }
 
@@ -298,6 +299,19 @@ void AdjustMorale(int k, int delta) {
   if (f != nullptr) f->morale = static_cast<std::uint8_t>(std::clamp(f->morale + delta, MoraleMin, MoraleMax));
 }
 
+void NoteHpLost(int k) {
+  const UnitRecord* f = SlotFighter(k);
+  if (f == nullptr) return;
+  BattleUnit* u = Unit(k);
+  // Only a wound deeper than any before moves the battle on: harm that
+  // regrows between blows goes round in a circle.
+  const int lost = FighterMaxHp(*f) - FighterHp(*f);
+  if (lost > u->mostHpLost) {
+    u->mostHpLost = lost;
+    g_BattleState.lastProgressTurn = g_BattleState.turnsBegun;
+  }
+}
+
 int ApplyHpDamage(int k, int n, int* out) {
   UnitRecord* f = SlotFighter(k);
   if (out != nullptr) *out = 0;
@@ -308,12 +322,7 @@ int ApplyHpDamage(int k, int n, int* out) {
     const int left = n >= hp ? 0 : hp - n;
     f->working[ValHp] = static_cast<std::uint16_t>(left);
     if (out != nullptr) *out = n;
-    // Only a wound deeper than any before moves the battle on: harm that
-    // regrows between blows goes round in a circle.
-    if (FighterMaxHp(*f) - left > u->mostHpLost) {
-      u->mostHpLost = FighterMaxHp(*f) - left;
-      g_BattleState.lastProgressTurn = g_BattleState.turnsBegun;
-    }
+    NoteHpLost(k);
   }
   if (u->wakesWhenHit != 0) {
     u->wakesWhenHit = 0;

@@ -37,6 +37,10 @@ int PayAttackCosts(int attacker, int hit, int* outHpPaid, int* outMpPaid);
 int InflictStatusOnHit(int attacker, int target);
 
 void AdjustMorale(int k, int delta);
+// After k lost HP (a wound, a cost paid, recoil, the leech's toll): a wound
+// deeper than any before in this battle is progress
+// (BattleState::lastProgressTurn).
+void NoteHpLost(int k);
 int ApplyHpDamage(int k, int n, int* out);
 int ApplyMpDamage(int k, int n, int* out);
 // which 0 HP, 1 MP; 1 when the gain was capped.

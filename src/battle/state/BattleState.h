@@ -69,6 +69,9 @@ struct BattleUnit {
   std::uint8_t command = 0;
   std::uint8_t commandInForce = 0;
   std::int32_t target = NoSlot;
+  // The target the player named in an attack order (255 none): kept even
+  // when the unit finds no way to it, as any other order is kept.
+  std::int32_t namedTarget = NoSlot;
   std::uint8_t attackDirection = 0;
   std::uint8_t attackKind = 0;
   std::uint8_t attackElement = 0;
@@ -155,9 +158,10 @@ struct BattleState {
   // is no progress. A long stretch after it is a stand-off (IsStandOff), in
   // which the sleepers of an ambush, held asleep until hurt, would otherwise
   // sleep for ever beside a foe that cannot reach or will not strike them;
-  // a far longer one ends the battle undecided (IsDeadlock).
+  // a far longer one breaks the battle off (IsDeadlock).
   std::int32_t lastProgressTurn = 0;
-  // The battle ended undecided: nobody could win it (see IsDeadlock).
+  // The battle was broken off: nobody could win it (see IsDeadlock). It
+  // ends as a withdrawal left by no side.
   std::int32_t brokenOff = 0;
   std::int32_t smokeTurns = 0;
   std::int32_t magicSealed = 0;

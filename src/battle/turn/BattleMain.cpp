@@ -171,10 +171,7 @@ void BattleMain(BattleRequest& request) {
   StartCommandInput();
   StartMessageDisplay(&messagesDone);
   InitTimeline();
-  // The battles of one map scene share the battle state: each starts
-  // undecided, its quiet stretch counted from its own start.
-  g_BattleState.brokenOff = 0;
-  g_BattleState.lastProgressTurn = g_BattleState.turnsBegun;
+  StartProgressCount();
   g_BattleRunFlags.turnsRunning = 0;
   SetRemarkStop(0);
   ResetKeys();

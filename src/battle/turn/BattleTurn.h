@@ -23,7 +23,7 @@ inline constexpr int Speaking = 128 | 64 | 16 | 8 | 4;
 inline constexpr int StandOffTurns = 300;
 // Unit turns without progress after which nobody can win any more (the
 // stand-off's holds have long ended; what harm is done regrows): the battle
-// is broken off, undecided.
+// is broken off.
 inline constexpr int DeadlockTurns = 10 * StandOffTurns;
 
 // 1 when none of the statuses in `mask` is set on k's fighter.
@@ -42,13 +42,20 @@ void LeaderPositionRemarks();
 // --- the unit's turn -----------------------------------------------------------------------
 // 1 when the battle ended (the outcome written).
 int UnitTurn(std::uint8_t* outOutcome);
+// As a battle's turns begin: not broken off, its quiet stretch counted from
+// now and each unit's deepest wound from the hit points it enters with (the
+// battles of one map scene share the battle state and its turns begun).
+void StartProgressCount();
 // No progress for StandOffTurns: the holds that could last for ever end
-// (an ambush sleeper wakes, a withdrawal going nowhere stops).
+// (an ambush sleeper wakes, a withdrawal going nowhere stops, a unit with no
+// way to the target it keeps turns to a foe it can reach). While the battle
+// progresses none of them is touched.
 int IsStandOff();
-// No progress for DeadlockTurns: the battle ends undecided.
+// No progress for DeadlockTurns: nobody can win the battle any more.
 int IsDeadlock();
-// Ends the battle undecided: its line is posted, and the results give
-// neither side the field (BattleState::brokenOff).
+// Breaks the battle off: its line is posted, and it ends as a withdrawal
+// that left by no side, the leader standing (BattleState::brokenOff); what
+// a withdrawal brings follows (WriteBattleResults, SumBattleRewards).
 void BreakOffBattle();
 void TurnRelations(int a);
 void TickSmoke();

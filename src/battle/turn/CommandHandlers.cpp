@@ -182,6 +182,7 @@ int TargetLost(int k) {
   if (u->target == NoSlot) return 0;
   if (IsSlotEmpty(u->target)) {
     u->target = NoSlot;
+    u->namedTarget = NoSlot;  // the named foe is gone: the unit chooses its own
     return 1;
   }
   const BattleUnit* t = Unit(u->target);

@@ -98,6 +98,13 @@ int UnitTurn(std::uint8_t* outOutcome) {
 int IsStandOff() { return g_BattleState.turnsBegun - g_BattleState.lastProgressTurn >= StandOffTurns ? 1 : 0; }
 int IsDeadlock() { return g_BattleState.turnsBegun - g_BattleState.lastProgressTurn >= DeadlockTurns ? 1 : 0; }
 
+void StartProgressCount() {
+  g_BattleState.brokenOff = 0;
+  g_BattleState.lastProgressTurn = g_BattleState.turnsBegun;
+  for (BattleUnit& u : g_BattleState.units)
+    u.mostHpLost = u.fighter != nullptr ? FighterMaxHp(*u.fighter) - FighterHp(*u.fighter) : 0;
+}
+
 void BreakOffBattle() {
   g_BattleState.brokenOff = 1;
   PostBrokenOffMessage();
@@ -267,6 +274,7 @@ void TurnRegeneration(int k) {
   if (leech) {
     ++amount;
     leader->working[ValHp] = static_cast<std::uint16_t>(FighterHp(*leader) - 1);
+    NoteHpLost(0);
     ShowDamageNumberAndWait(0, 1);
   }
   int gained = 0;

@@ -115,12 +115,15 @@ int ChestAndTargetCheck() {
       if (g_GameHeader.fieldSwitch133 == 0) {
         RunGuardedChestScene();
         const int i = MakeMirrorGroupAtParty();
+        std::uint8_t outcome = OutcomeWon;
         if (i >= 0) {
           ForceNextBattleKind(BattleKindDoubles);
-          result = FightMapUnit(0, i, 0, 1, 0, 0);
+          result = FightMapUnit(0, i, 0, 1, 0, 0, &outcome);
         }
         if (result == StepGameOver || GameOverPending) return StepGameOver;
-        if (result == StepNothing) {
+        // A withdrawal or a battle broken off leaves it shut, whether or not
+        // the party could be pushed off its cell.
+        if (result == StepNothing && outcome != OutcomeFled) {
           MarkChestOpened();
           TakeAll();
           g_GameHeader.fieldSwitch133 = 1;

@@ -135,19 +135,27 @@ void LeaveGuestHere(int id) {
 
 void ForceNextBattleKind(int kind) { g_ForcedKind = kind; }
 
-void FleeStep(const BattleRequest& request) {
+int FleeStep(const BattleRequest& request) {
+  int moved = 0;
   if (request.outcome == OutcomeFled) {
     // Escape sides: 0 north, 1 west, 2 east, 3 south.
     static const int kFacingOfSide[4] = {FacingNorth, FacingWest, FacingEast, FacingSouth};
+    static const int kBehind[4] = {FacingEast, FacingSouth, FacingWest, FacingNorth};
     const int side = request.escapeSide;
-    if (side >= 0 && side < 4) {
-      const int facing = kFacingOfSide[side];
+    const int facing = side >= 0 && side < 4  ? kFacingOfSide[side]
+                       : side == NoEscapeSide ? kBehind[PartyFacing() & 3]
+                                              : -1;
+    if (facing >= 0) {
       SetPartyFacing(facing);
       const MapCell to = Neighbour(PartyCell(), facing);
-      if (IsWalkableForParty(to.x, to.y)) SetPartyCell(to.x, to.y);
+      if (IsWalkableForParty(to.x, to.y)) {
+        SetPartyCell(to.x, to.y);
+        moved = 1;
+      }
     }
   }
   CenterFieldView();
+  return moved;
 }
 
 int ApplyMemberResults(const BattleRequest& request, int battleKind) {
@@ -206,7 +214,8 @@ void UpdateGroupAfterBattle(int index, const BattleRequest& request) {
   RemoveEncounterGroup(index);
 }
 
-int FightMapUnit(int surprise, int index, int touched, int removeAfter, int silent, int campAmbush) {
+int FightMapUnit(int surprise, int index, int touched, int removeAfter, int silent, int campAmbush,
+                 std::uint8_t* outcome) {
   EncounterGroup* g = EncounterGroupAt(index);
   if (g == nullptr) return StepNothing;
   g_EncounterGroups.current = index;
@@ -248,6 +257,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
   FieldStartBattle(&request);
   CurrentScene = SceneBattleField;
   WaitWhile([&] { return request.done == 0; });
+  if (outcome != nullptr) *outcome = request.outcome;
   // On the trip to the second world a wipe-out takes the party home instead.
   if (GameOverPending || (request.outcome == OutcomeLost && !OnTrip())) {
     GameOverPending = 1;
@@ -256,7 +266,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
   }
   AdvanceTime(static_cast<std::uint32_t>(request.leaderTurns > 0 ? request.leaderTurns : 0), 0);
   UpdateDate();
-  FleeStep(request);
+  const int pushed = FleeStep(request);
   ShowFieldView();
   SetHudModeA1();
   int result = StepNothing;
@@ -275,7 +285,7 @@ int FightMapUnit(int surprise, int index, int touched, int removeAfter, int sile
     RemoveEncounterGroup(index);
   else
     UpdateGroupAfterBattle(index, request);
-  if (request.outcome == OutcomeFled) result = StepPushed;
+  if (request.outcome == OutcomeFled && pushed) result = StepPushed;
   RefreshPartyAfterScene();
   CurrentScene = LocationKind;
   AwardBattleRewards(request);
@@ -309,11 +319,12 @@ int MeetMapUnit(int index) {
     return StepGameOver;
   }
   const bool fought = block.meetResult == MeetFight;
+  int pushed = 0;
   if (fought) {
     const BattleRequest& r = block.fightRequest;
     AdvanceTime(static_cast<std::uint32_t>(r.leaderTurns > 0 ? r.leaderTurns : 0), 0);
     UpdateDate();
-    FleeStep(r);
+    pushed = FleeStep(r);
   }
   ShowFieldView();
   SetHudModeA1();
@@ -326,7 +337,7 @@ int MeetMapUnit(int index) {
       return GameOverPending ? StepGameOver : StepMovedAway;
     }
     if (met != NoLeaderChara && block.fightRequest.groupResults[0] == GroupResultFell) LeaveGuestHere(met);
-    if (block.fightRequest.outcome == OutcomeFled) result = StepPushed;
+    if (block.fightRequest.outcome == OutcomeFled && pushed) result = StepPushed;
   }
   RemoveEncounterGroup(index);
   RefreshPartyAfterScene();

@@ -54,6 +54,12 @@ void SetPartyCell(int x, int y) {
   }
 }
 
+int PartyFacing() {
+  if (LocationKind == LocationDungeon) return g_SceneBlock.dungeonFacing;
+  if (LocationKind == LocationTown) return g_SceneBlock.townFacing;
+  return g_SceneBlock.worldFacing;
+}
+
 void SetPartyFacing(int facing) {
   if (LocationKind == LocationDungeon)
     g_SceneBlock.dungeonFacing = facing;

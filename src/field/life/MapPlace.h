@@ -13,6 +13,9 @@ struct MapCell {
 void CurrentMapSize(int& width, int& height);
 MapCell PartyCell();
 void SetPartyCell(int x, int y);
+// The party's facing (0 west, 1 north, 2 east, 3 south): the way its last
+// step went.
+int PartyFacing();
 void SetPartyFacing(int facing);
 int IsInsideMap(int x, int y);
 // A cell no unit may stand on: world blocked tiles; dungeon rock, hidden

@@ -71,11 +71,17 @@ WanderingPlaceKind WanderingPlace();
 int SurpriseTest(const EncounterGroup& group);
 
 // --- battles and meetings -------------------------------------------------------
-int FightMapUnit(int surprise, int index, int touched, int removeAfter, int silent, int campAmbush);
+// The step result: 2 (pushed) only when the party fled and was moved to a
+// neighbouring cell, so that the step checks never run again on the cell
+// the battle was fought on. *outcome (when given) the battle's outcome.
+int FightMapUnit(int surprise, int index, int touched, int removeAfter, int silent, int campAmbush,
+                 std::uint8_t* outcome = nullptr);
 int MeetMapUnit(int index);
-// The party one cell towards the escape side (0 north, 1 west, 2 east, 3
-// south) when that cell can be walked on.
-void FleeStep(const BattleRequest& request);
+// After a withdrawal (outcome 16) the party faces the escape side (0 north,
+// 1 west, 2 east, 3 south) and moves one cell that way when that cell can
+// be walked on; a battle broken off is left by no side, and the party
+// withdraws the way it came, to the cell behind it. 1 when it moved.
+int FleeStep(const BattleRequest& request);
 // 1 when the hero fell (game over or the return home was set off).
 int ApplyMemberResults(const BattleRequest& request, int battleKind);
 void UpdateGroupAfterBattle(int index, const BattleRequest& request);

@@ -210,7 +210,9 @@ TEST_F(BattleDriverTest, EveryKindThatCanStartEndsInEveryPlace) {
     bool fullGroups;
   } parties[] = {{10, false}, {0, false}, {1, true}};
   for (int kind = 0; kind <= 16; ++kind) {
-    if (kind == 7) continue;  // a field built for a scene: no battle is fought
+    // 6: a map scene's battle, which only an event's script sets up (the
+    // driver refuses it); 7: a field built for a scene, no battle is fought.
+    if (kind == 6 || kind == 7) continue;
     for (int place = 0; place < 3; ++place)
       for (const auto& party : parties) {
         BattleDriverArgs args = Args(place, 40, 500 + kind, kind, party.partyLevel);
@@ -242,19 +244,24 @@ TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
   EXPECT_NE(text.find("\nbattle 70565 seed "), std::string::npos);
 }
 
-// A battle nobody can win: five members at level 1 against a full group,
-// until one foe is left that regrows each wound they give it and that none
-// of them can bring any lower. The battle is broken off undecided and has
-// none of a win's consequences: in a battle of kind 16, whose win beats
-// character 34 (deluxe edition), character 34 stays as it was; the foes felled before bring
-// no experience, gold or treasure; the leader left by no side; and the
-// members stand with the party.
-TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffWithoutAWinsConsequences) {
-  BattleDriverArgs args = Args(0, 1, 4, BattleKindStory49, 1);
-  const int deluxeCode[5] = {99, 65, 6, 54, 51}, standardCode[5] = {47, 67, 33, 89, 71};
+// A battle nobody can win, five members at level 1 against a full group
+// (deluxe: a battle of kind 16 on the world map at difficulty 3, where the
+// last foe standing regrows each wound the members give it; standard: one of
+// kind 1, every member guarding the leader). It is broken off and ends as a
+// withdrawal: the driver's line names it and the summary counts it apart
+// from the battles fled; the foes felled before bring their experience and
+// gold; the leader stands on the field, left by no side, and the members
+// standing fled with the party or parted from it; nothing only a win brings
+// follows: in a battle of kind 16, whose win beats character 34 (deluxe),
+// character 34 stays as it was.
+TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffAsAWithdrawal) {
+  BattleDriverArgs args = Args(0, 1, IsDeluxe ? 132 : 103, IsDeluxe ? BattleKindStory49 : BattleKindTouched, 1);
+  const int deluxeCode[5] = {12, 34, 56, 78, 90}, standardCode[5] = {5, 17, 44, 81, 3};
   for (int i = 0; i < 5; ++i) args.code[i] = IsDeluxe ? deluxeCode[i] : standardCode[i];
-  args.first = IsDeluxe ? 2120 : 754;
+  args.difficulty = 3;
+  args.first = IsDeluxe ? 250 : 127;
   args.fullGroups = true;
+  args.guard = !IsDeluxe;
   BattleDriver driver;
   std::string error;
   ASSERT_TRUE(driver.Start(args, &error)) << error;
@@ -263,20 +270,25 @@ TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffWithoutAWinsConsequences)
   const int before = story != nullptr ? story->state : -1;
   const DriverBattle b = driver.Run(args.first);
   ASSERT_EQ(b.unfinished, 0);
+  EXPECT_EQ(b.brokenOff, 1);
   EXPECT_EQ(b.outcome, OutcomeFled);
-  EXPECT_EQ(g_BattleState.brokenOff, 1);
   EXPECT_NE(std::count(std::begin(b.groupResults), std::end(b.groupResults), GroupResultFell), 0);
-  EXPECT_EQ(b.expSum, 0);
-  EXPECT_EQ(b.goldSum, 0);
-  EXPECT_EQ(b.specialFlag, 0);
-  EXPECT_EQ(b.bonusFlag, 0);
+  EXPECT_GT(b.expSum, 0);
+  EXPECT_GT(b.goldSum, 0);
   EXPECT_EQ(b.memberResults[0], MemberOnField);
+  const std::uint8_t withdrawn[] = {MemberFledWithParty, MemberParted, MemberLeftBehind, MemberFell};
   for (int s = 1; s < PartySlotCount; ++s)
-    EXPECT_TRUE(b.memberResults[s] == MemberOnField || b.memberResults[s] == MemberFell) << s;
+    EXPECT_NE(std::count(std::begin(withdrawn), std::end(withdrawn), b.memberResults[s]), 0) << s;
   if (story != nullptr) {
     EXPECT_EQ(story->state, before);
     EXPECT_NE(before, 1);
   }
+  // The driver's own output, the battle fought again.
+  int status = -1;
+  const std::string text = Output(args, &status);
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_NE(text.find(": outcome 16 broken off, leader turns "), std::string::npos) << text;
+  EXPECT_NE(text.find("summary: 1 battles, won 0, fled 0, broken off 1, lost 0, "), std::string::npos) << text;
 }
 
 // At battle message speed 0 every battle message and speech bubble waits

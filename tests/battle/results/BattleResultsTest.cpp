@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/field/BattleGrid.h"
+#include "battle/move/Escape.h"
 #include "world/groups/EncounterGroups.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/results/BattleResults.h"
@@ -120,45 +121,72 @@ TEST_F(BattleResultsTest, TheStoryGroupsLeaderFallingIsASpecialWin) {
   EXPECT_EQ(request.outcome, OutcomeLost);
 }
 
-// A battle broken off undecided has no winner: whoever stands stays with
-// the party and nothing moves (no morale, no loyalty roll, no liking), the
-// leader left by no side, a story group's fallen leader is no special win,
-// and the defeated foes bring nothing.
-TEST_F(BattleResultsTest, ABrokenOffBattleHasNoWinner) {
-  SetTplU16(*GetCharaUnit(1), 0, 321);
-  const int index = CreateEncounterGroup({48, 0, 0});
-  ASSERT_GE(index, 0);
-  g_EncounterGroups.current = index;
-  g_BattleState.defeatedFoes.push_back(DefeatedFoe{321, 5, 2, 3, 1, 1});
-  Gone(1, true);  // a member who walked off during the battle
-  Liking(4, 40);  // would likely part on a loyalty roll
-  g_BattleState.brokenOff = 1;
-  std::uint8_t relations[3][3];
-  const int ids[3] = {0, 4, 7};
-  auto readRelations = [&](std::uint8_t out[3][3]) {
-    for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 3; ++b) out[a][b] = GetCharaUnit(ids[a])->relation[ids[b]];
+// A battle broken off ends as a withdrawal and brings what one brings: the
+// same battle, once left by the leader over the south edge and once broken
+// off, gives the same member results (those standing fled with the party or
+// parted on the loyalty roll, the member who walked off earlier left apart),
+// the same relations, the same special win over the story group whose
+// leader fell, and the same experience, gold and treasure of the felled
+// foes. Only the leader differs: broken off, it stands on the field (and
+// loses its morale point with the others standing), and no side was left by.
+TEST_F(BattleResultsTest, ABrokenOffBattleBringsWhatAWithdrawalBrings) {
+  struct Ending {
+    BattleRequest request{};
+    int morale[3] = {};
+    std::uint8_t relations[3][3] = {};
   };
-  readRelations(relations);
-  SeedRandom(5);
-  const std::uint64_t draws = RandomDrawCount();
-  BattleRequest request{};
-  WriteBattleResults(request, OutcomeFled);
-  SumBattleRewards(request);
-  EXPECT_EQ(request.outcome, OutcomeFled);
-  EXPECT_EQ(request.escapeSide, NoEscapeSide);
-  const std::uint8_t expected[5] = {MemberOnField, MemberWalkedOff, MemberOnField, MemberAbsent, MemberAbsent};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(request.memberResults[i], expected[i]) << i;
-  for (int id : {0, 4, 7}) EXPECT_EQ(GetCharaUnit(id)->morale, 100) << id;
-  std::uint8_t after[3][3];
-  readRelations(after);
+  const int ids[3] = {0, 4, 7};
+  Ending endings[2];
+  for (const bool broken : {false, true}) {
+    SetUp();
+    ClearEncounterGroups();
+    SetTplU16(*GetCharaUnit(1), 0, 321);
+    const int index = CreateEncounterGroup({48, 0, 0});
+    ASSERT_GE(index, 0);
+    g_EncounterGroups.current = index;
+    g_BattleState.defeatedFoes.push_back(DefeatedFoe{321, 5, 2, 3, 1, 1});
+    g_BattleState.defeatedFoes.push_back(DefeatedFoe{322, 6, 1, 1, 0, 1});
+    Gone(1, true);  // a member who walked off during the battle, westward
+    Unit(1)->leftBySide = EscapeWest;
+    Liking(7, 40);  // may well part on a loyalty roll
+    if (broken) {
+      g_BattleState.brokenOff = 1;
+    } else {
+      Gone(0, true);
+      Unit(0)->leftBySide = EscapeSouth;
+    }
+    SeedRandom(5);
+    Ending& e = endings[broken];
+    WriteBattleResults(e.request, OutcomeFled);
+    SumBattleRewards(e.request);
+    for (int a = 0; a < 3; ++a) {
+      e.morale[a] = GetCharaUnit(ids[a])->morale;
+      for (int b = 0; b < 3; ++b) e.relations[a][b] = GetCharaUnit(ids[a])->relation[ids[b]];
+    }
+  }
+  const Ending& fled = endings[0];
+  const Ending& broken = endings[1];
+  EXPECT_EQ(fled.request.outcome, OutcomeSpecialWin32);
+  EXPECT_EQ(broken.request.outcome, OutcomeSpecialWin32);
+  EXPECT_EQ(fled.request.escapeSide, EscapeSouth);
+  EXPECT_EQ(broken.request.escapeSide, NoEscapeSide);
+  EXPECT_EQ(fled.request.memberResults[0], MemberWalkedOff);
+  EXPECT_EQ(broken.request.memberResults[0], MemberOnField);
+  EXPECT_EQ(broken.request.memberResults[1], MemberLeftApart);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(broken.request.memberResults[i], fled.request.memberResults[i]) << i;
+  EXPECT_EQ(fled.morale[0], 100);
+  EXPECT_EQ(broken.morale[0], 99);
+  for (int a = 1; a < 3; ++a) EXPECT_EQ(broken.morale[a], fled.morale[a]) << a;
   for (int a = 0; a < 3; ++a)
-    for (int b = 0; b < 3; ++b) EXPECT_EQ(after[a][b], relations[a][b]) << a << " " << b;
-  EXPECT_EQ(request.expSum, 0);
-  EXPECT_EQ(request.goldSum, 0);
-  EXPECT_EQ(request.specialFlag, 0);
-  EXPECT_EQ(request.bonusFlag, 0);
-  EXPECT_EQ(RandomDrawCount(), draws);
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(broken.relations[a][b], fled.relations[a][b]) << a << " " << b;
+  EXPECT_GT(broken.request.expSum, 0);
+  EXPECT_GT(broken.request.goldSum, 0);
+  EXPECT_EQ(broken.request.expSum, fled.request.expSum);
+  EXPECT_EQ(broken.request.goldSum, fled.request.goldSum);
+  EXPECT_EQ(broken.request.specialFlag, 1);
+  EXPECT_EQ(broken.request.specialFlag, fled.request.specialFlag);
+  EXPECT_EQ(broken.request.bonusFlag, fled.request.bonusFlag);
+  ClearEncounterGroups();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // ends the battle undecided.
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "battle/BattleFixture.h"
@@ -20,7 +22,11 @@
 #include "battle/request/BattleRequest.h"
 #include "battle/turn/BattleTurn.h"
 #include "battle/turn/Timeline.h"
+#include "world/items/ItemRegistry.h"
 #include "world/state/Unit.h"
+#include "world/tables/PlaceContexts.h"
+#include "world/tables/TableRowQueries.h"
+#include "world/tables/WeaponTable.h"
 
 namespace {
 
@@ -117,6 +123,82 @@ TEST_F(StandOffTest, OnlyADeeperWoundOrAUnitGoneIsProgress) {
   g_BattleState.turnsBegun = 60 + StandOffTurns;
   EXPECT_EQ(StatusTurnStart(2), 1);
   EXPECT_FALSE(Asleep(2));
+}
+
+// Every hit point lost counts, however it is lost: an attack's HP cost and
+// its recoil, paid by the attacker, and the toll a leeching companion takes
+// from the leader; as with wounds, only what goes deeper than before. Each
+// battle counts from its own start: a unit comes into it with the wound it
+// carries (a map scene's second battle), and only a wound deeper than that
+// moves the battle on.
+TEST_F(StandOffTest, EveryHitPointLostCountsFromWhatAUnitBroughtIntoTheBattle) {
+  AllocWeaponTable(&Weapons, WeaponCount);
+  SetEffectContext(SituationFieldDungeon);
+  constexpr int Row = 40, HpCost = 26, Recoil = 28, LeechType = 190;
+  WeaponRecord& w = Weapons.Rows[Row];
+  w.RowNumber = Row;
+  w.SituationClass = 1;  // counts everywhere
+  w.Effects[0] = {HpCost, 3};
+  w.Effects[1] = {Recoil, 2};
+  Put(0, 8, 7);
+  Put(1, 7, 7);
+  Put(5, 9, 7);
+  Fighter(5)->equip[0] = CreateItemInstance(ItemKindWeapon, Row, ItemStateEquipment, 0);
+  SetTplU16(*Fighter(1), tpl::Number, LeechType);
+  Fighter(1)->working[ValHp] = 80;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool progress;
+  };
+  int hp = 0, mp = 0;
+  const Step steps[] = {
+      {"the cost and recoil of a blow that hit", [&] { PayAttackCosts(5, 1, &hp, &mp); }, true},
+      {"the same again, regrown first",
+       [&] {
+         Fighter(5)->working[ValHp] = 90;
+         PayAttackCosts(5, 1, &hp, &mp);
+       },
+       false},
+      {"the leech's toll from the leader", [&] { TurnRegeneration(1); }, true},
+      {"the toll again, regrown first",
+       [&] {
+         Fighter(0)->working[ValHp] = 90;
+         Fighter(1)->working[ValHp] = 80;
+         TurnRegeneration(1);
+       },
+       false},
+      {"the next battle: the foe comes in with 50 of 90, regrows to 55 and is hurt to 50 again",
+       [&] {
+         Fighter(5)->working[ValHp] = 55;
+         int out = 0;
+         ApplyHpDamage(5, 5, &out);
+       },
+       false},
+      {"then to 49", [&] {
+         int out = 0;
+         ApplyHpDamage(5, 1, &out);
+       },
+       true},
+  };
+  int turn = 100;
+  for (const Step& step : steps) {
+    turn += 10;
+    g_BattleState.turnsBegun = turn;
+    if (std::string(step.what).rfind("the next battle", 0) == 0) {
+      // A deeper wound of an earlier battle of the scene is no measure here.
+      Unit(5)->mostHpLost = 80;
+      Fighter(5)->working[ValHp] = 50;
+      StartProgressCount();
+      EXPECT_EQ(g_BattleState.lastProgressTurn, turn);
+      EXPECT_EQ(g_BattleState.brokenOff, 0);
+    }
+    const int before = g_BattleState.lastProgressTurn;
+    step.act();
+    EXPECT_EQ(g_BattleState.lastProgressTurn, step.progress ? turn : before) << step.what;
+  }
+  EXPECT_EQ(FighterHp(*Fighter(5)), 49);
+  FreeWeaponTable(&Weapons);
 }
 
 // A sleeper put to sleep for longer (a spell, a drink) sleeps its turns out

@@ -167,13 +167,52 @@ TEST_F(MapUnitsTest, FleeingIntoRockOrOffTheMapStaysPut) {
   BattleRequest r{};
   r.outcome = OutcomeFled;
   r.escapeSide = 1;  // west
-  FleeStep(r);
+  EXPECT_EQ(FleeStep(r), 0);
   EXPECT_EQ(g_SceneBlock.dungeonX, 1);
   EXPECT_EQ(g_SceneBlock.dungeonFacing, 0);
   OnWorld(0, 0);
   r.escapeSide = 0;  // north, off the map
-  FleeStep(r);
+  EXPECT_EQ(FleeStep(r), 0);
   EXPECT_EQ(g_SceneBlock.worldY, 0);
+}
+
+// A battle broken off is left by no side: the party withdraws the way it
+// came, one cell back against its facing, and faces that way; where that
+// cell cannot be walked on it stays.
+TEST_F(MapUnitsTest, ABrokenOffBattleTakesThePartyBackTheWayItCame) {
+  BattleRequest r{};
+  r.outcome = OutcomeFled;
+  r.escapeSide = NoEscapeSide;
+  InDungeon(0, 0, 3, 3);
+  g_SceneBlock.dungeonFacing = 2;  // came from the west
+  EXPECT_EQ(FleeStep(r), 1);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 2);
+  EXPECT_EQ(g_SceneBlock.dungeonY, 3);
+  EXPECT_EQ(g_SceneBlock.dungeonFacing, 0);
+  InDungeon(0, 0, 1, 3);  // west of it is the rock border
+  g_SceneBlock.dungeonFacing = 2;
+  EXPECT_EQ(FleeStep(r), 0);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 1);
+  // A battle won or lost moves nobody.
+  r.outcome = OutcomeWon;
+  InDungeon(0, 0, 3, 3);
+  g_SceneBlock.dungeonFacing = 2;
+  EXPECT_EQ(FleeStep(r), 0);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 3);
+}
+
+// The field's battle step says "pushed" only when the party was moved: a
+// withdrawal into rock leaves it where it fought, and the step checks do
+// not run again on that cell.
+TEST_F(MapUnitsTest, AFledBattleThatCannotPushThePartyIsNoPush) {
+  InDungeon(0, 0, 1, 3);
+  const int i = PlaceGroup(1, 3, 2);
+  g_BattleHookAnswers.outcome = OutcomeFled;
+  g_BattleHookAnswers.escapeSide = 1;  // west: the rock border
+  std::uint8_t outcome = 0;
+  EXPECT_EQ(FightMapUnit(0, i, 0, 0, 1, 0, &outcome), StepNothing);
+  EXPECT_EQ(outcome, OutcomeFled);
+  EXPECT_EQ(g_SceneBlock.dungeonX, 1);
 }
 
 TEST_F(MapUnitsTest, BattleOutcomesOnTheField) {

@@ -317,25 +317,34 @@ TEST_F(StepChecksTest, TheGuardedChestIsFoughtByThePartysDoubles) {
   EXPECT_EQ(g_GameHeader.fieldSwitch133, 1);
 }
 
-// A battle nobody could win ends undecided: outcome 16 with no side left
-// by, as the battle writes it. The guarded chest is then neither opened nor
-// emptied, and the party stands where it stood, pushed back as after a
-// withdrawal; the doubles' battle can be fought again.
+// A battle nobody could win is broken off: outcome 16 with no side left by,
+// as the battle writes it. The guarded chest is then neither opened nor
+// emptied, and the party withdraws the way it came, to the cell behind it:
+// the step checks go on there (pushed), never on the chest's cell, whose
+// battle is not fought again at once. A party that cannot step back (the
+// cell behind it walled up) stays where it stood, not pushed: the step
+// checks do not run again on the chest.
 TEST_F(StepChecksTest, AGuardedChestWhoseBattleIsBrokenOffStaysShut) {
   const int last = g_ScenarioHeader.dungeonCount - 1;
   const int deepest = static_cast<int>(g_ScenarioHeader.dungeons[static_cast<std::size_t>(last)].floors.size()) - 1;
-  SetCell(last, deepest, 3, 3, CellChest96);
-  InDungeon(last, deepest, 3, 3);
-  g_BattleHookAnswers.outcome = OutcomeFled;
-  g_BattleHookAnswers.escapeSide = NoEscapeSide;
-  int result = -1;
-  ASSERT_TRUE(storytest::RunInTask([&] { result = ChestAndTargetCheck(); }));
-  EXPECT_EQ(g_BattleHookAnswers.lastKind, BattleKindDoubles);
-  EXPECT_EQ(result, StepPushed);
-  EXPECT_EQ(g_GameHeader.fieldSwitch133, 0);
-  EXPECT_EQ(CellTypeAt(last, deepest, 3, 3), CellChest96);
-  EXPECT_EQ(g_SceneBlock.dungeonX, 3);
-  EXPECT_EQ(g_SceneBlock.dungeonY, 3);
+  for (const bool walledBehind : {false, true}) {
+    SCOPED_TRACE(walledBehind ? "walled behind" : "the way back open");
+    SetCell(last, deepest, 3, 3, CellChest96);
+    SetCell(last, deepest, 3, 2, walledBehind ? CellRock : CellFloor);
+    InDungeon(last, deepest, 3, 3);
+    g_SceneBlock.dungeonFacing = FacingSouth;  // it stepped onto the chest from the north
+    g_BattleHookAnswers.outcome = OutcomeFled;
+    g_BattleHookAnswers.escapeSide = NoEscapeSide;
+    int result = -1;
+    ASSERT_TRUE(storytest::RunInTask([&] { result = ChestAndTargetCheck(); }));
+    EXPECT_EQ(g_BattleHookAnswers.lastKind, BattleKindDoubles);
+    EXPECT_EQ(result, walledBehind ? StepNothing : StepPushed);
+    EXPECT_EQ(g_GameHeader.fieldSwitch133, 0);
+    EXPECT_EQ(CellTypeAt(last, deepest, 3, 3), CellChest96);
+    EXPECT_EQ(g_SceneBlock.dungeonX, 3);
+    EXPECT_EQ(g_SceneBlock.dungeonY, walledBehind ? 3 : 2);
+    EXPECT_EQ(g_SceneBlock.dungeonFacing, FacingNorth);
+  }
 }
 
 TEST_F(StepChecksTest, ItemChestHandsEveryItemOver) {
