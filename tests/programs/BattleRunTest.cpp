@@ -34,7 +34,7 @@ TEST_P(BattleRun, TheFieldsFightAndMeetingProtocolsRunABattleToItsEnd) {
 TEST_P(BattleRun, BadBattleOptionsAreRefused) {
   TempFolder empty;
   std::vector<std::vector<std::string>> refused;
-  for (const char* bad : {"7,world", "0,sea", "17,world", "meet", "0,town,9999", "0,world,c12", "meet,world,c",
+  for (const char* bad : {"6,world", "7,world", "12,dungeon", "0,sea", "17,world", "meet", "0,town,9999", "0,world,c12", "meet,world,c",
                           "meet,world,c12:201", "meet,world,c12:", "meet,world,c256"})
     refused.push_back({"--new-game", kSampleNewGame, "--battle", bad});
   refused.push_back({"--battle", "0,world"});  // no game

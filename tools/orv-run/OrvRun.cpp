@@ -21,7 +21,7 @@
 // rows in its item slots); then a group is made (of the monster TEMPLATE
 // when given, or character N alone with cN, its liking of every other
 // character made V first with cN:V) and the field's fight protocol
-// runs a battle of kind KIND (0-16) on its own, or with "meet" the meeting
+// runs a battle of kind KIND (0-5, 8-10 or 16) on its own, or with "meet" the meeting
 // protocol; the request's outputs are printed and the program ends.
 // --battle-frame holds that start until frame N, so that a script can act in
 // the field first. The battle test start is not in the programs: for it
@@ -122,8 +122,9 @@ bool NumberListOk(const std::string& text) {
   }
 }
 
-// KIND|meet,PLACE[,TEMPLATE]: a battle kind 0-16 other than 7, a place of
-// world, town or dungeon, and a template number.
+// KIND|meet,PLACE[,TEMPLATE]: a battle kind that starts on its own (0-5, 8-10
+// or 16: 6 is a map scene's battle that only an event's script sets up, 7
+// fights none), a place of world, town or dungeon, and a template number.
 bool BattleSpecOk(const std::string& text) {
   const std::size_t c1 = text.find(',');
   if (c1 == std::string::npos) return false;
@@ -131,7 +132,8 @@ bool BattleSpecOk(const std::string& text) {
   const std::size_t c2 = text.find(',', c1 + 1);
   const std::string place = text.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
   long n = 0;
-  if (kind != "meet" && (!ParseNumber(kind.c_str(), 0, 16, n) || n == 7)) return false;
+  if (kind != "meet" && (!ParseNumber(kind.c_str(), 0, 16, n) || n == 6 || n == 7 || (n > 10 && n < 16)))
+    return false;
   if (place != "world" && place != "town" && place != "dungeon") return false;
   if (c2 == std::string::npos) return true;
   // A character met: only with the meeting.
