@@ -89,6 +89,38 @@ TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
   ExpectShotsMatchGoldens(r, "deluxe-story-");
 }
 
+// The map key in the second world: the screen says the land is on no map
+// ("地図に載っていない！") over the field, which stays drawn behind it (a
+// golden frame), and the party is where it was when the key is read.
+TEST(StoryRun, TheMapKeyInTheSecondWorldSpeaksOverTheField) {
+  SampleGame game;
+  ASSERT_TRUE(game.Write("deluxe"));
+  const ProgramResult made = game.Scenario({"--code", kSampleCode, "--difficulty", "1"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const Place sage = ReturnPlaceOf(made.output);
+  ASSERT_GE(sage.town, 0) << LineOf(made.output, "trip state ");
+  // No summoning (no --prologue): the sage at once, yes to his offer.
+  InputScript s;
+  s.At(100, "test trip 1");
+  s.At(102, "test warp town " + std::to_string(sage.town) + " " + std::to_string(sage.x) + " " +
+                std::to_string(sage.y));
+  s.Raw("160 key tap 13\n190 key tap 13\n220 key tap 13\n250 key tap 13\n280 key tap 13\n"
+        "320 key tap 49\n360 key tap 13\n390 key tap 13\n420 key tap 13\n");
+  s.At(580, game.DumpLine("out/away.txt"));
+  s.TapAt(600, 'I');  // the map
+  s.ShotAt(640, "map-key-second-world");
+  s.TapAt(680, 13);
+  s.At(750, game.DumpLine("out/after.txt"));
+  const OrvRun r = game.Run({"--frames", "760", "--new-game", std::string(kSampleCode) + ":1", "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotsMatchGoldens(r, "deluxe-story-");
+  const std::string away = game.Read("out/away.txt"), after = game.Read("out/after.txt");
+  EXPECT_EQ(LineOf(away, "trip state ").rfind("trip state 4,", 0), 0u) << away;
+  EXPECT_EQ(LineOf(away, "scene ").rfind("scene 6000, location 6000,", 0), 0u) << LineOf(away, "scene ");
+  EXPECT_EQ(LineOf(after, "scene "), LineOf(away, "scene "));
+  EXPECT_EQ(LineOf(after, "trip state ").rfind("trip state 4,", 0), 0u) << after;
+}
+
 // The standard edition has neither: its dump says so and the test entry
 // refuses the trip.
 TEST(StoryRun, TheStandardEditionHasNoTrip) {
