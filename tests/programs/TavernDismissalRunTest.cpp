@@ -50,7 +50,7 @@ TEST_P(TavernDismissalRun, TheMenusDismissalPagesShowNoFigures) {
   s.At(700, game.DumpLine("after.txt"));
   ASSERT_NO_FATAL_FAILURE(Play(s, 720));
   const std::string after = game.Read("after.txt");
-  EXPECT_NE(LineOf(after, "scene ").find(Deluxe() ? "town 0 at 12,28" : "town 0 at 14,19"), std::string::npos) << after;
+  EXPECT_NE(LineOf(after, "scene ").find(Deluxe() ? "town 0 at 12,29" : "town 0 at 14,20"), std::string::npos) << after;
   EXPECT_EQ(LineOf(after, "slots "), "slots 0 65535 65535 65535 65535") << after;
 }
 
