@@ -253,7 +253,7 @@ TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffWithoutAWinsConsequences)
   BattleDriverArgs args = Args(0, 1, 4, BattleKindStory49, 1);
   const int deluxeCode[5] = {99, 65, 6, 54, 51}, standardCode[5] = {47, 67, 33, 89, 71};
   for (int i = 0; i < 5; ++i) args.code[i] = IsDeluxe ? deluxeCode[i] : standardCode[i];
-  args.first = IsDeluxe ? 2120 : 754;
+  args.first = IsDeluxe ? 733 : 2390;
   args.fullGroups = true;
   BattleDriver driver;
   std::string error;
