@@ -33,25 +33,39 @@ Place ReturnPlaceOf(const std::string& dump) {
   return p;
 }
 
+// The sample scenario made in the game folder: its dump.
+std::string MadeSampleScenario(const SampleGame& game) {
+  const ProgramResult made = game.Scenario({"--code", kSampleCode, "--difficulty", "1"});
+  EXPECT_EQ(made.exitCode, 0) << made.output;
+  return made.output;
+}
+
+// From frame `from`: the temple's mission (test trip 1), the party warped
+// onto the sage's cell; his offer, five lines, "はい" under the sixth, three
+// lines of his answer; the party is on the second world's map by frame
+// from + 400.
+void ToTheSecondWorld(InputScript& s, const Place& sage, int from) {
+  s.At(from, "test trip 1");
+  s.At(from + 1, "test warp town " + std::to_string(sage.town) + " " + std::to_string(sage.x) + " " +
+                     std::to_string(sage.y));
+  for (const int f : {59, 89, 119, 149, 179}) s.TapAt(from + f, 13);
+  s.TapAt(from + 219, '1');
+  for (const int f : {259, 289, 319}) s.TapAt(from + f, 13);
+}
+
 TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
   SampleGame game;
   ASSERT_TRUE(game.Write("deluxe"));
-  const ProgramResult made = game.Scenario({"--code", kSampleCode, "--difficulty", "1"});
-  ASSERT_EQ(made.exitCode, 0) << made.output;
-  EXPECT_EQ(LineOf(made.output, "summoning pending "), "summoning pending 1");
-  const Place sage = ReturnPlaceOf(made.output);
-  ASSERT_GE(sage.town, 0) << LineOf(made.output, "trip state ");
+  const std::string made = MadeSampleScenario(game);
+  EXPECT_EQ(LineOf(made, "summoning pending "), "summoning pending 1");
+  const Place sage = ReturnPlaceOf(made);
+  ASSERT_GE(sage.town, 0) << LineOf(made, "trip state ");
 
-  // The offer: five lines, "はい" under the sixth, three lines of his answer.
   // The wake-up: a key after coming home, then five lines.
   InputScript s;
   AnswerSummoning(s, kSummoningFrom);
   s.At(700, game.DumpLine("out/summoned.txt"));
-  s.At(701, "test trip 1");
-  s.At(702, "test warp town " + std::to_string(sage.town) + " " + std::to_string(sage.x) + " " +
-                std::to_string(sage.y));
-  s.Raw("760 key tap 13\n790 key tap 13\n820 key tap 13\n850 key tap 13\n880 key tap 13\n"
-        "920 key tap 49\n960 key tap 13\n990 key tap 13\n1020 key tap 13\n");
+  ToTheSecondWorld(s, sage, 701);
   s.At(1100, game.DumpLine("out/away.txt"));
   s.At(1110, "test wipe");
   // (after the fade out of the second world and the fade in at home)
@@ -95,17 +109,12 @@ TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
 TEST(StoryRun, TheMapKeyInTheSecondWorldSpeaksOverTheField) {
   SampleGame game;
   ASSERT_TRUE(game.Write("deluxe"));
-  const ProgramResult made = game.Scenario({"--code", kSampleCode, "--difficulty", "1"});
-  ASSERT_EQ(made.exitCode, 0) << made.output;
-  const Place sage = ReturnPlaceOf(made.output);
-  ASSERT_GE(sage.town, 0) << LineOf(made.output, "trip state ");
+  const std::string made = MadeSampleScenario(game);
+  const Place sage = ReturnPlaceOf(made);
+  ASSERT_GE(sage.town, 0) << LineOf(made, "trip state ");
   // No summoning (no --prologue): the sage at once, yes to his offer.
   InputScript s;
-  s.At(100, "test trip 1");
-  s.At(102, "test warp town " + std::to_string(sage.town) + " " + std::to_string(sage.x) + " " +
-                std::to_string(sage.y));
-  s.Raw("160 key tap 13\n190 key tap 13\n220 key tap 13\n250 key tap 13\n280 key tap 13\n"
-        "320 key tap 49\n360 key tap 13\n390 key tap 13\n420 key tap 13\n");
+  ToTheSecondWorld(s, sage, 100);
   s.At(580, game.DumpLine("out/away.txt"));
   s.TapAt(600, 'I');  // the map
   s.ShotAt(640, "map-key-second-world");
