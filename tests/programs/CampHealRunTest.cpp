@@ -1,7 +1,7 @@
-// A spell cast from the camp says what it did: the hero, hurt in a battle
-// with a slime, casts 治癒 on himself (camp 4 使う, the hero, the spell, the
-// hero); the caption says "治癒を唱えた。", then, after a key, how much it
-// healed. The dumps around it show the HP and the MP it cost.
+// A spell cast from the camp says what it did: the hero, left with 3 HP as a
+// battle would leave him, casts 治癒 on himself (camp 4 使う, the hero, the
+// spell, the hero); the caption says "治癒を唱えた。", then, after a key, how
+// much it healed. The dumps around it show the HP and the MP it cost.
 
 #include <gtest/gtest.h>
 
@@ -31,26 +31,21 @@ Points HeroPoints(const std::string& dump) {
 
 TEST_P(CampHealRun, TheSpellSaysHowMuchItHealed) {
   InputScript s;
-  s.At(30, "test group 1 2");  // a slime of level 2, west of the party
-  s.TapAt(40, Pad(4));         // onto it: the battle
-  int f = 240;
-  for (int i = 0; i < 12; ++i, f += 10) s.TapAt(f, kEnter);  // a member's line may open it
-  s.TapAt(f, Pad(1));  // 行動: everyone acts on his own
-  for (int i = 0; i < 150; ++i) s.TapAt(f += 6, kEnter);
-  s.At(1390, game.DumpLine("hurt.txt"));
-  s.TapAt(1400, Pad(9));  // the camp
-  s.TapAt(1460, Pad(4));  // 使う
-  s.TapAt(1520, Pad(1));  // the hero's
-  s.TapAt(1580, Pad(1));  // magic
-  s.TapAt(1640, Pad(1));  // 治癒
-  s.TapAt(1700, Pad(1));  // cast
-  s.TapAt(1760, Pad(1));  // on the hero
-  s.ShotAt(1780, "camp-heal-cast");
-  s.TapAt(1790, kEnter);
-  s.ShotAt(1800, "camp-heal-amount");
-  s.TapAt(1850, kEnter);
-  s.At(1950, game.DumpLine("healed.txt"));
-  const OrvRun r = game.Run({"--frames", "1970", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  s.At(30, "test hp 0 3");  // the hero (character 0) wounded
+  s.At(40, game.DumpLine("hurt.txt"));
+  s.TapAt(60, Pad(9));   // the camp
+  s.TapAt(120, Pad(4));  // 使う
+  s.TapAt(180, Pad(1));  // the hero's
+  s.TapAt(240, Pad(1));  // magic
+  s.TapAt(300, Pad(1));  // 治癒
+  s.TapAt(360, Pad(1));  // cast
+  s.TapAt(420, Pad(1));  // on the hero
+  s.ShotAt(440, "camp-heal-cast");
+  s.TapAt(450, kEnter);
+  s.ShotAt(460, "camp-heal-amount");
+  s.TapAt(510, kEnter);
+  s.At(610, game.DumpLine("healed.txt"));
+  const OrvRun r = game.Run({"--frames", "630", "--new-game", kSampleNewGame, "--no-encounters"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ExpectShotsMatchGoldens(r, Edition() + "-");
   const Points hurt = HeroPoints(game.Read("hurt.txt")), healed = HeroPoints(game.Read("healed.txt"));

@@ -109,6 +109,46 @@ TEST_P(CastleGateRun, TheEmptyGateOfACapturedKingLetsThePartyIntoTheCourt) {
   EXPECT_NE(LineOf(court, "scene ").find(GateWhere(gate.x, gate.y + 1)), std::string::npos) << LineOf(court, "scene ");
 }
 
+// A king who came back after his queen was lost (4/7) with the queen at
+// home (4/4): at the first visit she herself comes to the gate. The
+// narration tells of a member of the royal house, as her figure and her
+// panel show, without a bracket left at a line's end; then she speaks, the
+// kingdom's arms and 100 Ｇ are given and the first audience is done
+// (golden frames of the narration and of her words).
+TEST_P(CastleGateRun, TheQueenWhoComesToTheGateIsTheOneTheNarrationTells) {
+  constexpr int kKing = 2, kQueen = 3, kSecondQueen = 6;
+  std::string code;
+  GateCell gate;
+  for (int n = 1; n < 80 && code.empty(); ++n) {
+    const std::string c = std::to_string(n) + ",2,3,4,5";
+    const ProgramResult s = game.Scenario({"--code", c, "--difficulty", "1"});
+    ASSERT_EQ(s.exitCode, 0) << s.output;
+    if (GateCharaState(s.output, kKing) != "4/7" || GateCharaState(s.output, kQueen) != "4/4" ||
+        GateCharaState(s.output, kSecondQueen) != "5/0")
+      continue;
+    gate = GateMarkUnder(s.output, "town 0 id ", '4');
+    if (gate.x >= 0) code = c;
+  }
+  ASSERT_FALSE(code.empty()) << "no code has the queen at home beside a king who came back";
+
+  InputScript script;
+  script.At(60, "test warp town 0 " + std::to_string(gate.x) + " " + std::to_string(gate.y + 1));
+  script.TapAt(100, kNorth);
+  script.ShotAt(190, "queen-at-the-gate");
+  script.TapAt(200, kEnter);  // the narration
+  script.ShotAt(230, "queen-speaks");
+  for (int f = 240; f <= 640; f += 50) script.TapAt(f, kEnter);  // her words and the rewards
+  script.At(700, game.DumpLine("after.txt"));
+  const OrvRun r = game.Run({"--frames", "720", "--new-game", code + ":1", "--no-encounters"}, script);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotsMatchGoldens(r, Edition() + "-gate-");
+
+  const std::string after = game.Read("after.txt");
+  EXPECT_EQ(LineOf(after, "story flags set").rfind("story flags set 0 ", 0), 0u) << code << "\n" << after;
+  EXPECT_EQ(LineOf(after, "gold ").rfind("gold 100, members 1,", 0), 0u) << LineOf(after, "gold ");
+  EXPECT_NE(LineOf(after, "scene ").find(GateWhere(gate.x, gate.y + 1)), std::string::npos) << LineOf(after, "scene ");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, CastleGateRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -81,9 +81,10 @@ std::string OverlayArea(const std::string& rgb) {
   return Area(rgb, kLeft, kTop, kSide);
 }
 
-// A big slime (template 2) put west of the party twice, stepped onto and
-// beaten by keys each time: at difficulty 1 the first battle leaves the hero
-// alone short of the 32 experience of level 2, the second passes it.
+// A big slime (template 2), then a slime (template 0) of level 2, put west
+// of the party, stepped onto and beaten by keys each time: at difficulty 1
+// the first battle leaves the hero alone short of the 32 experience of
+// level 2, the second passes it.
 // The field announces the experience, then the level-up line by line, then
 // the gold. (A poison slime splits too often to be beaten in a battle's
 // scripted turns.)
@@ -93,7 +94,7 @@ TEST_P(FieldLifeRun, TwoBattlesWonByKeysBringALevelUp) {
   s.At(100, game.DumpLine("before.txt"));
   for (int b = 0; b < kBattles; ++b) {
     const int t = 115 + kBattleFrames * b;
-    s.At(t, "test group 2");
+    s.At(t, b == 0 ? "test group 2" : "test group 0 2");
     s.TapAt(t + 5, kWest);
     // The battle's main menu: orders for everyone, attack, act; then act
     // again each turn.
@@ -106,7 +107,7 @@ TEST_P(FieldLifeRun, TwoBattlesWonByKeysBringALevelUp) {
   // level-up's lines come later.
   const int end = Deluxe() ? 9600 : 8000;
   s.At(end, game.DumpLine("after.txt"));
-  s.ShotAt(Deluxe() ? 6500 : 5200, "level-up");
+  s.ShotAt(Deluxe() ? 5850 : 5250, "level-up");
   ASSERT_NO_FATAL_FAILURE(Play(s, end + 20));
 
   const std::string before = game.Read("before.txt"), after = game.Read("after.txt");
@@ -214,7 +215,8 @@ TEST_P(FieldLifeRun, TheKeyThatClosesTheLineAfterABattleDoesNotTakeTheStairs) {
     int x, y;
   };
   const Stairs stairs = Deluxe() ? Stairs{1, 18} : Stairs{4, 3};
-  constexpr int kWest = 'U', kAllOrders = 98, kKeypad1 = 97, kEnter = 13, kGoldLine = 1340;
+  constexpr int kWest = 'U', kAllOrders = 98, kKeypad1 = 97, kEnter = 13;
+  const int kGoldLine = Deluxe() ? 1400 : 1560;  // the gold line is up
   InputScript s;
   s.At(100, "test warp dungeon 0 0 " + std::to_string(stairs.x + 1) + " " + std::to_string(stairs.y));
   s.At(110, "test level 30");

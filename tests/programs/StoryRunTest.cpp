@@ -33,25 +33,39 @@ Place ReturnPlaceOf(const std::string& dump) {
   return p;
 }
 
+// The sample scenario made in the game folder: its dump.
+std::string MadeSampleScenario(const SampleGame& game) {
+  const ProgramResult made = game.Scenario({"--code", kSampleCode, "--difficulty", "1"});
+  EXPECT_EQ(made.exitCode, 0) << made.output;
+  return made.output;
+}
+
+// From frame `from`: the temple's mission (test trip 1), the party warped
+// onto the sage's cell; his offer, five lines, "はい" under the sixth, three
+// lines of his answer; the party is on the second world's map by frame
+// from + 400.
+void ToTheSecondWorld(InputScript& s, const Place& sage, int from) {
+  s.At(from, "test trip 1");
+  s.At(from + 1, "test warp town " + std::to_string(sage.town) + " " + std::to_string(sage.x) + " " +
+                     std::to_string(sage.y));
+  for (const int f : {59, 89, 119, 149, 179}) s.TapAt(from + f, 13);
+  s.TapAt(from + 219, '1');
+  for (const int f : {259, 289, 319}) s.TapAt(from + f, 13);
+}
+
 TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
   SampleGame game;
   ASSERT_TRUE(game.Write("deluxe"));
-  const ProgramResult made = game.Scenario({"--code", kSampleCode, "--difficulty", "1"});
-  ASSERT_EQ(made.exitCode, 0) << made.output;
-  EXPECT_EQ(LineOf(made.output, "summoning pending "), "summoning pending 1");
-  const Place sage = ReturnPlaceOf(made.output);
-  ASSERT_GE(sage.town, 0) << LineOf(made.output, "trip state ");
+  const std::string made = MadeSampleScenario(game);
+  EXPECT_EQ(LineOf(made, "summoning pending "), "summoning pending 1");
+  const Place sage = ReturnPlaceOf(made);
+  ASSERT_GE(sage.town, 0) << LineOf(made, "trip state ");
 
-  // The offer: five lines, "はい" under the sixth, three lines of his answer.
   // The wake-up: a key after coming home, then five lines.
   InputScript s;
   AnswerSummoning(s, kSummoningFrom);
   s.At(700, game.DumpLine("out/summoned.txt"));
-  s.At(701, "test trip 1");
-  s.At(702, "test warp town " + std::to_string(sage.town) + " " + std::to_string(sage.x) + " " +
-                std::to_string(sage.y));
-  s.Raw("760 key tap 13\n790 key tap 13\n820 key tap 13\n850 key tap 13\n880 key tap 13\n"
-        "920 key tap 49\n960 key tap 13\n990 key tap 13\n1020 key tap 13\n");
+  ToTheSecondWorld(s, sage, 701);
   s.At(1100, game.DumpLine("out/away.txt"));
   s.At(1110, "test wipe");
   // (after the fade out of the second world and the fade in at home)
@@ -87,6 +101,33 @@ TEST(StoryRun, TheSummoningAndAWipedOutTripToTheSecondWorld) {
   EXPECT_EQ(LineOf(home, "summoning pending "), "summoning pending 0");
 
   ExpectShotsMatchGoldens(r, "deluxe-story-");
+}
+
+// The map key in the second world: the screen says the land is on no map
+// ("地図に載っていない！") over the field, which stays drawn behind it (a
+// golden frame), and the party is where it was when the key is read.
+TEST(StoryRun, TheMapKeyInTheSecondWorldSpeaksOverTheField) {
+  SampleGame game;
+  ASSERT_TRUE(game.Write("deluxe"));
+  const std::string made = MadeSampleScenario(game);
+  const Place sage = ReturnPlaceOf(made);
+  ASSERT_GE(sage.town, 0) << LineOf(made, "trip state ");
+  // No summoning (no --prologue): the sage at once, yes to his offer.
+  InputScript s;
+  ToTheSecondWorld(s, sage, 100);
+  s.At(580, game.DumpLine("out/away.txt"));
+  s.TapAt(600, 'I');  // the map
+  s.ShotAt(640, "map-key-second-world");
+  s.TapAt(680, 13);
+  s.At(750, game.DumpLine("out/after.txt"));
+  const OrvRun r = game.Run({"--frames", "760", "--new-game", std::string(kSampleCode) + ":1", "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotsMatchGoldens(r, "deluxe-story-");
+  const std::string away = game.Read("out/away.txt"), after = game.Read("out/after.txt");
+  EXPECT_EQ(LineOf(away, "trip state ").rfind("trip state 4,", 0), 0u) << away;
+  EXPECT_EQ(LineOf(away, "scene ").rfind("scene 6000, location 6000,", 0), 0u) << LineOf(away, "scene ");
+  EXPECT_EQ(LineOf(after, "scene "), LineOf(away, "scene "));
+  EXPECT_EQ(LineOf(after, "trip state ").rfind("trip state 4,", 0), 0u) << after;
 }
 
 // The standard edition has neither: its dump says so and the test entry

@@ -44,6 +44,13 @@ void EndDismissBridge(std::uintptr_t) { g_dismiss.caller = nullptr; }
 
 }  // namespace
 
+int DismissalPagesUp() {
+  return g_dismiss.caller != nullptr &&
+                 (g_dismiss.state == camp::DismissChoosing || g_dismiss.state == camp::DismissConfirming)
+             ? 1
+             : 0;
+}
+
 namespace camp {
 
 int AskTidyBelongings() {

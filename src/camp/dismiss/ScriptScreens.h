@@ -31,6 +31,10 @@ struct DismissBlock {
   std::int32_t Words[2];
 };
 void StartDismissCompanion(DismissBlock* block);
+// 1 while that screen shows its pages (the list of members, or a member's
+// page and its question), which cover the screen it was opened over; 0
+// while the member answers, and when no dismissal screen runs.
+int DismissalPagesUp();
 
 namespace camp {
 

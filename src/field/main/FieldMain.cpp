@@ -27,6 +27,7 @@
 #include "field/route/RouteMarkers.h"
 #include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
+#include "world/records/WorldRecord.h"
 #include "world/state/SeenBits.h"
 #include "field/main/FieldAutoSave.h"
 #include "shell/save/SaveGame.h"
@@ -284,13 +285,16 @@ void MapScreenCommand() {
   const std::int32_t scene = CurrentScene;
   CurrentScene = SceneCovered;
   SetScreenPlaceContext();
-  HideFieldView();
+  // The second world is on no map: the screen only says so, over the field,
+  // which stays drawn behind its message.
+  const bool mapDrawn = !WorkingWorldIsNotMain();
+  if (mapDrawn) HideFieldView();
   WaitFrames(1);
   ScreenTaskBlock block{0, 1, 0, 0, 0, 0};
   StartMapScreen(&block);
   WaitWhile([&] { return block.Running != 0; });
   SetHudModeB3();
-  ShowFieldView();
+  if (mapDrawn) ShowFieldView();
   if (CurrentScene == SceneCovered) CurrentScene = scene;
 }
 

@@ -411,6 +411,42 @@ void WalkDismissedOut(int chara, int formerSlot, std::int32_t* running) {
   camp::StartDismissWalk(walk);
 }
 
+// The room's figures standing: the party's first `partyFigures` slots and
+// every guest.
+void PlaceRoomFigures(int partyFigures) {
+  RoomGridOccupancy.Reset();
+  PlacePartyFigures(partyFigures);
+  PlaceCandidateFigures(TavernCandidateCount);
+}
+
+// The party figures that stand while a companion who left party slot
+// `slot` walks out: those before its place.
+int FiguresBefore(int slot) { return slot >= 1 && slot < PartySlotCount ? slot : PartyCount(); }
+
+// The dismissal screen over the room. Its pages (the list, the member's
+// page and its question) cover the room: the figures stand aside while they
+// are up, as on the order screen, and stand again while the member answers
+// and after it (a member who refused leaves the choice open again).
+DismissBlock RunDismissal() {
+  DismissBlock block{1, 0, {0, 0}};
+  StartDismissCompanion(&block);
+  bool aside = false;
+  for (;;) {
+    const bool pages = block.Running != 0 && DismissalPagesUp() != 0;
+    if (pages && !aside) {
+      RemovePartyFigures();
+      RemoveCandidateFigures();
+    } else if (!pages && aside) {
+      // Ended with a departure: the walk brings the one who left and those
+      // behind it from their old places.
+      PlaceRoomFigures(block.Running == 0 && block.Result != 0 ? FiguresBefore(block.Words[1]) : PartyCount());
+    }
+    aside = pages;
+    if (block.Running == 0) return block;
+    WaitFrames(1);
+  }
+}
+
 void Join(int entry, int dismissed, int dismissedSlot) {
   const int id = TavernCandidates[static_cast<std::size_t>(entry)].chara;
   const int fromCell = TavernCandidates[static_cast<std::size_t>(entry)].cell;
@@ -469,9 +505,7 @@ void Recruiting() {
     if (PartyCount() < PartySlotCount) {
       Join(entry, -1, -1);
     } else {
-      DismissBlock block{1, 0, {0, 0}};
-      StartDismissCompanion(&block);
-      while (block.Running != 0) WaitFrames(1);
+      const DismissBlock block = RunDismissal();
       if (block.Result == 0) continue;  // cancelled: the same offer again
       Join(entry, block.Words[0], block.Words[1]);
     }
@@ -481,9 +515,7 @@ void Recruiting() {
 }
 
 void Dismissal() {
-  DismissBlock block{1, 0, {0, 0}};
-  StartDismissCompanion(&block);
-  while (block.Running != 0) WaitFrames(1);
+  const DismissBlock block = RunDismissal();
   if (block.Result != 0) {
     std::int32_t running = 0;
     WalkDismissedOut(block.Words[0], block.Words[1], &running);
@@ -501,6 +533,10 @@ bool SwordReunionHere() {
   int dismissed = -1, dismissedSlot = -1;
   if (!RunSwordReunion(CurrentTownIndex(), &dismissed, &dismissedSlot)) return false;
   if (dismissed >= 0) {
+    // The dismissal's cover put the row back as the party stands now: the
+    // one who left and those behind it walk from their old places instead.
+    RemovePartyFigures();
+    PlaceRoomFigures(FiguresBefore(dismissedSlot));
     std::int32_t leaving = 0;
     WalkDismissedOut(dismissed, dismissedSlot, &leaving);
     while (leaving != 0) WaitFrames(1);

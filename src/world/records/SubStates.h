@@ -11,6 +11,7 @@ inline constexpr int SubFought = 6;
 inline constexpr int SubDeceased = 7;   // the king's queen died / the queen changed
 inline constexpr int SubCruel = 8;      // the second queen is cruel
 inline constexpr int SubGone = 10;
+inline constexpr int SubSentAway = 11;   // away, sent without the journey's flag
 inline constexpr int SubOnJourney = 12;
 
 // The own faces (portraits) of the elder and the younger heir, records 4 and

@@ -8,6 +8,7 @@
 #include "world/common/GameRandom.h"
 #include "world/records/SubStates.h"
 #include "world/state/ScenarioFlags.h"
+#include "world/story/FamilyFates.h"
 #include "world/story/StoryFiles.h"
 #include "world/story/StoryLayout.h"
 #include "world/tables/CharaTable.h"
@@ -25,15 +26,11 @@ inline constexpr int NoMember = -1;
 // The deluxe edition keeps the ending's file in the shared data folder.
 inline constexpr const char* EndingFolder = SharedDataFolder;
 
-int Portrait(int id) {
-  const CharaRecord* c = GetCharaRecord(id);
-  return c != nullptr ? UnitPortrait(c->unit) : 0;
-}
 bool Rescued(int id) {
   const CharaRecord* c = GetCharaRecord(id);
   return c != nullptr && c->freed != 0;
 }
-bool OwnFace(int id) { return Portrait(id) == (id == 4 ? ElderOwnFace : YoungerOwnFace); }
+bool OwnFace(int id) { return HeirShowsOwnFace(id) != 0; }
 
 class EndingComposer {
  public:
@@ -241,17 +238,23 @@ class EndingComposer {
     CrLf();
   }
 
+  // Who left the castle and never came back, who is still lost, and who
+  // alone stayed. One whose epilogue tells of its death did not leave; with
+  // nobody who left their passage is not told, and with nothing to tell the
+  // passage adds no line.
   void Fates() {
-    CrLf();
-    Space();
-    Put(StoryPiece::FatesSince);
+    const std::size_t start = w_.Bytes();
     int m[4];
     int n = 0;
-    if (CharaState(2, 0) == CharaAway || CharaState(2, 0) == 6) m[n++] = 2;
-    if (CharaState(3, 0) == CharaAway && CharaState(6, 0) != CharaEmpty) m[n++] = 3;
-    if (OwnFace(4) && CharaState(4, 0) == CharaAway) m[n++] = 4;
-    if (OwnFace(5) && CharaState(5, 0) == CharaAway) m[n++] = 5;
+    const auto left = [](int id, bool away) { return away && FamilyMemberDied(id) == 0; };
+    if (left(2, CharaState(2, 0) == CharaAway || CharaState(2, 0) == CharaFated)) m[n++] = 2;
+    if (left(3, CharaState(3, 0) == CharaAway && CharaState(6, 0) != CharaEmpty)) m[n++] = 3;
+    if (left(4, OwnFace(4) && CharaState(4, 0) == CharaAway)) m[n++] = 4;
+    if (left(5, OwnFace(5) && CharaState(5, 0) == CharaAway)) m[n++] = 5;
     if (n >= 1) {
+      CrLf();
+      Space();
+      Put(StoryPiece::FatesSince);
       Name(m[0]);
       Put(StoryPiece::FatesToo);
     }
@@ -272,7 +275,7 @@ class EndingComposer {
       Put(StoryPiece::FatesAlso);
       Put(StoryPiece::FatesLikewise);
     }
-    Put(StoryPiece::FatesNeverReturned);
+    if (n >= 1) Put(StoryPiece::FatesNeverReturned);
 
     n = 0;
     const auto captive = [](int id) { return CharaState(id, 0) == CharaCaptive && CharaSubState(id, 0) == SubCaptive; };
@@ -312,7 +315,7 @@ class EndingComposer {
       Name(m[0]);
       Put(StoryPiece::FatesStayed);
     }
-    CrLf();
+    if (w_.Bytes() != start) CrLf();
   }
 
   void Closing() {

@@ -21,6 +21,7 @@ inline constexpr std::uint8_t CharaCaptive = 2;
 inline constexpr std::uint8_t CharaAlias = 3;
 inline constexpr std::uint8_t CharaPresent = 4;
 inline constexpr std::uint8_t CharaEmpty = 5;
+inline constexpr std::uint8_t CharaFated = 6;  // a royal's fate drawn with the roster (its sub-state says which)
 inline constexpr std::uint8_t CharaGone = 7;
 
 inline constexpr int NoChara = 0xffff;

@@ -255,11 +255,11 @@ TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
 // follows: in a battle of kind 16, whose win beats character 34 (deluxe),
 // character 34 stays as it was.
 TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffAsAWithdrawal) {
-  BattleDriverArgs args = Args(0, 1, IsDeluxe ? 132 : 103, IsDeluxe ? BattleKindStory49 : BattleKindTouched, 1);
-  const int deluxeCode[5] = {12, 34, 56, 78, 90}, standardCode[5] = {5, 17, 44, 81, 3};
+  BattleDriverArgs args = Args(0, 1, IsDeluxe ? 7 : 103, IsDeluxe ? BattleKindStory49 : BattleKindTouched, 1);
+  const int deluxeCode[5] = {3, 1, 4, 1, 5}, standardCode[5] = {1, 2, 3, 4, 5};
   for (int i = 0; i < 5; ++i) args.code[i] = IsDeluxe ? deluxeCode[i] : standardCode[i];
   args.difficulty = 3;
-  args.first = IsDeluxe ? 250 : 127;
+  args.first = IsDeluxe ? 484 : 10668;
   args.fullGroups = true;
   args.guard = !IsDeluxe;
   BattleDriver driver;

@@ -10,6 +10,7 @@
 #include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 #include "world/state/ScenarioFlags.h"
+#include "world/records/SubStates.h"
 #include "world/story/StoryLayout.h"
 #include "world/tables/GameTables.h"
 
@@ -189,9 +190,9 @@ TEST_F(EndingTest, ReunionSetsItsFlag) {
 }
 
 TEST_F(EndingTest, FatesListsOfOneToFourMembers) {
-  Fate(3, CharaAway, 1);  // no reunion
+  Fate(3, CharaAway, 6);  // no reunion
   // Left: the king (state 1), the queen (state 1 while character 6 exists),
-  // the princesses with their own faces in state 1.
+  // the princesses with their own faces in state 1; none of them dead.
   Fate(6, CharaPresent, 4);
   const std::string fates = Piece(StoryPiece::FatesSince);
   const std::string too = Piece(StoryPiece::FatesToo), also = Piece(StoryPiece::FatesAlso);
@@ -210,7 +211,7 @@ TEST_F(EndingTest, FatesListsOfOneToFourMembers) {
   for (const Case& c : cases) {
     for (int id = 2; id <= 5; ++id) fate_[id] = {CharaPresent, 4};
     for (int id : c.away)
-      if (id != 0) fate_[id] = {CharaAway, 1};
+      if (id != 0) fate_[id] = {CharaAway, id <= 3 ? SubFought : SubCaptive};
     MakeFamily(fate_);
     SeedRandom(9);
     const std::string text = Compose();
@@ -227,6 +228,51 @@ TEST_F(EndingTest, FatesListsOfOneToFourMembers) {
             std::string::npos);
   EXPECT_NE(text.find(Piece(StoryPiece::FatesCastle) + "エエ姫" + Piece(StoryPiece::FatesStayed)), std::string::npos);
   EXPECT_TRUE(Has(text, StoryPiece::ClosingTitle));
+}
+
+// One whose page tells of its death never left the castle: the king and
+// the queen killed (1/1), the queen dead of her illness (6/10), heirs fallen
+// on their journeys (1/12, 1/11). With nobody who left, the passage about
+// those who left is not told at all; with one who left alive, only that one.
+TEST_F(EndingTest, TheDeadAreNotAmongThoseWhoLeft) {
+  const std::string since = Piece(StoryPiece::FatesSince), never = Piece(StoryPiece::FatesNeverReturned);
+  struct Case {
+    const char* what;
+    FamilyMember fates[7];
+    std::string left;  // the list after "since", empty: the passage is not told
+  };
+  const FamilyMember free{CharaPresent, 4};
+  const Case cases[] = {
+      {"king and queen killed", {free, free, {CharaAway, 1}, {CharaAway, 1}, free, free, {CharaEmpty, 0}}, ""},
+      {"the king killed, the queen ill, the second queen at home",
+       {free, free, {CharaAway, 1}, {CharaFated, 10}, free, free, free}, ""},
+      {"the heirs fallen on their journeys",
+       {free, free, {CharaAway, 1}, free, {CharaAway, 12}, {CharaAway, 11}, {CharaEmpty, 0}}, ""},
+      {"the king killed, the elder heir gone her own way",
+       {free, free, {CharaAway, 1}, free, {CharaAway, SubCaptive}, free, {CharaEmpty, 0}},
+       "エエ姫" + Piece(StoryPiece::FatesToo)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int id = 2; id <= 6; ++id) fate_[id] = c.fates[id];
+    MakeFamily(fate_);
+    SeedRandom(4);
+    const std::string text = Compose();
+    EXPECT_TRUE(Has(text, StoryPiece::ClosingEyes));  // not the reunion
+    EXPECT_EQ(text.find("イイ王" + Piece(StoryPiece::FatesToo)), std::string::npos) << Utf8(text);
+    if (c.left.empty()) {
+      EXPECT_FALSE(Has(text, StoryPiece::FatesSince)) << Utf8(text);
+      EXPECT_FALSE(Has(text, StoryPiece::FatesNeverReturned)) << Utf8(text);
+    } else {
+      EXPECT_NE(text.find(since + c.left + never), std::string::npos) << Utf8(text);
+    }
+    // Nothing told adds no line: one blank line between the peace and the
+    // closing, never two.
+    const std::size_t peace = text.find(Piece(StoryPiece::PeaceTold));
+    ASSERT_NE(peace, std::string::npos);
+    EXPECT_EQ(text.find("\r\n\r\n\r\n", peace), std::string::npos) << Utf8(text);
+    EXPECT_TRUE(IsWholeStoryText(text));
+  }
 }
 
 TEST_F(EndingTest, MissingShortAndOversizedFiles) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/story/StoryLayout.h"
+#include "ui/message/MessageText.h"
 #include "world/tables/GameTables.h"
 
 namespace {
@@ -125,6 +127,47 @@ TEST_F(StoryComposersTest, EveryComposerOverEveryChoiceGivesAWholeText) {
             if (!e.draws) {
               EXPECT_EQ(RandomDrawCount(), 0u) << e.name;
             }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The scenes at the castle gate (the narration of the royal who comes, the
+// words of a princess or a queen), however the message window wraps them:
+// no line ends on an opening bracket and none begins with a closing one.
+TEST_F(StoryComposersTest, TheGateScenesNeverSplitABracketFromItsWords) {
+  const FamilyMember free{CharaPresent, 4};
+  const FamilyMember casts[][7] = {
+      {free, free, free, free, free, free, {CharaEmpty, 0}},
+      {free, free, {CharaPresent, 7}, free, {CharaAlias, 3}, {CharaEmpty, 0}, {CharaEmpty, 0}},
+      {free, free, {CharaPresent, 7}, {CharaPresent, 7}, {CharaCaptive, 2}, free, {CharaPresent, 8}},
+      {free, free, {CharaCaptive, 2}, {CharaCaptive, 2}, {CharaAlias, 3}, {CharaAlias, 3}, {CharaEmpty, 0}},
+      {free, free, free, {CharaPresent, 5}, free, {CharaPresent, 5}, {CharaEmpty, 0}},
+  };
+  const std::string open = "「", close = "」", lineBreak = "\r\n";
+  const Entry scenes[] = {[](char* t, std::size_t n) { return ComposeEventText2(t, n); },
+                          [](char* t, std::size_t n) { return ComposeEventText3(t, n); },
+                          [](char* t, std::size_t n) { return ComposeEventText4(t, n); }};
+  for (const auto& cast : casts) {
+    for (int id = 2; id <= 6; ++id) fate_[id] = cast[id];
+    MakeFamily(fate_, 9);
+    for (std::size_t scene = 0; scene < std::size(scenes); ++scene) {
+      for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SeedRandom(seed);
+        std::vector<char> buffer(StoryTextBufferSize, '\0');
+        scenes[scene](buffer.data(), buffer.size());
+        const std::string text(buffer.data());
+        ASSERT_TRUE(IsWholeStoryText(text)) << "scene " << scene;
+        for (int size = 1; size <= MessageSizeCount; ++size) {
+          const std::string wrapped = WrapMessageText(text, size);
+          for (std::size_t at = 0, end = 0; at < wrapped.size(); at = end + lineBreak.size()) {
+            end = std::min(wrapped.find(lineBreak, at), wrapped.size());
+            const std::string line = wrapped.substr(at, end - at);
+            const bool opens = line.size() >= 2 && line.compare(line.size() - 2, 2, open) == 0;
+            EXPECT_FALSE(opens) << "scene " << scene << " size " << size << ": " << Utf8(line);
+            EXPECT_NE(line.rfind(close, 0), 0u) << "scene " << scene << " size " << size << ": " << Utf8(line);
           }
         }
       }

@@ -333,8 +333,9 @@ TEST_F(SampleRoster, ImportsBecomeCompanionsUpToFour) {
 // What the new game hands the player, over a sweep of scenarios at every
 // difficulty: the hero alone at level 1 with his healing spell (治癒), no
 // gold, no belongings and nothing equipped; so the sample hero is of a kind
-// that regains 1 HP each battle turn and starts with at least 16 HP, enough
-// to come through his first battles one after another.
+// that regains 1 HP each battle turn and starts with at least 14 HP, which
+// with his speed brings him through his first battles one after another
+// (and stays below what the deluxe summoning's strong-body gift gives).
 TEST_F(SampleRoster, TheNewHeroRegainsHealthInBattleAndStartsWithNothingElse) {
   for (int i = 0; i < 6; ++i) {
     const int difficulty = 1 + i % 3;
@@ -345,7 +346,7 @@ TEST_F(SampleRoster, TheNewHeroRegainsHealthInBattleAndStartsWithNothingElse) {
     EXPECT_EQ(PartyMember(0), RosterHero);
     EXPECT_EQ(UnitLevel(hero), 1);
     EXPECT_EQ(BattleHpRegen(&hero), 1);
-    EXPECT_GE(hero.working[ValMaxHp], 16);
+    EXPECT_GE(hero.working[ValMaxHp], 14);
     EXPECT_EQ(hero.working[ValHp], hero.working[ValMaxHp]);
     EXPECT_EQ(hero.slot16[0], 181);  // 治癒
     for (std::int32_t slot : hero.equip) EXPECT_EQ(slot, -1);
@@ -381,13 +382,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x7a7379ad6eab08b9ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x44612fa590b86971ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x157cc73a88ca5757ull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x9a514adda5edb711ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x6b614f702b7fbac9ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x47f3d50d55dfb57bull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x376956d15f721f31ull, 1915},
-      {{0, 0, 0, 0, 0}, 1, 0x456da6b86e922455ull, 1164},
-      {{99, 99, 99, 99, 99}, 3, 0x7349d8b2dfb9ab3aull, 3251},
+      {{12, 34, 56, 78, 90}, 2, 0x9d01038747e0b541ull, 1915},
+      {{0, 0, 0, 0, 0}, 1, 0xe92a36464a216885ull, 1164},
+      {{99, 99, 99, 99, 99}, 3, 0xe3f982f08371b766ull, 3251},
 #endif
   };
   for (const Snapshot& s : snapshots) {
