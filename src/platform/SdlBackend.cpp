@@ -13,6 +13,7 @@
 #include "platform/SdlKeys.h"
 #include "platform/SdlLibrary.h"
 #include "platform/SharpScaler.h"
+#include "platform/X11WindowSize.h"
 
 namespace plat {
 
@@ -478,6 +479,9 @@ class SdlBackend final : public Backend {
             out.minimized = true;
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The size SDL has taken may be one the window never got (see
+            // X11WindowSize.h); then the true one follows at the next pump.
+            MatchSdlToX11WindowSize(*sdl_, window_);
             UpdateScaling();
             redraw_ = true;
             return;
