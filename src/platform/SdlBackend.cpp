@@ -262,7 +262,7 @@ class SdlBackend final : public Backend {
     const bool whole = !surfaceDrawn_;
     const SharpScaler::Rows rows = whole ? SharpScaler::Rows{0, surface->h} : scaler_.OutputRowsOf(stale_);
     stale_ = RowSpan{height_, 0};
-    if (!rows.Empty()) DrawOnSurface(*surface, rows);
+    if (!rows.Empty()) DrawOnSurface(*surface, rows, whole);
     surfaceDrawn_ = true;
     if (whole || rows.Empty()) {
       // Drawn whole, or asked for again by the window system.
@@ -274,18 +274,19 @@ class SdlBackend final : public Backend {
     sdl_->SDL_UpdateWindowSurfaceRects(window_, &band, 1);
   }
 
-  void DrawOnSurface(SDL_Surface& surface, SharpScaler::Rows rows) {
+  // `bars`: the black beside the picture too (the surface is new).
+  void DrawOnSurface(SDL_Surface& surface, SharpScaler::Rows rows, bool bars) {
     if (SDL_MUSTLOCK(&surface) && sdl_->SDL_LockSurface(&surface) != 0) return;
     const SDL_PixelFormat& format = *surface.format;
     auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
     if (format.BytesPerPixel == 4 && format.Rmask == 0xFF0000u && format.Gmask == 0x00FF00u &&
         format.Bmask == 0x0000FFu) {
-      scaler_.Draw(shown_.data(), width_, reinterpret_cast<std::uint32_t*>(pixels), surface.pitch / 4, rows);
+      scaler_.Draw(shown_.data(), width_, reinterpret_cast<std::uint32_t*>(pixels), surface.pitch / 4, rows, bars);
     } else {
       // Another pixel format: drawn aside, then converted.
       const int count = rows.end - rows.first;
       converted_.resize(static_cast<std::size_t>(surface.w) * surface.h);
-      scaler_.Draw(shown_.data(), width_, converted_.data(), surface.w, rows);
+      scaler_.Draw(shown_.data(), width_, converted_.data(), surface.w, rows, bars);
       sdl_->SDL_ConvertPixels(surface.w, count, SDL_PIXELFORMAT_RGB888,
                               converted_.data() + static_cast<std::size_t>(rows.first) * surface.w, surface.w * 4,
                               format.format, pixels + static_cast<std::ptrdiff_t>(rows.first) * surface.pitch,
