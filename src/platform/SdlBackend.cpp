@@ -30,6 +30,10 @@ bool SoftwareRasterizer(const char* name) {
   return false;
 }
 
+// The shortest time between two looks at the window system's messages
+// without a wait of the frame loop between them.
+constexpr std::int64_t PumpIntervalMs = 4;
+
 bool WantWindowed() {
   const char* v = std::getenv("ORV_WINDOWED");
   return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
@@ -108,6 +112,7 @@ class SdlBackend final : public Backend {
   std::uint32_t Milliseconds() override { return static_cast<std::uint32_t>(ElapsedMs()); }
 
   void Idle(std::uint32_t ms) override {
+    idledSincePump_ = true;
     if (ms == 0) return;
     const std::int64_t wake = startNs_ + (ElapsedMs() + static_cast<std::int64_t>(ms)) * 1'000'000;
     timespec until{};
@@ -118,6 +123,14 @@ class SdlBackend final : public Backend {
   }
 
   void Pump(std::deque<Event>& queue) override {
+    // The window system is asked once a frame: again only after the frame
+    // loop has waited, or when a frame took long. Asking costs system calls
+    // even when nothing came, and what comes while a frame is drawn is
+    // taken before the next one all the same.
+    const std::int64_t now = ElapsedMs();
+    if (!idledSincePump_ && now - pumpedAtMs_ < PumpIntervalMs) return;
+    idledSincePump_ = false;
+    pumpedAtMs_ = now;
     std::vector<SDL_Event> events;
     SDL_Event e;
     while (sdl_->SDL_PollEvent(&e)) events.push_back(e);
@@ -570,6 +583,8 @@ class SdlBackend final : public Backend {
   bool relative_ = false;
   PointerTracker pointer_{ScreenWidth, ScreenHeight};  // the cursor in picture coordinates
   std::int64_t startNs_ = 0;
+  std::int64_t pumpedAtMs_ = 0;  // when the window system was last asked for messages
+  bool idledSincePump_ = true;    // the frame loop has waited since
 };
 
 }  // namespace
