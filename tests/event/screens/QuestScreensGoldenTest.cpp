@@ -120,12 +120,12 @@ TEST_F(QuestScreensGolden, FacilityMessageWithProfilePanel) {
 TEST_F(QuestScreensGolden, ReceivedLetter) {
   rig_.reset();
   rig_ = std::make_unique<MenuScreenRig>(1, true);
-  static std::int32_t serial = CreateLetter(-1, "勇者", "老人", "殿",
-                                            "お元気ですか。村の皆も変わりなく暮らしております。"
-                                            "どうか無理をなさらぬように。");
+  const std::int32_t serial = CreateLetter(-1, "勇者", "老人", "殿",
+                                           "お元気ですか。村の皆も変わりなく暮らしております。"
+                                           "どうか無理をなさらぬように。");
   ASSERT_GE(serial, 0);
   QueueSentLetter(serial);
-  Shot("letter", [] { ShowReceivedLetter(serial); }, Keypad(9));
+  Shot("letter", [serial] { ShowReceivedLetter(serial); }, Keypad(9));
   EXPECT_EQ(GetSentLetterField(serial), 1);
   ResetLetters();
 }
