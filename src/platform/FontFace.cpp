@@ -31,9 +31,11 @@ bool CoversJapanese(FcPattern* font) {
 }  // namespace
 
 #ifdef ORV_SANITIZE
-// fontconfig loses a few bytes while it parses its configuration files, once
-// per process; the leak checker is told so that it reports only our own.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// fontconfig loses a few bytes while it parses its configuration files, and
+// D-Bus (which SDL's video opens for the input method and the screen saver)
+// keeps a buffer of its connection, once per process; the leak checker is
+// told so that it reports only our own.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
 
 FaceFile FindFaceFile(std::string_view utf8Name) {

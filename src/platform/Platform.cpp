@@ -78,6 +78,12 @@ std::uint32_t SystemMilliseconds() {
                                     static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
+std::uint64_t MonotonicMicroseconds() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000u;
+}
+
 void IdleUntilDue(std::uint32_t ms) {
   if (Current() != nullptr) Current()->Idle(ms);
 }

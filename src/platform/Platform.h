@@ -78,6 +78,10 @@ void ReleaseSaveFolderLock();
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 std::uint32_t SystemMilliseconds();
 
+// Microseconds of the host's monotonic clock, for measuring how long work
+// takes (the headless backend's virtual clock does not move it).
+std::uint64_t MonotonicMicroseconds();
+
 // Called by the frame loop while the next frame is not yet due. The SDL
 // backend yields the processor briefly; the headless backend advances its
 // virtual clock by `ms` (at least 1) so frames run back to back.

@@ -13,6 +13,7 @@
 #include "platform/SdlKeys.h"
 #include "platform/SdlLibrary.h"
 #include "platform/SharpScaler.h"
+#include "platform/X11WindowSize.h"
 
 namespace plat {
 
@@ -28,6 +29,10 @@ bool SoftwareRasterizer(const char* name) {
     if (std::strstr(name, mark) != nullptr) return true;
   return false;
 }
+
+// The shortest time between two looks at the window system's messages
+// without a wait of the frame loop between them.
+constexpr std::int64_t PumpIntervalMs = 4;
 
 bool WantWindowed() {
   const char* v = std::getenv("ORV_WINDOWED");
@@ -107,6 +112,7 @@ class SdlBackend final : public Backend {
   std::uint32_t Milliseconds() override { return static_cast<std::uint32_t>(ElapsedMs()); }
 
   void Idle(std::uint32_t ms) override {
+    idledSincePump_ = true;
     if (ms == 0) return;
     const std::int64_t wake = startNs_ + (ElapsedMs() + static_cast<std::int64_t>(ms)) * 1'000'000;
     timespec until{};
@@ -117,6 +123,14 @@ class SdlBackend final : public Backend {
   }
 
   void Pump(std::deque<Event>& queue) override {
+    // The window system is asked once a frame: again only after the frame
+    // loop has waited, or when a frame took long. Asking costs system calls
+    // even when nothing came, and what comes while a frame is drawn is
+    // taken before the next one all the same.
+    const std::int64_t now = ElapsedMs();
+    if (!idledSincePump_ && now - pumpedAtMs_ < PumpIntervalMs) return;
+    idledSincePump_ = false;
+    pumpedAtMs_ = now;
     std::vector<SDL_Event> events;
     SDL_Event e;
     while (sdl_->SDL_PollEvent(&e)) events.push_back(e);
@@ -261,7 +275,7 @@ class SdlBackend final : public Backend {
     const bool whole = !surfaceDrawn_;
     const SharpScaler::Rows rows = whole ? SharpScaler::Rows{0, surface->h} : scaler_.OutputRowsOf(stale_);
     stale_ = RowSpan{height_, 0};
-    if (!rows.Empty()) DrawOnSurface(*surface, rows);
+    if (!rows.Empty()) DrawOnSurface(*surface, rows, whole);
     surfaceDrawn_ = true;
     if (whole || rows.Empty()) {
       // Drawn whole, or asked for again by the window system.
@@ -273,18 +287,19 @@ class SdlBackend final : public Backend {
     sdl_->SDL_UpdateWindowSurfaceRects(window_, &band, 1);
   }
 
-  void DrawOnSurface(SDL_Surface& surface, SharpScaler::Rows rows) {
+  // `bars`: the black beside the picture too (the surface is new).
+  void DrawOnSurface(SDL_Surface& surface, SharpScaler::Rows rows, bool bars) {
     if (SDL_MUSTLOCK(&surface) && sdl_->SDL_LockSurface(&surface) != 0) return;
     const SDL_PixelFormat& format = *surface.format;
     auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
     if (format.BytesPerPixel == 4 && format.Rmask == 0xFF0000u && format.Gmask == 0x00FF00u &&
         format.Bmask == 0x0000FFu) {
-      scaler_.Draw(shown_.data(), width_, reinterpret_cast<std::uint32_t*>(pixels), surface.pitch / 4, rows);
+      scaler_.Draw(shown_.data(), width_, reinterpret_cast<std::uint32_t*>(pixels), surface.pitch / 4, rows, bars);
     } else {
       // Another pixel format: drawn aside, then converted.
       const int count = rows.end - rows.first;
       converted_.resize(static_cast<std::size_t>(surface.w) * surface.h);
-      scaler_.Draw(shown_.data(), width_, converted_.data(), surface.w, rows);
+      scaler_.Draw(shown_.data(), width_, converted_.data(), surface.w, rows, bars);
       sdl_->SDL_ConvertPixels(surface.w, count, SDL_PIXELFORMAT_RGB888,
                               converted_.data() + static_cast<std::size_t>(rows.first) * surface.w, surface.w * 4,
                               format.format, pixels + static_cast<std::ptrdiff_t>(rows.first) * surface.pitch,
@@ -478,6 +493,9 @@ class SdlBackend final : public Backend {
             out.minimized = true;
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The size SDL has taken may be one the window never got (see
+            // X11WindowSize.h); then the true one follows at the next pump.
+            MatchSdlToX11WindowSize(*sdl_, window_);
             UpdateScaling();
             redraw_ = true;
             return;
@@ -565,6 +583,8 @@ class SdlBackend final : public Backend {
   bool relative_ = false;
   PointerTracker pointer_{ScreenWidth, ScreenHeight};  // the cursor in picture coordinates
   std::int64_t startNs_ = 0;
+  std::int64_t pumpedAtMs_ = 0;  // when the window system was last asked for messages
+  bool idledSincePump_ = true;    // the frame loop has waited since
 };
 
 }  // namespace

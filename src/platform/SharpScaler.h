@@ -38,8 +38,10 @@ class SharpScaler {
 
   // Draws output rows `rows` (clipped to the output) into `output`, whose rows
   // are `outputPitch` pixels apart: the picture's rectangle, black beside
-  // and around it.
-  void Draw(const std::uint16_t* picture, int picturePitch, std::uint32_t* output, int outputPitch, Rows rows) const;
+  // and around it. Without `bars` the black beside the rectangle is left as
+  // an earlier draw left it.
+  void Draw(const std::uint16_t* picture, int picturePitch, std::uint32_t* output, int outputPitch, Rows rows,
+            bool bars = true) const;
 
  private:
   // Where an output column or row samples the picture: a blend of pixels
@@ -50,15 +52,29 @@ class SharpScaler {
     int weight = 0;
   };
   static std::vector<Tap> Taps(int outputSize, int pictureSize, int upscale);
-  void DrawPictureRow(const std::uint16_t* picture, int picturePitch, const Tap& row, std::uint32_t* out) const;
+  // Picture row y widened and scaled to the rectangle's width.
+  void ScaleRow(const std::uint16_t* picture, int picturePitch, int y, std::uint32_t* out) const;
+  // The same, kept for the next output row, which shares it or its
+  // neighbour: each picture row is scaled across once a draw.
+  const std::uint32_t* ScaledRow(const std::uint16_t* picture, int picturePitch, int y) const;
+  bool Holds(int y) const;  // picture row y is kept scaled
 
   PictureFit fit_;
   int outputWidth_ = 0, outputHeight_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
-  std::vector<Tap> columns_;  // one for each column of the rectangle
+  // One for each column of the rectangle, an array for each field of its tap.
+  std::vector<std::int32_t> columnNear_, columnFar_, columnWeight_;
+  // The same for each eight columns: the first pixel they read, and each
+  // column's taps counted from it; `local_` when they all read within eight.
+  std::vector<std::int32_t> groupFirst_, localNear_, localFar_;
+  bool local_ = false;
   std::vector<Tap> rows_;     // one for each row of the rectangle
-  bool blends_ = false;       // some column samples two pixels
-  mutable std::vector<std::uint32_t> nearRow_, farRow_;
+  mutable std::vector<std::uint32_t> widened_;  // a picture row widened, before it is scaled across
+  struct ScaledSlot {
+    int row = -1;  // the picture row held, or none
+    std::vector<std::uint32_t> pixels;
+  };
+  mutable ScaledSlot scaled_[2];
 };
 
 }  // namespace plat

@@ -22,6 +22,8 @@ TEST(PictureFit, LargestFourThreeRectangleOnCommonOutputs) {
       {2048, 1536, 0, 0, 2048, 1536, 2, true},     // an integer factor fits exactly
       {1024, 1280, 0, 256, 1024, 768, 1, true},    // a portrait output: bars above and below
       {1025, 769, 0, 0, 1025, 768, 2, false},      // one pixel more: not quite the picture
+      {1024, 768, 0, 0, 1024, 768, 1, true},       // a window of the picture's own size
+      {700, 700, 0, 87, 700, 525, 1, false},       // a square window: bars above and below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.outW) + " x " + std::to_string(c.outH));

@@ -1,5 +1,7 @@
 #include "platform/SharpScaler.h"
 
+#include "engine/common/Fnv1a.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -106,8 +108,9 @@ TEST(SharpScaler, OtherSizesBlendOnlyAtTheSeams) {
   }
 }
 
-// Drawing again only the output rows that changed picture rows reach leaves
-// the same output as drawing it all.
+// Drawing again only the output rows that changed picture rows reach, and
+// of them only the rectangle (the bars beside it stay from the first draw),
+// leaves the same output as drawing it all.
 TEST(SharpScaler, RedrawingTheReachedRowsEqualsAWholeDraw) {
   const Output outputs[] = {{16, 12}, {32, 24}, {20, 15}, {37, 29}, {12, 9}, {50, 12}, {16, 30}};
   struct Change {
@@ -125,7 +128,7 @@ TEST(SharpScaler, RedrawingTheReachedRowsEqualsAWholeDraw) {
       for (int y = c.first; y < c.end; ++y)
         for (int x = 0; x < PicW; ++x) picture[y * PicW + x] = static_cast<std::uint16_t>(random());
       const plat::SharpScaler::Rows rows = scaler.OutputRowsOf({c.first, c.end});
-      scaler.Draw(picture.data(), PicW, shown.data(), o.width, rows);
+      scaler.Draw(picture.data(), PicW, shown.data(), o.width, rows, false);
       EXPECT_EQ(shown, DrawWhole(scaler, picture));
       EXPECT_FALSE(rows.Empty());
     }
@@ -139,6 +142,31 @@ TEST(SharpScaler, AnOutputWithNoRoomShowsNothing) {
   std::vector<std::uint16_t> picture(PicW * PicH, 0xFFFF);
   const std::vector<std::uint32_t> out = DrawWhole(scaler, picture);
   EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 0xFFFFFFu, 0}));
+}
+
+// The whole output for the game's picture of random pixels on the usual
+// outputs, fingerprinted: a faster drawing must show every pixel as before.
+TEST(SharpScaler, TheGamesPictureOnCommonOutputsKeepsItsPixels) {
+  constexpr int W = 1024, H = 768;
+  std::vector<std::uint16_t> picture(static_cast<std::size_t>(W) * H);
+  std::mt19937 random(4711);
+  for (auto& p : picture) p = static_cast<std::uint16_t>(random());
+  struct Case {
+    Output output;
+    std::uint64_t fingerprint;
+  } cases[] = {
+      {{1024, 768}, 0xeb189175cb81edf1ull},  {{1920, 1080}, 0x06b0dd6d7c455381ull},
+      {{1280, 800}, 0xfc87f66d036862a1ull},  {{1366, 768}, 0x58d4715fad9da5f1ull},
+      {{800, 600}, 0x1e7646fd9d115467ull},   {{2560, 1440}, 0x88fd3e62c8f8aa89ull},
+      {{3840, 2160}, 0x54cd1550386534c0ull}, {{1025, 769}, 0x7164f5faf45d70eeull},
+  };
+  for (const Case& c : cases) {
+    plat::SharpScaler scaler;
+    scaler.Resize(c.output.width, c.output.height, W, H);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.output.width) * c.output.height, 0xDEADBEEFu);
+    scaler.Draw(picture.data(), W, out.data(), c.output.width, {0, c.output.height});
+    EXPECT_EQ(Fnv1a(out.data(), out.size() * 4), c.fingerprint) << Name(c.output);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/common/Avx2.h"
+#include "platform/Avx2.h"
 #include "engine/common/Bmp.h"
 
 namespace {

@@ -1,7 +1,11 @@
 #include "engine/program/ProgramEntry.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "edition/Edition.h"
 #include "engine/program/AppWindow.h"
+#include "engine/program/FrameTimes.h"
 #include "engine/program/SceneDispatcher.h"
 #include "world/state/SceneWords.h"
 #include "engine/program/StartupCheck.h"
@@ -72,6 +76,7 @@ int RunProgram() {
   ReportStartupProblems();
   NextScene = SceneBoot;
   FrameClock clock(60);
+  const std::unique_ptr<FrameTimeLog> frameTimes = FrameTimesWanted() ? std::make_unique<FrameTimeLog>() : nullptr;
 
   for (;;) {
     if (plat::PeekEvent()) {
@@ -84,9 +89,16 @@ int RunProgram() {
       plat::IdleUntilDue(clock.TimeUntilDue());
       continue;
     }
-    RunOneFrame();
+    if (frameTimes) {
+      const std::uint64_t start = plat::MonotonicMicroseconds();
+      RunOneFrame();
+      frameTimes->Record(CurrentScreenKind(), static_cast<std::uint32_t>(plat::MonotonicMicroseconds() - start));
+    } else {
+      RunOneFrame();
+    }
     clock.EndFrame();
   }
+  if (frameTimes) std::fputs(frameTimes->Report().c_str(), stderr);
 
   ReleasePartyState();
   FreeGameTables();

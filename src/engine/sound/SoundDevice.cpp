@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/common/Avx2.h"
+#include "platform/Avx2.h"
 #ifdef ORV_AVX2_TWINS
 #include <immintrin.h>
 #endif

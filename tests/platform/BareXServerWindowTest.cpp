@@ -1,0 +1,300 @@
+// The game's real window, full screen on an X server with no window manager
+// (Xvfb): the window keeps the size it was made with, and the picture must be
+// scaled and placed for that size, then follow the window when something
+// else sizes it. The server's own screen is read back from the frame buffer
+// file Xvfb keeps (an XWD image).
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PictureFit.h"
+#include "platform/Platform.h"
+
+extern char** environ;
+
+namespace {
+// Its own names: the tests of a folder are compiled together.
+namespace bare_server {
+
+constexpr int W = plat::ScreenWidth;
+constexpr int H = plat::ScreenHeight;
+constexpr char Title[] = "orv bare server test";
+
+std::optional<std::string> FindOnPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string rest = path != nullptr ? path : "/usr/bin:/bin";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string folder = rest.substr(0, colon);
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return std::nullopt;
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// An Xvfb of its own (a free display number, chosen by the server), with no
+// window manager, its screen kept in a file.
+class VirtualDisplay {
+ public:
+  VirtualDisplay(const std::string& program, int width, int height) {
+    char folder[] = "/tmp/orv-xvfb-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    folder_ = folder;
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    const std::string fd = std::to_string(ready[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::vector<std::string> args = {program,   "-displayfd", fd,       "-screen", "0",     screen,
+                                     "-fbdir",  folder_,      "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    if (spawned != 0) {
+      pid_ = 0;
+      close(ready[0]);
+      return;
+    }
+    // The server writes its display number once it takes connections.
+    std::string number;
+    char c = 0;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+    std::error_code error;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+  }
+
+  const std::string& Name() const { return name_; }
+
+  // The screen as 0xRRGGBB, row by row; empty when it cannot be read.
+  struct Screen {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  };
+  Screen Read() const {
+    std::ifstream in(folder_ + "/Xvfb_screen0", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Screen screen;
+    if (bytes.size() < 100) return screen;
+    const std::uint32_t headerSize = BigEndian32(bytes, 0), width = BigEndian32(bytes, 16),
+                        height = BigEndian32(bytes, 20), bitsPerPixel = BigEndian32(bytes, 44),
+                        lineBytes = BigEndian32(bytes, 48), colours = BigEndian32(bytes, 76);
+    const std::size_t start = headerSize + std::size_t{colours} * 12;  // each colour map entry: 12 bytes
+    if (bitsPerPixel != 32 || bytes.size() < start + std::size_t{lineBytes} * height) return screen;
+    screen.width = static_cast<int>(width);
+    screen.height = static_cast<int>(height);
+    screen.pixels.resize(std::size_t{width} * height);
+    for (std::uint32_t y = 0; y < height; ++y)
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const std::size_t at = start + std::size_t{y} * lineBytes + std::size_t{x} * 4;  // least significant first
+        screen.pixels[std::size_t{y} * width + x] = static_cast<unsigned char>(bytes[at]) |
+                                                    static_cast<unsigned char>(bytes[at + 1]) << 8 |
+                                                    static_cast<unsigned char>(bytes[at + 2]) << 16;
+      }
+    return screen;
+  }
+
+ private:
+  std::string folder_;
+  std::string name_;
+  pid_t pid_ = 0;
+};
+
+// Another client of the server moving and sizing the game's window, as a
+// script of a kiosk might (Xlib's functions, taken from its library).
+bool MoveGameWindow(const std::string& display, int x, int y, int width, int height) {
+  void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) return false;
+  using Window = unsigned long;
+  const auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
+  const auto rootOf = reinterpret_cast<Window (*)(void*)>(dlsym(lib, "XDefaultRootWindow"));
+  const auto tree = reinterpret_cast<int (*)(void*, Window, Window*, Window*, Window**, unsigned*)>(
+      dlsym(lib, "XQueryTree"));
+  const auto fetchName = reinterpret_cast<int (*)(void*, Window, char**)>(dlsym(lib, "XFetchName"));
+  const auto moveResize =
+      reinterpret_cast<int (*)(void*, Window, int, int, unsigned, unsigned)>(dlsym(lib, "XMoveResizeWindow"));
+  const auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(lib, "XSync"));
+  const auto release = reinterpret_cast<int (*)(void*)>(dlsym(lib, "XFree"));
+  const auto close = reinterpret_cast<int (*)(void*)>(dlsym(lib, "XCloseDisplay"));
+  bool moved = false;
+  if (open != nullptr && rootOf != nullptr && tree != nullptr && fetchName != nullptr && moveResize != nullptr &&
+      sync != nullptr && release != nullptr && close != nullptr) {
+    if (void* server = open(display.c_str())) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (tree(server, rootOf(server), &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i) {
+          char* name = nullptr;
+          if (fetchName(server, children[i], &name) != 0 && name != nullptr) {
+            if (std::strcmp(name, Title) == 0) moved = moveResize(server, children[i], x, y, width, height) != 0;
+            release(name);
+          }
+        }
+        if (children != nullptr) release(children);
+      }
+      sync(server, 0);
+      close(server);
+    }
+  }
+  dlclose(lib);
+  return moved;
+}
+
+// The test picture: grey, with a coloured block in each corner.
+constexpr std::uint16_t Grey = 0x8410, Red = 0xF800, Green = 0x07E0, Blue = 0x001F, White = 0xFFFF;
+constexpr int Block = 32;
+
+std::vector<std::uint16_t> TestPicture() {
+  std::vector<std::uint16_t> picture(static_cast<std::size_t>(W) * H, Grey);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const bool left = x < Block, right = x >= W - Block, top = y < Block, bottom = y >= H - Block;
+      std::uint16_t& p = picture[static_cast<std::size_t>(y) * W + x];
+      if (top && left) p = Red;
+      if (top && right) p = Green;
+      if (bottom && left) p = Blue;
+      if (bottom && right) p = White;
+    }
+  return picture;
+}
+
+// Where the picture should stand on the screen in a window at (x, y) of
+// this size, and what the screen shows there: the corner pixels of the
+// fitted rectangle take the corners' colours, the pixels just outside it
+// the window's black bars or the bare screen's black.
+struct Placement {
+  int x, y, width, height;
+};
+
+std::string Mismatch(const VirtualDisplay::Screen& screen, Placement window) {
+  const plat::PictureFit fit = plat::FitPicture(window.width, window.height, W, H);
+  const int left = window.x + fit.x, top = window.y + fit.y;
+  const int right = left + fit.width - 1, bottom = top + fit.height - 1;
+  struct Probe {
+    int x, y;
+    std::uint32_t colour;
+  } probes[] = {
+      {left, top, 0xFF0000},     {right, top, 0x00FF00},           {left, bottom, 0x0000FF},
+      {right, bottom, 0xFFFFFF}, {(left + right) / 2, top, 0x848284},
+      {left - 1, top, 0},        {right + 1, bottom, 0},           {left, top - 1, 0}, {right, bottom + 1, 0},
+  };
+  std::string wrong;
+  for (const Probe& p : probes) {
+    if (p.x < 0 || p.y < 0 || p.x >= screen.width || p.y >= screen.height) continue;
+    if (screen.At(p.x, p.y) != p.colour) {
+      char line[96];
+      std::snprintf(line, sizeof line, " (%d,%d) is %06X, not %06X;", p.x, p.y, screen.At(p.x, p.y), p.colour);
+      wrong += line;
+    }
+  }
+  return wrong;
+}
+
+// Presents the picture and takes the window's messages until the screen
+// shows it placed as expected, for up to about five seconds; the last
+// mismatch otherwise.
+std::string PresentUntilPlaced(const VirtualDisplay& server, const std::vector<std::uint16_t>& picture,
+                               Placement window) {
+  std::string wrong = "the screen could not be read";
+  bool first = true;
+  for (int attempt = 0; attempt < 250; ++attempt) {
+    plat::Event taken;
+    while (plat::TakeEvent(taken)) {
+    }
+    plat::PresentPixels(picture.data(), W, first);
+    first = false;
+    const VirtualDisplay::Screen screen = server.Read();
+    if (screen.width > 0) wrong = Mismatch(screen, window);
+    if (wrong.empty()) return wrong;
+    usleep(20'000);
+  }
+  return wrong;
+}
+
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) value_ = v;
+  }
+  ~SavedVariable() {
+    if (value_)
+      setenv(name_, value_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+TEST(BareXServerWindow, FullScreenPictureFitsTheWindowItHasAndFollowsItsSize) {
+  const std::optional<std::string> xvfb = FindOnPath("Xvfb");
+  ASSERT_TRUE(xvfb.has_value()) << "Xvfb is missing (scripts/setup-deps.sh installs it)";
+  SavedVariable display("DISPLAY"), windowed("ORV_WINDOWED"), backend("ORV_BACKEND");
+  unsetenv("ORV_WINDOWED");
+  unsetenv("ORV_BACKEND");
+  const std::vector<std::uint16_t> picture = TestPicture();
+  for (const auto& [screenWidth, screenHeight] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(screenWidth) + " x " + std::to_string(screenHeight));
+    VirtualDisplay server(*xvfb, screenWidth, screenHeight);
+    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.Name().c_str(), 1);
+    ASSERT_TRUE(plat::OpenWindow(Title, W, H));
+    plat::ShowWindow();
+    // No window manager makes the window cover the screen: it stays as it
+    // was made, centred, and shows the picture pixel for pixel.
+    const Placement made{(screenWidth - W) / 2, (screenHeight - H) / 2, W, H};
+    EXPECT_EQ(PresentUntilPlaced(server, picture, made), "");
+    // Sized by another client to the whole screen, then to a square: the
+    // picture follows, letterboxed.
+    for (const Placement& sized : {Placement{0, 0, screenWidth, screenHeight}, Placement{100, 40, 700, 700}}) {
+      ASSERT_TRUE(MoveGameWindow(server.Name(), sized.x, sized.y, sized.width, sized.height));
+      EXPECT_EQ(PresentUntilPlaced(server, picture, sized), "")
+          << sized.x << "," << sized.y << " " << sized.width << " x " << sized.height;
+    }
+    plat::CloseWindow();
+  }
+}
+
+}  // namespace bare_server
+}  // namespace
