@@ -1,14 +1,14 @@
-#include "engine/program/ProgramEntry.h"
+#include "program/ProgramEntry.h"
 
 #include <cstdio>
 #include <memory>
 
 #include "edition/Edition.h"
-#include "engine/program/AppWindow.h"
-#include "engine/program/FrameTimes.h"
-#include "engine/program/SceneDispatcher.h"
+#include "program/AppWindow.h"
+#include "program/FrameTimes.h"
+#include "program/SceneDispatcher.h"
 #include "world/state/SceneWords.h"
-#include "engine/program/StartupCheck.h"
+#include "program/StartupCheck.h"
 #include "engine/display/Display.h"
 #include "engine/display/Screen.h"
 #include "engine/common/FrameClock.h"
