@@ -1,4 +1,4 @@
-#include "engine/program/ProgramEntry.h"
+#include "program/ProgramEntry.h"
 
 // The command line is not read.
 int main() { return RunProgram(); }

@@ -2,18 +2,17 @@
 #
 #   src/platform/                     orv_platform, built once
 #   src/engine/common/                orv_engine_common, built once
-#   src/engine/<part>/ (not program/) orv_engine_<edition>: the engine core
+#   src/engine/<part>/ (not common/)  orv_engine_<edition>: the engine
 #   src/<layer>/common/               orv_common, built once
-#   src/<layer>/ and src/engine/program/
-#                                     orv_game_<edition>
+#   src/<layer>/ and src/program/     orv_game_<edition>
 #
-# The engine core (engine/ without program/) sees only engine/, edition/ and
-# platform/: see orv_engine_include_root. The model and the toolkit (world/,
-# ui/, their common/ folders included) see only themselves, the engine core,
+# The engine sees only engine/, edition/ and platform/: see
+# orv_engine_include_root. The model and the toolkit (world/,
+# ui/, their common/ folders included) see only themselves, the engine,
 # edition/ and platform/: see orv_model_include_root.
 
-set(ORV_EDITION_LAYERS engine ui world field town event battle camp shell edition)
-set(ORV_GAME_LAYERS ui world field town event battle camp shell edition)
+set(ORV_EDITION_LAYERS engine ui world field town event battle camp shell program edition)
+set(ORV_GAME_LAYERS ui world field town event battle camp shell program edition)
 
 function(orv_glob_sources out dir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS
@@ -21,10 +20,10 @@ function(orv_glob_sources out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# The engine core outside engine/common/ and engine/program/.
+# The engine outside engine/common/.
 function(orv_glob_engine_sources out)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*.cpp)
-  list(FILTER files EXCLUDE REGEX "/src/engine/(common|program)/")
+  list(FILTER files EXCLUDE REGEX "/src/engine/common/")
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
@@ -39,9 +38,9 @@ function(orv_glob_common_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# The game layers outside their common/ folders, and the program (engine/program).
+# The game layers outside their common/ folders, the program among them.
 function(orv_glob_edition_sources out)
-  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/program/*.cpp)
+  set(all)
   foreach(layer IN LISTS ORV_GAME_LAYERS)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
     list(FILTER files EXCLUDE REGEX "/common/")
@@ -51,40 +50,32 @@ function(orv_glob_edition_sources out)
 endfunction()
 
 # An include root in the build folder named `name`: links to src/<dir> for
-# each dir given and to every src/engine/<part> but program/, nothing else.
-# A file compiled against it alone fails to build when it includes anything
-# else ("No such file or directory").
+# each dir given, nothing else. A file compiled against it alone fails to
+# build when it includes anything else ("No such file or directory").
 function(orv_include_root name out)
   set(root ${CMAKE_BINARY_DIR}/${name})
   file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root}/engine)
+  file(MAKE_DIRECTORY ${root})
   foreach(dir IN LISTS ARGN)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${dir} ${root}/${dir} SYMBOLIC)
-  endforeach()
-  file(GLOB parts LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*)
-  foreach(part IN LISTS parts)
-    get_filename_component(part_name ${part} NAME)
-    if(IS_DIRECTORY ${part} AND NOT part_name STREQUAL "program")
-      file(CREATE_LINK ${part} ${root}/engine/${part_name} SYMBOLIC)
-    endif()
   endforeach()
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
-# The include root of the engine core: the engine core, src/edition and
-# src/platform. An engine core file that includes ui/, world/, shell/,
-# engine/program/ or any other layer above it fails to build.
+# The include root of the engine: src/engine, src/edition and src/platform.
+# An engine file that includes ui/, world/, shell/, program/ or any other
+# layer above it fails to build.
 function(orv_engine_include_root out)
-  orv_include_root(engine-core-include root edition platform)
+  orv_include_root(engine-include root engine edition platform)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
 # The include root of the model and the toolkit: src/world, src/ui, the
-# engine core, src/edition and src/platform. A world/ or ui/ file that
-# includes a screen layer (shell/, camp/, battle/, field/, town/, event/) or
-# engine/program/ fails to build.
+# engine, src/edition and src/platform. A world/ or ui/ file that includes a
+# screen layer (shell/, camp/, battle/, field/, town/, event/) or program/
+# fails to build.
 function(orv_model_include_root out)
-  orv_include_root(model-include root world ui edition platform)
+  orv_include_root(model-include root world ui engine edition platform)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 

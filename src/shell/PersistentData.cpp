@@ -41,12 +41,23 @@ const FullResetStep kFullReset[FullResetStepCount] = {
     // The party state set up afresh, with every other record of the game.
     {"ResetGameState", [] { ResetGameState(); }},
 };
+// The first step of the second half.
+constexpr int kStartSteps = 3;
+
+void RunSteps(int first, int end) {
+  for (int step = first; step < end; ++step) kFullReset[step].run();
+}
 
 }  // namespace
 
 void FullReset() {
-  for (const FullResetStep& step : kFullReset) step.run();
+  StopGameRecords();
+  StartGameRecords();
 }
+
+void StopGameRecords() { RunSteps(0, kStartSteps); }
+
+void StartGameRecords() { RunSteps(kStartSteps, FullResetStepCount); }
 
 const char* FullResetStepName(int step) {
   return step >= 0 && step < FullResetStepCount ? kFullReset[step].name : "";

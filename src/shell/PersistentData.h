@@ -16,6 +16,12 @@ int StopPersistentData();
 // set up again, with the rest of the game's records), in that order. The
 // header's slot number is 0 afterwards; a caller puts its slot back.
 void FullReset();
+// Its two halves, which are also the program's: the records freed and the
+// persistent data written as it ends (ReleasePartyState, FreeGameTables,
+// StopPersistentData), and made as it starts (StartPersistentData,
+// LoadGameTables, ResetGameState).
+void StopGameRecords();
+void StartGameRecords();
 
 // The names of the full reset's steps in their order.
 inline constexpr int FullResetStepCount = 6;

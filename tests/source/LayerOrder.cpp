@@ -1,9 +1,9 @@
-// Checks the order of the layers above the engine core: a file may include
-// its own layer, the layers below it, and the other side of a named sideways
-// pair. Every other include that goes up must be listed in the allowance
-// file (one "file header" pair a line, paths relative to the source folder,
-// '#' starts a comment); the list may only shrink, so an include that goes
-// up and is not listed fails, and so does a listed one that is gone.
+// Checks the order of the layers, from the program down to the engine: a file
+// may include its own layer, the layers below it, and the other side of a
+// named sideways pair. Every other include that goes up must be listed in the
+// allowance file (one "file header" pair a line, paths relative to the source
+// folder, '#' starts a comment); the list may only shrink, so an include that
+// goes up and is not listed fails, and so does a listed one that is gone.
 //
 //   orv_layer_order <source folder> <allowance file>
 #include <cstdio>
@@ -27,9 +27,9 @@ struct Layer {
     int rank;
 };
 constexpr Layer kLayers[] = {
-    {"engine/program/", 9}, {"shell/", 8}, {"town/", 7},  {"camp/", 6},    {"field/", 5},
-    {"battle/", 4},         {"event/story/", 3},           {"event/", 2},   {"world/", 1},
-    {"ui/", 1},             {"engine/", 0},                {"edition/", -1}, {"platform/", -1},
+    {"program/", 9}, {"shell/", 8},       {"town/", 7},  {"camp/", 6},   {"field/", 5},
+    {"battle/", 4},  {"event/story/", 3}, {"event/", 2}, {"world/", 1},  {"ui/", 1},
+    {"engine/", 0},  {"edition/", -1},    {"platform/", -1},
 };
 
 // The stories and the events are played on the field: their scenes show and

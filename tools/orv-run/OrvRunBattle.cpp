@@ -3,7 +3,7 @@
 // menu starts it once the requested new game is made.
 
 #include "BattleTestStart.h"
-#include "engine/program/ProgramEntry.h"
+#include "program/ProgramEntry.h"
 #include "shell/title/MainMenu.h"
 
 int main() {

@@ -25,6 +25,7 @@
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuTypes.h"
 #include "ui/menu/MenuWaits.h"
+#include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"

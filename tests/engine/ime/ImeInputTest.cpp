@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/program/AppWindow.h"
+#include "program/AppWindow.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
-#include "engine/program/AppWindow.h"
+#include "program/AppWindow.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "support/InputEvents.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
-#include "engine/program/AppWindow.h"
+#include "program/AppWindow.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/Display.h"

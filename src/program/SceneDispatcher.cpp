@@ -1,6 +1,6 @@
-#include "engine/program/SceneDispatcher.h"
+#include "program/SceneDispatcher.h"
 
-#include "engine/program/AppWindow.h"
+#include "program/AppWindow.h"
 #include "world/state/SceneWords.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/input/InputDevice.h"

@@ -1,4 +1,4 @@
-#include "engine/program/SceneDispatcher.h"
+#include "program/SceneDispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,27 +1,23 @@
-#include "engine/program/ProgramEntry.h"
+#include "program/ProgramEntry.h"
 
 #include <cstdio>
 #include <memory>
 
 #include "edition/Edition.h"
-#include "engine/program/AppWindow.h"
-#include "engine/program/FrameTimes.h"
-#include "engine/program/SceneDispatcher.h"
+#include "program/AppWindow.h"
+#include "program/FrameTimes.h"
+#include "program/ProgramRecords.h"
+#include "program/SceneDispatcher.h"
 #include "world/state/SceneWords.h"
-#include "engine/program/StartupCheck.h"
+#include "program/StartupCheck.h"
 #include "engine/display/Display.h"
 #include "engine/display/Screen.h"
 #include "engine/common/FrameClock.h"
-#include "engine/common/TaskScheduler.h"
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/sound/SoundTables.h"
-#include "shell/GameState.h"
-#include "shell/PersistentData.h"
 #include "ui/MouseCursor.h"
-#include "world/tables/GameTables.h"
-#include "world/state/Party.h"
 #include "world/records/GameHeader.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
@@ -68,10 +64,7 @@ int RunProgram() {
   InitSoundSystem(sound);
   SetSoundTables(sound, SoundFileNames.data(), SoundParams.data(), SoundCount);
   SetSoundSystem(&sound);
-  ResetTaskScheduler();
-  ResetGameState();
-  StartPersistentData();
-  LoadGameTables();
+  OpenProgramRecords();
   // Without its data the program runs on as it can, but says why.
   ReportStartupProblems();
   NextScene = SceneBoot;
@@ -100,10 +93,7 @@ int RunProgram() {
   }
   if (frameTimes) std::fputs(frameTimes->Report().c_str(), stderr);
 
-  ReleasePartyState();
-  FreeGameTables();
-  StopPersistentData();
-  KillAllTasks();
+  CloseProgramRecords();
   ReleaseSoundSystem();
   ClearSoundTables(sound);
   ShutdownSoundSystem(sound);

@@ -1,4 +1,4 @@
-#include "engine/program/AppWindow.h"
+#include "program/AppWindow.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/program/FrameTimes.h"
+#include "program/FrameTimes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/program/StartupCheck.h"
+#include "program/StartupCheck.h"
 
 #include <strings.h>
 

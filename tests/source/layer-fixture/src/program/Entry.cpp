@@ -1,0 +1,2 @@
+#include "shell/Saves.h"
+#include "field/View.h"
