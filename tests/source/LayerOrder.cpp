@@ -152,9 +152,8 @@ std::string FunctionOf(const std::vector<std::string>& statement, bool& local) {
         ++i;
     }
     if (i >= statement.size()) return std::string();
-    static const std::set<std::string> kNotFunctions = {"class",  "struct",        "union",  "enum",
-                                                         "typedef", "using",         "friend", "static_assert",
-                                                         "concept", "extern"};
+    static const std::set<std::string> kNotFunctions = {"class", "struct", "union",         "enum",
+                                                         "typedef", "using", "friend", "static_assert", "concept"};
     if (kNotFunctions.count(statement[i]) != 0) return std::string();
     local = false;
     std::size_t open = i;
