@@ -120,9 +120,10 @@ TEST(StandardPlayRun, TitleNewGameSaveLoadAndQuit) {
     const std::map<std::string, std::size_t> fixed = {{"orv10000c", 512}, {"orv10001c", 62495}, {"orv10002c", 260},
                                                       {"orv10005c", 8 + 12736}, {"orv10006c", 2085}, {"orv10015c", 58},
                                                       {"orv10016c", 59},        {"orv10017c", 93},
-                                                      // the summary with its hash, then the checks of
-                                                      // the 18 parts and the prologue: 72 + 10 + 19 * 16 + 8
-                                                      {"orv10018c", 463},       {"orv100.sum", 394}};
+                                                      // the summary with its hash, then the format's
+                                                      // version and the checks of the 18 parts and the
+                                                      // prologue: 72 + 12 + 19 * 16 + 8
+                                                      {"orv10018c", 463},       {"orv100.sum", 396}};
     for (const auto& [name, size] : fixed) {
       ASSERT_EQ(sizes.count(name), 1u) << name;
       EXPECT_EQ(sizes.at(name), size) << name;

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "engine/common/StackSwitch.h"
 
@@ -88,6 +90,29 @@ Context g_mainContext;
 // the task's own stack, so the destructors of the body's locals run and no
 // exception ever crosses a switch. Deliberately not a std::exception.
 struct TaskCancelled {};
+
+TaskFaultReport g_faultReport = WriteTaskFault;
+
+template <typename Function>
+std::uintptr_t AddressOf(Function function) {
+  return reinterpret_cast<std::uintptr_t>(function);
+}
+
+// Called in a handler: reports the exception it handles, thrown by `part`
+// (the function at `function`) of the task. The kill's own unwinding is no
+// fault.
+void ReportCaught(const Task* task, const char* part, std::uintptr_t function) {
+  std::string what = "an exception that is not a std::exception";
+  try {
+    throw;
+  } catch (const TaskCancelled&) {
+    return;
+  } catch (const std::exception& e) {
+    what = std::string("std::exception: ") + e.what();
+  } catch (...) {
+  }
+  g_faultReport(TaskFault{task->slot, part, function, what.c_str()});
+}
 
 // While a kill unwinds a task, the context (main, or the killing task) to
 // return to once that task has ended.
@@ -208,24 +233,27 @@ bool WakesNow(Task* task) {
 Task* RunStep(Task* task);
 
 // Runs a task's completion, if it has one. No exception may cross a task
-// switch: one thrown by the completion is dropped.
+// switch: one thrown by the completion is reported and goes no further.
 void RunCompletion(Task* task) {
   if (task->completion == nullptr) return;
   try {
     task->completion(task->completionArgument);
   } catch (...) {
+    ReportCaught(task, "completion", AddressOf(task->completion));
   }
 }
 
 // Runs what the task has tied to its end, after its completion; a release
 // that ties another (it runs as the task) gets it run too. No exception may
-// cross a task switch: one thrown by a release is dropped.
+// cross a task switch: one thrown by a release is reported and the next
+// release runs.
 void RunReleases(Task* task) {
   while (task->releaseCount > 0) {
     const int i = --task->releaseCount;
     try {
       task->releases[i](task->releaseArguments[i], task->cancelled);
     } catch (...) {
+      ReportCaught(task, "release", AddressOf(task->releases[i]));
     }
   }
 }
@@ -267,6 +295,7 @@ Task* RunStep(Task* task) {
   try {
     wait = task->step(task->argument, task->stepsRun++);
   } catch (...) {
+    ReportCaught(task, "step", AddressOf(task->step));
     wait = StepEnds();
   }
   if (wait.ended) return EndStepTask(task);
@@ -314,13 +343,14 @@ void TaskTrampoline() {
   EndSwitch(nullptr);
 #endif
   Task* task = g_currentTask;
-  // No exception may cross a task switch: a body or completion that throws
-  // simply ends its task. A task killed before it first ran never enters its
-  // body.
+  // No exception may cross a task switch: a body that throws ends its task
+  // (reported), as does the kill's unwinding. A task killed before it first
+  // ran never enters its body.
   if (!task->cancelled) {
     try {
       task->body(task->argument);
     } catch (...) {
+      ReportCaught(task, "body", AddressOf(task->body));
     }
   }
   task->bodyDone = true;
@@ -415,6 +445,17 @@ bool PrepareContext(Task* task) {
 }  // namespace
 
 void NoCompletion(std::uintptr_t) {}
+
+TaskFaultReport SetTaskFaultReport(TaskFaultReport report) {
+  const TaskFaultReport previous = g_faultReport;
+  g_faultReport = report != nullptr ? report : WriteTaskFault;
+  return previous;
+}
+
+void WriteTaskFault(const TaskFault& fault) {
+  std::fprintf(stderr, "task fault: the %s (function at %#jx) of the task in slot %d threw %s\n", fault.part,
+               static_cast<std::uintmax_t>(fault.function), fault.slot, fault.what);
+}
 
 namespace {
 // The record of the lowest free slot, made afresh for a task; null when all

@@ -156,6 +156,22 @@ void KillAllTasks();
 // The empty completion.
 void NoCompletion(std::uintptr_t argument);
 
+// A task's body, step, completion or release that throws ends that piece of
+// the task: no exception may cross a task switch. What it threw is reported
+// (the report must not throw). The default report writes one line on
+// standard error, WriteTaskFault; the test programs fail the test in which
+// one is reported.
+struct TaskFault {
+  int slot = -1;                // the task's slot
+  const char* part = "";        // "body", "step", "completion" or "release"
+  std::uintptr_t function = 0;  // the address of the function that threw
+  const char* what = "";        // its what() for a std::exception
+};
+using TaskFaultReport = void (*)(const TaskFault& fault);
+// Installs a report (null: the default); answers the one it replaces.
+TaskFaultReport SetTaskFaultReport(TaskFaultReport report);
+void WriteTaskFault(const TaskFault& fault);
+
 // Introspection for the engine and tests.
 int TaskCount();
 // Slot number of the running task, -1 in the main context.

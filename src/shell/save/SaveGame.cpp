@@ -39,7 +39,7 @@ void CountSave(ScenarioSlot& summary, const UnitRecord& hero) {
 // file as it stands. None when the slot has no prologue.
 bool KeptPrologueCheck(int slot, SlotPartCheck& out) {
   SlotSummaryFile previous;
-  if (RecoverSlotSet(slot) && ReadSlotSummaryList(slot, &previous) && previous.listed) {
+  if (RecoverSlotSet(slot) && ReadSlotSummaryList(slot, &previous) && previous.Listed()) {
     const SlotPartCheck* check = previous.Find(ProloguePartSuffix);
     if (check != nullptr) out = *check;
     return check != nullptr;
@@ -104,7 +104,7 @@ int SaveGame(int slot, int newScenario) {
   // lists what the set's parts are, so that a load can check each of them.
   SlotSummaryFile own;
   own.summary = summary;
-  own.listed = true;
+  own.version = SlotSummaryFormatVersion;
   std::memcpy(own.code, g_GameHeader.scenarioCode, sizeof own.code);
   for (const SlotPartImage& file : files) own.parts.push_back(CheckOfPart(file.suffix, file.bytes));
   if (SlotPartCheck prologue{}; newScenario != 1 && KeptPrologueCheck(slot, prologue)) own.parts.push_back(prologue);
@@ -162,7 +162,7 @@ bool StageSlotOnce(int slot, StagedSlot& staged) {
   SlotSummaryFile own;
   staged.hasSummary = ReadSlotSummaryList(slot, &own) != 0;
   if (!staged.hasSummary) staged.unchecked = SlotSummaryFileFault(slot);
-  else if (!own.listed) staged.unchecked = "is of the older form, which lists no checks";
+  else if (!own.Listed()) staged.unchecked = "is of the older form, which lists no checks";
   staged.summary = own.summary;
   // A part is refused when it is not what the save wrote.
   const auto differs = [&](const SlotPartCheck& check, const std::vector<std::uint8_t>& bytes) -> std::string {
@@ -196,7 +196,7 @@ bool StageSlotOnce(int slot, StagedSlot& staged) {
   if (staged.hasSummary &&
       std::memcmp(staged.summary.scenarioCode, stage.header.scenarioCode, sizeof staged.summary.scenarioCode) != 0)
     return Refuse(staged, "its summary names another scenario than its parts");
-  if (own.listed) {
+  if (own.Listed()) {
     if (std::memcmp(own.code, stage.header.scenarioCode, sizeof own.code) != 0)
       return Refuse(staged, "its summary file lists the parts of another scenario");
     // The prologue is read later, by the introduction, which goes without

@@ -18,7 +18,15 @@ namespace {
 // The byte of met bits 400-407: meetings set at most bits 401 and 402 of it.
 constexpr std::size_t MetBitsOnlyFilled = 50;
 
+// The magic that opens the list of version 2, and the one that opens every
+// later version, followed by its number.
 constexpr char kPartListMagic[4] = {'P', 'R', 'T', 'S'};
+constexpr char kVersionMagic[4] = {'S', 'U', 'M', 'V'};
+constexpr std::size_t kMagicSize = 4;
+constexpr std::size_t kVersionField = 2;
+static_assert(sizeof kPartListMagic == kMagicSize && sizeof kVersionMagic == kMagicSize);
+// Where the list's scenario code begins, after the list's head.
+std::size_t ListHeadSize(int version) { return kMagicSize + (version >= 3 ? kVersionField : 0); }
 constexpr std::size_t kSuffixField = 4;
 constexpr std::size_t kMaxListedFiles = 24;
 constexpr std::size_t kPartEntrySize = kSuffixField + 4 + 8;
@@ -74,15 +82,22 @@ std::vector<std::uint8_t> SlotSummaryImage(const ScenarioSlot& summary) {
 }
 
 std::vector<std::uint8_t> SlotSummaryImage(const SlotSummaryFile& file) {
-  if (!file.listed) return SlotSummaryImage(file.summary);
+  if (!file.Listed()) return SlotSummaryImage(file.summary);
   const std::size_t listAt = SlotSummaryFileSize;
-  const std::size_t entriesAt = listAt + sizeof kPartListMagic + sizeof file.code + 1;
+  const std::size_t codeAt = listAt + ListHeadSize(file.version);
+  const std::size_t entriesAt = codeAt + sizeof file.code + 1;
   const std::size_t hashAt = entriesAt + file.parts.size() * kPartEntrySize;
   std::vector<std::uint8_t> image(hashAt + sizeof(std::uint64_t));
   const std::vector<std::uint8_t> head = SlotSummaryImage(file.summary);
   std::memcpy(image.data(), head.data(), head.size());
-  std::memcpy(image.data() + listAt, kPartListMagic, sizeof kPartListMagic);
-  std::memcpy(image.data() + listAt + sizeof kPartListMagic, file.code, sizeof file.code);
+  if (file.version == 2) {
+    std::memcpy(image.data() + listAt, kPartListMagic, kMagicSize);
+  } else {
+    std::memcpy(image.data() + listAt, kVersionMagic, kMagicSize);
+    const auto version = static_cast<std::uint16_t>(file.version);
+    std::memcpy(image.data() + listAt + kMagicSize, &version, sizeof version);
+  }
+  std::memcpy(image.data() + codeAt, file.code, sizeof file.code);
   image[entriesAt - 1] = static_cast<std::uint8_t>(file.parts.size());
   std::uint8_t* entry = image.data() + entriesAt;
   for (const SlotPartCheck& part : file.parts) {
@@ -106,23 +121,44 @@ const SlotPartCheck* SlotSummaryFile::Find(const char* suffix) const {
   return nullptr;
 }
 
+bool ReadsSlotSummaryVersion(int version) {
+  for (const int read : SlotSummaryVersionsRead)
+    if (read == version) return true;
+  return false;
+}
+
+int SlotSummaryFileVersion(const std::uint8_t* bytes, std::size_t size) {
+  if (bytes == nullptr || size < SlotSummaryFileSize) return 0;
+  if (size == SlotSummaryFileSize) return 1;
+  const std::uint8_t* list = bytes + SlotSummaryFileSize;
+  const std::size_t listSize = size - SlotSummaryFileSize;
+  if (listSize >= kMagicSize && std::memcmp(list, kPartListMagic, kMagicSize) == 0) return 2;
+  if (listSize < kMagicSize + kVersionField || std::memcmp(list, kVersionMagic, kMagicSize) != 0) return 0;
+  std::uint16_t version;
+  std::memcpy(&version, list + kMagicSize, sizeof version);
+  // The versions before 3 say theirs by their form alone.
+  return version >= 3 ? version : 0;
+}
+
 int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummaryFile* out) {
-  if (bytes == nullptr || size < SlotSummaryFileSize || size > SlotSummaryFileLimit) return 0;
+  const int version = SlotSummaryFileVersion(bytes, size);
+  if (!ReadsSlotSummaryVersion(version) || size > SlotSummaryFileLimit) return 0;
   std::uint64_t hash;
   std::memcpy(&hash, bytes + sizeof(ScenarioSlot), sizeof hash);
   if (hash != Fnv1a(bytes, sizeof(ScenarioSlot))) return 0;
   SlotSummaryFile file;
   std::memcpy(&file.summary, bytes, sizeof file.summary);
-  if (size > SlotSummaryFileSize) {
+  file.version = version;
+  if (file.Listed()) {
     // The list, checked whole before anything of it is believed.
+    const std::size_t listAt = SlotSummaryFileSize;
+    const std::size_t codeAt = listAt + ListHeadSize(version);
+    if (size < codeAt + sizeof hash) return 0;
     std::memcpy(&hash, bytes + size - sizeof hash, sizeof hash);
-    if (hash != Fnv1a(bytes + SlotSummaryFileSize, size - SlotSummaryFileSize - sizeof hash)) return 0;
-    ByteReader in(bytes + SlotSummaryFileSize, size - SlotSummaryFileSize - sizeof hash);
-    char magic[sizeof kPartListMagic];
+    if (hash != Fnv1a(bytes + listAt, size - listAt - sizeof hash)) return 0;
+    ByteReader in(bytes + codeAt, size - codeAt - sizeof hash);
     std::uint8_t count = 0;
-    if (!in.Raw(magic, sizeof magic) || std::memcmp(magic, kPartListMagic, sizeof magic) != 0 ||
-        !in.Raw(file.code, sizeof file.code) || !in.Value(count) || count > kMaxListedFiles)
-      return 0;
+    if (!in.Raw(file.code, sizeof file.code) || !in.Value(count) || count > kMaxListedFiles) return 0;
     for (std::uint8_t i = 0; i < count; ++i) {
       char field[kSuffixField];
       SlotPartCheck part{};
@@ -134,7 +170,6 @@ int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummar
     if (!in.AtEnd()) return 0;
     for (const SavePartCodec* part : SlotParts)
       if (file.Find(part->suffix) == nullptr) return 0;
-    file.listed = true;
   }
   if (out != nullptr) *out = std::move(file);
   return 1;
@@ -156,7 +191,14 @@ int ReadSlotSummaryList(int slot, SlotSummaryFile* out) {
 
 std::string SlotSummaryFileFault(int slot) {
   const std::string fault = CheckSaveFile(SummaryPath(slot)).fault;
-  return fault.empty() ? "is damaged" : fault;
+  if (!fault.empty()) return fault;
+  std::vector<std::uint8_t> bytes;
+  ReadGameFile(SummaryPath(slot).c_str(), bytes, SlotSummaryFileLimit + 1);
+  if (const int version = SlotSummaryFileVersion(bytes.data(), bytes.size());
+      version != 0 && !ReadsSlotSummaryVersion(version))
+    return "is of format version " + std::to_string(version) + ", which this build does not read (it reads 1 to " +
+           std::to_string(SlotSummaryFormatVersion) + ")";
+  return "is damaged";
 }
 
 int DifficultyOfRecords(std::int32_t dungeonCount, const std::uint8_t* metBits, std::size_t metBytes) {
@@ -199,7 +241,7 @@ int TakeSlotSummaries(bool rebuild) {
       }
       // The part that names the scenario differs from what the save wrote
       // while the others fit the list: it is the damaged one.
-      if (list.listed && !PartAsListed(slot, list, SavePart02.suffix) && SummaryListFitsTheSlot(slot, list)) {
+      if (list.Listed() && !PartAsListed(slot, list, SavePart02.suffix) && SummaryListFitsTheSlot(slot, list)) {
         plat::ReportProblem("slot " + std::to_string(slot) + "'s part " + SavePart02.suffix + " " +
                             SlotPartPath(slot, SavePart02.suffix) +
                             " is damaged or comes from another save: its bytes are not those the save wrote; "

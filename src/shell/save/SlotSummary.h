@@ -12,8 +12,19 @@
 // has one, the prologue 19c) its suffix in 4 bytes (zero-padded), its length
 // (uint32) and its FNV-1a (uint64); last an FNV-1a of the list's bytes (the
 // summary keeps its own).
-// A load refuses a part whose length or hash differs. A file of the older
-// form (the 72 bytes alone) is still read: its slot's parts go unchecked.
+// A load refuses a part whose length or hash differs.
+//
+// The format's versions. Every version begins with the summary and its
+// FNV-1a (the 72 bytes of version 1).
+//   1  the 72 bytes alone (the parts go unchecked);
+//   2  the list after the magic "PRTS", as above;
+//   3  the magic "SUMV" and the version (uint16), then the list as version 2
+//      has it from its scenario code on; the list's FNV-1a covers the magic
+//      and the version too.
+// Versions 1 and 2 do not write their number: they are told apart by the
+// size and the magic. A save writes SlotSummaryFormatVersion; a file of a
+// version this build does not read is refused whole, as a damaged one is
+// (the slot shows what its parts say, a load checks none of them).
 
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +34,13 @@
 #include "shell/save/ScenarioSlots.h"
 
 inline constexpr const char* SlotSummarySuffix = ".sum";
+inline constexpr int SlotSummaryFormatVersion = 3;
+// The versions ParseSlotSummaryFile reads.
+inline constexpr int SlotSummaryVersionsRead[] = {1, 2, SlotSummaryFormatVersion};
 inline constexpr std::size_t SlotSummaryFileSize = sizeof(ScenarioSlot) + 8;
-// The largest file with a list (every part and the prologue).
-inline constexpr std::size_t SlotSummaryFileLimit = SlotSummaryFileSize + 4 + 5 + 1 + 24 * 16 + 8;
+// The largest file with a list (every part and the prologue): the magic, the
+// version, the code, the count, the entries and the list's FNV-1a.
+inline constexpr std::size_t SlotSummaryFileLimit = SlotSummaryFileSize + 4 + 2 + 5 + 1 + 24 * 16 + 8;
 
 // What a save wrote of one file of its set.
 struct SlotPartCheck {
@@ -35,19 +50,27 @@ struct SlotPartCheck {
 };
 struct SlotSummaryFile {
   ScenarioSlot summary{};
-  bool listed = false;  // false: the older form, without the list
+  int version = 1;  // of the format read or to write; 1: without the list
   std::uint8_t code[5]{};
   std::vector<SlotPartCheck> parts;
+  // The file lists its set's parts.
+  bool Listed() const { return version >= 2; }
   // The entry of a file, or null.
   const SlotPartCheck* Find(const char* suffix) const;
 };
 
-// The older form (the summary alone) and the form with the list.
+// Version 1 (the summary alone), and the file in its version (one of those
+// read).
 std::vector<std::uint8_t> SlotSummaryImage(const ScenarioSlot& summary);
 std::vector<std::uint8_t> SlotSummaryImage(const SlotSummaryFile& file);
 SlotPartCheck CheckOfPart(const char* suffix, const std::vector<std::uint8_t>& bytes);
-// 1 when the bytes are a whole summary file of either form; a list must name
-// every save part once (and the prologue at most once).
+// Whether ParseSlotSummaryFile reads files of that version.
+bool ReadsSlotSummaryVersion(int version);
+// The version the bytes say they are of, whether this build reads it or
+// not (the file may still be damaged); 0 when they say none.
+int SlotSummaryFileVersion(const std::uint8_t* bytes, std::size_t size);
+// 1 when the bytes are a whole summary file of a version this build reads;
+// a list must name every save part once (and the prologue at most once).
 int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummaryFile* out);
 // Copies a name into a summary field of `size` bytes, always terminated.
 void CopySummaryName(char* to, std::size_t size, const char* from, std::size_t fromSize);
@@ -58,9 +81,10 @@ bool SummaryListFitsTheSlot(int slot, const SlotSummaryFile& own);
 // The slot's summary file (after its set was recovered); 1 when it is there
 // and whole.
 int ReadSlotSummaryList(int slot, SlotSummaryFile* out);
-// Why the slot's summary file was not read: "is damaged" for a file that
-// reads but is not a whole summary file, else what stands in its place ("is
-// missing", "is a link to a device, not a file", ...).
+// Why the slot's summary file was not read: for a file that reads, that it
+// is of a version this build does not read, or else "is damaged"; else what
+// stands in its place ("is missing", "is a link to a device, not a file",
+// ...).
 std::string SlotSummaryFileFault(int slot);
 
 // The difficulty a game's own records show: sixteen dungeons are made only

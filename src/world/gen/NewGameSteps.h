@@ -1,6 +1,8 @@
 #pragma once
 // The generation steps of a new game, in the order of the sequence. Each
-// takes the difficulty (1-3).
+// takes the difficulty (1-3). The steps that set up the events and the
+// story's quests are defined in event/, the checkpoint's deletion in
+// shell/save: the sequence calls up to them (tests/source/UpwardCalls.txt).
 
 void GenerateWorldsStep(int difficulty);        // both worlds, world 0 current
 void GenerateDungeonsStep(int difficulty);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -187,14 +188,52 @@ TEST_F(TaskSchedulerTest, RequestBlockOnCallerStackIsServedByAnotherTask) {
   EXPECT_EQ(TaskCount(), 0);
 }
 
-void Thrower(std::uintptr_t) { throw 1; }
+// The faults reported while a test holds its own report ("part slot: what").
+std::vector<std::string> g_faults;
+void NoteFault(const TaskFault& fault) {
+  g_faults.push_back(std::string(fault.part) + " " + std::to_string(fault.slot) + ": " + fault.what);
+}
+struct FaultsNoted {
+  FaultsNoted() : previous(SetTaskFaultReport(NoteFault)) { g_faults.clear(); }
+  ~FaultsNoted() { SetTaskFaultReport(previous); }
+  TaskFaultReport previous;
+};
 
-TEST_F(TaskSchedulerTest, ExceptionEndsOnlyItsOwnTask) {
-  Ticker t{"t", 2};
+void Thrower(std::uintptr_t) { throw 1; }
+void ThrowsError(std::uintptr_t) { throw std::runtime_error("no such room"); }
+void ThrowingCompletion(std::uintptr_t) { throw std::logic_error("done twice"); }
+void ThrowingRelease(std::uintptr_t, bool) { throw std::out_of_range("row 12"); }
+void LogRelease(std::uintptr_t, bool) { g_log.push_back("released"); }
+void TiesTwoReleases(std::uintptr_t) {
+  ReleaseWhenTaskEnds(LogRelease, 0);
+  ReleaseWhenTaskEnds(ThrowingRelease, 0);  // runs first
+}
+StepWait ThrowingStep(std::uintptr_t, int step) {
+  if (step == 1) throw std::runtime_error("step one");
+  return StepWait{};
+}
+
+TEST_F(TaskSchedulerTest, ExceptionEndsOnlyItsPartOfItsTaskAndIsReported) {
+  const FaultsNoted noted;
+  Ticker t{"t", 2}, waiter{"w", 100};
   StartTask(Thrower, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("thrower"));
   StartTask(TickerBody, reinterpret_cast<std::uintptr_t>(&t));
+  StartTask(ThrowsError, 0, ThrowingCompletion);
+  StartTask(TiesTwoReleases, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("releases"));
+  StartStepTask(ThrowingStep, 0, LogCompletion, reinterpret_cast<std::uintptr_t>("step"));
   RunTasks();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"done:thrower", "t"}));
+  RunTasks();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"done:thrower", "t", "done:releases", "released", "t", "done:step"}));
+  EXPECT_EQ(g_faults, (std::vector<std::string>{"body 0: an exception that is not a std::exception",
+                                                "body 2: std::exception: no such room",
+                                                "completion 2: std::exception: done twice",
+                                                "release 3: std::exception: row 12",
+                                                "step 4: std::exception: step one"}));
+  // A kill unwinds a waiting task's stack by an exception of its own: no fault.
+  StartTask(TickerBody, reinterpret_cast<std::uintptr_t>(&waiter));
+  RunTasks();
+  KillAllTasks();
+  EXPECT_EQ(g_faults.size(), 5u);
 }
 
 }  // namespace

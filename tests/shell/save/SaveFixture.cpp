@@ -42,6 +42,10 @@ void SaveFixture::TearDown() {
   g_OtherWorldBlock = {};
   SetCurrentWorld(0);
   StopPersistentData();
+  // The summaries of the games made and saved (their difficulty and options
+  // are the running game's rules) go with them: the slots as a new
+  // program's empty system file has them.
+  for (int slot = 0; slot < ScenarioSlotCount; ++slot) ResetScenarioSlot(slot);
 }
 
 void SaveFixture::MakeScenario(int slot, int difficulty, int codeSeed) {

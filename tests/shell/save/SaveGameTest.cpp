@@ -18,6 +18,7 @@
 #include "support/CurrentWorld.h"
 #include "world/state/ScenarioFlags.h"
 #include "engine/common/AtomicFile.h"
+#include "engine/common/Fnv1a.h"
 #include "world/records/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/making/ScenarioMaking.h"
@@ -745,6 +746,18 @@ TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByNa
   ASSERT_EQ(ReadSlotSummaryList(1, &summary), 1);
   const std::vector<std::uint8_t> olderImage = SlotSummaryImage(summary.summary);
   const std::string older(olderImage.begin(), olderImage.end());
+  // One written by a later build, of a format this one does not read.
+  EXPECT_EQ(summary.version, SlotSummaryFormatVersion);
+  std::vector<std::uint8_t> laterImage = SlotSummaryImage(summary);
+  const std::uint16_t laterVersion = SlotSummaryFormatVersion + 1;
+  std::memcpy(laterImage.data() + SlotSummaryFileSize + 4, &laterVersion, sizeof laterVersion);
+  const std::uint64_t laterHash =
+      Fnv1a(laterImage.data() + SlotSummaryFileSize, laterImage.size() - SlotSummaryFileSize - sizeof laterHash);
+  std::memcpy(laterImage.data() + laterImage.size() - sizeof laterHash, &laterHash, sizeof laterHash);
+  const std::string later(laterImage.begin(), laterImage.end());
+  const std::string laterSaid = "is of format version " + std::to_string(laterVersion) +
+                                ", which this build does not read (it reads 1 to " +
+                                std::to_string(SlotSummaryFormatVersion) + ")";
   folder_.Write(kSave + "orv10117c", other.at("17c"));  // a world-map place fits both
   struct Unchecked {
     const char* name;
@@ -753,7 +766,8 @@ TEST_F(SaveGameTest, EveryPartCutShortFlippedOrTakenFromAnotherSlotIsRefusedByNa
   };
   const Unchecked uncheckedCases[] = {{"the older form", older, "is of the older form, which lists no checks"},
                                       {"missing", "", "is missing"},
-                                      {"damaged", older.substr(0, older.size() - 1), "is damaged"}};
+                                      {"damaged", older.substr(0, older.size() - 1), "is damaged"},
+                                      {"of a later version", later, laterSaid.c_str()}};
   for (const Unchecked& c : uncheckedCases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(folder_.Path() / kSave / "orv101.sum");

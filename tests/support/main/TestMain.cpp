@@ -97,10 +97,17 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
   std::vector<std::string> offenders_;
 };
 
+// A task that throws ends there and is reported: the test it throws in fails.
+void FailOnTaskFault(const TaskFault& fault) {
+  WriteTaskFault(fault);
+  ADD_FAILURE() << "the " << fault.part << " of the task in slot " << fault.slot << " threw " << fault.what;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  SetTaskFaultReport(FailOnTaskFault);
   auto* check = new LeftBehind;  // the listener list owns it
   ::testing::UnitTest::GetInstance()->listeners().Append(check);
   const int failed = RUN_ALL_TESTS();

@@ -1,1 +1,3 @@
 #include "shell/Saves.h"
+
+void OpenCamp() {}

@@ -1,1 +1,3 @@
 #include "field/View.h"
+
+void PlayScene() {}

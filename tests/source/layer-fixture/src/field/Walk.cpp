@@ -1,2 +1,4 @@
 #include "shell/Saves.h"
 #include "field/View.h"
+
+void ShowView() {}
