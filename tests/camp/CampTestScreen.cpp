@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SampleData.h"
-#include "ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "world/notes/MapNotes.h"
 #include "camp/map/MapScreen.h"
 #include "camp/screen/CampScreen.h"

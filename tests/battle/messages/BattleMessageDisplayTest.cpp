@@ -12,10 +12,10 @@
 #include "battle/messages/BattleMessages.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 
 namespace {
 

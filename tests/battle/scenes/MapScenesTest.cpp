@@ -20,7 +20,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"
 #include "ui/common/GridTables.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/state/Party.h"
 #include "world/state/PartyExp.h"
 #include "world/state/ScenePosition.h"

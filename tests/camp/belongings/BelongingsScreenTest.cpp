@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../CampScreenFixture.h"
-#include "../ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "camp/belongings/BelongingsScreen.h"
 #include "camp/belongings/LettersView.h"
 #include "camp/equip/EquipOps.h"

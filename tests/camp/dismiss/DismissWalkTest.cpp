@@ -14,7 +14,7 @@
 #include "ui/room/FigureLook.h"
 #include "ui/room/RoomFigures.h"
 #include "ui/room/RoomGrids.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/state/Party.h"
 
 namespace {

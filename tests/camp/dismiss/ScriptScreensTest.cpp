@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../CampScreenFixture.h"
-#include "../ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "camp/dismiss/DismissTask.h"
 #include "camp/tidy/InventoryTidy.h"
 #include "engine/common/TaskScheduler.h"

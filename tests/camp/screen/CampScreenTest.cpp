@@ -22,7 +22,7 @@
 #include "event/runtime/TakingQuest.h"
 #include "world/records/GameHeader.h"
 #include "support/LockedDoor.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/state/Calendar.h"
 
 namespace {

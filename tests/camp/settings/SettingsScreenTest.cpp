@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "battle/sprites/UnitSprites.h"
 #include "camp/screen/CampWords.h"
 #include "camp/settings/KeyAssignment.h"

@@ -24,7 +24,7 @@
 #include "world/records/TerrainCodes.h"
 #include "world/records/WorldRecord.h"
 #include "world/common/GameRandom.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/records/CharaIndexes.h"
 
 namespace {
