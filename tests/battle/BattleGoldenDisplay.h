@@ -39,7 +39,6 @@ class BattleGoldenTest : public FieldScenario {
 
   void SetUp() override {
     FieldScenario::SetUp();
-    ResetBattleState();
     g_GameHeader.battlefieldSkip = 0;
     g_GameHeader.options.animationSpeed = 1;
     // A battle fought earlier in the process leaves its input stopped.

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "support/ScreenDriver.h"
 #include "camp/belongings/BelongingsScreen.h"
 #include "camp/dismiss/DismissTask.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "support/ScreenDriver.h"
 #include "world/notes/MapNotes.h"
 #include "camp/info/InformationCheck.h"

@@ -28,7 +28,6 @@ class BattleMessageDisplayTest : public BattleFixture {
  protected:
   void SetUp() override {
     BattleFixture::SetUp();
-    ClearBattleMessages();
     Put(5, 10, 2);
     std::strcpy(Fighter(5)->name, "オーク");
     HudModeB = HudBottomPanels;

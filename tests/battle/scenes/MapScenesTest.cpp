@@ -35,7 +35,6 @@ class MapScenesTest : public SampleScenarioFixture {
     SampleScenarioFixture::SetUp();
     Make(5, 2);
     ResetTaskScheduler();
-    ResetBattleState();
     SetCommandInputAutopilot(1);
     LocationKind = LocationTown;
     for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "support/ScreenDriver.h"
 #include "camp/belongings/BelongingsScreen.h"
 #include "camp/belongings/LettersView.h"

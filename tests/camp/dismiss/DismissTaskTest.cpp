@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "support/ScreenDriver.h"
 #include "camp/dismiss/DismissRules.h"
 #include "camp/dismiss/DismissTask.h"

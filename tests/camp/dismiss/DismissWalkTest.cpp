@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "camp/PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "camp/dismiss/DismissWalk.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "support/ScreenDriver.h"
 #include "camp/equip/EquipOps.h"
 #include "camp/equip/EquipScreen.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "../CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "camp/screen/CampScreen.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"

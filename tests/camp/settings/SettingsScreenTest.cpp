@@ -30,7 +30,6 @@ int SettingsRowY(int r) { return 138 + 32 * r; }
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SubScreenState = 0; }
   void TearDown() override { KillAllTasks(); }
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "support/ScreenDriver.h"
 #include "camp/screen/CampWords.h"
 #include "camp/tactics/Formation.h"

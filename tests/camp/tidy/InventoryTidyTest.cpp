@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "support/ScreenDriver.h"
 #include "camp/tidy/InventoryTidy.h"
 #include "camp/use/UseOutsideBattle.h"

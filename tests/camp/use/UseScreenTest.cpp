@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "support/ScreenDriver.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"

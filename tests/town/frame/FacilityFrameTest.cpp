@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "camp/PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "art/ArtPainters.h"
 #include "engine/common/PathFinder.h"
 #include "engine/display/CellTable.h"

@@ -27,7 +27,6 @@ class InnScreenTest : public FacilityTownFixture<> {
  protected:
   void SetUp() override {
     FacilityTownFixture::SetUp();
-    ResetLetters();
     for (int id = kFirst; id < kFirst + kReachable; ++id) {
       CharaRecord& c = *GetCharaRecord(id);
       c.state = 4;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "camp/CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "support/ScreenDriver.h"
 #include "edition/Edition.h"
 #include "support/GoldenFrame.h"
