@@ -19,10 +19,10 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "field/FieldTestScenario.h"
 #include "ui/hud/FieldHud.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/state/Unit.h"
 
 // The field's cells and the figures of the three unit kinds.
@@ -39,7 +39,6 @@ class BattleGoldenTest : public FieldScenario {
 
   void SetUp() override {
     FieldScenario::SetUp();
-    ResetBattleState();
     g_GameHeader.battlefieldSkip = 0;
     g_GameHeader.options.animationSpeed = 1;
     // A battle fought earlier in the process leaves its input stopped.

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "CampScreenFixture.h"
-#include "ScreenDriver.h"
+#include "support/CampScreenFixture.h"
+#include "support/ScreenDriver.h"
 #include "camp/belongings/BelongingsScreen.h"
 #include "camp/dismiss/DismissTask.h"
 #include "camp/equip/EquipScreen.h"
@@ -18,7 +18,7 @@
 #include "camp/tidy/InventoryTidy.h"
 #include "camp/use/UseScreen.h"
 #include "edition/Edition.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "support/fakes/CampScreenFake.h"
 #include "keys/KeySetup.h"
 #include "ui/caption/CaptionWindow.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SampleData.h"
-#include "ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "world/notes/MapNotes.h"
 #include "camp/map/MapScreen.h"
 #include "camp/screen/CampScreen.h"
@@ -46,9 +46,7 @@ class CampTestScreen : public ::testing::Test {
     target.out = tables_.Path().string();
     target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
     ASSERT_TRUE(WriteSampleTables(target));
-    ResetGameHeader();
     ASSERT_EQ(LoadGameTables(), 1);
-    InitPartyState();
     const std::uint8_t code[5] = {1, 2, 3, 4, 5};
     std::memcpy(g_GameHeader.scenarioCode, code, 5);
     RollScenarioDice();

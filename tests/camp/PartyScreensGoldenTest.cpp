@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "CampScreenFixture.h"
-#include "ScreenDriver.h"
+#include "support/CampScreenFixture.h"
+#include "support/ScreenDriver.h"
 #include "world/notes/MapNotes.h"
 #include "camp/info/InformationCheck.h"
 #include "camp/settings/SettingsScreen.h"
 #include "camp/tactics/TacticsScreen.h"
 #include "edition/Edition.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "support/fakes/CampScreenFake.h"
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"

@@ -9,7 +9,7 @@
 #include "field/messages/FieldMessages.h"
 #include "ui/MenuInput.h"
 #include "ui/caption/CaptionWindow.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/records/GameHeader.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "ui/hud/FieldHud.h"
 #include "field/messages/FieldMessages.h"
 #include "field/story/StoryNarrations.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"

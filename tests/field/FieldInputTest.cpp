@@ -4,7 +4,7 @@
 
 #include "field/FieldTestScenario.h"
 #include "field/view/FieldView.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "ui/caption/CaptionWindow.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/maps/DungeonCellTypes.h"
 #include "world/records/DungeonRecord.h"
 #include "world/state/Party.h"

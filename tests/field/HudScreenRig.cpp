@@ -10,9 +10,9 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/Display.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "platform/Platform.h"
-#include "ui/menu/SampleGraphicsFolder.h"
+#include "support/SampleGraphicsFolder.h"
 #include "ui/pictures/PictureIds.h"
 
 namespace hudtest {

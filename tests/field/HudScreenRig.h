@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "engine/display/Screen.h"
 #include "support/TempFolder.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 
 namespace hudtest {
 

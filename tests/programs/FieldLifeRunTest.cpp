@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "platform/PngWriter.h"
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"

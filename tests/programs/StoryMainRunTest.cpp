@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "platform/PngWriter.h"
 #include "support/RunProgram.h"
 #include "support/SampleFolderCache.h"

@@ -4,8 +4,9 @@
 // shoot, and each shot compared with its golden frame under
 // tests/programs/golden (ORV_UPDATE_GOLDEN=1 rewrites them).
 //
-// Header only: every test program links the sources of tests/support, and
-// only the whole-program tests link the golden-frame comparison.
+// Header only: every test program links the shared helpers of tests/support,
+// and only the game's and the whole-program tests link the golden-frame
+// comparison.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "platform/PngWriter.h"
 #include "support/RunProgram.h"
 #include "support/SampleFolderCache.h"

@@ -12,7 +12,7 @@
 #include "world/records/GameHeader.h"
 #include "ui/MenuInput.h"
 #include "ui/message/MessageWindow.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 
 using namespace toolkit;
 

@@ -9,7 +9,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "world/records/GameHeader.h"
 #include "ui/message/MessageWindow.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 
 using namespace toolkit;
 

@@ -18,9 +18,9 @@
 #include "world/records/GameHeader.h"
 #include "ui/SpeechStyle.h"
 #include "ui/common/Cp932Text.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/state/Party.h"
 
 namespace {

@@ -16,7 +16,6 @@ class BackdropTest : public FieldScenario {
  protected:
   void SetUp() override {
     FieldScenario::SetUp();
-    ResetBattleState();
     g_GameHeader.battlefieldSkip = 0;
   }
   void TearDown() override {

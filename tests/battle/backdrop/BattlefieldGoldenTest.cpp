@@ -17,10 +17,10 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "field/FieldTestScenario.h"
 #include "support/CurrentWorld.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/state/Unit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/Screen.h"
 #include "engine/display/SpriteHandle.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
 

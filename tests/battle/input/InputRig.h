@@ -14,7 +14,7 @@
 #include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
 #include "ui/common/GridTables.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 
 namespace inputrig {
 

@@ -16,7 +16,7 @@
 #include "edition/Edition.h"
 #include "town/rumours/Rumours.h"
 #include "ui/SpeechStyle.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"

@@ -12,10 +12,10 @@
 #include "battle/messages/BattleMessages.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 
 namespace {
 
@@ -28,7 +28,6 @@ class BattleMessageDisplayTest : public BattleFixture {
  protected:
   void SetUp() override {
     BattleFixture::SetUp();
-    ClearBattleMessages();
     Put(5, 10, 2);
     std::strcpy(Fighter(5)->name, "オーク");
     HudModeB = HudBottomPanels;

@@ -16,7 +16,6 @@ class BattleMessageFormatTest : public BattleFixture {
  protected:
   void SetUp() override {
     BattleFixture::SetUp();
-    ClearBattleMessages();
     Put(0, 2, 2);
     std::strcpy(Fighter(0)->name, "アルス");
     Put(5, 10, 2);

@@ -13,7 +13,7 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/records/GameHeader.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"

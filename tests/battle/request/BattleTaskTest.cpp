@@ -34,10 +34,7 @@ void MeetCaller(std::uintptr_t argument) {
 
 class BattleTaskTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetTaskScheduler();
-    ResetBattleState();
-  }
+  void SetUp() override { ResetTaskScheduler(); }
   void TearDown() override {
     stop_ = 1;
     KillAllTasks();

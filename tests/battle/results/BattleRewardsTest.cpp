@@ -13,9 +13,6 @@ namespace {
 
 class BattleRewardsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetBattleState();
-  }
   void TearDown() override {
     ResetBattleState();
   }

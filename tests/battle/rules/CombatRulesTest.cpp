@@ -16,7 +16,6 @@ class CombatRulesTest : public ::testing::Test {
   UnitRecord records[BattleSlotCount]{};
 
   void SetUp() override {
-    ResetBattleState();
     ASSERT_TRUE(AllocCharaTable());
     for (int k : {0, 5}) {
       UnitRecord& r = records[k];

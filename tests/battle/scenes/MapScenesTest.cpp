@@ -20,7 +20,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"
 #include "ui/common/GridTables.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/state/Party.h"
 #include "world/state/PartyExp.h"
 #include "world/state/ScenePosition.h"
@@ -35,7 +35,6 @@ class MapScenesTest : public SampleScenarioFixture {
     SampleScenarioFixture::SetUp();
     Make(5, 2);
     ResetTaskScheduler();
-    ResetBattleState();
     SetCommandInputAutopilot(1);
     LocationKind = LocationTown;
     for (int s = 0; s < PartySlotCount; ++s) g_PartyRecord.slots[s] = NoPartySlot;

@@ -19,7 +19,6 @@ class UnitSetUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(AllocCharaTable());
-    ResetBattleState();
     for (int id : {0, 4, 7}) {
       UnitRecord* u = GetCharaUnit(id);
       for (auto& slot : u->equip) slot = -1;

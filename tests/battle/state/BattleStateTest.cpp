@@ -14,7 +14,6 @@ class BattleStateTest : public ::testing::Test {
   UnitRecord records[BattleSlotCount]{};
 
   void SetUp() override {
-    ResetBattleState();
     for (int k = 0; k < BattleSlotCount; ++k) {
       BattleUnit* u = Unit(k);
       u->fighter = &records[k];

@@ -16,7 +16,6 @@ class TimelineTest : public ::testing::Test {
  protected:
   UnitRecord records[BattleSlotCount]{};
 
-  void SetUp() override { ResetBattleState(); }
   void TearDown() override { ResetBattleState(); }
 
   void Place(int k, int speed) {

@@ -10,7 +10,7 @@
 #include "battle/windows/SpellItemSelect.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/lists/ListDrawers.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/items/ItemRegistry.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/TableRowQueries.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "../CampScreenFixture.h"
-#include "../ScreenDriver.h"
+#include "support/CampScreenFixture.h"
+#include "support/ScreenDriver.h"
 #include "camp/belongings/BelongingsScreen.h"
 #include "camp/belongings/LettersView.h"
 #include "camp/equip/EquipOps.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "battle/results/PartyLoyalty.h"
-#include "camp/PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "camp/dismiss/DismissRules.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../CampScreenFixture.h"
-#include "../ScreenDriver.h"
+#include "support/CampScreenFixture.h"
+#include "support/ScreenDriver.h"
 #include "camp/dismiss/DismissRules.h"
 #include "camp/dismiss/DismissTask.h"
 #include "edition/Edition.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "camp/PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "camp/dismiss/DismissWalk.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
@@ -14,7 +14,7 @@
 #include "ui/room/FigureLook.h"
 #include "ui/room/RoomFigures.h"
 #include "ui/room/RoomGrids.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/state/Party.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "../CampScreenFixture.h"
-#include "../ScreenDriver.h"
+#include "support/CampScreenFixture.h"
+#include "support/ScreenDriver.h"
 #include "camp/dismiss/DismissTask.h"
 #include "camp/tidy/InventoryTidy.h"
 #include "engine/common/TaskScheduler.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "camp/PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "camp/equip/EquipOps.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "../CampScreenFixture.h"
-#include "../ScreenDriver.h"
+#include "support/CampScreenFixture.h"
+#include "support/ScreenDriver.h"
 #include "camp/equip/EquipOps.h"
 #include "camp/equip/EquipScreen.h"
 #include "edition/Edition.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "world/notes/MapNotes.h"
 #include "camp/info/InformationCheck.h"
 #include "engine/common/TaskScheduler.h"

@@ -13,7 +13,7 @@
 #include "world/state/SceneWords.h"
 #include "field/effects/FieldEffects.h"
 #include "world/records/GameHeader.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"
 #include "engine/display/SpriteHandle.h"
 #include "KeySetup.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "../ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "camp/map/MapScreen.h"
 #include "ui/hud/FieldHud.h"
 #include "edition/Edition.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "world/state/SceneWords.h"
 #include "world/records/GameHeader.h"
 #include "support/CurrentWorld.h"

@@ -10,13 +10,13 @@
 #include <functional>
 #include <string>
 
-#include "../ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "camp/record/TravelRecord.h"
 #include "camp/screen/CampWords.h"
 #include "edition/Edition.h"
 #include "engine/common/AtomicFile.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "world/state/SceneWords.h"
 #include "world/records/GameHeader.h"
 #include "shell/making/TextEntry.h"

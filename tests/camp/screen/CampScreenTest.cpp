@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "../CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "camp/screen/CampScreen.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
@@ -22,7 +22,7 @@
 #include "event/runtime/TakingQuest.h"
 #include "world/records/GameHeader.h"
 #include "support/LockedDoor.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/state/Calendar.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "battle/sprites/UnitSprites.h"
 #include "camp/screen/CampWords.h"
 #include "camp/settings/KeyAssignment.h"
@@ -30,7 +30,6 @@ int SettingsRowY(int r) { return 138 + 32 * r; }
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SubScreenState = 0; }
   void TearDown() override { KillAllTasks(); }
 };
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../CampScreenFixture.h"
-#include "../ScreenDriver.h"
+#include "support/CampScreenFixture.h"
+#include "support/ScreenDriver.h"
 #include "camp/screen/CampWords.h"
 #include "camp/tactics/Formation.h"
 #include "camp/tactics/TacticsScreen.h"

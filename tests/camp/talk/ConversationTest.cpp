@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "../CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "camp/talk/Conversation.h"
 #include "camp/talk/TalkLines.h"
 #include "edition/Edition.h"
@@ -23,7 +23,6 @@ class ConversationTest : public CampScreenFixture {
   void SetUp() override {
     CampScreenFixture::SetUp();
     SeedRandom(12345);
-    ResetRandomDrawCount();
   }
   static UnitRecord& Mia() { return Unit(kCompanion); }
   static int Draws() {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../CampScreenFixture.h"
-#include "../ScreenDriver.h"
+#include "support/CampScreenFixture.h"
+#include "support/ScreenDriver.h"
 #include "camp/tidy/InventoryTidy.h"
 #include "camp/use/UseOutsideBattle.h"
 #include "ui/caption/CaptionWindow.h"

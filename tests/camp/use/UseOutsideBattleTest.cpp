@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "event/runtime/TakingQuest.h"
 #include "event/story/TripScenes.h"
 #include "camp/screen/CampWords.h"
@@ -24,7 +24,7 @@
 #include "world/records/TerrainCodes.h"
 #include "world/records/WorldRecord.h"
 #include "world/common/GameRandom.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/records/CharaIndexes.h"
 
 namespace {
@@ -96,9 +96,6 @@ class UseOutsideBattleTest : public PartyItemsFixture {
     SeedRandom(kSeed);
     for (int i = 0; i < ItemCount; ++i) Items.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
     g_GameHeader.options.messageSpeed = 4;
-    ClearPendingFieldEffect();
-    CampEventPending = 0;
-    CampLeaveRequest = 0;
     LocationKind = LocationWorldMap;
     g_PartyRecord.encounterWard = 0;
     AddMember(0, HeroChara);

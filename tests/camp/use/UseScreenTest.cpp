@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "../PartyItemsFixture.h"
-#include "../ScreenDriver.h"
+#include "support/PartyItemsFixture.h"
+#include "support/ScreenDriver.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
 #include "camp/use/UseOutsideBattle.h"

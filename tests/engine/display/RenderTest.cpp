@@ -8,7 +8,7 @@
 #include "engine/display/Display.h"
 #include "engine/display/DisplayTestKit.h"
 #include "edition/Edition.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "engine/text/FontTable.h"
 #include "platform/Platform.h"
 #include "platform/PngWriter.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "camp/PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "edition/Edition.h"
 #include "event/slots/EventSlot.h"
 #include "world/records/GameHeader.h"
@@ -31,8 +31,6 @@ class AwayLettersTest : public PartyItemsFixture {
   void SetUp() override {
     PartyItemsFixture::SetUp();
     g_GameHeader.day = 1;
-    ResetLetters();
-    ResetAwayMailDay();
     g_ScenarioHeader.towns.resize(4);
     g_ScenarioHeader.townCount = 4;
     // Full-width names: a line of odd byte length is not expanded.

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "camp/CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "support/QuestRoleSeam.h"
 #include "town/magichouse/MagicHouseRules.h"
 #include "town/temple/TempleRules.h"

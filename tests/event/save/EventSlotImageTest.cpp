@@ -13,10 +13,7 @@ namespace {
 
 class EventSlotImageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AllocEvents(EventCount);
-    ClearEventSlotTable();
-  }
+  void SetUp() override { AllocEvents(EventCount); }
   void TearDown() override {
     ClearEventSlotTable();
     FreeEvents();

@@ -10,7 +10,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "event/screens/LetterView.h"
 #include "event/screens/Notices.h"
 #include "event/screens/ProfilePanel.h"
@@ -18,7 +18,7 @@
 #include "event/screens/ScriptScreens.h"
 #include "event/script/SceneRequest.h"
 #include "world/records/GameHeader.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/letters/Letters.h"
 #include "world/state/Party.h"
 #include "engine/input/KeyCodes.h"

@@ -12,7 +12,7 @@
 #include "world/records/GameHeader.h"
 #include "world/state/SeenBits.h"
 #include "shell/save/ScenarioSlots.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/common/GameRandom.h"
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"

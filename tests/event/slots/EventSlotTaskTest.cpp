@@ -12,7 +12,7 @@
 #include "event/screens/Notices.h"
 #include "event/story/StoryEvents.h"
 #include "world/records/GameHeader.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/common/GameRandom.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/EventTable.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "camp/CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "camp/equip/EquipOps.h"
 #include "event/story/QuestRefit.h"
 #include "support/fakes/ScriptScreensFake.h"

@@ -23,7 +23,7 @@
 #include "event/story/StoryEvents.h"
 #include "world/records/GameHeader.h"
 #include "support/CurrentWorld.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/gen/town/TownMaps.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"

@@ -13,7 +13,7 @@
 #include "event/screens/ScriptScreens.h"
 #include "event/story/StoryQuests.h"
 #include "event/story/StoryTestKit.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/state/Party.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/tables/CharaTable.h"

@@ -20,7 +20,7 @@
 #include "world/state/SceneWords.h"
 #include "town/hall/AudienceRules.h"
 #include "world/records/GameHeader.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/items/ItemContainers.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/ScenarioHeader.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/common/TaskScheduler.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 
 namespace storytest {
 

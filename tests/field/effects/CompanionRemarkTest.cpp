@@ -10,7 +10,7 @@
 #include "field/effects/FieldEffects.h"
 #include "ui/MenuInput.h"
 #include "ui/message/MessageWindow.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/GameHeader.h"
 #include "world/state/Party.h"

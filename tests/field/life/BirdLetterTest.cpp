@@ -10,7 +10,7 @@
 #include "field/life/MapUnitOps.h"
 #include "field/main/FieldAction.h"
 #include "support/QuestOnFirstPage.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/letters/Letters.h"
 #include "world/tables/EventTable.h"
 #include "support/KeyCodes.h"

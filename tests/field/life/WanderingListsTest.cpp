@@ -13,7 +13,7 @@
 #include "field/life/MapUnits.h"
 #include "field/life/WanderingLists.h"
 #include "world/records/GameHeader.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/records/CharaRecord.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Calendar.h"

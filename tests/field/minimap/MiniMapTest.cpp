@@ -9,7 +9,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/display/SpriteNode.h"
 #include "field/FieldTestScenario.h"
@@ -17,7 +17,7 @@
 #include "field/view/FieldPictures.h"
 #include "field/view/FieldView.h"
 #include "support/CurrentWorld.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "ui/pictures/PictureIds.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/TerrainCodes.h"

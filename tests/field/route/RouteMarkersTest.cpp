@@ -11,7 +11,7 @@
 #include "field/FieldTestScenario.h"
 #include "field/view/FieldView.h"
 #include "ui/MouseCursor.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/records/TerrainCodes.h"
 #include "world/tables/CharaTable.h"
 

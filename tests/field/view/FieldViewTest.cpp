@@ -9,11 +9,11 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "field/FieldTestScenario.h"
 #include "field/input/FieldInput.h"
 #include "field/view/FieldPictures.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "ui/pictures/PictureIds.h"
 #include "world/maps/WorldTiles.h"
 #include "world/records/TerrainCodes.h"

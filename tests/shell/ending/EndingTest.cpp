@@ -14,7 +14,7 @@
 #include "edition/Edition.h"
 #include "engine/common/FrameClock.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "world/state/SceneWords.h"
 #include "platform/TextCodec.h"
 #include "world/records/GameHeader.h"
@@ -26,7 +26,7 @@
 #include "shell/title/MainMenu.h"
 #include "support/TempFolder.h"
 #include "ui/common/Cp932Text.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "support/MilliClock.h"
 #include "support/KeyCodes.h"
 

@@ -21,7 +21,7 @@
 #include "shell/intro/OpeningScene.h"
 #include "shell/save/ScenarioSlots.h"
 #include "ui/MouseCursor.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "support/PrologueFile.h"
 #include "world/story/Prologue.h"
 #include "world/tables/CharaTable.h"

@@ -16,7 +16,7 @@
 #include "SampleData.h"
 #include "shell/making/LegacyCandidates.h"
 #include "support/TempFolder.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/gen/roster/Roster.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "shell/title/MainMenu.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/common/Cp932Text.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "support/Sjis.h"
 #include "support/KeyCodes.h"
 

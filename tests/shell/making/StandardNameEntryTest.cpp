@@ -15,7 +15,7 @@
 #include "platform/TextCodec.h"
 #include "shell/making/TextEntry.h"
 #include "shell/title/TitleMenu.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "support/Sjis.h"
 
 using namespace toolkit;

@@ -11,7 +11,7 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/common/WorkingState.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "engine/ime/ImeInput.h"
 #include "shell/making/LegacyCandidates.h"
 #include "shell/making/ScenarioMaking.h"
@@ -19,7 +19,7 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/title/ScenarioSelect.h"
 #include "shell/title/TitleMenu.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/state/ScenarioFlags.h"
 #include "support/EditionName.h"
 

@@ -9,7 +9,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/display/SpriteNode.h"
 #include "world/state/SceneWords.h"
@@ -20,7 +20,7 @@
 #include "shell/title/ScenarioSelect.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/MouseCursor.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "support/KeyCodes.h"
 #include "shell/title/TitleCaption.h"
 

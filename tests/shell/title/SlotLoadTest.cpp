@@ -24,7 +24,7 @@
 #include "shell/title/ScenarioSelect.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/message/MessageWindow.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
 #include "support/KeyCodes.h"

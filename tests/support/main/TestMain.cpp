@@ -21,12 +21,26 @@
 #include "battle/messages/BattleMessages.h"
 #include "battle/state/BattleState.h"
 #include "camp/screen/CampTitle.h"
+#include "camp/screen/CampWords.h"
 #include "shell/GameState.h"
 #include "shell/title/MainMenu.h"
 #include "world/common/GameRandom.h"
 #endif
 
 namespace {
+
+#if defined(ORV_TEST_GAME_STATE)
+// The words through which the camp, its screens and the field talk, as the
+// program starts with them: no screen's state, no field effect, camp event
+// or leave handed over.
+void ResetCampWords() {
+  SubScreenState = 0;
+  SubScreenInnerState = 0;
+  ClearPendingFieldEffect();
+  CampEventPending = 0;
+  CampLeaveRequest = 0;
+}
+#endif
 
 class LeftBehind : public ::testing::EmptyTestEventListener {
  public:
@@ -42,6 +56,7 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
 #if defined(ORV_TEST_GAME_STATE)
     ResetGameState();
     ResetMainMenuWords();
+    ResetCampWords();
     // No camp title up: one a camp screen opened alone left goes with the
     // display it was made on.
     RemoveCampTitle();

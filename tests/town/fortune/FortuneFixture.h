@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "camp/CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "edition/Edition.h"
 #include "world/state/SceneWords.h"
 #include "event/slots/EventSlot.h"

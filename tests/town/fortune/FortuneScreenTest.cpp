@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "camp/ScreenDriver.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/ScreenDriver.h"
+#include "support/GoldenFrame.h"
 #include "town/fortune/FortuneFixture.h"
 #include "town/frame/FacilityStart.h"
 #include "ui/message/MessageWindow.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "camp/CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "edition/Edition.h"
 #include "world/state/SceneWords.h"
 #include "event/slots/EventSlot.h"

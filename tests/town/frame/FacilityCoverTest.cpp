@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "camp/ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "event/screens/ScreenCover.h"
 #include "ui/hud/FieldHud.h"
 #include "town/frame/FacilityCover.h"

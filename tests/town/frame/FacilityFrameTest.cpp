@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "camp/PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "art/ArtPainters.h"
 #include "engine/common/PathFinder.h"
 #include "engine/display/CellTable.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
 #include "event/screens/Notices.h"
 #include "platform/TextCodec.h"
@@ -23,7 +23,7 @@
 #include "ui/room/RoomFigures.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/GridTables.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "camp/CampScreenFixture.h"
+#include "support/CampScreenFixture.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "world/state/SceneWords.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "camp/ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "town/frame/FacilityStart.h"
 
 // `rowX`: where the goods list's rows stand (402, or 332 for a priced list).

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "camp/ScreenDriver.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/ScreenDriver.h"
+#include "support/GoldenFrame.h"
 #include "world/state/SeenBits.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"

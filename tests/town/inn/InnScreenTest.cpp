@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "camp/ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/inn/InnRules.h"
 #include "ui/items/ItemUseTests.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/letters/Letters.h"
 #include "world/lists/ItemLists.h"
 #include "world/records/CharaRecord.h"
@@ -27,7 +27,6 @@ class InnScreenTest : public FacilityTownFixture<> {
  protected:
   void SetUp() override {
     FacilityTownFixture::SetUp();
-    ResetLetters();
     for (int id = kFirst; id < kFirst + kReachable; ++id) {
       CharaRecord& c = *GetCharaRecord(id);
       c.state = 4;

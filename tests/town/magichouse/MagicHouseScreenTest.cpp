@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "camp/ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "camp/equip/EquipOps.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityTownFixture.h"
 #include "town/frame/FacilityWindows.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "world/notes/MapNotes.h"
-#include "camp/PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "edition/Edition.h"
 #include "event/slots/EventSlot.h"
 #include "world/records/GameHeader.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "camp/ScreenDriver.h"
+#include "support/ScreenDriver.h"
 #include "camp/equip/EquipOps.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "support/InputEvents.h"
 #include "support/KeyCodes.h"
 #include "town/frame/FacilityMenu.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "camp/ScreenDriver.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/ScreenDriver.h"
+#include "support/GoldenFrame.h"
 #include "event/screens/ProfilePanel.h"
 #include "event/story/SageQuestState.h"
 #include "event/story/SageQuests.h"

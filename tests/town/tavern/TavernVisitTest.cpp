@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "camp/PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "edition/Edition.h"
 #include "world/records/GameHeader.h"
 #include "world/state/SceneWords.h"

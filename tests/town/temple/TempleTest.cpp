@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "camp/CampScreenFixture.h"
-#include "camp/ScreenDriver.h"
+#include "support/CampScreenFixture.h"
+#include "support/ScreenDriver.h"
 #include "edition/Edition.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "world/state/SceneWords.h"
 #include "world/records/GameHeader.h"
 #include "support/QuestRoleSeam.h"
@@ -19,7 +19,7 @@
 #include "town/temple/SealedRoutes.h"
 #include "town/temple/TempleRules.h"
 #include "ui/items/ItemUseTests.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"

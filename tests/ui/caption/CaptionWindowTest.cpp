@@ -10,9 +10,9 @@
 #include "world/records/GameHeader.h"
 #include "ui/NextCursor.h"
 #include "ui/caption/Labels.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
 

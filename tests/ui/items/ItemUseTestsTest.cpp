@@ -16,7 +16,7 @@
 #include "ui/items/ItemTexts.h"
 #include "ui/items/ItemUseTests.h"
 #include "ui/lists/ListTestTables.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemRegistry.h"
 #include "world/state/Party.h"

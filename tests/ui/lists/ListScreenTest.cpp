@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "edition/Edition.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/records/GameHeader.h"
 #include "ui/NextCursor.h"
@@ -20,7 +20,7 @@
 #include "ui/lists/ListTestTables.h"
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuSprites.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "ui/message/MessageWindow.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"

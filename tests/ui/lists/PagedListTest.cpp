@@ -22,7 +22,7 @@
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuSprites.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"

@@ -9,7 +9,7 @@
 
 #include "edition/Edition.h"
 #include "ui/menu/MenuHover.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 
 namespace menutest {
 namespace {

@@ -8,7 +8,7 @@
 #include "edition/Edition.h"
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuSprites.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/tables/CharaTable.h"
 #include "world/state/Party.h"

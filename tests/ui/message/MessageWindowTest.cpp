@@ -13,7 +13,7 @@
 #include "world/records/GameHeader.h"
 #include "ui/MouseCursor.h"
 #include "ui/NextCursor.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 
 using namespace toolkit;
 

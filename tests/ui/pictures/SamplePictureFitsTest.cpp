@@ -24,7 +24,7 @@
 #include "platform/TextCodec.h"
 #include "ui/pictures/PictureIds.h"
 #include "world/lists/ListEntry.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/records/CharaRecord.h"
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"

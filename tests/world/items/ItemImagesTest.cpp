@@ -39,7 +39,7 @@ class ItemImagesTest : public ::testing::Test {
     h.dungeons[0].floors.resize(3);
     h.dungeons[1].floorCount = 1;
     h.dungeons[1].floors.resize(1);
-    ResetItems();
+    BuildItemContainers();
     for (int i = 0; i < 12; ++i) CreateItemInstance(1 + i % 6, 100 + i, 32, i % 3);
     AddTownItem(1, 0);
     SetTownItemSpot(1, 3, 4);

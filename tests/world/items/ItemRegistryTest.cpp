@@ -30,7 +30,7 @@ class ItemRegistryTest : public ::testing::Test {
     h.dungeons[0].floors.resize(2);
     h.dungeons[1].floorCount = 1;
     h.dungeons[1].floors.resize(1);
-    ResetItems();
+    BuildItemContainers();
   }
   void TearDown() override {
     FreeItemTable(&Items);

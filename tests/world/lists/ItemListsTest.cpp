@@ -34,7 +34,7 @@ class ItemListsTest : public ::testing::Test {
     AllocWeaponTable(&Weapons, WeaponCount);
     g_ScenarioHeader.townCount = 2;
     g_ScenarioHeader.towns.resize(2);
-    ResetItems();
+    BuildItemContainers();
     LocationKind = LocationTown;
     g_SceneBlock.worldPlaceIndex = 1;
   }

@@ -11,7 +11,6 @@ namespace {
 
 class MapNotesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearMapNotes(); }
   void TearDown() override { ClearMapNotes(); }
 };
 

@@ -7,7 +7,7 @@
 #include "world/records/GameHeader.h"
 #include "shell/save/ScenarioSlots.h"
 #include "ui/caption/CaptionWindow.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 #include "world/common/GameRandom.h"
 #include "world/state/Party.h"
 #include "world/state/PartyExp.h"

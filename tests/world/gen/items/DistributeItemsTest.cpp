@@ -40,7 +40,7 @@ class DistributeTest : public ::testing::Test {
         f.cells[4].type = CellChestExit;
       }
     }
-    ResetItems();
+    BuildItemContainers();
     g_DistributionBalance = {};
   }
   void TearDown() override {

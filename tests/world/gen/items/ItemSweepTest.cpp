@@ -11,7 +11,7 @@
 
 #include "engine/common/Fnv1a.h"
 #include "world/ScenarioFixture.h"
-#include "world/SampleScenarioFixture.h"
+#include "support/SampleScenarioFixture.h"
 #include "world/gen/items/DistributeItems.h"
 #include "world/gen/keys/PlaceKeys.h"
 #include "world/gen/dungeon/DungeonGen.h"

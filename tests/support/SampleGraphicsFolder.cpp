@@ -1,4 +1,4 @@
-#include "ui/menu/SampleGraphicsFolder.h"
+#include "support/SampleGraphicsFolder.h"
 
 #include <unistd.h>
 

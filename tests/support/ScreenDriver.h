@@ -12,7 +12,7 @@
 #include "ui/caption/CaptionWindow.h"
 #include "ui/items/ItemDetail.h"
 #include "ui/lists/ListDrawers.h"
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 
 class ScreenDriver {
  public:

@@ -1,4 +1,4 @@
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 
 #include <gtest/gtest.h>
 

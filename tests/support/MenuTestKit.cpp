@@ -1,4 +1,4 @@
-#include "ui/menu/MenuTestKit.h"
+#include "support/MenuTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/Display.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "engine/display/SpriteHandle.h"
 #include "platform/Platform.h"
 #include "world/records/GameHeader.h"
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuSprites.h"
 #include "ui/menu/PageButtons.h"
-#include "ui/menu/SampleGraphicsFolder.h"
+#include "support/SampleGraphicsFolder.h"
 #include "ui/pictures/PictureIds.h"
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 
 namespace menutest {
 

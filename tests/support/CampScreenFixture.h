@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "ui/hud/FieldHud.h"
-#include "PartyItemsFixture.h"
+#include "support/PartyItemsFixture.h"
 #include "camp/screen/CampTitle.h"
 #include "camp/screen/CampWords.h"
 #include "engine/common/TaskScheduler.h"
@@ -26,6 +26,8 @@ class CampScreenFixture : public PartyItemsFixture {
     for (int i = 0; i < WeaponCount; ++i) Weapons.Rows[i].RowNumber = static_cast<std::uint16_t>(i);
     g_GameHeader.options.messageSpeed = 4;
     LocationKind = LocationWorldMap;
+    // Set here as well as before every test: a test may set the fixture up
+    // again within itself.
     SubScreenState = 0;
     SubScreenInnerState = 0;
     // The panels' layout an earlier screen of this process left (the field's

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 #include "engine/display/Screen.h"
 #include "engine/input/InputDevice.h"
 #include "engine/sound/SoundSystem.h"

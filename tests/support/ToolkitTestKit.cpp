@@ -1,11 +1,11 @@
-#include "ui/message/ToolkitTestKit.h"
+#include "support/ToolkitTestKit.h"
 
 #include "SampleData.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/Display.h"
-#include "engine/display/GoldenFrame.h"
+#include "support/GoldenFrame.h"
 
 namespace toolkit {
 
