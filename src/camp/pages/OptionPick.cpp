@@ -5,6 +5,7 @@
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/menu/RowDrawers.h"
 
 int PickOption(const char* shown, const char* keys, const RowPos* rows, const char* const* texts) {
@@ -27,6 +28,8 @@ int PickOption(const char* shown, const char* keys, const RowPos* rows, const ch
   WaitFrames(1);
   return pick;
 }
+
+int PickOption(const MenuTable& menu) { return PickOption(menu.Shown(), menu.Keys(), menu.Positions(), menu.Texts()); }
 
 void MenuColumnRows(RowPos* rows, int x, int top) {
   rows[0] = {x, top - 32};
