@@ -30,9 +30,3 @@ int PickOption(const char* shown, const char* keys, const RowPos* rows, const ch
 }
 
 int PickOption(const MenuTable& menu) { return PickOption(menu.Shown(), menu.Keys(), menu.Positions(), menu.Texts()); }
-
-void MenuColumnRows(RowPos* rows, int x, int top) {
-  rows[0] = {x, top - 32};
-  for (int n = 1; n <= 8; ++n) rows[n] = {x, top + 32 * (n - 1)};
-  rows[9] = {x, 410};
-}

@@ -10,6 +10,3 @@ class MenuTable;
 int PickOption(const char* shown, const char* keys, const RowPos* rows, const char* const* texts);
 // The rows the table shows and offers.
 int PickOption(const MenuTable& menu);
-// Rows of a menu beside a screen's own content: row n (1-8) at
-// (x, top + 32 (n - 1)), row 0 at (x, top - 32) and row 9 at (x, 410).
-void MenuColumnRows(RowPos* rows, int x, int top);

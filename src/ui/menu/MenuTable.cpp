@@ -62,6 +62,12 @@ const RowPos* MenuTable::Positions() const {
   return positions_;
 }
 
+const RowPos* MenuTable::Corners() const {
+  for (RowPos& p : corners_) p = {-1, -1};
+  for (int i = 0; i < count_; ++i) corners_[rows_[i].key] = rows_[i].corner;
+  return corners_;
+}
+
 const char* const* MenuTable::Texts() const {
   for (const char*& t : texts_) t = "";
   for (int i = 0; i < count_; ++i) texts_[rows_[i].key] = rows_[i].text.c_str();
@@ -83,4 +89,12 @@ RowPos MenuColumnRow(int key, int x, int top) {
   if (key == 0) return {x, top - MenuRowStep};
   if (key == 9) return {x, ListBackY};
   return {x, top + MenuRowStep * (key - 1)};
+}
+
+MenuTable YesNoMenu(int y) {
+  return MenuTable{{.key = 1, .pos = {AnswerYesX, y}, .text = "はい"}, {.key = 2, .pos = {AnswerNoX, y}, .text = "いいえ"}};
+}
+
+MenuRow ColumnRow(int key, std::string text, int x, int top) {
+  return MenuRow{.key = key, .pos = MenuColumnRow(key, x, top), .text = std::move(text)};
 }

@@ -20,10 +20,13 @@ inline constexpr int StartsNothing = -1;
 struct MenuRow {
   int key = 0;  // 0-9
   RowPos pos{-1, -1};
-  std::string text;
+  std::string text = "";
   bool shown = true;    // drawn
   bool offered = true;  // can be picked; a row shown and not offered is drawn without a frame
   int starts = StartsNothing;
+  // The bottom-right corner of the row's hit area, for the menus whose rows
+  // 1 to 8 are hit over an area of their own; (-1, -1) none.
+  RowPos corner{-1, -1};
 };
 
 class MenuTable {
@@ -50,6 +53,7 @@ class MenuTable {
   const RowPos* Positions() const;
   const char* const* Texts() const;
   const RowText* FixedTexts() const;  // the texts cut to RowTextSize - 1 bytes
+  const RowPos* Corners() const;
   // What the row of `key` starts; StartsNothing without a row.
   int Starts(int key) const;
 
@@ -62,6 +66,7 @@ class MenuTable {
   mutable char keys_[KeyStringCapacity] = {};
   mutable char disabled_[KeyStringCapacity] = {};
   mutable RowPos positions_[MenuRowCount] = {};
+  mutable RowPos corners_[MenuRowCount] = {};
   mutable const char* texts_[MenuRowCount] = {};
   mutable RowText fixed_[MenuRowCount] = {};
 };
@@ -69,3 +74,9 @@ class MenuTable {
 // Rows of a menu beside a screen's own content: row n (1-8) at
 // (x, top + 32 (n - 1)), row 0 at (x, top - 32) and row 9 at (x, 410).
 RowPos MenuColumnRow(int key, int x, int top);
+// Row `key` of such a column, shown and offered.
+MenuRow ColumnRow(int key, std::string text, int x = 450, int top = 122);
+
+// A yes-or-no question's answers side by side at height y: 1 "はい" at
+// AnswerYesX, 2 "いいえ" at AnswerNoX.
+MenuTable YesNoMenu(int y);

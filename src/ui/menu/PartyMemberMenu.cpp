@@ -4,7 +4,7 @@
 #include "world/lists/ItemLists.h"
 #include "world/state/Party.h"
 
-MenuTable PartyMemberMenu(const char* backText, int memberX) {
+MenuTable PartyMemberMenu(const char* backText, int memberX, int backX) {
   char names[MenuRowCount][NameRowBytes] = {};
   PartyNameRows(names, nullptr);
   MenuTable menu;
@@ -13,6 +13,6 @@ MenuTable PartyMemberMenu(const char* backText, int memberX) {
               .pos = {memberX, MemberRowTopY + MemberRowStep * s},
               .text = names[s + 1],
               .shown = IsPartySlotUsed(s) != 0});
-  menu.Add({.key = 9, .pos = {MemberRowX, ListBackY}, .text = backText});
+  menu.Add({.key = 9, .pos = {backX, ListBackY}, .text = backText});
   return menu;
 }

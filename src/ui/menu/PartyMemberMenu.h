@@ -13,6 +13,6 @@ inline constexpr const char* CancelRowText = "取消";
 
 // Row n (1-5) holds the name of the member in party slot n - 1 at
 // (memberX, 122 + 32 (n - 1)), shown when the slot is in use; row 9 holds
-// backText at (450, 410). Every row shown is offered; the caller takes back
-// what its screen does not offer.
-MenuTable PartyMemberMenu(const char* backText = BackRowText, int memberX = MemberRowX);
+// backText at (backX, 410). Every row shown is offered; the caller takes
+// back what its screen does not offer.
+MenuTable PartyMemberMenu(const char* backText = BackRowText, int memberX = MemberRowX, int backX = MemberRowX);
