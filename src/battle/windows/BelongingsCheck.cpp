@@ -25,26 +25,20 @@ constexpr int SideRowX = 56;
 constexpr int SideRowStep = 96;
 constexpr int TextOffset = 46;
 
-const char* const kCategoryTexts[MenuRowCount] = {"", "武装", "魔法", "道具", "", "", "", "", "", "戻る"};
-
-// The category menu down the right; beside a slot list the categories
-// stand in one row under the slots.
-void CategoryRows(RowPos rows[MenuRowCount], bool menu) {
-  for (int n = 0; n < MenuRowCount; ++n) rows[n] = {-1, -1};
+// The category menu down the right with its "戻る"; beside a slot list the
+// categories stand in one row under the slots. The categories the member
+// may not have are struck.
+MenuTable CategoryMenu(const UnitRecord* member, bool side) {
+  const char* const texts[] = {"", "武装", "魔法", "道具"};
+  MenuTable menu;
   for (int n = CategoryEquipment; n <= CategoryItems; ++n)
-    rows[n] = menu ? RowPos{ListSideX, SideTopY + MenuRowStep * (n - 1)} : RowPos{SideRowX + SideRowStep * (n - 1), ListBackY};
-  if (menu) rows[BackOption] = {ListSideX, ListBackY};
-}
-
-// The categories the member may have, as an option string of `all`, and the
-// struck ones.
-void CategoryKeys(const UnitRecord* member, const char* all, char* keys, char* struck) {
-  keys[0] = struck[0] = 0;
-  for (const char* c = all; *c != 0; ++c) {
-    const int n = *c - '0';
-    const bool has = n == BackOption || MatchesUseFlags(member, n, 0) != 0;
-    KeyStringAdd(has ? keys : struck, n, KeyStringCapacity);
-  }
+    menu.Add({.key = n,
+              .pos = side ? RowPos{SideRowX + SideRowStep * (n - 1), ListBackY}
+                          : RowPos{ListSideX, SideTopY + MenuRowStep * (n - 1)},
+              .text = texts[n],
+              .offered = MatchesUseFlags(member, n, 0) != 0});
+  if (!side) menu.Add({.key = BackOption, .pos = {ListSideX, ListBackY}, .text = "戻る"});
+  return menu;
 }
 
 bool TakeSwitch(BelongingsCheckRequest* r) {
@@ -54,15 +48,15 @@ bool TakeSwitch(BelongingsCheckRequest* r) {
 }
 
 int BelongingsCategoryMenu(BelongingsCheckRequest* r) {
-  RowPos rows[MenuRowCount];
-  CategoryRows(rows, true);
-  char keys[KeyStringCapacity], struck[KeyStringCapacity];
-  CategoryKeys(r->member, "1239", keys, struck);
-  DrawOptionMenu("1239", struck, rows, kCategoryTexts);
+  const MenuTable menu = CategoryMenu(r->member, false);
+  const char* keys = menu.Keys();
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
+  DrawOptionMenu(menu.Shown(), menu.Disabled(), rows, texts);
   int next = StateCategories;
   for (;;) {
     if (TakeSwitch(r)) break;
-    const int hovered = ChooseOption(keys, rows, kCategoryTexts, nullptr);
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
     const int pick = MapKeyToOption(keys, hovered, 0);
     if (pick >= CategoryEquipment && pick <= CategoryItems && HasOption(keys, pick)) {
       next = pick;
@@ -81,20 +75,17 @@ int BelongingsCategoryMenu(BelongingsCheckRequest* r) {
 }
 
 int BelongingsItemList(BelongingsCheckRequest* r, int category) {
-  RowPos rows[MenuRowCount];
-  SlotMenuRows(category, rows);
-  rows[0] = {-1, -1};
-  const char* const* texts = SlotMenuTexts(category);
+  MenuTable menu = SlotMenu(category);
+  menu.SetPos(0, {-1, -1});
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   char keys[KeyStringCapacity] = "123456789";
   PagedList list;
   ShowSlotList(r->member, category, keys, &list);
   DrawOptionMenu(keys, "", rows, texts);
   // The side menu: the categories, the one shown marked.
-  RowPos side[MenuRowCount];
-  CategoryRows(side, false);
-  char sideKeys[KeyStringCapacity], sideStruck[KeyStringCapacity];
-  CategoryKeys(r->member, "123", sideKeys, sideStruck);
-  DrawSubMenuMarkedPtrs("123", sideStruck, side, kCategoryTexts, category);
+  const MenuTable side = CategoryMenu(r->member, true);
+  DrawSubMenuMarkedPtrs(side.Shown(), side.Disabled(), side.Positions(), side.Texts(), category);
   int focused = 0;
   int next = StateCategories;
   for (;;) {
@@ -110,7 +101,8 @@ int BelongingsItemList(BelongingsCheckRequest* r, int category) {
       DropFocus();
     } else if (pick == PickNone && OptionControlMode() != ControlKeyboard) {
       // With the mouse, a click on another category switches to it.
-      const int other = FindHoveredOptionPtrs(sideKeys, side, kCategoryTexts, TextOffset, 0, nullptr, nullptr, 1);
+      const int other =
+          FindHoveredOptionPtrs(side.Keys(), side.Positions(), side.Texts(), TextOffset, 0, nullptr, nullptr, 1);
       if (other >= CategoryEquipment && other <= CategoryItems && other != category && KeyTriggered(LeftButton)) {
         next = other;
         break;

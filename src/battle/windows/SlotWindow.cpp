@@ -40,15 +40,18 @@ void CategorySlots(const UnitRecord* member, int category, std::int32_t out[List
   GetSlotGroup(member, category, out);
 }
 
-void SlotMenuRows(int category, RowPos rows[MenuRowCount]) {
-  for (int n = 0; n < MenuRowCount; ++n) rows[n] = {-1, -1};
+MenuTable SlotMenu(int category) {
+  const bool valid = ValidCategory(category);
   const int slots = category == CategoryEquipment ? EquipmentSlots : ListPageRows;
-  for (int n = 1; n <= slots; ++n) rows[n] = {SlotRowX, ListTopRowY + MenuRowStep * (n - 1)};
-  rows[0] = {ListSideX, VerbY};
-  rows[BackOption] = {ListSideX, ListBackY};
+  MenuTable menu;
+  menu.Add({.key = 0, .pos = {ListSideX, VerbY}});
+  for (int n = 1; n <= ListPageRows; ++n)
+    menu.Add({.key = n,
+              .pos = n <= slots ? RowPos{SlotRowX, ListTopRowY + MenuRowStep * (n - 1)} : RowPos{-1, -1},
+              .text = valid ? kSlotMenuTexts[category][n] : ""});
+  menu.Add({.key = BackOption, .pos = {ListSideX, ListBackY}, .text = valid ? kSlotMenuTexts[category][BackOption] : ""});
+  return menu;
 }
-
-const char* const* SlotMenuTexts(int category) { return kSlotMenuTexts[ValidCategory(category) ? category : 0]; }
 
 void ShowSlotList(const UnitRecord* member, int category, char* keys, PagedList* list) {
   std::int32_t slots[ListPageRows];

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "ui/menu/MenuTable.h"
 #include "ui/menu/MenuTypes.h"
 #include "world/lists/ListEntry.h"
 
@@ -22,11 +23,9 @@ void DestroySlotWindowTitle();
 
 // The category's eight slot values (-1 empty) of the member.
 void CategorySlots(const UnitRecord* member, int category, std::int32_t out[ListPageRows]);
-// The row positions of a category's slot menu: slots 1-8 down the left, 0 and
-// 9 at the right.
-void SlotMenuRows(int category, RowPos rows[MenuRowCount]);
-// The labels of the slot menu (option 0 empty).
-const char* const* SlotMenuTexts(int category);
+// A category's slot menu: slots 1-8 down the left with their labels, 0 (no
+// text) and 9 at the right.
+MenuTable SlotMenu(int category);
 // The slot list beside the rows, empty slots as empty rows; the option
 // string loses the empty slots.
 void ShowSlotList(const UnitRecord* member, int category, char* keys, PagedList* list);

@@ -53,8 +53,9 @@ void RefuseWithCaption(const char* text) {
 int ChooseSpellOrItem(SpellItemRequest* r) {
   const int kind = r->kind;
   const int category = CategoryOf(kind);
-  RowPos rows[MenuRowCount];
-  SlotMenuRows(category, rows);
+  // The texts follow the focused slot.
+  const MenuTable menu = SlotMenu(category);
+  const RowPos* rows = menu.Positions();
   PagedList list;
   int focused = 0;
   bool redraw = true;

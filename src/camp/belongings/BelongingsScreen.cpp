@@ -17,6 +17,8 @@
 #include "world/state/SceneWords.h"
 #include "world/records/GameHeader.h"
 #include "world/state/OptionValues.h"
+#include "ui/menu/MenuLayout.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/hud/FieldHud.h"
@@ -60,9 +62,8 @@ constexpr int ActionUse = 2;
 constexpr int ActionDiscard = 3;
 constexpr int WeaponSlot = 1;  // the slot answer of a hand weapon: it asks which hand
 
-const RowPos kBelongingKindRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
-                                         {450, 250}, {-1, -1},  {-1, -1},   {-1, -1},   {450, 410}};
-const char* const kBelongingKindTexts[MenuRowCount] = {"", "武装", "巻物", "道具", "手紙", "鍵", "", "", "", "戻る"};
+const MenuTable kBelongingKindMenu{ColumnRow(1, "武装"), ColumnRow(2, "巻物"), ColumnRow(3, "道具"),
+                                   ColumnRow(4, "手紙"), ColumnRow(5, "鍵"),   ColumnRow(9, "戻る")};
 const char* const ActionTexts[MenuRowCount] = {"", "装備する", "使う", "捨てる", "", "", "", "", "", "戻る"};
 
 // Off while the tidy screen runs (its task and its completion set it).
@@ -138,11 +139,12 @@ int ListStep(int kind, ListEntry& item) {
 }
 
 int ActionMenu(int kind, const ListEntry& item) {
-  RowPos rows[MenuRowCount];
-  for (RowPos& p : rows) p = {-1, -1};
-  const char* const* texts = ActionTexts;
-  for (int action = ActionEquip; action <= ActionDiscard; ++action) rows[action] = ActionRow(kind, action);
-  rows[9] = {450, 410};
+  MenuTable menu;
+  for (int action = ActionEquip; action <= ActionDiscard; ++action)
+    menu.Add({.key = action, .pos = ActionRow(kind, action), .text = ActionTexts[action]});
+  menu.Add(ColumnRow(9, ActionTexts[9]));
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   char keys[KeyStringCapacity] = {};
   if (EntryNotBarred(item.serial, item)) KeyStringAdd(keys, ActionEquip, KeyStringCapacity);
   if (MayUse(kind, item)) KeyStringAdd(keys, ActionUse, KeyStringCapacity);
@@ -203,23 +205,18 @@ int WhoEquips(int kind, const ListEntry& item) {
 int WhereToEquip(int kind, const ListEntry& item) {
   // The option rows stand beside the member's current slots (the slot list
   // at x 448), one row a slot.
-  RowPos rows[MenuRowCount];
-  for (RowPos& p : rows) p = {-1, -1};
-  const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
-  const char* keys = "123456789";
   const char* caption = "どこに装備しますか？";
   int group = GroupItems;
   if (IsArmament(kind)) {
-    keys = "129";
     caption = "どちらに装備しますか？";
     group = GroupArmament;
   } else if (kind == BelongingsScrolls) {
-    keys = "456789";
     group = GroupMagic;
   }
-  for (int n = 1; n <= 8; ++n)
-    if (HasOption(keys, n)) rows[n] = {ItemListRowX, 122 + 32 * (n - 1)};
-  rows[9] = {450, 410};
+  const MenuTable menu = SlotChoiceMenu(group, "戻る");
+  const char* keys = menu.Keys();
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   const int m = EquipMember;
   char switchable[KeyStringCapacity] = {};
   EquipOffered(kind, item, switchable);
@@ -265,15 +262,17 @@ int WhereToEquip(int kind, const ListEntry& item) {
 }
 
 int DiscardConfirm(const ListEntry& item) {
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {378, 463}, {-1, -1}, {-1, -1}, {-1, -1},
-                                     {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {538, 463}};
-  const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "取消"};
+  const MenuTable menu{{.key = 1, .pos = {AnswerYesX, 463}, .text = "捨てる"},
+                       {.key = 9, .pos = {AnswerNoX, 463}, .text = "取消"}};
+  const char* keys = menu.Keys();
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   CaptionWindow("捨てますか？", 0, 0);
-  DrawOptionMenuTexts("19", rows, texts, AnswerRowPriority);
+  DrawOptionMenuTexts(keys, rows, texts, AnswerRowPriority);
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseOption("19", rows, texts, nullptr);
-    pick = MapKeyToOption("19", hovered, 0);
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
     if (pick == 1 || pick == 9) break;
     WaitFrames(1);
   }
@@ -398,10 +397,10 @@ void ItemActionMenu(int kind) {
 
 void BelongingsMenu() {
   const char* keys = "123459";
-  DrawOptionMenu(keys, "", kBelongingKindRows, kBelongingKindTexts);
+  DrawOptionMenu(keys, "", kBelongingKindMenu.Positions(), kBelongingKindMenu.Texts());
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseOption(keys, kBelongingKindRows, kBelongingKindTexts, nullptr);
+    const int hovered = ChooseOption(keys, kBelongingKindMenu.Positions(), kBelongingKindMenu.Texts(), nullptr);
     pick = MapKeyToOption(keys, hovered, 0);
     if (pick >= 1 && pick <= 9 && HasOption(keys, pick)) break;
     WaitFrames(1);

@@ -13,6 +13,7 @@
 #include "event/runtime/LetterReadHooks.h"
 #include "event/screens/LetterView.h"
 #include "event/letters/AwayLetters.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/common/KeyString.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/menu/ChooseFamily.h"
@@ -98,11 +99,12 @@ int LettersList(LetterChoice& choice) {
   ShowHoldingCounts(HoldingLetters);
   ScopeExit hideCounts([] { HideHoldingCounts(); });
   LetterRowSprites sprites;
-  RowPos rows[MenuRowCount];
-  const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
-  rows[0] = {-1, -1};
-  for (int r = 1; r <= ListPageRows; ++r) rows[r] = {LetterRowX, LetterRowTopY + MenuRowStep * (r - 1)};
-  rows[9] = {PagedBackX, PagedBackY};
+  // The letters stand beside the rows; the keys follow the page.
+  MenuTable menu;
+  for (int r = 1; r <= ListPageRows; ++r) menu.Add({.key = r, .pos = {LetterRowX, LetterRowTopY + MenuRowStep * (r - 1)}});
+  menu.Add({.key = 9, .pos = {PagedBackX, PagedBackY}, .text = "戻る"});
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   int result = InnerLetterList;
   for (bool done = false; !done;) {
     const std::string keys = PagedKeys(count, page, "9");
@@ -147,14 +149,15 @@ int ReadLetter(const LetterChoice& choice) {
   if (FindLetter(serial) == nullptr) return InnerLetterList;
   ShowLetterEntries(serial);
   ScopeExit hideLetter([] { HideLetterEntries(); });
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {376, 410}, {-1, -1}, {-1, -1}, {-1, -1},
-                                     {-1, -1}, {-1, -1},   {-1, -1}, {-1, -1}, {536, 410}};
-  const char* const texts[MenuRowCount] = {"", "捨てる", "", "", "", "", "", "", "", "閉じる"};
-  DrawOptionMenuTexts("19", rows, texts, LetterOptionPriority);
+  const MenuTable menu{{.key = 1, .pos = {376, 410}, .text = "捨てる"}, {.key = 9, .pos = {536, 410}, .text = "閉じる"}};
+  const char* keys = menu.Keys();
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
+  DrawOptionMenuTexts(keys, rows, texts, LetterOptionPriority);
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseOption("19", rows, texts, nullptr);
-    pick = MapKeyToOption("19", hovered, 0);
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
     if (pick == 1 || pick == 9) break;
     WaitFrames(1);
   }

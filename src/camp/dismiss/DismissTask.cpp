@@ -1,5 +1,6 @@
 #include "camp/dismiss/DismissTask.h"
 
+#include <cstring>
 #include <string>
 
 #include "camp/dismiss/DismissRules.h"
@@ -8,6 +9,7 @@
 #include "camp/status/StatusPanel.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/common/WorkingState.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/hud/FieldHud.h"
 #include "event/runtime/RoleQueries.h"
 #include "event/story/StoryEvents.h"
@@ -54,14 +56,15 @@ bool ConfirmDismissal(int slot) {
   CreateStatusPanel(&panel);
   FillStatusPanel(&panel, slot);
   SetCampTitle(StatusTitleCell, DismissTitleText);
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {AnswerYesX, AnswerY}, {AnswerNoX, AnswerY}, {-1, -1}, {-1, -1},
-                                     {-1, -1}, {-1, -1},        {-1, -1},       {-1, -1}, {-1, -1}};
-  const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
-  // In the mouse modes the cancel click also answers "いいえ".
-  const int mode = OptionControlMode();
-  const char* keys = mode == 1 ? "12" : "129";
+  // In the mouse modes the cancel click (an undrawn row 9) also answers "いいえ".
+  const MenuTable menu = YesNoMenu(AnswerY);
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
+  char keys[KeyStringCapacity];
+  std::strcpy(keys, menu.Keys());
+  if (OptionControlMode() != 1) KeyStringAdd(keys, 9, KeyStringCapacity);
   CaptionWindow(DismissConfirmText, CaptionStyleLow, 0);
-  DrawOptionMenuTexts("12", rows, texts, AnswerRowPriority);
+  DrawOptionMenuTexts(menu.Shown(), rows, texts, AnswerRowPriority);
   int pick = PickNone;
   for (;;) {
     const int hovered = ChooseOption(keys, rows, texts, nullptr);

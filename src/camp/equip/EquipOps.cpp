@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "camp/pages/ItemListStep.h"
 #include "engine/common/TaskScheduler.h"
 #include "event/story/SageQuestServices.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/items/ItemUseTests.h"
 #include "ui/lists/ListDrawers.h"
+#include "ui/menu/MenuLayout.h"
 #include "ui/menu/MenuWaits.h"
 #include "world/common/GameRandom.h"
 #include "world/items/ItemContainers.h"
@@ -219,6 +221,15 @@ int AutoEquip(int partySlot) {
     }
   }
   return equipped > 0 ? 1 : 2;
+}
+
+MenuTable SlotChoiceMenu(int group, const char* backText) {
+  const int first = group == GroupMagic ? 4 : 1;
+  const int last = group == GroupArmament ? 2 : 8;
+  MenuTable menu;
+  for (int n = first; n <= last; ++n) menu.Add({.key = n, .pos = {ItemListRowX, ListTopRowY + MenuRowStep * (n - 1)}});
+  menu.Add({.key = 9, .pos = {ListSideX, ListBackY}, .text = backText});
+  return menu;
 }
 
 void ShowSlotsToChooseFrom(int group, int partySlot) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "ui/menu/MenuTable.h"
 #include "world/records/UnitSlots.h"
 
 // Slot groups: 1 armament (slots 0-4), 2 magic (0-2 spells, 3-7 scrolls),
@@ -44,6 +45,10 @@ int CanOutfitMember(int partySlot);
 // or item group with the spells above the scrolls). Cleared with
 // ClearSideColumn.
 void ShowSlotsToChooseFrom(int group, int partySlot);
+// The option rows beside those slots: the two hand weapons (1, 2), the
+// scrolls (4-8), or the items (1-8), at the item list's x; and backText in
+// row 9 of the side column.
+MenuTable SlotChoiceMenu(int group, const char* backText);
 
 // The comparison mark cells: better, worse, equal.
 inline constexpr int MarkBetterCell = 3049;

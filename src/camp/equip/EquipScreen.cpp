@@ -11,6 +11,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/text/PolygonStyles.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/hud/FieldHud.h"
 #include "world/records/GameHeader.h"
 #include "world/state/OptionValues.h"
@@ -51,19 +52,26 @@ const char* const kSlotNames[4][MenuRowCount] = {
     {"装備解除", "呪文１", "呪文２", "呪文３", "巻物１", "巻物２", "巻物３", "巻物４", "巻物５", "戻る"},
     {"装備解除", "道具１", "道具２", "道具３", "道具４", "道具５", "道具６", "道具７", "道具８", "戻る"},
 };
-const char* const kGroupTexts[MenuRowCount] = {"", "武装", "魔法", "道具", "", "", "", "", "", "戻る"};
-const RowPos kGroupRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {450, 186}, {-1, -1},
-                                          {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1},   {450, 410}};
+const MenuTable kGroupMenu{ColumnRow(GroupArmament, "武装"), ColumnRow(GroupMagic, "魔法"),
+                           ColumnRow(GroupItems, "道具"), ColumnRow(9, "戻る")};
 
 int Member() { return EquipMember - 1; }
 
-void SlotRows(int group, RowPos* rows) {
-  for (int n = 0; n < MenuRowCount; ++n) rows[n] = {-1, -1};
-  rows[0] = {450, 378};
+// The group's slots in rows 1 on (their names), "装備解除" above "戻る" and,
+// for the armament, "最強装備" above that.
+MenuTable SlotTable(int group) {
+  MenuTable menu;
+  menu.Add({.key = OptionUnequip, .pos = {ListSideX, 378}, .text = kSlotNames[group][OptionUnequip]});
   const int slots = group == GroupArmament ? ArmamentSlots : GroupSlots;
-  for (int n = 1; n <= slots; ++n) rows[n] = {SlotRowX, ListTopRowY + MenuRowStep * (n - 1)};
-  if (group == GroupArmament) rows[OptionAutoEquip] = {450, 346};
-  rows[9] = {450, 410};
+  for (int n = 1; n < MenuRowCount - 1; ++n) {
+    const bool slot = n <= slots;
+    const bool autoEquip = group == GroupArmament && n == OptionAutoEquip;
+    const RowPos pos = slot ? RowPos{SlotRowX, ListTopRowY + MenuRowStep * (n - 1)}
+                            : autoEquip ? RowPos{ListSideX, 346} : RowPos{-1, -1};
+    menu.Add({.key = n, .pos = pos, .text = kSlotNames[group][n]});
+  }
+  menu.Add({.key = 9, .pos = {ListSideX, ListBackY}, .text = kSlotNames[group][9]});
+  return menu;
 }
 
 // What the member holds in the slots of the group, beside the slot rows.
@@ -114,8 +122,9 @@ void SayAutoEquipRemark(int result) {
 }
 
 int EquipSlotMenu(int group) {
-  RowPos rows[MenuRowCount];
-  SlotRows(group, rows);
+  const MenuTable menu = SlotTable(group);
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   // The spells are shown but never changed here.
   const char* shown = group == GroupArmament ? "01234589" : "0123456789";
   char keys[KeyStringCapacity] = {};
@@ -126,10 +135,10 @@ int EquipSlotMenu(int group) {
     const bool spell = group == GroupMagic && n >= 1 && n <= FirstScrollSlot;
     KeyStringAdd(slot && (spell || !SlotUsable(group, n)) ? disabled : keys, n, KeyStringCapacity);
   }
-  DrawOptionMenu(shown, disabled, rows, kSlotNames[group]);
+  DrawOptionMenu(shown, disabled, rows, texts);
   ShowSlotContents(group);
   ShowPickMarker(PolygonStyleGreen, Member());
-  const int pick = PickEquipOption(keys, rows, kSlotNames[group], true);
+  const int pick = PickEquipOption(keys, rows, texts, true);
   ClearSideColumn();
   CloseMenu();
   if (pick > ItemListMemberBase) {
@@ -152,21 +161,23 @@ int EquipSlotMenu(int group) {
 }
 
 int UnequipOneScreen(int group) {
-  RowPos rows[MenuRowCount];
-  SlotRows(group, rows);
-  rows[0] = {-1, -1};
-  rows[OptionAutoEquip] = group == GroupArmament ? RowPos{-1, -1} : rows[OptionAutoEquip];
+  // Only the slots: neither "装備解除" nor "最強装備".
+  MenuTable menu = SlotTable(group);
+  menu.SetPos(OptionUnequip, {-1, -1});
+  if (group == GroupArmament) menu.SetPos(OptionAutoEquip, {-1, -1});
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   char keys[KeyStringCapacity] = {};
   const int slots = group == GroupArmament ? ArmamentSlots : GroupSlots;
   for (int i = group == GroupMagic ? FirstScrollSlot : 0; i < slots; ++i)
     if (GroupSlotItem(group, Member(), i) != -1) KeyStringAdd(keys, i + 1, KeyStringCapacity);
   KeyStringAdd(keys, 9, KeyStringCapacity);
   CaptionWindow("どれを外しますか？", 0, 0);
-  DrawOptionMenu(keys, "", rows, kSlotNames[group]);
+  DrawOptionMenu(keys, "", rows, texts);
   ShowSlotContents(group);
   int pick = 9;
   for (;;) {
-    pick = PickEquipOption(keys, rows, kSlotNames[group], false);
+    pick = PickEquipOption(keys, rows, texts, false);
     if (pick == 1 && group == GroupArmament && RefuseFixedWeaponChange(Member())) {
       WaitFrames(1);
       continue;
@@ -270,13 +281,11 @@ void GroupMenu() {
     SubScreenState = EquipStateMembers;
     return;
   }
-  char keys[KeyStringCapacity] = {};
-  char disabled[KeyStringCapacity] = {};
-  for (int g = GroupArmament; g <= GroupItems; ++g) KeyStringAdd(GroupUsable(g) ? keys : disabled, g, KeyStringCapacity);
-  KeyStringAdd(keys, 9, KeyStringCapacity);
-  DrawOptionMenu("1239", disabled, kGroupRows, kGroupTexts);
+  MenuTable menu = kGroupMenu;
+  for (int g = GroupArmament; g <= GroupItems; ++g) menu.SetOffered(g, GroupUsable(g));
+  DrawOptionMenu(menu.Shown(), menu.Disabled(), menu.Positions(), menu.Texts());
   ShowPickMarker(PolygonStyleGreen, Member());
-  const int pick = PickEquipOption(keys, kGroupRows, kGroupTexts, true);
+  const int pick = PickEquipOption(menu.Keys(), menu.Positions(), menu.Texts(), true);
   CloseMenu();
   if (pick > ItemListMemberBase) {
     EquipMember = pick - ItemListMemberBase;

@@ -11,6 +11,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/lists/ListDrawers.h"
@@ -82,11 +83,9 @@ void FreeNote(NoteSprites& s) {
 }
 
 bool AskDelete() {
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {376, 410}, {536, 410}, {-1, -1}, {-1, -1},
-                                     {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1}, {-1, -1}};
-  const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
+  const MenuTable menu{{.key = 1, .pos = {376, 410}, .text = "はい"}, {.key = 2, .pos = {536, 410}, .text = "いいえ"}};
   CaptionWindow(DeleteNoteQuestion, 0, 0);
-  const int pick = PickOption("12", "12", rows, texts);
+  const int pick = PickOption(menu);
   CloseCaptionWindow();
   return pick == 1;
 }
@@ -133,11 +132,10 @@ std::string NoteKeys() {
 void InformationCheck() {
   g_MapNotes.current = Current();
   NoteSprites sprites;
-  RowPos rows[MenuRowCount];
-  for (RowPos& p : rows) p = {-1, -1};
-  rows[1] = {450, 346};
-  rows[9] = {450, 410};
-  const char* const texts[MenuRowCount] = {"", "削除", "", "", "", "", "", "", "", "閉じる"};
+  // The keys (the page options among them) are NoteKeys'.
+  const MenuTable menu{{.key = 1, .pos = {450, 346}, .text = "削除"}, ColumnRow(9, "閉じる")};
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   for (;;) {
     ShowNote(sprites);
     const std::string keys = NoteKeys();

@@ -7,6 +7,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
 #include "world/records/GameHeader.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
@@ -28,9 +29,8 @@ constexpr int CalendarPriority = 5000;
 constexpr int PlainStyle = 0;
 constexpr int MarkedStyle = 1;
 
-const RowPos kCalendarRows[MenuRowCount] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
-                                     {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {450, 410}};
-const char* const kCalendarTexts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
+// Beside the page buttons.
+const MenuTable kCalendarMenu{ColumnRow(9, "戻る")};
 
 struct CalendarSprites {
   SpriteHandle* names[CalendarMaxMonths] = {};
@@ -96,11 +96,11 @@ void CalendarScreen() {
     char keys[4] = "9";
     if (page + 1 < CalendarPages) std::strcat(keys, "+");
     if (page > 0) std::strcat(keys, "-");
-    DrawOptionMenu(keys, "", kCalendarRows, kCalendarTexts);
+    DrawOptionMenu(keys, "", kCalendarMenu.Positions(), kCalendarMenu.Texts());
     DrawListPageButtons(page * ListPageRows, CalendarPages * ListPageRows);
     int pick = PickNone;
     for (;;) {
-      const int hovered = ChooseOption(keys, kCalendarRows, kCalendarTexts, nullptr);
+      const int hovered = ChooseOption(keys, kCalendarMenu.Positions(), kCalendarMenu.Texts(), nullptr);
       pick = MapKeyToOption(keys, hovered, 0);
       if (pick == 9 || pick == PickNextPage || pick == PickPreviousPage) break;
       WaitFrames(1);

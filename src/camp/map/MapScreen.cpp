@@ -13,6 +13,7 @@
 #include "engine/input/KeyCodes.h"
 #include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/hud/FieldHud.h"
 #include "field/life/MapUnitOps.h"
 #include "field/nav/Navigation.h"
@@ -339,9 +340,11 @@ int RowUnderMouse(const std::vector<MapPlace>& places, int page) {
   return -1;
 }
 
-const RowPos kOptionRows[MenuRowCount] = {{920, 700}, {-1, -1},  {820, 700}, {-1, -1}, {-1, -1},
-                                          {-1, -1},   {-1, -1},  {-1, -1},   {720, 700}, {920, 736}};
-const char* const kOptionTexts[MenuRowCount] = {"決定", "", "下へ", "", "", "", "", "", "上へ", "戻る"};
+// The keys the list offers are MapListKeys'.
+const MenuTable kMapListMenu{{.key = 0, .pos = {920, 700}, .text = "決定"},
+                             {.key = 2, .pos = {820, 700}, .text = "下へ"},
+                             {.key = 8, .pos = {720, 700}, .text = "上へ"},
+                             {.key = 9, .pos = {920, 736}, .text = "戻る"}};
 
 void RunList(MapSprites& s, int mode) {
   const std::vector<MapPlace> places = MapPlaces(mode);
@@ -355,7 +358,7 @@ void RunList(MapSprites& s, int mode) {
   for (;;) {
     const char* keys = MapListKeys(count, page, mode, selected >= 0);
     if (shown != keys) {
-      DrawOptionMenu(keys, "", kOptionRows, kOptionTexts);
+      DrawOptionMenu(keys, "", kMapListMenu.Positions(), kMapListMenu.Texts());
       shown = keys;
     }
     DrawPage(s, places, page, selected, hovered);
@@ -367,7 +370,7 @@ void RunList(MapSprites& s, int mode) {
         chosen = hovered;
       }
     }
-    const int hover = ChooseOption(keys, kOptionRows, kOptionTexts, nullptr);
+    const int hover = ChooseOption(keys, kMapListMenu.Positions(), kMapListMenu.Texts(), nullptr);
     const int pick = chosen >= 0 ? PickNone : MapKeyToOption(keys, hover, 0);
     if (pick == 9) break;
     if (pick == 0 && selected >= 0) {

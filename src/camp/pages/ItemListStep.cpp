@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/common/TaskScheduler.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/common/KeyString.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/lists/PagedLists.h"
@@ -19,25 +20,23 @@ constexpr int BackX = 450;
 bool Allowed(const ItemListStep& step, const ListEntry& e) { return !step.verbAllowed || step.verbAllowed(e); }
 
 // The action rows of a mouse list (menu rows, so that they stand beside the
-// list's option rows): their positions, texts and the enabled ones.
+// list's option rows): their table and the enabled ones.
 struct ActionRows {
-  RowPos rows[MenuRowCount];
-  const char* texts[MenuRowCount] = {};
+  MenuTable menu;
+  const RowPos* rows = nullptr;
+  const char* const* texts = nullptr;
   char shown[KeyStringCapacity] = {};
   char enabled[KeyStringCapacity] = {};
 
   explicit ActionRows(const ItemListStep& step) {
-    for (int n = 0; n < MenuRowCount; ++n) {
-      rows[n] = {-1, -1};
-      texts[n] = "";
-    }
-    for (const ItemListAction& a : step.actions) {
-      if (a.number < 1 || a.number > ListPageRows) continue;
-      rows[a.number] = a.pos;
-      texts[a.number] = a.text;
-      KeyStringAdd(shown, a.number, KeyStringCapacity);
-    }
+    for (const ItemListAction& a : step.actions)
+      if (a.number >= 1 && a.number <= ListPageRows) menu.Add({.key = a.number, .pos = a.pos, .text = a.text});
+    rows = menu.Positions();
+    texts = menu.Texts();
+    std::strcpy(shown, menu.Shown());
   }
+  ActionRows(const ActionRows&) = delete;
+  ActionRows& operator=(const ActionRows&) = delete;
   // Draws the rows again when the enabled set changed.
   void Update(const ItemListStep& step, const ListEntry* selected, bool force) {
     char now[KeyStringCapacity] = {};
@@ -66,17 +65,16 @@ struct ActionRows {
 }  // namespace
 
 int RunItemListStep(const ItemListStep& step, int* position) {
-  RowPos rows[MenuRowCount];
-  const char* texts[MenuRowCount] = {};
-  rows[0] = step.verb != nullptr ? ItemListVerbPos : RowPos{-1, -1};
-  texts[0] = step.verb != nullptr ? step.verb : "";
+  // The entries stand beside the rows; the keys follow the page and the
+  // choice, the verb (row 0) among them.
   const int priced = step.priced ? 1 : 0;
-  for (int r = 1; r <= ListPageRows; ++r) {
-    rows[r] = {priced ? ItemListPricedRowX : ItemListRowX, ListTopRowY + MenuRowStep * (r - 1)};
-    texts[r] = "";
-  }
-  rows[9] = {BackX, ListBackY};
-  texts[9] = "戻る";
+  MenuTable menu;
+  if (step.verb != nullptr) menu.Add({.key = 0, .pos = ItemListVerbPos, .text = step.verb});
+  for (int r = 1; r <= ListPageRows; ++r)
+    menu.Add({.key = r, .pos = {priced ? ItemListPricedRowX : ItemListRowX, ListTopRowY + MenuRowStep * (r - 1)}});
+  menu.Add({.key = 9, .pos = {BackX, ListBackY}, .text = "戻る"});
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   char keys[KeyStringCapacity] = "9";
   PagedList list;
   const int count = static_cast<int>(step.entries.size());

@@ -1,7 +1,5 @@
 #include "camp/pages/MemberMenu.h"
 
-#include <cstring>
-
 #include "engine/common/TaskScheduler.h"
 #include "engine/text/PolygonStyles.h"
 #include "ui/hud/FieldHud.h"
@@ -30,35 +28,14 @@ namespace {
 
 int RunMemberMenu(const char* caption, const char* offered, const char* cancelText, int marked, const char* rowZero,
                   int rowX, const char* switchable) {
-  RowPos rows[MenuRowCount];
-  RowText texts[MenuRowCount] = {};
-  char names[MenuRowCount][NameRowBytes] = {};
-  PartyNameRows(names, nullptr);
-  rows[0] = rowZero != nullptr ? RowPos{MemberRowX, RowZeroY} : RowPos{-1, -1};
-  if (rowZero != nullptr) std::strncpy(texts[0], rowZero, RowTextSize - 1);
-  for (int n = 1; n <= 8; ++n) rows[n] = n <= PartySlotCount ? RowPos{rowX, MemberRowTopY + MemberRowStep * (n - 1)}
-                                                            : RowPos{-1, -1};
-  rows[9] = {MemberRowX, 410};
-  for (int n = 1; n <= PartySlotCount; ++n) std::memcpy(texts[n], names[n], RowTextSize - 1);
-  std::strncpy(texts[9], cancelText, RowTextSize - 1);
-  char shown[KeyStringCapacity] = {};
-  OccupiedMemberKeys(shown);
-  KeyStringAdd(shown, 9, KeyStringCapacity);
-  char keys[KeyStringCapacity] = {};
-  char disabled[KeyStringCapacity] = {};
-  for (int n = 1; n <= PartySlotCount; ++n) {
-    if (!HasOption(shown, n)) continue;
-    if (offered != nullptr && HasOption(offered, n)) KeyStringAdd(keys, n, KeyStringCapacity);
-    else KeyStringAdd(disabled, n, KeyStringCapacity);
-  }
-  KeyStringAdd(keys, 9, KeyStringCapacity);
-  if (rowZero != nullptr) {
-    if (offered != nullptr && HasOption(offered, 0)) KeyStringAdd(keys, 0, KeyStringCapacity);
-    else KeyStringAdd(disabled, 0, KeyStringCapacity);
-    KeyStringAdd(shown, 0, KeyStringCapacity);
-  }
+  MenuTable menu = PartyMemberMenu(cancelText, rowX);
+  if (rowZero != nullptr) menu.Add({.key = 0, .pos = {MemberRowX, RowZeroY}, .text = rowZero});
+  for (int n = 0; n <= PartySlotCount; ++n) menu.SetOffered(n, offered != nullptr && HasOption(offered, n));
+  const char* keys = menu.Keys();
+  const RowPos* rows = menu.Positions();
+  const RowText* texts = menu.FixedTexts();
   if (caption != nullptr) CaptionWindow(caption, 0, 0);
-  DrawOptionMenuWithHints(shown, disabled, rows, texts);
+  DrawOptionMenuWithHints(menu.Shown(), menu.Disabled(), rows, texts);
   const bool marks = marked >= 1 && marked <= PartySlotCount;
   if (marks && switchable != nullptr) ShowMemberMarker(PolygonStyleGreen, marked - 1);
   else if (marks) ShowPickMarker(PolygonStyleGreen, marked - 1);

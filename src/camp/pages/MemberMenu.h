@@ -3,11 +3,7 @@
 // members in rows (members not offered shown without a frame), a cancel row,
 // and the party panels under the screen as a second way to pick.
 
-inline constexpr int MemberRowX = 450;
-inline constexpr int MemberRowTopY = 122;
-inline constexpr int MemberRowStep = 32;
-inline constexpr const char* BackRowText = "戻る";
-inline constexpr const char* CancelRowText = "取消";
+#include "ui/menu/PartyMemberMenu.h"
 
 // offered: the members (digits 1-5) that can be picked; "9" is always added.
 // marked: a member (1-5) marked on its panel, 0 none. Returns the member

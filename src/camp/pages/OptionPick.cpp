@@ -5,6 +5,7 @@
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/menu/RowDrawers.h"
 
 int PickOption(const char* shown, const char* keys, const RowPos* rows, const char* const* texts) {
@@ -28,8 +29,4 @@ int PickOption(const char* shown, const char* keys, const RowPos* rows, const ch
   return pick;
 }
 
-void MenuColumnRows(RowPos* rows, int x, int top) {
-  rows[0] = {x, top - 32};
-  for (int n = 1; n <= 8; ++n) rows[n] = {x, top + 32 * (n - 1)};
-  rows[9] = {x, 410};
-}
+int PickOption(const MenuTable& menu) { return PickOption(menu.Shown(), menu.Keys(), menu.Positions(), menu.Texts()); }

@@ -4,9 +4,9 @@
 // `keys` by its key or a click, and the rows are removed again.
 
 struct RowPos;
+class MenuTable;
 
 // Returns the digit picked (0-9), or 18 / 19 for the page options.
 int PickOption(const char* shown, const char* keys, const RowPos* rows, const char* const* texts);
-// Rows of a menu beside a screen's own content: row n (1-8) at
-// (x, top + 32 (n - 1)), row 0 at (x, top - 32) and row 9 at (x, 410).
-void MenuColumnRows(RowPos* rows, int x, int top);
+// The rows the table shows and offers.
+int PickOption(const MenuTable& menu);

@@ -2,6 +2,7 @@
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteHandle.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/lists/ListDrawers.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
@@ -31,18 +32,17 @@ int ChoosePagedText(const std::vector<std::string>& texts, int rowX, int* page, 
   const int pages = ListPageCount(count);
   if (*page < 0) *page = 0;
   if (*page >= pages) *page = pages - 1;
-  RowPos rows[MenuRowCount];
-  const char* rowTexts[MenuRowCount];
   for (;;) {
+    // The page's texts; the keys follow the page.
     const int first = *page * ListPageRows;
-    rows[0] = {-1, -1};
-    rowTexts[0] = "";
-    for (int r = 1; r <= ListPageRows; ++r) {
-      rows[r] = {rowX, PagedRowTopY + PagedRowStep * (r - 1)};
-      rowTexts[r] = first + r - 1 < count ? texts[first + r - 1].c_str() : "";
-    }
-    rows[9] = {PagedBackX, PagedBackY};
-    rowTexts[9] = BackLabel;
+    MenuTable menu;
+    for (int r = 1; r <= ListPageRows; ++r)
+      menu.Add({.key = r,
+                .pos = {rowX, PagedRowTopY + PagedRowStep * (r - 1)},
+                .text = first + r - 1 < count ? texts[first + r - 1] : std::string()});
+    menu.Add({.key = 9, .pos = {PagedBackX, PagedBackY}, .text = BackLabel});
+    const RowPos* rows = menu.Positions();
+    const char* const* rowTexts = menu.Texts();
     const std::string shown = PagedKeys(count, *page, "9");
     std::string keys = shown, disabled;
     if (!selectable) {

@@ -23,6 +23,8 @@
 #include "ui/common/Cp932Text.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/MenuCells.h"
+#include "ui/menu/MenuTable.h"
+#include "ui/menu/PartyMemberMenu.h"
 #include "ui/menu/MenuTypes.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/message/MessageKinds.h"
@@ -32,7 +34,6 @@
 
 namespace {
 
-constexpr const char* RecordMenuKeys = HasAutoSave ? "123459" : "12349";
 constexpr int AutoSaveLabelX = 640;
 constexpr int LabelY = 256;
 constexpr int RecordLabelPriority = 5000;
@@ -57,11 +58,9 @@ void Tell(const char* text) {
 
 // The question of a page with its "do it" row (1) and "取消" (9); 1 or 9.
 int AskDoOrCancel(const char* question, const char* doText) {
-  RowPos rows[MenuRowCount];
-  MenuColumnRows(rows, 450, 122);
-  const char* const texts[MenuRowCount] = {"", doText, "", "", "", "", "", "", "", "取消"};
+  const MenuTable menu{ColumnRow(1, doText), ColumnRow(9, "取消")};
   CaptionWindow(question, 0, 0);
-  const int pick = PickOption("19", "19", rows, texts);
+  const int pick = PickOption(menu);
   return pick;
 }
 
@@ -97,11 +96,11 @@ int ChooseRecordMenu() {
     SetSpriteTextAt(label, RowFont, text, static_cast<int>(std::strlen(text)), AutoSaveLabelX, LabelY);
     SetSpritePriority(label, RecordLabelPriority);
   }
-  RowPos rows[MenuRowCount];
-  MenuColumnRows(rows, 450, 122);
-  const char* const texts[MenuRowCount] = {"", "セーブ", "ロード", "名前の変更", "ゲーム終了", "オートセーブ",
-                                           "",  "",       "",       "戻る"};
-  const int pick = PickOption(RecordMenuKeys, RecordMenuKeys, rows, texts);
+  // The standard edition has no autosave.
+  MenuTable menu{ColumnRow(1, "セーブ"),     ColumnRow(2, "ロード"),       ColumnRow(3, "名前の変更"),
+                 ColumnRow(4, "ゲーム終了"), ColumnRow(5, "オートセーブ"), ColumnRow(9, "戻る")};
+  menu.SetShown(5, HasAutoSave);
+  const int pick = PickOption(menu);
   DestroySprite(&label);
   return pick;
 }
@@ -115,27 +114,17 @@ void RenamePage() {
   while (SubScreenInnerState != InnerLeaveRecord) {
     switch (SubScreenInnerState) {
       case InnerList: {
-        RowPos rows[MenuRowCount];
-        MenuColumnRows(rows, 450, 122);
-        rows[0] = {450, 378};
-        std::string names[PartySlotCount];
-        const char* texts[MenuRowCount] = {"決定", "", "", "", "", "", "", "", "", "取消"};
-        char shown[KeyStringCapacity] = {};
+        // The names as they will be, "決定" once one is changed.
+        MenuTable menu = PartyMemberMenu("取消");
         bool anyPending = false;
         for (int s = 0; s < PartySlotCount; ++s) {
           if (!IsPartySlotUsed(s)) continue;
-          names[s] = pending[static_cast<std::size_t>(s)].empty() ? MemberNameText(s) : pending[static_cast<std::size_t>(s)];
-          texts[s + 1] = names[s].c_str();
-          KeyStringAdd(shown, s + 1, KeyStringCapacity);
-          anyPending = anyPending || !pending[static_cast<std::size_t>(s)].empty();
+          const std::string& typed = pending[static_cast<std::size_t>(s)];
+          menu.SetText(s + 1, typed.empty() ? MemberNameText(s).c_str() : typed.c_str());
+          anyPending = anyPending || !typed.empty();
         }
-        char keys[KeyStringCapacity] = {};
-        std::strcpy(keys, shown);
-        if (anyPending) KeyStringAdd(keys, 0, KeyStringCapacity);
-        KeyStringAdd(keys, 9, KeyStringCapacity);
-        KeyStringAdd(shown, 0, KeyStringCapacity);
-        KeyStringAdd(shown, 9, KeyStringCapacity);
-        const int pick = PickOption(shown, keys, rows, texts);
+        menu.Add({.key = 0, .pos = {450, 378}, .text = "決定", .offered = anyPending});
+        const int pick = PickOption(menu);
         if (pick >= 1 && pick <= PartySlotCount) {
           member = pick;
           SubScreenInnerState = InnerType;

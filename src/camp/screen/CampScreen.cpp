@@ -31,6 +31,7 @@
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/state/Calendar.h"
@@ -46,12 +47,6 @@ constexpr int SleepMessageX = 336;
 constexpr int SleepMessageY = 216;
 constexpr int SleepMessagePriority = 4000;
 constexpr int SleepTextY = 241;
-constexpr const char* CampKeys = "123456789";
-
-const RowPos kCampRows[10] = {
-    {-1, -1},  {450, 122}, {450, 154}, {450, 186}, {450, 218},
-    {450, 250}, {450, 282}, {450, 314}, {450, 346}, {450, 410},
-};
 
 // The open camp's menu: whether its rows stand drawn (they stay while the
 // sleep runs).
@@ -93,19 +88,32 @@ const CampStarter CampMenuTable[CampMenuEntries] = {
     StartUseScreen,    StartTacticsScreen, StartSettingsScreen,   StartTravelRecord,
 };
 
-const char* const CampMenuTexts[10] = {
-    "", "状態", "装備", "所持品", "使う", "睡眠", "作戦", "設定", "旅の記録", "キャンプ終了",
+namespace {
+
+// A row's `starts` is its index in CampMenuTable; sleep and the end of the
+// camp are the camp's own.
+MenuRow CampRow(int key, const char* text) {
+  MenuRow row = ColumnRow(key, text);
+  if (key != CampChoiceSleep && key != CampChoiceEnd) row.starts = key - 1;
+  return row;
+}
+
+const MenuTable kCampMenu{
+    CampRow(1, "状態"), CampRow(2, "装備"), CampRow(3, "所持品"), CampRow(4, "使う"),         CampRow(5, "睡眠"),
+    CampRow(6, "作戦"), CampRow(7, "設定"), CampRow(8, "旅の記録"), CampRow(9, "キャンプ終了"),
 };
+
+}  // namespace
 
 int CampMenu() {
   if (!RowsShown()) {
-    DrawOptionMenu(CampKeys, "", kCampRows, CampMenuTexts);
+    DrawOptionMenu(kCampMenu.Shown(), kCampMenu.Disabled(), kCampMenu.Positions(), kCampMenu.Texts());
     NoteRowsShown(true);
   }
   int choice = PickNone;
   for (;;) {
-    const int hovered = ChooseOption(CampKeys, kCampRows, CampMenuTexts, nullptr);
-    choice = MapKeyToOption(CampKeys, hovered, 0);
+    const int hovered = ChooseOption(kCampMenu.Keys(), kCampMenu.Positions(), kCampMenu.Texts(), nullptr);
+    choice = MapKeyToOption(kCampMenu.Keys(), hovered, 0);
     if (choice >= 1 && choice <= 9) break;
     WaitFrames(1);
   }
@@ -122,7 +130,7 @@ int CampMenu() {
   }
   SubScreenState = CampStateLeave;
   CloseCampMenu(true);
-  return choice - 1;
+  return kCampMenu.Starts(choice);
 }
 
 int (*SleepAmbushRoll)() = CampAmbushRoll;

@@ -20,7 +20,6 @@ using CampStarter = int (*)(ScreenTaskBlock* block);
 // The sub-screen starters by menu choice - 1 (entry 4, sleep, is never
 // called: sleep runs in the camp itself).
 extern const CampStarter CampMenuTable[CampMenuEntries];
-extern const char* const CampMenuTexts[10];
 
 // Starts the camp task; 1 when it started (Running raised), else 0.
 int StartCampScreen(ScreenTaskBlock* block);

@@ -25,6 +25,7 @@
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/MenuLayout.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/menu/RowDrawers.h"
 
 namespace {
@@ -191,9 +192,8 @@ int StepRow(const ValuePage& page, int cursor, int step) {
   return cursor;
 }
 
-const RowPos kBackRows[MenuRowCount] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
-                                        {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {450, 410}};
-const char* const kBackTexts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
+// A value page's only row; its keys move the cursor and change the values.
+const MenuTable kValuePageMenu{ColumnRow(9, "戻る")};
 
 constexpr int PageLeft = 9;
 constexpr int PageChange = 1;
@@ -205,11 +205,13 @@ int RunValuePage(ValuePage& page, std::uint8_t* values, int* cursor) {
   const bool keyboard = KeyboardMode(mode) && std::strcmp(page.keys, "9") != 0;
   if (!page.shown[*cursor]) *cursor = StepRow(page, *cursor, 1);
   DrawValuePage(page, values, *cursor, keyboard);
-  DrawOptionMenu("9", "", kBackRows, kBackTexts);
+  const RowPos* backRows = kValuePageMenu.Positions();
+  const char* const* backTexts = kValuePageMenu.Texts();
+  DrawOptionMenu(kValuePageMenu.Shown(), "", backRows, backTexts);
   int result = PageLeft;
   for (;;) {
     bool changed = false;
-    const int hovered = ChooseOption(page.keys, kBackRows, kBackTexts, nullptr);
+    const int hovered = ChooseOption(page.keys, backRows, backTexts, nullptr);
     int pick = MapKeyToOption(page.keys, hovered, 0);
     if (pick == PickNone && keyboard) {
       const int arrow = ArrowKeyDigit(page.keys);
@@ -283,10 +285,7 @@ void SpeedPage(int rows, const char* keys, bool mouse, int speedMode) {
 }
 
 int MenuPage(const char* first, const char* second) {
-  RowPos rows[MenuRowCount];
-  MenuColumnRows(rows, 450, 122);
-  const char* const texts[MenuRowCount] = {"", first, second, "", "", "", "", "", "", "戻る"};
-  return PickOption("129", "129", rows, texts);
+  return PickOption(MenuTable{ColumnRow(1, first), ColumnRow(2, second), ColumnRow(9, "戻る")});
 }
 
 // The name a key of a table shows: blank for a code the table does not know
@@ -328,24 +327,29 @@ void KeyPage(int unitMenu) {
     TextSprite(s.current[k], RowFont, KeyCommandName(current, k, unitMenu), CurrentColumnX, RowY(k) + OptionTextDy);
     TextSprite(s.fresh[k], MarkedFont, "", NewColumnX, RowY(k) + OptionTextDy);
   }
-  RowPos rows[MenuRowCount];
-  MenuColumnRows(rows, KeyMenuX, 154);
-  const char* texts[MenuRowCount] = {"", "攻撃", "防御", "撤退", "魔法", "移動", "防衛", "持替", "道具", "初期設定"};
-  if (!unitMenu) texts[0] = "設定しない";
-  const char* shown = unitMenu ? "123456789" : "01239";
+  // The single unit's menu shows the eight commands and the defaults; the
+  // whole party's the first three, the defaults and "no command" (row 0).
+  MenuTable menu;
+  const char* const commands[MenuRowCount] = {"設定しない", "攻撃", "防御", "撤退", "魔法",
+                                              "移動",       "防衛", "持替", "道具", "初期設定"};
+  for (int n = 0; n < MenuRowCount; ++n) {
+    MenuRow row = ColumnRow(n, n == 0 && unitMenu ? "" : commands[n], KeyMenuX, 154);
+    row.shown = unitMenu ? n != 0 : (n <= 3 || n == 9);
+    menu.Add(row);
+  }
   KeyAssignment picking(unitMenu);
   while (!picking.Done()) {
     char question[96];
     std::snprintf(question, sizeof question, KeyQuestionFormat, kKeyNames[picking.Key()]);
     CaptionWindow(question, 0, 0);
-    picking.Choose(PickOption(shown, picking.Offered(), rows, texts));
+    picking.Choose(PickOption(menu.Shown(), picking.Offered(), menu.Positions(), menu.Texts()));
     for (int k = 0; k < CommandKeyCount; ++k)
       TextSprite(s.fresh[k], MarkedFont, k < picking.Key() ? KeyCommandName(picking.Table(), k, unitMenu) : "",
                  NewColumnX, RowY(k) + OptionTextDy);
   }
   CaptionWindow(KeyConfirmText, 0, 0);
-  const char* const confirmTexts[MenuRowCount] = {"", "変更する", "", "", "", "", "", "", "", "取消"};
-  if (PickOption("19", "19", rows, confirmTexts) == 1) WriteCommandKeys(picking.Table(), unitMenu);
+  const MenuTable confirm{ColumnRow(1, "変更する", KeyMenuX, 154), ColumnRow(9, "取消", KeyMenuX, 154)};
+  if (PickOption(confirm) == 1) WriteCommandKeys(picking.Table(), unitMenu);
   CloseCaptionWindow();
   DestroySprite(&s.header);
   DestroySprite(&freshHeader);

@@ -9,6 +9,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/text/PolygonStyles.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/hud/FieldHud.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/ChooseFamily.h"
@@ -21,10 +22,8 @@ namespace {
 
 constexpr int TitleTextY = 60;
 
-const RowPos kStatusRows[MenuRowCount] = {
-    {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {504, 520},
-};
-const char* const kStatusTexts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", BackText};
+// The members' panels are picked as options 1 to 5 beside this one row.
+const MenuTable kStatusMenu{{.key = 9, .pos = {504, 520}, .text = BackText}};
 
 void ShowStatusTitle() {
   if (CampTitleSprite == nullptr) CreateSprite(&CampTitleSprite);
@@ -42,7 +41,7 @@ void StatusScreenTask(std::uintptr_t) {
   for (int slot = 0; slot < PartySlotCount; ++slot)
     if (PartyMember(slot) != 0xffff && GetPartyUnit(slot) != nullptr) KeyStringAdd(keys, slot + 1, KeyStringCapacity);
   KeyStringAdd(keys, 9, KeyStringCapacity);
-  DrawOptionMenu("9", "", kStatusRows, kStatusTexts);
+  DrawOptionMenu(kStatusMenu.Shown(), "", kStatusMenu.Positions(), kStatusMenu.Texts());
   // The members' panels are rows 1 to 5: with the keys each shows its digit.
   DrawMemberKeyHints(keys, 2);
 
@@ -52,7 +51,7 @@ void StatusScreenTask(std::uintptr_t) {
   ShowPickMarker(PolygonStyleGreen, 0);
   WaitFrames(1);
   for (;;) {
-    const int hovered = ChooseOption(keys, kStatusRows, kStatusTexts, nullptr);
+    const int hovered = ChooseOption(keys, kStatusMenu.Positions(), kStatusMenu.Texts(), nullptr);
     int choice = MapKeyToOption(keys, hovered, 0);
     if (choice == PickNone) choice = ChooseMemberPanel(keys, 0);
     if (choice == 9) break;

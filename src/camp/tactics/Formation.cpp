@@ -15,6 +15,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "edition/Edition.h"
 #include "engine/text/PolygonStyles.h"
+#include "ui/menu/PartyMemberMenu.h"
 #include "ui/hud/FieldHud.h"
 #include "world/state/OptionValues.h"
 #include "ui/room/FigureLook.h"
@@ -141,31 +142,13 @@ int MemberAt(int cell, int except) {
   return -1;
 }
 
-void FillMemberRows(RowPos* rows, RowText* texts) {
-  char names[MenuRowCount][NameRowBytes] = {};
-  PartyNameRows(names, nullptr);
-  for (int n = 0; n < MenuRowCount; ++n) {
-    rows[n] = {-1, -1};
-    std::memset(texts[n], 0, RowTextSize);
-  }
-  for (int n = 1; n <= PartySlotCount; ++n) {
-    rows[n] = {MemberListX, 122 + 32 * (n - 1)};
-    std::memcpy(texts[n], names[n], RowTextSize - 1);
-  }
-  rows[9] = {MemberListX, 410};
-}
-
 // A member picked by its row or its figure (1-5), or 9.
 int PickMemberOnGrid(const char* caption, const char* cancelText) {
   FormationScreen& page = Page();
-  RowPos rows[MenuRowCount];
-  RowText texts[MenuRowCount];
-  FillMemberRows(rows, texts);
-  std::strncpy(texts[9], cancelText, RowTextSize - 1);
-  char keys[KeyStringCapacity] = {};
-  for (int s = 0; s < PartySlotCount; ++s)
-    if (Used(s)) KeyStringAdd(keys, s + 1, KeyStringCapacity);
-  KeyStringAdd(keys, 9, KeyStringCapacity);
+  const MenuTable menu = PartyMemberMenu(cancelText, MemberListX, MemberListX);
+  const char* keys = menu.Keys();
+  const RowPos* rows = menu.Positions();
+  const RowText* texts = menu.FixedTexts();
   if (caption != nullptr) CaptionWindow(caption, 0, 0);
   DrawOptionMenuWithHints(keys, "", rows, texts);
   int pick = PickNone;
@@ -194,13 +177,15 @@ int StancePage(int* slot) {
   const TacticsBlock* t = GetPartyMemberBlock(*slot);
   const int before = t != nullptr ? t->stance : 0;
   int stance = before;
-  RowPos rows[MenuRowCount];
-  for (RowPos& p : rows) p = {-1, -1};
-  rows[0] = {SideMenuX, 122};
-  for (int n = 1; n <= 4; ++n) rows[n] = {SideMenuX, 122 + 32 * n};
-  rows[9] = {SideMenuX, 410};
-  const char* const texts[MenuRowCount] = {"隊形変更", "攻撃", "警戒", "防御", "防衛", "", "", "", "", "戻る"};
-  const char* keys = "012349";
+  const MenuTable menu{{.key = 0, .pos = {SideMenuX, 122}, .text = "隊形変更"},
+                       {.key = 1, .pos = {SideMenuX, 154}, .text = "攻撃"},
+                       {.key = 2, .pos = {SideMenuX, 186}, .text = "警戒"},
+                       {.key = 3, .pos = {SideMenuX, 218}, .text = "防御"},
+                       {.key = 4, .pos = {SideMenuX, 250}, .text = "防衛"},
+                       {.key = 9, .pos = {SideMenuX, 410}, .text = "戻る"}};
+  const char* keys = menu.Keys();
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   DrawOptionMenu(keys, "", rows, texts);
   if (stance >= StanceAttack && stance <= StanceGuard) ShowOptionHighlightText(stance, rows, texts);
   ShowFormationMarker(PolygonStyleGreen, *slot);
@@ -296,17 +281,17 @@ void MovePage(int slot) {
   const int mode = OptionControlMode();
   const int start = MemberCell(slot);
   int cursor = start;
-  RowPos rows[MenuRowCount];
-  for (RowPos& p : rows) p = {-1, -1};
-  rows[8] = {SideMenuX, 154};
-  rows[2] = {SideMenuX, 186};
-  rows[4] = {SideMenuX, 218};
-  rows[6] = {SideMenuX, 250};
-  rows[0] = {SideMenuX, 314};
-  rows[9] = {SideMenuX, 410};
-  const char* const texts[MenuRowCount] = {"決定", "", "下", "", "左", "", "右", "", "上", "取消"};
+  // The arrows are the keyboard's.
   const bool keyboard = KeyboardMode(mode);
-  const char* shown = keyboard ? "024689" : "09";
+  const MenuTable menu{{.key = 0, .pos = {SideMenuX, 314}, .text = "決定"},
+                       {.key = 2, .pos = {SideMenuX, 186}, .text = "下", .shown = keyboard},
+                       {.key = 4, .pos = {SideMenuX, 218}, .text = "左", .shown = keyboard},
+                       {.key = 6, .pos = {SideMenuX, 250}, .text = "右", .shown = keyboard},
+                       {.key = 8, .pos = {SideMenuX, 154}, .text = "上", .shown = keyboard},
+                       {.key = 9, .pos = {SideMenuX, 410}, .text = "取消"}};
+  const char* shown = menu.Shown();
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   CaptionWindow(MoveQuestionText, 0, 0);
   int lastFree = -1;
   int chosen = -1;

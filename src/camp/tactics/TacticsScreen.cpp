@@ -15,6 +15,7 @@
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/MenuCells.h"
+#include "ui/menu/PartyMemberMenu.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/lists/ItemLists.h"
 #include "world/state/Party.h"
@@ -22,50 +23,40 @@
 namespace {
 
 constexpr const char* TitleText = IsDeluxe ? "作戦" : "隊形";
-constexpr const char* TacticsShownKeys = IsDeluxe ? "12349" : "129";
 constexpr int OrderColumnX = 650;
 constexpr int OrderPriority = 5000;
 
-int ChooseTacticsMenu() {
-  RowPos rows[MenuRowCount];
-  MenuColumnRows(rows, 450, 122);
-  const char* const texts[MenuRowCount] = {"", "戦闘隊形", "パーティー順", "会話", "情報確認", "", "", "", "", "戻る"};
-  char keys[KeyStringCapacity];
-  TacticsMenuKeys(keys);
-  return PickOption(TacticsShownKeys, keys, rows, texts);
+// The conversation and the information check are the deluxe edition's.
+MenuTable TacticsMenuTable() {
+  const int members = PartyCount();
+  return MenuTable{
+      {.key = TacticsFormation, .pos = MenuColumnRow(1, 450, 122), .text = "戦闘隊形"},
+      {.key = TacticsPartyOrder, .pos = MenuColumnRow(2, 450, 122), .text = "パーティー順", .offered = members > 2},
+      {.key = TacticsConversation,
+       .pos = MenuColumnRow(3, 450, 122),
+       .text = "会話",
+       .shown = HasMapNotes,
+       .offered = members > 1},
+      {.key = TacticsInformation,
+       .pos = MenuColumnRow(4, 450, 122),
+       .text = "情報確認",
+       .shown = HasMapNotes,
+       .offered = !g_MapNotes.notes.empty()},
+      {.key = 9, .pos = MenuColumnRow(9, 450, 122), .text = "戻る"},
+  };
 }
+
+int ChooseTacticsMenu() { return PickOption(TacticsMenuTable()); }
 
 }  // namespace
 
-void TacticsMenuKeys(char* keys) {
-  keys[0] = '\0';
-  const int members = PartyCount();
-  KeyStringAdd(keys, TacticsFormation, KeyStringCapacity);
-  if (members > 2) KeyStringAdd(keys, TacticsPartyOrder, KeyStringCapacity);
-  if constexpr (HasMapNotes) {
-    if (members > 1) KeyStringAdd(keys, TacticsConversation, KeyStringCapacity);
-    if (!g_MapNotes.notes.empty()) KeyStringAdd(keys, TacticsInformation, KeyStringCapacity);
-  }
-  KeyStringAdd(keys, 9, KeyStringCapacity);
-}
+void TacticsMenuKeys(char* keys) { std::strcpy(keys, TacticsMenuTable().Keys()); }
 
 void PartyOrderPage() {
   const int members = PartyCount();
   if (members <= 2) return;
-  RowPos rows[MenuRowCount];
-  MenuColumnRows(rows, 450, 122);
-  char names[MenuRowCount][NameRowBytes] = {};
-  PartyNameRows(names, nullptr);
-  const char* texts[MenuRowCount] = {"", names[1], names[2], names[3], names[4], names[5], "", "", "", "戻る"};
-  char shown[KeyStringCapacity] = {};
-  char keys[KeyStringCapacity] = {};
-  for (int s = 0; s < PartySlotCount; ++s) {
-    if (!IsPartySlotUsed(s)) continue;
-    KeyStringAdd(shown, s + 1, KeyStringCapacity);
-    if (s > 0) KeyStringAdd(keys, s + 1, KeyStringCapacity);
-  }
-  KeyStringAdd(shown, 9, KeyStringCapacity);
-  KeyStringAdd(keys, 9, KeyStringCapacity);
+  MenuTable menu = PartyMemberMenu();
+  menu.SetOffered(1, false);
   // The new order, the hero first.
   int order[PartySlotCount] = {PartyMember(0)};
   int picked = 1;
@@ -76,18 +67,18 @@ void PartyOrderPage() {
                     122 + 32 * row + 6);
     SetSpritePriority(column[row], OrderPriority);
   };
-  showRow(0, names[1]);
+  showRow(0, menu.Row(1)->text.c_str());
   CaptionWindow(PartyOrderCaption, 0, 0);
   bool cancelled = false;
   while (picked < members) {
-    const int m = PickOption(shown, keys, rows, texts);
+    const int m = PickOption(menu);
     if (m == 9) {
       cancelled = true;
       break;
     }
-    KeyStringRemove(keys, m, KeyStringCapacity);
+    menu.SetOffered(m, false);
     order[picked] = PartyMember(m - 1);
-    showRow(picked, names[m]);
+    showRow(picked, menu.Row(m)->text.c_str());
     ++picked;
   }
   if (!cancelled)

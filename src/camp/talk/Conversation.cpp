@@ -17,6 +17,7 @@
 #include "ui/common/Cp932Text.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/MenuHighlight.h"
+#include "ui/menu/PartyMemberMenu.h"
 #include "ui/menu/RowDrawers.h"
 #include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
@@ -334,29 +335,20 @@ TalkLine ComposeTalkLine(int slot, int topic) {
 namespace {
 
 int ChooseWhom() {
-  RowPos rows[MenuRowCount];
-  MenuColumnRows(rows, 450, 122);
-  char names[MenuRowCount][NameRowBytes] = {};
-  PartyNameRows(names, nullptr);
-  const char* texts[MenuRowCount] = {"", names[1], names[2], names[3], names[4], names[5], "", "", "", "戻る"};
-  char keys[KeyStringCapacity] = {};
-  char shown[KeyStringCapacity] = {};
-  for (int s = 0; s < PartySlotCount; ++s) {
-    if (!IsPartySlotUsed(s)) continue;
-    KeyStringAdd(shown, s + 1, KeyStringCapacity);
-    if (s > 0) KeyStringAdd(keys, s + 1, KeyStringCapacity);
-  }
-  KeyStringAdd(shown, 9, KeyStringCapacity);
-  KeyStringAdd(keys, 9, KeyStringCapacity);
+  MenuTable menu = PartyMemberMenu();
+  menu.SetOffered(1, false);
   CaptionWindow(WhomQuestion, 0, 0);
-  const int m = PickOption(shown, keys, rows, texts);
+  const int m = PickOption(menu);
   CloseCaptionWindow();
   return m;
 }
 
-const char* const kTopicTexts[MenuRowCount] = {"", "本人の事", "仲間の事", "冒険の事", "", "", "", "", "", "戻る"};
-
-void TopicRows(RowPos* rows) { MenuColumnRows(rows, 450, 122); }
+const MenuTable kTopicMenu{
+    {.key = 1, .pos = MenuColumnRow(1, 450, 122), .text = "本人の事"},
+    {.key = 2, .pos = MenuColumnRow(2, 450, 122), .text = "仲間の事"},
+    {.key = 3, .pos = MenuColumnRow(3, 450, 122), .text = "冒険の事"},
+    {.key = 9, .pos = MenuColumnRow(9, 450, 122), .text = "戻る"},
+};
 
 }  // namespace
 
@@ -370,18 +362,14 @@ void ConversationPage() {
       if (member == 9) break;
       SubScreenInnerState = 1;
     } else if (SubScreenInnerState == 1) {
-      RowPos rows[MenuRowCount];
-      TopicRows(rows);
       CaptionWindow(TopicQuestion, 0, 0);
-      topic = PickOption("1239", "1239", rows, kTopicTexts);
+      topic = PickOption(kTopicMenu);
       CloseCaptionWindow();
       SubScreenInnerState = topic == 9 ? 0 : 2;
     } else {
       const int slot = member - 1;
-      RowPos rows[MenuRowCount];
-      TopicRows(rows);
-      DrawOptionMenu("1239", "", rows, kTopicTexts);
-      ShowOptionHighlightText(topic, rows, kTopicTexts);
+      DrawOptionMenu(kTopicMenu.Shown(), kTopicMenu.Disabled(), kTopicMenu.Positions(), kTopicMenu.Texts());
+      ShowOptionHighlightText(topic, kTopicMenu.Positions(), kTopicMenu.Texts());
       const TalkLine line = ComposeTalkLine(slot, topic);
       std::string said = line.text;
       const char* expanded = ExpandSpeechForMember(slot, line.text.c_str());

@@ -6,6 +6,7 @@
 #include "camp/screen/CampWords.h"
 #include "camp/use/UseScreen.h"
 #include "engine/common/TaskScheduler.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuCells.h"
@@ -23,21 +24,20 @@ constexpr int AnswerNo = 2;
 constexpr int AnswerYHigh = 463;
 constexpr int AnswerYLow = 615;
 
-const RowPos kTidyKindRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {450, 186}, {-1, -1},
-                                         {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1},   {450, 410}};
-const char* const kTidyKindTexts[MenuRowCount] = {"", "武装", "巻物", "道具", "", "", "", "", "", "戻る"};
+const MenuTable kTidyKindMenu{ColumnRow(1, "武装"), ColumnRow(2, "巻物"), ColumnRow(3, "道具"), ColumnRow(9, "戻る")};
 
 int AskTidy(int placement) {
   const int y = placement == 1 ? AnswerYLow : AnswerYHigh;
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {AnswerYesX, y}, {AnswerNoX, y},  {-1, -1}, {-1, -1},
-                                     {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1}, {-1, -1}};
-  const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
+  const MenuTable menu = YesNoMenu(y);
+  const char* keys = menu.Keys();
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   CaptionWindow(TidyQuestionText, placement, 0);
-  DrawOptionMenuTexts("12", rows, texts, AnswerRowPriority);
+  DrawOptionMenuTexts(keys, rows, texts, AnswerRowPriority);
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseOption("12", rows, texts, nullptr);
-    pick = MapKeyToOption("12", hovered, 0);
+    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pick = MapKeyToOption(keys, hovered, 0);
     if (pick == AnswerYes || pick == AnswerNo) break;
     WaitFrames(1);
   }
@@ -59,11 +59,11 @@ void SettleHandOver() {
 }  // namespace
 
 void TidyMenu() {
-  const char* keys = "1239";
-  DrawOptionMenu(keys, "", kTidyKindRows, kTidyKindTexts);
+  const char* keys = kTidyKindMenu.Keys();
+  DrawOptionMenu(keys, "", kTidyKindMenu.Positions(), kTidyKindMenu.Texts());
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseOption(keys, kTidyKindRows, kTidyKindTexts, nullptr);
+    const int hovered = ChooseOption(keys, kTidyKindMenu.Positions(), kTidyKindMenu.Texts(), nullptr);
     pick = MapKeyToOption(keys, hovered, 0);
     if (pick == 1 || pick == 2 || pick == 3 || pick == 9) break;
     WaitFrames(1);

@@ -12,6 +12,7 @@
 #include "engine/display/SpriteHandle.h"
 #include "field/messages/FieldMessages.h"
 #include "world/state/SceneWords.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/common/KeyString.h"
 #include "ui/items/ItemUseTests.h"
@@ -48,9 +49,7 @@ constexpr int InnerMemberTarget = 6;
 constexpr int InnerBack = 9;
 constexpr int LeaveState = 10;
 
-const RowPos kKindRows[MenuRowCount] = {{-1, -1},  {450, 122}, {450, 154}, {-1, -1}, {-1, -1},
-                                         {-1, -1},  {-1, -1},   {-1, -1},   {-1, -1}, {450, 410}};
-const char* const kKindTexts[MenuRowCount] = {"", "魔法", "道具", "", "", "", "", "", "", "戻る"};
+const MenuTable kUseKindMenu{ColumnRow(1, "魔法"), ColumnRow(2, "道具"), ColumnRow(9, "戻る")};
 
 // The row chosen in the list step (and its place in a member's list), for
 // the user and target steps after it.
@@ -252,10 +251,10 @@ void UseKindMenu() {
   }
 #endif
   const char* keys = "129";
-  DrawOptionMenu(keys, "", kKindRows, kKindTexts);
+  DrawOptionMenu(keys, "", kUseKindMenu.Positions(), kUseKindMenu.Texts());
   int pick = PickNone;
   for (;;) {
-    const int hovered = ChooseOption(keys, kKindRows, kKindTexts, nullptr);
+    const int hovered = ChooseOption(keys, kUseKindMenu.Positions(), kUseKindMenu.Texts(), nullptr);
     pick = MapKeyToOption(keys, hovered, 0);
     if (pick == 1 || pick == 2 || pick == 9) break;
     WaitFrames(1);

@@ -12,6 +12,7 @@
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
 #include "engine/text/LineBreaks.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
@@ -69,9 +70,9 @@ void ShowReceivedLetter(std::int32_t serial) {
   // The paper goes with the reading, however the task reading it ends.
   ScopeExit hidePaper([] { HideLetterEntries(); });
   ShowLetterEntries(serial);
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
-                                     {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {536, 410}};
-  static const char* const texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "閉じる"};
+  const MenuTable menu{{.key = PickClose, .pos = {536, 410}, .text = "閉じる"}};
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   DrawOptionMenuTexts(CloseKeys, rows, texts, LetterOptionPriority);
   for (;;) {
     const int hovered = ChooseOption(CloseKeys, rows, texts, nullptr);

@@ -6,6 +6,7 @@
 #include "event/screens/ProfilePanel.h"
 #include "world/records/GameHeader.h"
 #include "world/state/OptionValues.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/SpeechStyle.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/ChooseFamily.h"
@@ -69,9 +70,9 @@ void WaitScriptKey() {
 
 int AskTwoOptions(int low, int allowCancel) {
   const int y = low != 0 ? LowOptionRowY : TwoOptionY;
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {378, y},  {538, y},  {-1, -1}, {-1, -1},
-                                     {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
-  static const char* const texts[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
+  const MenuTable menu = YesNoMenu(y);
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   const int mode = OptionControlMode();
   const char* keys = allowCancel != 0 && (mode == 0 || mode == 2) ? CancelKeys : TwoOptionKeys;
   DrawOptionMenuTexts(TwoOptionKeys, rows, texts, AnswerRowPriority);

@@ -101,9 +101,11 @@ void RunSpecialOffer() {
   const StoryLines offer = SpecialOfferLines();
   for (std::size_t i = 0; i + 1 < offer.count; ++i) Say(stage, offer.lines[i], -1);
   ShowStoryLine(StoryByMember, 1, FillStoryMarkers(offer.lines[offer.count - 1].text), &stage.group[0].Unit);
-  static const char* const texts[10] = {"", "剣の道", "精霊の剣", "死神の鎌", "竜の王冠", "妖精の鎧", "", "", "", "求めない"};
-  const char* keys = IsDeluxe ? "123459" : "12349";
-  const int choice = AskStoryMenu(keys, texts);
+  // The fairy's armour is the deluxe edition's.
+  const MenuTable offers{{.key = 1, .text = "剣の道"},   {.key = 2, .text = "精霊の剣"},
+                         {.key = 3, .text = "死神の鎌"}, {.key = 4, .text = "竜の王冠"},
+                         {.key = 5, .text = "妖精の鎧", .shown = IsDeluxe}, {.key = 9, .text = "求めない"}};
+  const int choice = AskStoryMenu(offers);
   CloseScriptMessage();
   SayStory(StoryByMember, 1, FillStoryMarkers(SpecialOfferAnswer(choice)), &stage.group[0].Unit);
   if (ChooseSpecialQuest(choice) == 0) SayStory(StoryByMember, 1, OfferNoRoomLine, &stage.group[0].Unit);

@@ -105,18 +105,16 @@ void SayMember(StoryStage& stage, int member, const char* text) {
 
 void MarkSeen(const UnitRecord& unit) { MarkCharacterSeen(UnitTemplateNumber(unit), UnitPortrait(unit)); }
 
-int AskStoryMenu(const char* keys, const char* const* texts) {
-  RowPos rows[MenuRowCount];
-  for (int r = 0; r < MenuRowCount; ++r) rows[r] = {-1, -1};
-  int count = 0;
-  for (const char* k = keys; *k != 0; ++k) count += *k >= '0' && *k <= '9';
+int AskStoryMenu(MenuTable menu) {
+  const char* keys = menu.Keys();
+  const int count = static_cast<int>(std::strlen(keys));
   int x = kFirstOfTwoAnswersX - OptionRowStep * (count - 2) / 2;
   for (const char* k = keys; *k != 0; ++k) {
-    const int r = *k - '0';
-    if (r < 0 || r >= MenuRowCount) continue;
-    rows[r] = {x, LowOptionRowY};
+    menu.SetPos(*k - '0', {x, LowOptionRowY});
     x += OptionRowStep;
   }
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   DrawOptionMenuTexts(keys, rows, texts, AnswerRowPriority);
   int choice = 255;
   for (;;) {

@@ -9,6 +9,7 @@
 
 #include "event/script/SceneRequest.h"
 #include "event/slots/EventSlot.h"
+#include "ui/menu/MenuTable.h"
 
 struct StoryStage {
   EventSceneMember group[SceneActorCount]{};
@@ -51,6 +52,7 @@ void ShowStoryLine(int kind, int speaker, const std::string& text, const UnitRec
 // Marks the template's people as seen in the book.
 void MarkSeen(const UnitRecord& unit);
 
-// A menu of up to ten rows in a column (texts by row digit, "" unused) under
-// the open line; answers the chosen digit (9 the cancel row).
-int AskStoryMenu(const char* keys, const char* const* texts);
+// The rows of a menu shown side by side under the open line, in the order
+// of the table (their positions are made here); answers the chosen digit
+// (9 the cancel row).
+int AskStoryMenu(MenuTable menu);

@@ -111,7 +111,8 @@ constexpr StoryLine kWakeUp[] = {
 
 }  // namespace
 
-const char* const SummoningGiftTexts[10] = {"", "剛健", "技巧", "叡智", "秀麗", "", "", "", "", "望まない"};
+const MenuTable SummoningGiftMenu{{.key = 1, .text = "剛健"}, {.key = 2, .text = "技巧"}, {.key = 3, .text = "叡智"},
+                                  {.key = 4, .text = "秀麗"}, {.key = 9, .text = "望まない"}};
 
 StoryLines SummoningGreetingLines() { return Lines(kGreeting); }
 StoryLines SummoningQuestionLines() { return Lines(kQuestion); }

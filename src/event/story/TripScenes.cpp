@@ -175,7 +175,7 @@ void SummoningPrologue() {
   const char* hero = HeroName();
   SayAll(stage, SummoningGreetingLines(), hero);
   SayUpToQuestion(stage, SummoningQuestionLines());
-  const int option = AskStoryMenu("12349", SummoningGiftTexts);
+  const int option = AskStoryMenu(SummoningGiftMenu);
   CloseScriptMessage();
   WaitFrames(kAfterMenuFrames);
   const int gift = GiveSummoningGift(option);

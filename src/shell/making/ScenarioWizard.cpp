@@ -15,25 +15,22 @@
 #include "shell/title/ScenarioSelect.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/common/KeyString.h"
+#include "ui/menu/MenuTable.h"
 
 namespace {
 
 constexpr int kWizardTextPriority = 5000;
 constexpr int kDimmedFont = 2;
-constexpr int kNoRows = -1;
 
-constexpr RowPos Hidden{kNoRows, kNoRows};
-constexpr RowPos kYesNoRows[MenuRowCount] = {Hidden, {466, 312}, {466, 346}, Hidden, Hidden,
-                                             Hidden, Hidden,     Hidden,     Hidden, {466, 380}};
-const char* const kYesNoLabels[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", "中止"};
-constexpr RowPos kDifficultyRows[MenuRowCount] = {Hidden, {466, 298}, {466, 330}, {466, 362}, Hidden,
-                                                  Hidden, Hidden,     Hidden,     Hidden,     {466, 394}};
-const char* const kDifficultyLabels[MenuRowCount] = {"", "ＥＡＳＹ", "ＮＯＲＭＡＬ", "ＨＡＲＤ", "", "", "", "", "", "中止"};
-constexpr RowPos kConfirmRows[MenuRowCount] = {Hidden, {370, 396}, Hidden, Hidden, Hidden,
-                                               Hidden, Hidden,     Hidden, Hidden, {562, 396}};
-const char* const kConfirmLabels[MenuRowCount] = {"", "メイキング", "", "", "", "", "", "", "", "中止"};
-
-constexpr const char* kYesNoKeys = "129";
+const MenuTable kYesNoMenu{{.key = 1, .pos = {466, 312}, .text = "はい"},
+                           {.key = 2, .pos = {466, 346}, .text = "いいえ"},
+                           {.key = 9, .pos = {466, 380}, .text = "中止"}};
+const MenuTable kDifficultyMenu{{.key = 1, .pos = {466, 298}, .text = "ＥＡＳＹ"},
+                                {.key = 2, .pos = {466, 330}, .text = "ＮＯＲＭＡＬ"},
+                                {.key = 3, .pos = {466, 362}, .text = "ＨＡＲＤ"},
+                                {.key = 9, .pos = {466, 394}, .text = "中止"}};
+const MenuTable kConfirmMenu{{.key = 1, .pos = {370, 396}, .text = "メイキング"},
+                             {.key = 9, .pos = {562, 396}, .text = "中止"}};
 constexpr const char* kOptionsCaption = "シナリオオプションの設定";
 constexpr const char* kCodeCaption = "シナリオコードの入力";
 constexpr int kCaptionY = 225;
@@ -108,7 +105,7 @@ int ReadRowChoice(const char* keys, const RowPos* rows, const char* const* label
 // A yes/no question: 1 "はい", 2 "いいえ", 9 "中止" or a right click.
 int AskYesNo() {
   DrawYesNoRows();
-  const int answer = ReadRowChoice(kYesNoKeys, kYesNoRows, kYesNoLabels);
+  const int answer = ReadRowChoice(kYesNoMenu.Keys(), kYesNoMenu.Positions(), kYesNoMenu.Texts());
   ClearMainMenuScreen(1);
   return answer;
 }
@@ -177,7 +174,7 @@ void ClearConfirmedPage() {
 
 }  // namespace
 
-void DrawYesNoRows() { DrawTitleMenu(kYesNoKeys, kYesNoRows, kYesNoLabels); }
+void DrawYesNoRows() { DrawTitleMenu(kYesNoMenu.Keys(), kYesNoMenu.Positions(), kYesNoMenu.Texts()); }
 
 WizardScreen::~WizardScreen() {
   for (SpriteHandle*& s : pageTexts) DestroySprite(&s);
@@ -302,12 +299,12 @@ void DrawDifficultyScreen() {
   StartPage();
   PageText("難易度の選択", 464, kCaptionY);
   PageText("シナリオの難易度を選択してください。", 368, kQuestionY);
-  DrawTitleMenu("1239", kDifficultyRows, kDifficultyLabels);
+  DrawTitleMenu(kDifficultyMenu.Keys(), kDifficultyMenu.Positions(), kDifficultyMenu.Texts());
 }
 
 int DifficultyStep() {
   DrawDifficultyScreen();
-  const int choice = ReadRowChoice("1239", kDifficultyRows, kDifficultyLabels);
+  const int choice = ReadRowChoice(kDifficultyMenu.Keys(), kDifficultyMenu.Positions(), kDifficultyMenu.Texts());
   ClearMainMenuScreen(1);
   if (choice < 1 || choice > 3) return WizardEnd;
   ChosenDifficulty = choice;
@@ -495,20 +492,20 @@ void DrawConfirmScreen() {
   PageText(CodeText(), 516, 272);
   PageText(WholeCharsPrefix(HeroNameBuffer, sizeof HeroNameBuffer, HeroNameMaxBytes), 516, 292);
   const int d = ChosenDifficulty >= 1 && ChosenDifficulty <= 3 ? ChosenDifficulty : 1;
-  PageText(kDifficultyLabels[d], 472, 312);
+  PageText(kDifficultyMenu.Row(d)->text, 472, 312);
   int y = 332;
   for (const std::string& line : ConfirmOptionLines()) {
     PageText(line, 472, y);
     y += 20;
   }
-  DrawTitleMenu("19", kConfirmRows, kConfirmLabels);
+  DrawTitleMenu(kConfirmMenu.Keys(), kConfirmMenu.Positions(), kConfirmMenu.Texts());
 }
 
 // The confirmed page stays up until the slot screen that makes the scenario
 // replaces it in one frame: no bare background between the two.
 int ConfirmStep() {
   DrawConfirmScreen();
-  const int choice = ReadRowChoice("19", kConfirmRows, kConfirmLabels);
+  const int choice = ReadRowChoice(kConfirmMenu.Keys(), kConfirmMenu.Positions(), kConfirmMenu.Texts());
   if (choice == 1) return WizardDone;
   ClearMainMenuScreen(1);
   return WizardEnd;

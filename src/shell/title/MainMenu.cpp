@@ -1,5 +1,7 @@
 #include "shell/title/MainMenu.h"
 
+#include <cstring>
+
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "engine/common/WorkingState.h"
@@ -17,16 +19,11 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/title/ScenarioSelect.h"
 #include "shell/title/TitleMenu.h"
+#include "ui/menu/MenuTable.h"
 
 namespace {
 
-constexpr RowPos kMainMenuRows[MenuRowCount] = {{-1, -1},   {410, 492}, {410, 524}, {410, 556}, {410, 588},
-                                                {-1, -1},   {-1, -1},   {-1, -1},   {-1, -1},   {410, 620}};
-const char* const kMainMenuLabels[MenuRowCount] = {
-    "", "シナリオ選択", "シナリオ・メイキング", "キャラクター図鑑", "イベントの足跡", "", "", "", "", "ゲーム終了"};
-constexpr RowPos kQuitRows[MenuRowCount] = {{-1, -1}, {410, 556}, {410, 588}, {-1, -1}, {-1, -1},
-                                            {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1}, {-1, -1}};
-const char* const kQuitLabels[MenuRowCount] = {"", "はい", "いいえ", "", "", "", "", "", "", ""};
+const MenuTable kQuitMenu{{.key = 1, .pos = {410, 556}, .text = "はい"}, {.key = 2, .pos = {410, 588}, .text = "いいえ"}};
 constexpr int kChoiceQuit = 4;
 constexpr int kCaptionY = 460;
 constexpr int kQuitQuestionY = 499;
@@ -101,19 +98,38 @@ int AnyDifficultyCleared() { return g_ClearFlags[0] == 1 || g_ClearFlags[1] == 1
 int NormalCleared() { return g_ClearFlags[1] == 1; }
 int HardCleared() { return g_ClearFlags[2] == 1; }
 
-const char* MainMenuKeys() { return AnyDifficultyCleared() ? "12349" : "129"; }
+// The book of characters and the trail of events open once a difficulty is
+// cleared.
+MenuTable MainMenuTable() {
+  const bool cleared = AnyDifficultyCleared() != 0;
+  return MenuTable{
+      {.key = 1, .pos = {410, 492}, .text = "シナリオ選択"},
+      {.key = 2, .pos = {410, 524}, .text = "シナリオ・メイキング"},
+      {.key = 3, .pos = {410, 556}, .text = "キャラクター図鑑", .shown = cleared},
+      {.key = 4, .pos = {410, 588}, .text = "イベントの足跡", .shown = cleared},
+      {.key = 9, .pos = {410, 620}, .text = "ゲーム終了"},
+  };
+}
+
+const char* MainMenuKeys() {
+  static char keys[KeyStringCapacity];
+  std::strcpy(keys, MainMenuTable().Keys());
+  return keys;
+}
 
 void DrawMainMenu() {
   ReadClearFlags();
   DrawTitleBackground(TitleBackgroundCell);
-  DrawTitleMenu(MainMenuKeys(), kMainMenuRows, kMainMenuLabels);
+  const MenuTable menu = MainMenuTable();
+  DrawTitleMenu(menu.Keys(), menu.Positions(), menu.Texts());
   DrawTitleCaption(0, "メインメニュー", kCaptionY);
 }
 
 int ReadMainMenuChoice() {
-  const char* keys = MainMenuKeys();
+  const MenuTable menu = MainMenuTable();
+  const char* keys = menu.Keys();
   for (;;) {
-    const int hovered = TrackTitleMenuHover(keys, kMainMenuRows, kMainMenuLabels, MouseModeFlag, nullptr);
+    const int hovered = TrackTitleMenuHover(keys, menu.Positions(), menu.Texts(), MouseModeFlag, nullptr);
     const int key = ReadTitleMenuChoice(keys, hovered, MouseModeFlag, 1);
     if (key != 255) return ChoiceOfKey(key);
     WaitFrames(1);
@@ -193,15 +209,16 @@ void StartMainMenu(std::int32_t* running) {
 
 void DrawQuitQuestion() {
   DrawTitleBackground(TitleBackgroundCell);
-  DrawTitleMenu("12", kQuitRows, kQuitLabels);
+  DrawTitleMenu(kQuitMenu.Keys(), kQuitMenu.Positions(), kQuitMenu.Texts());
   DrawTitleCaption(0, "ゲーム終了", kCaptionY);
   DrawTitleCaption(1, "ゲームを終了しますか？", kQuitQuestionY);
 }
 
 int ReadQuitAnswer() {
   for (;;) {
-    const int hovered = TrackTitleMenuHover("12", kQuitRows, kQuitLabels, MouseModeFlag, nullptr);
-    const int key = ReadTitleMenuChoice("12", hovered, MouseModeFlag, 1);
+    const int hovered = TrackTitleMenuHover(kQuitMenu.Keys(), kQuitMenu.Positions(), kQuitMenu.Texts(), MouseModeFlag,
+                                            nullptr);
+    const int key = ReadTitleMenuChoice(kQuitMenu.Keys(), hovered, MouseModeFlag, 1);
     if (key == 1 || key == 2) return key;
     WaitFrames(1);
   }

@@ -35,7 +35,8 @@ int AnyDifficultyCleared();
 int NormalCleared();
 int HardCleared();
 
-// The main menu's keys: "12349" when a difficulty was ever cleared, else "129".
+// The main menu's keys: "12349" when a difficulty was ever cleared, else
+// "129"; in a buffer the next call overwrites.
 const char* MainMenuKeys();
 void DrawMainMenu();
 // 0-4 by the keys 1, 2, 3, 4, 9; runs in a task.

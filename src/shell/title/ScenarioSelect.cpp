@@ -21,6 +21,7 @@
 #include "ui/common/KeyString.h"
 #include "ui/common/Cp932Text.h"
 #include "ui/menu/MenuCells.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/message/MessageKinds.h"
 #include "ui/message/MessageWindow.h"
 #include "world/gen/NewGame.h"
@@ -46,7 +47,6 @@ constexpr OptionIcon kOptionIcons[3] = {{ScenarioOptionUnseenEventsFirst, 14, 71
                                         {ScenarioOptionDoubleRewards, 12, 728},
                                         {ScenarioOptionExplorationScrolls, 13, 744}};
 
-const char* const kSlotLabels[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "戻る"};
 
 RowPos SlotRowPos(int row) { return RowPos{kRowX, kRowTop + kRowStep * (row - 1)}; }
 
@@ -78,10 +78,16 @@ void PutCell(SpriteHandle*& sprite, int cell, int x, int y) {
   PlaceSprite(sprite, EditionCell(cell), x, y, kIconPriority);
 }
 
-void RowsAndHitAreas(RowPos* rows, RowPos* hitAreas) {
-  for (int n = 0; n < MenuRowCount; ++n) rows[n] = hitAreas[n] = RowPos{-1, -1};
-  for (int row = 1; row <= 9; ++row) rows[row] = SlotRowPos(row);
-  for (int row = 1; row <= 8; ++row) hitAreas[row] = RowPos{rows[row].x + kRowHitWidth, rows[row].y + kRowHitHeight};
+// The eight slots, each hit over its whole line (its texts are drawn apart),
+// and "戻る".
+MenuTable SlotMenu() {
+  MenuTable menu;
+  for (int row = 1; row <= 8; ++row) {
+    const RowPos p = SlotRowPos(row);
+    menu.Add({.key = row, .pos = p, .corner = {p.x + kRowHitWidth, p.y + kRowHitHeight}});
+  }
+  menu.Add({.key = 9, .pos = SlotRowPos(9), .text = "戻る"});
+  return menu;
 }
 
 void FullResetKeepingSlots() {
@@ -150,9 +156,8 @@ void DrawSlotRows(const char* keys, const char* caption, int captionX, int sourc
   AddTitleScreenClearer(DestroyRowSprites);
   DrawTitleBackground(SlotListBackgroundCell);
   DrawTitleCaptionAt(0, caption, captionX, 128);
-  RowPos rows[MenuRowCount], hitAreas[MenuRowCount];
-  RowsAndHitAreas(rows, hitAreas);
-  DrawTitleMenu(keys, rows, kSlotLabels);
+  const MenuTable menu = SlotMenu();
+  DrawTitleMenu(keys, menu.Positions(), menu.Texts());
   const int rowCount = source == SlotRowFromSummaries ? ScenarioSlotCount : LegacyCandidateCount;
   for (int k = 0; k < ScenarioSlotCount; ++k) {
     SlotRowSprites& r = g_rows[k];
@@ -213,11 +218,13 @@ void ClearHoveredSlotRow() {
 }
 
 int ReadSlotRowChoice(const char* keys, int source) {
-  RowPos rows[MenuRowCount], hitAreas[MenuRowCount];
-  RowsAndHitAreas(rows, hitAreas);
+  const MenuTable menu = SlotMenu();
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
+  const RowPos* hitAreas = menu.Corners();
   int choice = 255;
   while (choice == 255) {
-    const int hovered = TrackTitleMenuHover(keys, rows, kSlotLabels, MouseModeFlag, hitAreas);
+    const int hovered = TrackTitleMenuHover(keys, rows, texts, MouseModeFlag, hitAreas);
     if (hovered >= 1 && hovered <= 8) DrawHoveredSlotRow(hovered, source);
     else ClearHoveredSlotRow();
     choice = ReadTitleMenuChoice(keys, hovered, MouseModeFlag, 0);

@@ -12,6 +12,7 @@
 #include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/menu/RowDrawers.h"
 #include "world/common/GameRandom.h"
@@ -65,6 +66,13 @@ int ReadFacilityMenu(const char* keys, const RowPos* rows, const char* const* te
     }
     WaitFrames(1);
   }
+}
+
+int ReadFacilityMenu(const MenuTable& menu) { return ReadFacilityMenu(menu.Keys(), menu.Positions(), menu.Texts()); }
+
+void ShowFacilityMenuMarked(const MenuTable& menu, int row) {
+  DrawOptionMenu(menu.Keys(), "", menu.Positions(), menu.Texts());
+  ShowOptionHighlightText(row, menu.Positions(), menu.Texts());
 }
 
 void WaitEventCommandsIdle() {

@@ -6,11 +6,17 @@
 // house's goods.
 
 struct RowPos;
+class MenuTable;
 
 // Draws the menu, waits for a key or click naming one of `keys`, closes the
 // menu and lets one frame pass, so the next menu does not read the same key
 // again. Returns the option (0-9).
 int ReadFacilityMenu(const char* keys, const RowPos* rows, const char* const* texts);
+// The rows the table shows and offers.
+int ReadFacilityMenu(const MenuTable& menu);
+// The menu as ReadFacilityMenu draws it, left standing with `row` marked
+// while the facility answers.
+void ShowFacilityMenuMarked(const MenuTable& menu, int row);
 
 // Waits until the quest pages a facility trigger started have run.
 void WaitEventCommandsIdle();

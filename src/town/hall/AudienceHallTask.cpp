@@ -16,6 +16,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/room/RoomFigures.h"
 #include "town/hall/AudienceRules.h"
 #include "ui/SpeechStyle.h"
@@ -48,9 +49,6 @@ constexpr int kSpeechBufferSize = 2048;
 
 enum HallState : int { HallStateMenu = 0, HallStateAudience = 1, HallStateLeave = 2, HallStateMonthCourt = 3 };
 
-const RowPos kHallRows[MenuRowCount] = {{-1, -1}, {40, 122}, {-1, -1}, {-1, -1}, {-1, -1},
-                                    {-1, -1}, {-1, -1},  {-1, -1}, {-1, -1}, {40, 186}};
-const char* const kHallTexts[MenuRowCount] = {"", "話す", "", "", "", "", "", "", "", "外に出る"};
 
 struct Hall {
   int situation = 0;
@@ -89,9 +87,18 @@ void RedrawHall() {
   PlacePartyFigures(1);
 }
 
-const char* MenuKeys() { return CurrentFacilityCode == FacilityAudienceHallThird ? "9" : "19"; }
+// The third hall holds no audience.
+MenuTable HallMenuTable() {
+  return MenuTable{
+      {.key = 1, .pos = {40, 122}, .text = "話す", .shown = CurrentFacilityCode != FacilityAudienceHallThird},
+      {.key = 9, .pos = {40, 186}, .text = "外に出る"},
+  };
+}
 
-void ShowMarkedMenu() { DrawOptionMenu(MenuKeys(), "", kHallRows, kHallTexts); }
+void ShowMarkedMenu() {
+  const MenuTable menu = HallMenuTable();
+  DrawOptionMenu(menu.Keys(), "", menu.Positions(), menu.Texts());
+}
 
 void ShowRuler(int cell) {
   if (TheHall().ruler == nullptr) CreateSprite(&TheHall().ruler);
@@ -159,7 +166,7 @@ void ShowHallMenu() {
     SubScreenState = HallStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu(MenuKeys(), kHallRows, kHallTexts);
+  const int pick = ReadFacilityMenu(HallMenuTable());
   if (pick != 1) SubScreenState = HallStateLeave;
   else SubScreenState = CurrentFacilityCode == FacilityAudienceHallMonthTown ? HallStateMonthCourt : HallStateAudience;
 }

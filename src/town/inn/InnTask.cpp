@@ -23,6 +23,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/room/RoomFigures.h"
 #include "town/fortune/FortuneTeller.h"
 #include "town/inn/InnRules.h"
@@ -70,11 +71,23 @@ constexpr int kGentleBit = 0x08;
 enum InnState : int { InnStateMenu = 0, InnStateStay = 1, InnStateStorage = 2, InnStateLetters = 3, InnStateFortune = 4,
                       InnStateLeave = 5, InnStateEnd = 6 };
 
-const RowPos kInnRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
-                                        {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
-const char* const kInnTexts[MenuRowCount] = {"", "泊まる", "預かり所", "伝書", "占い", "", "", "", "", "外に出る"};
-const RowPos kServiceRows[MenuRowCount] = {{-1, -1}, {450, 122}, {450, 154}, {-1, -1}, {-1, -1},
-                                           {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1}, {450, 282}};
+// The fortune teller sits in the second inn only.
+MenuTable InnMenuTable(bool fortune) {
+  return MenuTable{
+      {.key = 1, .pos = {40, 122}, .text = "泊まる"}, {.key = 2, .pos = {40, 154}, .text = "預かり所"},
+      {.key = 3, .pos = {40, 186}, .text = "伝書"},   {.key = 4, .pos = {40, 218}, .text = "占い", .shown = fortune},
+      {.key = 9, .pos = {40, 282}, .text = "外に出る"},
+  };
+}
+
+// The two services of a counter and the way back.
+MenuTable ServiceMenu(const char* first, const char* second) {
+  return MenuTable{
+      {.key = 1, .pos = {450, 122}, .text = first},
+      {.key = 2, .pos = {450, 154}, .text = second},
+      {.key = 9, .pos = {450, 282}, .text = "戻る"},
+  };
+}
 
 
 void RedrawInn() {
@@ -113,9 +126,9 @@ void InnMenu() {
     SubScreenState = InnStateLeave;
     return;
   }
-  const char* keys = CurrentFacilityCode == FacilityInn2 ? "12349" : "1239";
+  const MenuTable menu = InnMenuTable(CurrentFacilityCode == FacilityInn2);
   for (;;) {
-    const int pick = ReadFacilityMenu(keys, kInnRows, kInnTexts);
+    const int pick = ReadFacilityMenu(menu);
     if ((pick == 3 && PostActionTrigger(ActionBirdLetters)) ||
         (pick == 4 && PostActionTrigger(ActionInnFortune))) {
       WaitEventCommandsIdle();
@@ -261,8 +274,7 @@ void Storage() {
   OpenServiceRoom("預かり所", kStorageKeeperCell);
   for (;;) {
     ServiceRoomSay(StoragePrompt(1));
-    const char* const texts[MenuRowCount] = {"", "預ける", "引き出す", "", "", "", "", "", "", "戻る"};
-    const int pick = ReadFacilityMenu("129", kServiceRows, texts);
+    const int pick = ReadFacilityMenu(ServiceMenu("預ける", "引き出す"));
     if (pick == 1) Deposit();
     else if (pick == 2) RunGoodsScreens(GoodsStorage, kPlaceCodeInn);
     else break;
@@ -302,10 +314,13 @@ int ChooseRecipient() {
   const int count = AllocCharaList();
   std::vector<std::int16_t> ids(static_cast<std::size_t>(count));
   FirstAvailableChara(ids.data(), count);
-  RowPos rows[MenuRowCount];
-  MenuColumnRows(rows, kRecipientRowX, kRecipientRowTopY);
-  rows[0] = {-1, -1};
-  const char* const texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", "取消"};
+  // The names stand in a column of their own beside the rows; the keys
+  // follow the page.
+  MenuTable menu;
+  for (int n = 1; n <= ListPageRows; ++n) menu.Add(ColumnRow(n, "", kRecipientRowX, kRecipientRowTopY));
+  menu.Add(ColumnRow(9, "取消", kRecipientRowX, kRecipientRowTopY));
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   CharaPagedList list;
   list.count = count;
   list.pageCount = ListPageCount(count);
@@ -351,8 +366,7 @@ void LetterDesk() {
   OpenServiceRoom("伝書", kClerkCell);
   for (;;) {
     Clerk("どういったご用件ですかな？");
-    const char* const texts[MenuRowCount] = {"", "受け取る", "出す", "", "", "", "", "", "", "戻る"};
-    const int pick = ReadFacilityMenu("129", kServiceRows, texts);
+    const int pick = ReadFacilityMenu(ServiceMenu("受け取る", "出す"));
     if (pick == 1) ReceiveLetters();
     else if (pick == 2) SendLetter();
     else break;
@@ -365,8 +379,7 @@ void LetterDesk() {
 
 // The inn's menu stays drawn with option 4 marked while she speaks.
 void TellFortune() {
-  DrawOptionMenu("12349", "", kInnRows, kInnTexts);
-  ShowOptionHighlightText(4, kInnRows, kInnTexts);
+  ShowFacilityMenuMarked(InnMenuTable(true), 4);
   FortuneTellerService();
   HideOptionHighlight();
   ClearOptionRows();

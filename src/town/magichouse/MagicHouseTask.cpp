@@ -17,6 +17,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/room/RoomFigures.h"
 #include "town/magichouse/MagicHouseRules.h"
 #include "town/store/GoodsScreens.h"
@@ -40,9 +41,11 @@ constexpr int kPlaceCodeMagicHouse = 8;
 
 enum State : int { MagicStateMenu = 0, MagicStateBuy = 1, MagicStateLeave = 5 };
 
-const RowPos kMagicRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
-                                        {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
-const char* const kMagicTexts[MenuRowCount] = {"", "買う", "解毒", "覚醒", "回復", "", "", "", "", "外に出る"};
+const MenuTable kMagicMenu{
+    {.key = 1, .pos = {40, 122}, .text = "買う"},      {.key = 2, .pos = {40, 154}, .text = "解毒"},
+    {.key = 3, .pos = {40, 186}, .text = "覚醒"},      {.key = 4, .pos = {40, 218}, .text = "回復"},
+    {.key = 9, .pos = {40, 282}, .text = "外に出る"},
+};
 
 
 void RedrawMagicHouse() {
@@ -69,7 +72,7 @@ void ShowMagicMenu() {
     SubScreenState = MagicStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu("12349", kMagicRows, kMagicTexts);
+  const int pick = ReadFacilityMenu(kMagicMenu);
   if (pick == 1 || pick == 9) TakeDownMagicHouse();
   SubScreenState = pick == 9 ? MagicStateLeave : pick;
 }

@@ -150,13 +150,10 @@ int WhoTakesIt(int mode, SelectedGoods& chosen) {
 
 int WhichSlot(int mode, int group, const SelectedGoods& chosen) {
   // One option row a slot; what the member holds in each stands beside it.
-  RowPos rows[MenuRowCount];
-  for (RowPos& p : rows) p = {-1, -1};
-  const char* texts[MenuRowCount] = {"", "", "", "", "", "", "", "", "", CancelRowText};
-  const char* keys = group == GroupArmament ? "129" : group == GroupMagic ? "456789" : "123456789";
-  for (int n = 1; n <= 8; ++n)
-    if (std::strchr(keys, '0' + n) != nullptr) rows[n] = {ItemListRowX, ListTopRowY + MenuRowStep * (n - 1)};
-  rows[9] = {ListSideX, ListBackY};
+  const MenuTable menu = SlotChoiceMenu(group, CancelRowText);
+  const char* keys = menu.Keys();
+  const RowPos* rows = menu.Positions();
+  const char* const* texts = menu.Texts();
   const int partySlot = chosen.holder - 1;
   CaptionWindow(group == GroupArmament ? "どちらに装備しますか？" : "どこに装備しますか？", 0, 0);
   DrawOptionMenu(keys, "", rows, texts);

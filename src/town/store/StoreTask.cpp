@@ -21,6 +21,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/room/RoomFigures.h"
 #include "town/store/GoodsScreens.h"
 #include "town/store/StoreRules.h"
@@ -48,9 +49,16 @@ constexpr int kSellPrompt = 5;
 
 enum StoreState : int { StoreStateMenu = 0, StoreStateBuy = 1, StoreStateRare = 2, StoreStateSell = 3, StoreStateLeave = 4 };
 
-const RowPos kStoreRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {-1, -1},
-                                        {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
-const char* const kStoreTexts[MenuRowCount] = {"", "買う", "稀少品", "売る", "", "", "", "", "", "外に出る"};
+// Only the eighth store buys and sells rare goods.
+MenuTable StoreMenuTable() {
+  const bool eighth = CurrentFacilityCode == FacilityStore8;
+  return MenuTable{
+      {.key = 1, .pos = {40, 122}, .text = "買う"},
+      {.key = 2, .pos = {40, 154}, .text = "稀少品", .shown = eighth},
+      {.key = 3, .pos = {40, 186}, .text = "売る", .shown = eighth},
+      {.key = 9, .pos = {40, 282}, .text = "外に出る"},
+  };
+}
 
 void RedrawStore() {
   const TownRecord* town = CurrentTown();
@@ -77,7 +85,7 @@ void StoreMenu() {
     SubScreenState = StoreStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu(CurrentFacilityCode == FacilityStore8 ? "1239" : "19", kStoreRows, kStoreTexts);
+  const int pick = ReadFacilityMenu(StoreMenuTable());
   TakeDownMenu();
   switch (pick) {
     case 1: SubScreenState = StoreStateBuy; return;

@@ -34,6 +34,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/room/FigureWalk.h"
 #include "ui/room/RoomFigures.h"
 #include "town/rumours/Rumours.h"
@@ -75,10 +76,11 @@ constexpr int kSpeechToneByte = 42;
 enum TavernState : int { TavernStateMenu = 0, TavernStateDrinks = 1, TavernStateRecruit = 2, TavernStateInformation = 3, TavernStateDismiss = 4,
                          TavernStateEnd = 6, TavernStateLeft = -1 };
 
-const RowPos kTavernRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {40, 186}, {40, 218},
-                                        {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1},  {40, 282}};
-const char* const kTavernTexts[MenuRowCount] = {"", "酒を頼む", "仲間募集", "情報収集", "仲間離別",
-                                              "", "",         "",         "",         "外に出る"};
+const MenuTable kTavernMenu{
+    {.key = 1, .pos = {40, 122}, .text = "酒を頼む"},  {.key = 2, .pos = {40, 154}, .text = "仲間募集"},
+    {.key = 3, .pos = {40, 186}, .text = "情報収集"},  {.key = 4, .pos = {40, 218}, .text = "仲間離別"},
+    {.key = 9, .pos = {40, 282}, .text = "外に出る"},
+};
 
 
 void Keeper(const char* text) { PortraitMessage(kTavernKeeperCell, text, 0); }
@@ -195,13 +197,15 @@ int OrderScreen() {
   SetSpriteTextAt(order.speech, 0, "何にするかい？", static_cast<int>(std::strlen("何にするかい？")), 104, 272);
   const std::int32_t* stock = TavernWord(TavernWordSecretStock);
   const bool secret = stock != nullptr && *stock > 0;
-  const char* keys = secret ? "1239" : "129";
   const TownRecord* town = CurrentTown();
   const std::string first = ShortName(g_ScenarioHeader.castleName, sizeof g_ScenarioHeader.castleName);
   const std::string second = town != nullptr ? ShortName(town->name, sizeof town->name) : std::string("の酒");
-  const char* texts[MenuRowCount] = {"", first.c_str(), second.c_str(), "秘蔵の酒", "", "", "", "", "", "頼まない"};
-  const RowPos rows[MenuRowCount] = {{-1, -1}, {402, 128}, {402, 160}, {402, 192}, {-1, -1},
-                                     {-1, -1}, {-1, -1},   {-1, -1},   {-1, -1},   {402, 256}};
+  const MenuTable menu{
+      {.key = 1, .pos = {402, 128}, .text = first},
+      {.key = 2, .pos = {402, 160}, .text = second},
+      {.key = 3, .pos = {402, 192}, .text = "秘蔵の酒", .shown = secret},
+      {.key = 9, .pos = {402, 256}, .text = "頼まない"},
+  };
   for (int g = 1; g <= 3; ++g) {
     auto& s = order.prices[static_cast<std::size_t>(g - 1)];
     if (g == 3 && !secret) continue;
@@ -213,7 +217,7 @@ int OrderScreen() {
     SetSpritePriority(s, 4999);
     SetSpriteTextAt(s, 0, price, static_cast<int>(std::strlen(price)), 602, 128 + 32 * (g - 1) + 6);
   }
-  return ReadFacilityMenu(keys, rows, texts);
+  return ReadFacilityMenu(menu);
 }
 
 void Cheer() {
@@ -558,7 +562,7 @@ void TavernMenu() {
     return;
   }
   for (;;) {
-    const int pick = ReadFacilityMenu("12349", kTavernRows, kTavernTexts);
+    const int pick = ReadFacilityMenu(kTavernMenu);
     if (pick == 2 && SwordReunionHere()) {
       StartSound(EditionSoundId(kTavernMusic), nullptr, MusicKey);
       continue;

@@ -19,6 +19,7 @@
 #include "town/frame/FacilityMenu.h"
 #include "town/frame/FacilityStart.h"
 #include "town/frame/FacilityWindows.h"
+#include "ui/menu/MenuTable.h"
 #include "ui/room/RoomFigures.h"
 #include "town/temple/SealedRoutes.h"
 #include "town/temple/TempleRules.h"
@@ -46,10 +47,12 @@ constexpr int kBlessingSound = 95;
 // information and leaves with any state but 0 and 1.
 enum TempleState : int { TempleStateMenu = 0, TempleStateTalk = 1, TempleStateInformation = 2, TempleStateLeave = 3 };
 
-const RowPos kTempleRows[MenuRowCount] = {{-1, -1}, {40, 122}, {40, 154}, {-1, -1}, {-1, -1},
-                                    {-1, -1}, {-1, -1},  {-1, -1},  {-1, -1}, {40, 218}};
-const char* const kTempleTexts[MenuRowCount] = {"", "話す", "情報", "", "", "", "", "", "", "外に出る"};
-constexpr const char* kKeys = HasTempleGuidance ? "129" : "19";
+// The guidance is the deluxe edition's.
+const MenuTable kTempleMenu{
+    {.key = 1, .pos = {40, 122}, .text = "話す"},
+    {.key = 2, .pos = {40, 154}, .text = "情報", .shown = HasTempleGuidance},
+    {.key = 9, .pos = {40, 218}, .text = "外に出る"},
+};
 
 // The temple's working state, made as it opens and gone however its task
 // ends.
@@ -69,8 +72,7 @@ void RedrawTemple() {
 
 // The menu stays drawn under the priest's words with the chosen row marked.
 void ShowMarkedMenu(int row) {
-  DrawOptionMenu(kKeys, "", kTempleRows, kTempleTexts);
-  ShowOptionHighlightText(row, kTempleRows, kTempleTexts);
+  ShowFacilityMenuMarked(kTempleMenu, row);
 }
 void HideMarkedMenu() {
   HideOptionHighlight();
@@ -122,7 +124,7 @@ void ShowTempleMenu() {
     SubScreenState = TempleStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu(kKeys, kTempleRows, kTempleTexts);
+  const int pick = ReadFacilityMenu(kTempleMenu);
   SubScreenState = pick == 9 ? TempleStateLeave : pick;
 }
 
