@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "SampleData.h"
@@ -174,7 +175,7 @@ TEST_F(CampTestScreen, TacticsPagesAndTheMapOverTheGeneratedScenario) {
     d.Pick(6, 450, 282);  // 作戦
     if constexpr (IsDeluxe) {
       char keys[16];
-      TacticsMenuKeys(keys);
+      std::strcpy(keys, TacticsMenuTable().Keys());
       EXPECT_EQ(std::string(keys).find('4') != std::string::npos, notes > 0) << keys;  // 情報確認 with notes only
       d.Pick(TacticsConversation, 0, 0);
       EXPECT_EQ(SubScreenState, TacticsConversation);

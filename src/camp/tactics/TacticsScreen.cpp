@@ -27,6 +27,10 @@ constexpr int OrderColumnX = 650;
 constexpr int OrderPriority = 5000;
 
 // The conversation and the information check are the deluxe edition's.
+int ChooseTacticsMenu() { return PickOption(TacticsMenuTable()); }
+
+}  // namespace
+
 MenuTable TacticsMenuTable() {
   const int members = PartyCount();
   return MenuTable{
@@ -45,12 +49,6 @@ MenuTable TacticsMenuTable() {
       {.key = 9, .pos = MenuColumnRow(9, 450, 122), .text = "戻る"},
   };
 }
-
-int ChooseTacticsMenu() { return PickOption(TacticsMenuTable()); }
-
-}  // namespace
-
-void TacticsMenuKeys(char* keys) { std::strcpy(keys, TacticsMenuTable().Keys()); }
 
 void PartyOrderPage() {
   const int members = PartyCount();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "camp/screen/ScreenTaskBlock.h"
+#include "ui/menu/MenuTable.h"
 
 inline constexpr int TacticsMenu = 0;
 inline constexpr int TacticsFormation = 1;
@@ -16,8 +17,8 @@ inline constexpr int TacticsInformation = 4;
 // Starts the tactics task with EndSubScreen; 1 when it started.
 int StartTacticsScreen(ScreenTaskBlock* block);
 void TacticsTask(std::uintptr_t block);
-// The menu's option string for the party as it stands.
-void TacticsMenuKeys(char* keys);
+// The menu's rows for the party as it stands.
+MenuTable TacticsMenuTable();
 // The party order page: the members behind the hero in the order the
 // player picks them; nothing changes unless every one was picked.
 void PartyOrderPage();

@@ -111,12 +111,6 @@ MenuTable MainMenuTable() {
   };
 }
 
-const char* MainMenuKeys() {
-  static char keys[KeyStringCapacity];
-  std::strcpy(keys, MainMenuTable().Keys());
-  return keys;
-}
-
 void DrawMainMenu() {
   ReadClearFlags();
   DrawTitleBackground(TitleBackgroundCell);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ui/menu/MenuTable.h"
+
 struct MenuActionBlock {
   std::int32_t running;    // the action task is still running
   std::int32_t startPlay;  // a slot was chosen and loaded
@@ -35,9 +37,9 @@ int AnyDifficultyCleared();
 int NormalCleared();
 int HardCleared();
 
-// The main menu's keys: "12349" when a difficulty was ever cleared, else
-// "129"; in a buffer the next call overwrites.
-const char* MainMenuKeys();
+// The main menu's rows: the book of characters and the trail of events
+// (keys 3 and 4) only once a difficulty was ever cleared.
+MenuTable MainMenuTable();
 void DrawMainMenu();
 // 0-4 by the keys 1, 2, 3, 4, 9; runs in a task.
 int ReadMainMenuChoice();

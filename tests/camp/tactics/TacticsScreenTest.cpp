@@ -196,16 +196,16 @@ TEST_F(TacticsTest, StancesAndGuardTargets) {
 
 TEST_F(TacticsTest, TheMenuAndThePartyOrder) {
   char keys[16];
-  TacticsMenuKeys(keys);
+  std::strcpy(keys, TacticsMenuTable().Keys());
   EXPECT_STREQ(keys, IsDeluxe ? "139" : "19");  // two members: no party order
   g_PartyRecord.slots[1] = 0xffff;
-  TacticsMenuKeys(keys);
+  std::strcpy(keys, TacticsMenuTable().Keys());
   EXPECT_STREQ(keys, "19");  // alone: nobody to talk to
   AddMember(1, kCompanion, "Mia");
   AddMember(2, 7, "Kai");
   AddMember(3, 8, "Lou");
   AddMember(4, 9, "Ren");
-  TacticsMenuKeys(keys);
+  std::strcpy(keys, TacticsMenuTable().Keys());
   EXPECT_STREQ(keys, IsDeluxe ? "1239" : "129");
   struct Case {
     std::vector<int> picks;

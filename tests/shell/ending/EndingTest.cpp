@@ -245,7 +245,7 @@ TEST_F(EndingRun, AnswersDecideWhatIsSaved) {
     EXPECT_EQ(g_ClearFlags[1], c.saved ? 1 : 0);
     EXPECT_EQ(g_ScenarioSlots[2].saveCount, saves + (c.saved ? 1 : 0));
     EXPECT_EQ(std::filesystem::exists(std::filesystem::path("save") / ClearFlagsFileName), c.saved);
-    EXPECT_STREQ(MainMenuKeys(), c.saved ? "12349" : "129");
+    EXPECT_STREQ(MainMenuTable().Keys(), c.saved ? "12349" : "129");
     if (c.saved) {
       // Read back from disk: the cleared slot and the flag.
       ASSERT_EQ(ReadSystemFile(), 1);

@@ -65,7 +65,7 @@ struct TitleRun {
 TEST(MainMenu, KeysFollowTheClearFlagsAndQuitGoesThroughTheQuestion) {
   {
     TitleRun run;
-    EXPECT_STREQ(MainMenuKeys(), "129");
+    EXPECT_STREQ(MainMenuTable().Keys(), "129");
     EXPECT_EQ(CaptionText(), "メインメニュー");
     // "3" and "4" do nothing without a cleared scenario.
     run.frames.Tap(kKeypad3);
@@ -93,7 +93,7 @@ TEST(MainMenu, KeysFollowTheClearFlagsAndQuitGoesThroughTheQuestion) {
   }
   {
     TitleRun run(true);
-    EXPECT_STREQ(MainMenuKeys(), "12349");
+    EXPECT_STREQ(MainMenuTable().Keys(), "12349");
     EXPECT_EQ(NormalCleared(), 1);
     EXPECT_EQ(HardCleared(), 0);
   }
@@ -213,7 +213,7 @@ TEST(TitleGolden, MainScreens) {
     run.display.folder.Write("save/orv10000e", std::string("\1\1\1\0", 4));
     run.frames.Tap(kKeypad2);
     run.frames.Frames(3);
-    ASSERT_STREQ(MainMenuKeys(), "12349");
+    ASSERT_STREQ(MainMenuTable().Keys(), "12349");
     ExpectGolden("tests/shell/title/golden", edition + "-main-menu-cleared", run.display.RenderRgb());
   }
   {
