@@ -9,29 +9,30 @@
 #include <string>
 
 #include "SampleData.h"
-#include "support/ScreenDriver.h"
-#include "world/notes/MapNotes.h"
 #include "camp/map/MapScreen.h"
 #include "camp/screen/CampScreen.h"
-#include "camp/tactics/TacticsScreen.h"
 #include "camp/screen/CampWords.h"
+#include "camp/screen/ScreenTaskBlock.h"
+#include "camp/tactics/TacticsScreen.h"
 #include "camp/use/UseOutsideBattle.h"
 #include "edition/Edition.h"
-#include "world/state/SceneWords.h"
-#include "camp/screen/ScreenTaskBlock.h"
-#include "support/fakes/CampScreenFake.h"
-#include "support/LockedDoor.h"
 #include "keys/KeySetup.h"
-#include "world/records/GameHeader.h"
+#include "support/LockedDoor.h"
+#include "support/SampleTargetIn.h"
+#include "support/ScreenDriver.h"
 #include "support/TempFolder.h"
+#include "support/fakes/CampScreenFake.h"
 #include "world/gen/NewGame.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/letters/Letters.h"
-#include "world/records/ScenarioHeader.h"
 #include "world/lists/ItemLists.h"
+#include "world/notes/MapNotes.h"
+#include "world/records/GameHeader.h"
+#include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"
+#include "world/state/SceneWords.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
 #include "world/tables/ItemTable.h"
@@ -42,10 +43,7 @@ namespace {
 class CampTestScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = tables_.Path().string();
-    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    SampleTarget target = SampleTargetIn(tables_.Path());
     ASSERT_TRUE(WriteSampleTables(target));
     ASSERT_EQ(LoadGameTables(), 1);
     const std::uint8_t code[5] = {1, 2, 3, 4, 5};

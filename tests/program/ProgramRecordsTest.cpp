@@ -10,6 +10,7 @@
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
 #include "shell/PersistentData.h"
+#include "support/SampleTargetIn.h"
 #include "support/TempFolder.h"
 #include "world/state/Party.h"
 #include "world/state/SeenBits.h"
@@ -47,10 +48,7 @@ void ScreenUntilTheEnd(std::uintptr_t) {
 
 TEST(ProgramRecords, TasksEndAtExitBeforeTheRecordsTheyReadAreFreed) {
   TempFolder folder;
-  SampleTarget target;
-  target.deluxe = IsDeluxe;
-  target.out = folder.Path().string();
-  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  SampleTarget target = SampleTargetIn(folder.Path());
   ASSERT_TRUE(WriteSampleTables(target));
   std::filesystem::create_directories(folder.Path() / "Data");
   g_atRelease = AtRelease{};

@@ -12,19 +12,17 @@
 
 #include "SampleData.h"
 #include "edition/Edition.h"
-#include "world/records/GameHeader.h"
+#include "support/SampleTargetIn.h"
 #include "support/TempFolder.h"
 #include "world/gen/NewGame.h"
+#include "world/records/GameHeader.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
 
 class SampleScenarioFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = folder_.Path().string();
-    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    SampleTarget target = SampleTargetIn(folder_.Path());
     ASSERT_TRUE(WriteSampleTables(target));
     ResetGameHeader();
     ASSERT_EQ(LoadGameTables(), 1);

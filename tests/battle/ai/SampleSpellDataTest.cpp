@@ -15,13 +15,14 @@
 #include "SampleData.h"
 #include "battle/ai/AiRuleTables.h"
 #include "edition/Edition.h"
+#include "support/SampleTargetIn.h"
 #include "support/TempFolder.h"
 #include "world/records/CharaRecord.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/ItemTable.h"
+#include "world/tables/NamedRow.h"
 #include "world/tables/TableRowQueries.h"
 #include "world/tables/WeaponTable.h"
-#include "world/tables/NamedRow.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ class SampleSpellData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder;
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = folder_->Path().string();
-    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    SampleTarget target = SampleTargetIn(folder_->Path());
     ASSERT_TRUE(WriteSampleTables(target));
     AllocCharaTemplates(&CharaTemplates, CharaTemplateCount);
     AllocWeaponTable(&Weapons, WeaponCount);

@@ -17,12 +17,13 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "field/life/Treasure.h"
-#include "world/records/GameHeader.h"
+#include "support/SampleTargetIn.h"
 #include "world/gen/NewGame.h"
+#include "world/records/GameHeader.h"
 #include "world/state/Party.h"
-#include "world/tables/CharaTable.h"
-#include "world/state/SceneWords.h"
 #include "world/state/ScenePosition.h"
+#include "world/state/SceneWords.h"
+#include "world/tables/CharaTable.h"
 #include "world/tables/GameTables.h"
 
 namespace {
@@ -36,10 +37,7 @@ class BattleDriverTest : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() /
               ("orv-battle-driver-" + std::to_string(getpid()) + (IsDeluxe ? "-deluxe" : "-standard"));
     std::filesystem::create_directories(folder_);
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = folder_.string();
-    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    SampleTarget target = SampleTargetIn(folder_);
     WriteSampleTables(target);
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }

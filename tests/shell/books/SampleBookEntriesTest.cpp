@@ -11,11 +11,12 @@
 
 #include "SampleData.h"
 #include "edition/Edition.h"
-#include "world/state/SeenBits.h"
 #include "shell/books/BookData.h"
+#include "support/SampleTargetIn.h"
 #include "support/TempFolder.h"
 #include "world/common/GameRandom.h"
 #include "world/records/CharaRecord.h"
+#include "world/state/SeenBits.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/EventTable.h"
@@ -60,10 +61,7 @@ std::set<Pair> PairsPlayCanMark() {
 
 TEST(SampleBookEntries, EveryPortraitPlayGivesHasAnEntry) {
   TempFolder folder;
-  SampleTarget target;
-  target.deluxe = IsDeluxe;
-  target.out = folder.Path().string();
-  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  SampleTarget target = SampleTargetIn(folder.Path());
   ASSERT_TRUE(WriteSampleTables(target));
   ASSERT_TRUE(WriteSampleBooks(target));
   AllocCharaTemplates(&CharaTemplates, CharaTemplateCount);

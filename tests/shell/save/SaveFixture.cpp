@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "SampleData.h"
-#include "world/records/GameHeader.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/SaveParts.h"
@@ -13,17 +12,16 @@
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSummary.h"
 #include "support/CurrentWorld.h"
+#include "support/SampleTargetIn.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/ScenarioServices.h"
+#include "world/records/GameHeader.h"
 #include "world/records/OtherWorldBlock.h"
 #include "world/state/Party.h"
 #include "world/tables/GameTables.h"
 
 void SaveFixture::SetUp() {
-  SampleTarget target;
-  target.deluxe = IsDeluxe;
-  target.out = folder_.Path().string();
-  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  SampleTarget target = SampleTargetIn(folder_.Path());
   ASSERT_TRUE(WriteSampleTables(target));
   StartPersistentData();
   LoadGameTables();

@@ -12,8 +12,9 @@
 
 #include "SampleData.h"
 #include "edition/Edition.h"
-#include "support/TempFolder.h"
+#include "support/SampleTargetIn.h"
 #include "support/ScenarioToolRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ std::string Section(const std::string& dump, const std::string& name) {
 
 // The sample game's tables in the folder; the tool's arguments for it.
 std::string SampleGame(const TempFolder& folder) {
-  SampleTarget target;
-  target.deluxe = IsDeluxe;
-  target.out = folder.Path().string();
-  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  SampleTarget target = SampleTargetIn(folder.Path());
   EXPECT_TRUE(WriteSampleTables(target));
   return std::string("--edition ") + (IsDeluxe ? "deluxe" : "standard") + " --game " + folder.Path().string();
 }

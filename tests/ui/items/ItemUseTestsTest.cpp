@@ -322,6 +322,7 @@ TEST_F(MemberTest, ReachableCharactersEachCondition) {
 }  // namespace
 
 #include "SampleData.h"
+#include "support/SampleTargetIn.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -330,10 +331,7 @@ namespace {
 // the detail panel names is inside its text group.
 TEST(SampleDetailTexts, EveryNamedRowHasItsTexts) {
   TempFolder folder;
-  SampleTarget target;
-  target.deluxe = IsDeluxe;
-  target.out = folder.Path().string();
-  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  SampleTarget target = SampleTargetIn(folder.Path());
   ASSERT_TRUE(WriteSampleTables(target));
   AllocWeaponTable(&Weapons, WeaponCount);
   AllocItemTable(&Items, ItemCount);
@@ -429,10 +427,7 @@ const KindWords* KindOfName(const std::string& name) {
 // slot of armour.
 TEST(SampleDetailTexts, EveryPieceShowsTheKindItsNameSays) {
   TempFolder folder;
-  SampleTarget target;
-  target.deluxe = IsDeluxe;
-  target.out = folder.Path().string();
-  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  SampleTarget target = SampleTargetIn(folder.Path());
   ASSERT_TRUE(WriteSampleTables(target));
   AllocWeaponTable(&Weapons, WeaponCount);
   ASSERT_TRUE(ReadWeapons(&Weapons, WeaponCount, 0));

@@ -15,13 +15,14 @@
 #include "edition/Edition.h"
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "world/records/GameHeader.h"
-#include "support/TempFolder.h"
 #include "support/MenuTestKit.h"
+#include "support/SampleTargetIn.h"
+#include "support/TempFolder.h"
 #include "support/ToolkitTestKit.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
 #include "world/records/CharaRecord.h"
+#include "world/records/GameHeader.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/WeaponTable.h"
 
@@ -248,10 +249,7 @@ TEST(PictureTables, GeneratorRefusesCellsOutsideTheirRuns) {
 // character has both lists in this edition.
 TEST(PictureTables, KindsInPlayHaveBothLists) {
   TempFolder folder;
-  SampleTarget target;
-  target.deluxe = IsDeluxe;
-  target.out = folder.Path().string();
-  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  SampleTarget target = SampleTargetIn(folder.Path());
   ASSERT_TRUE(WriteSampleTables(target));
   AllocCharaTemplates(&CharaTemplates, CharaTemplateCount);
   ASSERT_TRUE(ReadCharaTemplates(&CharaTemplates, CharaTemplateCount, 0));

@@ -11,6 +11,7 @@
 #include "SampleData.h"
 #include "StoryCast.h"
 #include "edition/Edition.h"
+#include "support/SampleTargetIn.h"
 #include "world/ScenarioFixture.h"
 #include "world/story/Prologue.h"
 
@@ -19,10 +20,7 @@ namespace {
 class PrologueSweep : public ScenarioFixture {
  protected:
   void SetUp() override {
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = folder_.Path().string();
-    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    SampleTarget target = SampleTargetIn(folder_.Path());
     ASSERT_TRUE(WriteSampleTables(target));
     ScenarioFixture::SetUp();
   }

@@ -13,16 +13,17 @@
 
 #include "SampleData.h"
 #include "edition/Edition.h"
+#include "support/SampleTargetIn.h"
 #include "support/TempFolder.h"
 #include "world/gen/items/DistributeItems.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/EncounterTable.h"
 #include "world/tables/EventTable.h"
 #include "world/tables/ItemTable.h"
+#include "world/tables/NamedRow.h"
 #include "world/tables/RandomMessage.h"
 #include "world/tables/TableRowQueries.h"
 #include "world/tables/WeaponTable.h"
-#include "world/tables/NamedRow.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ class SampleTables : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder;
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = folder_->Path().string();
-    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    SampleTarget target = SampleTargetIn(folder_->Path());
     written_ = WriteSampleTables(target);
     AllocCharaTemplates(&CharaTemplates, CharaTemplateCount);
     AllocWeaponTable(&Weapons, WeaponCount);

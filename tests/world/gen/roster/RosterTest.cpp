@@ -14,21 +14,22 @@
 #include "SampleData.h"
 #include "engine/common/Fnv1a.h"
 #include "shell/save/ScenarioSlots.h"
-#include "world/records/GameHeader.h"
+#include "support/SampleTargetIn.h"
 #include "support/TempFolder.h"
 #include "world/common/GameRandom.h"
 #include "world/gen/NewGame.h"
+#include "world/gen/SweepCode.h"
+#include "world/gen/roster/RosterCompanions.h"
 #include "world/gen/roster/RosterInternal.h"
+#include "world/items/ItemContainers.h"
 #include "world/letters/Letters.h"
 #include "world/maps/DungeonCells.h"
+#include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
-#include "world/tables/GameTables.h"
-#include "world/gen/roster/RosterCompanions.h"
-#include "world/gen/SweepCode.h"
-#include "world/items/ItemContainers.h"
 #include "world/state/Unit.h"
+#include "world/tables/GameTables.h"
 
 namespace {
 
@@ -142,10 +143,7 @@ class SampleRoster : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder;
-    SampleTarget target;
-    target.deluxe = IsDeluxe;
-    target.out = folder_->Path().string();
-    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    SampleTarget target = SampleTargetIn(folder_->Path());
     ASSERT_TRUE(WriteSampleTables(target));
   }
   static void TearDownTestSuite() {
