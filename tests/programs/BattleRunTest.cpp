@@ -88,6 +88,8 @@ TEST_P(BattleRun, TheDriverSaysWhichOptionItRefusesAndWhy) {
       {{"--code", "3,1,4,1,5", "--fast", "1"}, "orv-battle: unknown option --fast"},
       {{"--code", "3,1,4,1,5", "--seed"}, "orv-battle: --seed needs a value"},
       {{"--kind", "3"}, "orv-battle: --edition, --game and --code are needed"},
+      {{"--code", "3,1,4,1,5", "--gift", "5"}, "orv-battle: --gift 5 refused: it takes 0 (the summoning's gift declined)"},
+      {{"--code", "3,1,4,1,5", "--gift", "-1"}, "orv-battle: --gift -1 refused"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--edition", GetParam(), "--game", folder};
@@ -96,6 +98,16 @@ TEST_P(BattleRun, TheDriverSaysWhichOptionItRefusesAndWhy) {
     EXPECT_EQ(r.exitCode, 2) << c.said;
     EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("usage: orv-battle"), std::string::npos) << r.output;
+  }
+  // The standard edition has no summoning: only declining is its hero's way.
+  {
+    const ProgramResult gift = RunBuiltProgram(
+        "orv-battle", {"--edition", "standard", "--game", folder, "--code", "3,1,4,1,5", "--gift", "2"});
+    EXPECT_EQ(gift.exitCode, 2) << gift.output;
+    EXPECT_NE(gift.output.find("orv-battle: --gift 2 refused: it takes 0 (the summoning's gift declined), or in the "
+                               "deluxe edition a gift 1-4"),
+              std::string::npos)
+        << gift.output;
   }
   // Asked for, the usage and what each option takes, on the standard output;
   // nothing is run.

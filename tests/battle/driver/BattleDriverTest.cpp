@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include "battle/results/BattleResults.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
+#include "event/story/OtherWorldTrip.h"
 #include "field/life/Treasure.h"
 #include "world/records/GameHeader.h"
 #include "world/gen/NewGame.h"
@@ -184,6 +187,43 @@ TEST_F(BattleDriverTest, EveryChainStartsFromTheNewGame) {
   int survived = 0;
   for (std::size_t at = 0; (at = all.find(": survived 5 battles,", at)) != std::string::npos; ++at) ++survived;
   EXPECT_NE(all.find(", chains survived " + std::to_string(survived) + " of 6, "), std::string::npos) << all;
+}
+
+// --gift builds the hero as the summoning does (deluxe; the standard edition
+// has none): the game's own gift given to the new game's hero leaves him
+// byte for byte as the driver makes him; each gift gives more of what it
+// names than declining it; declining (0) leaves him as the new game made him.
+TEST_F(BattleDriverTest, AGiftBuildsTheHeroAsTheSummoningDoes) {
+  if (!IsDeluxe) GTEST_SKIP() << "the standard edition has no summoning";
+  // The hero after the driver's start with `gift`, then the game's own gift
+  // `givenAfter` when it is one.
+  const auto hero = [&](int gift, int givenAfter) {
+    BattleDriverArgs args = Args(0, 1, 1);
+    args.gift = gift;
+    BattleDriver driver;
+    std::string error;
+    EXPECT_TRUE(driver.Start(args, &error)) << error;
+    if (givenAfter != NoGiftChosen) {
+      EXPECT_EQ(GiveSummoningGift(givenAfter), 1);
+    }
+    return *GetCharaUnit(0);
+  };
+  const auto same = [](const UnitRecord& a, const UnitRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const UnitRecord declined = hero(0, NoGiftChosen);
+  EXPECT_TRUE(same(declined, hero(NoGiftChosen, NoGiftChosen)));
+  const struct {
+    int gift;
+    std::vector<int> named;
+  } gifts[] = {{1, {ValMaxHp, ValStrength}}, {2, {ValDexterity}}, {3, {ValMaxMp, ValIntelligence, ValInsight}},
+               {4, {ValCharm}}};
+  for (const auto& g : gifts) {
+    SCOPED_TRACE(testing::Message() << "gift " << g.gift);
+    const UnitRecord given = hero(g.gift, NoGiftChosen);
+    EXPECT_TRUE(same(given, hero(NoGiftChosen, g.gift)));
+    EXPECT_EQ(UnitLevel(given), 1);
+    EXPECT_EQ(given.working[ValHp], given.working[ValMaxHp]);
+    for (const int v : g.named) EXPECT_GT(given.base[v], declined.base[v]) << "value " << v;
+  }
 }
 
 // A party of five in every place: every battle ends.
