@@ -217,11 +217,12 @@ constexpr int RowY = 628;
 // A played battle: the battle test start, the companions' templates, the rows
 // the first companion carries, and whether the script sends the companion in
 // slot 1 off the field. The foe by default is a single monster of template
-// 77 (嵐の竜, a dragon that regains HP): it holds out long enough for the
+// 72 (森の主, a beast of the forest): it holds out long enough for the
 // withdrawing companion to reach the field's edge (the new hero, who regains
-// HP himself, soon beats the weaker kinds).
+// HP himself, soon beats the weaker kinds; a dragon that regains HP as fast
+// as the slow new hero wounds it is never beaten).
 struct PlayedBattle {
-  std::string battle = "0,world,77";
+  std::string battle = "0,world,72";
   std::string templates = "300,301";
   std::string carried;
   bool withdraws = true;
@@ -402,7 +403,7 @@ TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
   keys.Shot("closed-edges");
   keys.Key(Keypad0 + 4);  // west
   keys.Key(Keypad0 + 1);  // act
-  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,77", "300,301", "", true});
+  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,72", "300,301", "", true});
 }
 
 // Magic and items by keys: the knight of template 321 carries scrolls (fire,

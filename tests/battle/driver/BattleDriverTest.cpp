@@ -296,10 +296,10 @@ TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
 // character 34 stays as it was.
 TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffAsAWithdrawal) {
   BattleDriverArgs args = Args(0, 1, IsDeluxe ? 7 : 103, IsDeluxe ? BattleKindStory49 : BattleKindTouched, 1);
-  const int deluxeCode[5] = {3, 1, 4, 1, 5}, standardCode[5] = {1, 2, 3, 4, 5};
-  for (int i = 0; i < 5; ++i) args.code[i] = IsDeluxe ? deluxeCode[i] : standardCode[i];
+  const int code[5] = {3, 1, 4, 1, 5};
+  for (int i = 0; i < 5; ++i) args.code[i] = code[i];
   args.difficulty = 3;
-  args.first = IsDeluxe ? 484 : 10668;
+  args.first = IsDeluxe ? 10 : 2350;
   args.fullGroups = true;
   args.guard = !IsDeluxe;
   BattleDriver driver;
@@ -371,12 +371,12 @@ TEST_F(BattleDriverTest, TheTurnsBegunNeverFallBelowTheTurnsTaken) {
 }
 
 // Casters on both sides: the royal family of the bench party and the
-// groups met at levels 5, 12 and 16 cast on their own, the groups by all
+// groups met at levels 5, 14 and 16 cast on their own, the groups by all
 // eight rule tables between them, and every battle still ends.
 TEST_F(BattleDriverTest, CastersOfEveryRuleTableAndEveryBattleEnds) {
   struct Run {
     int place, level;
-  } runs[] = {{0, 5}, {2, 5}, {0, 12}, {2, 16}};
+  } runs[] = {{0, 5}, {2, 5}, {0, 14}, {2, 16}};
   std::set<int> tables;
   long long party = 0;
   for (const Run& run : runs) {
