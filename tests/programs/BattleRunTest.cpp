@@ -88,6 +88,8 @@ TEST_P(BattleRun, TheDriverSaysWhichOptionItRefusesAndWhy) {
       {{"--code", "3,1,4,1,5", "--fast", "1"}, "orv-battle: unknown option --fast"},
       {{"--code", "3,1,4,1,5", "--seed"}, "orv-battle: --seed needs a value"},
       {{"--kind", "3"}, "orv-battle: --edition, --game and --code are needed"},
+      {{"--code", "3,1,4,1,5", "--gift", "5"}, "orv-battle: --gift 5 refused: it takes 0 (the summoning's gift declined)"},
+      {{"--code", "3,1,4,1,5", "--gift", "-1"}, "orv-battle: --gift -1 refused"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--edition", GetParam(), "--game", folder};
@@ -96,6 +98,16 @@ TEST_P(BattleRun, TheDriverSaysWhichOptionItRefusesAndWhy) {
     EXPECT_EQ(r.exitCode, 2) << c.said;
     EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("usage: orv-battle"), std::string::npos) << r.output;
+  }
+  // The standard edition has no summoning: only declining is its hero's way.
+  {
+    const ProgramResult gift = RunBuiltProgram(
+        "orv-battle", {"--edition", "standard", "--game", folder, "--code", "3,1,4,1,5", "--gift", "2"});
+    EXPECT_EQ(gift.exitCode, 2) << gift.output;
+    EXPECT_NE(gift.output.find("orv-battle: --gift 2 refused: it takes 0 (the summoning's gift declined), or in the "
+                               "deluxe edition a gift 1-4"),
+              std::string::npos)
+        << gift.output;
   }
   // Asked for, the usage and what each option takes, on the standard output;
   // nothing is run.
@@ -205,11 +217,12 @@ constexpr int RowY = 628;
 // A played battle: the battle test start, the companions' templates, the rows
 // the first companion carries, and whether the script sends the companion in
 // slot 1 off the field. The foe by default is a single monster of template
-// 77 (嵐の竜, a dragon that regains HP): it holds out long enough for the
+// 72 (森の主, a beast of the forest): it holds out long enough for the
 // withdrawing companion to reach the field's edge (the new hero, who regains
-// HP himself, soon beats the weaker kinds).
+// HP himself, soon beats the weaker kinds; a dragon that regains HP as fast
+// as the slow new hero wounds it is never beaten).
 struct PlayedBattle {
-  std::string battle = "0,world,77";
+  std::string battle = "0,world,72";
   std::string templates = "300,301";
   std::string carried;
   bool withdraws = true;
@@ -390,7 +403,7 @@ TEST_P(BattleRun, AWithdrawalInTheDungeonRefusesTheClosedEdges) {
   keys.Shot("closed-edges");
   keys.Key(Keypad0 + 4);  // west
   keys.Key(Keypad0 + 1);  // act
-  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,77", "300,301", "", true});
+  PlayBattle(game, keys, "battle-dungeon", {}, {"0,dungeon,72", "300,301", "", true});
 }
 
 // Magic and items by keys: the knight of template 321 carries scrolls (fire,

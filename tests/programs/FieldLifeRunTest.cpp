@@ -83,17 +83,20 @@ std::string OverlayArea(const std::string& rgb) {
 
 // A big slime (template 2), then a slime (template 0) of level 2, put west
 // of the party, stepped onto and beaten by keys each time: at difficulty 1
-// the first battle leaves the hero alone short of the 32 experience of
-// level 2, the second passes it.
+// the two battles bring the hero alone past the 32 experience of level 2
+// (standard edition: the second passes it; deluxe: the big slime, which
+// splits and which the slower deluxe hero fights longer, already does).
 // The field announces the experience, then the level-up line by line, then
 // the gold. (A poison slime splits too often to be beaten in a battle's
 // scripted turns.)
 TEST_P(FieldLifeRun, TwoBattlesWonByKeysBringALevelUp) {
-  constexpr int kBattles = 2, kBattleFrames = 3200, kWest = 'U', kAllOrders = 98, kKeypad1 = 97;
+  constexpr int kBattles = 2, kWest = 'U', kAllOrders = 98, kKeypad1 = 97;
+  // The deluxe edition's first battle and its level-up's lines take longer.
+  const int battleFrames = Deluxe() ? 6600 : 3200;
   InputScript s;
   s.At(100, game.DumpLine("before.txt"));
   for (int b = 0; b < kBattles; ++b) {
-    const int t = 115 + kBattleFrames * b;
+    const int t = 115 + battleFrames * b;
     s.At(t, b == 0 ? "test group 2" : "test group 0 2");
     s.TapAt(t + 5, kWest);
     // The battle's main menu: orders for everyone, attack, act; then act
@@ -103,11 +106,9 @@ TEST_P(FieldLifeRun, TwoBattlesWonByKeysBringALevelUp) {
     s.TapAt(t + 297, kKeypad1);
     for (int f = t + 585; f < t + 3100; f += 300) s.TapAt(f, kKeypad1);
   }
-  // The deluxe edition's second battle takes more turns: its award and the
-  // level-up's lines come later.
   const int end = Deluxe() ? 9600 : 8000;
   s.At(end, game.DumpLine("after.txt"));
-  s.ShotAt(Deluxe() ? 5850 : 5250, "level-up");
+  s.ShotAt(Deluxe() ? 4300 : 5250, "level-up");
   ASSERT_NO_FATAL_FAILURE(Play(s, end + 20));
 
   const std::string before = game.Read("before.txt"), after = game.Read("after.txt");

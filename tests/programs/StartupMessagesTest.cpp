@@ -1,5 +1,5 @@
 // What the programs say on standard error when they start without what they
-// need; they run on as before.
+// need; they run on as before, unless a headless run asked for a new game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/title/MainMenu.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -202,6 +203,27 @@ TEST_P(StartupFiles, DamagedMediaAndOversizedDataAreSaid) {
   fs::remove_all(folder / "GRAPHIC" / "MOVE");
   const OrvRun bare = game.Run({"--frames", "3"});
   EXPECT_NE(bare.output.find("/GRAPHIC: missing the movie folder MOVE"), std::string::npos) << bare.output;
+}
+
+// A headless run that asks for a new game it cannot have ends at once with
+// an error that says why, where the programs alone run on to the title: in
+// a folder without the game's data, and with one of its tables missing.
+TEST_P(StartupFiles, ARequestedNewGameThatCannotStartEndsTheRunWithAnError) {
+  namespace fs = std::filesystem;
+  const std::vector<std::string> args = {"--frames", "3000", "--new-game", "1,2,3,4,5:2"};
+  const std::string refused = std::string(Deluxe() ? "OrvDeluxe" : "OrvStandard") +
+                              ": the requested new game cannot start: ";
+  TempFolder empty;
+  const OrvRun none = RunOrv(Edition(), empty.Path(), empty.Path(), args);
+  EXPECT_EQ(none.exitCode, RequestedNewGameFailed) << none.output;
+  EXPECT_NE(none.output.find(refused + "no game data: the folder " + (Deluxe() ? "Data_p" : "Data")), std::string::npos)
+      << none.output;
+
+  fs::remove(game.Game() / (Deluxe() ? "Data_p" : "Data") / "Chara.tbl");
+  const OrvRun missing = game.Run(args);
+  EXPECT_EQ(missing.exitCode, RequestedNewGameFailed) << missing.output;
+  EXPECT_NE(missing.output.find(refused + "game data incomplete in "), std::string::npos) << missing.output;
+  EXPECT_NE(missing.output.find("missing Chara.tbl"), std::string::npos) << missing.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, StartupFiles, ::testing::Values("deluxe", "standard"));

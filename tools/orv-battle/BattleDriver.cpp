@@ -29,6 +29,7 @@
 #include "engine/input/InputDevice.h"
 #include "world/state/SceneWords.h"
 #include "event/screens/ScriptScreens.h"
+#include "event/story/OtherWorldTrip.h"
 #include "platform/Platform.h"
 #include "world/state/OptionValues.h"
 #include "world/records/GameHeader.h"
@@ -291,6 +292,12 @@ void BattleDriver::MakeScenario() {
   StartNewGame(args.difficulty);
   g_GameHeader.options.animationSpeed = BattleSpeedOption;
   g_GameHeader.options.battleMessageSpeed = static_cast<std::uint8_t>(args.messageSpeed);
+  // The summoning's choice, as the first field step makes it: a gift draws
+  // the hero anew at his level; declining leaves him as he is.
+  if (args.gift != NoGiftChosen) {
+    GiveSummoningGift(args.gift);
+    SetSummoningDone();
+  }
   if (args.partyLevel > 0) MakeBenchParty(args.partyLevel);
   if (!args.magic) TakeAllSpells();
   if (args.guard) GuardTheLeader();

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+// --gift not given: the hero stays as the new game made him.
+inline constexpr int NoGiftChosen = -1;
+
 struct BattleDriverArgs {
   std::string edition;
   std::string game;
@@ -24,6 +27,9 @@ struct BattleDriverArgs {
   int messageSpeed = 4;     // the battle message speed; 0 waits for the player's key
   bool guard = false;       // every member but the leader stands guarding the leader
   int chain = 0;  // 0: each battle alone; else each of the battles is a chain of that many, one after another
+  // The summoning's choice the hero is built with (deluxe): 0 declined, 1-4
+  // the gifts in the order of its menu.
+  int gift = NoGiftChosen;
 };
 
 
@@ -70,13 +76,15 @@ inline constexpr OptionValues Takes[] = {
     {"--guard", "0 or 1"},
     {"--first", "a number 0-10000000"},
     {"--chain", "a number 1-100"},
+    {"--gift", "0 (the summoning's gift declined), or in the deluxe edition a gift 1-4 in the order of its "
+               "menu"},
 };
 
 inline void PrintUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: orv-battle --edition deluxe|standard --game DIR --code N,N,N,N,N --difficulty D "
                "--place world|town|dungeon --kind K --battles N --seed S [--party-level L] [--full-groups 0|1] "
-               "[--magic 0|1] [--first N] [--frames 0|1] [--message-speed 0-4] [--guard 0|1] [--chain N]\n");
+               "[--magic 0|1] [--first N] [--frames 0|1] [--message-speed 0-4] [--guard 0|1] [--chain N] [--gift 0-4]\n");
 }
 
 inline int Usage() {
@@ -132,7 +140,14 @@ inline int ParseBattleDriverArgs(int argc, char** argv, BattleDriverArgs& args) 
     else if (a == "--guard" && (v == "0" || v == "1")) args.guard = v == "1";
     else if (a == "--first" && battle_args::ParseInt(v, 0, 10000000, &n)) args.first = static_cast<int>(n);
     else if (a == "--chain" && battle_args::ParseInt(v, 1, 100, &n)) args.chain = static_cast<int>(n);
+    else if (a == "--gift" && battle_args::ParseInt(v, 0, 4, &n)) args.gift = static_cast<int>(n);
     else return battle_args::Refuse(a, &v);
+  }
+  // Only the deluxe edition summons its hero; declining is what every
+  // standard hero does.
+  if (args.edition == "standard" && args.gift > 0) {
+    const std::string v = std::to_string(args.gift);
+    return battle_args::Refuse("--gift", &v);
   }
   if (args.edition.empty() || args.game.empty() || !code) {
     std::fprintf(stderr, "orv-battle: --edition, --game and --code are needed\n");

@@ -8,7 +8,9 @@
 //
 // --new-game starts a new game at once, with no opening, menu or
 // introduction: the scenario of the five scenario-code numbers (0-255) and
-// the difficulty (1-3) is made in slot 1, saved and loaded, and play starts.
+// the difficulty (1-3) is made in slot 1, saved and loaded, and play starts;
+// a new game that cannot start ends the program at once with exit status 4,
+// saying why.
 // --no-encounters keeps wandering groups from appearing on the field, so
 // that a scripted walk meets nothing on its way. A new game started so skips
 // the deluxe edition's summoning prologue unless --prologue is given.

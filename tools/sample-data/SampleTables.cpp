@@ -251,6 +251,10 @@ void ApplyMonsterTraits(const SampleTarget& target, std::vector<CharaTemplate>& 
         t.Group = Byte(l, l.ParseInt(value, 1));
       } else if (key == "hardest") {
         if (l.ParseInt(value, 1) != 0) hardest.insert(kindOf(l, l[0]));
+      } else if (key == "growth") {
+        const auto growth = Split(value, ',');
+        if (growth.size() != 8) l.Fail("eight growth factors expected");
+        for (int i = 0; i < 8; ++i) t.Growth[i] = Byte(l, l.ParseInt(growth[i], 1));
       } else if (key == "chases") {
         // Both movement flags make a chaser; a flying kind keeps its single flag.
         if (t.Attribute == 1) l.Fail("a flying kind cannot chase");
@@ -559,15 +563,17 @@ std::vector<WeaponRecord> BuildWeapons(const SampleTarget& target) {
 // Row 23 g + l - 1 holds the five monster kinds of group g whose nominal
 // level lies nearest to l (plus `levelShift` for the second world), the
 // weaker ones first, so that the columns a low difficulty leaves out are the
-// strongest. A kind whose nominal level lies more than `kFarAboveLevels`
-// above l is not met there: a region of strong kinds would otherwise send
-// them against a new hero (a monster takes the group's level, but keeps the
-// growth of its kind). Too few kinds in a group are made up from all
-// monsters. A
-// single monster that wanders in the group within one level of l takes
-// column 2 (met at every difficulty), a second one column 1, as kind 3: met
-// only while it has not left play. Single monsters wander the main world only.
-constexpr int kFarAboveLevels = 1;
+// strongest. A kind is met from its own nominal level on, never in a row
+// below it (`kFarAboveLevels`): a region of strong kinds would otherwise send
+// them against a new hero, and a hero who has grown one level, who meets
+// groups up to two levels above his own, would meet the kinds of level 5 (a
+// monster takes the group's level, but keeps the growth of its kind). Too
+// few kinds in a group are made up from all monsters, those not above the
+// row's level first. A single monster that wanders in the group from its
+// own level to one level above it takes column 2 (met at every difficulty),
+// a second one column 1, as kind 3: met only while it has not left play.
+// Single monsters wander the main world only.
+constexpr int kFarAboveLevels = 0;
 // A kind marked `hardest` in monster-traits.tsv stands only in the last
 // column (which only the hardest difficulty reads) of its groups' rows
 // within this many levels of its own.
@@ -595,8 +601,14 @@ std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int l
       const auto nearer = [](const Candidate& a, const Candidate& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.number < b.number;
       };
+      // The kinds that make up a group come from those met at the row's
+      // level first; only where too few are, from the nearest above it.
+      const auto tooFarAbove = [&](const Candidate& c) { return c.level - want > kFarAboveLevels; };
+      const auto fillOrder = [&](const Candidate& a, const Candidate& b) {
+        return tooFarAbove(a) != tooFarAbove(b) ? !tooFarAbove(a) : nearer(a, b);
+      };
       std::stable_sort(inGroup.begin(), inGroup.end(), nearer);
-      std::stable_sort(anywhere.begin(), anywhere.end(), nearer);
+      std::stable_sort(anywhere.begin(), anywhere.end(), fillOrder);
       std::vector<Candidate> chosen(inGroup.begin(), inGroup.begin() + std::min<std::size_t>(5, inGroup.size()));
       for (const Candidate& c : anywhere) {
         if (chosen.size() == 5) break;
@@ -633,7 +645,8 @@ std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int l
       }
       int column = 2;
       for (const Wanderer& w : templates.wanderers) {
-        if (levelShift != 0 || w.group != g || std::abs(w.level - want) > 1 || column < 1) continue;
+        if (levelShift != 0 || w.group != g || w.level - want > kFarAboveLevels || want - w.level > 1 || column < 1)
+          continue;
         row.Columns[column].Template = std::uint16_t(w.number);
         row.Columns[column].Kind = 3;
         --column;

@@ -1,6 +1,7 @@
 #include "shell/title/MainMenu.h"
 
 #include <cstring>
+#include <string>
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
@@ -15,6 +16,7 @@
 #include "shell/making/ScenarioMaking.h"
 #include "shell/making/ScenarioWizard.h"
 #include "world/state/ScenarioFlags.h"
+#include "world/tables/GameTables.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/title/ScenarioSelect.h"
@@ -61,11 +63,20 @@ int ChoiceOfKey(int key) { return key == 9 ? kChoiceQuit : key - 1; }
 // play starts.
 bool g_newGameServed = false;
 
+// The run ends with RequestedNewGameFailed, saying why its new game did not start.
+bool RefuseRequestedNewGame(const std::string& why) {
+  plat::ReportProblem("the requested new game cannot start: " + why);
+  plat::PostQuit(RequestedNewGameFailed);
+  return true;
+}
+
 bool StartRequestedNewGame() {
   int code[5] = {};
   int difficulty = 0;
   if (g_newGameServed || !plat::HeadlessNewGame(code, difficulty)) return false;
   g_newGameServed = true;
+  // A scenario made from tables that were not all read is not the game's.
+  if (TableFilesNotRead().Any()) return RefuseRequestedNewGame(DescribeTableProblems());
   std::uint8_t bytes[5];
   for (int i = 0; i < 5; ++i) bytes[i] = static_cast<std::uint8_t>(code[i]);
   ChosenSlot = 0;
@@ -75,9 +86,13 @@ bool StartRequestedNewGame() {
   HeroNameBuffer[0] = '\0';
   FullReset();
   g_GameHeader.slotNumber = ChosenSlot;
-  if (!MakeScenarioWithCode(bytes, false) || !LoadChosenSlot()) {
+  if (!MakeScenarioWithCode(bytes, false)) {
     ClearMainMenuScreen(0);
-    return false;
+    return RefuseRequestedNewGame("the scenario was not made and saved");
+  }
+  if (!LoadChosenSlot()) {
+    ClearMainMenuScreen(0);
+    return RefuseRequestedNewGame("its save could not be loaded");
   }
   ClearMainMenuScreen(0);
   NextScene = ScenePlay;

@@ -28,6 +28,10 @@ void StartMainMenu(std::int32_t* running);
 // with a start of its own (orv-run-battle-<edition>) sets it before
 // RunProgram().
 extern int (*RequestedNewGameStart)();
+// The exit status of a headless run whose requested new game cannot start
+// (the game's data incomplete, the scenario not made or its save not read):
+// the program says why and quits at once rather than waiting on the title.
+inline constexpr int RequestedNewGameFailed = 4;
 void MainMenuTask(std::uintptr_t argument);
 // The words the main menu opens with: the mouse mode on, no scenario chosen
 // or made (ResetScenarioChoice).

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include "battle/results/BattleResults.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
+#include "event/story/OtherWorldTrip.h"
 #include "field/life/Treasure.h"
 #include "support/SampleTargetIn.h"
 #include "world/gen/NewGame.h"
@@ -184,6 +187,43 @@ TEST_F(BattleDriverTest, EveryChainStartsFromTheNewGame) {
   EXPECT_NE(all.find(", chains survived " + std::to_string(survived) + " of 6, "), std::string::npos) << all;
 }
 
+// --gift builds the hero as the summoning does (deluxe; the standard edition
+// has none): the game's own gift given to the new game's hero leaves him
+// byte for byte as the driver makes him; each gift gives more of what it
+// names than declining it; declining (0) leaves him as the new game made him.
+TEST_F(BattleDriverTest, AGiftBuildsTheHeroAsTheSummoningDoes) {
+  if (!IsDeluxe) GTEST_SKIP() << "the standard edition has no summoning";
+  // The hero after the driver's start with `gift`, then the game's own gift
+  // `givenAfter` when it is one.
+  const auto hero = [&](int gift, int givenAfter) {
+    BattleDriverArgs args = Args(0, 1, 1);
+    args.gift = gift;
+    BattleDriver driver;
+    std::string error;
+    EXPECT_TRUE(driver.Start(args, &error)) << error;
+    if (givenAfter != NoGiftChosen) {
+      EXPECT_EQ(GiveSummoningGift(givenAfter), 1);
+    }
+    return *GetCharaUnit(0);
+  };
+  const auto same = [](const UnitRecord& a, const UnitRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const UnitRecord declined = hero(0, NoGiftChosen);
+  EXPECT_TRUE(same(declined, hero(NoGiftChosen, NoGiftChosen)));
+  const struct {
+    int gift;
+    std::vector<int> named;
+  } gifts[] = {{1, {ValMaxHp, ValStrength}}, {2, {ValDexterity}}, {3, {ValMaxMp, ValIntelligence, ValInsight}},
+               {4, {ValCharm}}};
+  for (const auto& g : gifts) {
+    SCOPED_TRACE(testing::Message() << "gift " << g.gift);
+    const UnitRecord given = hero(g.gift, NoGiftChosen);
+    EXPECT_TRUE(same(given, hero(NoGiftChosen, g.gift)));
+    EXPECT_EQ(UnitLevel(given), 1);
+    EXPECT_EQ(given.working[ValHp], given.working[ValMaxHp]);
+    for (const int v : g.named) EXPECT_GT(given.base[v], declined.base[v]) << "value " << v;
+  }
+}
+
 // A party of five in every place: every battle ends.
 TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
   const int kinds[3] = {0, 3, 1};
@@ -254,10 +294,10 @@ TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
 // character 34 stays as it was.
 TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffAsAWithdrawal) {
   BattleDriverArgs args = Args(0, 1, IsDeluxe ? 7 : 103, IsDeluxe ? BattleKindStory49 : BattleKindTouched, 1);
-  const int deluxeCode[5] = {3, 1, 4, 1, 5}, standardCode[5] = {1, 2, 3, 4, 5};
-  for (int i = 0; i < 5; ++i) args.code[i] = IsDeluxe ? deluxeCode[i] : standardCode[i];
+  const int code[5] = {3, 1, 4, 1, 5};
+  for (int i = 0; i < 5; ++i) args.code[i] = code[i];
   args.difficulty = 3;
-  args.first = IsDeluxe ? 484 : 10668;
+  args.first = IsDeluxe ? 10 : 2350;
   args.fullGroups = true;
   args.guard = !IsDeluxe;
   BattleDriver driver;
@@ -329,12 +369,12 @@ TEST_F(BattleDriverTest, TheTurnsBegunNeverFallBelowTheTurnsTaken) {
 }
 
 // Casters on both sides: the royal family of the bench party and the
-// groups met at levels 5, 12 and 16 cast on their own, the groups by all
+// groups met at levels 5, 14 and 16 cast on their own, the groups by all
 // eight rule tables between them, and every battle still ends.
 TEST_F(BattleDriverTest, CastersOfEveryRuleTableAndEveryBattleEnds) {
   struct Run {
     int place, level;
-  } runs[] = {{0, 5}, {2, 5}, {0, 12}, {2, 16}};
+  } runs[] = {{0, 5}, {2, 5}, {0, 14}, {2, 16}};
   std::set<int> tables;
   long long party = 0;
   for (const Run& run : runs) {

@@ -332,8 +332,9 @@ TEST_F(SampleRoster, ImportsBecomeCompanionsUpToFour) {
 // difficulty: the hero alone at level 1 with his healing spell (治癒), no
 // gold, no belongings and nothing equipped; so the sample hero is of a kind
 // that regains 1 HP each battle turn and starts with at least 14 HP, which
-// with his speed brings him through his first battles one after another
-// (and stays below what the deluxe summoning's strong-body gift gives).
+// brings him through his first battles one after another against the slow
+// kinds met there (and stays below what the deluxe summoning's strong-body
+// gift gives).
 TEST_F(SampleRoster, TheNewHeroRegainsHealthInBattleAndStartsWithNothingElse) {
   for (int i = 0; i < 6; ++i) {
     const int difficulty = 1 + i % 3;
@@ -380,13 +381,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x9a514adda5edb711ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x6b614f702b7fbac9ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x47f3d50d55dfb57bull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x8a2738a5e93e0de1ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0xa01b784fd0f6b199ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x8ad8c32c94ad681bull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x9d01038747e0b541ull, 1915},
-      {{0, 0, 0, 0, 0}, 1, 0xe92a36464a216885ull, 1164},
-      {{99, 99, 99, 99, 99}, 3, 0xe3f982f08371b766ull, 3251},
+      {{12, 34, 56, 78, 90}, 2, 0x60c5a27ac1d652a1ull, 1915},
+      {{0, 0, 0, 0, 0}, 1, 0x9b1c3509a174feb5ull, 1164},
+      {{99, 99, 99, 99, 99}, 3, 0xb7a474961ad9c2b6ull, 3251},
 #endif
   };
   for (const Snapshot& s : snapshots) {
