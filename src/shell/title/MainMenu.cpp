@@ -1,6 +1,5 @@
 #include "shell/title/MainMenu.h"
 
-#include <cstring>
 #include <string>
 
 #include "edition/Edition.h"
