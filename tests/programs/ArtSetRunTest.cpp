@@ -375,8 +375,8 @@ TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
   for (int frame = 600; frame < 6400; frame += 100) ending.TapAt(frame, kEnter);
   ending.At(5200, "test dump " + (dumps / "ending.txt").string());
   using Page = std::pair<int, std::string>;
-  for (const auto& [frame, name] : Deluxe() ? std::vector<Page>{{5700, "epilogue-dead-queen"}}
-                                            : std::vector<Page>{{4900, "epilogue-dead-king"}, {5400, "epilogue-dead-queen"}})
+  for (const auto& [frame, name] : Deluxe() ? std::vector<Page>{{6000, "epilogue-dead-queen"}}
+                                            : std::vector<Page>{{5200, "epilogue-dead-king"}, {5700, "epilogue-dead-queen"}})
     ending.ShotAt(frame, name);
   runs.push_back(Run("ending", {"--frames", "6210", "--new-game", code + ":" + std::to_string(difficulty),
                                 "--no-encounters"},

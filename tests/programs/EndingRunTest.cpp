@@ -195,25 +195,32 @@ TEST_P(EndingRun, MakingSkipsEarlierSlotsReadOnlyInPart) {
 
 // The ending and the epilogues of one scenario agree (orv-scenario
 // --ending): a king killed by the adversary before the game began (state
-// 1/1), whose page tells that he fell at the castle, is not told to have
-// left the castle and to live on abroad; and with nobody who left, the
-// sentence about those who left is not told at all (it has no subject).
-TEST_P(EndingRun, TheEndingTellsNoDeadKingLivingAbroad) {
-  std::string code, ending;
+// 1/1), whose page tells that he fell at the castle, is named among those
+// who left in words that hold for the dead: with the people and the castle's
+// folk he watches over the kingdom from where he is.
+TEST_P(EndingRun, TheEndingsWordsHoldForADeadKing) {
+  std::string code, output;
   for (int n = 1; n < 100 && code.empty(); ++n) {
     const std::string c = std::to_string(n) + ",9,9,9,9";
     const ProgramResult s = game.Scenario({"--code", c, "--difficulty", "1", "--ending"});
     ASSERT_EQ(s.exitCode, 0) << s.output;
     if (LineOf(s.output, " 2 family ").find(" state 1/1 ") == std::string::npos) continue;
     code = c;
-    ending = s.output.substr(s.output.find("[ending]"));
+    output = s.output;
   }
   ASSERT_FALSE(code.empty()) << "no code has the king killed before the game";
+  const std::string ending = output.substr(output.find("[ending]"));
   const std::string king = LineOf(ending, "entry 2,");
   EXPECT_NE(king.find(", death:"), std::string::npos) << code << "\n" << ending;
+  const std::string family = LineOf(output, " 2 family ");
+  const std::size_t quote = family.find('"');
+  ASSERT_NE(quote, std::string::npos) << family;
+  const std::string name = family.substr(quote + 1, family.find('"', quote + 1) - quote - 1);
   const std::string fates = ending.substr(0, ending.find("[epilogues]"));
-  EXPECT_EQ(fates.find(Utf8(u8"城に戻ることはなかった")), std::string::npos) << code << "\n" << fates;
-  EXPECT_EQ(fates.find(Utf8(u8"この国に平和が戻ってからも")), std::string::npos) << code << "\n" << fates;
+  EXPECT_NE(fates.find(Utf8(u8"この国の民も城に仕えた者も") + name + Utf8(u8"も、今はそれぞれの居場所")),
+            std::string::npos)
+      << code << "\n" << fates;
+  EXPECT_EQ(fates.find(Utf8(u8"暮らしている")), std::string::npos) << code << "\n" << fates;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EndingRun, ::testing::Values("deluxe", "standard"));

@@ -148,6 +148,57 @@ TEST_P(QuestRun, AQuestIsOfferedAcceptedAndRewarded) {
   ExpectShotsMatchGoldens(first, Edition() + "-");
 }
 
+// A quest's lines name a member by the name he goes by, not by his
+// template's: the hero of a new game is アレン (his template is 勇者), and
+// quest 12 (slot 2 of these codes) pays him as "アレンたちは礼金を受け取った。".
+// The request comes in the castle town's tavern at night, the payment in
+// its general store the next morning.
+TEST_P(QuestRun, APaymentLineNamesTheHeroByHisOwnName) {
+  struct Town {
+    const char* code;
+    TownSpot tavern;  // the cell below the tavern's door
+    TownSpot store;   // the cell below the general store's door
+  };
+  const Town t = Deluxe() ? Town{"3,2,3,4,5", {0, 12, 29}, {0, 15, 20}} : Town{"2,2,3,4,5", {0, 14, 20}, {0, 8, 29}};
+  const auto warp = [](const TownSpot& spot) {
+    return "test warp town 0 " + std::to_string(spot.x) + " " + std::to_string(spot.y);
+  };
+  constexpr int kNorth = 104, kEast = 102, kWest = 100, kEnter = 13, kYes = 97;
+  InputScript s;
+  s.At(50, "test flag 0");
+  s.At(60, "test time 400");  // night: the tavern is open
+  s.At(70, "test warp town 0 10 21");
+  for (int f = 100; f <= 250; f += 60) {  // steps: the drawn quests begin
+    s.TapAt(f, kEast);
+    s.TapAt(f + 30, kWest);
+  }
+  s.At(300, warp(t.tavern));
+  s.TapAt(330, kNorth);
+  s.TapAt(600, kYes);
+  s.At(800, game.DumpLine("accepted.txt"));
+  s.At(840, "test time 500");  // morning: the store is open
+  s.At(850, warp(t.store));
+  s.TapAt(880, kNorth);
+  for (int f = 1050; f <= 1350; f += 100) s.TapAt(f, kEnter);
+  s.ShotAt(1200, "quest-payment");
+  s.At(1550, game.DumpLine("paid.txt"));
+  const OrvRun r = game.Run({"--frames", "1570", "--new-game", std::string(t.code) + ":1", "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::string accepted = game.Read("accepted.txt"), paid = game.Read("paid.txt");
+  EXPECT_NE(LineOf(accepted, " 0 hero template ").find("\"" + Utf8(u8"アレン") + "\""), std::string::npos)
+      << LineOf(accepted, " 0 hero template ");
+  EXPECT_EQ(LineOf(accepted, "slot 2 event ").rfind("slot 2 event 12 state 2 page 2 ", 0), 0u)
+      << LineOf(accepted, "slot 2 ");
+  // Paid in the store: the gold came, the quest is over.
+  const std::string store = "town 0 at " + std::to_string(t.store.x) + "," + std::to_string(t.store.y);
+  EXPECT_NE(LineOf(paid, "scene ").find(store), std::string::npos)
+      << LineOf(paid, "scene ");
+  EXPECT_GT(NumberAfter(LineOf(paid, "gold "), "gold "), NumberAfter(LineOf(accepted, "gold "), "gold "));
+  EXPECT_EQ(LineOf(paid, "slot 2 event ").rfind("slot 2 event 12 ", 0), std::string::npos) << LineOf(paid, "slot 2 ");
+  ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, QuestRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -130,6 +130,51 @@ TEST(StoryRun, TheMapKeyInTheSecondWorldSpeaksOverTheField) {
   EXPECT_EQ(LineOf(after, "trip state ").rfind("trip state 4,", 0), 0u) << after;
 }
 
+// The reunion as a player meets it (deluxe 52,19,84,33,7 at NORMAL: the
+// elder princess lives under an alias, the younger is held on the final
+// chest): the elder joins, the party is put on her sister's cell; the elder
+// greets her by her name, both embrace, and the player reads fast (two quick
+// Enters). The reunion's window is gone with its scene: the chest's gold
+// line shows alone over the dungeon.
+TEST(StoryRun, TheElderSisterGreetsTheYoungerAndTheWindowGoesWithTheScene) {
+  SampleGame game;
+  ASSERT_TRUE(game.Write("deluxe"));
+  constexpr const char* kCode = "52,19,84,33,7";
+  const ProgramResult scenario = game.Scenario({"--code", kCode, "--difficulty", "2"});
+  ASSERT_EQ(scenario.exitCode, 0) << scenario.output;
+  const std::string& made = scenario.output;
+  ASSERT_NE(LineOf(made, " 4 family ").find(" state 3/3 "), std::string::npos) << LineOf(made, " 4 family ");
+  ASSERT_NE(LineOf(made, " 5 family ").find(" state 2/2 "), std::string::npos) << LineOf(made, " 5 family ");
+  const std::string held = made.substr(made.find(" 5 family "));
+  int dungeon = -1, floor = -1, x = -1, y = -1;
+  ASSERT_EQ(std::sscanf(LineOf(held, "   place ").c_str(), "   place dungeon %*d/%d/%d site %*d cell %d,%d", &dungeon,
+                        &floor, &x, &y),
+            4)
+      << LineOf(held, "   place ");
+  const std::string cell = std::to_string(x) + " " + std::to_string(y);
+
+  InputScript s;
+  s.At(100, "test join 4");
+  s.At(120, "test warp dungeon " + std::to_string(dungeon) + " " + std::to_string(floor) + " " + cell);
+  s.ShotAt(200, "reunion-greeting");
+  s.TapAt(220, 13);
+  s.TapAt(240, 13);
+  s.At(260, game.DumpLine("out/reunited.txt"));
+  s.ShotAt(262, "reunion-then-the-chest");
+  const OrvRun r = game.Run({"--frames", "280", "--new-game", std::string(kCode) + ":2", "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("ignored"), std::string::npos) << r.output;
+
+  const std::string reunited = game.Read("out/reunited.txt");
+  EXPECT_EQ(LineOf(reunited, "slots "), "slots 0 4 5 65535 65535");
+  EXPECT_NE(LineOf(reunited, " 4 family ").find(" state 4/4 "), std::string::npos) << LineOf(reunited, " 4 family ");
+  EXPECT_NE(LineOf(reunited, " 5 family ").find(" state 4/4 "), std::string::npos) << LineOf(reunited, " 5 family ");
+  const std::string at = "dungeon " + std::to_string(dungeon) + " floor " + std::to_string(floor) + " at " +
+                         std::to_string(x) + "," + std::to_string(y);
+  EXPECT_NE(LineOf(reunited, "scene ").find(at), std::string::npos) << LineOf(reunited, "scene ");
+  ExpectShotsMatchGoldens(r, "deluxe-story-");
+}
+
 // The standard edition has neither: its dump says so and the test entry
 // refuses the trip.
 TEST(StoryRun, TheStandardEditionHasNoTrip) {

@@ -1,10 +1,11 @@
 #pragma once
 // Where the lines of a wrapped code page 932 text end. A line never starts
-// with a closing mark (。、！？, a small kana, a closing bracket and the
-// like): a single mark stays at the end of the line before it, in the room
-// every text window keeps to its right; two or more marks take the
-// character before them down to the next line. A two-byte character is
-// never cut in two.
+// with a closing mark (。、！？…, a small kana, a closing bracket and the
+// like) and never ends with an opening bracket (「（ and the like): a single
+// mark stays at the end of the line before it, in the room of one character
+// every text window keeps to its right; a run of marks takes the character
+// before it down to the next line, and an opening bracket goes down with
+// what it opens. A two-byte character is never cut in two.
 
 #include <cstddef>
 #include <string>

@@ -22,9 +22,12 @@ constexpr int LevelModeLow = 4;  // level bytes 1-4 make a monster-like unit, ab
 
 void ClearGroup() { std::memset(g_SceneGroup, 0, sizeof(EventSceneMember) * EventEntryCount); }
 
+// A page's person goes by the entry's name wherever a unit's name is shown
+// (message speakers, the profile panel, $nm once he joins); the template
+// copy keeps its own name.
 void NameUnit(UnitRecord& unit, const char* name) {
   if (name[0] == '\0') return;
-  char* field = reinterpret_cast<char*>(unit.templ + tpl::Name);
+  char* field = unit.name;
   std::memset(field, 0, NameSize);
   std::size_t n = 0;
   while (n + 1 < static_cast<std::size_t>(NameSize) && n < static_cast<std::size_t>(EntryNameSize) && name[n] != '\0') ++n;

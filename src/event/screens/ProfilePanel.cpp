@@ -6,7 +6,6 @@
 
 #include "engine/display/CellTable.h"
 #include "engine/display/SpriteHandle.h"
-#include "event/script/ScriptValues.h"
 #include "ui/pictures/PictureIds.h"
 #include "world/records/CharaRecord.h"
 
@@ -44,7 +43,7 @@ void ShowProfilePanel(const UnitRecord* unit, int hideNumbers, int low) {
     std::snprintf(level, sizeof level, "Lv%2s", "??");
   else
     std::snprintf(level, sizeof level, "Lv%2d", UnitLevel(*unit));
-  g_profileTexts[0] = UnitNameOf(*unit);
+  g_profileTexts[0] = ShownUnitName(unit);
   g_profileTexts[1] = level;
   g_profileTexts[2] = "HP " + ValuePair(unit->working[ValHp], unit->working[ValMaxHp], hideNumbers);
   g_profileTexts[3] = "MP " + ValuePair(unit->working[ValMp], unit->working[ValMaxMp], hideNumbers);

@@ -83,10 +83,6 @@ int TakeFromMember(int partySlot, bool weaponTable, int number) {
 
 }  // namespace
 
-std::string UnitNameOf(const UnitRecord& unit) {
-  return Bounded(reinterpret_cast<const char*>(unit.templ + tpl::Name), NameSize);
-}
-
 std::string EventTargetPlaceName(int page, int slot) {
   if (WorkingWorldIndex() != 0) return NoPlaceWord;
   ResolvedPage p;
@@ -123,14 +119,12 @@ std::string PageSceneWord(int page, int slot) {
 std::string EventCharaName(int n, int slot) {
   const EventSlot& s = SlotAt(slot);
   if (n == ScriptFocusArg) {
-    const UnitRecord* unit = s.FocusChara >= 0 ? GetCharaUnit(s.FocusChara) : nullptr;
-    return unit != nullptr ? UnitNameOf(*unit) : std::string();
+    return ShownUnitName(s.FocusChara >= 0 ? GetCharaUnit(s.FocusChara) : nullptr);
   }
-  if (n == 0) return s.LeftCompanion != -1 ? UnitNameOf(s.LeftCompanionUnit) : std::string();
+  if (n == 0) return s.LeftCompanion != -1 ? ShownUnitName(&s.LeftCompanionUnit) : std::string();
   const int count = PartyCount();
   if (count == 0 || n < 0) return std::string();
-  const UnitRecord* unit = GetPartySlotUnit((n > count ? count : n) - 1);
-  return unit != nullptr ? UnitNameOf(*unit) : std::string();
+  return ShownUnitName(GetPartySlotUnit((n > count ? count : n) - 1));
 }
 
 std::string ScriptVariableValue(int variable, int n, int slot) {

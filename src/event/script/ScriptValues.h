@@ -15,14 +15,13 @@ extern const char* const NoPlaceWord;
 std::string EventTargetPlaceName(int page, int slot);
 // $po: the word of page `page`'s scene kind.
 std::string PageSceneWord(int page, int slot);
-// $nm: -1 the focus character, 0 the companion who left for the quest
-// (empty when none), 1-16 the member in that party slot (counted from 1,
-// the last one past the party size).
+// $nm: the shown name (the unit name, not its template's) of -1 the focus
+// character, 0 the companion who left for the quest (empty when none), 1-16
+// the member in that party slot (counted from 1, the last one past the
+// party size).
 std::string EventCharaName(int n, int slot);
 // Every variable's value (the expansion's value function).
 std::string ScriptVariableValue(int variable, int n, int slot);
-// The name in a unit's template copy.
-std::string UnitNameOf(const UnitRecord& unit);
 
 // Amounts scaled by the leader's level (L): gold r (L + 1)^4 n / 200 with r
 // drawn below L^3 n / 2; experience ((L + 1)^4 - L^4) 2 n / 5.

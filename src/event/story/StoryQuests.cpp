@@ -14,6 +14,9 @@
 #include "field/nav/Navigation.h"
 #include "field/story/StoryNarrations.h"
 #include "field/view/FieldView.h"
+#include "ui/MenuInput.h"
+#include "ui/message/MessageWindow.h"
+#include "engine/input/InputDevice.h"
 #include "event/screens/Notices.h"
 #include "event/story/StoryEvents.h"
 #include "world/maps/DungeonCells.h"
@@ -116,9 +119,24 @@ void Join(int id) {
   FreeCaptiveChara(id);
 }
 
+// Closes the message window whatever its words (a timed line before its
+// time) and waits until it is gone.
+void CloseMessageWindowNow() {
+  SetMessageWait(0, 0);
+  SetMessageHold(0);
+  while (IsMessageWindowOpen() != 0) WaitFrames(1);
+}
+
+// A member's line stays until the go-on input or until its window closes by
+// itself; then its window goes, so that the next line opens a window (and a
+// time) of its own. Narration waits for its own close.
 void Say(StoryText text, int flag, int slot) {
   ShowStoryText(text, flag, slot);
-  if (slot != NoStorySlot) WaitScriptKey();
+  if (slot == NoStorySlot) return;
+  WaitFrames(1);
+  while (IsMessageWindowOpen() != 0 && AnyOptionKey(1) == 0) WaitFrames(1);
+  CloseMessageWindowNow();
+  ClaimKeys();
 }
 
 void ParentFound(int request) {
@@ -165,7 +183,9 @@ void ChildFound(int id) {
   std::int32_t shown = 1;
   const bool scene = InTask() && StartStillScene(&shown);
   if (TravelsWithParty(sibling)) {
-    Say(StoryText::SistersReunite, 0, StorySlotOf(sibling));
+    // The one who travels greets the one found: the younger her elder
+    // sister, the elder the younger by her name.
+    Say(id == 4 ? StoryText::SistersReunite : StoryText::ElderSisterGreets, 0, StorySlotOf(sibling));
     Say(StoryText::SistersEmbrace, 0, StorySlotOf(sibling));
     PromoteCharaState(sibling);
   } else {
@@ -184,7 +204,9 @@ void ChildFound(int id) {
     }
   }
   Join(id);
+  // Nothing the scene said outlives it.
   if (IsScriptMessageOpen()) CloseScriptMessage();
+  CloseMessageWindowNow();
   if (scene) {
     shown = 0;
     WaitUntilSet(shown);

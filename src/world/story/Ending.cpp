@@ -8,7 +8,6 @@
 #include "world/common/GameRandom.h"
 #include "world/records/SubStates.h"
 #include "world/state/ScenarioFlags.h"
-#include "world/story/FamilyFates.h"
 #include "world/story/StoryFiles.h"
 #include "world/story/StoryLayout.h"
 #include "world/tables/CharaTable.h"
@@ -30,7 +29,11 @@ bool Rescued(int id) {
   const CharaRecord* c = GetCharaRecord(id);
   return c != nullptr && c->freed != 0;
 }
-bool OwnFace(int id) { return HeirShowsOwnFace(id) != 0; }
+// Whether heir 4 or 5 shows her own face, not an alias's.
+bool OwnFace(int id) {
+  const CharaRecord* c = GetCharaRecord(id);
+  return c != nullptr && UnitPortrait(c->unit) == (id == 4 ? ElderOwnFace : YoungerOwnFace);
+}
 
 class EndingComposer {
  public:
@@ -238,23 +241,20 @@ class EndingComposer {
     CrLf();
   }
 
-  // Who left the castle and never came back, who is still lost, and who
-  // alone stayed. One whose epilogue tells of its death did not leave; with
-  // nobody who left their passage is not told, and with nothing to tell the
-  // passage adds no line.
+  // Who left the castle, who is still lost, and who alone stayed. The
+  // passage about those who left is always told, with or without names;
+  // the ending file's words read true for each of them, alive or dead.
   void Fates() {
-    const std::size_t start = w_.Bytes();
+    CrLf();
+    Space();
+    Put(StoryPiece::FatesPeople);
     int m[4];
     int n = 0;
-    const auto left = [](int id, bool away) { return away && FamilyMemberDied(id) == 0; };
-    if (left(2, CharaState(2, 0) == CharaAway || CharaState(2, 0) == CharaFated)) m[n++] = 2;
-    if (left(3, CharaState(3, 0) == CharaAway && CharaState(6, 0) != CharaEmpty)) m[n++] = 3;
-    if (left(4, OwnFace(4) && CharaState(4, 0) == CharaAway)) m[n++] = 4;
-    if (left(5, OwnFace(5) && CharaState(5, 0) == CharaAway)) m[n++] = 5;
+    if (CharaState(2, 0) == CharaAway || CharaState(2, 0) == CharaFated) m[n++] = 2;
+    if (CharaState(3, 0) == CharaAway && CharaState(6, 0) != CharaEmpty) m[n++] = 3;
+    if (OwnFace(4) && CharaState(4, 0) == CharaAway) m[n++] = 4;
+    if (OwnFace(5) && CharaState(5, 0) == CharaAway) m[n++] = 5;
     if (n >= 1) {
-      CrLf();
-      Space();
-      Put(StoryPiece::FatesSince);
       Name(m[0]);
       Put(StoryPiece::FatesToo);
     }
@@ -275,7 +275,7 @@ class EndingComposer {
       Put(StoryPiece::FatesAlso);
       Put(StoryPiece::FatesLikewise);
     }
-    if (n >= 1) Put(StoryPiece::FatesNeverReturned);
+    Put(StoryPiece::FatesWatchOver);
 
     n = 0;
     const auto captive = [](int id) { return CharaState(id, 0) == CharaCaptive && CharaSubState(id, 0) == SubCaptive; };
@@ -315,7 +315,7 @@ class EndingComposer {
       Name(m[0]);
       Put(StoryPiece::FatesStayed);
     }
-    if (w_.Bytes() != start) CrLf();
+    CrLf();
   }
 
   void Closing() {

@@ -78,7 +78,11 @@ std::string_view StoryUnitName(int id) {
 
 std::string_view StoryBirthName(int id) {
   const CharaRecord* c = GetCharaRecord(id);
-  return c != nullptr ? FieldText(c->birthName, NameSize) : std::string_view{};
+  if (c == nullptr) return {};
+  // Only a member who lived under an alias was given a birth name; any other
+  // bears her own name as her unit name.
+  const std::string_view name = FieldText(c->birthName, NameSize);
+  return name.empty() ? FieldText(c->unit.name, NameSize) : name;
 }
 
 std::string_view StoryCharaName(int id) {

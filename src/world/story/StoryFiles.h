@@ -53,8 +53,9 @@ int InsertDungeonName(StoryWriter& w, int dungeon);
 int InsertRegionName(StoryWriter& w, int x, int y);
 
 // Names read within their fields (a name without a terminator stops at the
-// field's end); empty for a missing record. The story name falls back on the
-// unit name when the birth name it would use is empty.
+// field's end); empty for a missing record. The story name and the birth
+// name fall back on the unit name when the birth name is empty (a member who
+// never lived under an alias).
 std::string_view StoryCharaName(int id);
 std::string_view StoryUnitName(int id);
 std::string_view StoryBirthName(int id);

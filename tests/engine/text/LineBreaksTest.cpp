@@ -1,5 +1,6 @@
-// The line breaks of every wrapped text: a closing mark never begins a
-// line, a two-byte character is never cut, and otherwise the wraps keep
+// The line breaks of every wrapped text: a closing mark (the leaders "…"
+// and "‥" among them) never begins a line, an opening bracket never ends
+// one, a two-byte character is never cut, and otherwise the wraps keep
 // their widths (the byte wrap of the message windows and the character
 // wrap of the scrolls and letters).
 
@@ -10,8 +11,16 @@
 
 #include "engine/text/LineBreaks.h"
 #include "engine/text/TextStore.h"
+#include "platform/TextCodec.h"
 
 namespace {
+
+// A wrapped text as a reader sees it, its line breaks marked.
+std::string Readable(const std::string& cp932) {
+  std::string out = plat::Cp932ToUtf8(cp932);
+  for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 1)) out.replace(at, 2, "|");
+  return out;
+}
 
 std::string ByteWrapped(const char* in, int width) {
   char* text = new char[std::strlen(in) + 1];
@@ -50,17 +59,34 @@ TEST(LineBreaks, NoLineStartsWithAClosingMark) {
       // A two-byte character after an odd count of ASCII goes down whole.
       {"Reiは体力", 4, "Rei\r\nは体\r\n力", "Rei\r\nは体\r\n力"},
       {"10回復！", 4, "10回\r\n復！\r\n", "10回\r\n復！"},
+      // The leaders are marks too: two go down with the character before
+      // them, one alone hangs.
+      {"どうして、こんな事に…。", 20, "どうして、こんな事\r\nに…。", "どうして、こんな事\r\nに…。"},
+      {"どうして、こんな事に…", 20, "どうして、こんな事に…\r\n", "どうして、こんな事に…"},
+      {"あいう‥。えお", 6, "あい\r\nう‥。\r\nえお", "あい\r\nう‥。\r\nえお"},
+      // An opening bracket never ends a line: it goes down with what it opens.
+      {"見上げて言った。「さあ、", 18, "見上げて言った。\r\n「さあ、", "見上げて言った。\r\n「さあ、"},
+      {"言った(とても)", 8, "言った\r\n(とても)\r\n", "言った\r\n(とても)"},
+      {"言った「『ああ』」", 10, "言った\r\n「『ああ』」\r\n", "言った\r\n「『ああ』」"},
+      // Three marks or more: the break moves back as far as it must.
+      {"なんだって！？」と叫んだ", 12, "なんだっ\r\nて！？」と叫\r\nんだ", "なんだっ\r\nて！？」と叫\r\nんだ"},
+      {"あいうえ・・・。そして", 10, "あいう\r\nえ・・・。\r\nそして", "あいう\r\nえ・・・。\r\nそして"},
+      // A line of marks alone keeps its width.
+      {"！？」。", 4, "！？\r\n」。\r\n", "！？\r\n」。"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ByteWrapped(c.in, c.width), c.bytes) << c.in << " at " << c.width;
-    EXPECT_EQ(WrapOnCharacters(c.in, static_cast<std::size_t>(c.width)), c.characters) << c.in << " at " << c.width;
+    const std::string bytes = ByteWrapped(c.in, c.width);
+    const std::string characters = WrapOnCharacters(c.in, static_cast<std::size_t>(c.width));
+    EXPECT_EQ(bytes, c.bytes) << Readable(bytes) << " at " << c.width;
+    EXPECT_EQ(characters, c.characters) << Readable(characters) << " at " << c.width;
   }
 }
 
 TEST(LineBreaks, TheMarksThatMayNotStartALine) {
-  for (const char* banned : {"。", "、", "！", "？", "」", "』", "）", "ぁ", "っ", "ゃ", "ょ", "ッ", "ャ", "ー", ")", "!", "."})
+  for (const char* banned :
+       {"。", "、", "！", "？", "」", "』", "）", "ぁ", "っ", "ゃ", "ょ", "ッ", "ャ", "ー", "…", "‥", ")", "!", "."})
     EXPECT_TRUE(IsLineStartBanned(banned, 0)) << banned;
-  for (const char* free : {"あ", "漢", "「", "（", "…", "Ａ", "A", "1", "　"}) EXPECT_FALSE(IsLineStartBanned(free, 0)) << free;
+  for (const char* free : {"あ", "漢", "「", "（", "Ａ", "A", "1", "　"}) EXPECT_FALSE(IsLineStartBanned(free, 0)) << free;
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class QuestScreensGolden : public ::testing::Test {
 
 UnitRecord Stranger() {
   UnitRecord unit{};
-  std::strcpy(reinterpret_cast<char*>(unit.templ + tpl::Name), "旅の剣士");
+  std::strcpy(unit.name, "旅の剣士");
   SetUnitLevelByte(unit, 7);
   unit.working[ValMaxHp] = 64;
   unit.working[ValHp] = 50;

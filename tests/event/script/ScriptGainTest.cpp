@@ -232,8 +232,8 @@ TEST_F(ScriptGainTest, ALetterArrivesDatedTodayAndIsReadWhenClosed) {
   EXPECT_EQ(GetLetterDate(first)[0], g_GameHeader.day);
   EXPECT_EQ(GetLetterDate(first)[1], g_GameHeader.month);
   EXPECT_EQ(GetLetterDate(first)[2], g_GameHeader.year);
-  EXPECT_NE(std::strstr(GetLetterBody(second), UnitNameOf(*GetCharaUnit(0)).c_str()), nullptr)
-      << GetLetterBody(second) << "|" << UnitNameOf(*GetCharaUnit(0));
+  EXPECT_NE(std::strstr(GetLetterBody(second), GetCharaUnit(0)->name), nullptr)
+      << GetLetterBody(second) << "|" << GetCharaUnit(0)->name;
 }
 
 // A letter from a page's person is written in that person's voice: the

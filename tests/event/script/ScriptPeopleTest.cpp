@@ -1,11 +1,13 @@
 // Who speaks, who joins, who follows and who leaves.
 
 #include <cstring>
+#include <string>
 
 #include "ScriptTestFixture.h"
 #include "event/screens/ProfilePanel.h"
 #include "event/screens/ScriptScreens.h"
 #include "event/script/ScriptValues.h"
+#include "world/letters/Letters.h"
 
 namespace {
 
@@ -64,6 +66,56 @@ TEST_F(ScriptPeopleTest, ASceneMemberSpeaksWithItsPanelOnAFacilityPageAndOnTheFi
   RunScript();
   EXPECT_EQ(LastScriptMessage().Kind, 2);
   EXPECT_EQ(LastScriptMessage().Speaker, 1);
+}
+
+// A member goes by the name the status page shows first (the unit's), never
+// by his template's: in $nm's every form, in a message, in a letter's sender
+// and body, and for a page's person who joined, by the entry's name.
+TEST_F(ScriptPeopleTest, NamesAreTheMembersOwnNotTheirTemplates) {
+  const auto name = [](int id, const char* shown, const char* templ) {
+    UnitRecord* u = GetCharaUnit(id);
+    std::strcpy(u->name, shown);
+    std::strcpy(reinterpret_cast<char*>(u->templ + tpl::Name), templ);
+  };
+  SetParty({0, 6});
+  name(0, "アラン", "勇者");
+  name(6, "ベス", "剣士");
+  name(8, "カイ", "魔術師");
+  SetPage(1, InnScene, "\\ms(0,$nm(1)たちは礼金を受け取った。)\r\n\\wk\r\n\\lt($nm(2),$nm($)と$nm(0)へ)\r\n\\ev(2)");
+  EventPage& second = SetPage(2, InnScene, "\\ms(6,連れていって)\r\n\\pt(1,3,0)");
+  SetEntry(second, 1, EntryTemplate, Template);
+  BeginQuest();
+  EventSlot& s = SlotAt(Slot);
+  s.FocusChara = 6;
+  s.LeftCompanion = 8;
+  s.LeftCompanionUnit = *GetCharaUnit(8);
+  std::strcpy(s.EntryNames[1][0], "旅人");
+
+  struct Case {
+    int n;
+    const char* name;
+  };
+  for (const Case c : {Case{ScriptFocusArg, "ベス"}, Case{0, "カイ"}, Case{1, "アラン"}, Case{2, "ベス"},
+                       Case{16, "ベス"}})  // past the party: its last member
+    EXPECT_EQ(EventCharaName(c.n, Slot), c.name) << c.n;
+
+  std::string said;
+  onFrame_ = [&said] {
+    if (IsScriptMessageOpen() && LastScriptMessage().Text != nullptr) said = LastScriptMessage().Text;
+  };
+  const int before = BeginSentLetters();
+  EXPECT_EQ(RunScript({Enter, menutest::Keypad(9)}), 2);
+  onFrame_ = nullptr;
+  EXPECT_NE(said.find("アランたちは礼金を受け取った。"), std::string::npos) << said;
+  ASSERT_EQ(BeginSentLetters(), before + 1);
+  const std::int32_t letter = SentLetterAt(before);
+  EXPECT_STREQ(GetLetterSenderName(letter), "ベス");
+  EXPECT_NE(std::strstr(GetLetterBody(letter), "ベスとカイへ"), nullptr) << GetLetterBody(letter);
+
+  SetCurrentPage(Slot, 2);
+  EXPECT_EQ(RunScript({menutest::Keypad(1)}), 3);
+  ASSERT_EQ(PartyCount(), 3);
+  EXPECT_EQ(EventCharaName(3, Slot), "旅人");
 }
 
 TEST_F(ScriptPeopleTest, RecruitingAsksAndMakesRoomInAFullParty) {

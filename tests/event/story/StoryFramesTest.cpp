@@ -175,7 +175,7 @@ TEST_F(StoryFramesTest, AFollowingRoyalChildAccusesBesideHerProfilePanel) {
   });
   ASSERT_FALSE(frame.empty()) << "the accusation never showed";
   EXPECT_TRUE(panel);
-  EXPECT_EQ(name, UnitNameOf(GetCharaRecord(4)->unit));
+  EXPECT_EQ(name, ShownUnitName(&GetCharaRecord(4)->unit));
   EXPECT_EQ(IsProfilePanelShown(), 0) << "the panel outlived the dialogue";
   ExpectGolden("tests/event/story/golden", Edition() + "-follower-accusation", frame);
 }

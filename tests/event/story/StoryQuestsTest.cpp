@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,11 @@
 #include "event/screens/ScriptScreens.h"
 #include "event/story/StoryQuests.h"
 #include "event/story/StoryTestKit.h"
+#include "support/MenuTestKit.h"
 #include "support/SampleScenarioFixture.h"
+#include "ui/message/MessageWindow.h"
 #include "world/state/Party.h"
+#include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/tables/CharaTable.h"
 
@@ -187,6 +191,71 @@ TEST_F(RescueTest, TheFoundPrincessNamesHerMissingSister) {
     EXPECT_TRUE(named) << "found " << found;
     EXPECT_FALSE(self) << "found " << found;
     EXPECT_NE(FindPartySlot(found), NoPartySlot);
+    TearDown();
+  }
+  SetUp();
+}
+
+// The reunion told either way round: the elder sister found while the
+// younger travels with the party (the younger greets her: "お姉様"), and
+// the younger found while the elder travels with it (the elder greets her
+// by her name). The player reads fast: every window of the scene is gone
+// when the scene ends, a timed line's window too.
+TEST_F(RescueTest, TheReunionEitherWayRoundAndNoWindowLeftBehind) {
+  struct Case {
+    int found;
+    const char* greeting;   // in the sister's line
+    const char* notSaid;    // the other sister's line
+  };
+  for (const Case c : {Case{4, "ああ、お姉様。よくぞご無事で。", "無事で本当によかった"},
+                       Case{5, "無事で本当によかった。", "よくぞご無事で"}}) {
+    SetUp();
+    const int sister = c.found == 4 ? 5 : 4;
+    Captive(c.found, 6, 7);
+    // Held captive, the found one never went by an alias: no birth name.
+    std::memset(GetCharaRecord(c.found)->birthName, 0, NameSize);
+    Set(sister, 3, 3);
+    PartyAdd(1, sister);
+    std::strcpy(GetCharaUnit(0)->name, "アレクサンドリオス");
+    std::strcpy(GetCharaUnit(1)->name, "闇の大魔導師ゼフ");
+    g_GameHeader.options.messageSpeed = 2;  // lines close by themselves after 240 frames, not on a key
+    // Played on a drawing rig (the window's sprites exist), Enter every
+    // fourth frame; each text the window shows is kept.
+    ASSERT_EQ(QuestTargetCheck(), 1);
+    std::vector<std::string> said;
+    bool sceneShown = false;
+    int windowOverTheField = 0;  // frames after the scene with a window still up
+    {
+      menutest::MenuScreenRig rig(1);
+      bool done = false;
+      StartTask([](std::uintptr_t d) { RunQuestScene(), *reinterpret_cast<bool*>(d) = true; },
+                reinterpret_cast<std::uintptr_t>(&done));
+      for (int frame = 0; frame < 4000 && !done; ++frame) {
+        rig.Frame(frame % 4 == 3 ? menutest::Messages{menutest::KeyDown(storytest::Enter)} : menutest::Messages{});
+        if (frame % 4 == 3) rig.Frame({menutest::KeyUp(storytest::Enter)});
+        sceneShown = sceneShown || CurrentScene == SceneBattleField;
+        if (sceneShown && CurrentScene == LocationDungeon && IsMessageWindowOpen() != 0) ++windowOverTheField;
+        std::string text = IsMessageWindowOpen() ? menutest::LookOf(MessageTailSprite()).text : std::string();
+        std::erase_if(text, [](char ch) { return ch == '\r' || ch == '\n'; });
+        if (!text.empty() && (said.empty() || said.back() != text)) said.push_back(text);
+      }
+      ASSERT_TRUE(done) << "found " << c.found;
+    }
+    EXPECT_TRUE(sceneShown);
+    EXPECT_EQ(windowOverTheField, 0) << "found " << c.found;
+    EXPECT_EQ(IsMessageWindowOpen(), 0) << "found " << c.found;
+    std::string all;
+    for (const std::string& line : said) all += line + "|";
+    EXPECT_NE(all.find(c.greeting), std::string::npos) << "found " << c.found << ": " << all;
+    EXPECT_EQ(all.find(c.notSaid), std::string::npos) << "found " << c.found << ": " << all;
+    if (c.found == 5) {
+      // Her name is then her unit name.
+      const std::string name = GetCharaUnit(5)->name;
+      ASSERT_FALSE(name.empty());
+      EXPECT_NE(all.find("ああ、" + name + "。無事で"), std::string::npos) << all;
+    }
+    EXPECT_NE(all.find("再会の喜びに"), std::string::npos) << all;
+    EXPECT_EQ(GetCharaRecord(sister)->state, 4);  // revealed
     TearDown();
   }
   SetUp();

@@ -26,6 +26,8 @@
 #include "shell/title/MainMenu.h"
 #include "support/TempFolder.h"
 #include "ui/common/Cp932Text.h"
+#include "world/records/CharaRecord.h"
+#include "world/tables/CharaTable.h"
 #include "support/ToolkitTestKit.h"
 #include "support/MilliClock.h"
 #include "support/KeyCodes.h"
@@ -347,6 +349,46 @@ TEST_F(EndingRun, ScrollingLinesShowOnlyInTheMiddleBand) {
   EXPECT_TRUE(rowIsBand(448));  // the middle band's top edge is not covered
   EXPECT_GT(textInBand, 100);
   ExpectGolden("tests/shell/ending/golden", std::string(IsDeluxe ? "deluxe" : "standard") + "-text-leaving", rgb);
+}
+
+// The passage of those who left, as the scrolling text shows it: a king
+// killed before the game began, an elder heir gone on a journey, and
+// nobody who left (the king still held). The family's other members are at
+// home, so that no reunion ends the text.
+TEST_F(EndingRun, TheFatesOfTheFamilyAsTheyScroll) {
+  const std::string edition = IsDeluxe ? "deluxe" : "standard";
+  struct Fate {
+    int id, state, sub;
+  };
+  const struct {
+    const char* name;
+    Fate fate;
+  } cases[] = {
+      {"fates-dead-king", {2, 1, 1}},
+      {"fates-departed-heir", {4, 1, 12}},  // gone on a journey
+      {"fates-nobody-left", {2, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeScenario(2, 2);
+    for (int id = 2; id <= 6; ++id) {
+      CharaRecord* r = GetCharaRecord(id);
+      r->state = static_cast<std::uint8_t>(id == 6 ? 5 : 4);
+      r->subState = static_cast<std::uint8_t>(id == 6 ? 0 : 4);
+      r->freed = 0;
+    }
+    SetTplU16(GetCharaRecord(4)->unit, tpl::Portrait, 30);  // both heirs show their own faces
+    SetTplU16(GetCharaRecord(5)->unit, tpl::Portrait, 315);
+    GetCharaRecord(c.fate.id)->state = static_cast<std::uint8_t>(c.fate.state);
+    GetCharaRecord(c.fate.id)->subState = static_cast<std::uint8_t>(c.fate.sub);
+    ToolkitDisplay display(EndingCells());
+    ToolkitFrames frames;
+    Start(display);
+    ASSERT_TRUE(Until(frames, display, EndingScrollingText));
+    for (int i = 0; i < 1603; ++i) Frame(frames, display);
+    ExpectGolden("tests/shell/ending/golden", edition + "-" + c.name, display.RenderRgb());
+    KillAllTasks();
+  }
 }
 
 TEST_F(EndingRun, GoldenFramesOfTheStates) {

@@ -23,7 +23,6 @@
 #include "world/records/CharaRecord.h"
 #include "world/state/Party.h"
 #include "world/state/ScenarioFlags.h"
-#include "world/story/FamilyFates.h"
 #include "world/tables/CharaTable.h"
 #include "support/MilliClock.h"
 
@@ -302,29 +301,6 @@ TEST_F(EpilogueTest, DeathsAndMovies) {
   EXPECT_EQ(EpilogueIsDeath(7), 0);
   Set({7, 1, 12});
   EXPECT_EQ(EpilogueIsDeath(7), 1);
-}
-
-// The ending tells of the royal family by the same fates as their pages:
-// whom it counts as dead (and so never as one who left the castle) is whom
-// the page's sentence tells of a death, in every state and sub-state, with
-// the heirs' own faces and with other ones.
-TEST_F(EpilogueTest, TheEndingsDeadAreThoseWhosePagesTellOfDeath) {
-  const int states[] = {1, 2, 3, 4, 6};
-  for (const int book4 : {30, 200}) {
-    for (const int id : {2, 3, 4, 5, 6}) {
-      for (const int state : states) {
-        for (int sub = 0; sub <= 12; ++sub) {
-          SCOPED_TRACE(std::to_string(id) + " in " + std::to_string(state) + "/" + std::to_string(sub) + " book " +
-                       std::to_string(book4));
-          for (int c = 2; c <= 6; ++c) Set({c, 4, 4, kWoman, 14, 238, c == 5 ? (book4 == 30 ? 315 : 201) : book4});
-          Set({id, state, sub, kWoman, 14, 238, id == 5 ? (book4 == 30 ? 315 : 201) : book4});
-          SeedRandom(3);
-          const std::string sentence = EpilogueSentence(id);
-          EXPECT_EQ(FamilyMemberDied(id) != 0, sentence.find("死") != std::string::npos) << sentence;
-        }
-      }
-    }
-  }
 }
 
 TEST_F(EpilogueTest, PagesAndTyping) {

@@ -194,7 +194,7 @@ TEST_F(EndingTest, FatesListsOfOneToFourMembers) {
   // Left: the king (state 1), the queen (state 1 while character 6 exists),
   // the princesses with their own faces in state 1; none of them dead.
   Fate(6, CharaPresent, 4);
-  const std::string fates = Piece(StoryPiece::FatesSince);
+  const std::string fates = Piece(StoryPiece::FatesPeople);
   const std::string too = Piece(StoryPiece::FatesToo), also = Piece(StoryPiece::FatesAlso);
   struct Case {
     int away[4];
@@ -215,7 +215,7 @@ TEST_F(EndingTest, FatesListsOfOneToFourMembers) {
     MakeFamily(fate_);
     SeedRandom(9);
     const std::string text = Compose();
-    EXPECT_NE(text.find(fates + c.list + Piece(StoryPiece::FatesNeverReturned)), std::string::npos) << c.list.size();
+    EXPECT_NE(text.find(fates + c.list + Piece(StoryPiece::FatesWatchOver)), std::string::npos) << c.list.size();
     EXPECT_TRUE(IsWholeStoryText(text));
   }
   // Captives, and the one princess left at home.
@@ -230,27 +230,32 @@ TEST_F(EndingTest, FatesListsOfOneToFourMembers) {
   EXPECT_TRUE(Has(text, StoryPiece::ClosingTitle));
 }
 
-// One whose page tells of its death never left the castle: the king and
-// the queen killed (1/1), the queen dead of her illness (6/10), heirs fallen
-// on their journeys (1/12, 1/11). With nobody who left, the passage about
-// those who left is not told at all; with one who left alive, only that one.
-TEST_F(EndingTest, TheDeadAreNotAmongThoseWhoLeft) {
-  const std::string since = Piece(StoryPiece::FatesSince), never = Piece(StoryPiece::FatesNeverReturned);
+// The passage of those who left lists whom it lists, the dead among them
+// (the king and the queen killed, 1/1; heirs fallen on their journeys, 1/12
+// and 1/11), and is told with nobody to list too: its words hold for each
+// case. It always takes one paragraph after the peace, with one blank line
+// before it, never two.
+TEST_F(EndingTest, ThoseWhoLeftAreListedDeadOrAliveAndThePassageStandsWithNone) {
+  const std::string people = Piece(StoryPiece::FatesPeople), watch = Piece(StoryPiece::FatesWatchOver);
+  const std::string too = Piece(StoryPiece::FatesToo), also = Piece(StoryPiece::FatesAlso);
   struct Case {
     const char* what;
     FamilyMember fates[7];
-    std::string left;  // the list after "since", empty: the passage is not told
+    std::string left;  // the list between the passage's two pieces
   };
   const FamilyMember free{CharaPresent, 4};
   const Case cases[] = {
-      {"king and queen killed", {free, free, {CharaAway, 1}, {CharaAway, 1}, free, free, {CharaEmpty, 0}}, ""},
+      {"king and queen killed, no second queen",
+       {free, free, {CharaAway, 1}, {CharaAway, 1}, free, free, {CharaEmpty, 0}}, "イイ王" + too},
       {"the king killed, the queen ill, the second queen at home",
-       {free, free, {CharaAway, 1}, {CharaFated, 10}, free, free, free}, ""},
-      {"the heirs fallen on their journeys",
-       {free, free, {CharaAway, 1}, free, {CharaAway, 12}, {CharaAway, 11}, {CharaEmpty, 0}}, ""},
-      {"the king killed, the elder heir gone her own way",
-       {free, free, {CharaAway, 1}, free, {CharaAway, SubCaptive}, free, {CharaEmpty, 0}},
-       "エエ姫" + Piece(StoryPiece::FatesToo)},
+       {free, free, {CharaAway, 1}, {CharaFated, 10}, free, free, free}, "イイ王" + too},
+      {"the king killed, the heirs fallen on their journeys",
+       {free, free, {CharaAway, 1}, free, {CharaAway, 12}, {CharaAway, 11}, {CharaEmpty, 0}},
+       "イイ王" + too + Piece(StoryPiece::FatesComma) + "エエ姫" + also + Piece(StoryPiece::FatesMoreover) + "オオ姫" +
+           also + Piece(StoryPiece::FatesLikewise)},
+      {"the elder heir gone her own way",
+       {free, free, free, free, {CharaAway, SubCaptive}, free, {CharaEmpty, 0}}, "エエ姫" + too},
+      {"nobody left: the king still held", {free, free, {CharaCaptive, 2}, free, free, free, {CharaEmpty, 0}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,18 +264,8 @@ TEST_F(EndingTest, TheDeadAreNotAmongThoseWhoLeft) {
     SeedRandom(4);
     const std::string text = Compose();
     EXPECT_TRUE(Has(text, StoryPiece::ClosingEyes));  // not the reunion
-    EXPECT_EQ(text.find("イイ王" + Piece(StoryPiece::FatesToo)), std::string::npos) << Utf8(text);
-    if (c.left.empty()) {
-      EXPECT_FALSE(Has(text, StoryPiece::FatesSince)) << Utf8(text);
-      EXPECT_FALSE(Has(text, StoryPiece::FatesNeverReturned)) << Utf8(text);
-    } else {
-      EXPECT_NE(text.find(since + c.left + never), std::string::npos) << Utf8(text);
-    }
-    // Nothing told adds no line: one blank line between the peace and the
-    // closing, never two.
-    const std::size_t peace = text.find(Piece(StoryPiece::PeaceTold));
-    ASSERT_NE(peace, std::string::npos);
-    EXPECT_EQ(text.find("\r\n\r\n\r\n", peace), std::string::npos) << Utf8(text);
+    const std::string passage = "\r\n\r\n　" + people + c.left + watch + "\r\n";
+    EXPECT_NE(text.find(Piece(StoryPiece::PeaceTold) + passage), std::string::npos) << Utf8(text);
     EXPECT_TRUE(IsWholeStoryText(text));
   }
 }
