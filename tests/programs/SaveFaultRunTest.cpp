@@ -116,6 +116,88 @@ TEST_P(SaveFaultRun, ASaveBeyondTheFileSizeLimitFailsWithAWordAndTheGameGoesOn) 
   EXPECT_NE(LineOf(back.output, "gold "), LineOf(before, "gold "));
 }
 
+// Counts the lines of the output that hold `text`.
+std::size_t LinesHolding(const std::string& output, const std::string& text) {
+  std::size_t n = 0;
+  for (const std::string& line : Lines(output)) n += line.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+// The saves the deluxe edition makes on its own, past the file-size limit:
+// each one that fails is told on screen where play is, once, and play goes
+// on. The camp's autosave as it is left and as it opens (told in the
+// camp), the autosave of a change of place (told on the field), and the
+// checkpoint before the trip to the second world with the autosave after
+// the sage's offer (told once on the second world's field). The standard
+// edition saves only when the player asks.
+TEST(SaveFaultRunDeluxe, AnAutosaveOrCheckpointThatFailsIsToldOnScreenOnce) {
+  SampleGame game;
+  ASSERT_TRUE(game.Write("deluxe"));
+  const ProgramResult made =
+      game.Scenario({"--code", kSampleCode, "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  int town = -1, x = -1, y = -1;
+  ASSERT_EQ(std::sscanf(LineOf(made.output, "trip state ").c_str(), "trip state %*d, return town %d at %d,%d", &town,
+                        &x, &y),
+            3);
+  ASSERT_TRUE(SetSaveCount(game.SaveFolder() / "orv100.sum", 3));  // in play: the introduction is skipped
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 97\n70 key tap 97\n150 key tap 96\n");
+  AnswerSummoning(s, 700);
+  InputScript play(1260);
+  play.Line(game.DumpLine("before.txt"), 10);
+  play.Tap(Pad(9), 40);  // the camp (autosave off: nothing saved)
+  play.Tap(Pad(8), 30);  // 旅の記録
+  play.Tap(Pad(5), 30);  // オートセーブ: on
+  play.Tap(Pad(9), 30);  // the camp menu
+  play.Tap(Pad(9), 30);  // キャンプ終了: the autosave fails
+  play.Shot("camp-left");
+  play.Tap(13, 40);  // Enter closes the caption; the camp goes
+  play.Line(game.DumpLine("left.txt"), 10);
+  play.Tap(Pad(9), 40);  // the camp again: its opening autosave fails
+  play.Shot("camp-opened");
+  play.Tap(13, 30);
+  play.Shot("camp-menu");
+  play.Tap(Pad(9), 30);  // キャンプ終了: fails again
+  play.Tap(13, 40);
+  play.Line("test warp town 0 5 29", 40);  // a change of place: the autosave fails
+  play.Shot("town");
+  play.Tap(13, 30);
+  play.Line(game.DumpLine("town.txt"), 10);
+  // The sage met on arriving at his cell: his first offer (five lines),
+  // yes, his answer (three lines). The change of place, the checkpoint and
+  // the autosave after the offer fail in that one step of the field: one
+  // caption on the second world's field tells them.
+  play.Line("test trip 1", 1);
+  play.Line("test warp town " + std::to_string(town) + " " + std::to_string(x) + " " + std::to_string(y), 58);
+  for (int i = 0; i < 5; ++i) play.Tap(13, i < 4 ? 30 : 40);
+  play.Tap('1', 40);
+  for (int i = 0; i < 3; ++i) play.Tap(13, i < 2 ? 30 : 82);
+  play.Shot("away");
+  play.Tap(13, 30);
+  play.Shot("away-after");
+  play.Line(game.DumpLine("away.txt"), 10);
+  s.Raw(play.Text());
+  for (const FrameShot& shot : play.Shots()) s.ShotAt(shot.frame, shot.name);
+  OrvRun r;
+  {
+    const FileSizeLimit limit(100 * 1024);
+    r = game.Run({"--frames", std::to_string(play.Frame())}, s);
+  }
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string failed = "slot 0 could not be saved: writing save_p\\orv10003c failed: File too large";
+  EXPECT_EQ(LinesHolding(r.output, failed), 6u) << r.output;
+  EXPECT_EQ(LinesHolding(r.output, "slot 50 could not be saved: writing save_p\\orv15003c failed: File too large"), 1u)
+      << r.output;
+  ExpectShotsMatchGoldens(r, "deluxe-autosave-failed-");
+  EXPECT_EQ(LineOf(game.Read("left.txt"), "scene ").rfind("scene 6000, location 6000, ", 0), 0u) << game.Read("left.txt");
+  EXPECT_EQ(LineOf(game.Read("town.txt"), "scene ").rfind("scene 8000, location 8000, ", 0), 0u) << game.Read("town.txt");
+  const std::string away = game.Read("away.txt");
+  EXPECT_EQ(LineOf(away, "trip state ").rfind("trip state 4,", 0), 0u) << away;
+  EXPECT_EQ(LineOf(away, "scene ").rfind("scene 6000, location 6000,", 0), 0u) << LineOf(away, "scene ");
+  EXPECT_EQ(LineOf(away, "checkpoint slot "), "checkpoint slot 50 present 0");
+}
+
 // A part replaced by a link to a device hides the slot at the title and is
 // named for what it is, there and by the load; a save folder that cannot
 // be read is the one cause both lines of the tool name. A loop of links
