@@ -96,6 +96,9 @@ namespace {
 
 // The game folder and the save folder, while held.
 int g_folderFds[2] = {-1, -1};
+// The save folder (a game path) this process plays; empty until the lock
+// is asked for, so that the tools, which never ask, are never refused.
+std::string g_saveFolder;
 
 enum class FolderHold { Held, HeldByAnother, Failed };
 
@@ -119,38 +122,62 @@ void ReportUnlockable(const std::string& folder, int error) {
                 "; the game runs without knowing whether another copy plays its saves");
 }
 
+// The folder as the player finds it: absolute, its links resolved.
+std::string RealFolder(const std::string& folder) {
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return folder == "." ? WorkingFolder() : folder;
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
+bool Taken(TakenFolder* taken, bool gameFolder, const std::string& folder) {
+  if (taken != nullptr) *taken = {gameFolder, RealFolder(folder)};
+  return false;
+}
+
+// The save folder's lock, taken when it is not held yet and the folder
+// exists. A save folder that is the game folder itself (through a link) is
+// held already: a second lock of this process on it would find it taken.
+bool HoldSaveFolderNow(const std::string& host, TakenFolder* taken) {
+  if (g_folderFds[1] >= 0) return true;
+  struct stat game {}, save {};
+  if (::stat(host.c_str(), &save) != 0 || !S_ISDIR(save.st_mode)) return true;
+  if (g_folderFds[0] >= 0 && ::fstat(g_folderFds[0], &game) == 0 && game.st_dev == save.st_dev &&
+      game.st_ino == save.st_ino)
+    return true;
+  const FolderHold hold = HoldFolder(host, g_folderFds[1]);
+  if (hold == FolderHold::HeldByAnother) return Taken(taken, false, host);
+  // A save folder that cannot be read holds no game to keep from a second
+  // copy (the game says why it cannot use it).
+  if (hold == FolderHold::Failed && ::access(host.c_str(), R_OK | X_OK) == 0) ReportUnlockable(host, errno);
+  return true;
+}
+
 }  // namespace
 
-bool AcquireSaveFolderLock(const char* saveFolder) {
+bool AcquireSaveFolderLock(const char* saveFolder, TakenFolder* taken) {
   const std::string host = ResolveGamePath(saveFolder);
   if (host.empty()) return true;
+  g_saveFolder = saveFolder;
   const std::size_t slash = host.rfind('/');
   const std::string holder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
   if (g_folderFds[0] < 0) {
     const FolderHold hold = HoldFolder(holder, g_folderFds[0]);
-    if (hold == FolderHold::HeldByAnother) return false;
+    if (hold == FolderHold::HeldByAnother) return Taken(taken, true, holder);
     if (hold == FolderHold::Failed) ReportUnlockable(holder == "." ? WorkingFolder() : holder, errno);
   }
-  // A save folder that is the game folder itself (through a link) is held
-  // already: a second lock of this process on it would find it taken.
-  struct stat game {}, save {};
-  const bool same = g_folderFds[0] >= 0 && ::fstat(g_folderFds[0], &game) == 0 && ::stat(host.c_str(), &save) == 0 &&
-                    game.st_dev == save.st_dev && game.st_ino == save.st_ino;
-  if (g_folderFds[1] < 0 && !same) {
-    const FolderHold hold = HoldFolder(host, g_folderFds[1]);
-    if (hold == FolderHold::HeldByAnother) return false;
-    // A save folder not made yet, or one in a file's place or that cannot
-    // be read, holds no game to keep from a second copy.
-    const int error = errno;
-    struct stat st {};
-    if (hold == FolderHold::Failed && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-        ::access(host.c_str(), R_OK | X_OK) == 0)
-      ReportUnlockable(host, error);
-  }
-  return true;
+  return HoldSaveFolderNow(host, taken);
+}
+
+bool HoldSaveFolder(TakenFolder* taken) {
+  if (g_saveFolder.empty()) return true;
+  const std::string host = ResolveGamePath(g_saveFolder.c_str());
+  return host.empty() || HoldSaveFolderNow(host, taken);
 }
 
 void ReleaseSaveFolderLock() {
+  g_saveFolder.clear();
   for (int& fd : g_folderFds) {
     if (fd < 0) continue;
     ::flock(fd, LOCK_UN);

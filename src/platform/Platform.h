@@ -63,14 +63,29 @@ void ReleaseInstanceLock();
 
 // --- One copy to a save folder -------------------------------------------------
 
+// The folder whose lock another running copy holds.
+struct TakenFolder {
+  bool gameFolder = false;  // the game folder; else the save folder
+  std::string path;         // absolute, its links resolved
+};
+
 // Holds the save folder a copy plays (a game path; when it exists) and the
 // folder that holds it (the game folder, where the first save makes it), so
 // that no other copy plays them whatever its lock folder: the lock lies on
-// the folders themselves. False when another running process holds either;
-// like the single-instance lock it is advisory, writes no file and goes with
-// the process. A folder that cannot be locked is reported and the answer is
-// true (a save folder the game cannot read is said where the saves are).
-bool AcquireSaveFolderLock(const char* saveFolder);
+// the folders themselves. False when another running process holds either,
+// the folder met in `taken`; like the single-instance lock it is advisory,
+// writes no file and goes with the process. A folder that cannot be locked
+// is reported and the answer is true (a save folder the game cannot read is
+// said where the saves are).
+bool AcquireSaveFolderLock(const char* saveFolder, TakenFolder* taken = nullptr);
+// The save folder as it comes to exist: a copy that holds its game folder
+// but found no save folder to hold (none yet, or a link that led nowhere)
+// locks it now, before anything is written into it. False when another
+// running process holds it (it came through a link to another copy's), the
+// folder in `taken`. True when it is held, when it does not exist yet, when
+// it cannot be locked (reported), and in a process that never asked for the
+// lock (the tools).
+bool HoldSaveFolder(TakenFolder* taken = nullptr);
 void ReleaseSaveFolderLock();
 
 // --- Clock ---------------------------------------------------------------------

@@ -24,9 +24,15 @@ int CreateAppWindow(const char* className, const char* title) {
   // The lock of one user's copies lies in their lock folder; the save
   // folder's own keeps any second copy (another login, another lock folder)
   // from playing the same saves.
-  if (!plat::AcquireSaveFolderLock(SaveFolder)) {
-    plat::ReportProblem(std::string("another copy of the game already plays the save folder ") + SaveFolder + " of " +
-                        plat::WorkingFolder() + "; only one copy plays a save folder at a time");
+  if (plat::TakenFolder taken; !plat::AcquireSaveFolderLock(SaveFolder, &taken)) {
+    // The folder whose lock was met: the save folder may be another game
+    // folder's, reached through a link.
+    if (taken.gameFolder)
+      plat::ReportProblem("another copy of the game already plays the game folder " + taken.path +
+                          "; only one copy plays a game folder at a time");
+    else
+      plat::ReportProblem(std::string("another copy of the game already plays the save folder ") + SaveFolder + " of " +
+                          plat::WorkingFolder() + " (" + taken.path + "); only one copy plays a save folder at a time");
     return 0;
   }
   if (!plat::OpenWindow(title, plat::ScreenWidth, plat::ScreenHeight)) return 0;

@@ -11,6 +11,7 @@
 #include "field/messages/FieldMessages.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
+#include "shell/save/SaveGame.h"
 #include "ui/caption/CaptionWindow.h"
 #include "support/ToolkitTestKit.h"
 #include "world/maps/DungeonCellTypes.h"
@@ -245,7 +246,7 @@ TEST_F(FieldStepTest, SaveCaptionFollowsTheResult) {
   RunTasks();
   int style = 0;
   seen.caption = GetCaptionText(&style);
-  EXPECT_EQ(seen.caption, SaveFailedCaption);
+  EXPECT_EQ(seen.caption, SaveFailedText);
   KillAllTasks();
   CloseCaptionWindow();
 }

@@ -30,26 +30,52 @@ TEST_P(BattleRun, TheFieldsFightAndMeetingProtocolsRunABattleToItsEnd) {
   }
 }
 
-// Refused before anything runs: over an empty folder.
-TEST_P(BattleRun, BadBattleOptionsAreRefused) {
+// Refused before anything runs, over an empty folder: the line before the
+// usage names the option and why it is refused.
+TEST_P(BattleRun, BadBattleOptionsAreRefusedWithTheirReason) {
   TempFolder empty;
-  std::vector<std::vector<std::string>> refused;
-  for (const char* bad : {"6,world", "7,world", "12,dungeon", "0,sea", "17,world", "meet", "0,town,9999", "0,world,c12", "meet,world,c",
-                          "meet,world,c12:201", "meet,world,c12:", "meet,world,c256"})
-    refused.push_back({"--new-game", kSampleNewGame, "--battle", bad});
-  refused.push_back({"--battle", "0,world"});  // no game
-  for (const char* frame : {"0", "x", "-5"})
-    refused.push_back({"--new-game", kSampleNewGame, "--battle", "0,world", "--battle-frame", frame});
-  refused.push_back({"--new-game", kSampleNewGame, "--battle", "0,world", "--carry", "55,x"});
-  refused.push_back({"--new-game", kSampleNewGame, "--battle-frame", "300"});  // no battle
-  for (const std::vector<std::string>& args : refused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      // Only an event's script says which of a map scene's units must fall.
+      {{"--battle", "6,world"}, "--battle 6,world refused: 6 is a map scene's battle, set up only by an event's script"},
+      {{"--battle", "7,world"}, "--battle 7,world refused: 7 fights no battle: the kinds that start on their own"},
+      {{"--battle", "12,dungeon"}, "--battle 12,dungeon refused: 12 is no battle kind"},
+      {{"--battle", "17,world"}, "--battle 17,world refused: 17 is no battle kind"},
+      {{"--battle", "0,sea"}, "--battle 0,sea refused: the place sea is none of world, town and dungeon"},
+      {{"--battle", "meet"}, "--battle meet refused: it takes KIND|meet,PLACE"},
+      {{"--battle", "0,town,9999"}, "--battle 0,town,9999 refused: the template 9999 is not a number 0-399"},
+      {{"--battle", "0,world,c12"}, "--battle 0,world,c12 refused: a character cN is met only by meet"},
+      {{"--battle", "meet,world,c"}, "--battle meet,world,c refused: the character c is not cN with N 0-255"},
+      {{"--battle", "meet,world,c256"}, "--battle meet,world,c256 refused: the character c256 is not cN with N 0-255"},
+      {{"--battle", "meet,world,c12:201"}, "--battle meet,world,c12:201 refused: the liking of c12:201 is not 0-200"},
+      {{"--battle", "meet,world,c12:"}, "--battle meet,world,c12: refused: the liking of c12: is not 0-200"},
+      {{"--battle", "0,world", "--battle-frame", "0"}, "--battle-frame 0 refused: it takes a frame 1-1000000"},
+      {{"--battle", "0,world", "--battle-frame", "x"}, "--battle-frame x refused"},
+      {{"--battle", "0,world", "--battle-frame", "-5"}, "--battle-frame -5 refused"},
+      {{"--battle", "0,world", "--carry", "55,x"}, "--carry 55,x refused: it takes item rows 0-999 as R,R,..."},
+      {{"--battle-frame", "300"}, "--party, --items, --carry and --battle-frame go only with --battle"},
+  };
+  const auto refused = [&](const std::vector<std::string>& args, const std::string& said) {
     std::vector<std::string> all = {"--edition", GetParam(), "--game", empty.Path().string()};
     all.insert(all.end(), args.begin(), args.end());
     const ProgramResult r = RunBuiltProgram("orv-run", all);
-    std::string said;
-    for (const std::string& a : args) said += a + " ";
-    EXPECT_EQ(r.exitCode, 2) << said << "\n" << r.output;
+    std::string ran;
+    for (const std::string& a : all) ran += a + " ";
+    EXPECT_EQ(r.exitCode, 2) << ran << "\n" << r.output;
+    const std::size_t line = r.output.find("orv-run: " + said);
+    EXPECT_NE(line, std::string::npos) << ran << "\n" << r.output;
+    EXPECT_NE(r.output.find("\nusage: orv-run ", line), std::string::npos) << r.output;
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--new-game", kSampleNewGame};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    refused(args, c.said);
   }
+  // Without a new game a battle has nothing to be fought in.
+  refused({"--battle", "0,world"}, "--battle needs --new-game: the battle is fought in the new game");
 }
 
 TEST_P(BattleRun, TheDriverPrintsTheSameBytesForTheSameArguments) {

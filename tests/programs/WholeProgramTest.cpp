@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -109,14 +111,24 @@ TEST_P(WholeProgram, ASecondCopyOnTheSameSaveFolderSaysSoAndStops) {
   fs::create_directory_symlink(game.SaveFolder(), linked / game.SaveFolder().filename());
   const fs::path own = elsewhere.Path() / "own";
   fs::create_directories(own);
+  // The refusal names the folder whose lock it met: the game folder, or
+  // the save folder reached through the link (as it really is).
+  const std::string saveFolder = game.Deluxe() ? "save_p\\" : "save\\";
+  const std::string real = fs::canonical(game.SaveFolder()).string();
   struct Copy {
     const char* name;
     fs::path folder;
     int exitCode;
+    std::string said;
   };
-  const Copy copies[] = {{"the same game folder", game.Game(), 255},
-                         {"a save folder linked to the first's", linked, 255},
-                         {"a folder of its own", own, 0}};
+  const Copy copies[] = {
+      {"the same game folder", game.Game(), 255,
+       "another copy of the game already plays the game folder " + fs::canonical(game.Game()).string() +
+           "; only one copy plays a game folder at a time"},
+      {"a save folder linked to the first's", linked, 255,
+       "another copy of the game already plays the save folder " + saveFolder + " of " +
+           fs::canonical(linked).string() + " (" + real + "); only one copy plays a save folder at a time"},
+      {"a folder of its own", own, 0, ""}};
   std::vector<OrvRun> seconds;
   for (const Copy& c : copies) seconds.push_back(RunOrv(GetParam(), c.folder, elsewhere.Path(), {"--frames", "10"}));
   const std::string firstDump = game.Read("first.txt");
@@ -128,10 +140,11 @@ TEST_P(WholeProgram, ASecondCopyOnTheSameSaveFolderSaysSoAndStops) {
   for (std::size_t i = 0; i < seconds.size(); ++i) {
     SCOPED_TRACE(copies[i].name);
     EXPECT_EQ(seconds[i].exitCode, copies[i].exitCode) << seconds[i].output;
-    const bool refused = seconds[i].output.find("another copy of the game already plays the save folder " +
-                                                std::string(game.Deluxe() ? "save_p\\" : "save\\")) !=
-                         std::string::npos;
-    EXPECT_EQ(refused, copies[i].exitCode != 0) << seconds[i].output;
+    if (copies[i].said.empty()) {
+      EXPECT_EQ(seconds[i].output.find("already plays"), std::string::npos) << seconds[i].output;
+    } else {
+      EXPECT_NE(seconds[i].output.find(copies[i].said), std::string::npos) << seconds[i].output;
+    }
   }
   // The locks went with the first copy: the next one plays the folder.
   InputScript again;
@@ -140,6 +153,123 @@ TEST_P(WholeProgram, ASecondCopyOnTheSameSaveFolderSaysSoAndStops) {
   EXPECT_EQ(next.exitCode, 0) << next.output;
   const std::string dump = game.Read("again.txt");
   EXPECT_EQ(LineOf(dump, "scene ").rfind("scene 6000, location 6000, ", 0), 0u) << dump;
+}
+
+// The processes whose working folder is `folder`: the programs that runs
+// started in it.
+std::vector<pid_t> ProcessesIn(const fs::path& folder) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  const fs::path wanted = fs::canonical(folder, error);
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos || std::stol(name) == getpid()) continue;
+    std::error_code unreadable;
+    if (fs::read_symlink(entry.path() / "cwd", unreadable) == wanted && !unreadable)
+      found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return found;
+}
+
+// Waits until `done` holds, for a sanitized build's slow start too.
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 6000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return done();
+}
+
+// Starts orv-run with its standard output and error going to `output`.
+int StartOrvInto(const fs::path& output, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"-c", "exec \"$0\" \"$@\" >\"" + output.string() + "\" 2>&1",
+                                  BuiltProgramPath("orv-run")};
+  all.insert(all.end(), args.begin(), args.end());
+  return StartBuiltProgram("/bin/sh", all);
+}
+
+// Two copies in game folders without a save folder, the second's save
+// folder a link to where the first's will be. The second starts while the
+// link leads nowhere and waits on the title; the first's new game makes its
+// save folder and locks it at once. When the second then makes a scenario
+// into the slot the first plays, its save finds the folder held: it says so
+// on screen and on standard error, and the first's game stays as it was. A
+// copy started later on the second folder is refused at once, naming the
+// save folder it met through the link.
+TEST_P(WholeProgram, ASaveFolderIsLockedFromTheMomentItExists) {
+  SampleGame first, second;
+  ASSERT_TRUE(first.Write(GetParam()));
+  ASSERT_TRUE(second.Write(GetParam()));
+  ASSERT_FALSE(fs::exists(first.SaveFolder()));
+  fs::create_directory_symlink(first.SaveFolder(), second.SaveFolder());
+  const std::string saveFolder = first.Deluxe() ? "save_p\\" : "save\\";
+
+  // The second copy: the opening ended, the title for a while, then the
+  // making of a scenario in slot 1.
+  InputScript makes(10);
+  makes.Tap(13, 300);
+  AddScenarioMaking(makes, 1);
+  makes.Wait(240);  // the slot's flash, then the save
+  const fs::path makesInput = second.File("makes.txt"), refusedShot = second.File("refused.png");
+  std::ofstream(makesInput) << makes.Text();
+  const int secondRun =
+      StartOrvInto(second.File("second-output.txt"),
+                   {"--edition", GetParam(), "--game", second.Game().string(), "--frames",
+                    std::to_string(makes.Frame() + 10), "--input", makesInput.string(), "--shot",
+                    std::to_string(makes.Frame()) + ":" + refusedShot.string()});
+  // Held still once it has taken its game folder, long before its making.
+  const bool secondStarted = WaitUntil([&] { return LockHeld(second.Game()) && !ProcessesIn(second.Game()).empty(); });
+  for (pid_t game : ProcessesIn(second.Game())) kill(game, SIGSTOP);
+
+  InputScript plays;
+  plays.At(200, first.DumpLine("first.txt"));
+  const fs::path playsInput = first.File("plays.txt");
+  std::ofstream(playsInput) << plays.Text();
+  const int firstRun = StartBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", first.Game().string(), "--frames", "0", "--new-game",
+                  kSampleNewGame, "--no-encounters", "--input", playsInput.string()});
+  const bool firstPlays = WaitUntil([&] { return fs::exists(first.File("first.txt")); });
+  const bool locked = LockHeld(first.SaveFolder());
+  const std::map<std::string, std::string> saved = FilesUnder(first.SaveFolder());
+  for (pid_t game : ProcessesIn(second.Game())) kill(game, SIGCONT);
+  const int secondExit = WaitBuiltProgram(secondRun);
+  const OrvRun later = RunOrv(GetParam(), second.Game(), second.Folder(), {"--frames", "10"});
+  const std::map<std::string, std::string> after = FilesUnder(first.SaveFolder());
+  kill(firstRun, SIGTERM);
+  WaitBuiltProgram(firstRun);
+  ASSERT_TRUE(secondStarted);
+  ASSERT_TRUE(firstPlays);
+
+  EXPECT_TRUE(locked);
+  const std::string real = fs::canonical(first.SaveFolder()).string();
+  const std::string output = second.Read("second-output.txt");
+  EXPECT_EQ(secondExit, 0) << output;
+  EXPECT_NE(output.find("slot 0 could not be saved: another copy of the game plays the save folder " + saveFolder +
+                        " (" + real + "); the slot keeps its previous save"),
+            std::string::npos)
+      << output;
+  ExpectShotMatchesGolden(first.Edition() + "-making-save-folder-taken", refusedShot);
+  EXPECT_FALSE(saved.empty());
+  EXPECT_TRUE(after == saved);
+  EXPECT_EQ(later.exitCode, 255) << later.output;
+  EXPECT_NE(later.output.find("another copy of the game already plays the save folder " + saveFolder + " of " +
+                              fs::canonical(second.Game()).string() + " (" + real + ")"),
+            std::string::npos)
+      << later.output;
+}
+
+// A run killed outright takes its program with it: the program does not
+// play on under init, holding its folders' locks.
+TEST_P(WholeProgram, AKilledRunEndsTheProgramItStarted) {
+  TempFolder folder;  // the test's working folder; the program's is its own
+  const fs::path game = folder.Path() / "game";
+  fs::create_directories(game);
+  const int run = StartBuiltProgram("orv-run", {"--edition", GetParam(), "--game", game.string(), "--frames", "0"});
+  const bool started = WaitUntil([&] { return LockHeld(game) && !ProcessesIn(game).empty(); });
+  kill(run, SIGKILL);
+  WaitBuiltProgram(run);
+  const bool ended = WaitUntil([&] { return ProcessesIn(game).empty(); });
+  for (pid_t left : ProcessesIn(game)) kill(left, SIGKILL);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(LockHeld(game));
 }
 
 // A lock folder that cannot hold the lock is named with what failed; the

@@ -41,6 +41,7 @@
 // error (exit 3, naming it) when the program itself ended well.
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +75,42 @@ int Usage() {
                "[--battle KIND|meet,PLACE[,TEMPLATE|cN[:V]] [--party T,..] [--items R,..] [--carry R,..] [--battle-frame N]] "
                "[--no-encounters] [--prologue]\n");
   return 2;
+}
+
+// What each option with a value takes, said when its value is refused.
+struct OptionValues {
+  const char* option;
+  const char* takes;
+};
+constexpr OptionValues kTakes[] = {
+    {"--edition", "deluxe or standard"},
+    {"--game", "a game folder"},
+    {"--frames", "a number of frames 0-2147483647"},
+    {"--input", "an input script"},
+    {"--shot", "FRAME:FILE.png, the frame a number 0-2147483647"},
+    {"--new-game", "five numbers 0-255 and a difficulty 1-3 as N,N,N,N,N:D"},
+    {"--battle", "KIND|meet,PLACE[,TEMPLATE|cN[:V]]"},
+    {"--party", "template numbers 0-999 as T,T,..."},
+    {"--items", "item rows 0-999 as R,R,..."},
+    {"--carry", "item rows 0-999 as R,R,..."},
+    {"--battle-frame", "a frame 1-1000000"},
+};
+
+const char* TakesOf(const std::string& option) {
+  for (const OptionValues& o : kTakes)
+    if (option == o.option) return o.takes;
+  return nullptr;
+}
+
+// Says what was refused and why, then the usage line.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "orv-run: %s\n", why.c_str());
+  return Usage();
+}
+
+// A value refused for what the option takes, or for the reason given.
+int RefuseValue(const std::string& option, const std::string& value, const std::string& why = {}) {
+  return Refuse(option + " " + value + " refused: " + (why.empty() ? "it takes " + std::string(TakesOf(option)) : why));
 }
 
 std::string Absolute(const std::string& path) {
@@ -127,26 +164,35 @@ bool NumberListOk(const std::string& text) {
 // KIND|meet,PLACE[,TEMPLATE]: a battle kind that starts on its own (0-5, 8-10
 // or 16: 6 is a map scene's battle that only an event's script sets up, 7
 // fights none), a place of world, town or dungeon, and a template number.
-bool BattleSpecOk(const std::string& text) {
+// Why the text is none; empty when it is one.
+std::string BattleSpecFault(const std::string& text) {
   const std::size_t c1 = text.find(',');
-  if (c1 == std::string::npos) return false;
+  if (c1 == std::string::npos) return "it takes KIND|meet,PLACE[,TEMPLATE|cN[:V]]: a kind and a place at least";
   const std::string kind = text.substr(0, c1);
   const std::size_t c2 = text.find(',', c1 + 1);
   const std::string place = text.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
+  constexpr const char* kKinds = "the kinds that start on their own are 0-5, 8-10 and 16, or meet for a meeting";
   long n = 0;
-  if (kind != "meet" && (!ParseNumber(kind.c_str(), 0, 16, n) || n == 6 || n == 7 || (n > 10 && n < 16)))
-    return false;
-  if (place != "world" && place != "town" && place != "dungeon") return false;
-  if (c2 == std::string::npos) return true;
+  if (kind != "meet") {
+    if (!ParseNumber(kind.c_str(), 0, 16, n) || (n > 10 && n < 16)) return kind + " is no battle kind: " + kKinds;
+    if (n == 6) return "6 is a map scene's battle, set up only by an event's script: " + std::string(kKinds);
+    if (n == 7) return "7 fights no battle: " + std::string(kKinds);
+  }
+  if (place != "world" && place != "town" && place != "dungeon")
+    return "the place " + place + " is none of world, town and dungeon";
+  if (c2 == std::string::npos) return {};
   // A character met: only with the meeting.
   const std::string who = text.substr(c2 + 1);
   if (!who.empty() && who[0] == 'c') {
     const std::size_t colon = who.find(':');
     const std::string id = who.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
-    return kind == "meet" && ParseNumber(id.c_str(), 0, 255, n) &&
-           (colon == std::string::npos || ParseNumber(who.c_str() + colon + 1, 0, 200, n));
+    if (kind != "meet") return "a character cN is met only by meet";
+    if (!ParseNumber(id.c_str(), 0, 255, n)) return "the character " + who + " is not cN with N 0-255";
+    if (colon != std::string::npos && !ParseNumber(who.c_str() + colon + 1, 0, 200, n))
+      return "the liking of " + who + " is not 0-200";
+    return {};
   }
-  return ParseNumber(who.c_str(), 0, 399, n);
+  return ParseNumber(who.c_str(), 0, 399, n) ? std::string() : "the template " + who + " is not a number 0-399";
 }
 
 struct Shot {
@@ -164,26 +210,37 @@ int main(int argc, char** argv) {
   std::vector<std::string> shotArgs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* v = nullptr;
-    if (a == "--edition" && (v = next())) edition = v;
-    else if (a == "--game" && (v = next())) game = v;
-    else if (a == "--frames" && (v = next())) {
-      if (!ParseNumber(v, 0, INT_MAX, frames)) return Usage();
+    if (a == "--no-encounters") {
+      noEncounters = true;
+      continue;
     }
-    else if (a == "--input" && (v = next())) input = v;
-    else if (a == "--shot" && (v = next())) shotArgs.emplace_back(v);
-    else if (a == "--new-game" && (v = next())) newGame = v;
-    else if (a == "--battle" && (v = next())) battle = v;
-    else if (a == "--party" && (v = next())) party = v;
-    else if (a == "--items" && (v = next())) items = v;
-    else if (a == "--carry" && (v = next())) carry = v;
-    else if (a == "--battle-frame" && (v = next())) battleFrame = v;
-    else if (a == "--no-encounters") noEncounters = true;
-    else if (a == "--prologue") prologue = true;
-    else return Usage();
+    if (a == "--prologue") {
+      prologue = true;
+      continue;
+    }
+    const char* takes = TakesOf(a);
+    if (takes == nullptr) return Refuse("unknown option " + a);
+    if (i + 1 >= argc) return Refuse(a + " needs a value: " + takes);
+    const std::string v = argv[++i];
+    if (a == "--edition") edition = v;
+    else if (a == "--game") game = v;
+    else if (a == "--frames") {
+      if (!ParseNumber(v.c_str(), 0, INT_MAX, frames)) return RefuseValue(a, v);
+    }
+    else if (a == "--input") input = v;
+    else if (a == "--shot") shotArgs.push_back(v);
+    else if (a == "--new-game") newGame = v;
+    else if (a == "--battle") battle = v;
+    else if (a == "--party") party = v;
+    else if (a == "--items") items = v;
+    else if (a == "--carry") carry = v;
+    else if (a == "--battle-frame") battleFrame = v;
   }
-  if ((edition != "deluxe" && edition != "standard") || game.empty()) return Usage();
+  if (edition != "deluxe" && edition != "standard") {
+    if (edition.empty()) return Refuse("--edition is needed: " + std::string(TakesOf("--edition")));
+    return RefuseValue("--edition", edition);
+  }
+  if (game.empty()) return Refuse("--game is needed: a game folder");
   if (!input.empty() && !CheckScript(input)) return 2;
 
   // A battle test start runs the edition's program built with it.
@@ -200,7 +257,7 @@ int main(int argc, char** argv) {
     Shot shot;
     if (colon == std::string::npos || colon + 1 == arg.size() ||
         !ParseNumber(arg.substr(0, colon).c_str(), 0, INT_MAX, shot.frame))
-      return Usage();
+      return RefuseValue("--shot", arg);
     shot.file = Absolute(arg.substr(colon + 1));
     // A file left from an earlier run must not pass for this run's frame.
     if (unlink(shot.file.c_str()) != 0 && errno != ENOENT) {
@@ -218,7 +275,7 @@ int main(int argc, char** argv) {
     bool ok = std::sscanf(newGame.c_str(), "%d,%d,%d,%d,%d:%d%c", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &tail) == 6 &&
               n[5] >= 1 && n[5] <= 3;
     for (int i = 0; i < 5; ++i) ok = ok && n[i] >= 0 && n[i] <= 255;
-    if (!ok) return Usage();
+    if (!ok) return RefuseValue("--new-game", newGame);
     setenv("ORV_HEADLESS_NEW_GAME", newGame.c_str(), 1);
   } else {
     unsetenv("ORV_HEADLESS_NEW_GAME");
@@ -233,10 +290,14 @@ int main(int argc, char** argv) {
     unsetenv("ORV_HEADLESS_PROLOGUE");
   if (!battle.empty() || !party.empty() || !items.empty() || !carry.empty() || !battleFrame.empty()) {
     long frame = 0;
-    if (battle.empty() || newGame.empty() || !BattleSpecOk(battle) || !NumberListOk(party) || !NumberListOk(items) ||
-        !NumberListOk(carry) ||
-        (!battleFrame.empty() && !ParseNumber(battleFrame.c_str(), 1, 1000000, frame)))
-      return Usage();
+    if (battle.empty()) return Refuse("--party, --items, --carry and --battle-frame go only with --battle");
+    if (newGame.empty()) return Refuse("--battle needs --new-game: the battle is fought in the new game");
+    if (const std::string why = BattleSpecFault(battle); !why.empty()) return RefuseValue("--battle", battle, why);
+    if (!NumberListOk(party)) return RefuseValue("--party", party);
+    if (!NumberListOk(items)) return RefuseValue("--items", items);
+    if (!NumberListOk(carry)) return RefuseValue("--carry", carry);
+    if (!battleFrame.empty() && !ParseNumber(battleFrame.c_str(), 1, 1000000, frame))
+      return RefuseValue("--battle-frame", battleFrame);
     setenv("ORV_HEADLESS_BATTLE", battle.c_str(), 1);
     setenv("ORV_HEADLESS_PARTY", party.c_str(), 1);
     setenv("ORV_HEADLESS_ITEMS", items.c_str(), 1);
@@ -266,9 +327,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) return 2;
   if (pid == 0) {
+    // The program ends with the run, also when the run is killed outright
+    // (it would else play on under init, holding its locks and its folder).
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(2);
     if (chdir(game.c_str()) != 0) {
       std::fprintf(stderr, "orv-run: cannot enter %s: %s\n", game.c_str(), std::strerror(errno));
       _exit(2);

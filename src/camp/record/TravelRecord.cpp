@@ -269,7 +269,7 @@ void TravelRecordTask(std::uintptr_t argument) {
 #if defined(ORV_EDITION_DELUXE)
         // An autosave that should have run and failed keeps the game open:
         // save by hand, or switch autosave off and quit.
-        if (OptionAutoSave() && GameOverPending == 0 && !AutoSave()) {
+        if (AutoSave() < 0) {
           Tell(SaveFailedText);
           break;
         }

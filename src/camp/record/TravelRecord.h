@@ -48,5 +48,4 @@ inline constexpr const char* RenameCaption = "入力後に↓キーでカーソ�
 inline constexpr const char* RenameSaveQuestion = "名前の変更を保存するためにデータをセーブしますか？";
 inline constexpr const char* QuitQuestion = "ゲームを終了してタイトル画面へ戻りますか？";
 inline constexpr const char* SavedText = "セーブしました。";
-inline constexpr const char* SaveFailedText = "セーブできませんでした。";
 inline constexpr const char* LoadFailedText = "データをロードできませんでした。";

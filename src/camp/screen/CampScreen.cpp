@@ -26,6 +26,8 @@
 #include "field/life/MapUnitOps.h"
 #include "world/records/GameHeader.h"
 #include "shell/save/SaveGame.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/message/MessageWindow.h"
 #include "event/letters/AwayLetters.h"
 #include "ui/SoundEffects.h"
 #include "ui/menu/ChooseFamily.h"
@@ -64,11 +66,20 @@ void NoteRowsShown(bool shown) {
   if (CampMenuRows* rows = OpenCampMenu::Open()) rows->shown = shown;
 }
 
+// The camp's autosave; a failure is told in the camp before it goes on.
 // The standard edition has no autosave.
-void CampAutoSave() {
+bool CampAutoSaveFailed() {
 #if defined(ORV_EDITION_DELUXE)
-  AutoSave();
+  return AutoSave() < 0;
+#else
+  return false;
 #endif
+}
+
+void TellCampSaveFailed() {
+  CaptionWindow(SaveFailedText, 0, 0);
+  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
+  CloseCaptionWindow();
 }
 
 int CenteredTextX(const char* text) { return 512 - 4 * static_cast<int>(std::strlen(text)); }
@@ -123,7 +134,7 @@ int CampMenu() {
     return -1;
   }
   if (choice == CampChoiceEnd) {
-    CampAutoSave();
+    if (CampAutoSaveFailed()) TellCampSaveFailed();
     SubScreenState = CampStateLeave;
     CloseCampMenu(true);
     return -1;
@@ -198,7 +209,7 @@ void CampScreen(std::uintptr_t argument) {
   auto* block = reinterpret_cast<ScreenTaskBlock*>(argument);
   ScreenTaskBlock own = ClearedScreenBlock();
   if (block == nullptr) block = &own;
-  CampAutoSave();
+  const bool saveFailed = CampAutoSaveFailed();
   CampEventPending = 0;
   PendingFieldEffect.id = FieldEffectNone;
   CampLeaveRequest = 0;
@@ -209,6 +220,7 @@ void CampScreen(std::uintptr_t argument) {
   WaitFrames(1);
   StartSound(EditionSoundId(CampMusic), nullptr, MusicKey);
   OpenCampMenu menu;
+  if (saveFailed) TellCampSaveFailed();
 
   bool leave = false, openMap = false, openKeys = false;
   for (;;) {

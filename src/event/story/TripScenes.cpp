@@ -217,7 +217,9 @@ void RunSageOffer() {
   }
   RunDepartureEffect();
   FadeScreenOut();
-  DepartForOtherWorld();
+  // The checkpoint the party comes back to when it falls there: a player
+  // who was not told it failed would trust it.
+  if (!DepartForOtherWorld()) NoteFailedFieldSave();
   RefreshQuestMarkers();
   EndStoryScene(stage);
   // The scene gave back the town's scene word: the party is on the second

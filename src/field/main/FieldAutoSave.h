@@ -1,5 +1,23 @@
 #pragma once
 // The field's automatic save after anything that changed the world; the
-// standard edition has none.
+// standard edition has none. A save the game makes on its own that fails
+// (an autosave, the checkpoint before the trip to the second world) is told
+// on the field as soon as play is back there: a player who trusts it must
+// not close the game on a save that was never written. One caption tells
+// the failures since the last one told.
 
 void FieldAutoSave();
+// Notes a save of the game's own that failed, for the field to tell. With
+// no field running nothing is shown (standard error has said it).
+void NoteFailedFieldSave();
+// The caption of the failed saves noted since the last one told, when there
+// are any. Runs in the field main task, which holds the record of them.
+void TellFailedFieldSaves();
+// A save's caption over the field until a key or the message time.
+void ShowFieldSaveCaption(const char* text);
+
+// The failed saves not yet told; the field main task keeps it on its stack,
+// so that a field ended or killed leaves nothing for the next one to tell.
+struct FailedFieldSaves {
+  int count = 0;
+};

@@ -5,6 +5,7 @@
 
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/common/WorkingState.h"
 #include "engine/input/InputDevice.h"
 #include "world/state/SceneWords.h"
 #include "field/building/BuildingEntry.h"
@@ -78,6 +79,7 @@ void FieldMainTask(std::uintptr_t) {
   KeepPartyOnMap();
 
   FieldTaskWords words;
+  WorkingState<FailedFieldSaves> failedSaves;
   StartFieldViewTask();
   StartFieldMouse(&words.input);
   StartStoryWatchTask(&words.storyWatchStop);
@@ -96,6 +98,9 @@ void FieldMainTask(std::uintptr_t) {
     // A wipe-out on the trip to the second world: nothing of the step that
     // ended in it runs any more.
     CarryOutTripReturn();
+    // A save of the game's own in that step that failed is told before
+    // play goes on.
+    TellFailedFieldSaves();
     words.input.accept = 1;
     WaitFrames(1);
   }
@@ -304,9 +309,7 @@ void MapScreenCommand() {
 // when every part was written.
 int SaveFromField() {
   const int saved = SaveGame(g_GameHeader.slotNumber, 0);
-  CaptionWindow(saved == 1 ? SavedCaption : SaveFailedCaption, 1, 0);
-  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
-  CloseCaptionWindow();
+  ShowFieldSaveCaption(saved == 1 ? SavedCaption : SaveFailedText);
   return saved;
 }
 

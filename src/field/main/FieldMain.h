@@ -25,9 +25,8 @@ void PendingFieldCommand();
 // current slot, then its caption.
 int SaveFromField();
 
-// The save command's captions.
+// The save command's caption (its failure's is SaveFailedText).
 inline constexpr const char* SavedCaption = "セーブしました。";
-inline constexpr const char* SaveFailedCaption = "セーブできませんでした。";
 
 // Units of game time a move takes.
 inline constexpr int WorldStepUnits = 10;

@@ -203,7 +203,7 @@ void SavingTask(std::uintptr_t) {
   if (!SaveClearedScenario()) {
     // Told before the closing movie; the player's confirm or a while ends it.
     OwnedSprite s;
-    const std::string_view failed = EndingSaveFailedText;
+    const std::string_view failed = SaveFailedText;
     s.Text(FontWhite, failed, Centred(failed), kEndingQuestionY, kWordsPriority);
     const std::uint32_t start = MilliClock();
     WaitFrames(1);

@@ -44,7 +44,6 @@ inline constexpr const char* EndingSaveQuestionText = "このシナリオをセ�
 inline constexpr const char* EndingConfirmLine1 = "このシナリオはプレイできなくなります。";
 inline constexpr const char* EndingConfirmLine2 = "よろしいですか？";
 inline constexpr const char* EndingSavingText = "しばらくお持ちください。";
-inline constexpr const char* EndingSaveFailedText = "セーブできませんでした。";
 
 // *running is cleared when the scene has ended (the dispatcher's word).
 void StartEndingScene(std::int32_t* running);

@@ -46,7 +46,7 @@ constexpr int kFlashX = 244;
 constexpr int kFlashPriority = 200;
 constexpr int kFlashFrames = 8;
 constexpr int kFlashDelay = 5;
-constexpr const char* kNotSavedMessage = "シナリオを保存できませんでした。\r\n空き容量などをお確かめください。";
+constexpr const char* kNotSavedLine = "シナリオを保存できませんでした。";
 
 ScenarioClockTime LocalClock() {
   const std::time_t now = std::time(nullptr);
@@ -67,6 +67,19 @@ void StartFlashPart(SpriteHandle* sprite, int cell, int x, int y) {
 SpriteHandle* g_flashSprite = nullptr;
 
 }  // namespace
+
+std::string NotSavedMessage(const SaveFailure& failure) {
+  const std::string first = std::string(kNotSavedLine) + "\r\n";
+  switch (failure.cause) {
+    case SaveFailureCause::NoSpace: return first + "空き容量などをお確かめください。";
+    case SaveFailureCause::CannotWrite:
+      return first + "セーブフォルダ" + SaveFolderNameText() + "に書き込めません。\r\n" + SystemReasonText(failure.error);
+    case SaveFailureCause::FolderTaken:
+      return first + "セーブフォルダ" + SaveFolderNameText() + "は、\r\nほかに起動しているゲームが使っています。";
+    case SaveFailureCause::Other: break;
+  }
+  return failure.error != 0 ? first + SystemReasonText(failure.error) : std::string(kNotSavedLine);
+}
 
 void SetScenarioClock(ScenarioClock clock) { g_clock = clock != nullptr ? clock : LocalClock; }
 
@@ -157,9 +170,15 @@ int StartSlotFlash(SlotFlashArgs* args) {
 
 int MakeScenarioInSlot() { return MakeScenarioWithCode(nullptr, true); }
 
-int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen) {
+int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen, std::string* failed) {
   const int s = ChosenSlot;
   if (!IsSummarySlot(s)) return 0;
+  // Said by the caller when it asks for why, else told here.
+  const auto notMade = [&](const std::string& why, const std::string& message) {
+    if (failed != nullptr) *failed = why;
+    else ShowMessageWait(MessageKindCentred, 0, message.c_str());
+    return 0;
+  };
   const ScenarioSlot before = g_ScenarioSlots[s];
   std::int32_t phase = 1;
   ResetScenarioSlot(s);
@@ -181,8 +200,7 @@ int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen) {
   std::int32_t done = 0;
   if (!StartNewScenarioRequest(&done)) {
     g_ScenarioSlots[s] = before;
-    ShowMessageWait(MessageKindCentred, 0, kNotSavedMessage);
-    return 0;
+    return notMade("no task was free to make it", kNotSavedLine);
   }
   while (done == 0) WaitFrames(1);
   // A slot without a hero name reads as empty: a name never typed is the
@@ -214,13 +232,14 @@ int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen) {
   g_GameHeader.slotNumber = s;
   // The slot's files and its summary change together; the system file
   // follows (a kill before it is mended from the slot's own summary).
-  const int saved = SaveGame(s, 1);
+  SaveFailure failure;
+  const int saved = SaveGame(s, 1, &failure);
   if (saved) WriteSystemFile();
   else g_ScenarioSlots[s] = before;  // the slot still holds its earlier scenario
   CurrentScene = SceneMainMenu;
   if (!saved) {
     if (onSlotScreen) DrawScenarioSlotList(0);
-    ShowMessageWait(MessageKindCentred, 0, kNotSavedMessage);
+    return notMade("its save failed: " + failure.why, NotSavedMessage(failure));
   }
   return saved;
 }

@@ -5,7 +5,10 @@
 // over the made slot's row.
 
 #include <cstdint>
+#include <string>
 #include <ctime>
+
+struct SaveFailure;
 
 inline constexpr int CodeDigitCount = 10;
 inline constexpr int HeroNameBufferSize = 128;
@@ -46,8 +49,13 @@ int WriteScenarioSlot(int slot);
 int MakeScenarioInSlot();
 // The same with the code given as its five bytes (0-255 each) when code is
 // not null (the headless run's new game, which has no slot screen: without
-// onSlotScreen there is no flash and no list).
-int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen);
+// onSlotScreen there is no flash and no list). With `failed`, a scenario
+// not made and saved shows no message: why goes there for the caller to
+// tell.
+int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen, std::string* failed = nullptr);
+// What the player is told of a new scenario that could not be saved: its
+// cause in the game's words.
+std::string NotSavedMessage(const SaveFailure& failure);
 
 // The hand-off to the main context: the task raises the request and waits;
 // ServeNewScenarioRequest (in the dispatcher) runs the dice and the

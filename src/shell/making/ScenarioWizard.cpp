@@ -244,6 +244,7 @@ int StartScenarioMaking(MenuActionBlock* block) {
 int DestinationSlotStep() {
   DrawScenarioSlotList(1);
   TellSaveFolderProblem();
+  TellSlotRecoveries();
   const int choice = ReadSlotRowChoice("123456789", SlotRowFromSummaries);
   ClearMainMenuScreen(1);
   if (choice < 1 || choice > 8) return WizardEnd;

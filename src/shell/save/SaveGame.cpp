@@ -52,6 +52,19 @@ bool KeptPrologueCheck(int slot, SlotPartCheck& out) {
   return true;
 }
 
+SaveFailureCause CauseOfSaveFailure(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return SaveFailureCause::NoSpace;
+    case EROFS:
+    case EACCES:
+    case EPERM: return SaveFailureCause::CannotWrite;
+    case EWOULDBLOCK: return SaveFailureCause::FolderTaken;
+    default: return SaveFailureCause::Other;
+  }
+}
+
 #if defined(ORV_EDITION_DELUXE)
 // The checkpoint the last new game ended; its files go once that game is
 // saved, so a game made and never saved leaves the old one's in place.
@@ -70,8 +83,12 @@ std::vector<SlotPartImage> EncodeSlotParts() {
   return parts;
 }
 
-int SaveGame(int slot, int newScenario) {
-  if (!IsSaveSlotNumber(slot)) return 0;
+int SaveGame(int slot, int newScenario, SaveFailure* failure) {
+  if (failure != nullptr) *failure = SaveFailure{};
+  if (!IsSaveSlotNumber(slot)) {
+    if (failure != nullptr) failure->why = "there is no slot " + std::to_string(slot);
+    return 0;
+  }
   UnitRecord* hero = GetCharaUnit(0);
   const int summarySlot = slot % CheckpointSlotOffset;
   // The summary as it will stand with this save; it goes into the set, so
@@ -84,7 +101,9 @@ int SaveGame(int slot, int newScenario) {
   const std::string failed = "slot " + std::to_string(slot) + " could not be saved: ";
   std::vector<SlotPartImage> files = EncodeSlotParts();
   if (files.empty()) {
-    plat::ReportProblem(failed + "a record of the game cannot be written whole; the slot keeps its previous save");
+    const std::string why = "a record of the game cannot be written whole";
+    plat::ReportProblem(failed + why + "; the slot keeps its previous save");
+    if (failure != nullptr) failure->why = why;
     return 0;
   }
   std::vector<const char*> removals;
@@ -109,8 +128,11 @@ int SaveGame(int slot, int newScenario) {
   for (const SlotPartImage& file : files) own.parts.push_back(CheckOfPart(file.suffix, file.bytes));
   if (SlotPartCheck prologue{}; newScenario != 1 && KeptPrologueCheck(slot, prologue)) own.parts.push_back(prologue);
   files.push_back({SlotSummarySuffix, SlotSummaryImage(own)});
-  if (std::string why; !WriteSlotSet(slot, files, removals, &why)) {
+  std::string why;
+  int error = 0;
+  if (!WriteSlotSet(slot, files, removals, &why, &error)) {
     plat::ReportProblem(failed + why + "; the slot keeps its previous save");
+    if (failure != nullptr) *failure = {CauseOfSaveFailure(error), error, why};
     return 0;
   }
   if (IsSummarySlot(slot)) g_ScenarioSlots[slot] = summary;
@@ -343,7 +365,8 @@ std::string SlotHiddenReason(int slot) {
 
 void ReportHiddenSlot(int slot) {
   static std::string said[ScenarioSlotCount];
-  const std::string reason = SlotHiddenReason(slot);
+  // The recovery that emptied the slot has said why.
+  const std::string reason = SlotFilesSetAside(slot) ? std::string() : SlotHiddenReason(slot);
   if (!IsSummarySlot(slot) || reason.empty() || said[slot] == reason) return;
   said[slot] = reason;
   plat::ReportProblem("slot " + std::to_string(slot) + " is shown empty: " + reason +
@@ -353,7 +376,7 @@ void ReportHiddenSlot(int slot) {
 #if defined(ORV_EDITION_DELUXE)
 int AutoSave() {
   if (GameOverPending != 0 || g_GameHeader.autoSave != 1) return 0;
-  return SaveGame(g_GameHeader.slotNumber, 0);
+  return SaveGame(g_GameHeader.slotNumber, 0) == 1 ? 1 : -1;
 }
 
 int DeleteSlot(int slot) { return IsSaveSlotNumber(slot) ? RemoveSlotFiles(slot) : 0; }

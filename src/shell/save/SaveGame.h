@@ -13,18 +13,34 @@
 
 #include "shell/save/SlotSet.h"
 
+// Why a save failed, as the player is told it.
+enum class SaveFailureCause {
+  NoSpace,      // the disk or the quota is full, or a file would pass the file-size limit
+  CannotWrite,  // the save folder may not be written (permissions, a read-only disk)
+  FolderTaken,  // another running copy of the game holds the save folder
+  Other,
+};
+struct SaveFailure {
+  SaveFailureCause cause = SaveFailureCause::Other;
+  int error = 0;    // the system's error number; 0 when no call of the system failed
+  std::string why;  // what failed, as standard error was told
+};
+
 // flag 1: a scenario just made (the summary's hero name goes into the hero's
 // unit; the summary is not counted; the new game's prologue joins the set and
 // the slot's other files go); flag 0: the summary counts the save and takes
 // the hero's name and level. The summary changes only with the set: 1 when
-// the whole set is the slot's.
-int SaveGame(int slot, int newScenario);
+// the whole set is the slot's; else 0, with why in `failure`.
+int SaveGame(int slot, int newScenario, SaveFailure* failure = nullptr);
 // What a load that took the slot has to tell the player beside the game.
 struct SlotLoadNotice {
   // Why the parts went into play without their checks (the slot's summary
   // file is missing, damaged or of the older form); empty when checked.
   std::string unchecked;
 };
+// What the player is told of a save that failed (by the save commands, the
+// autosave and the checkpoint, and the ending's save).
+inline constexpr const char* SaveFailedText = "セーブできませんでした。";
 // What the player is told of a load whose parts went in without their checks.
 inline constexpr const char* UncheckedLoadText =
     "シナリオを読み込みましたが、\r\n"
@@ -52,7 +68,8 @@ void ReportHiddenSlot(int slot);
 // Deluxe edition only (the standard edition has no autosave, slot removal
 // or preset priority events):
 // Saves the current slot when no game over is pending and the autosave
-// option is exactly 1; the result is SaveGame's, else 0.
+// option is exactly 1: 1 saved, 0 no save was due, -1 the save failed (said
+// on standard error; the caller tells the player).
 int AutoSave();
 // Removes the slot's part files 01c-20c and 99c and its summary (a missing
 // one is skipped); 1 when none is left.

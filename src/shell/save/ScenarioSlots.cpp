@@ -77,6 +77,7 @@ bool g_SummariesInMemory = false;
 // exist (the first save makes it).
 int ReplaceSystemFile(std::string& why) {
   if (!FolderExists(SaveFolder)) return 0;
+  if (why = SaveFolderTakenProblem(); !why.empty()) return 0;
   std::uint8_t image[SystemFileSize];
   WriteSystemFileImage(image);
   const std::string path = SystemFilePath();
@@ -93,6 +94,7 @@ int ReadSystemFile() {
   const std::string path = SystemFilePath();
   g_SummariesInMemory = false;
   // A save a kill cut off is finished (or dropped) first.
+  ForgetSlotRecoveries();
   RecoverSlotSets();
   RemoveStrayTemporaries(path.c_str(), AtomicTempSuffix);
   if (const SaveFolderState folder = CheckSaveFolder(); folder.fault != SaveFolderFault::None)

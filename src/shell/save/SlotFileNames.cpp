@@ -10,6 +10,7 @@
 
 #include "edition/Edition.h"
 #include "platform/Files.h"
+#include "platform/Platform.h"
 #include "shell/save/ScenarioSlots.h"
 
 std::string SlotPartName(int slot, const char* suffix) {
@@ -79,6 +80,12 @@ SaveFolderState CheckSaveFolder() {
   if (::access(host.c_str(), R_OK | X_OK) != 0) return {SaveFolderFault::Unreadable, errno};
   if (::access(host.c_str(), W_OK) != 0) return {SaveFolderFault::Unwritable, errno};
   return {};
+}
+
+std::string SaveFolderTakenProblem() {
+  plat::TakenFolder taken;
+  if (plat::HoldSaveFolder(&taken)) return {};
+  return std::string("another copy of the game plays the save folder ") + SaveFolder + " (" + taken.path + ")";
 }
 
 std::string SaveFolderProblem(const SaveFolderState& state) {

@@ -41,3 +41,8 @@ SaveFolderState CheckSaveFolder();
 // "the save folder save_p\ is a file, not a folder" and the like, with the
 // system's reason; empty for a usable folder.
 std::string SaveFolderProblem(const SaveFolderState& state);
+// Why this copy may not write into the save folder: another running copy
+// of the game holds it (a link has led there); empty when it may. The game
+// locks its save folder here when it found none to lock at start, before
+// the first file goes into it.
+std::string SaveFolderTakenProblem();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -173,27 +174,98 @@ SetFinish FinishCommittedSet(int slot, const SlotSetRecord& record, std::string*
   return SetFinish::Done;
 }
 
+// What the recoveries of this run found that the player is yet to be told
+// of, and the slots whose files they set aside; from the moment the save
+// folder was read.
+SlotRecovery g_recoveries[ScenarioSlotCount] = {};
+bool g_setAside[ScenarioSlotCount] = {};
+
+void NoteRecovery(int slot, SlotRecovery found) {
+  if (!IsSummarySlot(slot)) return;
+  g_recoveries[slot] = found;
+  g_setAside[slot] = found == SlotRecovery::NothingWhole;
+}
+
+bool SummaryOrPrologue(const char* suffix) {
+  return std::string_view(suffix) == SlotSummarySuffix || std::string_view(suffix) == ProloguePartSuffix;
+}
+
+// A committed set whose every save part is whole, as its temporary or in
+// place, and only its summary or prologue is not: the set is finished
+// without them, and what stands in their place (the last save's, or
+// nothing whole) is kept aside, so that the slot loads the new game, its
+// parts unchecked when the summary was lost.
+int FinishWithoutDamaged(int slot, const SlotSetRecord& record, const std::vector<const char*>& damaged,
+                         std::string* why) {
+  SlotSetRecord whole = record;
+  whole.files.clear();
+  for (const SlotSetEntry& e : record.files)
+    if (std::find(damaged.begin(), damaged.end(), e.suffix) == damaged.end()) whole.files.push_back(e);
+  if (FinishCommittedSet(slot, whole, why) == SetFinish::Pending) return 0;
+  std::string said = "the interrupted save of slot " + std::to_string(slot) + " is finished without";
+  for (const SlotSetEntry& e : record.files) {
+    if (std::find(damaged.begin(), damaged.end(), e.suffix) == damaged.end()) continue;
+    RemoveGameFile(TempPath(slot, e.suffix, e.writer).c_str());
+    const std::string file = SlotPartPath(slot, e.suffix);
+    said += " " + file + ", which was damaged";
+    if (plat::GameFileExists(file.c_str()))
+      said += SetGameFileAside(file.c_str()) ? " (the file of the save before is kept aside as .bad)"
+                                             : " (the file of the save before could not be set aside)";
+    said += ";";
+  }
+  plat::ReportProblem(said + " the game is the one that save wrote");
+  return 1;
+}
+
+// The set is dropped and the files in place are judged. The save before
+// it stays when it is whole: its summary lists every part, and each is as
+// listed and reads; with a summary of the older form, which lists none,
+// when none of the set's files replaced one of it. Else nothing whole is
+// left: what stands is kept aside (.bad) and the slot is empty, to be used
+// again.
+int DropAndKeepWhatIsWhole(int slot, const SlotSetRecord& record, bool renamed, std::string* why) {
+  if (!DropCommittedSet(slot, record, why)) return 0;
+  const std::string save = "the interrupted save of slot " + std::to_string(slot) + " left a damaged file: ";
+  bool any = false;
+  for (const char* suffix : SetSuffixes(false)) any = any || plat::GameFileExists(SlotPartPath(slot, suffix).c_str());
+  SlotSummaryFile before;
+  const bool listed = ReadSlotSummaryList(slot, &before) && before.Listed();
+  if (any && (listed ? CheckSlot(slot) != 0 : !renamed)) {
+    plat::ReportProblem(save + "its game is lost, and the slot keeps the game of the save before it");
+    NoteRecovery(slot, SlotRecovery::LastSaveLost);
+    return 1;
+  }
+  bool keptAll = true;
+  for (const char* suffix : SetSuffixes(false)) {
+    const std::string file = SlotPartPath(slot, suffix);
+    if (plat::GameFileExists(file.c_str())) keptAll = SetGameFileAside(file.c_str()) && keptAll;
+  }
+  std::string said = save + "no whole game is left in the slot";
+  if (any) said += keptAll ? "; its files are kept aside as .bad" : "; not all of its files could be set aside";
+  plat::ReportProblem(said + "; the slot is empty and can take a new game");
+  NoteRecovery(slot, SlotRecovery::NothingWhole);
+  return 1;
+}
+
 // A record left by a process that ended: finished when every file it names
-// is whole (as its temporary, or already in place); dropped, with the old
-// files kept, when a new file is damaged or lost and none is in place yet.
+// is whole (as its temporary, or already in place); when some are damaged or
+// lost, finished without them if they are only its summary or prologue,
+// else dropped with whatever whole game stands in place kept.
 int RecoverRecord(int slot, const SlotSetRecord& record, std::string* why) {
-  bool renamed = false, damaged = false;
+  std::vector<const char*> damaged;
+  bool renamed = false;
   for (const SlotSetEntry& e : record.files) {
     const std::string temp = TempPath(slot, e.suffix, e.writer);
     if (HoldsEntry(temp, e)) continue;
     if (!plat::GameFileExists(temp.c_str()) && HoldsEntry(SlotPartPath(slot, e.suffix), e)) renamed = true;
-    else damaged = true;
+    else damaged.push_back(e.suffix);
   }
-  if (!damaged) return FinishCommittedSet(slot, record, why) != SetFinish::Pending ? 1 : 0;
-  const std::string save = "the interrupted save of slot " + std::to_string(slot);
-  if (renamed) {
-    plat::ReportProblem(save + " cannot be finished: a file it names is damaged; the slot is refused");
-    if (why != nullptr && why->empty()) *why = "a file its interrupted save names is damaged";
-    return 0;
-  }
-  if (!DropCommittedSet(slot, record, why)) return 0;
-  plat::ReportProblem(save + " left a damaged file; the slot keeps its previous save");
-  return 1;
+  if (damaged.empty()) return FinishCommittedSet(slot, record, why) != SetFinish::Pending ? 1 : 0;
+  // A record of the older form has nothing to check the files by.
+  const bool checked = record.files.front().checked;
+  if (checked && std::all_of(damaged.begin(), damaged.end(), SummaryOrPrologue))
+    return FinishWithoutDamaged(slot, record, damaged, why);
+  return DropAndKeepWhatIsWhole(slot, record, renamed, why);
 }
 
 void RemoveStraySlotTemporaries(int slot) {
@@ -287,6 +359,19 @@ int RecoverSlotSet(int slot, std::string* why) {
   return 1;
 }
 
+SlotRecovery TakeSlotRecovery(int slot) {
+  if (!IsSummarySlot(slot)) return SlotRecovery::None;
+  const SlotRecovery found = g_recoveries[slot];
+  g_recoveries[slot] = SlotRecovery::None;
+  return found;
+}
+
+int SlotFilesSetAside(int slot) { return IsSummarySlot(slot) && g_setAside[slot] ? 1 : 0; }
+
+void ForgetSlotRecoveries() {
+  for (int slot = 0; slot < ScenarioSlotCount; ++slot) NoteRecovery(slot, SlotRecovery::None);
+}
+
 int SlotSetInProgress(int slot) {
   if (SlotPartName(slot, "").empty()) return 0;
   const std::string commit = CommitPath(slot);
@@ -318,9 +403,11 @@ void RecoverSlotSets() {
 }
 
 int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals,
-                 std::string* why) {
+                 std::string* why, int* error) {
   std::string reason;
+  int code = 0;
   const auto failed = [&](const std::string& what) {
+    if (reason.empty()) code = errno;
     NoteFailure(&reason, what);
     return 0;
   };
@@ -331,10 +418,18 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
     }
     if (const SaveFolderState folder = CheckSaveFolder(); folder.fault != SaveFolderFault::None) {
       reason = SaveFolderProblem(folder);
+      code = folder.error;
       return 0;
     }
     if (!FolderExists(SaveFolder) && !plat::CreateGameFolder(SaveFolder))
       return failed(std::string("the save folder ") + SaveFolder + " could not be made");
+    // Locked before anything goes into it: a folder made just now, or one
+    // that a link has led to since the start, may be another copy's.
+    if (std::string taken = SaveFolderTakenProblem(); !taken.empty()) {
+      reason = std::move(taken);
+      code = EWOULDBLOCK;
+      return 0;
+    }
     if (std::string unfinished; !RecoverSlotSet(slot, &unfinished)) {
       reason = "its last save cannot be finished";
       if (!unfinished.empty()) reason += ": " + unfinished;
@@ -369,6 +464,8 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
         return 0;
       }
     }
+    // The slot holds this set now: what a recovery found of it is past.
+    NoteRecovery(slot, SlotRecovery::None);
     std::string unfinished;
     if (FinishCommittedSet(slot, record, &unfinished) != SetFinish::Dropped) return 1;
     reason = "its files could not be put in the place of the previous ones";
@@ -376,5 +473,6 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
     return 0;
   }();
   if (!written && why != nullptr) *why = reason;
+  if (!written && error != nullptr) *error = code;
   return written;
 }

@@ -28,14 +28,32 @@ inline constexpr const char* SlotCheckpointRemoval = "checkpoint";
 // `removals` (suffixes). 1 once the set is committed: it is then the slot's
 // even when a rename still failed (the next RecoverSlotSet finishes it); 0
 // when the slot keeps its previous files, with the file that failed and the
-// system's reason in `why`.
+// system's reason in `why` and the system's error number in `error` (0 when
+// no call of the system failed; EWOULDBLOCK when another running copy holds
+// the save folder).
 int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals = {},
-                 std::string* why = nullptr);
+                 std::string* why = nullptr, int* error = nullptr);
 // Finishes a committed set and removes stray temporaries; 0 when a committed
 // set can be neither finished nor dropped (the slot is then refused), with
 // what failed in `why` (the file and the system's reason, where a file call
-// failed).
+// failed). A set with a damaged or lost file is finished without it when it
+// is only the summary or the prologue (the game loads, unchecked without its
+// summary); else it is dropped, and the slot keeps the save before it when
+// that is whole, or has its files kept aside (".bad") and is empty.
 int RecoverSlotSet(int slot, std::string* why = nullptr);
+
+// What a recovery found that the player is told of once: the slot's last
+// save was lost and the save before it is offered, or no whole game was
+// left and the slot is empty.
+enum class SlotRecovery { None, LastSaveLost, NothingWhole };
+// Takes what the recoveries found of slot 0-7 since the save folder was
+// read (then None); a save into the slot since forgets it.
+SlotRecovery TakeSlotRecovery(int slot);
+// 1 when a recovery set the slot's files aside and nothing was saved into
+// the slot since: the slot stands empty and has been said.
+int SlotFilesSetAside(int slot);
+// Forgets what earlier recoveries found, as the save folder is read.
+void ForgetSlotRecoveries();
 // 1 while a committed set of the slot is being finished by the running
 // process that wrote it (its renames under way).
 int SlotSetInProgress(int slot);

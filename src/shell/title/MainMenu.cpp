@@ -85,9 +85,9 @@ bool StartRequestedNewGame() {
   HeroNameBuffer[0] = '\0';
   FullReset();
   g_GameHeader.slotNumber = ChosenSlot;
-  if (!MakeScenarioWithCode(bytes, false)) {
+  if (std::string why; !MakeScenarioWithCode(bytes, false, &why)) {
     ClearMainMenuScreen(0);
-    return RefuseRequestedNewGame("the scenario was not made and saved");
+    return RefuseRequestedNewGame("the scenario was not made and saved: " + why);
   }
   if (!LoadChosenSlot()) {
     ClearMainMenuScreen(0);

@@ -16,6 +16,7 @@
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotSet.h"
 #include "shell/title/MainMenu.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/common/KeyString.h"
@@ -241,16 +242,21 @@ int ChooseScenarioSlot() {
   return 1;
 }
 
-std::string SaveFolderProblemText(const SaveFolderState& state) {
+std::string SaveFolderNameText() {
   std::string folder(SaveFolder);
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  const std::string named = "セーブフォルダ「" + folder + "」";
-  // The system's reason, the common ones in the game's words.
-  const auto reason = [&]() -> std::string {
-    if (state.error == EACCES || state.error == EPERM) return "アクセスが許可されていません。";
-    if (state.error == EROFS) return "読み取り専用のディスクです。";
-    return std::string("（") + std::strerror(state.error) + "）";
-  };
+  return "「" + folder + "」";
+}
+
+std::string SystemReasonText(int error) {
+  if (error == EACCES || error == EPERM) return "アクセスが許可されていません。";
+  if (error == EROFS) return "読み取り専用のディスクです。";
+  return std::string("（") + std::strerror(error) + "）";
+}
+
+std::string SaveFolderProblemText(const SaveFolderState& state) {
+  const std::string named = "セーブフォルダ" + SaveFolderNameText();
+  const auto reason = [&] { return SystemReasonText(state.error); };
   switch (state.fault) {
     case SaveFolderFault::NotAFolder:
       return named + "がファイルになっています。\r\nシナリオの読み込みもセーブもできません。";
@@ -266,6 +272,27 @@ std::string SaveFolderProblemText(const SaveFolderState& state) {
 void TellSaveFolderProblem() {
   const std::string text = SaveFolderProblemText(CheckSaveFolder());
   if (!text.empty()) ShowMessageWait(MessageKindCentred, 0, text.c_str());
+}
+
+namespace {
+
+std::string SlotRecoveryText(int slot, SlotRecovery found) {
+  // The row as the player chooses it, by its key.
+  const std::string row = std::to_string(slot + 1) + "番のシナリオ";
+  switch (found) {
+    case SlotRecovery::LastSaveLost: return row + "の最後のセーブは失われました。\r\nその前にセーブしたところから遊べます。";
+    case SlotRecovery::NothingWhole: return row + "のデータは壊れていて、\r\n遊べるものが残っていませんでした。";
+    case SlotRecovery::None: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void TellSlotRecoveries() {
+  for (int slot = 0; slot < ScenarioSlotCount; ++slot)
+    if (const std::string text = SlotRecoveryText(slot, TakeSlotRecovery(slot)); !text.empty())
+      ShowMessageWait(MessageKindCentred, 0, text.c_str());
 }
 
 int LoadChosenSlot() {
@@ -298,6 +325,7 @@ void ScenarioSelectTask(std::uintptr_t argument) {
     if (!folderTold) {
       // Eight empty rows would say nothing of why.
       TellSaveFolderProblem();
+      TellSlotRecoveries();
       folderTold = true;
     }
     if (ScenarioMadeFlag == 1) {

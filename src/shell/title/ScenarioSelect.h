@@ -50,9 +50,18 @@ std::string WholeCharsPrefix(const char* field, std::size_t fieldSize, std::size
 // or cannot be read or written); empty for a usable one.
 struct SaveFolderState;
 std::string SaveFolderProblemText(const SaveFolderState& state);
+// The save folder as the player is told of it: 「save_p」.
+std::string SaveFolderNameText();
+// The system's reason, the common ones in the game's words.
+std::string SystemReasonText(int error);
 // Shows that text over the slot screen and waits for a key; nothing for a
 // usable folder. Runs in a task.
 void TellSaveFolderProblem();
+// What the recovery of an interrupted save found, told over the slot
+// screen once: a slot whose last save was lost (the one before it is
+// offered), or whose game was left with nothing whole (the row is empty).
+// Runs in a task.
+void TellSlotRecoveries();
 
 // Loads the chosen slot after the full reset and the dice; a slot that does
 // not load shows a message and leaves the records and the slot's files

@@ -138,49 +138,79 @@ TEST(SlotSetRecord, OnlyAWholeRecordOfTheSlotsFilesIsRead) {
   }
 }
 
+// A set whose new file is damaged or lost (a kill, then a disk that broke
+// the order of the writes) is never taken whole, and never blocks the slot:
+// a damaged summary or prologue alone leaves the new game, unchecked; else
+// the slot keeps the save before when it is whole, and when nothing whole
+// is left its files are kept aside and it is empty for a new game. Either
+// is the player's to hear once.
 TEST_F(SlotSetTest, RecoveryChecksEveryNewFileBeforeItReplacesAnything) {
   struct Case {
     const char* name;
     int renamed;
-    std::function<void(const fs::path&)> damage;  // of the new party part (the gold)
-    int recovered;      // RecoverSlotSet's answer
-    std::int32_t gold;  // what the slot then loads, 0 when it is refused
+    const char* file;                              // the new file damaged
+    std::function<void(const fs::path&)> damage;
+    std::int32_t gold;  // what the slot then loads (0: nothing)
+    bool unchecked;     // loaded without the checks of a summary file
+    SlotRecovery word;  // what the player is told
   };
   const auto cut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
   const auto flip = [](const fs::path& file) {
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(100);
+    f.seekp(40);
     f.put('\x5a');
   };
   const auto lose = [](const fs::path& file) { fs::remove(file); };
   const auto none = [](const fs::path&) {};
+  // Part 06c holds the gold: renamed in place, the slot no longer holds save A.
   const Case cases[] = {
-      {"untouched", 0, none, 1, 222},
-      {"a new file cut short", 0, cut, 1, 111},
-      {"a new file with a byte changed", 0, flip, 1, 111},
-      {"a new file lost", 0, lose, 1, 111},
-      {"untouched, one file in place", 1, none, 1, 222},
-      {"a new file cut short, one file in place", 1, cut, 0, 0},
+      {"untouched", 0, "06c", none, 222, false, SlotRecovery::None},
+      {"a new file cut short", 0, "06c", cut, 111, false, SlotRecovery::LastSaveLost},
+      {"a new file with a byte changed", 0, "06c", flip, 111, false, SlotRecovery::LastSaveLost},
+      {"a new file lost", 0, "06c", lose, 111, false, SlotRecovery::LastSaveLost},
+      {"untouched, one file in place", 1, "06c", none, 222, false, SlotRecovery::None},
+      // Part 01c is the same in both saves: what stands is save A whole.
+      {"a new file cut short, one file in place", 1, "06c", cut, 111, false, SlotRecovery::LastSaveLost},
+      {"a new file cut short, the gold's part in place", 6, "07c", cut, 0, false, SlotRecovery::NothingWhole},
+      {"the new summary cut short, the gold's part in place", 6, ".sum", cut, 222, true, SlotRecovery::None},
+      {"the new summary lost", 0, ".sum", lose, 222, true, SlotRecovery::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(folder_.Path() / kSave);
+    ForgetSlotRecoveries();
     CutSaveB(c.renamed);
     ASSERT_EQ(Waiting().size(), static_cast<std::size_t>(SlotPartCount + 1 - c.renamed));
-    ASSERT_FALSE(WaitingPart("06c").empty());
-    c.damage(WaitingPart("06c"));
+    ASSERT_FALSE(WaitingPart(c.file).empty());
+    c.damage(WaitingPart(c.file));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RecoverSlotSet(2), c.recovered);
+    EXPECT_EQ(RecoverSlotSet(2), 1);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.find("slot 2") != std::string::npos, c.gold != 222) << said;
-    EXPECT_EQ(LoadGame(2), c.gold != 0 ? 1 : 0);
-    if (c.gold == 0) continue;
+    EXPECT_EQ(said.find("slot 2") != std::string::npos, c.word != SlotRecovery::None || c.unchecked) << said;
+    EXPECT_EQ(TakeSlotRecovery(2), c.word);
+    EXPECT_EQ(TakeSlotRecovery(2), SlotRecovery::None);  // told once
+    EXPECT_TRUE(Waiting().empty());
+    EXPECT_FALSE(folder_.Exists(kSave + "orv102.set"));
+    EXPECT_EQ(SlotFilesSetAside(2), c.word == SlotRecovery::NothingWhole ? 1 : 0);
+    SlotLoadNotice notice;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGame(2, &notice), c.gold != 0 ? 1 : 0);
+    testing::internal::GetCapturedStderr();
+    if (c.gold == 0) {
+      // Nothing of the slot stands; what stood is kept aside.
+      EXPECT_EQ(SlotExists(2), 0);
+      EXPECT_TRUE(folder_.Exists(kSave + "orv10206c.bad"));
+      EXPECT_TRUE(folder_.Exists(kSave + "orv102.sum.bad"));
+      EXPECT_TRUE(SlotFiles(2, true).empty());
+      continue;
+    }
     EXPECT_EQ(g_PartyRecord.gold, c.gold);
+    EXPECT_EQ(!notice.unchecked.empty(), c.unchecked);
     if (c.gold == 111) {
       EXPECT_TRUE(SlotFiles(2, true) == a_);
     }
-    EXPECT_TRUE(Waiting().empty());
-    EXPECT_FALSE(folder_.Exists(kSave + "orv102.set"));
+    // The summary of the save before is not taken for the new game's.
+    EXPECT_EQ(folder_.Exists(kSave + "orv102.sum.bad"), c.unchecked);
   }
 }
 
