@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
@@ -200,6 +201,57 @@ TEST_P(FieldRun, StepsOntoAPlacedGroupAndWinsTheBattleByKeys) {
   EXPECT_NE(LineOf(end, "scene 6000, location 6000, world 7,55"), "") << LineOf(end, "scene ");
   EXPECT_GT(HeroExp(end), HeroExp(start)) << LineOf(start, "member 0:") << "\n" << LineOf(end, "member 0:");
   ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
+// A cell of floor f of dungeon n of the sample scenario whose west
+// neighbour is a floor cell too: a group put beside the party there stands
+// west of it.
+bool CellWithFloorToTheWest(const SampleGame& game, int n, int f, int& x, int& y) {
+  const ProgramResult r = game.Scenario({"--code", "1,2,3,4,5", "--difficulty", "1"});
+  const std::vector<std::string> grid = FloorGrid(r.output, n, f);
+  for (y = 1; y < static_cast<int>(grid.size()); ++y)
+    for (x = 2; x < static_cast<int>(grid[static_cast<std::size_t>(y)].size()); ++x)
+      if (grid[static_cast<std::size_t>(y)].compare(static_cast<std::size_t>(x - 1), 2, "..") == 0) return true;
+  return false;
+}
+
+// A group put beside the party in a dungeon (test group) is met as on the
+// world map: on the first dungeon's second floor the party steps west onto
+// it by key and the battle opens. On floor 0 of the last dungeon (9), where
+// no group is ever met, the instrument is refused and puts nothing there:
+// the party steps west onto the empty cell and walks on.
+TEST_P(FieldRun, APlacedGroupIsMetInADungeonAndRefusedWhereNoGroupIsMet) {
+  constexpr int kLastDungeon = 9, kWest = 85;
+  struct Place {
+    int dungeon, floor, x = 0, y = 0;
+  } refused{kLastDungeon, 0}, met{0, 1};
+  for (Place* p : {&refused, &met}) ASSERT_TRUE(CellWithFloorToTheWest(game, p->dungeon, p->floor, p->x, p->y));
+  const auto warp = [](const Place& p) {
+    return "test warp dungeon " + std::to_string(p.dungeon) + " " + std::to_string(p.floor) + " " +
+           std::to_string(p.x) + " " + std::to_string(p.y);
+  };
+  const auto onto = [](const Place& p) {
+    return "dungeon " + std::to_string(p.dungeon) + " floor " + std::to_string(p.floor) + " at " +
+           std::to_string(p.x - 1) + "," + std::to_string(p.y);
+  };
+  InputScript s;
+  s.At(100, warp(refused));
+  s.At(130, "test group 1");
+  s.TapAt(140, kWest);
+  s.At(200, game.DumpLine("refused.txt"));
+  s.At(210, warp(met));
+  s.At(240, "test group 1");
+  s.TapAt(250, kWest);
+  s.At(700, game.DumpLine("met.txt"));
+  const OrvRun r = game.Run({"--frames", "720", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("\"group 1\" ignored: no group is met on this floor"), std::string::npos) << r.output;
+  const std::string before = LineOf(game.Read("refused.txt"), "scene ");
+  const std::string after = LineOf(game.Read("met.txt"), "scene ");
+  EXPECT_NE(before.find("scene 7000, location 7000"), std::string::npos) << before;
+  EXPECT_NE(before.find(onto(refused)), std::string::npos) << before;
+  EXPECT_NE(after.find("scene 9000, location 7000"), std::string::npos) << after;
+  EXPECT_NE(after.find(onto(met)), std::string::npos) << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FieldRun, ::testing::Values("deluxe", "standard"));

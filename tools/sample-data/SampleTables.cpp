@@ -272,6 +272,8 @@ struct MonsterKind {
   int level = 1;
   std::vector<std::pair<int, bool>> groups;  // encounter group, night only
   bool hardest = false;                      // met only in the rows' last column
+  bool carriesKeys = false;                  // felling it is the battle's special result
+  bool transforms = false;                   // turns into another kind in battle
 };
 
 // A single monster of templates.tsv that wanders in a group near a level.
@@ -407,7 +409,12 @@ TemplateSet BuildTemplates(const SampleTarget& target) {
   for (const SourceLine& l : roles) byName.emplace(l[1], l.Int(0));
   std::set<int> hardest;
   ApplyMonsterTraits(target, set.records, byName, hardest);
-  for (MonsterKind& m : set.monsters) m.hardest = hardest.erase(m.number) > 0;
+  for (MonsterKind& m : set.monsters) {
+    m.hardest = hardest.erase(m.number) > 0;
+    const CharaTemplate& t = set.records[static_cast<std::size_t>(m.number)];
+    m.carriesKeys = t.SpecialFlag == 1;
+    m.transforms = t.AbilityByte == TransformAbility;
+  }
   if (!hardest.empty()) throw std::runtime_error("monster-traits.tsv: hardest is for the kinds of monsters.tsv");
   return set;
 }
@@ -579,6 +586,38 @@ constexpr int kFarAboveLevels = 0;
 // within this many levels of its own.
 constexpr int kLastColumnReach = 1;
 
+// A key that lies loose on a dungeon floor is handed out only after a
+// battle in which a kind marked `special` fell, so every row of the groups a
+// dungeon meets holds such a kind in a column every difficulty reads, met by
+// day: when none stands there, the marked kind of the group met by day whose
+// level lies nearest the row's, not above it, takes column 0 (the weakest
+// kind's), changing places with that kind when it stood further right. A
+// kind that turns into another in battle does not count: it would lose the
+// mark before it fell.
+void PlaceKeyCarrier(EncounterRow& row, const TemplateSet& templates, int group, int want) {
+  const auto isCarrier = [&](int number) {
+    return std::any_of(templates.monsters.begin(), templates.monsters.end(),
+                       [&](const MonsterKind& m) { return m.number == number && m.carriesKeys && !m.transforms; });
+  };
+  for (int c = 0; c < EncounterColumnsRead(1); ++c)
+    if (row.Columns[c].Kind == 1 && isCarrier(row.Columns[c].Template)) return;
+  const MonsterKind* carrier = nullptr;
+  for (const MonsterKind& m : templates.monsters) {
+    if (!m.carriesKeys || m.transforms || m.level > want || (carrier != nullptr && m.level <= carrier->level))
+      continue;
+    if (std::any_of(m.groups.begin(), m.groups.end(), [&](const auto& g) { return g.first == group && !g.second; }))
+      carrier = &m;
+  }
+  if (carrier == nullptr) {
+    throw std::runtime_error("monster-traits.tsv: no kind marked special=1 is met by day in encounter group " +
+                             std::to_string(group) + " at level " + std::to_string(want) + " or below");
+  }
+  for (int c = EncounterColumnsRead(1); c < 5; ++c)
+    if (row.Columns[c].Template == carrier->number) row.Columns[c] = row.Columns[0];
+  row.Columns[0].Template = std::uint16_t(carrier->number);
+  row.Columns[0].Kind = 1;
+}
+
 std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int levelShift) {
   std::vector<EncounterRow> rows(EncounterRowCount);
   for (int g = 0; g < EncounterGroupCount; ++g) {
@@ -651,8 +690,10 @@ std::vector<EncounterRow> BuildEncounterRows(const TemplateSet& templates, int l
         row.Columns[column].Kind = 3;
         --column;
       }
+      if (g == EncounterGroupDungeon || g == EncounterGroupAnywhere) PlaceKeyCarrier(row, templates, g, want);
       // A row must offer a monster by day at every difficulty.
-      if (std::none_of(row.Columns, row.Columns + 3, [](const EncounterColumn& c) { return c.Kind == 1; })) {
+      if (std::none_of(row.Columns, row.Columns + EncounterColumnsRead(1),
+                       [](const EncounterColumn& c) { return c.Kind == 1; })) {
         row.Columns[0].Kind = 1;
       }
     }

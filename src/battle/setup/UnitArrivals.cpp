@@ -30,6 +30,7 @@
 #include "world/state/Encounters.h"
 #include "world/state/Party.h"
 #include "world/state/Unit.h"
+#include "world/tables/CharaTemplate.h"
 
 namespace {
 constexpr int CallForHelpChance = 4;  // rand % 100 <= 4
@@ -37,7 +38,6 @@ constexpr int SummonChance = 4;
 constexpr int SplitChance = 60;
 constexpr int TriggerChanceCall = 20;
 constexpr int SummonPendingChance = 50;
-constexpr int TransformAbility = 6;
 constexpr int TransformTurns = 30;
 constexpr int TransformChance = 50;
 constexpr int TransformLevelStep = 2;

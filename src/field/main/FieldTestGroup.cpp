@@ -18,6 +18,8 @@ bool PlaceTestGroup(int templateNumber, int level, const char** why) {
   if (GetCharaTemplate(templateNumber) == nullptr) return *why = "no such template", false;
   if (CurrentScene != LocationKind || (LocationKind != LocationWorldMap && LocationKind != LocationDungeon))
     return *why = "the party is not on the world map or in a dungeon", false;
+  // No group is met on such a floor: one put there would stand for ever.
+  if (IsEncounterFreeFloor()) return *why = "no group is met on this floor", false;
   for (int dir = 0; dir < kDirections; ++dir) {
     const MapCell n = Neighbour(PartyCell(), dir);
     if (!IsFreeUnitCell(n.x, n.y) || !IsWalkableForParty(n.x, n.y)) continue;

@@ -10,6 +10,7 @@
 #include "world/state/Party.h"
 #include "world/state/RunningSlot.h"
 #include "world/state/ScenePosition.h"
+#include "world/tables/EncounterTable.h"
 #include "world/tables/CharaTable.h"
 #include "world/records/CharaRecord.h"
 
@@ -37,7 +38,7 @@ int WorldClass(int x, int y) {
     case 2: return 5;
     case 3: return 3;
     case 4: return 4;
-    default: return 1;
+    default: return EncounterGroupPlainsAndTowns;
   }
 }
 
@@ -50,11 +51,11 @@ int DungeonLevelAt(int index) {
 }  // namespace
 
 int EncounterClass() {
-  if (LocationKind == LocationTown) return RollClassZero() ? 0 : 1;
-  if (LocationKind == LocationDungeon) return RollClassZero() ? 0 : 8;
+  if (LocationKind == LocationTown) return RollClassZero() ? EncounterGroupAnywhere : EncounterGroupPlainsAndTowns;
+  if (LocationKind == LocationDungeon) return RollClassZero() ? EncounterGroupAnywhere : EncounterGroupDungeon;
   const MapPosition p = PartyMapPosition();
   const int c = WorldClass(p.x, p.y);
-  return RollClassZero() ? 0 : c;
+  return RollClassZero() ? EncounterGroupAnywhere : c;
 }
 
 int EncounterLevelFor(int L, int d, int difficulty) {

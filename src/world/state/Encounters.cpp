@@ -29,8 +29,7 @@ void SelectEncounterRow(int group, int level) {
 
 int PickEncounterMonster(std::uint16_t* outTemplate, std::uint8_t* outKind) {
   const auto* row = reinterpret_cast<const std::uint8_t*>(GetEncounterRow(&WorkingEncounterTable, g_selectedRow));
-  const int difficulty = ScenarioDifficulty();
-  const int usable = difficulty <= 1 ? 3 : (difficulty == 2 ? 4 : 5);
+  const int usable = EncounterColumnsRead(ScenarioDifficulty());
   for (int tries = 0; tries < 25; ++tries) {
     const int c = Random() % 5;
     if (c >= usable || row == nullptr) continue;

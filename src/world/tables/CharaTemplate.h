@@ -74,6 +74,9 @@ static_assert(offsetof(CharaTemplate, SpecialFlag) == 69);
 static_assert(offsetof(CharaTemplate, BonusFlag) == 70);
 static_assert(offsetof(CharaTemplate, CastingRate) == 71);
 
+// The ability byte of a kind that turns into a stronger monster in battle.
+inline constexpr int TransformAbility = 6;
+
 inline constexpr int CharaTemplateCount = 400;
 inline constexpr const char* CharaTemplateFile = "Chara.dat";
 

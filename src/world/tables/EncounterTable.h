@@ -32,6 +32,18 @@ static_assert(offsetof(EncounterRow, Columns) + 3 * 4 == 14);
 inline constexpr int EncounterRowCount = 230;
 inline constexpr int EncounterGroupCount = 10;
 inline constexpr int EncounterLevelCount = 23;
+// The groups the encounter rules name: group 0 is met one time in ten
+// wherever the party is, the others by the place: the plains' group in
+// towns and on open land, the dungeon's in every dungeon (the world map's
+// other groups follow the terrain).
+inline constexpr int EncounterGroupAnywhere = 0;
+inline constexpr int EncounterGroupPlainsAndTowns = 1;
+inline constexpr int EncounterGroupDungeon = 8;
+// The columns a row offers at difficulty 1-3: the first three at the
+// easiest, one more at each harder one, so that the kinds an easier game
+// leaves out are those a row holds last.
+constexpr int EncounterColumnsRead(int difficulty) { return difficulty <= 1 ? 3 : (difficulty == 2 ? 4 : 5); }
+
 inline constexpr const char* EncounterFileMain = "Chara.tbl";
 inline constexpr const char* EncounterFileSecond = "CharaA.tbl";  // deluxe edition only
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SampleData.h"
+#include "battle/state/FighterValues.h"
 #include "edition/Edition.h"
 #include "support/SampleTargetIn.h"
 #include "support/TempFolder.h"
@@ -358,6 +359,32 @@ TEST_F(SampleTables, TheHardestDifficultysKindStandsOnlyInTheLastColumn) {
         rows.insert({row / EncounterLevelCount, row % EncounterLevelCount + 1});
       }
   EXPECT_EQ(rows, (std::set<std::pair<int, int>>{{2, 1}, {2, 2}, {2, 3}, {8, 1}, {8, 2}, {8, 3}}));
+}
+
+// A key that lies loose on a dungeon floor comes to the party only after a
+// battle in which a kind with the special flag fell. So every row of the
+// groups a dungeon meets (its own, and group 0 one time in ten), in every
+// world's table, holds such a kind met by day among the columns each
+// difficulty reads; and it is one that stays to fall (a kind that always
+// withdraws, or turns into another, would take the mark away with it).
+TEST_F(SampleTables, EveryEncounterLevelOfADungeonMeetsAKindThatGivesKeys) {
+  std::vector<const EncounterTableRef*> tables = {&MainEncounterTable};
+  if (HasSecondWorld) tables.push_back(&SecondEncounterTable);
+  for (const EncounterTableRef* table : tables)
+    for (int group : {EncounterGroupDungeon, EncounterGroupAnywhere})
+      for (int level = 1; level <= EncounterLevelCount; ++level)
+        for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+          const EncounterRow& row = *GetEncounterRow(table, EncounterRowIndex(group, level));
+          bool met = false;
+          for (int c = 0; c < EncounterColumnsRead(difficulty); ++c) {
+            const CharaTemplate& t = T(row.Columns[c].Template);
+            const int flagWord = t.AbilityBits | t.Reserved32 << 8;
+            met |= row.Columns[c].Kind == 1 && t.SpecialFlag == 1 && (flagWord & FlagAlwaysWithdraws) == 0 &&
+                   t.AbilityByte != TransformAbility;
+          }
+          EXPECT_TRUE(met) << (table == &MainEncounterTable ? "main" : "second") << " world, group " << group
+                           << ", level " << level << ", difficulty " << difficulty;
+        }
 }
 
 // The monsters met on the map (and the packs that come with them) reach
