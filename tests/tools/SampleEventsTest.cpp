@@ -202,6 +202,30 @@ TEST(SampleEvents, EveryQuestsGoldFitsTheLevelOfItsPlace) {
   EXPECT_GT(rewards, 0);
 }
 
+// An errand that never leaves one of the first two towns and fights nothing
+// pays no more than a few of the first battles (0-16 Ｇ each) would: a night
+// at the inn costs 5 Ｇ there, and a walk down the street is not worth weeks
+// of them.
+TEST(SampleEvents, AnErrandInOneOfTheFirstTownsPaysLikeTheFirstBattles) {
+  constexpr int kMostGold = 30;
+  const std::regex gold(R"(\\gt\(2,(\d+)\))");
+  int errands = 0;
+  for (const SampleQuest& q : ReadSampleQuests(std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data")) {
+    const int town = q.Pages.front().Head.LevelCode;
+    bool errand = town == 1 || town == 2;
+    std::string scripts;
+    for (const SampleQuestPage& page : q.Pages) {
+      errand = errand && page.Head.PlaceKind == 3 && page.Head.LevelCode == town;
+      scripts += page.First + page.Second;
+    }
+    if (!errand || scripts.find("\\bt(") != std::string::npos) continue;
+    ++errands;
+    for (auto m = std::sregex_iterator(scripts.begin(), scripts.end(), gold); m != std::sregex_iterator(); ++m)
+      EXPECT_LE(std::stoi((*m)[1]), kMostGold) << q.File << ": " << (*m)[0];
+  }
+  EXPECT_GT(errands, 0);
+}
+
 TEST(SampleEvents, FootprintsAreReadBesideTheirQuestsWithinTheirLimits) {
   const std::string source = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
   for (const SampleQuest& q : ReadSampleQuests(source)) {
