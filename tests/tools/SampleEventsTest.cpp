@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "SampleData.h"
+#include "art/NameFits.h"
 #include "event/common/script/ScriptParser.h"
 #include "support/TempFolder.h"
 
@@ -224,6 +226,51 @@ TEST(SampleEvents, AnErrandInOneOfTheFirstTownsPaysLikeTheFirstBattles) {
       EXPECT_LE(std::stoi((*m)[1]), kMostGold) << q.File << ": " << (*m)[0];
   }
   EXPECT_GT(errands, 0);
+}
+
+// The townspeople of the quests (unit entry kinds 2-10, whose entry names
+// their picture) each show the face pictures.tsv gives their kind: a
+// person's, no template's own and no other kind's, so a shopkeeper never
+// wears an ant's face nor a priest a shop boy's.
+TEST(SampleEvents, EveryTownspersonShowsTheFaceOfItsKind) {
+  const std::string source = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  std::map<int, int> faceOfKind;  // entry kind -> picture
+  std::ifstream in(source + "/tables/pictures.tsv");
+  ASSERT_TRUE(in);
+  const std::regex townsperson(R"((\d+)\t.*entry kind (\d+) .*)");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (line.empty() || line[0] == '#' || !std::regex_match(line, m, townsperson)) continue;
+    EXPECT_TRUE(faceOfKind.emplace(std::stoi(m[2]), std::stoi(m[1])).second) << line;
+  }
+  SampleTarget target;
+  target.sourceDir = source;
+  std::map<int, SamplePictureBeing> beings;
+  for (const SamplePictureBeing& b : SamplePictureBeings(target)) beings.emplace(b.picture, b);
+  std::set<int> ownFaces, faces;
+  for (const SampleTemplatePortrait& t : SampleTemplatePortraits(target)) ownFaces.insert(t.portrait);
+  for (int kind = 2; kind <= 10; ++kind) {
+    SCOPED_TRACE("entry kind " + std::to_string(kind));
+    ASSERT_TRUE(faceOfKind.count(kind));
+    const int face = faceOfKind[kind];
+    EXPECT_TRUE(faces.insert(face).second);
+    EXPECT_FALSE(ownFaces.count(face));
+    ASSERT_TRUE(beings.count(face));
+    EXPECT_TRUE(art::IsPeoplePreset(beings.at(face).preset)) << beings.at(face).preset;
+  }
+  // The fairy queen of quests 15 and 295 still shows picture 8, the bard's:
+  // her pages are being reworked.
+  const std::set<int> queenStillTheBard = {15, 295};
+  int townspeople = 0;
+  for (const SampleQuest& q : ReadSampleQuests(source)) {
+    for (std::size_t p = 0; p < q.Pages.size(); ++p)
+      for (const EventUnitEntry& e : q.Pages[p].Head.Entries) {
+        if (e.Kind < 2 || e.Kind > 10 || (e.Kind == 8 && queenStillTheBard.count(q.Number))) continue;
+        ++townspeople;
+        EXPECT_EQ(e.A, faceOfKind[e.Kind]) << q.File << " page " << p + 1 << ": entry kind " << int(e.Kind);
+      }
+  }
+  EXPECT_GT(townspeople, 0);
 }
 
 TEST(SampleEvents, FootprintsAreReadBesideTheirQuestsWithinTheirLimits) {

@@ -127,9 +127,9 @@ TEST_F(ScriptPeopleTest, ASceneMemberIsShownByItsEntrysName) {
     int kind, a;
     const char* name;  // "" the name drawn when the quest was set up
   } cases[] = {
-      {2, 130, "店主"},   {3, 133, "店主の娘"},     {4, 135, "店主の息子"}, {5, 138, "医師"},
-      {6, 139, "神官"},   {7, 141, "占い師"},       {8, 147, "小妖精の女王"}, {9, 152, "酒場の客"},
-      {10, 161, "ウェイトレス"}, {11, 0, "ファルコン"}, {EntryTemplate, 213, ""},
+      {2, 304, "店主"},   {3, 306, "店主の娘"},     {4, 307, "店主の息子"}, {5, 308, "医師"},
+      {6, 310, "神官"},   {7, 311, "占い師"},       {8, 272, "小妖精の女王"}, {9, 312, "酒場の客"},
+      {10, 314, "ウェイトレス"}, {11, 0, "ファルコン"}, {EntryTemplate, 213, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
