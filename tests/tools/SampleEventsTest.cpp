@@ -258,14 +258,11 @@ TEST(SampleEvents, EveryTownspersonShowsTheFaceOfItsKind) {
     ASSERT_TRUE(beings.count(face));
     EXPECT_TRUE(art::IsPeoplePreset(beings.at(face).preset)) << beings.at(face).preset;
   }
-  // The fairy queen of quests 15 and 295 still shows picture 8, the bard's:
-  // her pages are being reworked.
-  const std::set<int> queenStillTheBard = {15, 295};
   int townspeople = 0;
   for (const SampleQuest& q : ReadSampleQuests(source)) {
     for (std::size_t p = 0; p < q.Pages.size(); ++p)
       for (const EventUnitEntry& e : q.Pages[p].Head.Entries) {
-        if (e.Kind < 2 || e.Kind > 10 || (e.Kind == 8 && queenStillTheBard.count(q.Number))) continue;
+        if (e.Kind < 2 || e.Kind > 10) continue;
         ++townspeople;
         EXPECT_EQ(e.A, faceOfKind[e.Kind]) << q.File << " page " << p + 1 << ": entry kind " << int(e.Kind);
       }
