@@ -47,7 +47,7 @@ struct Encoder {
 }  // namespace
 
 bool WriteMovieFile(const std::string& hostPath, int width, int height, int fps, int frames,
-                    const PaintPicture& paint) {
+                    const PaintPicture& paint, int quantiser) {
   if (width <= 0 || height <= 0 || fps <= 0 || frames < 0) return false;
   const EncoderLibraries* libraries = LoadEncoderLibraries();
   if (libraries == nullptr) return false;
@@ -102,7 +102,7 @@ bool WriteMovieFile(const std::string& hostPath, int width, int height, int fps,
     const int srcStride[4] = {stride, 0, 0, 0};
     av.sws_scale(e.scaler, src, srcStride, 0, height, e.picture->data, e.picture->linesize);
     e.picture->pts = n;
-    e.picture->quality = FF_QP2LAMBDA * 2;
+    e.picture->quality = FF_QP2LAMBDA * std::clamp(quantiser, 1, 31);
     if (av.avcodec_send_frame(e.codec, e.picture) < 0 || !e.Drain()) return false;
   }
   if (av.avcodec_send_frame(e.codec, nullptr) < 0 || !e.Drain()) return false;

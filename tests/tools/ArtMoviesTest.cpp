@@ -1,7 +1,8 @@
 // The characters' ending movies of the art set: each shows its picture
 // kind's being in colour up to the picture where a living character's movie
 // stops (one before the last), and the same being in grey in the last one,
-// where a dead character's movie stops, never a black picture.
+// where a dead character's movie stops, never a black picture. The prologue
+// movies show their scenes to the end and come to rest on the last.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "SampleData.h"
 #include "art/ArtMovies.h"
+#include "world/story/Prologue.h"
 
 namespace {
 
@@ -62,6 +64,38 @@ TEST(ArtMovies, EndingMoviesShowTheLivingInColourAndTheDeadInGrey) {
     // The dead: the same figure, grey.
     EXPECT_GT(dead.Figure(), 1000);
     EXPECT_LT(dead.Coloured(), 50);
+  }
+}
+
+// The game keeps a prologue movie's last picture while the text goes on:
+// from its first seconds to its end every picture shows a scene, never a
+// dark band, and its last seconds stand still.
+TEST(ArtMovies, PrologueMoviesShowTheirScenesAndComeToRest) {
+  SampleTarget target;
+  target.deluxe = true;
+  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  target.artFolder = "/usr/share/crawl/dat/tiles";
+  if (!std::filesystem::exists(target.artFolder + "/player.png"))
+    GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+  std::string error;
+  const std::unique_ptr<art::MoviePictures> movies = art::MoviePictures::Open(target, error);
+  ASSERT_NE(movies, nullptr) << error;
+  constexpr int kW = 600, kH = 336, kFrames = 420;
+  const auto paint = [&](int kind, int frame) {
+    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(kW) * kH * 3);
+    movies->PaintPrologue(kind, frame, kFrames, kW, kH, bgr.data(), kW * 3);
+    return bgr;
+  };
+  const auto brightness = [](const std::vector<std::uint8_t>& bgr) {
+    long sum = 0;
+    for (const std::uint8_t v : bgr) sum += v;
+    return static_cast<double>(sum) / static_cast<double>(bgr.size());
+  };
+  for (const int kind : {PrologueFallen, PrologueMorning, PrologueDark}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    for (const int frame : {30, kFrames / 3, kFrames / 2, kFrames * 2 / 3, kFrames - 1})
+      EXPECT_GT(brightness(paint(kind, frame)), 12.0) << "picture " << frame;
+    EXPECT_EQ(paint(kind, kFrames - 40), paint(kind, kFrames - 1));
   }
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "SampleData.h"
+#include "art/NameFits.h"
 #include "event/common/script/ScriptParser.h"
 #include "support/TempFolder.h"
 
@@ -200,6 +202,72 @@ TEST(SampleEvents, EveryQuestsGoldFitsTheLevelOfItsPlace) {
     }
   }
   EXPECT_GT(rewards, 0);
+}
+
+// An errand that never leaves one of the first two towns and fights nothing
+// pays no more than a few of the first battles (0-16 Ｇ each) would: a night
+// at the inn costs 5 Ｇ there, and a walk down the street is not worth weeks
+// of them.
+TEST(SampleEvents, AnErrandInOneOfTheFirstTownsPaysLikeTheFirstBattles) {
+  constexpr int kMostGold = 30;
+  const std::regex gold(R"(\\gt\(2,(\d+)\))");
+  int errands = 0;
+  for (const SampleQuest& q : ReadSampleQuests(std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data")) {
+    const int town = q.Pages.front().Head.LevelCode;
+    bool errand = town == 1 || town == 2;
+    std::string scripts;
+    for (const SampleQuestPage& page : q.Pages) {
+      errand = errand && page.Head.PlaceKind == 3 && page.Head.LevelCode == town;
+      scripts += page.First + page.Second;
+    }
+    if (!errand || scripts.find("\\bt(") != std::string::npos) continue;
+    ++errands;
+    for (auto m = std::sregex_iterator(scripts.begin(), scripts.end(), gold); m != std::sregex_iterator(); ++m)
+      EXPECT_LE(std::stoi((*m)[1]), kMostGold) << q.File << ": " << (*m)[0];
+  }
+  EXPECT_GT(errands, 0);
+}
+
+// The townspeople of the quests (unit entry kinds 2-10, whose entry names
+// their picture) each show the face pictures.tsv gives their kind: a
+// person's, no template's own and no other kind's, so a shopkeeper never
+// wears an ant's face nor a priest a shop boy's.
+TEST(SampleEvents, EveryTownspersonShowsTheFaceOfItsKind) {
+  const std::string source = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  std::map<int, int> faceOfKind;  // entry kind -> picture
+  std::ifstream in(source + "/tables/pictures.tsv");
+  ASSERT_TRUE(in);
+  const std::regex townsperson(R"((\d+)\t.*entry kind (\d+) .*)");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (line.empty() || line[0] == '#' || !std::regex_match(line, m, townsperson)) continue;
+    EXPECT_TRUE(faceOfKind.emplace(std::stoi(m[2]), std::stoi(m[1])).second) << line;
+  }
+  SampleTarget target;
+  target.sourceDir = source;
+  std::map<int, SamplePictureBeing> beings;
+  for (const SamplePictureBeing& b : SamplePictureBeings(target)) beings.emplace(b.picture, b);
+  std::set<int> ownFaces, faces;
+  for (const SampleTemplatePortrait& t : SampleTemplatePortraits(target)) ownFaces.insert(t.portrait);
+  for (int kind = 2; kind <= 10; ++kind) {
+    SCOPED_TRACE("entry kind " + std::to_string(kind));
+    ASSERT_TRUE(faceOfKind.count(kind));
+    const int face = faceOfKind[kind];
+    EXPECT_TRUE(faces.insert(face).second);
+    EXPECT_FALSE(ownFaces.count(face));
+    ASSERT_TRUE(beings.count(face));
+    EXPECT_TRUE(art::IsPeoplePreset(beings.at(face).preset)) << beings.at(face).preset;
+  }
+  int townspeople = 0;
+  for (const SampleQuest& q : ReadSampleQuests(source)) {
+    for (std::size_t p = 0; p < q.Pages.size(); ++p)
+      for (const EventUnitEntry& e : q.Pages[p].Head.Entries) {
+        if (e.Kind < 2 || e.Kind > 10) continue;
+        ++townspeople;
+        EXPECT_EQ(e.A, faceOfKind[e.Kind]) << q.File << " page " << p + 1 << ": entry kind " << int(e.Kind);
+      }
+  }
+  EXPECT_GT(townspeople, 0);
 }
 
 TEST(SampleEvents, FootprintsAreReadBesideTheirQuestsWithinTheirLimits) {

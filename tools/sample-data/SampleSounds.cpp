@@ -1,8 +1,9 @@
 // SOUND\ and GRAPHIC\MOVE\ of the sample game folder: synthesized music and
 // effects whose format and length the program's sound tables describe, and
 // short movies under every name the game plays (with the art set a slow pan
-// over a splash picture, else numbered frames), with the deluxe edition's
-// MOVE_m copies for its second movie player.
+// over a splash picture or, for the prologues, the kingdom, its castle and
+// the adversary; else numbered frames), with the deluxe edition's MOVE_m
+// copies for its second movie player.
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/sound/SoundCatalog.h"
 #include "platform/VideoEncoder.h"
 #include "sounds/Synth.h"
+#include "world/story/Prologue.h"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +53,22 @@ struct SampleMovie {
   int height;
   int fps;
   int frames;
-  int kind = -1;  // a character's ending movie: the picture kind it shows
+  int kind = -1;      // a character's ending movie: the picture kind it shows
+  int prologue = -1;  // a prologue movie: the prologue kind it stands over
+  int quantiser = plat::MovieFineQuantiser;
 };
+
+// The prologue movies stand over the prologue's text at (212, 112), above
+// the band the text scrolls in from y 448: 600 x 336. The text waits nine
+// seconds and scrolls for as long as it has lines; a movie plays a little
+// less long than the shortest text of its kind (about 53 s for the fallen
+// kingdom, whose prologue tells most, 46 s for the morning and the dark
+// land), so the band is not dark while the text goes on and a new player is
+// not held on a finished text; the game keeps its last picture to the end.
+// Their pictures are coarser than the short movies' (a quarter of the bytes),
+// which keeps the three at about 13 MB.
+constexpr int kPrologueWidth = 600, kPrologueHeight = 336, kPrologueFps = 10, kPrologueQuantiser = 16;
+constexpr int kFallenPrologueFrames = 480, kShortPrologueFrames = 420;
 
 // The characters' ending movies: the epilogue slides each in from off the
 // screen (from x -200 or 1224) at y 480 beside its name at x 440 and its
@@ -69,8 +85,12 @@ constexpr int kEndingMovieWidth = 200, kEndingMovieHeight = 150, kEndingMovieFps
 // book entry number, the character's picture kind).
 std::vector<SampleMovie> Movies() {
   std::vector<SampleMovie> movies = {
-      {"orv4_op.avi", 160, 120, 15, 45}, {"Fwlogo.avi", 96, 72, 24, 24}, {"pro_0.avi", 160, 120, 10, 20},
-      {"pro_1.avi", 160, 120, 10, 20},   {"pro_2.avi", 160, 120, 10, 20}, {"epi_0a.avi", 160, 120, 10, 20},
+      {"orv4_op.avi", 160, 120, 15, 45},
+      {"Fwlogo.avi", 96, 72, 24, 24},
+      {"pro_0.avi", kPrologueWidth, kPrologueHeight, kPrologueFps, kFallenPrologueFrames, -1, PrologueFallen, kPrologueQuantiser},
+      {"pro_1.avi", kPrologueWidth, kPrologueHeight, kPrologueFps, kShortPrologueFrames, -1, PrologueDark, kPrologueQuantiser},
+      {"pro_2.avi", kPrologueWidth, kPrologueHeight, kPrologueFps, kShortPrologueFrames, -1, PrologueMorning, kPrologueQuantiser},
+      {"epi_0a.avi", 160, 120, 10, 20},
       {"epi_0c.avi", 160, 120, 10, 20},
   };
   for (int n = 0; n < 400; ++n) {
@@ -99,10 +119,11 @@ bool WriteMovies(const SampleTarget& target) {
     const int movieSeed = seed++;
     const auto paint = [&](int frame, std::uint8_t* bgr, int stride) {
       if (art && m.kind >= 0) art->PaintCharacter(m.kind, frame, m.frames, m.width, m.height, bgr, stride);
+      else if (art && m.prologue >= 0) art->PaintPrologue(m.prologue, frame, m.frames, m.width, m.height, bgr, stride);
       else if (art) art->Paint(movieSeed, frame, m.frames, m.width, m.height, bgr, stride);
       else sample::PaintMoviePicture(movieSeed, frame, m.frames, m.width, m.height, bgr, stride);
     };
-    if (!plat::WriteMovieFile(path.string(), m.width, m.height, m.fps, m.frames, paint)) {
+    if (!plat::WriteMovieFile(path.string(), m.width, m.height, m.fps, m.frames, paint, m.quantiser)) {
       std::fprintf(stderr, "orv-sample-data: cannot write %s\n", path.string().c_str());
       return false;
     }

@@ -839,7 +839,16 @@ std::vector<SamplePictureBeing> SamplePictureBeings(const SampleTarget& target) 
       l.Fail("a picture given to a template without a name");
     const CharaTemplate& t = set.records[std::size_t(n)];
     const int sex = to.find("female") != std::string::npos ? 3 : to.find("male") != std::string::npos ? 2 : t.Sex;
-    if (seen.insert(l.Int(0)).second) out.push_back({l.Int(0), set.presets[std::size_t(n)], set.names[std::size_t(n)], sex});
+    // A quest's townsperson ("entry kind <k> <name>") is drawn as the one of
+    // its kind: the art table fits its lists to "<template's name>・<name>".
+    std::string name = set.names[std::size_t(n)];
+    const std::size_t entry = to.find("entry kind ");
+    if (entry != std::string::npos) {
+      const std::size_t space = to.find(' ', entry + 11);
+      if (space == std::string::npos || space + 1 >= to.size()) l.Fail("an entry kind without its name");
+      name += "・" + to.substr(space + 1);
+    }
+    if (seen.insert(l.Int(0)).second) out.push_back({l.Int(0), set.presets[std::size_t(n)], name, sex});
   }
   return out;
 }

@@ -298,8 +298,8 @@ class Composer {
     }
   }
   void C19() {
-    static const StoryPiece kOpenings[6] = {StoryPiece::E19OpenStorm, StoryPiece::E19OpenNight, StoryPiece::E19OpenRoad,
-                                            StoryPiece::E19OpenDawn,  StoryPiece::E19OpenRain,  StoryPiece::E19OpenWind};
+    static const StoryPiece kOpenings[6] = {StoryPiece::E19OpenGuard, StoryPiece::E19OpenDusk, StoryPiece::E19OpenVoices,
+                                            StoryPiece::E19OpenBanner, StoryPiece::E19OpenWicket, StoryPiece::E19OpenWait};
     Space();
     Put(kOpenings[Random() % 6]);
     Put(StoryPiece::E19Rest);

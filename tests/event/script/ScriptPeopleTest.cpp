@@ -118,6 +118,36 @@ TEST_F(ScriptPeopleTest, NamesAreTheMembersOwnNotTheirTemplates) {
   EXPECT_EQ(EventCharaName(3, Slot), "旅人");
 }
 
+// The people of a quest go by their entries' names on the battle field's
+// panel too: a townsperson by the fixed name of its kind, with the picture its
+// entry names; a person of a template that draws names by the name the
+// quest's texts use.
+TEST_F(ScriptPeopleTest, ASceneMemberIsShownByItsEntrysName) {
+  const struct {
+    int kind, a;
+    const char* name;  // "" the name drawn when the quest was set up
+  } cases[] = {
+      {2, 304, "店主"},   {3, 306, "店主の娘"},     {4, 307, "店主の息子"}, {5, 308, "医師"},
+      {6, 310, "神官"},   {7, 311, "占い師"},       {8, 272, "小妖精の女王"}, {9, 312, "酒場の客"},
+      {10, 314, "ウェイトレス"}, {11, 0, "ファルコン"}, {EntryTemplate, 213, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ClearEventSlotTable();
+    EventPage& page = SetPage(1, InPlace, "\\ms(6,こんにちは)\r\n\\ev(0)");
+    SetEntry(page, 1, c.kind, c.a);
+    BeginQuest();
+    const std::string name = c.name[0] != '\0' ? c.name : SlotAt(Slot).EntryNames[0][0];
+    ASSERT_FALSE(name.empty());
+    BuildFirstScriptGroup(Slot);
+    const UnitRecord& unit = g_SceneGroup[0].Unit;
+    EXPECT_EQ(ShownUnitName(&unit), name);
+    if (c.kind >= EntryShopkeeper && c.kind < EntryFalcon) {
+      EXPECT_EQ(UnitPortrait(unit), c.a);
+    }
+  }
+}
+
 TEST_F(ScriptPeopleTest, RecruitingAsksAndMakesRoomInAFullParty) {
   EventPage& page = SetPage(1, InnScene, "\\ms(6,仲間にして)\r\n\\pt(1,2,3)");
   SetEntry(page, 1, EntryTemplate, Template);

@@ -225,12 +225,42 @@ TEST_F(StoryComposersTest, TheKingAtHomeSpeaksOfHimselfAsHimself) {
   EXPECT_TRUE(followed);
 }
 
+// A king who receives nobody any more (sub-state 7, the queen gone) sends
+// his courtier to the gate: the narration tells of the gate and of the
+// courtier who comes out, and the courtier's words speak of the king and his
+// daughters, never as their father.
+TEST_F(StoryComposersTest, TheCourtAtTheGateSpeaksForTheKing) {
+  const FamilyMember king{CharaPresent, 7}, queenGone{CharaFated, 10}, alias{CharaAlias, 3}, home{CharaPresent, 4},
+      none{CharaEmpty, 0};
+  struct Daughters {
+    FamilyMember elder, younger;
+  };
+  const Daughters daughters[] = {{alias, alias}, {alias, none}, {home, home}, {home, none}};
+  for (const Daughters& d : daughters) {
+    fate_[2] = king, fate_[3] = queenGone, fate_[4] = d.elder, fate_[5] = d.younger, fate_[6] = none;
+    MakeFamily(fate_);
+    char text[StoryTextBufferSize];
+    for (std::uint32_t seed = 0; seed < 12; ++seed) {
+      SeedRandom(seed);
+      ComposeEventText1(text, sizeof text);
+      const std::string narration(text);
+      EXPECT_NE(narration.find("城門"), std::string::npos) << Utf8(narration);
+      EXPECT_NE(narration.find("重臣"), std::string::npos) << Utf8(narration);
+      SeedRandom(seed);
+      ComposeAudienceText1(text, sizeof text);
+      const std::string words(text);
+      EXPECT_NE(words.find("陛下"), std::string::npos) << Utf8(words);
+      for (const char* own : {"わし", "親として", "あの子"}) EXPECT_EQ(words.find(own), std::string::npos) << Utf8(words);
+    }
+  }
+}
+
 TEST_F(StoryComposersTest, DrawsAsListed) {
   char text[StoryTextBufferSize];
   // Composer 19: the opening by the one draw.
   for (std::uint32_t seed = 0; seed < 12; ++seed) {
-    static const StoryPiece kOpen[6] = {StoryPiece::E19OpenStorm, StoryPiece::E19OpenNight, StoryPiece::E19OpenRoad,
-                                        StoryPiece::E19OpenDawn,  StoryPiece::E19OpenRain,  StoryPiece::E19OpenWind};
+    static const StoryPiece kOpen[6] = {StoryPiece::E19OpenGuard, StoryPiece::E19OpenDusk, StoryPiece::E19OpenVoices,
+                                        StoryPiece::E19OpenBanner, StoryPiece::E19OpenWicket, StoryPiece::E19OpenWait};
     SeedRandom(seed);
     const int r = Random() % 6;
     SeedRandom(seed);
