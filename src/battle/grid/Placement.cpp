@@ -1,5 +1,8 @@
 #include "battle/grid/Placement.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "battle/field/BattleGrid.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/request/BattleRequest.h"
@@ -22,11 +25,90 @@ bool TouchesBigObstacle(int column, int row) {
   return IsNearTerrain(column, row, TerrainBigObstacleCorner) || IsNearTerrain(column, row, TerrainBigObstacle);
 }
 
-bool CellUsable(int passes, int column, int row) {
+bool IsOpenGround(int cell) {
+  return g_BattleGrid.terrain[cell] == TerrainFree || g_BattleGrid.terrain[cell] == TerrainWard;
+}
+bool IsCutOff(int cell) { return g_BattleGrid.terrain[cell] == TerrainUnreachable; }
+
+// Visits the cells joined four ways to `from` through cells `enters` lets
+// in (from first, nearest first), marking them in `seen`, until `visit`
+// says it is done (true).
+template <typename Enters, typename Visit>
+void Spread(int from, bool (&seen)[GridCells], Enters enters, Visit visit) {
+  int queue[GridCells];
+  int head = 0, tail = 0;
+  queue[tail++] = from;
+  seen[from] = true;
+  while (head < tail) {
+    const int cell = queue[head++];
+    if (visit(cell)) return;
+    for (int dir = 0; dir < 4; ++dir) {
+      const int c = CellColumn(cell) + DirColumnStep[dir], r = CellRow(cell) + DirRowStep[dir];
+      if (!InsideGrid(c, r) || seen[CellOf(c, r)] || !enters(CellOf(c, r))) continue;
+      seen[CellOf(c, r)] = true;
+      queue[tail++] = CellOf(c, r);
+    }
+  }
+}
+
+// The open ground (free cells and the ward's) the battle is fought on: the
+// largest stretch of it joined four ways (the first of the largest). A
+// smaller stretch is walled off from it by obstacles (the field's fill
+// reaches one through an obstacle on the north edge), so a unit on the
+// ground set there could never meet the others.
+class MainGround {
+ public:
+  MainGround() {
+    bool seen[GridCells] = {};
+    int largest = 0;
+    for (int first = 0; first < GridCells; ++first) {
+      if (seen[first] || !IsOpenGround(first)) continue;
+      int size = 0;
+      Spread(first, seen, IsOpenGround, [&](int) {
+        ++size;
+        return false;
+      });
+      if (size > largest) {
+        largest = size;
+        first_ = first;
+      }
+    }
+    if (first_ < 0) return;
+    bool again[GridCells] = {};
+    Spread(first_, again, IsOpenGround, [&](int cell) {
+      main_[cell] = true;
+      return false;
+    });
+  }
+  bool Holds(int cell) const { return main_[cell]; }
+  // Whether a unit passing over obstacles gets from the cell to the main
+  // ground: cut-off cells block it too, so one set among them could never
+  // move, and no unit on the ground could come next to it.
+  bool ReachedFrom(int from) const {
+    if (IsCutOff(from)) return false;
+    bool seen[GridCells] = {};
+    bool reached = false;
+    Spread(from, seen, [](int cell) { return !IsCutOff(cell); }, [&](int cell) {
+      reached = main_[cell];
+      return reached;
+    });
+    return reached;
+  }
+
+ private:
+  int first_ = -1;            // the main stretch's first cell in reading order
+  bool main_[GridCells] = {};  // the cells of the main stretch
+};
+
+// A ground unit takes open ground of the main stretch clear of the big
+// obstacles; one passing over obstacles any cell from which it gets to the
+// main ground.
+bool CellUsable(const MainGround& ground, int passes, int column, int row) {
   if (!InsideGrid(column, row)) return false;
   if (OccupantAt(row, column) != CellUnoccupied) return false;
-  if (passes) return true;
-  return TerrainAt(row, column) == TerrainFree && !TouchesBigObstacle(column, row);
+  const int cell = CellOf(column, row);
+  if (passes) return ground.ReachedFrom(cell);
+  return TerrainAt(row, column) == TerrainFree && ground.Holds(cell) && !TouchesBigObstacle(column, row);
 }
 
 bool FreeGround(int cell) {
@@ -65,12 +147,13 @@ int PlacementFallbacks() { return g_Fallbacks; }
 void ResetPlacementFallbacks() { g_Fallbacks = 0; }
 
 int FindFreeCellNear(int passes, int column, int row) {
-  if (CellUsable(passes, column, row)) return CellOf(column, row);
+  const MainGround ground;
+  if (CellUsable(ground, passes, column, row)) return CellOf(column, row);
   for (int d = 1; d <= FarthestStep; ++d)
     for (int dir = 0; dir < 4; ++dir) {
       const int c = column + DirColumnStep[dir] * d;
       const int r = row + DirRowStep[dir] * d;
-      if (CellUsable(passes, c, r)) return CellOf(c, r);
+      if (CellUsable(ground, passes, c, r)) return CellOf(c, r);
     }
   for (int miss = 0; miss < DrawMissLimit; ++miss) {
     const int r = Random() % GridSide;
