@@ -59,26 +59,26 @@ void Spread(int from, bool (&seen)[GridCells], Enters enters, Visit visit) {
 class MainGround {
  public:
   MainGround() {
+    std::uint8_t label[GridCells] = {};  // 0 none, else the stretch's number
     bool seen[GridCells] = {};
-    int largest = 0;
+    const auto open = [](int cell) { return IsOpenGround(cell); };
+    int stretches = 0, largest = 0;
+    std::uint8_t main = 0;
     for (int first = 0; first < GridCells; ++first) {
-      if (seen[first] || !IsOpenGround(first)) continue;
+      if (label[first] != 0 || !IsOpenGround(first)) continue;
+      const auto number = static_cast<std::uint8_t>(++stretches);
       int size = 0;
-      Spread(first, seen, IsOpenGround, [&](int) {
+      Spread(first, seen, open, [&](int cell) {
+        label[cell] = number;
         ++size;
         return false;
       });
       if (size > largest) {
         largest = size;
-        first_ = first;
+        main = number;
       }
     }
-    if (first_ < 0) return;
-    bool again[GridCells] = {};
-    Spread(first_, again, IsOpenGround, [&](int cell) {
-      main_[cell] = true;
-      return false;
-    });
+    for (int cell = 0; cell < GridCells; ++cell) main_[cell] = main != 0 && label[cell] == main;
   }
   bool Holds(int cell) const { return main_[cell]; }
   // Whether a unit passing over obstacles gets from the cell to the main
@@ -89,14 +89,13 @@ class MainGround {
     bool seen[GridCells] = {};
     bool reached = false;
     Spread(from, seen, [](int cell) { return !IsCutOff(cell); }, [&](int cell) {
-      reached = main_[cell];
+      reached = Holds(cell);
       return reached;
     });
     return reached;
   }
 
  private:
-  int first_ = -1;            // the main stretch's first cell in reading order
   bool main_[GridCells] = {};  // the cells of the main stretch
 };
 
@@ -146,8 +145,10 @@ void SetDrawn(int k, int cell, int facing) { SetUnitCell(k, cell, facing); }
 int PlacementFallbacks() { return g_Fallbacks; }
 void ResetPlacementFallbacks() { g_Fallbacks = 0; }
 
-int FindFreeCellNear(int passes, int column, int row) {
-  const MainGround ground;
+namespace {
+// FindFreeCellNear on the main ground worked out once for all the units a
+// caller places (the terrain does not change while they are set down).
+int FreeCellNear(const MainGround& ground, int passes, int column, int row) {
   if (CellUsable(ground, passes, column, row)) return CellOf(column, row);
   for (int d = 1; d <= FarthestStep; ++d)
     for (int dir = 0; dir < 4; ++dir) {
@@ -166,15 +167,27 @@ int FindFreeCellNear(int passes, int column, int row) {
   return -1;
 }
 
-void PlaceUnitOnGrid(int k) {
+void PlaceOnGround(const MainGround& ground, int k) {
   BattleUnit* u = Unit(k);
   if (u == nullptr) return;
   const int from = IsGridCell(u->cell) ? u->cell : 0;
-  const int cell = FindFreeCellNear(PassesObstacles(k), CellColumn(from), CellRow(from));
+  const int cell = FreeCellNear(ground, PassesObstacles(k), CellColumn(from), CellRow(from));
   if (cell < 0) return;
   u->cell = cell;
   SetOccupant(k, cell);
 }
+
+// Every present unit placed again from its own cell, in slot order.
+void PlacePresentUnits() {
+  const MainGround ground;
+  for (int k = 0; k < BattleSlotCount; ++k)
+    if (!IsSlotEmpty(k)) PlaceOnGround(ground, k);
+}
+}  // namespace
+
+int FindFreeCellNear(int passes, int column, int row) { return FreeCellNear(MainGround(), passes, column, row); }
+
+void PlaceUnitOnGrid(int k) { PlaceOnGround(MainGround(), k); }
 
 int PlaceUnitAtEdge(int k, int side) {
   int facing = 0;
@@ -282,12 +295,10 @@ void PlaceAllUnits() {
     PlaceGroupUnits();
     PlaceAllyUnits();
   }
-  for (int k = 0; k < BattleSlotCount; ++k)
-    if (!IsSlotEmpty(k)) PlaceUnitOnGrid(k);
+  PlacePresentUnits();
 }
 
 void ReplaceAllUnits() {
   ClearOccupancy();
-  for (int k = 0; k < BattleSlotCount; ++k)
-    if (!IsSlotEmpty(k)) PlaceUnitOnGrid(k);
+  PlacePresentUnits();
 }
