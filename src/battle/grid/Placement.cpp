@@ -167,11 +167,14 @@ int FreeCellNear(const MainGround& ground, int passes, int column, int row) {
   return -1;
 }
 
-void PlaceOnGround(const MainGround& ground, int k) {
+// Moves k to the cell `find` (passes obstacles, column, row) gives near its
+// own and writes it on the grid.
+template <typename Find>
+void PlaceNear(int k, Find find) {
   BattleUnit* u = Unit(k);
   if (u == nullptr) return;
   const int from = IsGridCell(u->cell) ? u->cell : 0;
-  const int cell = FreeCellNear(ground, PassesObstacles(k), CellColumn(from), CellRow(from));
+  const int cell = find(PassesObstacles(k), CellColumn(from), CellRow(from));
   if (cell < 0) return;
   u->cell = cell;
   SetOccupant(k, cell);
@@ -180,14 +183,15 @@ void PlaceOnGround(const MainGround& ground, int k) {
 // Every present unit placed again from its own cell, in slot order.
 void PlacePresentUnits() {
   const MainGround ground;
+  const auto near = [&](int passes, int column, int row) { return FreeCellNear(ground, passes, column, row); };
   for (int k = 0; k < BattleSlotCount; ++k)
-    if (!IsSlotEmpty(k)) PlaceOnGround(ground, k);
+    if (!IsSlotEmpty(k)) PlaceNear(k, near);
 }
 }  // namespace
 
 int FindFreeCellNear(int passes, int column, int row) { return FreeCellNear(MainGround(), passes, column, row); }
 
-void PlaceUnitOnGrid(int k) { PlaceOnGround(MainGround(), k); }
+void PlaceUnitOnGrid(int k) { PlaceNear(k, FindFreeCellNear); }
 
 int PlaceUnitAtEdge(int k, int side) {
   int facing = 0;
