@@ -1,7 +1,9 @@
-// Generated battles of five against five at party level 10 with nothing
-// shown: battles a second and the unit turns a battle takes; and a soak of
-// 100,000 battles in a row: every one ends, and the memory in use stays
-// flat from the 10,000th battle to the last.
+// Generated battles on the world map with nothing shown, battles a second
+// and the unit turns a battle takes: five at party level 10 against groups
+// filled up to five (the setting the aim of 10,000 a second is for), the
+// same five against the groups as they are met, and the new hero alone; and
+// a soak of 100,000 battles in a row of the first setting: every one ends,
+// and the memory in use stays flat from the 10,000th battle to the last.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "GeneratedBattles.h"
@@ -37,8 +40,22 @@ std::int64_t ResidentKib() {
   return resident * 4;
 }
 
+// The settings of BM_GeneratedBattle, by its argument.
+struct BattleSetting {
+  const char* label;
+  int partyLevel;  // 0 the scenario's own party: the new hero alone
+  bool fullGroups;
+};
+constexpr BattleSetting BattleSettings[] = {
+    {"five at level 10, full groups", PartyLevel, true},
+    {"five at level 10, groups as met", PartyLevel, false},
+    {"the new hero alone", 0, false},
+};
+
 void BM_GeneratedBattle(benchmark::State& state) {
-  GeneratedBattles battles("orv-battle-bench", PartyLevel);
+  const BattleSetting& setting = BattleSettings[state.range(0)];
+  state.SetLabel(setting.label);
+  GeneratedBattles battles("orv-battle-bench", setting.partyLevel, 0, true, setting.fullGroups);
   if (!battles.Started()) {
     state.SkipWithError(battles.Error().c_str());
     return;
@@ -57,7 +74,7 @@ void BM_GeneratedBattle(benchmark::State& state) {
   state.counters["unfinished"] = unfinished;
   state.counters["battles_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GeneratedBattle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GeneratedBattle)->DenseRange(0, std::size(BattleSettings) - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_HundredThousandBattles(benchmark::State& state) {
   GeneratedBattles battles("orv-battle-soak", PartyLevel);

@@ -1,7 +1,7 @@
 #pragma once
 // The driver's generated battles for the benchmarks: a game folder of the
 // sample tables, and the driver started on it with the bench's scenario
-// (five against five, every group filled up to five). The folder goes, and
+// (by default five against five, every group filled up to five). The folder goes, and
 // the working folder is given back, when the object goes.
 
 #include <algorithm>
@@ -13,8 +13,10 @@
 
 class GeneratedBattles {
  public:
-  // Place 0 the world map, 1 a town, 2 a dungeon; `magic` false: nobody casts.
-  GeneratedBattles(const char* name, int partyLevel, int place = 0, bool magic = true)
+  // Place 0 the world map, 1 a town, 2 a dungeon; `magic` false: nobody casts;
+  // party level 0 keeps the scenario's own party (the new hero alone);
+  // `fullGroups` false meets the groups as they are made.
+  GeneratedBattles(const char* name, int partyLevel, int place = 0, bool magic = true, bool fullGroups = true)
       : folder_(WriteSampleFolder(name)), previous_(std::filesystem::current_path()) {
     BattleDriverArgs args;
     args.edition = IsDeluxe ? "deluxe" : "standard";
@@ -23,7 +25,7 @@ class GeneratedBattles {
     std::copy(code, code + 5, args.code);
     args.difficulty = 2;
     args.partyLevel = partyLevel;
-    args.fullGroups = true;
+    args.fullGroups = fullGroups;
     args.place = place;
     args.seed = 1;
     args.magic = magic;

@@ -14,6 +14,9 @@ namespace plat {
 // message before a frame runs, so at the frame's poll this is the state of
 // that moment.
 bool AsyncKeyDown(int vk);
+// False when AsyncKeyDown would say false for every code: no key or button
+// is down and none went down since it was last asked for.
+bool AnyKeyDown();
 
 // The pointer speed the game asks for, in the system's terms: two motion
 // thresholds and an acceleration level 0-2. `desktop` keeps the desktop's own

@@ -51,6 +51,8 @@ bool AsyncKeyDown(int vk) {
   return pressed;
 }
 
+bool AnyKeyDown() { return g_keysDown.any() || g_pressedSinceQuery.any(); }
+
 void SetPointerSpeed(const PointerSpeed& speed) {
   g_pointerSpeed = speed;
   if (Backend* backend = CurrentBackend()) backend->ApplyPointerSpeed(speed);

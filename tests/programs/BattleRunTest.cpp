@@ -171,7 +171,9 @@ TEST_P(BattleRun, TheNewHeroWinsMostFirstBattlesBelowTheHardestDifficulty) {
 // floors, his health, status and gold carried from one to the next. At
 // difficulty 2 he comes through at least three chains of four and has the
 // price of a night at the inn when they end; at difficulty 3 he falls in
-// more than half of them.
+// more than a third of them (on the world map, where the party stands only
+// on cells it can walk, not in the mountains of the more dangerous regions,
+// he comes through about half).
 TEST_P(BattleRun, TheNewHeroComesThroughHisFirstBattlesButNotAtTheHardestDifficulty) {
   const auto chains = [&](const char* code, const char* difficulty, const char* place) {
     const ProgramResult r =
@@ -194,7 +196,7 @@ TEST_P(BattleRun, TheNewHeroComesThroughHisFirstBattlesButNotAtTheHardestDifficu
       EXPECT_GE(chains(code, "2", place).second, 75) << code << " " << place;
       const int hard = chains(code, "3", place).first;
       EXPECT_GE(hard, 0) << code << " " << place;
-      EXPECT_LT(hard, 50) << code << " " << place;
+      EXPECT_LT(hard, 67) << code << " " << place;
     }
 }
 

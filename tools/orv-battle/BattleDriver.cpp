@@ -23,6 +23,7 @@
 #include "battle/state/BattleState.h"
 #include "battle/scenes/MapScenes.h"
 #include "field/life/AmbushWatch.h"
+#include "field/life/MapPlace.h"
 #include "field/life/MapUnits.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
@@ -109,17 +110,45 @@ int UnitTurnsSoFar() {
 // The floors of the first dungeon a chain is fought on.
 constexpr int ChainDungeonFloors = 2;
 
-// firstFloors: a dungeon place is the first dungeon's first floors.
+// Draws after which the party's cell is looked for in reading order
+// instead: a map with few cells to stand on still gives one at once.
+constexpr int MaxStandingDraws = 1024;
+
+// A cell of the current map the party can stand on: one its steps may take
+// it onto (IsWalkableForParty: the world's passable tiles, a town's ground
+// without its doors and gates, a dungeon floor without rock, closed
+// passages or the locked door). Drawn from `pick` until one is; after
+// MaxStandingDraws misses the first such cell from the last draw on in
+// reading order; on a map with none, the last draw.
+MapCell DrawStandingCell(std::uint64_t& pick) {
+  int w = 0, h = 0;
+  CurrentMapSize(w, h);
+  w = std::max(1, w);
+  h = std::max(1, h);
+  MapCell cell;
+  for (int draw = 0; draw < MaxStandingDraws; ++draw) {
+    cell.x = static_cast<int>(SplitMix(pick) % static_cast<std::uint64_t>(w));
+    cell.y = static_cast<int>(SplitMix(pick) % static_cast<std::uint64_t>(h));
+    if (IsWalkableForParty(cell.x, cell.y)) return cell;
+  }
+  const long cells = static_cast<long>(w) * h;
+  const long from = cell.y * static_cast<long>(w) + cell.x;
+  for (long i = 1; i < cells; ++i) {
+    const long at = (from + i) % cells;
+    const MapCell next{static_cast<int>(at % w), static_cast<int>(at / w)};
+    if (IsWalkableForParty(next.x, next.y)) return next;
+  }
+  return cell;
+}
+
+// The party stands on a cell of the place that its steps could take it to,
+// facing a drawn way. firstFloors: a dungeon place is the first dungeon's
+// first floors.
 void PutPartyAt(int place, std::uint64_t& pick, bool firstFloors) {
   switch (place) {
     case 1: {
-      const int town = static_cast<int>(SplitMix(pick) % g_ScenarioHeader.towns.size());
-      const TownRecord& t = g_ScenarioHeader.towns[static_cast<std::size_t>(town)];
       LocationKind = LocationTown;
-      SetSceneWord(scene_pos::TownIndex, town);
-      SetSceneWord(scene_pos::TownX, static_cast<int>(SplitMix(pick) % std::max(1, t.width)));
-      SetSceneWord(scene_pos::TownY, static_cast<int>(SplitMix(pick) % std::max(1, t.height)));
-      SetSceneWord(scene_pos::TownFacing, static_cast<int>(SplitMix(pick) % 4));
+      SetSceneWord(scene_pos::TownIndex, static_cast<int>(SplitMix(pick) % g_ScenarioHeader.towns.size()));
       break;
     }
     case 2: {
@@ -127,27 +156,18 @@ void PutPartyAt(int place, std::uint64_t& pick, bool firstFloors) {
       const DungeonRecord& d = g_ScenarioHeader.dungeons[static_cast<std::size_t>(dungeon)];
       int floors = std::max<int>(1, static_cast<int>(d.floors.size()));
       if (firstFloors) floors = std::min(floors, ChainDungeonFloors);
-      const int floor = static_cast<int>(SplitMix(pick) % floors);
-      int w = 16, h = 16;
-      if (!d.floors.empty()) {
-        w = std::max(1, d.floors[static_cast<std::size_t>(floor)].head.width);
-        h = std::max(1, d.floors[static_cast<std::size_t>(floor)].head.height);
-      }
       LocationKind = LocationDungeon;
       SetSceneWord(scene_pos::DungeonIndex, dungeon);
-      SetSceneWord(scene_pos::DungeonFloor, floor);
-      SetSceneWord(scene_pos::DungeonX, static_cast<int>(SplitMix(pick) % w));
-      SetSceneWord(scene_pos::DungeonY, static_cast<int>(SplitMix(pick) % h));
-      SetSceneWord(scene_pos::DungeonFacing, static_cast<int>(SplitMix(pick) % 4));
+      SetSceneWord(scene_pos::DungeonFloor, static_cast<int>(SplitMix(pick) % floors));
       break;
     }
     default:
       LocationKind = LocationWorldMap;
-      SetSceneWord(scene_pos::WorldX, static_cast<int>(SplitMix(pick) % std::max(1, g_World.width)));
-      SetSceneWord(scene_pos::WorldY, static_cast<int>(SplitMix(pick) % std::max(1, g_World.height)));
-      SetSceneWord(scene_pos::WorldFacing, static_cast<int>(SplitMix(pick) % 4));
       break;
   }
+  const MapCell at = DrawStandingCell(pick);
+  SetPartyCell(at.x, at.y);
+  SetPartyFacing(static_cast<int>(SplitMix(pick) % 4));
 }
 
 // Battles without magic: no template and no character keeps a spell.

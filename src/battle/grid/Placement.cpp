@@ -1,5 +1,8 @@
 #include "battle/grid/Placement.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "battle/field/BattleGrid.h"
 #include "battle/grid/GridGeometry.h"
 #include "battle/request/BattleRequest.h"
@@ -22,11 +25,89 @@ bool TouchesBigObstacle(int column, int row) {
   return IsNearTerrain(column, row, TerrainBigObstacleCorner) || IsNearTerrain(column, row, TerrainBigObstacle);
 }
 
-bool CellUsable(int passes, int column, int row) {
+bool IsOpenGround(int cell) {
+  return g_BattleGrid.terrain[cell] == TerrainFree || g_BattleGrid.terrain[cell] == TerrainWard;
+}
+bool IsCutOff(int cell) { return g_BattleGrid.terrain[cell] == TerrainUnreachable; }
+
+// Visits the cells joined four ways to `from` through cells `enters` lets
+// in (from first, nearest first), marking them in `seen`, until `visit`
+// says it is done (true).
+template <typename Enters, typename Visit>
+void Spread(int from, bool (&seen)[GridCells], Enters enters, Visit visit) {
+  int queue[GridCells];
+  int head = 0, tail = 0;
+  queue[tail++] = from;
+  seen[from] = true;
+  while (head < tail) {
+    const int cell = queue[head++];
+    if (visit(cell)) return;
+    for (int dir = 0; dir < 4; ++dir) {
+      const int c = CellColumn(cell) + DirColumnStep[dir], r = CellRow(cell) + DirRowStep[dir];
+      if (!InsideGrid(c, r) || seen[CellOf(c, r)] || !enters(CellOf(c, r))) continue;
+      seen[CellOf(c, r)] = true;
+      queue[tail++] = CellOf(c, r);
+    }
+  }
+}
+
+// The open ground (free cells and the ward's) the battle is fought on: the
+// largest stretch of it joined four ways (the first of the largest). A
+// smaller stretch is walled off from it by obstacles (the field's fill
+// reaches one through an obstacle on the north edge), so a unit on the
+// ground set there could never meet the others.
+class MainGround {
+ public:
+  MainGround() {
+    std::uint8_t label[GridCells] = {};  // 0 none, else the stretch's number
+    bool seen[GridCells] = {};
+    const auto open = [](int cell) { return IsOpenGround(cell); };
+    int stretches = 0, largest = 0;
+    std::uint8_t main = 0;
+    for (int first = 0; first < GridCells; ++first) {
+      if (label[first] != 0 || !IsOpenGround(first)) continue;
+      const auto number = static_cast<std::uint8_t>(++stretches);
+      int size = 0;
+      Spread(first, seen, open, [&](int cell) {
+        label[cell] = number;
+        ++size;
+        return false;
+      });
+      if (size > largest) {
+        largest = size;
+        main = number;
+      }
+    }
+    for (int cell = 0; cell < GridCells; ++cell) main_[cell] = main != 0 && label[cell] == main;
+  }
+  bool Holds(int cell) const { return main_[cell]; }
+  // Whether a unit passing over obstacles gets from the cell to the main
+  // ground: cut-off cells block it too, so one set among them could never
+  // move, and no unit on the ground could come next to it.
+  bool ReachedFrom(int from) const {
+    if (IsCutOff(from)) return false;
+    bool seen[GridCells] = {};
+    bool reached = false;
+    Spread(from, seen, [](int cell) { return !IsCutOff(cell); }, [&](int cell) {
+      reached = Holds(cell);
+      return reached;
+    });
+    return reached;
+  }
+
+ private:
+  bool main_[GridCells] = {};  // the cells of the main stretch
+};
+
+// A ground unit takes open ground of the main stretch clear of the big
+// obstacles; one passing over obstacles any cell from which it gets to the
+// main ground.
+bool CellUsable(const MainGround& ground, int passes, int column, int row) {
   if (!InsideGrid(column, row)) return false;
   if (OccupantAt(row, column) != CellUnoccupied) return false;
-  if (passes) return true;
-  return TerrainAt(row, column) == TerrainFree && !TouchesBigObstacle(column, row);
+  const int cell = CellOf(column, row);
+  if (passes) return ground.ReachedFrom(cell);
+  return TerrainAt(row, column) == TerrainFree && ground.Holds(cell) && !TouchesBigObstacle(column, row);
 }
 
 bool FreeGround(int cell) {
@@ -64,13 +145,16 @@ void SetDrawn(int k, int cell, int facing) { SetUnitCell(k, cell, facing); }
 int PlacementFallbacks() { return g_Fallbacks; }
 void ResetPlacementFallbacks() { g_Fallbacks = 0; }
 
-int FindFreeCellNear(int passes, int column, int row) {
-  if (CellUsable(passes, column, row)) return CellOf(column, row);
+namespace {
+// FindFreeCellNear on the main ground worked out once for all the units a
+// caller places (the terrain does not change while they are set down).
+int FreeCellNear(const MainGround& ground, int passes, int column, int row) {
+  if (CellUsable(ground, passes, column, row)) return CellOf(column, row);
   for (int d = 1; d <= FarthestStep; ++d)
     for (int dir = 0; dir < 4; ++dir) {
       const int c = column + DirColumnStep[dir] * d;
       const int r = row + DirRowStep[dir] * d;
-      if (CellUsable(passes, c, r)) return CellOf(c, r);
+      if (CellUsable(ground, passes, c, r)) return CellOf(c, r);
     }
   for (int miss = 0; miss < DrawMissLimit; ++miss) {
     const int r = Random() % GridSide;
@@ -83,15 +167,31 @@ int FindFreeCellNear(int passes, int column, int row) {
   return -1;
 }
 
-void PlaceUnitOnGrid(int k) {
+// Moves k to the cell `find` (passes obstacles, column, row) gives near its
+// own and writes it on the grid.
+template <typename Find>
+void PlaceNear(int k, Find find) {
   BattleUnit* u = Unit(k);
   if (u == nullptr) return;
   const int from = IsGridCell(u->cell) ? u->cell : 0;
-  const int cell = FindFreeCellNear(PassesObstacles(k), CellColumn(from), CellRow(from));
+  const int cell = find(PassesObstacles(k), CellColumn(from), CellRow(from));
   if (cell < 0) return;
   u->cell = cell;
   SetOccupant(k, cell);
 }
+
+// Every present unit placed again from its own cell, in slot order.
+void PlacePresentUnits() {
+  const MainGround ground;
+  const auto near = [&](int passes, int column, int row) { return FreeCellNear(ground, passes, column, row); };
+  for (int k = 0; k < BattleSlotCount; ++k)
+    if (!IsSlotEmpty(k)) PlaceNear(k, near);
+}
+}  // namespace
+
+int FindFreeCellNear(int passes, int column, int row) { return FreeCellNear(MainGround(), passes, column, row); }
+
+void PlaceUnitOnGrid(int k) { PlaceNear(k, FindFreeCellNear); }
 
 int PlaceUnitAtEdge(int k, int side) {
   int facing = 0;
@@ -199,12 +299,10 @@ void PlaceAllUnits() {
     PlaceGroupUnits();
     PlaceAllyUnits();
   }
-  for (int k = 0; k < BattleSlotCount; ++k)
-    if (!IsSlotEmpty(k)) PlaceUnitOnGrid(k);
+  PlacePresentUnits();
 }
 
 void ReplaceAllUnits() {
   ClearOccupancy();
-  for (int k = 0; k < BattleSlotCount; ++k)
-    if (!IsSlotEmpty(k)) PlaceUnitOnGrid(k);
+  PlacePresentUnits();
 }

@@ -4,7 +4,10 @@
 
 // The wanted cell when usable, else the nearest usable one straight west,
 // north, east or south (growing distance), else a drawn free cell; -1 when
-// the field has no free cell at all.
+// the field has no free cell at all. Usable: free of units and, for a ground
+// unit, open ground clear of the big obstacles; for a unit passing over
+// obstacles, any cell joined to open ground by cells not cut off (a cut-off
+// cell blocks flyers too: one set there could never move or be reached).
 int FindFreeCellNear(int passesObstacles, int column, int row);
 // Moves unit k to a usable cell near its own and writes it on the grid.
 void PlaceUnitOnGrid(int k);

@@ -94,18 +94,22 @@ void WriteBattleResults(BattleRequest& request, std::uint8_t outcome) {
     if (IsSlotEmpty(k)) r = HasLeftField(k) ? GroupResultLeft : GroupResultFell;
     GiveLooksBack(k);
   }
+  // A battle broken off ends as a withdrawal that nobody chose, the leader
+  // standing on the field and no side left by: every member standing stays
+  // with the party where it stands (no way to an edge is asked for, no
+  // loyalty rolled, no morale lost); the members who walked off earlier left
+  // apart from the party, as after any withdrawal.
+  const bool brokenOff = outcome == OutcomeFled && g_BattleState.brokenOff;
   for (int i = 0; i < PartySlotCount; ++i) {
     if (results[i] != MemberOnField || SlotFighter(i) == nullptr) continue;
     if (outcome == OutcomeWon && SlotFighter(i)->status == 0) AdjustMorale(i, 1);
-    if (outcome == OutcomeFled && SlotFighter(i)->status == 0) AdjustMorale(i, -1);
+    if (outcome == OutcomeFled && !brokenOff && SlotFighter(i)->status == 0) AdjustMorale(i, -1);
   }
-  // A battle broken off ends as any withdrawal does, the leader standing on
-  // the field and no side left by: the members who walked off earlier left
-  // apart from the party.
   if (outcome == OutcomeFled) {
     const int leaderSide = request.escapeSide;
     for (int i = 1; i < PartySlotCount; ++i) {
       if (results[i] == MemberOnField) {
+        if (brokenOff) continue;
         // Fled with the party, unless no open edge can be reached from here.
         results[i] = CanReachOpenEdge(i) ? SettleApart(i, MemberFledWithParty) : LeftBehindStep(i, MemberParted);
       } else if (results[i] == MemberWalkedOff && Unit(i)->leftBySide != leaderSide) {

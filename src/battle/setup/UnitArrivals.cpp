@@ -287,6 +287,8 @@ void RemoveUnitFromBattle(int k) {
     if (IsSlotEmpty(s)) continue;
     BattleUnit* u = Unit(s);
     if (u->target == k) u->target = NoSlot;
+    // A unit arriving later in the slot was never named by the player.
+    if (u->namedTarget == k) u->namedTarget = NoSlot;
     if (u->guarded == k) {
       u->guarded = NoSlot;
       u->guardWord2 = NoSlot;

@@ -161,7 +161,8 @@ struct BattleState {
   // a far longer one breaks the battle off (IsDeadlock).
   std::int32_t lastProgressTurn = 0;
   // The battle was broken off: nobody could win it (see IsDeadlock). It
-  // ends as a withdrawal left by no side.
+  // ends as a withdrawal left by no side, in which every member standing
+  // stays with the party.
   std::int32_t brokenOff = 0;
   std::int32_t smokeTurns = 0;
   std::int32_t magicSealed = 0;

@@ -54,8 +54,9 @@ int IsStandOff();
 // No progress for DeadlockTurns: nobody can win the battle any more.
 int IsDeadlock();
 // Breaks the battle off: its line is posted, and it ends as a withdrawal
-// that left by no side, the leader standing (BattleState::brokenOff); what
-// a withdrawal brings follows (WriteBattleResults, SumBattleRewards).
+// that left by no side, the leader standing (BattleState::brokenOff): every
+// member standing stays with the party, and the felled foes bring what they
+// bring after any withdrawal (WriteBattleResults, SumBattleRewards).
 void BreakOffBattle();
 void TurnRelations(int a);
 void TickSmoke();

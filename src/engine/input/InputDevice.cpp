@@ -1,5 +1,7 @@
 #include "engine/input/InputDevice.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "edition/Edition.h"
@@ -35,6 +37,7 @@ constexpr int SpeedPresets[7][3] = {
 
 InputKey* FindKey(int code) {
   if (g_input == nullptr) return nullptr;
+  if (code >= 0 && code < InputDevice::KeyCodes) return g_input->byCode[code];
   for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
     if (key->code == code) return key;
@@ -57,8 +60,17 @@ void UpdateKey(InputKey& key, std::uint32_t poll) {
   }
 }
 
+bool AllKeysQuiet(const InputDevice& device) {
+  for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
+    const auto* key = static_cast<const InputKey*>(n->item);
+    if (key->state != KeyStateIdle || key->consumed != 0 || key->awaitsRelease != 0 || key->setAside != 0) return false;
+  }
+  return true;
+}
+
 // The window lost the focus: nothing that was down counts any more.
 void LetEveryKeyGo(InputDevice& device) {
+  device.keysQuiet = false;
   for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
     key->state = KeyStateIdle;
@@ -87,6 +99,7 @@ void HoldKeysAside(InputDevice& device) {
 void FreeKeys(InputDevice& device) {
   for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) delete static_cast<InputKey*>(n->item);
   PtrListClear(device.keys);
+  std::fill(std::begin(device.byCode), std::end(device.byCode), nullptr);
 }
 
 }  // namespace
@@ -112,6 +125,7 @@ int RegisterKey(int code) {
     delete key;
     return 0;
   }
+  if (code >= 0 && code < InputDevice::KeyCodes && g_input->byCode[code] == nullptr) g_input->byCode[code] = key;
   return 1;
 }
 
@@ -123,8 +137,11 @@ void PollInput() {
   if (g_input == nullptr || !g_input->live) return;
   InputDevice& d = *g_input;
   ++d.polls;
-  for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item), d.polls);
-  HoldKeysAside(d);
+  if (!d.keysQuiet || plat::AnyKeyDown()) {
+    for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item), d.polls);
+    HoldKeysAside(d);
+    d.keysQuiet = AllKeysQuiet(d);
+  }
   plat::MousePosition(d.mouseX, d.mouseY);
   d.leftDoubleClick = d.messageFlags & LeftDoubleClickFlag;
   d.rightDoubleClick = d.messageFlags & RightDoubleClickFlag;
@@ -151,11 +168,13 @@ int IsWheelDown() { return g_input != nullptr && g_input->wheelDirection == -1 ?
 
 void ResetKeys() {
   if (g_input == nullptr) return;
+  g_input->keysQuiet = false;
   for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) static_cast<InputKey*>(n->item)->consumed = 1;
 }
 
 void ClaimKeys() {
   if (g_input == nullptr) return;
+  g_input->keysQuiet = false;
   for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
     if (key->state == KeyStateLetGo) key->state = KeyStateIdle;
@@ -167,6 +186,7 @@ void ClaimKeys() {
 void SetKeysAside(const int* codes, int count, int polls, int recent) {
   if (g_input == nullptr) return;
   InputDevice& d = *g_input;
+  d.keysQuiet = false;
   const auto listed = [codes, count](int code) {
     for (int i = 0; i < count; ++i)
       if (codes[i] == code) return true;

@@ -44,6 +44,10 @@ class InputDevice {
   InputDevice& operator=(const InputDevice&) = delete;
 
   PtrList keys;  // of InputKey, in registration order
+  // The first key registered with each code below KeyCodes (the screens ask
+  // for keys by code many times a frame).
+  static constexpr int KeyCodes = 256;
+  InputKey* byCode[KeyCodes] = {};
   int mouseX = 0;
   int mouseY = 0;
   int messageFlags = 0;  // the last double-click message since the poll
@@ -54,6 +58,10 @@ class InputDevice {
   plat::PointerSpeed savedSpeed;
   bool live = true;  // off while the window is inactive (deluxe edition)
   std::uint32_t polls = 0;  // polls so far
+  // Every key idle, with no release to swallow or wait for and none set
+  // aside: a poll that finds no key down leaves every key as it is, so it
+  // need not ask each one (a headless run polls every pass of its tasks).
+  bool keysQuiet = false;
   int asideWindow = 0;      // polls a key set aside must stay up to count again (SetKeysAside)
 };
 

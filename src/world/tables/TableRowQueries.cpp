@@ -1,6 +1,8 @@
 #include "world/tables/TableRowQueries.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <initializer_list>
 
 #include "world/tables/PlaceContexts.h"
@@ -41,6 +43,19 @@ constexpr CategoryRun kCategoryRuns[] = {
     {288, 288, 0xb4}, {289, 289, 0xc4}, {290, 291, 0x24}, {292, 292, 0x20}, {293, 293, 0x23}, {296, 296, 0x57},
     {303, 303, 0x00},
 };
+
+// The runs spread out by row, the category of every row looked up at once
+// (the units' choice of magic asks it for each spell of every turn).
+constexpr int kCategoryRows = 304;
+constexpr auto kCategoryOfRow = [] {
+  std::array<std::uint8_t, kCategoryRows> table{};
+  table.fill(0xf0);
+  // The first run that holds a row names it: the runs are laid last first.
+  for (auto run = std::rbegin(kCategoryRuns); run != std::rend(kCategoryRuns); ++run)
+    for (int row = run->first; row <= run->last; ++row) table[static_cast<std::size_t>(row)] = run->code;
+  return table;
+}();
+static_assert(kCategoryRuns[std::size(kCategoryRuns) - 1].last < kCategoryRows);
 
 constexpr const char* kUseVerbs[] = {"唱えた", "鳴らした", "使った", "飲んだ", "歌った",
                                      "泣いた", "踊った", "まいた", "広げた"};
@@ -124,9 +139,7 @@ int ItemEffectFamily(const ItemRecord* row) {
 }
 
 std::uint8_t ItemCategoryCodeOfRow(int rowNumber) {
-  for (const CategoryRun& run : kCategoryRuns)
-    if (rowNumber >= run.first && rowNumber <= run.last) return run.code;
-  return 0xf0;
+  return rowNumber >= 0 && rowNumber < kCategoryRows ? kCategoryOfRow[static_cast<std::size_t>(rowNumber)] : 0xf0;
 }
 
 std::uint8_t ItemCategoryCode(const ItemRecord* row) {

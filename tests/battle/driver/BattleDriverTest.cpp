@@ -8,17 +8,21 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
 
 #include "BattleDriver.h"
 #include "SampleData.h"
+#include "battle/grid/BattlePath.h"
+#include "battle/grid/GridGeometry.h"
 #include "battle/request/BattleRequest.h"
 #include "battle/results/BattleResults.h"
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "event/story/OtherWorldTrip.h"
+#include "field/life/MapPlace.h"
 #include "field/life/Treasure.h"
 #include "support/SampleTargetIn.h"
 #include "world/gen/NewGame.h"
@@ -224,6 +228,31 @@ TEST_F(BattleDriverTest, AGiftBuildsTheHeroAsTheSummoningDoes) {
   }
 }
 
+// The party stands where its steps could have taken it, in every place: on
+// a passable world tile, on a town's ground (no blocked cell, door or gate),
+// on a dungeon floor's walkway (no rock, closed passage or locked door); the
+// cells are drawn over the whole map, not one cell found again and again.
+TEST_F(BattleDriverTest, ThePartyStandsWhereAPartyCanStand) {
+  for (int place = 0; place < 3; ++place) {
+    BattleDriverArgs args = Args(place, 0, 11 + place);
+    BattleDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.Start(args, &error)) << error;
+    std::set<std::tuple<int, int, int, int>> cells;
+    constexpr int Battles = 150;
+    for (int n = 0; n < Battles; ++n) {
+      const DriverBattle b = driver.Run(n);
+      ASSERT_EQ(b.unfinished, 0);
+      const MapCell at = PartyCell();
+      EXPECT_EQ(IsWalkableForParty(at.x, at.y), 1) << "place " << place << " battle " << n << " at " << at.x << ","
+                                                  << at.y;
+      const int map = place == 1 ? SceneWord(scene_pos::TownIndex) : SceneWord(scene_pos::DungeonIndex);
+      cells.insert({map, place == 2 ? SceneWord(scene_pos::DungeonFloor) : 0, at.x, at.y});
+    }
+    EXPECT_GT(cells.size(), Battles * 9 / 10u) << place;
+  }
+}
+
 // A party of five in every place: every battle ends.
 TEST_F(BattleDriverTest, GeneratedBattlesAllEndInEveryPlace) {
   const int kinds[3] = {0, 3, 1};
@@ -282,51 +311,73 @@ TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
   EXPECT_NE(text.find("\nbattle 70565 seed "), std::string::npos);
 }
 
-// A battle nobody can win, five members at level 1 against a full group
-// (deluxe: a battle of kind 16 on the world map at difficulty 3, where the
-// last foe standing regrows each wound the members give it; standard: one of
-// kind 1, every member guarding the leader). It is broken off and ends as a
-// withdrawal: the driver's line names it and the summary counts it apart
-// from the battles fled; the foes felled before bring their experience and
-// gold; the leader stands on the field, left by no side, and the members
-// standing fled with the party or parted from it; nothing only a win brings
-// follows: in a battle of kind 16, whose win beats character 34 (deluxe),
-// character 34 stays as it was.
-TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffAsAWithdrawal) {
-  BattleDriverArgs args = Args(0, 1, IsDeluxe ? 7 : 103, IsDeluxe ? BattleKindStory49 : BattleKindTouched, 1);
-  const int code[5] = {3, 1, 4, 1, 5};
-  for (int i = 0; i < 5; ++i) args.code[i] = code[i];
-  args.difficulty = 3;
-  args.first = IsDeluxe ? 10 : 2350;
-  args.fullGroups = true;
-  args.guard = !IsDeluxe;
-  BattleDriver driver;
-  std::string error;
-  ASSERT_TRUE(driver.Start(args, &error)) << error;
-  // The standard edition has no character 34.
-  const CharaRecord* story = IsDeluxe ? GetCharaRecord(34) : nullptr;
-  const int before = story != nullptr ? story->state : -1;
-  const DriverBattle b = driver.Run(args.first);
-  ASSERT_EQ(b.unfinished, 0);
-  EXPECT_EQ(b.brokenOff, 1);
-  EXPECT_EQ(b.outcome, OutcomeFled);
-  EXPECT_NE(std::count(std::begin(b.groupResults), std::end(b.groupResults), GroupResultFell), 0);
-  EXPECT_GT(b.expSum, 0);
-  EXPECT_GT(b.goldSum, 0);
-  EXPECT_EQ(b.memberResults[0], MemberOnField);
-  const std::uint8_t withdrawn[] = {MemberFledWithParty, MemberParted, MemberLeftBehind, MemberFell};
-  for (int s = 1; s < PartySlotCount; ++s)
-    EXPECT_NE(std::count(std::begin(withdrawn), std::end(withdrawn), b.memberResults[s]), 0) << s;
-  if (story != nullptr) {
-    EXPECT_EQ(story->state, before);
-    EXPECT_NE(before, 1);
+// Battles nobody can win, five members at level 1 against full groups, on
+// fields where the members standing at the end cannot reach an open edge
+// (an ambush, kind 4, every member guarding the leader: deluxe on the world
+// map, standard in a dungeon whose field has every exit closed), and in the
+// deluxe edition a battle of kind 16 on the world map, where the last foe
+// standing regrows each wound the members give it. Each is broken off and
+// ends as a withdrawal nobody chose: the driver's line names it and the
+// summary counts it apart from the battles fled; the foes felled before
+// bring their experience and gold; the leader stands on the field, left by
+// no side, and every member standing stays with the party where it stands,
+// where a withdrawal would have parted it; nothing only a win brings
+// follows: in the battle of kind 16, whose win beats character 34, character
+// 34 stays as it was.
+TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffAndKeepsTheMembersStanding) {
+  struct Case {
+    int kind, place, difficulty, first;
+    std::uint64_t seed;
+    bool guard, noEdge;
+  };
+  const std::vector<Case> cases = IsDeluxe ? std::vector<Case>{{BattleKindStory49, 0, 3, 1713, 7, false, false},
+                                                               {BattleKindAmbush, 0, 3, 33, 3, true, true}}
+                                           : std::vector<Case>{{BattleKindAmbush, 2, 2, 918, 1, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " battle " << c.first);
+    BattleDriverArgs args = Args(c.place, 1, c.seed, c.kind, 1);
+    const int code[5] = {3, 1, 4, 1, 5};
+    for (int i = 0; i < 5; ++i) args.code[i] = code[i];
+    args.difficulty = c.difficulty;
+    args.first = c.first;
+    args.fullGroups = true;
+    args.guard = c.guard;
+    BattleDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.Start(args, &error)) << error;
+    // The standard edition has no character 34.
+    const CharaRecord* story = IsDeluxe && c.kind == BattleKindStory49 ? GetCharaRecord(34) : nullptr;
+    const int before = story != nullptr ? story->state : -1;
+    const DriverBattle b = driver.Run(args.first);
+    ASSERT_EQ(b.unfinished, 0);
+    EXPECT_EQ(b.brokenOff, 1);
+    EXPECT_EQ(b.outcome, OutcomeFled);
+    EXPECT_GT(b.expSum, 0);
+    EXPECT_GT(b.goldSum, 0);
+    EXPECT_EQ(b.memberResults[0], MemberOnField);
+    int standing = 0;
+    for (int s = 1; s < PartySlotCount; ++s) {
+      if (g_BattleState.units[s].present == 0) continue;
+      ++standing;
+      EXPECT_EQ(b.memberResults[s], MemberOnField) << s;
+      if (!c.noEdge) continue;
+      for (int side = 0; side < 4; ++side) {
+        int cell = 0, length = 0;
+        EXPECT_FALSE(EdgeExitOpen(side) && FindEdgeExit(s, side, &cell, &length, 0)) << s << " side " << side;
+      }
+    }
+    EXPECT_GT(standing, 0);
+    if (story != nullptr) {
+      EXPECT_EQ(story->state, before);
+      EXPECT_NE(before, 1);
+    }
+    // The driver's own output, the battle fought again.
+    int status = -1;
+    const std::string text = Output(args, &status);
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_NE(text.find(": outcome 16 broken off, leader turns "), std::string::npos) << text;
+    EXPECT_NE(text.find("summary: 1 battles, won 0, fled 0, broken off 1, lost 0, "), std::string::npos) << text;
   }
-  // The driver's own output, the battle fought again.
-  int status = -1;
-  const std::string text = Output(args, &status);
-  EXPECT_EQ(status, 0) << text;
-  EXPECT_NE(text.find(": outcome 16 broken off, leader turns "), std::string::npos) << text;
-  EXPECT_NE(text.find("summary: 1 battles, won 0, fled 0, broken off 1, lost 0, "), std::string::npos) << text;
 }
 
 // At battle message speed 0 every battle message and speech bubble waits

@@ -122,6 +122,41 @@ TEST_F(PlacementTest, GroundUnitsNeverTouchABigObstacle) {
     }
 }
 
+// Cut-off cells block flyers as well as ground units. A corner pocket of
+// cut-off cells behind three small obstacles (north-east), and a small
+// obstacle with cut-off cells on all four sides: a flyer wanted on either
+// is set on the nearest cell from which it can reach the open ground (an
+// obstacle beside it will do, as before), never where it could neither move
+// nor be reached. A pocket of free cells walled off by obstacles (north-west,
+// as the field's fill leaves one behind an obstacle of the north edge): a
+// ground unit wanted there is set on the open ground the others stand on; a
+// flyer can leave it over the obstacles and stays.
+TEST_F(PlacementTest, NobodyIsSetWhereItCouldNeverMove) {
+  for (const int cell : {CellOf(13, 0), CellOf(14, 1), CellOf(15, 2), CellOf(5, 5), CellOf(1, 0), CellOf(2, 1),
+                         CellOf(1, 2), CellOf(0, 2)})
+    Wall(CellColumn(cell), CellRow(cell));
+  for (const int cell : {CellOf(14, 0), CellOf(15, 0), CellOf(15, 1), CellOf(4, 5), CellOf(6, 5), CellOf(5, 4),
+                         CellOf(5, 6)})
+    Wall(CellColumn(cell), CellRow(cell), TerrainUnreachable);
+  const struct {
+    int passes, column, row, cell;
+  } cases[] = {
+      {1, 15, 0, CellOf(13, 0)},  // the cut-off corner: onto the obstacle beside open ground
+      {1, 14, 1, CellOf(14, 1)},  // an obstacle beside open ground stays a flyer's
+      {1, 5, 5, CellOf(3, 5)},    // an obstacle ringed by cut-off cells
+      {1, 5, 4, CellOf(4, 4)},    // a cut-off cell: the open ground beside it
+      {0, 15, 0, CellOf(12, 0)},
+      {0, 5, 5, CellOf(3, 5)},
+      {0, 1, 1, CellOf(3, 1)},  // the walled-off pocket
+      {0, 0, 0, CellOf(2, 0)},
+      {1, 1, 1, CellOf(1, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "passes " << c.passes << " at " << c.column << "," << c.row);
+    EXPECT_EQ(FindFreeCellNear(c.passes, c.column, c.row), c.cell);
+  }
+}
+
 TEST_F(PlacementTest, AFullFieldGivesNoCellInsteadOfLoopingForever) {
   std::memset(g_BattleGrid.terrain, TerrainSmallObstacle, sizeof g_BattleGrid.terrain);
   ResetPlacementFallbacks();

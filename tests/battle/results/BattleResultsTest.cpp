@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "battle/field/BattleGrid.h"
 #include "battle/move/Escape.h"
 #include "world/groups/EncounterGroups.h"
@@ -121,72 +124,85 @@ TEST_F(BattleResultsTest, TheStoryGroupsLeaderFallingIsASpecialWin) {
   EXPECT_EQ(request.outcome, OutcomeLost);
 }
 
-// A battle broken off ends as a withdrawal and brings what one brings: the
-// same battle, once left by the leader over the south edge and once broken
-// off, gives the same member results (those standing fled with the party or
-// parted on the loyalty roll, the member who walked off earlier left apart),
-// the same relations, the same special win over the story group whose
-// leader fell, and the same experience, gold and treasure of the felled
-// foes. Only the leader differs: broken off, it stands on the field (and
-// loses its morale point with the others standing), and no side was left by.
-TEST_F(BattleResultsTest, ABrokenOffBattleBringsWhatAWithdrawalBrings) {
+// A battle broken off ends as a withdrawal nobody chose. The same battle,
+// on a field whose exits are all closed, once left by the leader over the
+// south edge and once broken off: after the withdrawal the member standing
+// cannot reach an edge and parts or is left behind (always, asleep); broken
+// off, the leader and that member both stand and stay with the party, whether
+// awake or asleep, and lose no morale, with no draw made for them. The member
+// who walked off earlier is settled alike in both, and the felled foes bring
+// the same experience, gold, treasure and special win over the story group
+// whose leader fell (the rewards drawn from the same generator state); no
+// side was left by.
+TEST_F(BattleResultsTest, ABrokenOffBattleKeepsEveryMemberStandingInTheParty) {
   struct Ending {
     BattleRequest request{};
     int morale[3] = {};
-    std::uint8_t relations[3][3] = {};
+    std::uint64_t memberDraws = 0;
   };
   const int ids[3] = {0, 4, 7};
-  Ending endings[2];
-  for (const bool broken : {false, true}) {
-    SetUp();
+  for (const int status : {0, static_cast<int>(StatusAsleep)}) {
+    SCOPED_TRACE(testing::Message() << "standing member's status " << status);
+    Ending endings[2];
+    for (const bool broken : {false, true}) {
+      SetUp();
+      ClearEncounterGroups();
+      for (int e = 0; e < ExitSideCount; ++e) g_BattleGrid.exits[e] = 0;
+      SetTplU16(*GetCharaUnit(1), 0, 321);
+      const int index = CreateEncounterGroup({48, 0, 0});
+      ASSERT_GE(index, 0);
+      g_EncounterGroups.current = index;
+      g_BattleState.defeatedFoes.push_back(DefeatedFoe{321, 5, 2, 3, 1, 1});
+      g_BattleState.defeatedFoes.push_back(DefeatedFoe{322, 6, 1, 1, 0, 1});
+      Gone(1, true);  // a member who walked off during the battle, westward
+      Unit(1)->leftBySide = EscapeWest;
+      Liking(4, 40);  // may well part on a loyalty roll
+      GetCharaUnit(7)->status = static_cast<std::uint16_t>(status);
+      if (broken) {
+        g_BattleState.brokenOff = 1;
+      } else {
+        Gone(0, true);
+        Unit(0)->leftBySide = EscapeSouth;
+      }
+      Ending& e = endings[broken];
+      SeedRandom(5);
+      ResetRandomDrawCount();
+      WriteBattleResults(e.request, OutcomeFled);
+      // Less the walked-off member's loyalty roll and, when it parts, the
+      // roll that may leave it behind.
+      e.memberDraws = RandomDrawCount() - (e.request.memberResults[1] == MemberLeftApart ? 1 : 2);
+      SeedRandom(9);
+      SumBattleRewards(e.request);
+      for (int a = 0; a < 3; ++a) e.morale[a] = GetCharaUnit(ids[a])->morale;
+    }
+    const Ending& fled = endings[0];
+    const Ending& broken = endings[1];
+    EXPECT_EQ(fled.request.escapeSide, EscapeSouth);
+    EXPECT_EQ(broken.request.escapeSide, NoEscapeSide);
+    EXPECT_EQ(fled.request.memberResults[0], MemberWalkedOff);
+    EXPECT_EQ(broken.request.memberResults[0], MemberOnField);
+    const std::uint8_t apart[] = {MemberParted, MemberLeftBehind};
+    EXPECT_NE(std::count(std::begin(apart), std::end(apart), fled.request.memberResults[2]), 0);
+    if (status != 0) {
+      EXPECT_EQ(fled.request.memberResults[2], MemberLeftBehind);
+    }
+    EXPECT_EQ(broken.request.memberResults[2], MemberOnField);
+    EXPECT_EQ(broken.request.memberResults[1], fled.request.memberResults[1]);
+    EXPECT_NE(broken.request.memberResults[1], MemberOnField);
+    EXPECT_EQ(broken.memberDraws, 0u);
+    for (int a : {0, 2}) EXPECT_EQ(broken.morale[a], 100) << a;
+    EXPECT_EQ(fled.morale[0], 100);  // walked off: no morale step
+    EXPECT_EQ(fled.request.outcome, OutcomeSpecialWin32);
+    EXPECT_EQ(broken.request.outcome, OutcomeSpecialWin32);
+    EXPECT_GT(broken.request.expSum, 0);
+    EXPECT_GT(broken.request.goldSum, 0);
+    EXPECT_EQ(broken.request.expSum, fled.request.expSum);
+    EXPECT_EQ(broken.request.goldSum, fled.request.goldSum);
+    EXPECT_EQ(broken.request.specialFlag, 1);
+    EXPECT_EQ(broken.request.specialFlag, fled.request.specialFlag);
+    EXPECT_EQ(broken.request.bonusFlag, fled.request.bonusFlag);
     ClearEncounterGroups();
-    SetTplU16(*GetCharaUnit(1), 0, 321);
-    const int index = CreateEncounterGroup({48, 0, 0});
-    ASSERT_GE(index, 0);
-    g_EncounterGroups.current = index;
-    g_BattleState.defeatedFoes.push_back(DefeatedFoe{321, 5, 2, 3, 1, 1});
-    g_BattleState.defeatedFoes.push_back(DefeatedFoe{322, 6, 1, 1, 0, 1});
-    Gone(1, true);  // a member who walked off during the battle, westward
-    Unit(1)->leftBySide = EscapeWest;
-    Liking(7, 40);  // may well part on a loyalty roll
-    if (broken) {
-      g_BattleState.brokenOff = 1;
-    } else {
-      Gone(0, true);
-      Unit(0)->leftBySide = EscapeSouth;
-    }
-    SeedRandom(5);
-    Ending& e = endings[broken];
-    WriteBattleResults(e.request, OutcomeFled);
-    SumBattleRewards(e.request);
-    for (int a = 0; a < 3; ++a) {
-      e.morale[a] = GetCharaUnit(ids[a])->morale;
-      for (int b = 0; b < 3; ++b) e.relations[a][b] = GetCharaUnit(ids[a])->relation[ids[b]];
-    }
   }
-  const Ending& fled = endings[0];
-  const Ending& broken = endings[1];
-  EXPECT_EQ(fled.request.outcome, OutcomeSpecialWin32);
-  EXPECT_EQ(broken.request.outcome, OutcomeSpecialWin32);
-  EXPECT_EQ(fled.request.escapeSide, EscapeSouth);
-  EXPECT_EQ(broken.request.escapeSide, NoEscapeSide);
-  EXPECT_EQ(fled.request.memberResults[0], MemberWalkedOff);
-  EXPECT_EQ(broken.request.memberResults[0], MemberOnField);
-  EXPECT_EQ(broken.request.memberResults[1], MemberLeftApart);
-  for (int i = 1; i < 5; ++i) EXPECT_EQ(broken.request.memberResults[i], fled.request.memberResults[i]) << i;
-  EXPECT_EQ(fled.morale[0], 100);
-  EXPECT_EQ(broken.morale[0], 99);
-  for (int a = 1; a < 3; ++a) EXPECT_EQ(broken.morale[a], fled.morale[a]) << a;
-  for (int a = 0; a < 3; ++a)
-    for (int b = 0; b < 3; ++b) EXPECT_EQ(broken.relations[a][b], fled.relations[a][b]) << a << " " << b;
-  EXPECT_GT(broken.request.expSum, 0);
-  EXPECT_GT(broken.request.goldSum, 0);
-  EXPECT_EQ(broken.request.expSum, fled.request.expSum);
-  EXPECT_EQ(broken.request.goldSum, fled.request.goldSum);
-  EXPECT_EQ(broken.request.specialFlag, 1);
-  EXPECT_EQ(broken.request.specialFlag, fled.request.specialFlag);
-  EXPECT_EQ(broken.request.bonusFlag, fled.request.bonusFlag);
-  ClearEncounterGroups();
 }
 
 }  // namespace

@@ -83,6 +83,10 @@ TEST_F(UnitSetUpTest, RemovalClearsEveryReferenceAndRetimes) {
   SetUpBattleUnits(BattleKindPlain);
   InitTimeline();
   Unit(0)->target = 2;
+  // The target the player named: a unit arriving later in the slot was
+  // never named.
+  Unit(0)->namedTarget = 2;
+  Unit(1)->namedTarget = 0;
   Unit(1)->command = Unit(1)->commandInForce = CommandGuard;
   Unit(1)->guarded = 2;
   Unit(1)->guardWord2 = 0;
@@ -91,6 +95,8 @@ TEST_F(UnitSetUpTest, RemovalClearsEveryReferenceAndRetimes) {
   ClearUnitPresence(2);
   RemoveUnitFromBattle(2);
   EXPECT_EQ(Unit(0)->target, NoSlot);
+  EXPECT_EQ(Unit(0)->namedTarget, NoSlot);
+  EXPECT_EQ(Unit(1)->namedTarget, 0);
   EXPECT_EQ(Unit(1)->guarded, NoSlot);
   EXPECT_EQ(Unit(1)->guardWord2, NoSlot);
   EXPECT_EQ(Unit(1)->command, CommandStandBy);

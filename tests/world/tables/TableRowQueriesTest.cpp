@@ -49,6 +49,8 @@ TEST(TableRowQueries, RowMappings) {
   EXPECT_EQ(ItemCategoryCodeOfRow(5), 0xa0);
   EXPECT_EQ(ItemCategoryCodeOfRow(303), 0x00);
   EXPECT_EQ(ItemCategoryCodeOfRow(399), 0xf0);
+  EXPECT_EQ(ItemCategoryCodeOfRow(304), 0xf0);  // past the last row that has a category
+  EXPECT_EQ(ItemCategoryCodeOfRow(-1), 0xf0);
 
   WeaponRecord w{};
   w.Class = 19;
