@@ -67,12 +67,38 @@ void LetEveryKeyGo(InputDevice& device) {
   }
 }
 
+bool WithinWindow(const InputDevice& device, std::uint32_t since) {
+  return device.polls - since <= static_cast<std::uint32_t>(device.asideWindow);
+}
+
+bool InUse(const InputDevice& device, const InputKey& key) {
+  return key.state != KeyStateIdle || (key.lastDownPoll != 0 && WithinWindow(device, key.lastDownPoll));
+}
+
+// Before the keys are read: SetKeysAside's keys are quiet once the window has
+// passed since the call and none of them was in use at the last poll or
+// within the window.
+void EndQuietWait(InputDevice& device) {
+  if (!device.quietPending || WithinWindow(device, device.quietFrom)) return;
+  for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
+    const auto* key = static_cast<const InputKey*>(n->item);
+    if (key->asideListed != 0 && InUse(device, *key)) return;
+  }
+  device.quietPending = false;
+}
+
 // The keys set aside read idle until they have stayed up for the window.
 void HoldKeysAside(InputDevice& device) {
+  // Until they are quiet, each of SetKeysAside's keys in use is set aside.
+  if (device.quietPending)
+    for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
+      auto* key = static_cast<InputKey*>(n->item);
+      if (key->asideListed != 0 && InUse(device, *key)) key->setAside = 1;
+    }
   for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
     if (key->setAside == 0) continue;
-    if (key->state == KeyStateIdle && device.polls - key->lastDownPoll > static_cast<std::uint32_t>(device.asideWindow)) {
+    if (key->state == KeyStateIdle && !WithinWindow(device, key->lastDownPoll)) {
       key->setAside = 0;
       continue;
     }
@@ -123,6 +149,7 @@ void PollInput() {
   if (g_input == nullptr || !g_input->live) return;
   InputDevice& d = *g_input;
   ++d.polls;
+  EndQuietWait(d);
   for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item), d.polls);
   HoldKeysAside(d);
   plat::MousePosition(d.mouseX, d.mouseY);
@@ -164,7 +191,7 @@ void ClaimKeys() {
   }
 }
 
-void SetKeysAside(const int* codes, int count, int polls, int recent) {
+void SetKeysAside(const int* codes, int count, int polls) {
   if (g_input == nullptr) return;
   InputDevice& d = *g_input;
   const auto listed = [codes, count](int code) {
@@ -174,18 +201,24 @@ void SetKeysAside(const int* codes, int count, int polls, int recent) {
   };
   for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
-    const bool used = key->state != KeyStateIdle ||
-                      (key->lastDownPoll != 0 && d.polls - key->lastDownPoll <= static_cast<std::uint32_t>(recent > 0 ? recent : 0));
-    key->setAside = used && listed(key->code) ? 1 : 0;
+    key->asideListed = listed(key->code) ? 1 : 0;
+    key->setAside = 0;
   }
   d.asideWindow = polls > 0 ? polls : 0;
+  d.quietFrom = d.polls;
+  d.quietPending = true;
   HoldKeysAside(d);
 }
 
 void ReleaseKeysAside() {
   if (g_input == nullptr) return;
-  for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) static_cast<InputKey*>(n->item)->setAside = 0;
+  for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) {
+    auto* key = static_cast<InputKey*>(n->item);
+    key->setAside = 0;
+    key->asideListed = 0;
+  }
   g_input->asideWindow = 0;
+  g_input->quietPending = false;
 }
 
 void InputMessageHook(const plat::Event& message) {

@@ -31,6 +31,7 @@ struct InputKey {
   int awaitsRelease = 0;
   std::uint32_t lastDownPoll = 0;  // the poll that last found it down (0 never)
   int setAside = 0;                // its presses are set aside (SetKeysAside)
+  int asideListed = 0;             // one of the keys SetKeysAside was given
 };
 
 // A local of the program entry, published by SetInputDevice.
@@ -55,6 +56,10 @@ class InputDevice {
   bool live = true;  // off while the window is inactive (deluxe edition)
   std::uint32_t polls = 0;  // polls so far
   int asideWindow = 0;      // polls a key set aside must stay up to count again (SetKeysAside)
+  // SetKeysAside's keys count only once every one of them has stayed up
+  // for the window since this poll: until then each of them is set aside.
+  std::uint32_t quietFrom = 0;
+  bool quietPending = false;
 };
 
 void SetInputDevice(InputDevice* device);
@@ -79,12 +84,14 @@ void ResetKeys();
 // count when it is let go (as ResetKeys).
 void ClaimKeys();
 // A screen that must not take the keys of the one before it (a battle's
-// orders after the walk that met the foe): each of the `count` keys of
-// `codes` that is down now, let go in this frame or was down in the last
-// `recent` polls is set aside: it reads idle, pressed again or not, until it
-// has stayed up for `polls` polls; then it counts as ever. Other keys count
-// at once.
-void SetKeysAside(const int* codes, int count, int polls, int recent);
+// orders after the walk that met the foe): the `count` keys of `codes` count
+// only once all of them have stayed up for `polls` polls, counted from now
+// and from the last poll any of them was down (a walk that goes on tapping,
+// whatever key it taps, gives no orders). Until then each of them that is
+// down, let go or was down in the last `polls` polls is set aside: it reads
+// idle, pressed again or not, until it has stayed up for `polls` polls.
+// Other keys count at once.
+void SetKeysAside(const int* codes, int count, int polls);
 // The screen that set keys aside has ended: they count again at once (a
 // key down now counts when it is pressed afresh).
 void ReleaseKeysAside();
