@@ -45,10 +45,10 @@ extern CommandInputState g_CommandInput;
 // Starts CommandInputTask with the completion EndCommandInput; once per
 // battle, before the first turn.
 void StartCommandInput();
-// The order keys are the walk's until the battle has been on screen for half
-// a second and every one of them has been left up for half a second: a walk
-// that goes on tapping into the battle, with the key it walked by or
-// another, gives no order (SetKeysAside). Enter and other keys count at once.
+// The order keys are the walk's while the walk that met the foe goes on:
+// until every one of them has been left up for half a second, none gives an
+// order, whichever the walk taps on (SetKeysAside). Enter and other keys
+// count at once.
 inline constexpr int OrdersSettlePolls = 30;
 // Asks the task to end (the battle has ended).
 void StopCommandInput();

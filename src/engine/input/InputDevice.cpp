@@ -75,26 +75,20 @@ bool InUse(const InputDevice& device, const InputKey& key) {
   return key.state != KeyStateIdle || (key.lastDownPoll != 0 && WithinWindow(device, key.lastDownPoll));
 }
 
-// Before the keys are read: SetKeysAside's keys are quiet once the window has
-// passed since the call and none of them was in use at the last poll or
-// within the window.
-void EndQuietWait(InputDevice& device) {
-  if (!device.quietPending || WithinWindow(device, device.quietFrom)) return;
-  for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
-    const auto* key = static_cast<const InputKey*>(n->item);
-    if (key->asideListed != 0 && InUse(device, *key)) return;
-  }
-  device.quietPending = false;
-}
-
 // The keys set aside read idle until they have stayed up for the window.
 void HoldKeysAside(InputDevice& device) {
-  // Until they are quiet, each of SetKeysAside's keys in use is set aside.
-  if (device.quietPending)
+  // Until SetKeysAside's keys are all quiet (none in use), each of them in
+  // use is set aside.
+  if (device.quietPending) {
+    bool busy = false;
     for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
       auto* key = static_cast<InputKey*>(n->item);
-      if (key->asideListed != 0 && InUse(device, *key)) key->setAside = 1;
+      if (key->asideListed == 0 || !InUse(device, *key)) continue;
+      key->setAside = 1;
+      busy = true;
     }
+    device.quietPending = busy;
+  }
   for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
     if (key->setAside == 0) continue;
@@ -149,7 +143,6 @@ void PollInput() {
   if (g_input == nullptr || !g_input->live) return;
   InputDevice& d = *g_input;
   ++d.polls;
-  EndQuietWait(d);
   for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) UpdateKey(*static_cast<InputKey*>(n->item), d.polls);
   HoldKeysAside(d);
   plat::MousePosition(d.mouseX, d.mouseY);
@@ -205,7 +198,6 @@ void SetKeysAside(const int* codes, int count, int polls) {
     key->setAside = 0;
   }
   d.asideWindow = polls > 0 ? polls : 0;
-  d.quietFrom = d.polls;
   d.quietPending = true;
   HoldKeysAside(d);
 }

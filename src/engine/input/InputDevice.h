@@ -57,8 +57,7 @@ class InputDevice {
   std::uint32_t polls = 0;  // polls so far
   int asideWindow = 0;      // polls a key set aside must stay up to count again (SetKeysAside)
   // SetKeysAside's keys count only once every one of them has stayed up
-  // for the window since this poll: until then each of them is set aside.
-  std::uint32_t quietFrom = 0;
+  // for the window: until then each of them in use is set aside.
   bool quietPending = false;
 };
 
@@ -84,13 +83,13 @@ void ResetKeys();
 // count when it is let go (as ResetKeys).
 void ClaimKeys();
 // A screen that must not take the keys of the one before it (a battle's
-// orders after the walk that met the foe): the `count` keys of `codes` count
-// only once all of them have stayed up for `polls` polls, counted from now
-// and from the last poll any of them was down (a walk that goes on tapping,
-// whatever key it taps, gives no orders). Until then each of them that is
-// down, let go or was down in the last `polls` polls is set aside: it reads
-// idle, pressed again or not, until it has stayed up for `polls` polls.
-// Other keys count at once.
+// orders after the walk that met the foe): while any of the `count` keys of
+// `codes` is down, let go or was down in the last `polls` polls, each of
+// them that is so is set aside: it reads idle, pressed again or not, until
+// it has stayed up for `polls` polls. Once all of them have been up for
+// `polls` polls they count as ever. So a walk that goes on tapping, with the
+// key it walked by or another, gives no order; when none was in use at the
+// call, every key counts at once. Other keys count at once.
 void SetKeysAside(const int* codes, int count, int polls);
 // The screen that set keys aside has ended: they count again at once (a
 // key down now counts when it is pressed afresh).

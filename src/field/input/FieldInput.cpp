@@ -86,11 +86,12 @@ struct TypeAhead {
   unsigned heldBefore = 0;  // the walking keys down at the last look
 };
 
-// Only a walk on the field is typed ahead: a battle, a message or a screen
-// over the field takes its keys itself.
+// Only a walk on the field is typed ahead: a battle, a message, a facility
+// or another screen over the field takes its keys itself (and what was
+// typed ahead before it came is dropped).
 bool WatchingTheWalk() {
-  return KeysRead() && CurrentScene == LocationKind && !IsCaptionWindowOpen() && !IsMessageWindowOpen() &&
-         !RouteExists();
+  return KeysRead() && CurrentScene == LocationKind && !IsViewHidden() && !IsCaptionWindowOpen() &&
+         !IsMessageWindowOpen() && !RouteExists();
 }
 
 void WatchTheWalk(TypeAhead& ahead) {

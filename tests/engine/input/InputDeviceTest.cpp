@@ -154,11 +154,12 @@ TEST_F(InputDeviceTest, ClaimedKeysAreNotReadAgain) {
   }
 }
 
-// Keys set aside: the keys named count only once all of them have stayed up
-// for `polls` polls after the call; until then each of them that is down,
-// let go or was down within the polls reads idle, pressed again or not,
-// until it has stayed up for `polls` polls. Any other key counts at once. Per
-// frame the letter after the poll and, in frame `asideAfter`, after the call.
+// Keys set aside: while any of the keys named is down, let go or was down
+// within `polls` polls, each of them that is so reads idle, pressed again or
+// not, until it has stayed up for `polls` polls; once all have been up that
+// long (at the call already, when none was in use) they count at once, as
+// any other key does. Per frame the letter after the poll and, in frame
+// `asideAfter`, after the call.
 TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
   struct Case {
     const char* name;
@@ -182,12 +183,10 @@ TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
       {"tapped on: aside until left alone for the polls", 13,
        {{Down(13)}, {Up(13)}, {}, {Down(13)}, {Up(13)}, {Down(13)}, {Up(13)}, {}, {}, {Down(13)}, {Up(13)}}, 2, 2,
        "HT.......HT"},
-      {"down long before the call: a press counts once the polls after the call have passed", 13,
-       {{Down(13)}, {Up(13)}, {}, {}, {}, {}, {}, {}, {Down(13)}, {Up(13)}}, 4, 2, "HT......HT"},
-      {"a key the field did not use, pressed in the polls after the call: aside", 32,
-       {{}, {Down(32)}, {Up(32)}, {}, {}, {}, {Down(32)}, {Up(32)}}, 0, 2, "......HT"},
-      {"a key the field did not use, pressed after them: counts", 32, {{}, {}, {}, {}, {Down(32)}, {Up(32)}}, 0, 2,
-       "....HT"},
+      {"down longer before the call than the polls: counts at once", 13,
+       {{Down(13)}, {Up(13)}, {}, {}, {}, {Down(13)}, {Up(13)}}, 4, 2, "HT...HT"},
+      {"a key the field did not use, none in use at the call: counts at once", 32, {{}, {}, {Down(32)}, {Up(32)}}, 0,
+       5, "..HT"},
       {"another named key tapped while the first is tapped on: aside with it", 32,
        {{Down(13)}, {Up(13)}, {}, {Down(13), Up(13)}, {}, {Down(32), Up(32)}, {}, {}, {}, {Down(32)}, {Up(32)}}, 1, 2,
        "......." "..HT"},
