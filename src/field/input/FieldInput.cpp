@@ -22,11 +22,6 @@
 ActHighlights g_ActHighlights;
 
 namespace {
-bool AnyPressed(std::initializer_list<int> keys) {
-  for (int k : keys)
-    if (KeyTriggered(k)) return true;
-  return false;
-}
 bool AnyHeld(std::initializer_list<int> keys) {
   for (int k : keys)
     if (KeyHeld(k)) return true;
@@ -58,10 +53,19 @@ constexpr WalkKeys kWalkKeys[] = {{CodeSouth, {fieldkey::Numpad(2), 'K'}},
                                   {CodeEast, {fieldkey::Numpad(6), 'O'}},
                                   {CodeNorth, {fieldkey::Numpad(8), '8'}}};
 
-// The other keys the field answers (Enter aside).
-constexpr int kCommandKeys[] = {fieldkey::Numpad0, 'M',       fieldkey::Down,       fieldkey::Numpad(3), 'L',
-                                fieldkey::Numpad(5), 'I',     fieldkey::Numpad(7), '7',                 fieldkey::Up,
-                                fieldkey::Numpad(9), '9',     fieldkey::Home,       fieldkey::F5,        fieldkey::F8};
+// The field's commands by their keys (let go), in the order ReadFieldKeys
+// tries them; Enter, the act key, comes after them.
+struct CommandKeys {
+  std::uint8_t code;
+  int keys[3];  // 0: none
+};
+constexpr CommandKeys kCommandKeys[] = {{CodeAct3, {fieldkey::Numpad0, 'M', fieldkey::Down}},
+                                        {CodeNoEffect33, {fieldkey::Numpad(3), 'L', 0}},
+                                        {CodeMapScreen, {fieldkey::Numpad(5), 'I', 0}},
+                                        {CodeAct2, {fieldkey::Numpad(7), '7', fieldkey::Up}},
+                                        {CodeCamp, {fieldkey::Numpad(9), '9', fieldkey::Home}},
+                                        {CodeSave, {fieldkey::F5, 0, 0}},
+                                        {CodeNoEffect36, {fieldkey::F8, 0, 0}}};
 
 bool KeysRead() {
   const int mode = ControlModeNow();
@@ -118,8 +122,9 @@ void WatchTheWalk(TypeAhead& ahead) {
 int FieldKeyDown() {
   if (!KeysRead()) return 0;
   if (WalkKeysHeld() != 0) return 1;
-  for (int k : kCommandKeys)
-    if (KeyHeld(k)) return 1;
+  for (const CommandKeys& c : kCommandKeys)
+    for (int k : c.keys)
+      if (k != 0 && KeyHeld(k)) return 1;
   return 0;
 }
 
@@ -161,18 +166,13 @@ std::uint8_t ReadFieldKeys() {
   } else if (LocationKind == LocationTown && act != ActNone) {
     g_ActHighlights.townArrow = downHeld || KeyHeld(Enter) ? TownArrowBelowLitCell : TownArrowBelowCell;
   }
-  if (AnyPressed({Numpad0, 'M', Down})) return CodeAct3;
-  if (AnyPressed({Numpad(3), 'L'})) return CodeNoEffect33;
-  if (AnyPressed({Numpad(5), 'I'})) return CodeMapScreen;
-  if (AnyPressed({Numpad(7), '7', Up})) return CodeAct2;
-  if (AnyPressed({Numpad(9), '9', Home})) return CodeCamp;
-  if (KeyTriggered(F5)) return CodeSave;
-  if (KeyTriggered(F8)) return CodeNoEffect36;
+  for (const CommandKeys& c : kCommandKeys)
+    for (int k : c.keys)
+      if (k != 0 && KeyTriggered(k)) return c.code;
   if (KeyTriggered(Enter)) return CodeAct;
-  if (AnyHeld({Numpad(2), 'K'})) return CodeSouth;
-  if (AnyHeld({Numpad(4), 'U'})) return CodeWest;
-  if (AnyHeld({Numpad(6), 'O'})) return CodeEast;
-  if (AnyHeld({Numpad(8), '8'})) return CodeNorth;
+  for (const WalkKeys& w : kWalkKeys)
+    for (int k : w.keys)
+      if (KeyHeld(k)) return w.code;
   return CodeNothing;
 }
 
