@@ -4,7 +4,8 @@
 # libraries (libFuzzer) build the fuzz harnesses (ORV_FUZZ=ON). The sample
 # game's pictures are drawn from the tiles of crawl-tiles-data. xvfb is the
 # virtual display on which the window's idle cost and first picture are
-# measured.
+# measured, and libxtst6 presses the keys of the tests that play the real
+# window there.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
@@ -13,7 +14,7 @@ packages=(
   libpng-dev googletest libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho sox crawl-tiles-data
   clang libclang-rt-dev
-  xvfb
+  xvfb libxtst6
 )
 missing=()
 for p in "${packages[@]}"; do

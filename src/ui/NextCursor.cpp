@@ -20,10 +20,21 @@ struct Offset {
 // From the message window's frame, by size class 1 to 4.
 constexpr Offset kCaptionOffset = {32, 7};
 constexpr Offset kMessageOffsets[5] = {{0, 0}, {154, 64}, {314, 64}, {458, 112}, {458, 112}};
+// On a frame of its own: as far left of the frame's right edge as on the
+// message window's frames, on its bottom edge.
+constexpr int kFromRightEdge = 38;
 
 // 8 frames each: one look for the keyboard modes, one for the mouse.
 constexpr int kKeyboardCell = 38471;
 constexpr int kMouseCell = 38479;
+
+bool PlaceCursor(int x, int y) {
+  if (g_cursor == nullptr && !CreateHeldSprite(&g_cursor)) return false;
+  const int cell = EditionCell(GetControlMode() == 0 ? kMouseCell : kKeyboardCell);
+  PlaceSprite(g_cursor, cell, x, y, 1000);
+  AnimateSprite(g_cursor, 8, 8, 3, 0, 0);
+  return true;
+}
 
 }  // namespace
 
@@ -43,11 +54,13 @@ int ShowNextCursor(int mode, int sizeClass, SpriteHandle* anchor) {
   } else {
     return 0;
   }
-  if (g_cursor == nullptr && !CreateHeldSprite(&g_cursor)) return 0;
-  const int cell = EditionCell(GetControlMode() == 0 ? kMouseCell : kKeyboardCell);
-  PlaceSprite(g_cursor, cell, x + at.x, y + at.y, 1000);
-  AnimateSprite(g_cursor, 8, 8, 3, 0, 0);
-  return NextCursorMode;
+  return PlaceCursor(x + at.x, y + at.y) ? NextCursorMode : 0;
+}
+
+int ShowNextCursorOnFrame(SpriteHandle* frame, int width, int height) {
+  int x = 0, y = 0;
+  if (!GetSpritePos(frame, &x, &y)) return 0;
+  return PlaceCursor(x + width - kFromRightEdge, y + height) ? 1 : 0;
 }
 
 void HideNextCursor() {

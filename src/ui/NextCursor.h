@@ -17,6 +17,11 @@ extern int NextCursorSizeClass;
 // frame. Returns the mode shown, or 0 when nothing is shown (no mode set, or
 // no window to anchor to).
 int ShowNextCursor(int mode, int sizeClass, SpriteHandle* anchor);
+// The cursor at the bottom right of a window of its own (a frame sprite of
+// `width` x `height` pixels), where the message window's stands on its
+// frame; the stored mode stays as it is, so a wait's ShowNextCursor with
+// mode 0 leaves it there. Returns 0 when the frame is not on screen.
+int ShowNextCursorOnFrame(SpriteHandle* frame, int width, int height);
 // Destroys the cursor and clears the stored mode and size class.
 void HideNextCursor();
 // The cursor's sprite while it shows (tests and screens that read it).

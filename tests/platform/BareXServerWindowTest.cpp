@@ -5,10 +5,6 @@
 // file Xvfb keeps (an XWD image).
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,16 +12,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/PictureFit.h"
 #include "platform/Platform.h"
-
-extern char** environ;
+#include "support/VirtualDisplay.h"
 
 namespace {
 // Its own names: the tests of a folder are compiled together.
@@ -35,109 +28,8 @@ constexpr int W = plat::ScreenWidth;
 constexpr int H = plat::ScreenHeight;
 constexpr char Title[] = "orv bare server test";
 
-std::optional<std::string> FindOnPath(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::string rest = path != nullptr ? path : "/usr/bin:/bin";
-  while (!rest.empty()) {
-    const std::size_t colon = rest.find(':');
-    const std::string folder = rest.substr(0, colon);
-    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return std::nullopt;
-}
-
-std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-
-// An Xvfb of its own (a free display number, chosen by the server), with no
-// window manager, its screen kept in a file.
-class VirtualDisplay {
- public:
-  VirtualDisplay(const std::string& program, int width, int height) {
-    char folder[] = "/tmp/orv-xvfb-XXXXXX";
-    if (mkdtemp(folder) == nullptr) return;
-    folder_ = folder;
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    const std::string fd = std::to_string(ready[1]);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args = {program,   "-displayfd", fd,       "-screen", "0",     screen,
-                                     "-fbdir",  folder_,      "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, ready[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(ready[1]);
-    if (spawned != 0) {
-      pid_ = 0;
-      close(ready[0]);
-      return;
-    }
-    // The server writes its display number once it takes connections.
-    std::string number;
-    char c = 0;
-    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ready[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-    }
-    std::error_code error;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
-  }
-
-  const std::string& Name() const { return name_; }
-
-  // The screen as 0xRRGGBB, row by row; empty when it cannot be read.
-  struct Screen {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  };
-  Screen Read() const {
-    std::ifstream in(folder_ + "/Xvfb_screen0", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Screen screen;
-    if (bytes.size() < 100) return screen;
-    const std::uint32_t headerSize = BigEndian32(bytes, 0), width = BigEndian32(bytes, 16),
-                        height = BigEndian32(bytes, 20), bitsPerPixel = BigEndian32(bytes, 44),
-                        lineBytes = BigEndian32(bytes, 48), colours = BigEndian32(bytes, 76);
-    const std::size_t start = headerSize + std::size_t{colours} * 12;  // each colour map entry: 12 bytes
-    if (bitsPerPixel != 32 || bytes.size() < start + std::size_t{lineBytes} * height) return screen;
-    screen.width = static_cast<int>(width);
-    screen.height = static_cast<int>(height);
-    screen.pixels.resize(std::size_t{width} * height);
-    for (std::uint32_t y = 0; y < height; ++y)
-      for (std::uint32_t x = 0; x < width; ++x) {
-        const std::size_t at = start + std::size_t{y} * lineBytes + std::size_t{x} * 4;  // least significant first
-        screen.pixels[std::size_t{y} * width + x] = static_cast<unsigned char>(bytes[at]) |
-                                                    static_cast<unsigned char>(bytes[at + 1]) << 8 |
-                                                    static_cast<unsigned char>(bytes[at + 2]) << 16;
-      }
-    return screen;
-  }
-
- private:
-  std::string folder_;
-  std::string name_;
-  pid_t pid_ = 0;
-};
+using xdisplay::FindOnPath;
+using xdisplay::VirtualDisplay;
 
 // Another client of the server moving and sizing the game's window, as a
 // script of a kiosk might (Xlib's functions, taken from its library).

@@ -654,6 +654,31 @@ TEST_P(BattleRun, AtMessageSpeedZeroAGuardedPartyReadsItsBattleToTheEnd) {
   }
 }
 
+// A walk by taps 0.45 s apart runs into a poison slime west of the party
+// (letter-pad U, west); the taps go on through the battle's coming (about
+// four seconds) and into the battle, there by the keypad's 4 and 6, as a
+// player who has not looked up yet taps on. They give no order, though the
+// walk never used those keys: the battle stands on its main menu, its
+// 環境設定 (4) was never opened and the アニメーション速度 (changed there by
+// 4 and 6) is as it was.
+TEST_P(BattleRun, WalkingTapsThatRunIntoABattleGiveNoOrders) {
+  InputScript s;
+  s.At(110, game.DumpLine("before.txt"));
+  s.At(115, "test group 1");  // a poison slime, west of the party
+  int f = 120;
+  for (int i = 0; i < 10; ++i, f += 27) s.TapAt(f, 'U');  // onto it, and on
+  for (int i = 0; i < 3; ++i, f += 27) s.TapAt(f, Pad(4));
+  for (int i = 0; i < 3; ++i, f += 27) s.TapAt(f, Pad(6));
+  s.ShotAt(f + 40, "walk-into-battle");
+  s.At(f + 50, game.DumpLine("after.txt"));
+  const OrvRun r = game.Run({"--frames", std::to_string(f + 60), "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string before = game.Read("before.txt"), after = game.Read("after.txt");
+  EXPECT_NE(LineOf(after, "scene 9000, "), "") << LineOf(after, "scene ");
+  EXPECT_EQ(LineOf(after, "animation "), LineOf(before, "animation ")) << LineOf(after, "animation ");
+  ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
 // A lone 大鼠 (template 13) always withdraws. Put beside the party on the
 // first dungeon's first floor (code 21,43,65,87,9 at difficulty 2) and
 // stepped onto, it makes for the nearest open edge as soon as the turns

@@ -55,6 +55,30 @@ TEST_P(CampHealRun, TheSpellSaysHowMuchItHealed) {
   EXPECT_EQ(healed.mp, hurt.mp - 2) << game.Read("healed.txt");
 }
 
+// Enter pressed while "治癒を唱えた。" shows and let go only after its time
+// has run out and the heal's line has come: the press was the cast line's,
+// and the heal's line stays up (the same picture as when a key closed the
+// cast line), then closes on the next Enter.
+TEST_P(CampHealRun, EnterHeldPastTheCastLinesTimeLeavesTheHealsLine) {
+  InputScript s;
+  s.At(30, "test hp 0 3");
+  s.TapAt(60, Pad(9));
+  s.TapAt(120, Pad(4));                                 // 使う
+  for (int f = 180; f <= 420; f += 60) s.TapAt(f, Pad(1));  // the hero's magic, 治癒, cast, on the hero
+  // The cast line shows from frame 422 for the message time (240 frames).
+  s.At(655, "key down 13");
+  s.At(670, "key up 13");
+  s.ShotAt(700, "camp-heal-amount");
+  s.At(720, game.DumpLine("healed.txt"));
+  s.TapAt(740, kEnter);
+  s.ShotAt(760, "camp-heal-closed");
+  const OrvRun r = game.Run({"--frames", "780", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotsMatchGoldens(r, Edition() + "-");
+  const Points healed = HeroPoints(game.Read("healed.txt"));
+  EXPECT_EQ(healed.hp, 13) << game.Read("healed.txt");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, CampHealRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

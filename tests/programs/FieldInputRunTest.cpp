@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
@@ -72,6 +73,67 @@ TEST_P(FieldInputRun, APlacedPointerActsWhereItIsAndAMouseGetsTheSpeed) {
   EXPECT_EQ(WorldPlace(game.Read("start.txt")), "world 8,55");
   EXPECT_EQ(WorldPlace(game.Read("placed.txt")), "world 9,55");
   EXPECT_EQ(WorldPlace(game.Read("moved.txt")), "world 10,55");
+}
+
+// Taps quicker than the party walks: a key pressed while the party is still
+// walking the step before is answered once that step is over, each tap a
+// step (by the keypad and by the letter pad); a key held since before a step
+// is no second step.
+TEST_P(FieldInputRun, EveryWalkingTapIsAStepThoughTheStepBeforeStillRuns) {
+  struct Case {
+    const char* name;
+    int key, taps, every;  // `taps` taps of `key`, one every `every` frames from frame 120
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"six keypad taps, eight frames apart", 102, 6, 8, "world 14,55"},
+      {"six letter-pad taps, eight frames apart", 'O', 6, 8, "world 14,55"},
+      {"three taps, a step's time apart", 102, 3, 18, "world 11,55"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputScript s;
+    for (int i = 0; i < c.taps; ++i) s.TapAt(120 + i * c.every, c.key);
+    s.At(320, game.DumpLine("walked.txt"));
+    const OrvRun r = game.Run({"--frames", "330", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(WorldPlace(game.Read("walked.txt")), c.expected);
+  }
+  // Held for less than a step's time: one step, its release no second one.
+  InputScript held;
+  held.At(120, "key down 102");
+  held.At(124, "key up 102");
+  held.At(320, game.DumpLine("held.txt"));
+  const OrvRun r = game.Run({"--frames", "330", "--new-game", kSampleNewGame, "--no-encounters"}, held);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(WorldPlace(game.Read("held.txt")), "world 9,55");
+}
+
+// After F5 the line "セーブしました。" shows for the message time. A key the
+// field answers, pressed while it shows, is the field's: 9 opens the camp,
+// a walking key walks; Enter closes the line and does nothing more.
+TEST_P(FieldInputRun, AKeyPressedDuringTheSaveLineIsTheFields) {
+  if (!Deluxe()) GTEST_SKIP() << "the standard edition saves from the camp only";
+  struct Case {
+    const char* name;
+    int key;
+    const char* scene;  // the dump's "scene ..." line begins so
+  };
+  const std::vector<Case> cases = {
+      {"9: the camp", 105, "scene 5000, location 6000, world 8,55 "},
+      {"east: a step", 'O', "scene 6000, location 6000, world 9,55 "},
+      {"Enter: the line closes", 13, "scene 6000, location 6000, world 8,55 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputScript s;
+    s.TapAt(60, 116);  // F5
+    s.TapAt(90, c.key);
+    s.At(200, game.DumpLine("after.txt"));
+    const OrvRun r = game.Run({"--frames", "210", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(LineOf(game.Read("after.txt"), "scene ").rfind(c.scene, 0), 0u) << LineOf(game.Read("after.txt"), "scene ");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FieldInputRun, ::testing::Values("deluxe", "standard"));

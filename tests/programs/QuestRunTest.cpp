@@ -174,7 +174,10 @@ TEST_P(QuestRun, APaymentLineNamesTheHeroByHisOwnName) {
   }
   s.At(300, warp(t.tavern));
   s.TapAt(330, kNorth);
-  s.TapAt(600, kYes);
+  s.ShotAt(550, "quest-request-first-line");
+  s.TapAt(560, kEnter);  // the request's first line read: its question follows
+  s.ShotAt(610, "quest-request-question");
+  s.TapAt(620, kYes);
   s.At(800, game.DumpLine("accepted.txt"));
   s.At(840, "test time 500");  // morning: the store is open
   s.At(850, warp(t.store));

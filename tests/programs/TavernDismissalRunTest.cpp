@@ -54,6 +54,20 @@ TEST_P(TavernDismissalRun, TheMenusDismissalPagesShowNoFigures) {
   EXPECT_EQ(LineOf(after, "slots "), "slots 0 65535 65535 65535 65535") << after;
 }
 
+// With the hero alone there is nobody to part from: the menu's 仲間離別
+// shows no key, and 4 opens no list (the menu stands as it was); 9 leaves.
+TEST_P(TavernDismissalRun, AloneTheMenusDismissalRowHasNoKey) {
+  InputScript s = AtTheTavern({});
+  s.TapAt(300, '4');
+  s.ShotAt(350, "menu-hero-alone");
+  s.TapAt(360, '9');  // 外に出る
+  s.At(480, game.DumpLine("after.txt"));
+  ASSERT_NO_FATAL_FAILURE(Play(s, 500));
+  const std::string after = game.Read("after.txt");
+  EXPECT_NE(LineOf(after, "scene ").find(Deluxe() ? "town 0 at 12,29" : "town 0 at 14,20"), std::string::npos) << after;
+  EXPECT_EQ(LineOf(after, "slots "), "slots 0 65535 65535 65535 65535") << after;
+}
+
 // A full party recruits the willing guest (deluxe character 17, standard
 // 14): "はい" opens the dismissal, whose list covers the room; the first
 // companion goes, the guest joins at the end of the party.

@@ -82,7 +82,7 @@ int IsOrderInputOpen() { return g_CommandInput.ordersOpen; }
 
 void CommandInputTask(std::uintptr_t) {
   CommandInputState& s = g_CommandInput;
-  SetKeysAside(kOrderKeys, static_cast<int>(std::size(kOrderKeys)), OrdersSettlePolls, OrdersSettlePolls);
+  SetKeysAside(kOrderKeys, static_cast<int>(std::size(kOrderKeys)), OrdersSettlePolls);
   ResetInputWidgets();
   s.stopRequest = 0;
   s.inputMode = ModeMainMenu;

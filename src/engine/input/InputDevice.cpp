@@ -79,12 +79,32 @@ void LetEveryKeyGo(InputDevice& device) {
   }
 }
 
+bool WithinWindow(const InputDevice& device, std::uint32_t since) {
+  return device.polls - since <= static_cast<std::uint32_t>(device.asideWindow);
+}
+
+bool InUse(const InputDevice& device, const InputKey& key) {
+  return key.state != KeyStateIdle || (key.lastDownPoll != 0 && WithinWindow(device, key.lastDownPoll));
+}
+
 // The keys set aside read idle until they have stayed up for the window.
 void HoldKeysAside(InputDevice& device) {
+  // Until SetKeysAside's keys are all quiet (none in use), each of them in
+  // use is set aside.
+  if (device.quietPending) {
+    bool busy = false;
+    for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
+      auto* key = static_cast<InputKey*>(n->item);
+      if (key->asideListed == 0 || !InUse(device, *key)) continue;
+      key->setAside = 1;
+      busy = true;
+    }
+    device.quietPending = busy;
+  }
   for (PtrListNode* n = device.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
     if (key->setAside == 0) continue;
-    if (key->state == KeyStateIdle && device.polls - key->lastDownPoll > static_cast<std::uint32_t>(device.asideWindow)) {
+    if (key->state == KeyStateIdle && !WithinWindow(device, key->lastDownPoll)) {
       key->setAside = 0;
       continue;
     }
@@ -183,7 +203,7 @@ void ClaimKeys() {
   }
 }
 
-void SetKeysAside(const int* codes, int count, int polls, int recent) {
+void SetKeysAside(const int* codes, int count, int polls) {
   if (g_input == nullptr) return;
   InputDevice& d = *g_input;
   d.keysQuiet = false;
@@ -194,18 +214,23 @@ void SetKeysAside(const int* codes, int count, int polls, int recent) {
   };
   for (PtrListNode* n = d.keys.head; n != nullptr; n = n->next) {
     auto* key = static_cast<InputKey*>(n->item);
-    const bool used = key->state != KeyStateIdle ||
-                      (key->lastDownPoll != 0 && d.polls - key->lastDownPoll <= static_cast<std::uint32_t>(recent > 0 ? recent : 0));
-    key->setAside = used && listed(key->code) ? 1 : 0;
+    key->asideListed = listed(key->code) ? 1 : 0;
+    key->setAside = 0;
   }
   d.asideWindow = polls > 0 ? polls : 0;
+  d.quietPending = true;
   HoldKeysAside(d);
 }
 
 void ReleaseKeysAside() {
   if (g_input == nullptr) return;
-  for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) static_cast<InputKey*>(n->item)->setAside = 0;
+  for (PtrListNode* n = g_input->keys.head; n != nullptr; n = n->next) {
+    auto* key = static_cast<InputKey*>(n->item);
+    key->setAside = 0;
+    key->asideListed = 0;
+  }
   g_input->asideWindow = 0;
+  g_input->quietPending = false;
 }
 
 void InputMessageHook(const plat::Event& message) {

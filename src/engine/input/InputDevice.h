@@ -31,6 +31,7 @@ struct InputKey {
   int awaitsRelease = 0;
   std::uint32_t lastDownPoll = 0;  // the poll that last found it down (0 never)
   int setAside = 0;                // its presses are set aside (SetKeysAside)
+  int asideListed = 0;             // one of the keys SetKeysAside was given
 };
 
 // A local of the program entry, published by SetInputDevice.
@@ -63,6 +64,9 @@ class InputDevice {
   // need not ask each one (a headless run polls every pass of its tasks).
   bool keysQuiet = false;
   int asideWindow = 0;      // polls a key set aside must stay up to count again (SetKeysAside)
+  // SetKeysAside's keys count only once every one of them has stayed up
+  // for the window: until then each of them in use is set aside.
+  bool quietPending = false;
 };
 
 void SetInputDevice(InputDevice* device);
@@ -87,12 +91,14 @@ void ResetKeys();
 // count when it is let go (as ResetKeys).
 void ClaimKeys();
 // A screen that must not take the keys of the one before it (a battle's
-// orders after the walk that met the foe): each of the `count` keys of
-// `codes` that is down now, let go in this frame or was down in the last
-// `recent` polls is set aside: it reads idle, pressed again or not, until it
-// has stayed up for `polls` polls; then it counts as ever. Other keys count
-// at once.
-void SetKeysAside(const int* codes, int count, int polls, int recent);
+// orders after the walk that met the foe): while any of the `count` keys of
+// `codes` is down, let go or was down in the last `polls` polls, each of
+// them that is so is set aside: it reads idle, pressed again or not, until
+// it has stayed up for `polls` polls. Once all of them have been up for
+// `polls` polls they count as ever. So a walk that goes on tapping, with the
+// key it walked by or another, gives no order; when none was in use at the
+// call, every key counts at once. Other keys count at once.
+void SetKeysAside(const int* codes, int count, int polls);
 // The screen that set keys aside has ended: they count again at once (a
 // key down now counts when it is pressed afresh).
 void ReleaseKeysAside();

@@ -68,6 +68,10 @@ void WaitScriptKey() {
   CloseScriptMessage();
 }
 
+void ReadOpenScriptMessage() {
+  if (IsScriptMessageOpen()) WaitForKey(0, 2, 0, nullptr);
+}
+
 int AskTwoOptions(int low, int allowCancel) {
   const int y = low != 0 ? LowOptionRowY : TwoOptionY;
   const MenuTable menu = YesNoMenu(y);

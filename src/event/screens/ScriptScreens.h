@@ -11,6 +11,10 @@ void CloseScriptMessage();
 // Waits for the go-on input on the open message (or on nothing), then
 // closes it.
 void WaitScriptKey();
+// A script line that follows an open message: the message stays up with its
+// wait sign until the player's key, so that it is read before the next line
+// replaces it (nothing when no script message is open).
+void ReadOpenScriptMessage();
 int IsScriptMessageOpen();
 // The last script message: its kind, speaker number, size flag and text.
 struct ScriptMessageShown {

@@ -201,6 +201,9 @@ void DoMessage(ScriptRun& run) {
   bool ok = false;
   const std::string expanded = Expand(run, text, &ok);
   if (!ok) return;
+  // A message still open from the line before is read first: two lines in
+  // a row are both seen, the question after them with its menu.
+  ReadOpenScriptMessage();
   const EventSlot& s = SlotAt(run.slot);
 
   enum class Who { Narration, Party, Member } who = Who::Narration;

@@ -16,15 +16,12 @@
 #include "world/records/DungeonRecord.h"
 #include "field/input/ActHighlightCells.h"
 #include "ui/MenuInput.h"
+#include "ui/caption/CaptionWindow.h"
+#include "ui/message/MessageWindow.h"
 
 ActHighlights g_ActHighlights;
 
 namespace {
-bool AnyPressed(std::initializer_list<int> keys) {
-  for (int k : keys)
-    if (KeyTriggered(k)) return true;
-  return false;
-}
 bool AnyHeld(std::initializer_list<int> keys) {
   for (int k : keys)
     if (KeyHeld(k)) return true;
@@ -45,7 +42,91 @@ int PartyY() {
 int ControlModeNow() {
   return OptionControlMode();
 }
+
+// The walking keys by field code, in the order ReadFieldKeys tries them.
+struct WalkKeys {
+  std::uint8_t code;
+  int keys[2];
+};
+constexpr WalkKeys kWalkKeys[] = {{CodeSouth, {fieldkey::Numpad(2), 'K'}},
+                                  {CodeWest, {fieldkey::Numpad(4), 'U'}},
+                                  {CodeEast, {fieldkey::Numpad(6), 'O'}},
+                                  {CodeNorth, {fieldkey::Numpad(8), '8'}}};
+
+// The field's commands by their keys (let go), in the order ReadFieldKeys
+// tries them; Enter, the act key, comes after them.
+struct CommandKeys {
+  std::uint8_t code;
+  int keys[3];  // 0: none
+};
+constexpr CommandKeys kCommandKeys[] = {{CodeAct3, {fieldkey::Numpad0, 'M', fieldkey::Down}},
+                                        {CodeNoEffect33, {fieldkey::Numpad(3), 'L', 0}},
+                                        {CodeMapScreen, {fieldkey::Numpad(5), 'I', 0}},
+                                        {CodeAct2, {fieldkey::Numpad(7), '7', fieldkey::Up}},
+                                        {CodeCamp, {fieldkey::Numpad(9), '9', fieldkey::Home}},
+                                        {CodeSave, {fieldkey::F5, 0, 0}},
+                                        {CodeNoEffect36, {fieldkey::F8, 0, 0}}};
+
+bool KeysRead() {
+  const int mode = ControlModeNow();
+  return mode == ControlKeyboard || mode == ControlKeyboardAndMouse;
+}
+
+// A bit for each walking code whose key is down.
+unsigned WalkKeysHeld() {
+  unsigned held = 0;
+  for (const WalkKeys& w : kWalkKeys)
+    for (int k : w.keys)
+      if (KeyHeld(k)) held |= 1u << w.code;
+  return held;
+}
+
+// What the player asked for while the field was busy walking a step: a
+// command key let go, or a walking key that went down during the step (one
+// held since before it is read again once the step is over). The first such
+// press waits for the field; a second one is the player's too late.
+struct TypeAhead {
+  std::uint8_t code = CodeNothing;
+  unsigned heldBefore = 0;  // the walking keys down at the last look
+};
+
+// Only a walk on the field is typed ahead: a battle, a message, a facility
+// or another screen over the field takes its keys itself (and what was
+// typed ahead before it came is dropped).
+bool WatchingTheWalk() {
+  return KeysRead() && CurrentScene == LocationKind && !IsViewHidden() && !IsCaptionWindowOpen() &&
+         !IsMessageWindowOpen() && !RouteExists();
+}
+
+void WatchTheWalk(TypeAhead& ahead) {
+  const unsigned held = WalkKeysHeld();
+  const unsigned fresh = held & ~ahead.heldBefore;
+  ahead.heldBefore = held;
+  if (ahead.code != CodeNothing) return;
+  // Read as the field reads its keys, leaving what the view shows alone.
+  const ActHighlights shown = g_ActHighlights;
+  const std::uint8_t code = ReadFieldKeys();
+  g_ActHighlights = shown;
+  if (code != CodeNothing && code >= CodeAct) {
+    ahead.code = code;
+    return;
+  }
+  for (const WalkKeys& w : kWalkKeys)
+    if ((fresh & (1u << w.code)) != 0) {
+      ahead.code = w.code;
+      return;
+    }
+}
 }  // namespace
+
+int FieldKeyDown() {
+  if (!KeysRead()) return 0;
+  if (WalkKeysHeld() != 0) return 1;
+  for (const CommandKeys& c : kCommandKeys)
+    for (int k : c.keys)
+      if (k != 0 && KeyHeld(k)) return 1;
+  return 0;
+}
 
 int ActTargetHere() {
   switch (LocationKind) {
@@ -85,18 +166,13 @@ std::uint8_t ReadFieldKeys() {
   } else if (LocationKind == LocationTown && act != ActNone) {
     g_ActHighlights.townArrow = downHeld || KeyHeld(Enter) ? TownArrowBelowLitCell : TownArrowBelowCell;
   }
-  if (AnyPressed({Numpad0, 'M', Down})) return CodeAct3;
-  if (AnyPressed({Numpad(3), 'L'})) return CodeNoEffect33;
-  if (AnyPressed({Numpad(5), 'I'})) return CodeMapScreen;
-  if (AnyPressed({Numpad(7), '7', Up})) return CodeAct2;
-  if (AnyPressed({Numpad(9), '9', Home})) return CodeCamp;
-  if (KeyTriggered(F5)) return CodeSave;
-  if (KeyTriggered(F8)) return CodeNoEffect36;
+  for (const CommandKeys& c : kCommandKeys)
+    for (int k : c.keys)
+      if (k != 0 && KeyTriggered(k)) return c.code;
   if (KeyTriggered(Enter)) return CodeAct;
-  if (AnyHeld({Numpad(2), 'K'})) return CodeSouth;
-  if (AnyHeld({Numpad(4), 'U'})) return CodeWest;
-  if (AnyHeld({Numpad(6), 'O'})) return CodeEast;
-  if (AnyHeld({Numpad(8), '8'})) return CodeNorth;
+  for (const WalkKeys& w : kWalkKeys)
+    for (int k : w.keys)
+      if (KeyHeld(k)) return w.code;
   return CodeNothing;
 }
 
@@ -214,10 +290,23 @@ void ReadFieldInput(FieldInputBlock* block) {
 
 void FieldInputTask(std::uintptr_t argument) {
   auto* block = reinterpret_cast<FieldInputBlock*>(argument);
+  TypeAhead ahead;
   while (block->stop == 0) {
     if (block->accept && !FieldHeld) {
       CycleControlMode();
       ReadFieldInput(block);
+      // A key pressed during the step that is over now, not read by now.
+      if (block->code == CodeNothing && ahead.code != CodeNothing && WatchingTheWalk()) {
+        block->code = ahead.code;
+        block->request = 1;
+      }
+      ahead.code = CodeNothing;
+      ahead.heldBefore = WalkKeysHeld();
+    } else if (!FieldHeld && WatchingTheWalk()) {
+      WatchTheWalk(ahead);
+    } else {
+      ahead.code = CodeNothing;
+      ahead.heldBefore = WalkKeysHeld();
     }
     WaitFrames(1);
   }

@@ -51,6 +51,10 @@ void StartFieldMouse(FieldInputBlock* block);
 void FieldInputTask(std::uintptr_t block);
 void ReadFieldInput(FieldInputBlock* block);
 std::uint8_t ReadFieldKeys();
+// 1 while a key the field answers (Enter aside) is down in a control mode
+// that reads the keys: a line over the field that such a key ends leaves it
+// to the field.
+int FieldKeyDown();
 std::uint8_t ClickToCell();
 void CycleControlMode();
 // The pointer's window cell (column, row) at the current place.

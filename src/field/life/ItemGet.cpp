@@ -24,6 +24,7 @@
 #include "world/state/OptionValues.h"
 #include "ui/MenuInput.h"
 #include "ui/menu/MenuWaits.h"
+#include "ui/NextCursor.h"
 #include "world/items/ItemContainers.h"
 #include "world/items/ItemInstance.h"
 #include "world/items/ItemRegistry.h"
@@ -47,6 +48,7 @@ constexpr int kSoundChest = 91;
 constexpr int kSoundFly = 92;
 constexpr std::uint32_t kWindowPriority = 2000;
 constexpr int kFrameX = 200, kFrameY = 176;
+constexpr int kFrameWidth = 624, kFrameHeight = 208;  // the item window cell
 constexpr int kChestX = 280, kChestY = 232;
 constexpr int kIconX0 = 328, kIconX1 = 456, kIconY = 264;
 constexpr int kOpeningFrames = 6, kOpeningDelay = 4, kOpeningWait = 24;
@@ -126,9 +128,12 @@ void DropWindow() {
 
 int PartyItemCount() { return g_ItemContainers.partyItems.Count(); }
 
-// A wait for a key on the window; outside a task nobody could press one.
+// A wait for a key on the window, with the wait sign the speech windows
+// show; outside a task nobody could press one.
 void KeyWait() {
-  if (InTask()) WaitForKey(0, 0, 0, g_Window.frame);
+  if (!InTask()) return;
+  ShowNextCursorOnFrame(g_Window.frame, kFrameWidth, kFrameHeight);
+  WaitForKey(0, 0, 0, g_Window.frame);
 }
 }  // namespace
 

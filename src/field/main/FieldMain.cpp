@@ -306,10 +306,18 @@ void MapScreenCommand() {
 }  // namespace
 
 // Saves first and tells the result: the caption says it was saved only
-// when every part was written.
+// when every part was written. A key the field answers (the camp's 9, a
+// walking key) ends the line of a save made at once and is the field's; a
+// failure's line waits to be read.
 int SaveFromField() {
   const int saved = SaveGame(g_GameHeader.slotNumber, 0);
-  ShowFieldSaveCaption(saved == 1 ? SavedCaption : SaveFailedText);
+  if (saved != 1) {
+    ShowFieldSaveCaption(SaveFailedText);
+    return saved;
+  }
+  CaptionWindow(SavedCaption, CaptionStyleLow, 0);
+  WaitForKeyOrPassOn(GetMessageWaitFrames(), 0, 0, CaptionLastTile(), FieldKeyDown);
+  CloseCaptionWindow();
   return saved;
 }
 

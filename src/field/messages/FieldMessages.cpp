@@ -142,10 +142,10 @@ int AnyConfirmKey() {
 void WaitMessageSpeed(const char* text, int keyWait) {
   CaptionWindow(text, 0, 0);
   WaitForKeyBy(keyWait ? 0 : GetMessageWaitFrames(), 0, 0, CaptionLastTile(), AnyConfirmKey);
-  CloseCaptionWindow();
   // The key that closed the line, or that was pressed to close it when it
-  // closed by itself, is the line's: the field must not act on it too.
-  ClaimKeys();
+  // closed by itself, is the line's (the wait claims it): the field does not
+  // act on it too.
+  CloseCaptionWindow();
 }
 
 std::string TextWithName(const char* text, const char* name) {

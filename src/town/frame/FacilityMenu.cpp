@@ -53,10 +53,12 @@ void ShowSpeechLine() {
 }
 }  // namespace
 
-int ReadFacilityMenu(const char* keys, const RowPos* rows, const char* const* texts) {
-  DrawOptionMenu(keys, "", rows, texts);
+int ReadFacilityMenu(const MenuTable& menu) {
+  // A row that cannot be chosen now is drawn without its key.
+  DrawOptionMenu(menu.Shown(), menu.Disabled(), menu.Positions(), menu.Texts());
+  const char* keys = menu.Keys();
   for (;;) {
-    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    const int hovered = ChooseOption(keys, menu.Positions(), menu.Texts(), nullptr);
     const int pick = MapKeyToOption(keys, hovered, 0);
     if (pick >= 0 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr) {
       ClearOptionRows();
@@ -67,8 +69,6 @@ int ReadFacilityMenu(const char* keys, const RowPos* rows, const char* const* te
     WaitFrames(1);
   }
 }
-
-int ReadFacilityMenu(const MenuTable& menu) { return ReadFacilityMenu(menu.Keys(), menu.Positions(), menu.Texts()); }
 
 void ShowFacilityMenuMarked(const MenuTable& menu, int row) {
   DrawOptionMenu(menu.Keys(), "", menu.Positions(), menu.Texts());

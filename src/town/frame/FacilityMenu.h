@@ -5,14 +5,12 @@
 // keeper's picture) of the inn's counters, the store's goods and the magic
 // house's goods.
 
-struct RowPos;
 class MenuTable;
 
-// Draws the menu, waits for a key or click naming one of `keys`, closes the
-// menu and lets one frame pass, so the next menu does not read the same key
-// again. Returns the option (0-9).
-int ReadFacilityMenu(const char* keys, const RowPos* rows, const char* const* texts);
-// The rows the table shows and offers.
+// Draws the table's rows (a row shown and not offered without its key),
+// waits for a key or click naming an offered row, closes the menu and lets
+// one frame pass, so the next menu does not read the same key again.
+// Returns the option (0-9).
 int ReadFacilityMenu(const MenuTable& menu);
 // The menu as ReadFacilityMenu draws it, left standing with `row` marked
 // while the facility answers.

@@ -155,7 +155,10 @@ int WhichSlot(int mode, int group, const SelectedGoods& chosen) {
   const RowPos* rows = menu.Positions();
   const char* const* texts = menu.Texts();
   const int partySlot = chosen.holder - 1;
-  CaptionWindow(group == GroupArmament ? "どちらに装備しますか？" : "どこに装備しますか？", 0, 0);
+  // The keeper asks what the caption asks, not who takes it any more.
+  const char* question = group == GroupArmament ? "どちらに装備しますか？" : "どこに装備しますか？";
+  ServiceRoomSay(question);
+  CaptionWindow(question, 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
   ShowSlotsToChooseFrom(group, partySlot);
   ShowMemberMarker(PolygonStyleGreen, partySlot);

@@ -562,7 +562,10 @@ void TavernMenu() {
     return;
   }
   for (;;) {
-    const int pick = ReadFacilityMenu(kTavernMenu);
+    // Nobody to part from while the hero is alone: the row shows no key.
+    MenuTable menu = kTavernMenu;
+    menu.SetOffered(4, PartyCount() > 1);
+    const int pick = ReadFacilityMenu(menu);
     if (pick == 2 && SwordReunionHere()) {
       StartSound(EditionSoundId(kTavernMusic), nullptr, MusicKey);
       continue;

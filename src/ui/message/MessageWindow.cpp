@@ -218,9 +218,10 @@ int ShowMessage(const MessageRequest* request) {
     g_window.running = true;
     ++g_window.generation;
     if (request->result != nullptr) *request->result = pages;
-  } else if (pages < 2) {
+  } else if (pages < 2 && g_window.queue.empty() && g_window.pagingSerial == 0) {
     // One page: redrawn in the open window at once; the window keeps closing
-    // by its own words.
+    // by its own words. (Behind a text the window is still to show or still
+    // pages through it is queued instead: drawn now, it would be drawn over.)
     DrawMessageWindow(m.kind, m.speaker, m.text, m.size);
     if (WaitsForKey(request->waitMode, request->waitFrames)) ShowWaitingForKey();
     if (request->result != nullptr) *request->result = 1;

@@ -399,9 +399,10 @@ TEST_F(CommandInputTest, TheTaskOpensOnTheMainMenuAndPausesOnARightClick) {
 
 // The walk that met the foe gives no order: keypad 4 still held from the
 // field neither lights "環境設定" nor chooses it when let go, nor does a tap
-// of it before it has been left up for half a second; a key the walk did not
-// use is an order at once (keypad 2, all orders), and the walking key after
-// that half second.
+// of it before it has been left up for half a second, nor a key the walk did
+// not use tapped meanwhile (keypad 2); once every key has been up for the
+// half second, keypad 2 is an order (all orders), and so is the walking key
+// after its own half second.
 TEST_F(CommandInputTest, TheKeysOfTheWalkThatMetTheFoeAreNoOrders) {
   TwoAndTwo(*this);
   SetControlMode(1);
@@ -418,6 +419,10 @@ TEST_F(CommandInputTest, TheKeysOfTheWalkThatMetTheFoeAreNoOrders) {
   for (const Frame& f : Tap(Keypad(4))) frames->Frame(f);
   frames->Frames(2);
   EXPECT_EQ(Mode(), ModeMainMenu);
+  for (const Frame& f : Tap(Keypad(2))) frames->Frame(f);
+  frames->Frames(2);
+  EXPECT_EQ(Mode(), ModeMainMenu);
+  frames->Frames(OrdersSettlePolls);
   for (const Frame& f : Tap(Keypad(2))) frames->Frame(f);
   frames->Frames(2);
   EXPECT_EQ(Mode(), ModeAllOrders);

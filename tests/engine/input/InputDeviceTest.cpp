@@ -154,39 +154,44 @@ TEST_F(InputDeviceTest, ClaimedKeysAreNotReadAgain) {
   }
 }
 
-// Keys set aside: of the keys named, what is down or let go at the call, or
-// was down in the `recent` polls before it, reads idle, pressed again or
-// not, until it has stayed up for `polls` polls; then, and for any other key
-// at once, a press counts. Per frame the letter after the poll and, in frame `asideAfter`,
-// after the call.
+// Keys set aside: while any of the keys named is down, let go or was down
+// within `polls` polls, each of them that is so reads idle, pressed again or
+// not, until it has stayed up for `polls` polls; once all have been up that
+// long (at the call already, when none was in use) they count at once, as
+// any other key does. Per frame the letter after the poll and, in frame
+// `asideAfter`, after the call.
 TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
   struct Case {
     const char* name;
     int code;
     Frames frames;
-    int asideAfter, polls, recent;
+    int asideAfter, polls;
     std::string expected;
   };
   const std::vector<Case> cases = {
       {"held at the call: idle until let go, then a fresh press counts", 13,
-       {{Down(13)}, {}, {Up(13)}, {Down(13)}, {Up(13)}}, 0, 0, 0, "...HT"},
-      {"let go in the frame of the call", 13, {{Down(13)}, {Up(13)}, {}}, 1, 0, 0, "H.."},
+       {{Down(13)}, {}, {Up(13)}, {Down(13)}, {Up(13)}}, 0, 0, "...HT"},
+      {"let go in the frame of the call", 13, {{Down(13)}, {Up(13)}, {}}, 1, 0, "H.."},
       {"down shortly before the call: pressed again within the polls, idle", 13,
-       {{Down(13)}, {Up(13)}, {}, {Down(13)}, {Up(13)}, {}}, 2, 3, 2, "HT...."},
+       {{Down(13)}, {Up(13)}, {}, {Down(13)}, {Up(13)}, {}}, 2, 3, "HT...."},
       {"tapped again between two polls within them", 13, {{Down(13), Up(13)}, {}, {}, {Down(13), Up(13)}, {}, {}}, 2,
-       3, 2, "HT...."},
+       3, "HT...."},
       {"pressed within them and let go after", 13, {{Down(13)}, {Up(13)}, {}, {Down(13)}, {}, {}, {Up(13)}, {}}, 2, 2,
-       2, "HT......"},
+       "HT......"},
       {"pressed again after them: a fresh press", 13, {{Down(13)}, {Up(13)}, {}, {}, {}, {Down(13)}, {Up(13)}}, 2, 2,
-       2, "HT...HT"},
+       "HT...HT"},
       {"tapped on: aside until left alone for the polls", 13,
-       {{Down(13)}, {Up(13)}, {}, {Down(13)}, {Up(13)}, {Down(13)}, {Up(13)}, {}, {}, {Down(13)}, {Up(13)}}, 2, 2, 2,
+       {{Down(13)}, {Up(13)}, {}, {Down(13)}, {Up(13)}, {Down(13)}, {Up(13)}, {}, {}, {Down(13)}, {Up(13)}}, 2, 2,
        "HT.......HT"},
-      {"down longer before the call than recent: counts at once", 13,
-       {{Down(13)}, {Up(13)}, {}, {}, {}, {Down(13)}, {Up(13)}}, 4, 5, 2, "HT...HT"},
-      {"a key the field did not use counts at once", 32, {{}, {}, {Down(32)}, {Up(32)}}, 0, 5, 5, "..HT"},
-      {"a button held at the call", 1, {{ButtonDown(1)}, {}, {ButtonUp(1)}, {}}, 0, 0, 0, "...."},
-      {"a key not named is never set aside", 38, {{Down(38)}, {}, {Up(38)}, {Down(38)}, {Up(38)}}, 0, 5, 5, "HHTHT"},
+      {"down longer before the call than the polls: counts at once", 13,
+       {{Down(13)}, {Up(13)}, {}, {}, {}, {Down(13)}, {Up(13)}}, 4, 2, "HT...HT"},
+      {"a key the field did not use, none in use at the call: counts at once", 32, {{}, {}, {Down(32)}, {Up(32)}}, 0,
+       5, "..HT"},
+      {"another named key tapped while the first is tapped on: aside with it", 32,
+       {{Down(13)}, {Up(13)}, {}, {Down(13), Up(13)}, {}, {Down(32), Up(32)}, {}, {}, {}, {Down(32)}, {Up(32)}}, 1, 2,
+       "......." "..HT"},
+      {"a button held at the call", 1, {{ButtonDown(1)}, {}, {ButtonUp(1)}, {}}, 0, 0, "...."},
+      {"a key not named is never set aside", 38, {{Down(38)}, {}, {Up(38)}, {Down(38)}, {Up(38)}}, 0, 5, "HHTHT"},
   };
   const int named[] = {13, 32, 1};
   for (const Case& c : cases) {
@@ -196,7 +201,7 @@ TEST_F(InputDeviceTest, KeysSetAsideCountOnlyWhenPressedAfresh) {
     std::string got;
     for (std::size_t f = 0; f < c.frames.size(); ++f) {
       RunFrame(c.frames[f]);
-      if (static_cast<int>(f) == c.asideAfter) SetKeysAside(named, 3, c.polls, c.recent);
+      if (static_cast<int>(f) == c.asideAfter) SetKeysAside(named, 3, c.polls);
       got += KeyLetter(c.code);
     }
     EXPECT_EQ(got, c.expected);
