@@ -26,7 +26,7 @@ extern const MenuActionStarter MainMenuHandlers[MainMenuActionCount];
 void StartMainMenu(std::int32_t* running);
 // Started once a headless run's requested new game (orv-run --new-game) is
 // made and play begins; null in the programs. A tool that runs the program
-// with a start of its own (orv-run-battle-<edition>) sets it before
+// with a start of its own (orv-run-test-<edition>) sets it before
 // RunProgram().
 extern int (*RequestedNewGameStart)();
 // The new game a headless run asked for (orv-run --new-game); false without
