@@ -1,13 +1,14 @@
 // The tools' command lines read alike: --help prints the usage and what each
-// option takes (exit 0), and the README names every option it lists; a
-// refused option is named with what it takes before the usage (exit 2); and
-// every tool takes the scenario code's numbers 0-99 and no others.
+// option takes (exit 0), and the README shows the usage and names every option
+// it lists; a refused option is named with what it takes before the usage
+// (exit 2); and every tool takes the scenario code's numbers 0-99 and no others.
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ std::set<std::string> HelpOptions(const std::string& help) {
   const std::regex line(R"(\n  (--[a-z-]+) +\S)");
   for (std::sregex_iterator it(help.begin(), help.end(), line), end; it != end; ++it) options.insert((*it)[1]);
   return options;
+}
+
+// The text with every run of white space one space: a usage line the README
+// wraps reads as the one line the tool prints.
+std::string OneSpaced(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (!space) out += c;
+    else if (!out.empty() && out.back() != ' ') out += ' ';
+  }
+  return out;
 }
 
 // True when `text` names the option (not only a longer one that begins so).
@@ -56,6 +69,12 @@ TEST(ToolOptions, HelpPrintsTheUsageAndEveryOptionAndTheReadmeNamesThem) {
     for (const std::string& o : t.some) EXPECT_TRUE(listed.count(o)) << o << "\n" << help.output;
     // Each option the help lists is in the tool's usage line and the README.
     const std::string usage = help.output.substr(0, help.output.find("\n  --"));
+    // The README shows each form of the usage as the tool prints it.
+    std::istringstream forms(usage);
+    for (std::string form; std::getline(forms, form);) {
+      const std::string shown = OneSpaced(form.substr(form.find("orv-")));
+      EXPECT_NE(OneSpaced(readme).find(shown), std::string::npos) << "the README does not show " << shown;
+    }
     for (const std::string& o : listed) {
       EXPECT_TRUE(Names(usage, o)) << o << " is not in the usage";
       EXPECT_TRUE(Names(readme, o)) << o << " is not in the README";

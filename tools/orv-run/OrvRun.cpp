@@ -73,10 +73,12 @@ void ForwardSignal(int sig) {
   if (g_child > 0) kill(g_child, sig);
 }
 
+// A run, and a battle test start (which takes the run's options too).
 constexpr std::string_view kUsage =
     "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] [--shot FRAME:FILE.png ...] "
-    "[--new-game N,N,N,N,N:D] [--battle KIND|meet,PLACE[,TEMPLATE|cN[:V]] [--party T,..] [--items R,..] "
-    "[--carry R,..] [--battle-frame N]] [--no-encounters] [--prologue]\n";
+    "[--new-game N,N,N,N,N:D] [--no-encounters] [--prologue]\n"
+    "       orv-run ... --new-game N,N,N,N,N:D --battle KIND|meet,PLACE[,TEMPLATE|cN[:V]] [--party T,..] "
+    "[--items R,..] [--carry R,..] [--battle-frame N]\n";
 
 constexpr ToolOption kOptions[] = {
     {"--edition", "deluxe or standard"},
