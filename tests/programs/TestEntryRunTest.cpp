@@ -133,7 +133,8 @@ TEST_P(TestEntryRun, TheScreenModeToggleKeepsThePicture) {
 // it (a headless script given to it directly) is said and changes nothing.
 TEST_P(TestEntryRun, TheProgramCarriesNoTestInstruments) {
   const std::string program = Deluxe() ? "OrvDeluxe" : "OrvStandard";
-  for (const char* text : {"unknown test command", "battle test: outcome"}) {
+  for (const char* text : {"unknown test command", "battle test: outcome", "the cell lies off the world map",
+                           "no free cell beside the party"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ReadAll(BuiltProgramPath(program)).find(text), std::string::npos) << program;
     EXPECT_NE(ReadAll(BuiltProgramPath("orv-run-test-" + Edition())).find(text), std::string::npos);

@@ -3,6 +3,8 @@
 // says or answers why not, before it changes anything.
 
 #include "TestCommands.h"
+#include "TestGroup.h"
+#include "TestWarp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +18,6 @@
 #include "event/story/TripScenes.h"
 #include "field/life/CompanionJoin.h"
 #include "field/life/MapUnitOps.h"
-#include "field/main/FieldTestGroup.h"
-#include "field/main/FieldTestWarp.h"
 #include "platform/Files.h"
 #include "shell/dump/SoundDump.h"
 #include "shell/dump/StateSummary.h"
