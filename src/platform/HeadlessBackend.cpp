@@ -170,18 +170,7 @@ bool HeadlessSkipsPrologue() {
          std::getenv("ORV_HEADLESS_PROLOGUE") == nullptr;
 }
 
-bool HeadlessNewGame(int code[5], int& difficulty) {
-  if (ActiveBackend() != BackendKind::Headless) return false;
-  const char* text = std::getenv("ORV_HEADLESS_NEW_GAME");
-  if (text == nullptr) return false;
-  int n[6] = {};
-  char tail = 0;
-  if (std::sscanf(text, "%d,%d,%d,%d,%d:%d%c", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &tail) != 6) return false;
-  for (int i = 0; i < 5; ++i)
-    if (n[i] < 0 || n[i] > 255) return false;
-  if (n[5] < 1 || n[5] > 3) return false;
-  for (int i = 0; i < 5; ++i) code[i] = n[i];
-  difficulty = n[5];
-  return true;
+const char* HeadlessNewGameText() {
+  return ActiveBackend() == BackendKind::Headless ? std::getenv("ORV_HEADLESS_NEW_GAME") : nullptr;
 }
 }  // namespace plat

@@ -173,11 +173,10 @@ int PresentedFrames();
 // Headless only: queues `e` to arrive when `frame` frames have been presented
 // (0: before the first frame runs).
 void ScriptEvent(int frame, const Event& e);
-// Headless only: the new game a run asked for ("N,N,N,N,N:D" in
-// ORV_HEADLESS_NEW_GAME: the five scenario-code numbers 0-255 and the
-// difficulty 1-3). False on another backend, without a request or when the
-// request cannot be read.
-bool HeadlessNewGame(int code[5], int& difficulty);
+// Headless only: the new game a run asked for, as ORV_HEADLESS_NEW_GAME
+// gives it (the game reads it as a scenario code and a difficulty,
+// "N,N,N,N,N:D"); null on another backend or without a request.
+const char* HeadlessNewGameText();
 // Headless only: true when the run asked that no wandering groups appear
 // (ORV_HEADLESS_NO_ENCOUNTERS set).
 bool HeadlessNoEncounters();

@@ -7,7 +7,8 @@
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
 #include "platform/Files.h"
-#include "shell/test/TestCommands.h"
+
+void (*TestCommandRunner)(const std::string& line) = nullptr;
 
 namespace {
 bool g_windowHeld = false;
@@ -87,7 +88,10 @@ void MainWindowProc(const plat::Event& message) {
       }
       break;
     case plat::EventKind::TestCommand:
-      RunTestCommand(message.text);
+      if (TestCommandRunner != nullptr)
+        TestCommandRunner(message.text);
+      else
+        plat::ReportProblem("test command \"" + message.text + "\" ignored: this program carries no test commands");
       break;
     default:
       break;

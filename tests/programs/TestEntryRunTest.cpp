@@ -128,6 +128,30 @@ TEST_P(TestEntryRun, TheScreenModeToggleKeepsThePicture) {
   EXPECT_EQ(shots[0], shots[1]);
 }
 
+// The test instruments are orv-run-test's alone: the program holds neither
+// the test commands nor the battle test start, and a test line that reaches
+// it (a headless script given to it directly) is said and changes nothing.
+TEST_P(TestEntryRun, TheProgramCarriesNoTestInstruments) {
+  const std::string program = Deluxe() ? "OrvDeluxe" : "OrvStandard";
+  for (const char* text : {"unknown test command", "battle test: outcome", "the cell lies off the world map",
+                           "no free cell beside the party"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ReadAll(BuiltProgramPath(program)).find(text), std::string::npos) << program;
+    EXPECT_NE(ReadAll(BuiltProgramPath("orv-run-test-" + Edition())).find(text), std::string::npos);
+  }
+  const fs::path script = game.File("direct/script.txt");
+  std::ofstream(script) << "5 test gold 777\n";
+  TempFolder locks;
+  const ProgramResult r = RunBuiltProgram(
+      "/bin/sh", {"-c", "cd \"$0\" && exec \"$1\"", game.Game().string(), BuiltProgramPath(program)},
+      {"ORV_BACKEND=headless", "ORV_HEADLESS_FRAMES=20", "ORV_HEADLESS_SCRIPT=" + script.string(),
+       "ORV_RUNTIME_DIR=" + locks.Path().string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find(program + ": test command \"gold 777\" ignored: this program carries no test commands"),
+            std::string::npos)
+      << r.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, TestEntryRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv) {
   BattleDriverArgs args;
-  if (const int rc = ParseBattleDriverArgs(argc, argv, args)) return rc == BattleDriverHelped ? 0 : rc;
+  if (const int rc = ParseBattleDriverArgs(argc, argv, args)) return ToolExitStatus(rc);
   const std::string program = SelfFolder() + "/orv-battle-" + args.edition;
   argv[0] = const_cast<char*>(program.c_str());
   execv(program.c_str(), argv);

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   BattleDriverArgs args;
-  if (const int rc = ParseBattleDriverArgs(argc, argv, args)) return rc == BattleDriverHelped ? 0 : rc;
+  if (const int rc = ParseBattleDriverArgs(argc, argv, args)) return ToolExitStatus(rc);
   const std::string mine = IsDeluxe ? "deluxe" : "standard";
   if (args.edition != mine) {
     std::fprintf(stderr, "orv-battle: this program builds the %s edition\n", mine.c_str());

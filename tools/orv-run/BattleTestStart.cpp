@@ -2,7 +2,7 @@
 // made, the party is put at the world start, a town gate or dungeon 0's
 // stairs, companions and items are added, and a test caller runs the field's
 // fight or meeting protocol, prints the request's outputs and ends the
-// program. Only orv-run-battle-<edition> holds it; the programs do not.
+// program. Only orv-run-test-<edition> holds it; the programs do not.
 
 #include "BattleTestStart.h"
 

@@ -7,7 +7,7 @@
 //           [--no-encounters] [--prologue]
 //
 // --new-game starts a new game at once, with no opening, menu or
-// introduction: the scenario of the five scenario-code numbers (0-255) and
+// introduction: the scenario of the five scenario-code numbers (0-99) and
 // the difficulty (1-3) is made in slot 1, saved and loaded, and play starts;
 // a new game that cannot start ends the program at once with exit status 4,
 // saying why.
@@ -26,8 +26,9 @@
 // runs a battle of kind KIND (0-5, 8-10 or 16) on its own, or with "meet" the meeting
 // protocol; the request's outputs are printed and the program ends.
 // --battle-frame holds that start until frame N, so that a script can act in
-// the field first. The battle test start is not in the programs: for it
-// orv-run runs orv-run-battle-<edition>, the program built with it.
+// the field first. The battle test start and the script's test commands are
+// not in the programs: for them orv-run runs orv-run-test-<edition>, the
+// program built with them.
 //
 // The program's real start-up and frame loop run with DIR as the working
 // folder, on the headless backend: no window, a virtual clock so frames run
@@ -35,10 +36,12 @@
 // chosen frames written as PNG. It ends after N frames (as if the window were
 // closed) or when the program quits, and exits with the program's exit code.
 //
-// The tool's own failures come first: a bad option or an input script with a
-// line it cannot read stops the run before it starts (exit 2, naming the
-// file, line and reason); a shot whose frame the run never reached is an
-// error (exit 3, naming it) when the program itself ended well.
+// The tool's own failures come first: a bad option (named with what it
+// takes, before the usage) or an input script with a line it cannot read
+// stops the run before it starts (exit 2, naming the file, line and reason);
+// a shot whose frame the run never reached is an error (exit 3, naming it)
+// when the program itself ended well. --help prints the usage and what each
+// option takes (exit 0).
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -57,7 +60,9 @@
 #include <vector>
 
 #include "../common/SelfFolder.h"
+#include "../common/ToolOptions.h"
 #include "platform/HeadlessScript.h"
+#include "world/records/ScenarioCode.h"
 
 namespace {
 
@@ -68,50 +73,31 @@ void ForwardSignal(int sig) {
   if (g_child > 0) kill(g_child, sig);
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] "
-               "[--shot FRAME:FILE.png ...] [--new-game N,N,N,N,N:D] "
-               "[--battle KIND|meet,PLACE[,TEMPLATE|cN[:V]] [--party T,..] [--items R,..] [--carry R,..] [--battle-frame N]] "
-               "[--no-encounters] [--prologue]\n");
-  return 2;
-}
+// A run, and a battle test start (which takes the run's options too).
+constexpr std::string_view kUsage =
+    "usage: orv-run --edition deluxe|standard --game DIR [--frames N] [--input SCRIPT] [--shot FRAME:FILE.png ...] "
+    "[--new-game N,N,N,N,N:D] [--no-encounters] [--prologue]\n"
+    "       orv-run ... --new-game N,N,N,N,N:D --battle KIND|meet,PLACE[,TEMPLATE|cN[:V]] [--party T,..] "
+    "[--items R,..] [--carry R,..] [--battle-frame N]\n";
 
-// What each option with a value takes, said when its value is refused.
-struct OptionValues {
-  const char* option;
-  const char* takes;
-};
-constexpr OptionValues kTakes[] = {
+constexpr ToolOption kOptions[] = {
     {"--edition", "deluxe or standard"},
     {"--game", "a game folder"},
-    {"--frames", "a number of frames 0-2147483647"},
+    {"--frames", "a number of frames 0-2147483647 (0: no limit)"},
     {"--input", "an input script"},
-    {"--shot", "FRAME:FILE.png, the frame a number 0-2147483647"},
-    {"--new-game", "five numbers 0-255 and a difficulty 1-3 as N,N,N,N,N:D"},
-    {"--battle", "KIND|meet,PLACE[,TEMPLATE|cN[:V]]"},
+    {"--shot", "FRAME:FILE.png, the frame a number 0-2147483647 (the option may be given again)"},
+    {"--new-game", "five numbers 0-99 and a difficulty 1-3 as N,N,N,N,N:D"},
+    {"--battle", "KIND|meet,PLACE[,TEMPLATE|cN[:V]]: a battle kind 0-5, 8-10 or 16, or meet; a place world, town "
+                 "or dungeon; a template 0-399, or with meet a character cN (0-255) of liking V (0-200)"},
     {"--party", "template numbers 0-999 as T,T,..."},
     {"--items", "item rows 0-999 as R,R,..."},
     {"--carry", "item rows 0-999 as R,R,..."},
     {"--battle-frame", "a frame 1-1000000"},
+    {"--no-encounters", "no wandering groups appear on the field", true},
+    {"--prologue", "a new game runs the deluxe edition's summoning", true},
 };
 
-const char* TakesOf(const std::string& option) {
-  for (const OptionValues& o : kTakes)
-    if (option == o.option) return o.takes;
-  return nullptr;
-}
-
-// Says what was refused and why, then the usage line.
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "orv-run: %s\n", why.c_str());
-  return Usage();
-}
-
-// A value refused for what the option takes, or for the reason given.
-int RefuseValue(const std::string& option, const std::string& value, const std::string& why = {}) {
-  return Refuse(option + " " + value + " refused: " + (why.empty() ? "it takes " + std::string(TakesOf(option)) : why));
-}
+constexpr ToolCommandLine kLine("orv-run", kUsage, kOptions);
 
 std::string Absolute(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
@@ -129,8 +115,9 @@ bool ParseNumber(const char* text, long low, long high, long& value) {
   return errno == 0 && *end == '\0' && value >= low && value <= high;
 }
 
-// Reads and checks the input script; false (said on stderr) when it cannot be used.
-bool CheckScript(const std::string& path) {
+// Reads and checks the input script; false (said on stderr) when it cannot be
+// used. `tests`: whether it holds test commands.
+bool CheckScript(const std::string& path, bool& tests) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "orv-run: cannot read the input script %s\n", path.c_str());
@@ -144,6 +131,8 @@ bool CheckScript(const std::string& path) {
     std::fprintf(stderr, "orv-run: %s: %s\n", path.c_str(), error.c_str());
     return false;
   }
+  tests = false;
+  for (const plat::ScriptedEvent& e : events) tests = tests || e.event.kind == plat::EventKind::TestCommand;
   return true;
 }
 
@@ -208,25 +197,10 @@ int main(int argc, char** argv) {
   bool prologue = false;
   long frames = 0;
   std::vector<std::string> shotArgs;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--no-encounters") {
-      noEncounters = true;
-      continue;
-    }
-    if (a == "--prologue") {
-      prologue = true;
-      continue;
-    }
-    const char* takes = TakesOf(a);
-    if (takes == nullptr) return Refuse("unknown option " + a);
-    if (i + 1 >= argc) return Refuse(a + " needs a value: " + takes);
-    const std::string v = argv[++i];
+  const int read = kLine.Read(argc, argv, [&](const std::string& a, const std::string& v, std::string&) {
     if (a == "--edition") edition = v;
     else if (a == "--game") game = v;
-    else if (a == "--frames") {
-      if (!ParseNumber(v.c_str(), 0, INT_MAX, frames)) return RefuseValue(a, v);
-    }
+    else if (a == "--frames") return ParseNumber(v.c_str(), 0, INT_MAX, frames);
     else if (a == "--input") input = v;
     else if (a == "--shot") shotArgs.push_back(v);
     else if (a == "--new-game") newGame = v;
@@ -235,17 +209,22 @@ int main(int argc, char** argv) {
     else if (a == "--items") items = v;
     else if (a == "--carry") carry = v;
     else if (a == "--battle-frame") battleFrame = v;
-  }
-  if (edition != "deluxe" && edition != "standard") {
-    if (edition.empty()) return Refuse("--edition is needed: " + std::string(TakesOf("--edition")));
-    return RefuseValue("--edition", edition);
-  }
-  if (game.empty()) return Refuse("--game is needed: a game folder");
-  if (!input.empty() && !CheckScript(input)) return 2;
+    else if (a == "--no-encounters") noEncounters = true;
+    else if (a == "--prologue") prologue = true;
+    return true;
+  });
+  if (read != 0) return ToolExitStatus(read);
+  if (edition.empty()) return kLine.RefuseMissing("--edition");
+  if (edition != "deluxe" && edition != "standard") return kLine.RefuseValue("--edition", edition);
+  if (game.empty()) return kLine.RefuseMissing("--game");
+  bool scriptTests = false;
+  if (!input.empty() && !CheckScript(input, scriptTests)) return 2;
 
-  // A battle test start runs the edition's program built with it.
+  // The test instruments (a battle test start, a script's test commands) are
+  // only in the edition's program built with them; it speaks as the program.
+  const std::string shipped = SelfFolder() + (edition == "deluxe" ? "/OrvDeluxe" : "/OrvStandard");
   const std::string program =
-      SelfFolder() + (!battle.empty() ? "/orv-run-battle-" + edition : edition == "deluxe" ? "/OrvDeluxe" : "/OrvStandard");
+      !battle.empty() || scriptTests ? SelfFolder() + "/orv-run-test-" + edition : shipped;
   if (access(program.c_str(), X_OK) != 0) {
     std::fprintf(stderr, "orv-run: %s not found\n", program.c_str());
     return 2;
@@ -257,7 +236,7 @@ int main(int argc, char** argv) {
     Shot shot;
     if (colon == std::string::npos || colon + 1 == arg.size() ||
         !ParseNumber(arg.substr(0, colon).c_str(), 0, INT_MAX, shot.frame))
-      return RefuseValue("--shot", arg);
+      return kLine.RefuseValue("--shot", arg);
     shot.file = Absolute(arg.substr(colon + 1));
     // A file left from an earlier run must not pass for this run's frame.
     if (unlink(shot.file.c_str()) != 0 && errno != ENOENT) {
@@ -270,12 +249,9 @@ int main(int argc, char** argv) {
   }
 
   if (!newGame.empty()) {
-    int n[6] = {};
-    char tail = 0;
-    bool ok = std::sscanf(newGame.c_str(), "%d,%d,%d,%d,%d:%d%c", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &tail) == 6 &&
-              n[5] >= 1 && n[5] <= 3;
-    for (int i = 0; i < 5; ++i) ok = ok && n[i] >= 0 && n[i] <= 255;
-    if (!ok) return RefuseValue("--new-game", newGame);
+    int code[ScenarioCodeNumbers] = {};
+    int difficulty = 0;
+    if (!ReadNewGameText(newGame, code, difficulty)) return kLine.RefuseValue("--new-game", newGame);
     setenv("ORV_HEADLESS_NEW_GAME", newGame.c_str(), 1);
   } else {
     unsetenv("ORV_HEADLESS_NEW_GAME");
@@ -290,14 +266,15 @@ int main(int argc, char** argv) {
     unsetenv("ORV_HEADLESS_PROLOGUE");
   if (!battle.empty() || !party.empty() || !items.empty() || !carry.empty() || !battleFrame.empty()) {
     long frame = 0;
-    if (battle.empty()) return Refuse("--party, --items, --carry and --battle-frame go only with --battle");
-    if (newGame.empty()) return Refuse("--battle needs --new-game: the battle is fought in the new game");
-    if (const std::string why = BattleSpecFault(battle); !why.empty()) return RefuseValue("--battle", battle, why);
-    if (!NumberListOk(party)) return RefuseValue("--party", party);
-    if (!NumberListOk(items)) return RefuseValue("--items", items);
-    if (!NumberListOk(carry)) return RefuseValue("--carry", carry);
+    if (battle.empty()) return kLine.Refuse("--party, --items, --carry and --battle-frame go only with --battle");
+    if (newGame.empty()) return kLine.Refuse("--battle needs --new-game: the battle is fought in the new game");
+    if (const std::string why = BattleSpecFault(battle); !why.empty())
+      return kLine.RefuseValue("--battle", battle, why);
+    if (!NumberListOk(party)) return kLine.RefuseValue("--party", party);
+    if (!NumberListOk(items)) return kLine.RefuseValue("--items", items);
+    if (!NumberListOk(carry)) return kLine.RefuseValue("--carry", carry);
     if (!battleFrame.empty() && !ParseNumber(battleFrame.c_str(), 1, 1000000, frame))
-      return RefuseValue("--battle-frame", battleFrame);
+      return kLine.RefuseValue("--battle-frame", battleFrame);
     setenv("ORV_HEADLESS_BATTLE", battle.c_str(), 1);
     setenv("ORV_HEADLESS_PARTY", party.c_str(), 1);
     setenv("ORV_HEADLESS_ITEMS", items.c_str(), 1);
@@ -338,7 +315,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "orv-run: cannot enter %s: %s\n", game.c_str(), std::strerror(errno));
       _exit(2);
     }
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), shipped.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   g_child = pid;

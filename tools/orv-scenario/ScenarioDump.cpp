@@ -67,7 +67,7 @@ void PrintStory() {
 
 int main(int argc, char** argv) {
   ScenarioArgs args;
-  if (const int rc = ParseScenarioArgs(argc, argv, args)) return rc;
+  if (const int rc = ParseScenarioArgs(argc, argv, args)) return ToolExitStatus(rc);
   const std::string mine = IsDeluxe ? "deluxe" : "standard";
   if (args.edition != mine) {
     std::fprintf(stderr, "orv-scenario: this program builds the %s edition\n", mine.c_str());

@@ -1,4 +1,4 @@
-// orv-sample-data --edition deluxe|standard --out DIR [--art TILES | --diagnostic]
+// orv-sample-data --edition deluxe|standard --out DIR [--art TILES | --diagnostic] [--sources DIR]
 // orv-sample-data --earlier-game DIR
 //
 // Writes a complete sample game folder for that edition: bitmaps, sounds,
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../common/ToolOptions.h"
 #include "SampleData.h"
 #include "art/ArtSources.h"
 
@@ -19,27 +20,47 @@
 #define ORV_SAMPLE_SOURCE_DIR "."
 #endif
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: orv-sample-data --edition deluxe|standard --out DIR [--art TILES | --diagnostic] [--sources DIR]\n"
+    "       orv-sample-data --earlier-game DIR\n";
+
+constexpr ToolOption kOptions[] = {
+    {"--edition", "deluxe or standard"},
+    {"--out", "the game folder to write (made when missing)"},
+    {"--art", "the tile folder the pictures are drawn from (default /usr/share/crawl/dat/tiles)"},
+    {"--diagnostic", "draws the diagnostic boxes instead of the tiles", true},
+    {"--sources", "the folder of the readable sources (default tools/sample-data)"},
+    {"--earlier-game", "a folder to write the earlier game's finished scenarios into, alone"},
+};
+
+constexpr ToolCommandLine kLine("orv-sample-data", kUsage, kOptions);
+
+}  // namespace
+
 int main(int argc, char** argv) {
   SampleTarget target;
-  std::string edition;
-  if (argc == 3 && std::string(argv[1]) == "--earlier-game") return WriteEarlierGame(argv[2]) ? 0 : 1;
+  std::string edition, earlier;
   target.sourceDir = ORV_SAMPLE_SOURCE_DIR;
   target.artFolder = art::kDefaultTileFolder;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--edition" && i + 1 < argc) edition = argv[++i];
-    else if (a == "--out" && i + 1 < argc) target.out = argv[++i];
-    else if (a == "--sources" && i + 1 < argc) target.sourceDir = argv[++i];
-    else if (a == "--art" && i + 1 < argc) target.artFolder = argv[++i];
+  const int read = kLine.Read(argc, argv, [&](const std::string& a, const std::string& v, std::string&) {
+    if (a == "--edition") edition = v;
+    else if (a == "--out") target.out = v;
+    else if (a == "--sources") target.sourceDir = v;
+    else if (a == "--art") target.artFolder = v;
     else if (a == "--diagnostic") target.artFolder.clear();
-    else edition.clear(), i = argc;
+    else if (a == "--earlier-game") earlier = v;
+    return true;
+  });
+  if (read != 0) return ToolExitStatus(read);
+  if (!earlier.empty()) {
+    if (argc != 3) return kLine.Refuse("--earlier-game goes alone");
+    return WriteEarlierGame(earlier) ? 0 : 1;
   }
-  if ((edition != "deluxe" && edition != "standard") || target.out.empty()) {
-    std::fprintf(stderr,
-                 "usage: orv-sample-data --edition deluxe|standard --out DIR [--art TILES | --diagnostic]\n"
-                 "       orv-sample-data --earlier-game DIR\n");
-    return 2;
-  }
+  if (edition.empty()) return kLine.RefuseMissing("--edition");
+  if (edition != "deluxe" && edition != "standard") return kLine.RefuseValue("--edition", edition);
+  if (target.out.empty()) return kLine.RefuseMissing("--out");
   target.deluxe = edition == "deluxe";
   std::error_code ec;
   std::filesystem::create_directories(target.out, ec);

@@ -43,6 +43,8 @@
 #include "world/tables/PlaceContexts.h"
 #include "world/tables/TableRowQueries.h"
 
+bool (*TestWarpTaker)() = nullptr;
+
 FieldAction g_FieldAction{};
 std::uint16_t PendingCommandCode = NothingPending;
 std::int32_t EventRunPending = 0;
@@ -115,7 +117,7 @@ void FieldMainTask(std::uintptr_t) {
 
 int FieldStep(FieldInputBlock* input, std::int32_t* busy) {
   *busy = 0;
-  if (TakeTestWarp()) {
+  if (TestWarpTaker != nullptr && TestWarpTaker()) {
     input->request = 0;
   } else if (input->request != 0) {
     input->request = 0;

@@ -1,23 +1,8 @@
 #pragma once
-// A test instrument: puts the party somewhere else at the field's next step,
-// as an arrival there (location change, visited and discovered flags, the
-// arrival trigger, the step checks of the target cell). Only headless test
-// scripts ask for it.
-
-enum class TestWarpPlace { World, Town, Dungeon };
-
-struct TestWarp {
-  TestWarpPlace place = TestWarpPlace::World;
-  int index = 0;  // town or dungeon
-  int floor = 0;  // dungeon floor
-  int x = 0;
-  int y = 0;
-};
-
-// Checks the target against the scenario and queues it for the next step.
-// False, with the reason in `why`, when the target does not exist or the
-// cell lies off its map; nothing is queued then.
-bool RequestTestWarp(const TestWarp& warp, const char** why);
-// Called by the field step before it reads the player's input: carries out
-// the queued warp as this step's location change. True when it did.
-bool TakeTestWarp();
+// The field step's hook for a test warp (a test instrument that puts the
+// party somewhere else at the field's next step). Null in the programs, which
+// carry no test warp; orv-run's program with the test instruments
+// (orv-run-test-<edition>) sets it before RunProgram(). Called by the field
+// step before it reads the player's input: true when it carried out a queued
+// warp as this step's location change.
+extern bool (*TestWarpTaker)();

@@ -10,6 +10,7 @@
 #include "world/state/SceneWords.h"
 #include "engine/sound/SoundSystem.h"
 #include "platform/Platform.h"
+#include "shell/title/MainMenu.h"
 
 std::int16_t OpeningState = 0;
 std::int16_t OpeningStartedState = 0;
@@ -57,9 +58,9 @@ void OpeningTask(std::uintptr_t) {
 
 void StartOpeningScene(std::int32_t* running) {
   // A headless new game (orv-run --new-game) goes straight to play.
-  int code[5];
+  int code[ScenarioCodeNumbers];
   int difficulty = 0;
-  OpeningState = plat::HeadlessNewGame(code, difficulty) ? -1 : OpeningStatePlaying;
+  OpeningState = HeadlessNewGameRequested(code, difficulty) ? -1 : OpeningStatePlaying;
   OpeningStartedState = 0;
   if (!StartTask(OpeningTask, 0, ClearRunningWord, reinterpret_cast<std::uintptr_t>(running))) {
     *running = 0;

@@ -47,7 +47,7 @@ int WriteScenarioSlot(int slot);
 // scenario; 0 when its first save failed (a message has been shown and the
 // summary matches what is on disk).
 int MakeScenarioInSlot();
-// The same with the code given as its five bytes (0-255 each) when code is
+// The same with the code given as its five numbers (0-99 each) when code is
 // not null (the headless run's new game, which has no slot screen: without
 // onSlotScreen there is no flash and no list). With `failed`, a scenario
 // not made and saved shows no message: why goes there for the caller to

@@ -70,9 +70,9 @@ bool RefuseRequestedNewGame(const std::string& why) {
 }
 
 bool StartRequestedNewGame() {
-  int code[5] = {};
+  int code[ScenarioCodeNumbers] = {};
   int difficulty = 0;
-  if (g_newGameServed || !plat::HeadlessNewGame(code, difficulty)) return false;
+  if (g_newGameServed || !HeadlessNewGameRequested(code, difficulty)) return false;
   g_newGameServed = true;
   // A scenario made from tables that were not all read is not the game's.
   if (TableFilesNotRead().Any()) return RefuseRequestedNewGame(DescribeTableProblems());
@@ -102,6 +102,11 @@ bool StartRequestedNewGame() {
 }  // namespace
 
 int (*RequestedNewGameStart)() = nullptr;
+
+bool HeadlessNewGameRequested(int code[ScenarioCodeNumbers], int& difficulty) {
+  const char* text = plat::HeadlessNewGameText();
+  return text != nullptr && ReadNewGameText(text, code, difficulty);
+}
 
 const MenuActionStarter MainMenuHandlers[MainMenuActionCount] = {StartScenarioSelect, StartScenarioMaking,
                                                                  CharacterBook, EventFootprints, StartQuitQuestion};

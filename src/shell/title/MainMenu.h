@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ui/menu/MenuTable.h"
+#include "world/records/ScenarioCode.h"
 
 struct MenuActionBlock {
   std::int32_t running;    // the action task is still running
@@ -25,9 +26,12 @@ extern const MenuActionStarter MainMenuHandlers[MainMenuActionCount];
 void StartMainMenu(std::int32_t* running);
 // Started once a headless run's requested new game (orv-run --new-game) is
 // made and play begins; null in the programs. A tool that runs the program
-// with a start of its own (orv-run-battle-<edition>) sets it before
+// with a start of its own (orv-run-test-<edition>) sets it before
 // RunProgram().
 extern int (*RequestedNewGameStart)();
+// The new game a headless run asked for (orv-run --new-game); false without
+// one, or when its text is not a scenario code and a difficulty.
+bool HeadlessNewGameRequested(int code[ScenarioCodeNumbers], int& difficulty);
 // The exit status of a headless run whose requested new game cannot start
 // (the game's data incomplete, the scenario not made or its save not read):
 // the program says why and quits at once rather than waiting on the title.

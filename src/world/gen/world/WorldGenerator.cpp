@@ -7,6 +7,7 @@
 #include "world/gen/NewGameSteps.h"
 #include "world/gen/ScenarioServices.h"
 #include "world/records/GameHeader.h"
+#include "world/records/ScenarioCode.h"
 #include "world/tables/GameTables.h"
 #include "world/gen/NewGame.h"
 #include "world/gen/world/WorldGen.h"
@@ -32,9 +33,9 @@ void AllocScenarioSites(int difficulty) {
 namespace {
 
 bool ScenarioIsValid(int difficulty) {
-  if (difficulty < 1 || difficulty > 3) return false;
+  if (difficulty < LowestDifficulty || difficulty > HighestDifficulty) return false;
   for (const std::uint8_t n : g_GameHeader.scenarioCode)
-    if (n > 99) return false;
+    if (n > ScenarioCodeNumberMax) return false;
   return true;
 }
 

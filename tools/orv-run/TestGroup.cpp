@@ -1,4 +1,4 @@
-#include "field/main/FieldTestGroup.h"
+#include "TestGroup.h"
 
 #include "world/groups/EncounterGroups.h"
 #include "world/groups/EncounterRules.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A test instrument: a wandering group of one unit of a chosen template
+// A test instrument of orv-run-test-<edition>: a wandering group of one unit of a chosen template
 // standing still on a free cell beside the party, met when the party steps
 // onto it. Only headless test scripts ask for it.
 

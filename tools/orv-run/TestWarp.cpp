@@ -1,4 +1,4 @@
-#include "field/main/FieldTestWarp.h"
+#include "TestWarp.h"
 
 #include <optional>
 
