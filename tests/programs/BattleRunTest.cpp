@@ -679,27 +679,27 @@ TEST_P(BattleRun, WalkingTapsThatRunIntoABattleGiveNoOrders) {
   ExpectShotsMatchGoldens(r, Edition() + "-");
 }
 
-// A lone 大鼠 (template 13) always withdraws. Put beside the party on the
-// first dungeon's first floor (code 21,43,65,87,9 at difficulty 2) and
+// A lone いたずら妖精 (template 113) always withdraws. Put beside the party on
+// the first dungeon's first floor (code 21,43,65,87,9 at difficulty 2) and
 // stepped onto, it makes for the nearest open edge as soon as the turns
-// run and leaves the field; the battle ends within a second and a half of
-// 行動, and the line that tells it ("大鼠は西へ逃げた。", standard edition
-// "大鼠は南へ逃げた。") stands in the caption bar before it does. The field
-// is the party's: it stands on the rat's cell, nobody was hurt, and a foe
-// that ran brings no experience and no gold.
-TEST_P(BattleRun, ALoneRatRunsOffTheFieldAndTheBattleSaysSo) {
+// run and leaves the field; the battle ends soon after 行動, and the line
+// that tells it ("いたずら妖精は西へ逃げた。", standard edition
+// "いたずら妖精は北へ逃げた。") stands in the caption bar before it does. The
+// field is the party's: it stands on the fairy's cell, nobody was hurt, and a
+// foe that ran brings no experience and no gold.
+TEST_P(BattleRun, ALoneFairyRunsOffTheFieldAndTheBattleSaysSo) {
   constexpr int West = 85;
   struct Place {
     int x, y, lineShown;
   };
-  const Place at = Deluxe() ? Place{11, 7, 470} : Place{18, 8, 512};
+  const Place at = Deluxe() ? Place{11, 7, 486} : Place{18, 8, 472};
   InputScript s;
   s.At(100, "test warp dungeon 0 0 " + std::to_string(at.x) + " " + std::to_string(at.y));
   s.At(108, game.DumpLine("before.txt"));
-  s.At(110, "test group 13");
+  s.At(110, "test group 113");
   s.TapAt(125, West);     // onto it: the battle opens
   s.TapAt(400, Pad(1));   // 行動 on the main menu
-  s.ShotAt(at.lineShown, "rat-runs");
+  s.ShotAt(at.lineShown, "fairy-runs");
   s.At(700, game.DumpLine("after.txt"));
   const OrvRun r = game.Run({"--frames", "710", "--new-game", "21,43,65,87,9:2", "--no-encounters"}, s);
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -716,6 +716,34 @@ TEST_P(BattleRun, ALoneRatRunsOffTheFieldAndTheBattleSaysSo) {
   EXPECT_NE(hero.find(" exp 0/"), std::string::npos) << hero;
   EXPECT_NE(LineOf(after, "gold 0,"), "") << LineOf(after, "gold ");
   ExpectShotsMatchGoldens(r, Edition() + "-");
+}
+
+// The rats are the new hero's first foes: a lone 大鼠 (template 13) of level
+// 1, as he meets them on the world map, put beside him on the first
+// dungeon's first floor as the fairy above, stands and fights, and the battle
+// won pays experience and gold (a level-1 rat pays 0-3 Ｇ by a draw; this
+// game's draw pays 3). The party stands on the rat's cell.
+TEST_P(BattleRun, ALoneRatStandsItsGroundAndPaysForItsDefeat) {
+  constexpr int West = 85, Frames = 3000;
+  const int x = Deluxe() ? 11 : 18, y = Deluxe() ? 7 : 8;
+  InputScript s;
+  s.At(100, "test warp dungeon 0 0 " + std::to_string(x) + " " + std::to_string(y));
+  s.At(108, game.DumpLine("before.txt"));
+  s.At(110, "test group 13 1");
+  s.TapAt(125, West);    // onto it: the battle opens
+  s.TapAt(400, Pad(1));  // 行動 on the main menu
+  // The turns run and the battle's last lines pass by themselves.
+  s.At(Frames + 10, game.DumpLine("after.txt"));
+  const OrvRun r = game.Run(
+      {"--frames", std::to_string(Frames + 20), "--new-game", "21,43,65,87,9:2", "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string before = game.Read("before.txt"), after = game.Read("after.txt");
+  const std::string onto = "dungeon 0 floor 0 at " + std::to_string(x - 1) + "," + std::to_string(y);
+  EXPECT_NE(LineOf(after, "scene 7000, location 7000").find(onto), std::string::npos) << LineOf(after, "scene ");
+  EXPECT_NE(LineOf(before, "member 0:").find(" exp 0/"), std::string::npos) << LineOf(before, "member 0:");
+  EXPECT_EQ(LineOf(after, "member 0:").find(" exp 0/"), std::string::npos) << LineOf(after, "member 0:");
+  EXPECT_NE(LineOf(before, "gold 0,"), "") << LineOf(before, "gold ");
+  EXPECT_EQ(LineOf(after, "gold 0,"), "") << LineOf(after, "gold ");
 }
 
 // The sealed chest of the last dungeon's deepest floor (deluxe: 9,10;

@@ -270,6 +270,58 @@ TEST(SampleEvents, EveryTownspersonShowsTheFaceOfItsKind) {
   EXPECT_GT(townspeople, 0);
 }
 
+// A quest's words (its rumours, footprint and lines) name only the monster
+// kinds its battles bring (a kind's name inside the name of one that is
+// fought counts: the 女盗賊 is a 盗賊). The monsters take, family by family,
+// the template numbers that templates.tsv leaves free.
+TEST(SampleEvents, AQuestsWordsNameOnlyTheMonstersItFights) {
+  const std::string source = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+  auto rows = [&](const std::string& table) {
+    std::vector<std::vector<std::string>> out;
+    std::ifstream in(source + "/tables/" + table);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::vector<std::string> cells;
+      std::istringstream split(line);
+      for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+      out.push_back(cells);
+    }
+    return out;
+  };
+  std::map<int, std::string> nameOf;
+  for (const auto& r : rows("templates.tsv")) nameOf[std::stoi(r.at(0))] = r.at(1);
+  std::vector<std::string> monsters;
+  int free = 0;
+  for (const auto& r : rows("monsters.tsv")) {
+    std::istringstream kinds(r.at(3));
+    for (std::string kind; std::getline(kinds, kind, ',');) {
+      while (nameOf.count(free)) ++free;
+      nameOf[free++] = kind;
+      monsters.push_back(kind);
+    }
+  }
+  ASSERT_GT(monsters.size(), 100u);
+  int named = 0;
+  for (const SampleQuest& q : ReadSampleQuests(source)) {
+    std::ifstream in(source + "/events/quests/" + q.File);
+    std::ostringstream words;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("entry ", 0) != 0) words << line << '\n';
+    std::vector<std::string> fought;
+    for (const SampleQuestPage& page : q.Pages)
+      for (const EventUnitEntry& e : page.Head.Entries)
+        if (e.Kind == 1 && nameOf.count(e.A)) fought.push_back(nameOf.at(e.A));
+    for (const std::string& kind : monsters) {
+      if (words.str().find(kind) == std::string::npos) continue;
+      ++named;
+      EXPECT_TRUE(std::any_of(fought.begin(), fought.end(),
+                              [&](const std::string& f) { return f.find(kind) != std::string::npos; }))
+          << q.File << " names " << kind << " but fights no such kind";
+    }
+  }
+  EXPECT_GT(named, 0);
+}
+
 TEST(SampleEvents, FootprintsAreReadBesideTheirQuestsWithinTheirLimits) {
   const std::string source = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
   for (const SampleQuest& q : ReadSampleQuests(source)) {

@@ -6,6 +6,7 @@
 #include "world/records/GameHeader.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/maps/WorldTiles.h"
 #include "world/state/PlaceQueries.h"
 
@@ -238,8 +239,10 @@ void SetDungeonExits(int dungeon, int floor, int x, int y) {
     if (f == nullptr || cx < 0 || cy < 0 || cx >= f->head.width || cy >= f->head.height) return false;
     const std::size_t i = static_cast<std::size_t>(cx + cy * f->head.width);
     if (i >= f->cells.size()) return false;
+    // The edition's own numbers: the standard edition numbers its passages
+    // one lower, so an opened passage there is 7 and a hidden one 5.
     const int type = f->cells[i].type;
-    return type != 0 && type != 6 && type != 7 && type != 32;
+    return !IsBlockedCellType(type) && type != CellExitDoor;
   });
 }
 

@@ -311,12 +311,13 @@ TEST_F(BattleDriverTest, ALoneHeroAndADefenderSteppingAsideStillFinish) {
   EXPECT_NE(text.find("\nbattle 70565 seed "), std::string::npos);
 }
 
-// Battles nobody can win, five members at level 1 against full groups, on
-// fields where the members standing at the end cannot reach an open edge
-// (an ambush, kind 4, every member guarding the leader: deluxe on the world
-// map, standard in a dungeon whose field has every exit closed), and in the
-// deluxe edition a battle of kind 16 on the world map, where the last foe
-// standing regrows each wound the members give it. Each is broken off and
+// Battles nobody can win, five members at level 1 against full groups (an
+// ambush, kind 4, every member guarding the leader, on the world map): in the
+// deluxe edition on a field where the members standing at the end cannot
+// reach an open edge, in the standard edition with all four companions
+// standing and an edge open to them; and in the deluxe edition a battle of
+// kind 16 on the world map, where the last foe standing regrows each wound
+// the members give it. Each is broken off and
 // ends as a withdrawal nobody chose: the driver's line names it and the
 // summary counts it apart from the battles fled; the foes felled before
 // bring their experience and gold; the leader stands on the field, left by
@@ -332,7 +333,7 @@ TEST_F(BattleDriverTest, ABattleNobodyCanWinIsBrokenOffAndKeepsTheMembersStandin
   };
   const std::vector<Case> cases = IsDeluxe ? std::vector<Case>{{BattleKindStory49, 0, 3, 1713, 7, false, false},
                                                                {BattleKindAmbush, 0, 3, 33, 3, true, true}}
-                                           : std::vector<Case>{{BattleKindAmbush, 2, 2, 918, 1, true, true}};
+                                           : std::vector<Case>{{BattleKindAmbush, 0, 1, 372, 4, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " battle " << c.first);
     BattleDriverArgs args = Args(c.place, 1, c.seed, c.kind, 1);

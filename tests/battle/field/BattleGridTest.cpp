@@ -7,6 +7,7 @@
 #include "battle/field/BattleGrid.h"
 #include "world/records/GameHeader.h"
 #include "world/common/GameRandom.h"
+#include "world/maps/DungeonCellTypes.h"
 #include "world/records/ScenarioHeader.h"
 #include "world/records/WorldRecord.h"
 
@@ -147,6 +148,45 @@ TEST_F(BattleGridTest, ObstacleIndicesFollowRowMajorOrder) {
   SetWardCell(5);
   EXPECT_EQ(TerrainAtIndex(5), TerrainWard);
   EXPECT_EQ(TerrainAt(-1, 0), TerrainUnreachable);
+}
+
+// A battle on a dungeon floor may be left on each side whose cell beside the
+// party is open ground; the standard edition numbers its passages one lower,
+// so the test names the cells as the edition does. An opened passage is a way
+// out and a hidden or a found (still closed) one is rock, in both editions.
+TEST_F(BattleGridTest, ADungeonBattleMayBeLeftThroughTheOpenCellsBesideTheParty) {
+  struct Case {
+    const char* what;
+    int north, west, east, south;
+    std::array<int, ExitSideCount> exits;  // north, west, east, south
+  } cases[] = {
+      {"opened passage; hidden, found passage; locked door", CellPassageOpen, CellPassageHidden, CellPassageFound,
+       CellExitDoor, {1, 0, 0, 0}},
+      {"rock; shaft; opened door; floor", CellRock, CellShaft, CellExitOpen, CellFloor, {0, 1, 1, 1}},
+      {"both stairs; warp; found teleporter; hidden trap", CellStairsBoth, CellWarp, CellTeleFound, CellTrapHidden,
+       {1, 1, 1, 1}},
+  };
+  constexpr int Dungeon = 2, Floor = 1, Side = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_ScenarioHeader.dungeons.assign(Dungeon + 1, DungeonRecord{});
+    auto& floors = g_ScenarioHeader.dungeons[Dungeon].floors;
+    floors.assign(Floor + 1, FloorRecord{});
+    FloorRecord& f = floors[Floor];
+    f.head.width = f.head.height = Side;
+    f.cells.assign(Side * Side, DungeonCell{CellFloor, 0, 0, 0});
+    f.cells[1].type = c.north;
+    f.cells[3].type = c.west;
+    f.cells[5].type = c.east;
+    f.cells[7].type = c.south;
+    ClearBattleGrid();
+    g_BattleGrid.placeIndex = Dungeon;
+    g_BattleGrid.floor = Floor;
+    g_BattleGrid.mapX = g_BattleGrid.mapY = 1;
+    BuildBattlefield(FieldKindDungeon);
+    for (int s = 0; s < ExitSideCount; ++s) EXPECT_EQ(g_BattleGrid.exits[s], c.exits[static_cast<std::size_t>(s)]) << s;
+  }
+  g_ScenarioHeader.dungeons.clear();
 }
 
 }  // namespace

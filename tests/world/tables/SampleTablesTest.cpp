@@ -361,6 +361,28 @@ TEST_F(SampleTables, TheHardestDifficultysKindStandsOnlyInTheLastColumn) {
   EXPECT_EQ(rows, (std::set<std::pair<int, int>>{{2, 1}, {2, 2}, {2, 3}, {8, 1}, {8, 2}, {8, 3}}));
 }
 
+// The kinds a new hero meets in his first battles (the rows of levels 1-3 of
+// every group, each column any difficulty reads) stand and fight, and each
+// that falls pays experience and gold: a kind that always withdraws would
+// make a battle of its kind alone end with nothing won.
+TEST_F(SampleTables, EveryKindOfTheFirstBattlesStaysToFallAndPays) {
+  constexpr int FirstBattleLevels = 3;
+  std::set<int> kinds;
+  for (int group = 0; group < EncounterGroupCount; ++group)
+    for (int level = 1; level <= FirstBattleLevels; ++level)
+      for (const EncounterColumn& col : GetEncounterRow(&MainEncounterTable, EncounterRowIndex(group, level))->Columns)
+        kinds.insert(col.Template);
+  ASSERT_FALSE(kinds.empty());
+  for (const int n : kinds) {
+    const CharaTemplate& t = T(n);
+    SCOPED_TRACE("template " + std::to_string(n));
+    const int flagWord = t.AbilityBits | t.Reserved32 << 8;
+    EXPECT_EQ(flagWord & FlagAlwaysWithdraws, 0);
+    EXPECT_GT(t.ExpClass, 0);
+    EXPECT_GT(t.GoldClass, 0);
+  }
+}
+
 // A key that lies loose on a dungeon floor comes to the party only after a
 // battle in which a kind with the special flag fell. So every row of the
 // groups a dungeon meets (its own, and group 0 one time in ten), in every
