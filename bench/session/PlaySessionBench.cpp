@@ -98,6 +98,7 @@ double Worst(const FrameList& f, std::size_t first, std::size_t last) {
 }
 
 constexpr int kNumpad9 = 105;  // the camp, and back to the field from its menu
+constexpr int kEnter = 13;
 constexpr int kCampCycles = 10;
 constexpr int kFirstCamp = 400, kCampStep = 60;  // a frame each tap waits
 constexpr std::size_t kPhaseFrames = 8;           // frames a tap's work may take to show
@@ -146,8 +147,10 @@ void PlaySession(SessionFolder& folder, Phases& p) {
   s.Tap(Pad(8), 30);  // the travel record
   s.Tap(Pad(1), 20);  // save
   const int save = s.Tap(Pad(1), 120);  // do save, and its word
+  s.Tap(kEnter, 30);  // the word closed
   s.Tap(Pad(2), 20);  // load
-  const int load = s.Tap(Pad(1), 120);  // do load: back in the camp
+  const int load = s.Tap(Pad(1), 120);  // do load: back in the camp's record
+  s.Tap(kEnter, 30);
   s.Tap(Pad(9), 20);  // the camp menu
   const int field = s.Tap(Pad(9), 60);  // the field
   for (const int key : {2, 6, 8, 4, 2, 6}) s.Hold(Pad(key), 45, 60);  // south, east, north, west
