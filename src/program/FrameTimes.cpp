@@ -40,13 +40,31 @@ FrameTimeSummary SummarizeFrameTimes(std::vector<std::uint32_t> microseconds) {
   return s;
 }
 
-void FrameTimeLog::Record(ScreenKind kind, std::uint32_t microseconds) {
-  times_[static_cast<std::size_t>(kind)].push_back(microseconds);
-}
-
 namespace {
 
 constexpr const char* KindNames[ScreenKindCount] = {"title", "field", "battle", "camp", "facility", "ending"};
+
+}  // namespace
+
+FrameTimeLog::~FrameTimeLog() {
+  if (eachFrame_ != nullptr) std::fclose(eachFrame_);
+}
+
+bool FrameTimeLog::WriteEachFrameTo(const std::string& path) {
+  if (eachFrame_ != nullptr) std::fclose(eachFrame_);
+  eachFrame_ = std::fopen(path.c_str(), "w");
+  return eachFrame_ != nullptr;
+}
+
+void FrameTimeLog::Record(ScreenKind kind, std::uint32_t microseconds) {
+  times_[static_cast<std::size_t>(kind)].push_back(microseconds);
+  if (eachFrame_ != nullptr)
+    std::fprintf(eachFrame_, "%zu %s %u\n", frames_, KindNames[static_cast<std::size_t>(kind)],
+                 static_cast<unsigned>(microseconds));
+  ++frames_;
+}
+
+namespace {
 
 std::string Row(const char* name, const FrameTimeSummary& s) {
   char line[160];
@@ -67,6 +85,11 @@ std::string FrameTimeLog::Report() const {
   for (std::size_t k = 0; k < ScreenKindCount; ++k)
     if (!times_[k].empty()) report += Row(KindNames[k], SummarizeFrameTimes(times_[k]));
   return report;
+}
+
+std::string FrameTimesFile() {
+  const char* v = std::getenv("ORV_FRAME_TIMES_FILE");
+  return v != nullptr ? v : "";
 }
 
 bool FrameTimesWanted() {

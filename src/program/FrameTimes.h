@@ -6,11 +6,14 @@
 // kind that had frames: the frame count, the mean, the median, the 99th
 // percentile, the worst frame and how many frames took longer than the
 // 16.7 ms a frame has at 60 frames a second. Off, the frame loop pays one
-// test a frame.
+// test a frame. With ORV_FRAME_TIMES_FILE naming a file as well, each frame
+// is also written there as it ends, so that a long frame can be told apart
+// from the others and matched with what the player did in it.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,17 @@ FrameTimeSummary SummarizeFrameTimes(std::vector<std::uint32_t> microseconds);
 
 class FrameTimeLog {
  public:
+  FrameTimeLog() = default;
+  FrameTimeLog(const FrameTimeLog&) = delete;
+  FrameTimeLog& operator=(const FrameTimeLog&) = delete;
+  ~FrameTimeLog();
+
+  // From now on each frame recorded is also written to the file at `path`
+  // (made or emptied), one line a frame: its number (0 = the first frame
+  // recorded, as an input script counts frames), its kind of screen and its
+  // time in microseconds. False when the file cannot be made; the table is
+  // kept all the same.
+  bool WriteEachFrameTo(const std::string& path);
   void Record(ScreenKind kind, std::uint32_t microseconds);
   // The table printed at the end: a heading, all frames, then each kind
   // that had frames.
@@ -49,7 +63,11 @@ class FrameTimeLog {
 
  private:
   std::array<std::vector<std::uint32_t>, ScreenKindCount> times_;
+  std::size_t frames_ = 0;
+  std::FILE* eachFrame_ = nullptr;
 };
 
 // True when ORV_FRAME_TIMES asks for frame times.
 bool FrameTimesWanted();
+// The file ORV_FRAME_TIMES_FILE names for each frame's time; empty when none.
+std::string FrameTimesFile();

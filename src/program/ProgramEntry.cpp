@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "edition/Edition.h"
 #include "program/AppWindow.h"
@@ -70,6 +71,8 @@ int RunProgram() {
   NextScene = SceneBoot;
   FrameClock clock(60);
   const std::unique_ptr<FrameTimeLog> frameTimes = FrameTimesWanted() ? std::make_unique<FrameTimeLog>() : nullptr;
+  if (const std::string file = FrameTimesFile(); frameTimes && !file.empty() && !frameTimes->WriteEachFrameTo(file))
+    plat::ReportProblem("the frame times cannot be written to " + file + "; only their table is printed");
 
   for (;;) {
     if (plat::PeekEvent()) {

@@ -26,7 +26,9 @@ int ReadSeenFile(SeenBits& bits, const char* name) {
 
 int WriteSeenFile(const SeenBits& bits, const char* name) {
   if (bits.bytes.empty()) return 0;
-  return AtomicReplaceFile(SeenPath(name).c_str(), bits.bytes.data(), bits.bytes.size());
+  // Written back at every full reset (each load of a game), mostly
+  // unchanged: an unchanged file costs the load's frame no flush to disk.
+  return ReplaceFileIfChanged(SeenPath(name).c_str(), bits.bytes.data(), bits.bytes.size());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "world/state/SceneWords.h"
 
 namespace {
@@ -56,6 +57,26 @@ TEST(FrameTimes, ReportGivesAllFramesThenEachKindThatHadFrames) {
             "  all              4     5.75     1.00    20.00    20.00         1\n"
             "  title            3     1.00     1.00     1.00     1.00         0\n"
             "  battle           1    20.00    20.00    20.00    20.00         1\n");
+}
+
+// Each frame goes to the file as it is recorded, numbered as the input
+// scripts count frames; a file that cannot be made leaves the table alone.
+TEST(FrameTimes, EachFrameIsWrittenToTheFileAsItEnds) {
+  TempFolder folder;
+  {
+    FrameTimeLog log;
+    log.Record(ScreenKind::Title, 900);  // before the file: counted, not written
+    ASSERT_TRUE(log.WriteEachFrameTo((folder.Path() / "frames.txt").string()));
+    log.Record(ScreenKind::Field, 1'200);
+    log.Record(ScreenKind::Camp, 45'000);
+    log.Record(ScreenKind::Field, 300);
+  }
+  EXPECT_EQ(folder.Read("frames.txt"), "1 field 1200\n2 camp 45000\n3 field 300\n");
+
+  FrameTimeLog log;
+  EXPECT_FALSE(log.WriteEachFrameTo((folder.Path() / "no-such-folder" / "frames.txt").string()));
+  log.Record(ScreenKind::Battle, 20'000);
+  EXPECT_NE(log.Report().find("  battle           1    20.00"), std::string::npos) << log.Report();
 }
 
 TEST(FrameTimes, ScreenKindFollowsTheSceneWords) {

@@ -47,13 +47,29 @@ TEST_P(FrameTimesRun, TheSwitchPrintsEachScreensFramesAsTheProgramEnds) {
   InputScript walk;
   walk.Raw("60 key tap 75\n");
   walk.At(150, game.DumpLine("walk.txt"));
-  const OrvRun field = game.Run({"--frames", "200", "--new-game", kSampleNewGame}, walk, {"ORV_FRAME_TIMES=1"});
+  // Each frame also goes to a file, numbered from 0 as the script counts.
+  const std::string eachFrame = game.File("frames.txt").string();
+  const OrvRun field = game.Run({"--frames", "200", "--new-game", kSampleNewGame}, walk,
+                                {"ORV_FRAME_TIMES=1", "ORV_FRAME_TIMES_FILE=" + eachFrame});
   ASSERT_EQ(field.exitCode, 0) << field.output;
   EXPECT_NE(LineOf(game.Read("walk.txt"), "scene 6000, location 6000"), "") << game.Read("walk.txt");
   std::map<std::string, int> counts = FrameCounts(field.output);
   EXPECT_EQ(counts["all"], 200) << field.output;
   EXPECT_GT(counts["field"], 100) << field.output;
   EXPECT_EQ(counts["title"] + counts["field"], 200) << field.output;
+  std::istringstream frames(game.Read("frames.txt"));
+  std::map<std::string, int> fileCounts;
+  int number = 0, expected = 0;
+  char kind[16] = {};
+  unsigned microseconds = 0;
+  for (std::string line; std::getline(frames, line); ++expected) {
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %15s %u", &number, kind, &microseconds), 3) << line;
+    EXPECT_EQ(number, expected) << line;
+    ++fileCounts[kind];
+  }
+  EXPECT_EQ(expected, 200);
+  EXPECT_EQ(fileCounts["title"], counts["title"]);
+  EXPECT_EQ(fileCounts["field"], counts["field"]);
 
   // A battle started on the world map, run to its end.
   const OrvRun battle =

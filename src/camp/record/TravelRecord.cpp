@@ -97,12 +97,16 @@ int ChooseRecordMenu() {
     SetSpritePriority(label, RecordLabelPriority);
   }
   // The standard edition has no autosave.
-  MenuTable menu{ColumnRow(1, "セーブ"),     ColumnRow(2, "ロード"),       ColumnRow(3, "名前の変更"),
-                 ColumnRow(4, "ゲーム終了"), ColumnRow(5, "オートセーブ"), ColumnRow(9, "戻る")};
+  MenuTable menu{Starting(ColumnRow(1, "セーブ"), RecordSave),
+                 Starting(ColumnRow(2, "ロード"), RecordLoad),
+                 Starting(ColumnRow(3, "名前の変更"), RecordRename),
+                 Starting(ColumnRow(4, "ゲーム終了"), RecordQuit),
+                 Starting(ColumnRow(5, "オートセーブ"), RecordAutoSave),
+                 Starting(ColumnRow(9, "戻る"), RecordLeave)};
   menu.SetShown(5, HasAutoSave);
-  const int pick = PickOption(menu);
+  const int starts = menu.Starts(PickOption(menu));
   DestroySprite(&label);
-  return pick;
+  return starts;
 }
 
 // ---- Rename ---------------------------------------------------------------------
@@ -256,7 +260,7 @@ void TravelRecordTask(std::uintptr_t argument) {
           // The records are the reset ones: play ends without a save.
           Tell(LoadFailedText);
           quit = true;
-          SubScreenState = 9;
+          SubScreenState = RecordLeave;
         }
         break;
       }
@@ -275,7 +279,7 @@ void TravelRecordTask(std::uintptr_t argument) {
         }
 #endif
         quit = true;
-        SubScreenState = 9;
+        SubScreenState = RecordLeave;
         break;
       }
       case RecordAutoSave:

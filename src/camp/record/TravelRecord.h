@@ -17,6 +17,7 @@ inline constexpr int RecordLoad = 2;
 inline constexpr int RecordRename = 3;
 inline constexpr int RecordQuit = 4;
 inline constexpr int RecordAutoSave = 5;  // deluxe edition only
+inline constexpr int RecordLeave = 9;     // any state past RecordAutoSave ends the page
 
 // Starts the task with EndSubScreen; 1 when it started. When the player
 // quits to the title (or a load went wrong past the point of return) the

@@ -94,24 +94,24 @@ void CloseCampMenu(bool clearRows) {
 
 }  // namespace
 
-const CampStarter CampMenuTable[CampMenuEntries] = {
-    StartStatusScreen, StartEquipScreen,    StartBelongingsScreen, StartUseScreen,
-    StartUseScreen,    StartTacticsScreen, StartSettingsScreen,   StartTravelRecord,
+const CampStarter CampSubScreenStarters[CampSubScreenCount] = {
+    StartStatusScreen,  StartEquipScreen,    StartBelongingsScreen, StartUseScreen,
+    StartTacticsScreen, StartSettingsScreen, StartTravelRecord,
 };
 
 namespace {
 
-// A row's `starts` is its index in CampMenuTable; sleep and the end of the
-// camp are the camp's own.
-MenuRow CampRow(int key, const char* text) {
-  MenuRow row = ColumnRow(key, text);
-  if (key != CampChoiceSleep && key != CampChoiceEnd) row.starts = key - 1;
-  return row;
-}
-
+// Sleep and the end of the camp are the camp's own: their rows start nothing.
 const MenuTable kCampMenu{
-    CampRow(1, "状態"), CampRow(2, "装備"), CampRow(3, "所持品"), CampRow(4, "使う"),         CampRow(5, "睡眠"),
-    CampRow(6, "作戦"), CampRow(7, "設定"), CampRow(8, "旅の記録"), CampRow(9, "キャンプ終了"),
+    Starting(ColumnRow(1, "状態"), CampStatusScreen),
+    Starting(ColumnRow(2, "装備"), CampEquipScreen),
+    Starting(ColumnRow(3, "所持品"), CampBelongingsScreen),
+    Starting(ColumnRow(4, "使う"), CampUseScreen),
+    ColumnRow(5, "睡眠"),
+    Starting(ColumnRow(6, "作戦"), CampTacticsScreen),
+    Starting(ColumnRow(7, "設定"), CampSettingsScreen),
+    Starting(ColumnRow(8, "旅の記録"), CampTravelRecordScreen),
+    ColumnRow(9, "キャンプ終了"),
 };
 
 }  // namespace
@@ -131,13 +131,13 @@ int CampMenu() {
   if (choice == CampChoiceSleep) {
     SubScreenState = CampStateSleep;
     CloseCampMenu(false);
-    return -1;
+    return StartsNothing;
   }
   if (choice == CampChoiceEnd) {
     if (CampAutoSaveFailed()) TellCampSaveFailed();
     SubScreenState = CampStateLeave;
     CloseCampMenu(true);
-    return -1;
+    return StartsNothing;
   }
   SubScreenState = CampStateLeave;
   CloseCampMenu(true);
@@ -224,9 +224,9 @@ void CampScreen(std::uintptr_t argument) {
 
   bool leave = false, openMap = false, openKeys = false;
   for (;;) {
-    int index = -1;
+    int screen = StartsNothing;
     switch (SubScreenState) {
-      case CampStateMenu: index = CampMenu(); break;
+      case CampStateMenu: screen = CampMenu(); break;
       case CampStateLeave: leave = true; break;
       case CampStateCloseAndLeave:
         leave = true;
@@ -243,14 +243,14 @@ void CampScreen(std::uintptr_t argument) {
         break;
       default: break;
     }
-    if (index >= 0) {
-      if (index == 0) SetHudModeB3();
+    if (screen != StartsNothing) {
+      if (screen == CampStatusScreen) SetHudModeB3();
       // The frame of the choice ends before the sub-screen starts: a task
       // started now would run later in this same pass and its first menu
       // would read the key or click that chose it.
       WaitFrames(1);
       ScreenTaskBlock sub{};
-      if (StartCampSubScreen(index, &sub)) WaitScreen(&sub);
+      if (StartCampSubScreen(screen, &sub)) WaitScreen(&sub);
       if (sub.Mode == 1) {
         NextScene = SceneMainMenu;
         break;

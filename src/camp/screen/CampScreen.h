@@ -7,30 +7,37 @@
 
 #include "camp/screen/ScreenTaskBlock.h"
 
-// The camp's menu choices (the menu's digits).
-inline constexpr int CampChoiceStatus = 1;
+// The camp's menu choices that start no sub-screen (the menu's digits):
+// sleep runs in the camp itself.
 inline constexpr int CampChoiceSleep = 5;
-inline constexpr int CampChoiceTactics = 6;
-inline constexpr int CampChoiceSettings = 7;
-inline constexpr int CampChoiceTravelRecord = 8;
 inline constexpr int CampChoiceEnd = 9;
-inline constexpr int CampMenuEntries = 8;
+
+// The camp's sub-screens: what a row of its menu starts.
+enum CampSubScreen : int {
+  CampStatusScreen,
+  CampEquipScreen,
+  CampBelongingsScreen,
+  CampUseScreen,
+  CampTacticsScreen,
+  CampSettingsScreen,
+  CampTravelRecordScreen,
+  CampSubScreenCount,
+};
 
 using CampStarter = int (*)(ScreenTaskBlock* block);
-// The sub-screen starters by menu choice - 1 (entry 4, sleep, is never
-// called: sleep runs in the camp itself).
-extern const CampStarter CampMenuTable[CampMenuEntries];
+// The starters of the sub-screens, by CampSubScreen.
+extern const CampStarter CampSubScreenStarters[CampSubScreenCount];
 
 // Starts the camp task; 1 when it started (Running raised), else 0.
 int StartCampScreen(ScreenTaskBlock* block);
-// The sub-screen of a menu index (CampMenuTable), and the map screen the camp
-// opens after a warp; 1 when its task started. These three starts are a file
+// A sub-screen (CampSubScreen), and the map screen the camp opens after a
+// warp; 1 when its task started. These three starts are a file
 // of their own (CampStarts.cpp): the tests link scripted ones in their place.
-int StartCampSubScreen(int index, ScreenTaskBlock* block);
+int StartCampSubScreen(int screen, ScreenTaskBlock* block);
 int StartCampMapScreen(ScreenTaskBlock* block);
 // The camp task's body.
 void CampScreen(std::uintptr_t block);
-// One menu choice: -1 or a CampMenuTable index.
+// One menu choice: the sub-screen its row starts, or StartsNothing.
 int CampMenu();
 // Sleep at camp; leaves its verdict in SubScreenState.
 void CampSleep();

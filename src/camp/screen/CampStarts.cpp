@@ -8,6 +8,6 @@
 
 int StartCampScreen(ScreenTaskBlock* block) { return StartScreenTask(CampScreen, block); }
 
-int StartCampSubScreen(int index, ScreenTaskBlock* block) { return CampMenuTable[index](block); }
+int StartCampSubScreen(int screen, ScreenTaskBlock* block) { return CampSubScreenStarters[screen](block); }
 
 int StartCampMapScreen(ScreenTaskBlock* block) { return StartMapScreen(block); }

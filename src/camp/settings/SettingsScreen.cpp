@@ -284,8 +284,13 @@ void SpeedPage(int rows, const char* keys, bool mouse, int speedMode) {
   WriteSpeedCopy(speeds, speedMode);
 }
 
-int MenuPage(const char* first, const char* second) {
-  return PickOption(MenuTable{ColumnRow(1, first), ColumnRow(2, second), ColumnRow(9, "戻る")});
+// A page of two rows and "戻る", each row saying the state it starts; the
+// state picked (`back` for anything but the two rows).
+int MenuPage(const char* first, int firstStarts, const char* second, int secondStarts, int back) {
+  const MenuTable menu{Starting(ColumnRow(1, first), firstStarts), Starting(ColumnRow(2, second), secondStarts),
+                       Starting(ColumnRow(9, "戻る"), back)};
+  const int starts = menu.Starts(PickOption(menu));
+  return starts == StartsNothing ? back : starts;
 }
 
 // The name a key of a table shows: blank for a code the table does not know
@@ -460,11 +465,8 @@ void SettingsTask(std::uintptr_t argument) {
         }
         break;
       case SettingsControlMenu:
-        switch (MenuPage("移動速度変更", "戦闘コマンドキー変更")) {
-          case 1: SubScreenState = IsStandard || mode == 1 ? SettingsKeySpeed : SettingsBothSpeeds; break;
-          case 2: SubScreenState = SettingsKeysMenu; break;
-          default: SubScreenState = SettingsMain; break;
-        }
+        SubScreenState = MenuPage("移動速度変更", IsStandard || mode == 1 ? SettingsKeySpeed : SettingsBothSpeeds,
+                                  "戦闘コマンドキー変更", SettingsKeysMenu, SettingsMain);
         break;
       case SettingsMouseSpeeds:
         SpeedPage(2, "9", true, 0);
@@ -475,11 +477,8 @@ void SettingsTask(std::uintptr_t argument) {
         SubScreenState = SettingsControlMenu;
         break;
       case SettingsKeysMenu:
-        switch (MenuPage("全体命令メニュー", "個別命令メニュー")) {
-          case 1: SubScreenState = SettingsPartyKeys; break;
-          case 2: SubScreenState = SettingsUnitKeys; break;
-          default: SubScreenState = SettingsControlMenu; break;
-        }
+        SubScreenState =
+            MenuPage("全体命令メニュー", SettingsPartyKeys, "個別命令メニュー", SettingsUnitKeys, SettingsControlMenu);
         break;
       case SettingsPartyKeys:
       case SettingsUnitKeys:

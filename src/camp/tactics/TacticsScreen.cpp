@@ -27,26 +27,35 @@ constexpr int OrderColumnX = 650;
 constexpr int OrderPriority = 5000;
 
 // The conversation and the information check are the deluxe edition's.
-int ChooseTacticsMenu() { return PickOption(TacticsMenuTable()); }
+int ChooseTacticsMenu() {
+  const MenuTable menu = TacticsMenuTable();
+  return menu.Starts(PickOption(menu));
+}
 
 }  // namespace
 
 MenuTable TacticsMenuTable() {
   const int members = PartyCount();
   return MenuTable{
-      {.key = TacticsFormation, .pos = MenuColumnRow(1, 450, 122), .text = "戦闘隊形"},
-      {.key = TacticsPartyOrder, .pos = MenuColumnRow(2, 450, 122), .text = "パーティー順", .offered = members > 2},
-      {.key = TacticsConversation,
+      {.key = 1, .pos = MenuColumnRow(1, 450, 122), .text = "戦闘隊形", .starts = TacticsFormation},
+      {.key = 2,
+       .pos = MenuColumnRow(2, 450, 122),
+       .text = "パーティー順",
+       .offered = members > 2,
+       .starts = TacticsPartyOrder},
+      {.key = 3,
        .pos = MenuColumnRow(3, 450, 122),
        .text = "会話",
        .shown = HasMapNotes,
-       .offered = members > 1},
-      {.key = TacticsInformation,
+       .offered = members > 1,
+       .starts = TacticsConversation},
+      {.key = 4,
        .pos = MenuColumnRow(4, 450, 122),
        .text = "情報確認",
        .shown = HasMapNotes,
-       .offered = !g_MapNotes.notes.empty()},
-      {.key = 9, .pos = MenuColumnRow(9, 450, 122), .text = "戻る"},
+       .offered = !g_MapNotes.notes.empty(),
+       .starts = TacticsInformation},
+      {.key = 9, .pos = MenuColumnRow(9, 450, 122), .text = "戻る", .starts = TacticsLeave},
   };
 }
 

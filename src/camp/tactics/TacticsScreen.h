@@ -13,6 +13,7 @@ inline constexpr int TacticsFormation = 1;
 inline constexpr int TacticsPartyOrder = 2;
 inline constexpr int TacticsConversation = 3;
 inline constexpr int TacticsInformation = 4;
+inline constexpr int TacticsLeave = 9;  // any other state ends the page
 
 // Starts the tactics task with EndSubScreen; 1 when it started.
 int StartTacticsScreen(ScreenTaskBlock* block);

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Files.h"
 
@@ -153,6 +154,14 @@ int AtomicReplaceFile(const char* gamePath, const void* data, std::size_t size) 
     return 0;
   }
   return FlushHostFolder(FolderOf(host));
+}
+
+int ReplaceFileIfChanged(const char* gamePath, const void* data, std::size_t size) {
+  std::vector<std::uint8_t> held;
+  if (ReadGameFile(gamePath, held, size + 1) && held.size() == size &&
+      (size == 0 || std::memcmp(held.data(), data, size) == 0))
+    return 1;
+  return AtomicReplaceFile(gamePath, data, size);
 }
 
 int WriteFileFlushed(const char* gamePath, const void* data, std::size_t size) {

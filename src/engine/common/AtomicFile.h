@@ -53,6 +53,11 @@ int OtherProcessRunsSince(long pid, std::uint64_t startTicks);
 
 int AtomicReplaceFile(const char* gamePath, const void* data, std::size_t size);
 
+// AtomicReplaceFile, unless the file already holds exactly these bytes: a
+// file written again unchanged costs no flush to disk. A file that cannot
+// be read is replaced.
+int ReplaceFileIfChanged(const char* gamePath, const void* data, std::size_t size);
+
 // Creates (or truncates) the file, writes the bytes, flushes and closes it.
 // The folder is not flushed: a rename that follows makes the file durable.
 int WriteFileFlushed(const char* gamePath, const void* data, std::size_t size);

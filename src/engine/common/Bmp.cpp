@@ -1,6 +1,8 @@
 #include "engine/common/Bmp.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cstring>
 
 #include "engine/common/Dib.h"
@@ -39,6 +41,16 @@ struct Channel {
     return out & 0xFFu;
   }
 };
+
+// A row of 5-5-5 pixels (little-endian) in 5-6-5: red and blue keep their
+// 5 bits, green is widened to 6 by repeating its top bit, as Channel::Get
+// widens it. Kept out of line, where the compiler vectorises it.
+[[gnu::noinline]] void Widen555Row(std::uint16_t* __restrict dst, const std::uint8_t* __restrict src, int w) {
+  for (int x = 0; x < w; ++x) {
+    const std::uint32_t v = src[2 * x] | (src[2 * x + 1] << 8);
+    dst[x] = static_cast<std::uint16_t>(((v & 0x7FE0u) << 1) | ((v & 0x0200u) >> 4) | (v & 0x001Fu));
+  }
+}
 
 bool Fail(Bitmap565& out) {
   out = Bitmap565{};
@@ -208,6 +220,8 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
   green.From(masks[1]);
   blue.From(masks[2]);
   const bool plain565 = bpp == 16 && masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x001F;
+  const bool plain555 = bpp == 16 && masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F;
+  const bool plain888 = bpp == 32 && masks[0] == 0x00FF0000 && masks[1] == 0x0000FF00 && masks[2] == 0x000000FF;
 
   out.pixels.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
@@ -216,16 +230,22 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
     switch (bpp) {
       case 1:
       case 4:
-      case 8:
         for (int x = 0; x < w; ++x) {
-          unsigned index;
-          if (bpp == 8) index = src[x];
-          else if (bpp == 4) index = (x & 1) ? src[x / 2] & 0x0F : src[x / 2] >> 4;
-          else index = (src[x / 8] >> (7 - (x & 7))) & 1u;
+          const unsigned index =
+              bpp == 4 ? ((x & 1) ? src[x / 2] & 0x0F : src[x / 2] >> 4) : (src[x / 8] >> (7 - (x & 7))) & 1u;
           if (index >= paletteCount) return Fail(out);
           dst[x] = palette[index];
         }
         break;
+      case 8: {
+        // An index beyond the palette refuses the picture; testing the row's
+        // largest index keeps the copy itself free of branches.
+        std::uint8_t largest = 0;
+        for (int x = 0; x < w; ++x) largest = std::max(largest, src[x]);
+        if (largest >= paletteCount) return Fail(out);
+        for (int x = 0; x < w; ++x) dst[x] = palette[src[x]];
+        break;
+      }
       case 24:
         for (int x = 0; x < w; ++x) dst[x] = Pack565(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
         break;
@@ -234,12 +254,20 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
           std::memcpy(dst, src, static_cast<std::size_t>(w) * 2);  // little-endian host
           break;
         }
+        if (plain555) {  // the usual 16-bit picture
+          Widen555Row(dst, src, w);
+          break;
+        }
         for (int x = 0; x < w; ++x) {
           std::uint32_t v = U16(src + 2 * x);
           dst[x] = Pack565(red.Get(v), green.Get(v), blue.Get(v));
         }
         break;
       case 32:
+        if (plain888) {
+          for (int x = 0; x < w; ++x) dst[x] = Pack565(src[4 * x + 2], src[4 * x + 1], src[4 * x]);
+          break;
+        }
         for (int x = 0; x < w; ++x) {
           std::uint32_t v = U32(src + 4 * x);
           dst[x] = Pack565(red.Get(v), green.Get(v), blue.Get(v));
@@ -258,8 +286,9 @@ int LoadBmpFile(const char* gamePath, Bitmap565& out) {
   if (!file.Open(gamePath, 0)) return 0;
   std::uint32_t size = file.Size();
   if (size < 26 || size > BmpMaxFileBytes) return 0;
-  std::vector<std::uint8_t> bytes(size);
+  // Left unfilled: the read writes every byte that is decoded.
+  const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
   std::uint32_t got = 0;
-  if (!file.Read(bytes.data(), size, &got) || got != size) return 0;
-  return DecodeBmp(bytes.data(), bytes.size(), out);
+  if (!file.Read(bytes.get(), size, &got) || got != size) return 0;
+  return DecodeBmp(bytes.get(), size, out);
 }

@@ -5,6 +5,7 @@
 // present and fades. Game code uses the sprite handles (SpriteHandle.h);
 // this header is the engine side.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "engine/display/Surface.h"
 
 struct Screen;
+
+// Bytes of pixels of pictures kept after the scene stopped using them.
+inline constexpr std::size_t DefaultKeptPictureBytes = 24u << 20;
 using ScreenRoutine = int (*)(Screen&);
 
 struct FadeState {
@@ -71,6 +75,14 @@ struct Screen {
   // Scene.
   std::map<int, Surface> bitmaps;  // cache: bitmap id (negative: composite) -> surface
   int cachedBitmaps = 0;
+  // Pictures read from files that the scene stopped using, kept (oldest
+  // first out) up to `keptBudget` bytes of pixels: a screen opened again
+  // soon after (the camp over the field, the field after the camp) finds its
+  // pictures here instead of reading and decoding them in its first frame.
+  std::map<int, Surface> kept;
+  std::vector<int> keptOrder;  // oldest first
+  std::size_t keptBytes = 0;
+  std::size_t keptBudget = DefaultKeptPictureBytes;
   PtrList scene;
   int nodeCount = 0;
   int compositeCounter = 0;
@@ -155,6 +167,8 @@ const CellRecord* FindNodeCell(const SpriteNode& node, int cell);
 int LoadBitmapById(Screen& screen, int id);
 void UnloadBitmapById(Screen& screen, int id);
 void UnloadAllBitmaps(Screen& screen);
+// Drops the pictures kept after the scene stopped using them.
+void ForgetKeptPictures(Screen& screen);
 // Builds pending composites and brings the bitmap cache in line with the scene.
 void SceneCacheUpkeep(Screen& screen);
 // Rebuilds every cached image of the scene from its files (after a loss).

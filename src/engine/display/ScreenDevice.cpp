@@ -198,6 +198,7 @@ void LoseScreenSurfaces(Screen& screen) {
   LoseSurface(screen.back);
   LoseSurface(screen.work);
   for (auto& [id, surface] : screen.bitmaps) LoseSurface(surface);
+  ForgetKeptPictures(screen);
   for (PtrListNode* n = screen.scene.head; n != nullptr; n = n->next) {
     SpriteNode* node = NodeOf(n);
     if (node->text.surface) LoseSurface(node->text.surface->surface);

@@ -92,6 +92,8 @@ void SetScreenTables(Screen& screen, const CellRecord* cells, int cellCount, con
   screen.cellCount = cells ? cellCount : 0;
   screen.bitmapNames = bitmapNames;
   screen.bitmapCount = bitmapNames ? bitmapCount : 0;
+  // Ids name other files now.
+  ForgetKeptPictures(screen);
 }
 
 SpriteNode* NodeOf(PtrListNode* node) { return node ? static_cast<SpriteNode*>(node->item) : nullptr; }
@@ -323,8 +325,56 @@ const CellRecord* FindNodeCell(const SpriteNode& node, int cell) {
   return &node.cellMap[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+std::size_t PixelBytes(const Surface& s) {
+  return static_cast<std::size_t>(s.pitch) * static_cast<std::size_t>(s.height) * sizeof(std::uint16_t);
+}
+
+// Keeps a picture the scene no longer uses, dropping the oldest kept ones
+// beyond the budget. Composites (negative ids) are built from parts, not
+// read, and are not kept.
+void KeepPicture(Screen& screen, int id, Surface&& surface) {
+  if (id < 0 || surface.lost || PixelBytes(surface) > screen.keptBudget) return;
+  screen.keptBytes += PixelBytes(surface);
+  screen.kept.insert_or_assign(id, std::move(surface));
+  screen.keptOrder.push_back(id);
+  std::size_t drop = 0;
+  while (screen.keptBytes > screen.keptBudget && drop < screen.keptOrder.size()) {
+    auto it = screen.kept.find(screen.keptOrder[drop++]);
+    screen.keptBytes -= PixelBytes(it->second);
+    screen.kept.erase(it);
+  }
+  screen.keptOrder.erase(screen.keptOrder.begin(), screen.keptOrder.begin() + static_cast<long>(drop));
+}
+
+// Takes a kept picture back; false when it is not kept.
+bool TakeKeptPicture(Screen& screen, int id, Surface& out) {
+  auto it = screen.kept.find(id);
+  if (it == screen.kept.end()) return false;
+  screen.keptBytes -= PixelBytes(it->second);
+  out = std::move(it->second);
+  screen.kept.erase(it);
+  screen.keptOrder.erase(std::find(screen.keptOrder.begin(), screen.keptOrder.end(), id));
+  return true;
+}
+
+}  // namespace
+
+void ForgetKeptPictures(Screen& screen) {
+  screen.kept.clear();
+  screen.keptOrder.clear();
+  screen.keptBytes = 0;
+}
+
 int LoadBitmapById(Screen& screen, int id) {
   if (screen.bitmaps.count(id) != 0) return 1;
+  if (Surface kept; TakeKeptPicture(screen, id, kept)) {
+    screen.bitmaps.emplace(id, std::move(kept));
+    ++screen.cachedBitmaps;
+    screen.cacheDirty = 1;
+    return 1;
+  }
   if (screen.bitmapNames == nullptr || id < 0 || id >= screen.bitmapCount || screen.bitmapNames[id] == nullptr)
     return 0;
   Bitmap565 bitmap;
@@ -353,6 +403,7 @@ void UnloadBitmapById(Screen& screen, int id) {
 
 void UnloadAllBitmaps(Screen& screen) {
   screen.bitmaps.clear();
+  ForgetKeptPictures(screen);
   screen.cachedBitmaps = 0;
   for (PtrListNode* n = screen.scene.head; n != nullptr; n = n->next) NodeOf(n)->image = nullptr;
   screen.cacheDirty = 1;
@@ -391,6 +442,7 @@ void SceneCacheUpkeep(Screen& screen) {
 
   for (auto it = screen.bitmaps.begin(); it != screen.bitmaps.end();) {
     if (!std::binary_search(used.begin(), used.end(), it->first)) {
+      KeepPicture(screen, it->first, std::move(it->second));
       it = screen.bitmaps.erase(it);
       --screen.cachedBitmaps;
     } else {

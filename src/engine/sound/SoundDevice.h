@@ -133,8 +133,8 @@ class SoundDevice {
   void Close();
   bool HasOutput() const { return output_; }
 
-  // A buffer of `bytes` bytes (rounded down to whole frames) in `format`;
-  // null when the format cannot be mixed or the size is 0.
+  // A buffer of `bytes` bytes (rounded down to whole frames) in `format`,
+  // holding silence; null when the format cannot be mixed or the size is 0.
   std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, std::uint32_t bytes);
 
   // Mixes `frames` stereo frames of every playing buffer into `out` and moves

@@ -81,7 +81,9 @@ int ReplaceSystemFile(std::string& why) {
   std::uint8_t image[SystemFileSize];
   WriteSystemFileImage(image);
   const std::string path = SystemFilePath();
-  if (AtomicReplaceFile(path.c_str(), image, sizeof image)) return 1;
+  // Written back at every full reset (each load of a game), mostly
+  // unchanged: an unchanged file costs the load's frame no flush to disk.
+  if (ReplaceFileIfChanged(path.c_str(), image, sizeof image)) return 1;
   why = WriteFailure(path);
   return 0;
 }

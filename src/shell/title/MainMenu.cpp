@@ -25,7 +25,6 @@
 namespace {
 
 const MenuTable kQuitMenu{{.key = 1, .pos = {410, 556}, .text = "はい"}, {.key = 2, .pos = {410, 588}, .text = "いいえ"}};
-constexpr int kChoiceQuit = 4;
 constexpr int kCaptionY = 460;
 constexpr int kQuitQuestionY = 499;
 
@@ -54,8 +53,6 @@ void StopTitleMusic() {
   g_musicPiece = -1;
 }
 
-
-int ChoiceOfKey(int key) { return key == 9 ? kChoiceQuit : key - 1; }
 
 // A headless run may ask for one new game (orv-run --new-game): with no menu
 // and no introduction its scenario is made in slot 1, saved and loaded, and
@@ -122,11 +119,11 @@ int HardCleared() { return g_ClearFlags[2] == 1; }
 MenuTable MainMenuTable() {
   const bool cleared = AnyDifficultyCleared() != 0;
   return MenuTable{
-      {.key = 1, .pos = {410, 492}, .text = "シナリオ選択"},
-      {.key = 2, .pos = {410, 524}, .text = "シナリオ・メイキング"},
-      {.key = 3, .pos = {410, 556}, .text = "キャラクター図鑑", .shown = cleared},
-      {.key = 4, .pos = {410, 588}, .text = "イベントの足跡", .shown = cleared},
-      {.key = 9, .pos = {410, 620}, .text = "ゲーム終了"},
+      {.key = 1, .pos = {410, 492}, .text = "シナリオ選択", .starts = ActionScenarioSelect},
+      {.key = 2, .pos = {410, 524}, .text = "シナリオ・メイキング", .starts = ActionScenarioMaking},
+      {.key = 3, .pos = {410, 556}, .text = "キャラクター図鑑", .shown = cleared, .starts = ActionCharacterBook},
+      {.key = 4, .pos = {410, 588}, .text = "イベントの足跡", .shown = cleared, .starts = ActionEventFootprints},
+      {.key = 9, .pos = {410, 620}, .text = "ゲーム終了", .starts = ActionQuitQuestion},
   };
 }
 
@@ -144,7 +141,7 @@ int ReadMainMenuChoice() {
   for (;;) {
     const int hovered = TrackTitleMenuHover(keys, menu.Positions(), menu.Texts(), MouseModeFlag, nullptr);
     const int key = ReadTitleMenuChoice(keys, hovered, MouseModeFlag, 1);
-    if (key != 255) return ChoiceOfKey(key);
+    if (key != 255) return menu.Starts(key);
     WaitFrames(1);
   }
 }
@@ -173,7 +170,7 @@ void MainMenuTask(std::uintptr_t) {
     DrawMainMenu();
     ShowMouseCursor(MouseModeFlag);
     int choice = ReadMainMenuChoice();
-    if (choice == kChoiceQuit) {
+    if (choice == ActionQuitQuestion) {
       ClearMainMenuScreen(1);
     } else {
       ClearMainMenuScreen(0);
@@ -195,7 +192,7 @@ void MainMenuTask(std::uintptr_t) {
         WaitFrames(1);  // the key that chose it must not choose again in this frame
       }
       if (block.made != 1) break;
-      choice = 0;  // scenario select makes the new scenario at once
+      choice = ActionScenarioSelect;  // scenario select makes the new scenario at once
     }
     if (block.startPlay == 1) {
       StopTitleMusic();
@@ -212,7 +209,7 @@ void MainMenuTask(std::uintptr_t) {
       NextScene = SceneQuit;
       return;
     }
-    if (choice != kChoiceQuit) StopTitleMusic();
+    if (choice != ActionQuitQuestion) StopTitleMusic();
   }
 }
 

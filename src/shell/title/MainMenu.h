@@ -19,7 +19,16 @@ struct MenuActionBlock {
 // running word; 1 when the task started, 0 when it did not (the action then
 // counts as ended without a word).
 using MenuActionStarter = int (*)(MenuActionBlock* block);
-inline constexpr int MainMenuActionCount = 5;
+// The title's actions: what a row of the main menu starts.
+enum MainMenuAction : int {
+  ActionScenarioSelect,
+  ActionScenarioMaking,
+  ActionCharacterBook,
+  ActionEventFootprints,
+  ActionQuitQuestion,
+  MainMenuActionCount,
+};
+// The starters of the actions, by MainMenuAction.
 extern const MenuActionStarter MainMenuHandlers[MainMenuActionCount];
 
 // The dispatcher's call: *running is cleared when the main-menu task ends.
@@ -49,7 +58,7 @@ int HardCleared();
 // (keys 3 and 4) only once a difficulty was ever cleared.
 MenuTable MainMenuTable();
 void DrawMainMenu();
-// 0-4 by the keys 1, 2, 3, 4, 9; runs in a task.
+// The action of the row chosen (MainMenuAction); runs in a task.
 int ReadMainMenuChoice();
 
 int StartQuitQuestion(MenuActionBlock* block);

@@ -87,11 +87,15 @@ void RedrawHall() {
   PlacePartyFigures(1);
 }
 
-// The third hall holds no audience.
+// The third hall holds no audience; the month town's holds its court.
 MenuTable HallMenuTable() {
   return MenuTable{
-      {.key = 1, .pos = {40, 122}, .text = "話す", .shown = CurrentFacilityCode != FacilityAudienceHallThird},
-      {.key = 9, .pos = {40, 186}, .text = "外に出る"},
+      {.key = 1,
+       .pos = {40, 122},
+       .text = "話す",
+       .shown = CurrentFacilityCode != FacilityAudienceHallThird,
+       .starts = CurrentFacilityCode == FacilityAudienceHallMonthTown ? HallStateMonthCourt : HallStateAudience},
+      {.key = 9, .pos = {40, 186}, .text = "外に出る", .starts = HallStateLeave},
   };
 }
 
@@ -166,9 +170,8 @@ void ShowHallMenu() {
     SubScreenState = HallStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu(HallMenuTable());
-  if (pick != 1) SubScreenState = HallStateLeave;
-  else SubScreenState = CurrentFacilityCode == FacilityAudienceHallMonthTown ? HallStateMonthCourt : HallStateAudience;
+  const MenuTable menu = HallMenuTable();
+  SubScreenState = menu.Starts(ReadFacilityMenu(menu));
 }
 
 }  // namespace

@@ -74,9 +74,11 @@ enum InnState : int { InnStateMenu = 0, InnStateStay = 1, InnStateStorage = 2, I
 // The fortune teller sits in the second inn only.
 MenuTable InnMenuTable(bool fortune) {
   return MenuTable{
-      {.key = 1, .pos = {40, 122}, .text = "泊まる"}, {.key = 2, .pos = {40, 154}, .text = "預かり所"},
-      {.key = 3, .pos = {40, 186}, .text = "伝書"},   {.key = 4, .pos = {40, 218}, .text = "占い", .shown = fortune},
-      {.key = 9, .pos = {40, 282}, .text = "外に出る"},
+      {.key = 1, .pos = {40, 122}, .text = "泊まる", .starts = InnStateStay},
+      {.key = 2, .pos = {40, 154}, .text = "預かり所", .starts = InnStateStorage},
+      {.key = 3, .pos = {40, 186}, .text = "伝書", .starts = InnStateLetters},
+      {.key = 4, .pos = {40, 218}, .text = "占い", .shown = fortune, .starts = InnStateFortune},
+      {.key = 9, .pos = {40, 282}, .text = "外に出る", .starts = InnStateLeave},
   };
 }
 
@@ -136,7 +138,7 @@ void InnMenu() {
       continue;
     }
     if (pick != 1 && pick != 4) TakeDownInn();
-    SubScreenState = pick == 9 ? InnStateLeave : pick;
+    SubScreenState = menu.Starts(pick);
     return;
   }
 }

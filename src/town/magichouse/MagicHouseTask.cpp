@@ -39,12 +39,22 @@ constexpr int kMagicKeeperCell = 3091;
 constexpr int kMagicHouseMusic = 12;
 constexpr int kPlaceCodeMagicHouse = 8;
 
-enum State : int { MagicStateMenu = 0, MagicStateBuy = 1, MagicStateLeave = 5 };
+// The three treatments' states are their service numbers (1-3) plus one.
+enum State : int {
+  MagicStateMenu = 0,
+  MagicStateBuy = 1,
+  MagicStateCurePoison = 2,
+  MagicStateAwaken = 3,
+  MagicStateRecover = 4,
+  MagicStateLeave = 5,
+};
 
 const MenuTable kMagicMenu{
-    {.key = 1, .pos = {40, 122}, .text = "買う"},      {.key = 2, .pos = {40, 154}, .text = "解毒"},
-    {.key = 3, .pos = {40, 186}, .text = "覚醒"},      {.key = 4, .pos = {40, 218}, .text = "回復"},
-    {.key = 9, .pos = {40, 282}, .text = "外に出る"},
+    {.key = 1, .pos = {40, 122}, .text = "買う", .starts = MagicStateBuy},
+    {.key = 2, .pos = {40, 154}, .text = "解毒", .starts = MagicStateCurePoison},
+    {.key = 3, .pos = {40, 186}, .text = "覚醒", .starts = MagicStateAwaken},
+    {.key = 4, .pos = {40, 218}, .text = "回復", .starts = MagicStateRecover},
+    {.key = 9, .pos = {40, 282}, .text = "外に出る", .starts = MagicStateLeave},
 };
 
 
@@ -74,7 +84,7 @@ void ShowMagicMenu() {
   }
   const int pick = ReadFacilityMenu(kMagicMenu);
   if (pick == 1 || pick == 9) TakeDownMagicHouse();
-  SubScreenState = pick == 9 ? MagicStateLeave : pick;
+  SubScreenState = kMagicMenu.Starts(pick);
 }
 
 void Buy() {
@@ -121,9 +131,9 @@ void MagicHouseTask(std::uintptr_t) {
     switch (SubScreenState) {
       case MagicStateMenu: ShowMagicMenu(); break;
       case MagicStateBuy: Buy(); break;
-      case 2:
-      case 3:
-      case 4: Treatment(SubScreenState - 1); break;
+      case MagicStateCurePoison:
+      case MagicStateAwaken:
+      case MagicStateRecover: Treatment(SubScreenState - 1); break;
       default: return;
     }
   }

@@ -53,10 +53,10 @@ enum StoreState : int { StoreStateMenu = 0, StoreStateBuy = 1, StoreStateRare = 
 MenuTable StoreMenuTable() {
   const bool eighth = CurrentFacilityCode == FacilityStore8;
   return MenuTable{
-      {.key = 1, .pos = {40, 122}, .text = "買う"},
-      {.key = 2, .pos = {40, 154}, .text = "稀少品", .shown = eighth},
-      {.key = 3, .pos = {40, 186}, .text = "売る", .shown = eighth},
-      {.key = 9, .pos = {40, 282}, .text = "外に出る"},
+      {.key = 1, .pos = {40, 122}, .text = "買う", .starts = StoreStateBuy},
+      {.key = 2, .pos = {40, 154}, .text = "稀少品", .shown = eighth, .starts = StoreStateRare},
+      {.key = 3, .pos = {40, 186}, .text = "売る", .shown = eighth, .starts = StoreStateSell},
+      {.key = 9, .pos = {40, 282}, .text = "外に出る", .starts = StoreStateLeave},
   };
 }
 
@@ -85,14 +85,10 @@ void StoreMenu() {
     SubScreenState = StoreStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu(StoreMenuTable());
+  const MenuTable menu = StoreMenuTable();
+  const int pick = ReadFacilityMenu(menu);
   TakeDownMenu();
-  switch (pick) {
-    case 1: SubScreenState = StoreStateBuy; return;
-    case 2: SubScreenState = StoreStateRare; return;
-    case 3: SubScreenState = StoreStateSell; return;
-    default: SubScreenState = StoreStateLeave; return;
-  }
+  SubScreenState = menu.Starts(pick);
 }
 
 void Buying(const char* title, int picture, int mode) {

@@ -76,9 +76,12 @@ constexpr int kSpeechToneByte = 42;
 enum TavernState : int { TavernStateMenu = 0, TavernStateDrinks = 1, TavernStateRecruit = 2, TavernStateInformation = 3, TavernStateDismiss = 4,
                          TavernStateEnd = 6, TavernStateLeft = -1 };
 
+// Each row starts the state of its service; leaving starts none (Leave).
 const MenuTable kTavernMenu{
-    {.key = 1, .pos = {40, 122}, .text = "酒を頼む"},  {.key = 2, .pos = {40, 154}, .text = "仲間募集"},
-    {.key = 3, .pos = {40, 186}, .text = "情報収集"},  {.key = 4, .pos = {40, 218}, .text = "仲間離別"},
+    {.key = 1, .pos = {40, 122}, .text = "酒を頼む", .starts = TavernStateDrinks},
+    {.key = 2, .pos = {40, 154}, .text = "仲間募集", .starts = TavernStateRecruit},
+    {.key = 3, .pos = {40, 186}, .text = "情報収集", .starts = TavernStateInformation},
+    {.key = 4, .pos = {40, 218}, .text = "仲間離別", .starts = TavernStateDismiss},
     {.key = 9, .pos = {40, 282}, .text = "外に出る"},
 };
 
@@ -576,13 +579,10 @@ void TavernMenu() {
       continue;
     }
     g_TavernVisit.drinkFlag = 0;
-    switch (pick) {
-      case 1: SubScreenState = TavernStateDrinks; return;
-      case 2: SubScreenState = TavernStateRecruit; return;
-      case 3: SubScreenState = TavernStateInformation; return;
-      case 4: SubScreenState = TavernStateDismiss; return;
-      default: Leave(); return;
-    }
+    const int starts = kTavernMenu.Starts(pick);
+    if (starts == StartsNothing) Leave();
+    else SubScreenState = starts;
+    return;
   }
 }
 

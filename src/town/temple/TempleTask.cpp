@@ -49,9 +49,9 @@ enum TempleState : int { TempleStateMenu = 0, TempleStateTalk = 1, TempleStateIn
 
 // The guidance is the deluxe edition's.
 const MenuTable kTempleMenu{
-    {.key = 1, .pos = {40, 122}, .text = "話す"},
-    {.key = 2, .pos = {40, 154}, .text = "情報", .shown = HasTempleGuidance},
-    {.key = 9, .pos = {40, 218}, .text = "外に出る"},
+    {.key = 1, .pos = {40, 122}, .text = "話す", .starts = TempleStateTalk},
+    {.key = 2, .pos = {40, 154}, .text = "情報", .shown = HasTempleGuidance, .starts = TempleStateInformation},
+    {.key = 9, .pos = {40, 218}, .text = "外に出る", .starts = TempleStateLeave},
 };
 
 // The temple's working state, made as it opens and gone however its task
@@ -124,8 +124,7 @@ void ShowTempleMenu() {
     SubScreenState = TempleStateLeave;
     return;
   }
-  const int pick = ReadFacilityMenu(kTempleMenu);
-  SubScreenState = pick == 9 ? TempleStateLeave : pick;
+  SubScreenState = kTempleMenu.Starts(ReadFacilityMenu(kTempleMenu));
 }
 
 void Talk() {

@@ -98,3 +98,8 @@ MenuTable YesNoMenu(int y) {
 MenuRow ColumnRow(int key, std::string text, int x, int top) {
   return MenuRow{.key = key, .pos = MenuColumnRow(key, x, top), .text = std::move(text)};
 }
+
+MenuRow Starting(MenuRow row, int what) {
+  row.starts = what;
+  return row;
+}

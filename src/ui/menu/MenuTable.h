@@ -14,7 +14,8 @@
 #include "ui/common/KeyString.h"
 #include "ui/menu/MenuTypes.h"
 
-// A row's `starts` when picking it starts nothing of its own.
+// A row's `starts` when picking it starts nothing of its own: the code
+// that runs the menu handles the row itself.
 inline constexpr int StartsNothing = -1;
 
 struct MenuRow {
@@ -23,6 +24,9 @@ struct MenuRow {
   std::string text = "";
   bool shown = true;    // drawn
   bool offered = true;  // can be picked; a row shown and not offered is drawn without a frame
+  // What picking the row starts, in its menu's own terms: the screen, the
+  // action or the state that the code running the menu goes on to. Every
+  // menu says it here, and reads it back with MenuTable::Starts.
   int starts = StartsNothing;
   // The bottom-right corner of the row's hit area, for the menus whose rows
   // 1 to 8 are hit over an area of their own; (-1, -1) none.
@@ -76,6 +80,8 @@ class MenuTable {
 RowPos MenuColumnRow(int key, int x, int top);
 // Row `key` of such a column, shown and offered.
 MenuRow ColumnRow(int key, std::string text, int x = 450, int top = 122);
+// The row, picking it starting `what`.
+MenuRow Starting(MenuRow row, int what);
 
 // A yes-or-no question's answers side by side at height y: 1 "はい" at
 // AnswerYesX, 2 "いいえ" at AnswerNoX.

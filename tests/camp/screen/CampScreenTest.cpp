@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "support/CampScreenFixture.h"
 #include "camp/screen/CampScreen.h"
@@ -265,6 +266,29 @@ TEST(CampScreen, EventsAndCollapsesCloseTheCampAndQuitGoesToTheTitle) {
     EXPECT_EQ(run.block.Running, 0);
     EXPECT_EQ(NextScene, SceneMainMenu);
     EXPECT_EQ(run.block.ResultCode, -1);
+  }
+}
+
+// Rows 6 to 8 start their own screens (the stand-ins say which ran); sleep
+// and the end of the camp start none.
+TEST(CampScreen, EachRowStartsItsOwnScreen) {
+  const struct {
+    int choice;
+    CampStandIn screen;
+  } rows[] = {{6, CampStandIn::Tactics}, {7, CampStandIn::Settings}, {8, CampStandIn::TravelRecord}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.choice);
+    CampRun run;
+    std::vector<CampStandIn> ran;
+    g_CampServiceAnswers.onScreen = [&ran](CampStandIn which, ScreenTaskBlock*) { ran.push_back(which); };
+    run.Choose(row.choice);
+    run.Frames(3);
+    EXPECT_EQ(ran, std::vector<CampStandIn>{row.screen});
+    EXPECT_EQ(run.block.Running, 1);
+    run.Choose(9);
+    run.RunToEnd();
+    EXPECT_EQ(run.block.Running, 0);
+    EXPECT_EQ(ran.size(), 1u);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -97,4 +98,39 @@ TEST(AtomicFile, ReadIsBoundedAndAsideNeverReplacesAKeptCopy) {
   EXPECT_FALSE(folder.Exists("Save/SYS"));
   EXPECT_EQ(folder.Read("Save/SYS.bad"), "0123456789");
   EXPECT_EQ(folder.Read("Save/SYS.bad1"), "second");
+}
+
+// A file that already holds the bytes is left as it is, with no file call
+// and no flush; any other (different, longer, shorter, missing) is replaced.
+TEST(AtomicFile, AnUnchangedFileIsNotWrittenAgain) {
+  TempFolder folder;
+  const std::string image = "the records as they stand";
+  struct Case {
+    const char* what;
+    const char* before;  // null: no file
+    bool written;
+  } cases[] = {
+      {"the same bytes", "the records as they stand", false},
+      {"other bytes of the same length", "THE records as they stand", true},
+      {"a longer file", "the records as they stand, and more", true},
+      {"a shorter file", "the records", true},
+      {"an empty file", "", true},
+      {"no file", nullptr, true},
+  };
+  SetFileFaultHook(CountingHook);
+  g_CallsLeft = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    std::filesystem::remove("data/f", ec);
+    if (c.before != nullptr) folder.Write("data/f", c.before);
+    else std::filesystem::create_directories("data");
+    g_CallsSeen = 0;
+    ResetFileFlushCount();
+    ASSERT_EQ(ReplaceFileIfChanged("data\\f", image.data(), image.size()), 1);
+    EXPECT_EQ(folder.Read("data/f"), image);
+    EXPECT_EQ(g_CallsSeen > 0, c.written);
+    EXPECT_EQ(FileFlushCount() > 0, c.written);
+  }
+  SetFileFaultHook(nullptr);
 }

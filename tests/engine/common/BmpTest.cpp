@@ -208,6 +208,52 @@ TEST_F(BmpFixtures, CorruptFilesAreRefused) {
   EXPECT_EQ(LoadBmpFile(".\\GRAPHIC\\none.bmp", out), 0);
 }
 
+// A 256 x 256 picture holding every 16-bit value once, stored as 16-bit
+// pixels without bit fields, or as 32-bit pixels with the 5-5-5 masks after
+// the header (which the reader takes apart field by field).
+std::string EverySixteenBitValue(bool asBitFields32) {
+  const int bpp = asBitFields32 ? 32 : 16;
+  const std::uint32_t pixelOffset = 14 + 40 + (asBitFields32 ? 12 : 0);
+  std::string s = "BM";
+  s.resize(pixelOffset);
+  Set32(s, 10, pixelOffset);
+  Set32(s, 14, 40);
+  Set32(s, 18, 256);
+  Set32(s, 22, 256);
+  Set16(s, 26, 1);
+  Set16(s, 28, static_cast<std::uint16_t>(bpp));
+  if (asBitFields32) {
+    Set32(s, 30, 3);
+    Set32(s, 54, 0x7C00);
+    Set32(s, 58, 0x03E0);
+    Set32(s, 62, 0x001F);
+  }
+  for (std::uint32_t v = 0; v < 65536; ++v)  // bottom row first
+    for (int b = 0; b < bpp / 8; ++b) s += static_cast<char>(b < 2 ? (v >> (8 * b)) & 0xFF : 0);
+  Set32(s, 2, static_cast<std::uint32_t>(s.size()));
+  return s;
+}
+
+TEST(BmpSixteenBits, EveryValueKeepsItsColour) {
+  // A 5-bit channel fills 8 bits by repeating its top bits; the top bit of
+  // the pixel is no colour.
+  const auto widen = [](std::uint32_t c) { return (c << 3) | (c >> 2); };
+  Bitmap565 plain, fields;
+  ASSERT_EQ(Decode(EverySixteenBitValue(false), plain), 1);
+  ASSERT_EQ(Decode(EverySixteenBitValue(true), fields), 1);
+  ASSERT_EQ(plain.pixels.size(), 65536u);
+  int wrong = 0;
+  for (std::uint32_t v = 0; v < 65536 && wrong < 5; ++v) {
+    const std::size_t at = (255 - v / 256) * 256 + v % 256;  // stored bottom-up
+    const std::uint16_t expected = Pack565(widen((v >> 10) & 31), widen((v >> 5) & 31), widen(v & 31));
+    if (plain.pixels[at] != expected || fields.pixels[at] != expected) {
+      ++wrong;
+      ADD_FAILURE() << "value " << v << ": " << plain.pixels[at] << " and " << fields.pixels[at] << ", not "
+                    << expected;
+    }
+  }
+}
+
 // An 8-bit run-length file of two colours (black, white) with the given runs.
 std::string Rle8(int width, int height, const std::string& runs) {
   std::string s = "BM";

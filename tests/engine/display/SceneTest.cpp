@@ -182,7 +182,21 @@ TEST(DisplayScene, BitmapCacheHoldsExactlyTheBitmapsInUse) {
   d.Frame();
   EXPECT_EQ(d.screen.cachedBitmaps, 0);
   EXPECT_TRUE(d.screen.bitmaps.empty());
-  // Really unloaded: with the file gone the cell can no longer be shown.
+  // Kept aside, within the budget: shown again soon after (a screen opened
+  // again), the picture comes back without its file being read.
+  EXPECT_EQ(d.screen.kept.count(BitmapStrip), 1u);
+  SetNodeCell(d.screen, a, CellStrip + 1);
+  EXPECT_EQ(d.Frame(), 1);
+  EXPECT_EQ(d.At(4, 4), StripColor(1));
+  EXPECT_EQ(d.screen.bitmaps.at(BitmapStrip).pixels.get(), pixels);
+  EXPECT_TRUE(d.screen.kept.empty());
+  // Beyond the budget it is really unloaded: with the file gone the cell
+  // can no longer be shown.
+  d.screen.keptBudget = 0;
+  ClearNodeImage(d.screen, a);
+  d.Frame();
+  EXPECT_TRUE(d.screen.bitmaps.empty());
+  EXPECT_TRUE(d.screen.kept.empty());
   SetNodeCell(d.screen, a, CellStrip + 1);
   EXPECT_EQ(d.Frame(), 1);
   EXPECT_EQ(d.At(4, 4), 0);
@@ -193,6 +207,32 @@ TEST(DisplayScene, BitmapCacheHoldsExactlyTheBitmapsInUse) {
   RemoveSpriteNode(d.screen, b.listNode);
   d.Frame();
   EXPECT_EQ(d.screen.bitmaps.count(BitmapGradient), 0u);
+}
+
+// The pictures kept after the scene let them go stay within their budget,
+// the oldest going first, and a display that is lost drops them all (they
+// would be lost surfaces).
+TEST(DisplayScene, KeptPicturesStayWithinTheirBudget) {
+  TestDisplay d;
+  SpriteNode& a = d.NewNode();
+  SetNodeCell(d.screen, a, CellGradient);
+  d.Frame();
+  SetNodeCell(d.screen, a, CellStrip);
+  d.Frame();
+  const std::size_t gradientBytes = d.screen.kept.at(BitmapGradient).pitch *
+                                    static_cast<std::size_t>(d.screen.kept.at(BitmapGradient).height) * 2;
+  EXPECT_EQ(d.screen.keptBytes, gradientBytes);
+  // Room for the gradient alone: keeping the strip drops the older gradient.
+  d.screen.keptBudget = std::max<std::size_t>(gradientBytes, d.screen.bitmaps.at(BitmapStrip).pitch *
+                                                                 static_cast<std::size_t>(d.screen.bitmaps.at(BitmapStrip).height) * 2);
+  ClearNodeImage(d.screen, a);
+  d.Frame();
+  EXPECT_EQ(d.screen.kept.count(BitmapStrip), 1u);
+  EXPECT_EQ(d.screen.kept.count(BitmapGradient), 0u);
+  EXPECT_LE(d.screen.keptBytes, d.screen.keptBudget);
+  LoseScreenSurfaces(d.screen);
+  EXPECT_TRUE(d.screen.kept.empty());
+  EXPECT_EQ(d.screen.keptBytes, 0u);
 }
 
 TEST(DisplayScene, BadCellsAndBitmapsLeaveSpritesUndrawn) {

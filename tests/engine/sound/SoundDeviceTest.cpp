@@ -75,6 +75,20 @@ TEST_F(SoundDeviceTest, ConvertsEachSourceFormatToStereo) {
   }
 }
 
+// A stream starts a piece on a new buffer without writing it first: a new
+// buffer of every format plays silence (8-bit sound's silence is 128).
+TEST_F(SoundDeviceTest, ANewBufferHoldsSilence) {
+  for (const WaveFormat& f : {Format(1, 22050, 8), Format(2, 44100, 8), Format(1, 11025, 16), Format(2, 44100, 16)}) {
+    SCOPED_TRACE(testing::Message() << f.channels << " channels, " << f.bitsPerSample << " bits");
+    auto buffer = device.CreateBuffer(f, 2 * f.avgBytesPerSec);
+    ASSERT_TRUE(buffer);
+    buffer->Play(true);
+    std::vector<std::int16_t> out(2 * 3000, 1);
+    device.Mix(out.data(), 3000);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0), static_cast<long>(out.size()));
+  }
+}
+
 TEST_F(SoundDeviceTest, VolumeIsHundredthsOfADecibelAndSumsClamp) {
   EXPECT_EQ(VolumeGain(0), 32768);
   EXPECT_EQ(VolumeGain(-10000), 0);

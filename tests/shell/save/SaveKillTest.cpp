@@ -437,6 +437,10 @@ TEST_F(SaveKillTest, AKillAtEveryFileCallOfScenarioMakingLeavesSlotAndMenuAgreei
     ASSERT_TRUE(after.checkpoint.empty());  // the old game's checkpoint went with it
   }
 
+  // A reset writes back only what changed since the records were written:
+  // here another slot's summary that the system file does not hold yet (as
+  // after a write of it that failed).
+  g_ScenarioSlots[5].heroLevel = 9;
   KillAtEveryCall(reset, 2, before, after);
   // The rest runs from a parent in which the new game is made already: the
   // generator writes nothing, so every file call of the making comes after.

@@ -48,13 +48,13 @@ int StartCampScreen(ScreenTaskBlock* block) {
   return StartScreenTask(CampScreen, block);
 }
 
-int StartCampSubScreen(int index, ScreenTaskBlock* block) {
+int StartCampSubScreen(int screen, ScreenTaskBlock* block) {
   if (g_CampServiceAnswers.standIns) {
-    if (index == CampChoiceTactics - 1) return StartStandInScreen(CampStandIn::Tactics, block);
-    if (index == CampChoiceSettings - 1) return StartStandInScreen(CampStandIn::Settings, block);
-    if (index == CampChoiceTravelRecord - 1) return StartStandInScreen(CampStandIn::TravelRecord, block);
+    if (screen == CampTacticsScreen) return StartStandInScreen(CampStandIn::Tactics, block);
+    if (screen == CampSettingsScreen) return StartStandInScreen(CampStandIn::Settings, block);
+    if (screen == CampTravelRecordScreen) return StartStandInScreen(CampStandIn::TravelRecord, block);
   }
-  return CampMenuTable[index](block);
+  return CampSubScreenStarters[screen](block);
 }
 
 int StartCampMapScreen(ScreenTaskBlock* block) {
