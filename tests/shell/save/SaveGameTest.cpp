@@ -27,6 +27,7 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SystemFileSize.h"
 #include "shell/save/SlotSummary.h"
+#include "shell/save/SlotHashBasis.h"
 #include "world/letters/Letters.h"
 #include "world/records/WorldRecord.h"
 #include "world/records/OtherWorldBlock.h"
@@ -44,6 +45,21 @@ namespace {
 using SaveGameTest = SaveFixture;
 
 using savetest::kSave;
+
+// The slot's summary file as a build before summary version 4 wrote it:
+// version 3, every hash from the earlier offset basis, over the slot's files
+// as they stand.
+void WriteEarlierSummary(const TempFolder& folder, int slot) {
+  SlotSummaryFile own;
+  ASSERT_EQ(ReadSlotSummaryList(slot, &own), 1);
+  own.version = 3;
+  for (SlotPartCheck& check : own.parts) {
+    const std::string bytes = folder.Read(kSave + SlotPartName(slot, check.suffix));
+    check.hash = Fnv1a(bytes.data(), bytes.size(), EarlySlotHashBasis);
+  }
+  const std::vector<std::uint8_t> image = SlotSummaryImage(own);
+  folder.Write(kSave + SlotPartName(slot, SlotSummarySuffix), std::string(image.begin(), image.end()));
+}
 
 }  // namespace
 
@@ -64,6 +80,97 @@ TEST_F(SaveGameTest, EveryDifficultyRoundTripsByteForByte) {
     EXPECT_TRUE(RecordsImage() == records);
     ASSERT_EQ(SaveGame(2, 0), 1);
     EXPECT_TRUE(SlotFiles(2) == saved);
+  }
+}
+
+// A slot an earlier build saved: its summary file of version 3 hashes from
+// the earlier offset basis. The slot loads with its checks, a part that is
+// not the save's is still refused, and the next save writes the current
+// version, listing the prologue anew when it is the one the earlier list
+// named (one that is not stays caught).
+TEST_F(SaveGameTest, ASlotOfTheEarlierHashBasisLoadsCheckedAndIsSavedInTheCurrentVersion) {
+  MakeScenario(1, 2, 61);
+  ASSERT_EQ(SaveGame(1, 1), 1);
+  const auto files = SlotFiles(1, true);
+  ASSERT_TRUE(files.count(ProloguePartSuffix));
+  WriteEarlierSummary(folder_, 1);
+  SlotLoadNotice notice;
+  notice.unchecked = "stale";
+  ASSERT_EQ(LoadGame(1, &notice), 1);
+  EXPECT_EQ(notice.unchecked, "");
+  std::string damaged = files.at("06c");
+  damaged[10] = static_cast<char>(damaged[10] ^ 1);
+  folder_.Write(kSave + SlotPartName(1, "06c"), damaged);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGame(1), 0);
+  const std::string refused = testing::internal::GetCapturedStderr();
+  EXPECT_NE(refused.find("part 06c is damaged or comes from another save"), std::string::npos) << refused;
+  folder_.Write(kSave + SlotPartName(1, "06c"), files.at("06c"));
+
+  for (const bool prologueDamaged : {false, true}) {
+    SCOPED_TRACE(prologueDamaged);
+    ASSERT_EQ(LoadGame(1), 1);
+    WriteEarlierSummary(folder_, 1);
+    std::string prologue = files.at(ProloguePartSuffix);
+    if (prologueDamaged) prologue[prologue.size() - 1] = static_cast<char>(prologue.back() ^ 1);
+    folder_.Write(kSave + SlotPartName(1, ProloguePartSuffix), prologue);
+    ASSERT_EQ(SaveGame(1, 0), 1);
+    SlotSummaryFile own;
+    ASSERT_EQ(ReadSlotSummaryList(1, &own), 1);
+    EXPECT_EQ(own.version, SlotSummaryFormatVersion);
+    const SlotPartCheck* check = own.Find(ProloguePartSuffix);
+    ASSERT_NE(check, nullptr);
+    const std::vector<std::uint8_t> bytes(prologue.begin(), prologue.end());
+    EXPECT_EQ(check->hash == CheckOfPart(ProloguePartSuffix, bytes).hash, !prologueDamaged);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadGame(1), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("slot 1's prologue") != std::string::npos, prologueDamaged) << said;
+    std::filesystem::remove(folder_.Path() / kSave / (SlotPartName(1, ProloguePartSuffix) + ".bad"));
+  }
+}
+
+// The field removes the group it fought and leaves the index of the group
+// met as it was: a save may hold one that names no group (part 06c "current
+// 2, count 2" after the last of three groups was beaten, or -1 when a group
+// could not be made). Such a slot, as the earlier build wrote it too, loads,
+// and the next save writes the same bytes.
+TEST_F(SaveGameTest, ASlotWhoseMetGroupIndexNamesNoGroupLoads) {
+  struct Case {
+    const char* what;
+    int groups, current, removed;  // removed: -1 none
+  };
+  const Case cases[] = {{"the last of three beaten", 3, 2, 2},
+                        {"the only one beaten", 1, 0, 0},
+                        {"no group made", 0, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeScenario(1, 2, 62);
+    ClearEncounterGroups();
+    for (int i = 0; i < c.groups; ++i) ASSERT_EQ(AppendEncounterGroup(NewEncounterGroup()), i);
+    g_EncounterGroups.current = c.current;
+    if (c.removed >= 0) {
+      ASSERT_EQ(RemoveEncounterGroup(c.removed), 1);
+    }
+    ASSERT_EQ(SaveGame(1, 0), 1);
+    const auto files = SlotFiles(1, false);
+    const std::string& party = files.at("06c");
+    const std::size_t groups = static_cast<std::size_t>(CountEncounterGroups()) * EncounterGroupSize;
+    std::int32_t head[2];
+    std::memcpy(head, party.data() + party.size() - groups - sizeof head, sizeof head);
+    EXPECT_EQ(head[0], c.current);
+    EXPECT_EQ(head[1], CountEncounterGroups());
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(earlier);
+      if (earlier) WriteEarlierSummary(folder_, 1);
+      FullReset();
+      ASSERT_EQ(CheckSlot(1), 1);
+      ASSERT_EQ(LoadGame(1), 1);
+      EXPECT_EQ(g_EncounterGroups.current, c.current);
+      EXPECT_EQ(CountEncounterGroups(), c.groups - (c.removed >= 0 ? 1 : 0));
+      ASSERT_EQ(SaveGame(1, 0), 1);
+      EXPECT_TRUE(SlotFiles(1, false) == files);
+    }
   }
 }
 

@@ -131,8 +131,6 @@ TEST_F(EncounterGroupsTest, BadImagesAreRefused) {
       {"negative count", withInt(4, -1)},
       {"overlong count", withInt(4, 0x7fffffff)},
       {"count past the end", withInt(4, 2)},
-      {"current out of range", withInt(0, 1)},
-      {"negative current", withInt(0, -3)},
       {"six members", withInt(8 + offsetof(EncounterGroup, memberCount), 6)},
       {"negative members", withInt(8 + offsetof(EncounterGroup, memberCount), -1)},
   };
@@ -141,6 +139,49 @@ TEST_F(EncounterGroupsTest, BadImagesAreRefused) {
     EncounterGroupImage read;
     ByteReader in(c.bytes.data(), c.bytes.size());
     EXPECT_FALSE(ReadEncounterGroupImage(in, read));
+  }
+}
+
+// The field removes the group it fought and leaves the current index as it
+// was, so a save may hold one that names no group (or the group that moved
+// into its place), or -1 when a group could not be made: the image is read
+// as written and written again byte for byte, and the index names no group.
+TEST_F(EncounterGroupsTest, ACurrentIndexThatNamesNoGroupIsReadAsWritten) {
+  struct Case {
+    const char* what;
+    int groups;   // made
+    int current;  // set before the removal
+    int removed;  // the group removed, -1 none
+    int names;    // the tag of the group the index then names, -1 none
+  } cases[] = {
+      {"the last of three fought and removed", 3, 2, 2, -1},
+      {"the only group fought and removed", 1, 0, 0, -1},
+      {"an earlier group removed: the index names the next one", 3, 1, 0, 18},
+      {"no group could be made", 0, -1, -1, -1},
+      {"far past the list", 2, 0x7fffffff, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearEncounterGroups();
+    for (int i = 0; i < c.groups; ++i) AddTagged(16 + i);
+    g_EncounterGroups.current = c.current;
+    if (c.removed >= 0) {
+      ASSERT_EQ(RemoveEncounterGroup(c.removed), 1);
+    }
+    std::vector<std::uint8_t> image;
+    WriteEncounterGroupImage(image);
+    EncounterGroupImage read;
+    ByteReader in(image.data(), image.size());
+    ASSERT_TRUE(ReadEncounterGroupImage(in, read));
+    EXPECT_TRUE(in.AtEnd());
+    ClearEncounterGroups();
+    CommitEncounterGroupImage(read);
+    EXPECT_EQ(g_EncounterGroups.current, c.current);
+    EXPECT_EQ(CountEncounterGroups(), c.groups - (c.removed >= 0 ? 1 : 0));
+    EXPECT_EQ(KindAt(g_EncounterGroups.current), c.names);
+    std::vector<std::uint8_t> again;
+    WriteEncounterGroupImage(again);
+    EXPECT_EQ(again, image);
   }
 }
 
