@@ -1,0 +1,58 @@
+// The edition half of orv-random-play (see OrvRandomPlay.cpp): the edition's
+// program, run headless in the game folder with the requested new game,
+// and the player at random started once the new game is made.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "RandomPlayArgs.h"
+#include "RandomPlayer.h"
+#include "edition/Edition.h"
+#include "program/ProgramEntry.h"
+#include "shell/title/MainMenu.h"
+
+int main(int argc, char** argv) {
+  RandomPlayArgs args;
+  if (const int rc = ParseRandomPlayArgs(argc, argv, args)) return rc == RandomPlayHelped ? 0 : rc;
+  const std::string mine = IsDeluxe ? "deluxe" : "standard";
+  if (args.edition != mine) {
+    std::fprintf(stderr, "orv-random-play: this program builds the %s edition\n", mine.c_str());
+    return 2;
+  }
+  if (chdir(args.game.c_str()) != 0) {
+    std::fprintf(stderr, "orv-random-play: cannot enter %s: %s\n", args.game.c_str(), std::strerror(errno));
+    return 2;
+  }
+  // The program runs headless on a virtual clock, frames back to back, with
+  // a lock folder of its own unless the caller chose one.
+  setenv("ORV_BACKEND", "headless", 1);
+  setenv("ORV_HEADLESS_FRAMES", std::to_string(args.frames).c_str(), 1);
+  setenv("ORV_HEADLESS_NEW_GAME", args.newGame.c_str(), 1);
+  for (const char* name : {"ORV_HEADLESS_SCRIPT", "ORV_HEADLESS_SHOTS", "ORV_HEADLESS_NO_ENCOUNTERS",
+                           "ORV_HEADLESS_PROLOGUE", "ORV_HEADLESS_BATTLE"})
+    unsetenv(name);
+  std::string runtimeDir;
+  if (std::getenv("ORV_RUNTIME_DIR") == nullptr) {
+    char folder[] = "/tmp/orv-random-play-XXXXXX";
+    if (mkdtemp(folder) != nullptr) {
+      runtimeDir = folder;
+      setenv("ORV_RUNTIME_DIR", folder, 1);
+    }
+  }
+  SetRandomPlayArgs(args);
+  RequestedNewGameStart = StartRandomPlayer;
+  const int code = RunProgram();
+  if (!runtimeDir.empty()) {
+    unlink((runtimeDir + "/FWK-" + std::to_string(getuid()) + ".lock").c_str());
+    rmdir(runtimeDir.c_str());
+  }
+  const RandomPlayFigures& figures = RandomPlayResults();
+  PrintRandomPlayFigures(figures, stdout);
+  if (code != 0) return code == -1 ? 255 : code;
+  return figures.failures != 0 ? 1 : 0;
+}
