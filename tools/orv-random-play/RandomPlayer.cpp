@@ -169,6 +169,11 @@ class Player {
     RandomPlayFigures& f = g_figures;
     const Seen& was = seen_;
     if (now.scene != was.scene || now.facility != was.facility) screenSince_ = frame_;
+    if (frame_ - screenSince_ > f.longestStay) {
+      f.longestStay = frame_ - screenSince_;
+      f.longestStayScene = now.scene;
+      f.longestStayFrom = screenSince_;
+    }
     if (now.facility != 0 && was.facility == 0) ++f.facilitiesEntered;
     if (IsPlace(now.scene) && now.facility == 0) ++f.fieldFrames;
     else if (now.scene == SceneBattleField) ++f.battleFrames;
@@ -281,9 +286,9 @@ class Player {
         return Busy(Draw(20, 40));
       }
       case SceneBattleField: {
-        // The units act on their own; messages and the meeting's menu
-        // still want keys.
-        static constexpr int kBattleKeys[] = {kEnter, kEnter, kEnter, Pad(1), Pad(2), Pad(3), Pad(4), kEsc};
+        // The units act on their own; messages, the meeting's menu and a
+        // letter a bird brings still want keys.
+        static constexpr int kBattleKeys[] = {kEnter, kEnter, kEnter, Pad(1), Pad(2), Pad(3), Pad(4), Pad(9), kEsc};
         Press(kBattleKeys[random_() % std::size(kBattleKeys)]);
         return Busy(Draw(8, 30));
       }
@@ -738,8 +743,11 @@ void PrintRandomPlayFigures(const RandomPlayFigures& f, std::FILE* out) {
   std::fprintf(out,
                "random play: %ld frames, %ld steps, %ld battles, %ld game overs, %ld starts of play from the title\n",
                f.frames, f.steps, f.battles, f.gameOvers, f.titleLoads);
-  std::fprintf(out, "  frames: %ld on the field, %ld on the battle field, %ld in screens, %ld at the title\n",
-               f.fieldFrames, f.battleFrames, f.screenFrames, f.titleFrames);
+  std::fprintf(out,
+               "  frames: %ld on the field, %ld on the battle field, %ld in screens, %ld at the title; the longest "
+               "stay %ld frames (scene %d from frame %ld)\n",
+               f.fieldFrames, f.battleFrames, f.screenFrames, f.titleFrames, f.longestStay, f.longestStayScene,
+               f.longestStayFrom);
   std::fprintf(out,
                "  places: %ld towns entered, %ld facilities entered, %ld dungeons entered, %ld floors changed, %ld "
                "returns to the world map\n",

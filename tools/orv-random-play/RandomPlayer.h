@@ -33,6 +33,9 @@ struct RandomPlayFigures {
   long battleFrames = 0;  // the battle field (battles and meetings)
   long screenFrames = 0;  // the camp, facilities and other screens over the field
   long titleFrames = 0;   // the title, its slot screen and the introduction
+  long longestStay = 0;   // the most frames in one scene (a facility counts as one), where and from when
+  int longestStayScene = 0;
+  long longestStayFrom = 0;
   long steps = 0;          // the party's place changed on a map
   long battles = 0;        // the battle field came up
   long gameOvers = 0;
