@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "../common/RunLockFolder.h"
 #include "RandomPlayArgs.h"
 #include "RandomPlayer.h"
 #include "edition/Edition.h"
@@ -36,21 +37,11 @@ int main(int argc, char** argv) {
   for (const char* name : {"ORV_HEADLESS_SCRIPT", "ORV_HEADLESS_SHOTS", "ORV_HEADLESS_NO_ENCOUNTERS",
                            "ORV_HEADLESS_PROLOGUE", "ORV_HEADLESS_BATTLE"})
     unsetenv(name);
-  std::string runtimeDir;
-  if (std::getenv("ORV_RUNTIME_DIR") == nullptr) {
-    char folder[] = "/tmp/orv-random-play-XXXXXX";
-    if (mkdtemp(folder) != nullptr) {
-      runtimeDir = folder;
-      setenv("ORV_RUNTIME_DIR", folder, 1);
-    }
-  }
+  const std::string runtimeDir = TakeRunLockFolder("orv-random-play");
   SetRandomPlayArgs(args);
   RequestedNewGameStart = StartRandomPlayer;
   const int code = RunProgram();
-  if (!runtimeDir.empty()) {
-    unlink((runtimeDir + "/FWK-" + std::to_string(getuid()) + ".lock").c_str());
-    rmdir(runtimeDir.c_str());
-  }
+  RemoveRunLockFolder(runtimeDir);
   const RandomPlayFigures& figures = RandomPlayResults();
   PrintRandomPlayFigures(figures, stdout);
   if (code != 0) return code == -1 ? 255 : code;

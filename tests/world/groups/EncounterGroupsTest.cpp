@@ -24,6 +24,22 @@ class EncounterGroupsTest : public ::testing::Test {
     EncounterGroup* g = nullptr;
     return GetEncounterGroup(index, &g) ? g->mapUnitKind : -1;
   }
+  // The live list's image.
+  static std::vector<std::uint8_t> Image() {
+    std::vector<std::uint8_t> image;
+    WriteEncounterGroupImage(image);
+    return image;
+  }
+  // The image read whole and made the live list in place of the one there.
+  static ::testing::AssertionResult ReadBack(const std::vector<std::uint8_t>& image) {
+    EncounterGroupImage read;
+    ByteReader in(image.data(), image.size());
+    if (!ReadEncounterGroupImage(in, read) || !in.AtEnd())
+      return ::testing::AssertionFailure() << "the image was not read whole";
+    ClearEncounterGroups();
+    CommitEncounterGroupImage(read);
+    return ::testing::AssertionSuccess();
+  }
   static Combatant Tagged(std::int32_t serial) {
     Combatant c{};
     c.serial = serial;
@@ -93,30 +109,21 @@ TEST_F(EncounterGroupsTest, ImageRoundTripsByteForByte) {
     AddGroupMember(g, &c);
   }
   g_EncounterGroups.current = 2;
-  std::vector<std::uint8_t> image;
-  WriteEncounterGroupImage(image);
+  const std::vector<std::uint8_t> image = Image();
   ASSERT_EQ(image.size(), 8 + 3 * static_cast<std::size_t>(EncounterGroupSize));
   std::int32_t head[2];
   std::memcpy(head, image.data(), 8);
   EXPECT_EQ(head[0], 2);  // the current index, then the count
   EXPECT_EQ(head[1], 3);
 
-  EncounterGroupImage read;
-  ByteReader in(image.data(), image.size());
-  ASSERT_TRUE(ReadEncounterGroupImage(in, read));
-  EXPECT_TRUE(in.AtEnd());
-  ClearEncounterGroups();
-  CommitEncounterGroupImage(read);
+  ASSERT_TRUE(ReadBack(image));
   EXPECT_EQ(CountEncounterGroups(), 3);
-  std::vector<std::uint8_t> again;
-  WriteEncounterGroupImage(again);
-  EXPECT_EQ(again, image);
+  EXPECT_EQ(Image(), image);
 }
 
 TEST_F(EncounterGroupsTest, BadImagesAreRefused) {
   AddTagged(16);
-  std::vector<std::uint8_t> good;
-  WriteEncounterGroupImage(good);
+  const std::vector<std::uint8_t> good = Image();
   auto withInt = [&](std::size_t at, std::int32_t v) {
     std::vector<std::uint8_t> b = good;
     std::memcpy(b.data() + at, &v, 4);
@@ -168,20 +175,12 @@ TEST_F(EncounterGroupsTest, ACurrentIndexThatNamesNoGroupIsReadAsWritten) {
     if (c.removed >= 0) {
       ASSERT_EQ(RemoveEncounterGroup(c.removed), 1);
     }
-    std::vector<std::uint8_t> image;
-    WriteEncounterGroupImage(image);
-    EncounterGroupImage read;
-    ByteReader in(image.data(), image.size());
-    ASSERT_TRUE(ReadEncounterGroupImage(in, read));
-    EXPECT_TRUE(in.AtEnd());
-    ClearEncounterGroups();
-    CommitEncounterGroupImage(read);
+    const std::vector<std::uint8_t> image = Image();
+    ASSERT_TRUE(ReadBack(image));
     EXPECT_EQ(g_EncounterGroups.current, c.current);
     EXPECT_EQ(CountEncounterGroups(), c.groups - (c.removed >= 0 ? 1 : 0));
     EXPECT_EQ(KindAt(g_EncounterGroups.current), c.names);
-    std::vector<std::uint8_t> again;
-    WriteEncounterGroupImage(again);
-    EXPECT_EQ(again, image);
+    EXPECT_EQ(Image(), image);
   }
 }
 
