@@ -299,7 +299,8 @@ class Player {
         static constexpr int kScreenKeys[] = {Pad(1), Pad(1), Pad(2), Pad(3), Pad(4), Pad(5), Pad(6), Pad(7),
                                               Pad(8), Pad(0), Pad(0), Pad(9), Pad(9), Pad(9), kEnter, kEnter,
                                               kEnter, kEsc,   kEsc,   kUp,    kDown,  kLeft,  kRight};
-        static constexpr int kWayOut[] = {Pad(9), kEsc, kEnter, Pad(9), kEsc, Pad(1), Pad(0)};
+        // (A name's entry is left by Down to its button, then Enter.)
+        static constexpr int kWayOut[] = {Pad(9), kEsc, kEnter, Pad(9), kEsc, Pad(1), Pad(0), kDown, kEnter};
         if (frame_ - screenSince_ > kScreenPatience)
           Press(kWayOut[random_() % std::size(kWayOut)]);
         else
