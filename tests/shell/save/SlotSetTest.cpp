@@ -235,24 +235,25 @@ TEST_F(SlotSetTest, RecoveryChecksEveryNewFileBeforeItReplacesAnything) {
 
 // A save an earlier build left interrupted names its files by hashes from
 // the earlier offset basis: recovery finishes it, and still catches a file
-// that is not what the record names.
+// that is not what the record names (the slot then keeps the save before).
 TEST_F(SlotSetTest, AnInterruptedSaveOfTheEarlierFormIsCheckedWithItsOwnBasis) {
   struct Case {
     const char* name;
     int renamed;
     bool damaged;       // a byte of the new party part changed
-    int recovered;      // RecoverSlotSet's answer
-    std::int32_t gold;  // what the slot then loads, 0 when it is refused
+    std::int32_t gold;  // what the slot then loads
+    SlotRecovery word;  // what the player is told
   };
   const Case cases[] = {
-      {"untouched", 0, false, 1, 222},
-      {"untouched, one file in place", 1, false, 1, 222},
-      {"damaged", 0, true, 1, 111},
-      {"damaged, one file in place", 1, true, 0, 0},
+      {"untouched", 0, false, 222, SlotRecovery::None},
+      {"untouched, one file in place", 1, false, 222, SlotRecovery::None},
+      {"damaged", 0, true, 111, SlotRecovery::LastSaveLost},
+      {"damaged, one file in place", 1, true, 111, SlotRecovery::LastSaveLost},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(folder_.Path() / kSave);
+    ForgetSlotRecoveries();
     CutSaveB(c.renamed);
     // The record as the earlier build wrote it: each file's hash from the
     // earlier basis, over the file as it waits or already stands.
@@ -274,12 +275,11 @@ TEST_F(SlotSetTest, AnInterruptedSaveOfTheEarlierFormIsCheckedWithItsOwnBasis) {
       f.put('\x5a');
     }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RecoverSlotSet(2), c.recovered);
+    EXPECT_EQ(RecoverSlotSet(2), 1);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(LoadGame(2), c.gold != 0 ? 1 : 0);
-    if (c.gold != 0) {
-      EXPECT_EQ(g_PartyRecord.gold, c.gold);
-    }
+    EXPECT_EQ(TakeSlotRecovery(2), c.word);
+    ASSERT_EQ(LoadGame(2), 1);
+    EXPECT_EQ(g_PartyRecord.gold, c.gold);
   }
 }
 
