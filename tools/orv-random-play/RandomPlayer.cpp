@@ -14,6 +14,7 @@
 
 #include "battle/input/CommandInput.h"
 #include "edition/Edition.h"
+#include "event/slots/EventSlot.h"
 #include "engine/common/AtomicFile.h"
 #include "engine/common/TaskScheduler.h"
 #include "field/input/FieldInput.h"
@@ -646,6 +647,9 @@ int CheckInChild(int slot, bool saveFirst, const std::string& folder) {
     std::printf("state compared\n");
   }
   std::printf("met group index %d of %d groups\n", g_EncounterGroups.current, CountEncounterGroups());
+  int underWay = 0;
+  for (const EventSlot& s : g_EventSlots.Slots) underWay += s.State == SlotUnderWay ? 1 : 0;
+  std::printf("event slots under way %d\n", underWay);
   std::fflush(stdout);
   return failed;
 }
@@ -714,6 +718,10 @@ void Player::Check(int slot, bool saveFirst, const char* when) {
       std::sscanf(said.c_str() + at, "met group index %d of %d groups", &current, &count) == 2 && current != 0 &&
       (current < 0 || current >= count))
     ++g_figures.staleGroupIndex;
+  int underWay = 0;
+  if (const std::size_t at = said.find("event slots under way "); at != std::string::npos &&
+      std::sscanf(said.c_str() + at, "event slots under way %d", &underWay) == 1 && underWay > 0)
+    ++g_figures.eventsUnderWay;
   const bool passed = child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (passed) return;
   ++g_figures.failures;
@@ -761,8 +769,8 @@ void PrintRandomPlayFigures(const RandomPlayFigures& f, std::FILE* out) {
                f.mostGroups);
   std::fprintf(out,
                "  saves: %ld by the game (%ld of them within the gap, unchecked), %ld by the player for a check; "
-               "checks: %ld, %ld with the state compared, %ld with a met-group index past the groups; %ld failed "
-               "(%.1f s in the checks)\n",
+               "checks: %ld, %ld with the state compared, %ld with a met-group index past the groups, %ld with an "
+               "event under way; %ld failed (%.1f s in the checks)\n",
                f.gameSaves, f.gameSavesUnchecked, f.playerSaves, f.checks, f.statesCompared, f.staleGroupIndex,
-               f.failures, f.checkSeconds);
+               f.eventsUnderWay, f.failures, f.checkSeconds);
 }

@@ -61,6 +61,7 @@ struct RandomPlayFigures {
   long checks = 0;
   long statesCompared = 0;  // checks whose running game was still the saved one
   long staleGroupIndex = 0;  // checks whose met-group index (not 0) named no group
+  long eventsUnderWay = 0;   // checks whose game had an event slot under way
   long failures = 0;
   double checkSeconds = 0;  // wall time the checks took, the copies' loads included
 };
