@@ -61,7 +61,7 @@ TEST_P(RandomPlayRun, ARefusedOptionIsNamed) {
   };
   const std::string folder = game.Game().string();
   const Case cases[] = {
-      {{"--new-game", "1,2,3,4,5:4"}, "--new-game 1,2,3,4,5:4 refused: it takes five scenario-code numbers"},
+      {{"--new-game", "1,2,3,4,5:4"}, "--new-game 1,2,3,4,5:4 refused: it takes five numbers 0-99"},
       {{"--frames", "0"}, "--frames 0 refused: it takes a number 1-100000000"},
       {{"--check-every", "x"}, "--check-every x refused"},
       {{"--check-gap", "-1"}, "--check-gap -1 refused"},

@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv) {
   RandomPlayArgs args;
-  if (const int rc = ParseRandomPlayArgs(argc, argv, args)) return rc == RandomPlayHelped ? 0 : rc;
+  if (const int read = ParseRandomPlayArgs(argc, argv, args)) return ToolExitStatus(read);
   const std::string program = SelfFolder() + "/orv-random-play-" + args.edition;
   argv[0] = const_cast<char*>(program.c_str());
   execv(program.c_str(), argv);

@@ -4,10 +4,11 @@
 // messages.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+
+#include "../common/ToolOptions.h"
+#include "world/records/ScenarioCode.h"
 
 struct RandomPlayArgs {
   std::string edition;
@@ -19,35 +20,23 @@ struct RandomPlayArgs {
   long checkGap = 0;      // frames at least between two checks (0: every save of the game is checked)
 };
 
-// ParseRandomPlayArgs answers 0 when the run may start, RandomPlayHelped
-// after --help, else the exit status 2 (the reason and the usage said).
-inline constexpr int RandomPlayHelped = -1;
-
 namespace random_play_args {
 
-inline constexpr const char* Usage =
+inline constexpr std::string_view Usage =
     "usage: orv-random-play --edition deluxe|standard --game DIR [--new-game N,N,N,N,N:D] [--frames N] "
     "[--seed S] [--check-every N] [--check-gap N]\n";
 
-struct OptionValues {
-  const char* option;
-  const char* takes;
-};
-inline constexpr OptionValues Takes[] = {
+inline constexpr ToolOption Options[] = {
     {"--edition", "deluxe or standard"},
     {"--game", "a game folder"},
-    {"--new-game", "five scenario-code numbers 0-255 and a difficulty 1-3 as N,N,N,N,N:D"},
+    {"--new-game", "five numbers 0-99 and a difficulty 1-3 as N,N,N,N,N:D"},
     {"--frames", "a number 1-100000000"},
     {"--seed", "a number 0-999999999999999999"},
     {"--check-every", "a number of frames 1-1000000"},
     {"--check-gap", "a number of frames 0-1000000"},
 };
 
-inline const char* TakesOf(const std::string& option) {
-  for (const OptionValues& o : Takes)
-    if (option == o.option) return o.takes;
-  return nullptr;
-}
+inline constexpr ToolCommandLine Line("orv-random-play", Usage, Options);
 
 inline bool ParseNumber(const std::string& text, long lo, long hi, long* out) {
   if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -55,60 +44,34 @@ inline bool ParseNumber(const std::string& text, long lo, long hi, long* out) {
   return *out >= lo && *out <= hi;
 }
 
-inline bool NewGameOk(const std::string& text) {
-  int n[6] = {};
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%d,%d,%d,%d,%d:%d%c", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &tail) != 6)
-    return false;
-  for (int i = 0; i < 5; ++i)
-    if (n[i] < 0 || n[i] > 255) return false;
-  return n[5] >= 1 && n[5] <= 3;
-}
-
-inline int Refuse(const std::string& why) {
-  std::fprintf(stderr, "orv-random-play: %s\n%s", why.c_str(), Usage);
-  return 2;
+// Takes one option's value into `args`; false when it is not what the
+// option takes.
+inline bool Take(const std::string& a, const std::string& v, RandomPlayArgs& args) {
+  long n = 0;
+  int code[ScenarioCodeNumbers] = {};
+  int difficulty = 0;
+  if (a == "--edition" && (v == "deluxe" || v == "standard")) args.edition = v;
+  else if (a == "--game") args.game = v;
+  else if (a == "--new-game" && ReadNewGameText(v, code, difficulty)) args.newGame = v;
+  else if (a == "--frames" && ParseNumber(v, 1, 100000000, &n)) args.frames = n;
+  else if (a == "--seed" && ParseNumber(v, 0, 999999999999999999L, &n)) args.seed = static_cast<std::uint64_t>(n);
+  else if (a == "--check-every" && ParseNumber(v, 1, 1000000, &n)) args.checkEvery = n;
+  else if (a == "--check-gap" && ParseNumber(v, 0, 1000000, &n)) args.checkGap = n;
+  else return false;
+  return true;
 }
 
 }  // namespace random_play_args
 
-inline int ParseRandomPlayArgs(int argc, char** argv, RandomPlayArgs& out) {
-  using namespace random_play_args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--help") {
-      std::printf("%s", Usage);
-      for (const OptionValues& o : Takes) std::printf("  %-14s %s\n", o.option, o.takes);
-      return RandomPlayHelped;
-    }
-    const char* takes = TakesOf(option);
-    if (takes == nullptr) return Refuse("unknown option " + option);
-    if (i + 1 >= argc) return Refuse(option + " needs a value");
-    const std::string value = argv[++i];
-    const std::string refused = option + " " + value + " refused: it takes " + takes;
-    long number = 0;
-    if (option == "--edition") {
-      if (value != "deluxe" && value != "standard") return Refuse(refused);
-      out.edition = value;
-    } else if (option == "--game") {
-      out.game = value;
-    } else if (option == "--new-game") {
-      if (!NewGameOk(value)) return Refuse(refused);
-      out.newGame = value;
-    } else if (option == "--frames") {
-      if (!ParseNumber(value, 1, 100000000, &number)) return Refuse(refused);
-      out.frames = number;
-    } else if (option == "--seed") {
-      if (!ParseNumber(value, 0, 999999999999999999, &number)) return Refuse(refused);
-      out.seed = static_cast<std::uint64_t>(number);
-    } else if (option == "--check-every") {
-      if (!ParseNumber(value, 1, 1000000, &number)) return Refuse(refused);
-      out.checkEvery = number;
-    } else if (option == "--check-gap") {
-      if (!ParseNumber(value, 0, 1000000, &number)) return Refuse(refused);
-      out.checkGap = number;
-    }
-  }
-  if (out.edition.empty() || out.game.empty()) return Refuse("--edition and --game are needed");
+// Parses the command line; 0 when the run may start, ToolHelped after
+// --help (the help on the standard output), else ToolRefused after the
+// reason and the usage.
+inline int ParseRandomPlayArgs(int argc, char** argv, RandomPlayArgs& args) {
+  const ToolCommandLine& line = random_play_args::Line;
+  const int read = line.Read(argc, argv, [&](const std::string& a, const std::string& v, std::string&) {
+    return random_play_args::Take(a, v, args);
+  });
+  if (read != 0) return read;
+  if (args.edition.empty() || args.game.empty()) return line.Refuse("--edition and --game are needed");
   return 0;
 }

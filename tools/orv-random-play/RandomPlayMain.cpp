@@ -1,6 +1,8 @@
 // The edition half of orv-random-play (see OrvRandomPlay.cpp): the edition's
-// program, run headless in the game folder with the requested new game,
-// and the player at random started once the new game is made.
+// program with orv-run's test instruments (the test commands and the warps
+// they queue, which the player at random uses), run headless in the game
+// folder with the requested new game, and the player at random started once
+// the new game is made.
 
 #include <unistd.h>
 
@@ -13,13 +15,17 @@
 #include "../common/RunLockFolder.h"
 #include "RandomPlayArgs.h"
 #include "RandomPlayer.h"
+#include "TestCommands.h"
+#include "TestWarp.h"
 #include "edition/Edition.h"
+#include "field/main/FieldTestWarp.h"
+#include "program/AppWindow.h"
 #include "program/ProgramEntry.h"
 #include "shell/title/MainMenu.h"
 
 int main(int argc, char** argv) {
   RandomPlayArgs args;
-  if (const int rc = ParseRandomPlayArgs(argc, argv, args)) return rc == RandomPlayHelped ? 0 : rc;
+  if (const int read = ParseRandomPlayArgs(argc, argv, args)) return ToolExitStatus(read);
   const std::string mine = IsDeluxe ? "deluxe" : "standard";
   if (args.edition != mine) {
     std::fprintf(stderr, "orv-random-play: this program builds the %s edition\n", mine.c_str());
@@ -40,6 +46,8 @@ int main(int argc, char** argv) {
   const std::string runtimeDir = TakeRunLockFolder("orv-random-play");
   SetRandomPlayArgs(args);
   RequestedNewGameStart = StartRandomPlayer;
+  TestCommandRunner = RunTestCommand;
+  TestWarpTaker = TakeTestWarp;
   const int code = RunProgram();
   RemoveRunLockFolder(runtimeDir);
   const RandomPlayFigures& figures = RandomPlayResults();
