@@ -164,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t tot
       if (ParseSlotSetRecord(data, size, record) == 1 && record.files.front().writer != 0) {
         const std::string text = SlotSetRecordText(record);
         if (ParseSlotSetRecord(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), again) != 1 ||
-            again.files.size() != record.files.size() || again.removals.size() != record.removals.size())
+            again.files.size() != record.files.size() || again.removals.size() != record.removals.size() ||
+            again.hashBasis != record.hashBasis)
           __builtin_trap();
       }
       break;

@@ -155,10 +155,10 @@ TEST(SharpScaler, TheGamesPictureOnCommonOutputsKeepsItsPixels) {
     Output output;
     std::uint64_t fingerprint;
   } cases[] = {
-      {{1024, 768}, 0xeb189175cb81edf1ull},  {{1920, 1080}, 0x06b0dd6d7c455381ull},
-      {{1280, 800}, 0xfc87f66d036862a1ull},  {{1366, 768}, 0x58d4715fad9da5f1ull},
-      {{800, 600}, 0x1e7646fd9d115467ull},   {{2560, 1440}, 0x88fd3e62c8f8aa89ull},
-      {{3840, 2160}, 0x54cd1550386534c0ull}, {{1025, 769}, 0x7164f5faf45d70eeull},
+      {{1024, 768}, 0xecdd4d0e58b177dfull},  {{1920, 1080}, 0x0a1face2aea17bbfull},
+      {{1280, 800}, 0x3e3f88ca37832adbull},  {{1366, 768}, 0x23de32c998998adfull},
+      {{800, 600}, 0xd4df47d64d54a581ull},   {{2560, 1440}, 0xad7292065d7c56dfull},
+      {{3840, 2160}, 0x15d376c7a9b60392ull}, {{1025, 769}, 0xe940e5b4e33eb768ull},
   };
   for (const Case& c : cases) {
     plat::SharpScaler scaler;

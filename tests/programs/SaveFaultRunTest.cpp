@@ -397,7 +397,7 @@ TEST_P(SaveFaultRun, AnInterruptedSaveWithADamagedFileNeverBlocksItsSlot) {
     fs::remove_all(game.SaveFolder());
     fs::create_directories(game.SaveFolder());
     for (const auto& [name, bytes] : a) std::ofstream(game.SaveFolder() / name, std::ios::binary) << bytes;
-    std::string record = "orv-slot-set 2\n";
+    std::string record = "orv-slot-set 3\n";
     for (std::size_t i = 0; i < set.size(); ++i) {
       const std::string& bytes = b.at(set[i]);
       char line[96];

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/common/Fnv1a.h"
+#include "shell/save/SlotHashBasis.h"
 
 // Puts a save count into a slot's own summary file (the 64-byte summary,
 // the count at 60, then the FNV-1a of the 64 bytes; the parts' list follows
@@ -25,4 +26,14 @@ inline bool SetSaveCount(const std::filesystem::path& summary, std::int32_t coun
   std::memcpy(bytes.data() + 64, &hash, 8);
   std::ofstream(summary, std::ios::binary) << bytes;
   return true;
+}
+
+// A summary file of the oldest form, as the earliest builds wrote it: the
+// 64-byte summary of `file` (a slot's own summary file) and its FNV-1a from
+// the earlier offset basis, without the parts' list.
+inline std::string OldestFormSummary(const std::string& file) {
+  std::string bytes = file.substr(0, 64);
+  const std::uint64_t hash = Fnv1a(bytes.data(), bytes.size(), EarlySlotHashBasis);
+  bytes.append(reinterpret_cast<const char*>(&hash), sizeof hash);
+  return bytes;
 }

@@ -209,7 +209,7 @@ TEST_P(TitleRun, ASlotWhosePartsCannotBeCheckedIsLoadedAndSaysSo) {
                         {"removed", true, "is missing"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(summary, std::ios::binary) << listed.substr(0, 72);
+    std::ofstream(summary, std::ios::binary) << OldestFormSummary(listed);
     if (c.removed) fs::remove(summary);
     // Enter ends the opening, "1" the scenario selection, "1" the slot; the
     // message stands until Enter, then the introduction plays (before the

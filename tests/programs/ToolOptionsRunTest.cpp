@@ -59,6 +59,7 @@ TEST(ToolOptions, HelpPrintsTheUsageAndEveryOptionAndTheReadmeNamesThem) {
       {"orv-scenario-standard", "orv-scenario", {"--hero"}},
       {"orv-sample-data", "orv-sample-data", {"--earlier-game", "--diagnostic", "--art", "--sources"}},
       {"orv-battle", "orv-battle", {"--chain", "--gift"}},
+      {"orv-random-play", "orv-random-play", {"--new-game", "--check-every", "--check-gap"}},
   };
   for (const Tool& t : tools) {
     SCOPED_TRACE(t.program);
@@ -110,6 +111,7 @@ TEST(ToolOptions, ARefusedOptionIsNamedWithWhatItTakesBeforeTheUsage) {
       {"orv-sample-data", {"--edition", "deluxe"}, "orv-sample-data: --out is needed: the game folder to write"},
       {"orv-sample-data", {"--earlier-game", "x", "--edition", "deluxe"}, "orv-sample-data: --earlier-game goes alone"},
       {"orv-battle", {"--bogus"}, "orv-battle: unknown option --bogus"},
+      {"orv-random-play", {"--bogus"}, "orv-random-play: unknown option --bogus"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
@@ -132,6 +134,7 @@ TEST(ToolOptions, EveryToolTakesTheScenarioCodesNumbersUpTo99) {
         {"orv-run", "--edition", "deluxe", "--game", folder, "--new-game", std::string(code) + ":1"},
         {"orv-scenario", "--edition", "standard", "--game", folder, "--code", code, "--difficulty", "1"},
         {"orv-battle", "--edition", "deluxe", "--game", folder, "--code", code},
+        {"orv-random-play", "--edition", "standard", "--game", folder, "--new-game", std::string(code) + ":1"},
     };
     for (const std::vector<std::string>& run : runs) {
       const ProgramResult r = RunBuiltProgram(run[0], {run.begin() + 1, run.end()});

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/common/Fnv1a.h"
 #include "support/RunProgram.h"
 
 #ifndef ORV_TEST_SOURCE_DIR
@@ -42,9 +43,11 @@ fs::path WriterProgram() {
 // What the cached folder depends on: the writer and its sources (their
 // sizes and times; a change of either gives another key).
 std::string CacheKey(const std::string& edition) {
-  std::uint64_t h = 1469598103934665603ull;
+  std::uint64_t h = Fnv1aBasis;
   auto mix = [&h](std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xff)) * 1099511628211ull;
+    std::uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    h = Fnv1a(bytes, sizeof bytes, h);
   };
   auto file = [&](const fs::path& p) {
     std::error_code ec;

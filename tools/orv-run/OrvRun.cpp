@@ -59,6 +59,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/RunLockFolder.h"
 #include "../common/SelfFolder.h"
 #include "../common/ToolOptions.h"
 #include "platform/HeadlessScript.h"
@@ -293,16 +294,7 @@ int main(int argc, char** argv) {
   else unsetenv("ORV_HEADLESS_SCRIPT");
   if (!shotList.empty()) setenv("ORV_HEADLESS_SHOTS", shotList.c_str(), 1);
   else unsetenv("ORV_HEADLESS_SHOTS");
-  // Each run gets its own single-instance lock folder unless the caller chose
-  // one (to run two instances against each other).
-  std::string runtimeDir;
-  if (std::getenv("ORV_RUNTIME_DIR") == nullptr) {
-    char tmpl[] = "/tmp/orv-run-XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) {
-      runtimeDir = tmpl;
-      setenv("ORV_RUNTIME_DIR", tmpl, 1);
-    }
-  }
+  const std::string runtimeDir = TakeRunLockFolder("orv-run");
 
   const pid_t parent = getpid();
   const pid_t pid = fork();
@@ -326,11 +318,7 @@ int main(int argc, char** argv) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!runtimeDir.empty()) {
-    const std::string lockFile = runtimeDir + "/FWK-" + std::to_string(getuid()) + ".lock";
-    unlink(lockFile.c_str());
-    rmdir(runtimeDir.c_str());
-  }
+  RemoveRunLockFolder(runtimeDir);
   if (WIFEXITED(status)) {
     const int code = WEXITSTATUS(status);
     bool missing = false;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/common/Fnv1a.h"
 #include "engine/display/Screen.h"
 
 namespace {
@@ -49,11 +50,10 @@ class Digest {
 
  private:
   void Step(std::uint64_t w) {
-    value_ = (value_ ^ w) * Prime;
+    value_ = (value_ ^ w) * Fnv1aPrime;
     value_ ^= value_ >> 29;
   }
-  static constexpr std::uint64_t Prime = 1099511628211ull;
-  std::uint64_t value_ = 14695981039346656037ull;
+  std::uint64_t value_ = Fnv1aBasis;
 };
 
 void AddSurface(Digest& d, const Surface& s) {

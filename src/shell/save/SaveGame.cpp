@@ -10,7 +10,6 @@
 
 #include "world/state/SceneWords.h"
 #include "engine/common/AtomicFile.h"
-#include "engine/common/Fnv1a.h"
 #include "world/records/GameHeader.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
@@ -34,20 +33,30 @@ void CountSave(ScenarioSlot& summary, const UnitRecord& hero) {
   summary.heroLevel = UnitLevel(hero);
 }
 
+// The slot's prologue as it stands; false when it cannot be read whole.
+bool ReadPrologueFile(int slot, std::vector<std::uint8_t>& bytes) {
+  return ReadGameFile(SlotPartPath(slot, ProloguePartSuffix).c_str(), bytes, MaxSavePartSize + 1) &&
+         bytes.size() <= MaxSavePartSize;
+}
+
 // The check of the slot's prologue that a save which keeps it lists again:
 // the one its summary file lists, or for a summary of the older form the
-// file as it stands. None when the slot has no prologue.
+// file as it stands. None when the slot has no prologue. A check of an
+// earlier version's hash is listed anew from the file when the file is the
+// one it names; a file that is not keeps the old check, which it fails.
 bool KeptPrologueCheck(int slot, SlotPartCheck& out) {
   SlotSummaryFile previous;
+  std::vector<std::uint8_t> bytes;
   if (RecoverSlotSet(slot) && ReadSlotSummaryList(slot, &previous) && previous.Listed()) {
     const SlotPartCheck* check = previous.Find(ProloguePartSuffix);
-    if (check != nullptr) out = *check;
-    return check != nullptr;
+    if (check == nullptr) return false;
+    out = *check;
+    if (previous.version != SlotSummaryFormatVersion && ReadPrologueFile(slot, bytes) &&
+        bytes.size() == check->length && previous.HashOf(bytes) == check->hash)
+      out = CheckOfPart(ProloguePartSuffix, bytes);
+    return true;
   }
-  std::vector<std::uint8_t> bytes;
-  if (!ReadGameFile(SlotPartPath(slot, ProloguePartSuffix).c_str(), bytes, MaxSavePartSize + 1) ||
-      bytes.size() > MaxSavePartSize)
-    return false;
+  if (!ReadPrologueFile(slot, bytes)) return false;
   out = CheckOfPart(ProloguePartSuffix, bytes);
   return true;
 }
@@ -191,7 +200,7 @@ bool StageSlotOnce(int slot, StagedSlot& staged) {
     if (bytes.size() != check.length)
       return "is damaged: it holds " + std::to_string(bytes.size()) + " bytes where the save wrote " +
              std::to_string(check.length);
-    if (Fnv1a(bytes.data(), bytes.size()) != check.hash)
+    if (own.HashOf(bytes) != check.hash)
       return "is damaged or comes from another save: its bytes are not those the save wrote";
     return {};
   };

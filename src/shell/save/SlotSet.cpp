@@ -17,11 +17,14 @@
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotHashBasis.h"
 #include "shell/save/SlotSummary.h"
 
 namespace {
 
-constexpr std::string_view kRecordHeader = "orv-slot-set 2";
+constexpr std::string_view kRecordHeader = "orv-slot-set 3";
+// The form before the hashes took FNV-1a's own offset basis.
+constexpr std::string_view kEarlyRecordHeader = "orv-slot-set 2";
 constexpr std::string_view kRemoveWord = "remove ";
 constexpr std::string_view kStartedWord = "started ";
 constexpr std::size_t kRecordLimit = 4096;
@@ -95,11 +98,11 @@ bool ParseEntry(std::string_view line, SlotSetEntry& e) {
          ParseNumber(fields[3], 16, 16, e.hash);
 }
 
-// Reads the file whole; true when it is what the entry names.
-bool HoldsEntry(const std::string& path, const SlotSetEntry& e) {
+// Reads the file whole; true when it is what the record's entry names.
+bool HoldsEntry(const std::string& path, const SlotSetRecord& record, const SlotSetEntry& e) {
   std::vector<std::uint8_t> bytes;
   if (!ReadGameFile(path.c_str(), bytes, MaxSavePartSize + 1)) return false;
-  return !e.checked || (bytes.size() == e.length && Fnv1a(bytes.data(), bytes.size()) == e.hash);
+  return !e.checked || (bytes.size() == e.length && Fnv1a(bytes.data(), bytes.size(), record.hashBasis) == e.hash);
 }
 
 void RemoveSetTemporaries(int slot, const SlotSetRecord& record) {
@@ -256,8 +259,8 @@ int RecoverRecord(int slot, const SlotSetRecord& record, std::string* why) {
   bool renamed = false;
   for (const SlotSetEntry& e : record.files) {
     const std::string temp = TempPath(slot, e.suffix, e.writer);
-    if (HoldsEntry(temp, e)) continue;
-    if (!plat::GameFileExists(temp.c_str()) && HoldsEntry(SlotPartPath(slot, e.suffix), e)) renamed = true;
+    if (HoldsEntry(temp, record, e)) continue;
+    if (!plat::GameFileExists(temp.c_str()) && HoldsEntry(SlotPartPath(slot, e.suffix), record, e)) renamed = true;
     else damaged.push_back(e.suffix);
   }
   if (damaged.empty()) return FinishCommittedSet(slot, record, why) != SetFinish::Pending ? 1 : 0;
@@ -287,7 +290,9 @@ int ParseSlotSetRecord(const std::uint8_t* bytes, std::size_t size, SlotSetRecor
     lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
-  if (lines.front() != kRecordHeader) {
+  if (lines.front() == kEarlyRecordHeader) {
+    out.hashBasis = EarlySlotHashBasis;
+  } else if (lines.front() != kRecordHeader) {
     // The older form: the part suffixes alone, temporaries "<part>.new".
     for (std::string_view line : lines) {
       const char* suffix = KnownSuffix(line, false);
@@ -318,7 +323,7 @@ int ParseSlotSetRecord(const std::uint8_t* bytes, std::size_t size, SlotSetRecor
 }
 
 std::string SlotSetRecordText(const SlotSetRecord& record) {
-  std::string text(kRecordHeader);
+  std::string text(record.hashBasis == EarlySlotHashBasis ? kEarlyRecordHeader : kRecordHeader);
   text += '\n';
   if (record.writerStart != 0) (text += kStartedWord) += std::to_string(record.writerStart) + '\n';
   for (const SlotSetEntry& e : record.files) {
@@ -447,8 +452,8 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
         RemoveGameFile(temp.c_str());
         return 0;
       }
-      record.files.push_back(
-          {file.suffix, writer, true, file.bytes.size(), Fnv1a(file.bytes.data(), file.bytes.size())});
+      const std::uint64_t hash = Fnv1a(file.bytes.data(), file.bytes.size(), record.hashBasis);
+      record.files.push_back({file.suffix, writer, true, file.bytes.size(), hash});
     }
     // The set counts from the moment its record exists; the record's own
     // folder flush also makes the temporaries' names durable, and finishing

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/Fnv1a.h"
+
 struct SlotPartImage {
   const char* suffix;  // a file of the slot: a save part, the prologue, the summary
   std::vector<std::uint8_t> bytes;
@@ -75,10 +77,15 @@ struct SlotSetRecord {
   // When the writer started (a line "started <ticks>"; 0: not recorded), so
   // that a later process given the same pid is not taken for the writer.
   std::uint64_t writerStart = 0;
+  // What the files' hashes start from: FNV-1a's own offset basis, or in a
+  // record of the earlier form ("orv-slot-set 2") EarlySlotHashBasis.
+  std::uint64_t hashBasis = Fnv1aBasis;
   std::vector<SlotSetEntry> files;
   std::vector<const char*> removals;
 };
-// 0 for anything but a whole record naming files of a slot; the older form
-// (one part suffix a line) is read too.
+// 0 for anything but a whole record naming files of a slot; the earlier
+// forms (one part suffix a line; "orv-slot-set 2", whose hashes start from
+// EarlySlotHashBasis) are read too. The text is of the form the record's
+// basis belongs to.
 int ParseSlotSetRecord(const std::uint8_t* bytes, std::size_t size, SlotSetRecord& out);
 std::string SlotSetRecordText(const SlotSetRecord& record);

@@ -11,12 +11,28 @@
 #include "world/records/ByteCursor.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotHashBasis.h"
 #include "world/gen/world/WorldGen.h"
 
 namespace {
 
 // The byte of met bits 400-407: meetings set at most bits 401 and 402 of it.
 constexpr std::size_t MetBitsOnlyFilled = 50;
+
+// The first version whose hashes start from FNV-1a's own offset basis.
+constexpr int kFirstStandardHashVersion = 4;
+std::uint64_t HashBasisOf(int version) {
+  return version >= kFirstStandardHashVersion ? Fnv1aBasis : EarlySlotHashBasis;
+}
+
+// The summary and its hash, as a file of that version begins.
+std::vector<std::uint8_t> HeadImage(const ScenarioSlot& summary, int version) {
+  std::vector<std::uint8_t> image(SlotSummaryFileSize);
+  std::memcpy(image.data(), &summary, sizeof summary);
+  const std::uint64_t hash = Fnv1a(&summary, sizeof summary, HashBasisOf(version));
+  std::memcpy(image.data() + sizeof summary, &hash, sizeof hash);
+  return image;
+}
 
 // The magic that opens the list of version 2, and the one that opens every
 // later version, followed by its number.
@@ -54,7 +70,7 @@ bool PartAsListed(int slot, const SlotSummaryFile& list, const char* suffix) {
   const SlotPartCheck* check = list.Find(suffix);
   std::vector<std::uint8_t> bytes;
   return check != nullptr && ReadGameFile(SlotPartPath(slot, suffix).c_str(), bytes, MaxSavePartSize + 1) &&
-         bytes.size() == check->length && Fnv1a(bytes.data(), bytes.size()) == check->hash;
+         bytes.size() == check->length && list.HashOf(bytes) == check->hash;
 }
 
 // "01-02-03-04-05"
@@ -73,13 +89,7 @@ void CopySummaryName(char* to, std::size_t size, const char* from, std::size_t f
   std::memset(to + n, 0, size - n);
 }
 
-std::vector<std::uint8_t> SlotSummaryImage(const ScenarioSlot& summary) {
-  std::vector<std::uint8_t> image(SlotSummaryFileSize);
-  std::memcpy(image.data(), &summary, sizeof summary);
-  const std::uint64_t hash = Fnv1a(&summary, sizeof summary);
-  std::memcpy(image.data() + sizeof summary, &hash, sizeof hash);
-  return image;
-}
+std::vector<std::uint8_t> SlotSummaryImage(const ScenarioSlot& summary) { return HeadImage(summary, 1); }
 
 std::vector<std::uint8_t> SlotSummaryImage(const SlotSummaryFile& file) {
   if (!file.Listed()) return SlotSummaryImage(file.summary);
@@ -88,7 +98,7 @@ std::vector<std::uint8_t> SlotSummaryImage(const SlotSummaryFile& file) {
   const std::size_t entriesAt = codeAt + sizeof file.code + 1;
   const std::size_t hashAt = entriesAt + file.parts.size() * kPartEntrySize;
   std::vector<std::uint8_t> image(hashAt + sizeof(std::uint64_t));
-  const std::vector<std::uint8_t> head = SlotSummaryImage(file.summary);
+  const std::vector<std::uint8_t> head = HeadImage(file.summary, file.version);
   std::memcpy(image.data(), head.data(), head.size());
   if (file.version == 2) {
     std::memcpy(image.data() + listAt, kPartListMagic, kMagicSize);
@@ -106,13 +116,18 @@ std::vector<std::uint8_t> SlotSummaryImage(const SlotSummaryFile& file) {
     std::memcpy(entry + kSuffixField + sizeof part.length, &part.hash, sizeof part.hash);
     entry += kPartEntrySize;
   }
-  const std::uint64_t hash = Fnv1a(image.data() + listAt, hashAt - listAt);
+  const std::uint64_t hash = Fnv1a(image.data() + listAt, hashAt - listAt, HashBasisOf(file.version));
   std::memcpy(image.data() + hashAt, &hash, sizeof hash);
   return image;
 }
 
 SlotPartCheck CheckOfPart(const char* suffix, const std::vector<std::uint8_t>& bytes) {
-  return {suffix, static_cast<std::uint32_t>(bytes.size()), Fnv1a(bytes.data(), bytes.size())};
+  return {suffix, static_cast<std::uint32_t>(bytes.size()),
+          Fnv1a(bytes.data(), bytes.size(), HashBasisOf(SlotSummaryFormatVersion))};
+}
+
+std::uint64_t SlotSummaryFile::HashOf(const std::vector<std::uint8_t>& bytes) const {
+  return Fnv1a(bytes.data(), bytes.size(), HashBasisOf(version));
 }
 
 const SlotPartCheck* SlotSummaryFile::Find(const char* suffix) const {
@@ -143,9 +158,10 @@ int SlotSummaryFileVersion(const std::uint8_t* bytes, std::size_t size) {
 int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummaryFile* out) {
   const int version = SlotSummaryFileVersion(bytes, size);
   if (!ReadsSlotSummaryVersion(version) || size > SlotSummaryFileLimit) return 0;
+  const std::uint64_t basis = HashBasisOf(version);
   std::uint64_t hash;
   std::memcpy(&hash, bytes + sizeof(ScenarioSlot), sizeof hash);
-  if (hash != Fnv1a(bytes, sizeof(ScenarioSlot))) return 0;
+  if (hash != Fnv1a(bytes, sizeof(ScenarioSlot), basis)) return 0;
   SlotSummaryFile file;
   std::memcpy(&file.summary, bytes, sizeof file.summary);
   file.version = version;
@@ -155,7 +171,7 @@ int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummar
     const std::size_t codeAt = listAt + ListHeadSize(version);
     if (size < codeAt + sizeof hash) return 0;
     std::memcpy(&hash, bytes + size - sizeof hash, sizeof hash);
-    if (hash != Fnv1a(bytes + listAt, size - listAt - sizeof hash)) return 0;
+    if (hash != Fnv1a(bytes + listAt, size - listAt - sizeof hash, basis)) return 0;
     ByteReader in(bytes + codeAt, size - codeAt - sizeof hash);
     std::uint8_t count = 0;
     if (!in.Raw(file.code, sizeof file.code) || !in.Value(count) || count > kMaxListedFiles) return 0;

@@ -20,7 +20,11 @@
 //   2  the list after the magic "PRTS", as above;
 //   3  the magic "SUMV" and the version (uint16), then the list as version 2
 //      has it from its scenario code on; the list's FNV-1a covers the magic
-//      and the version too.
+//      and the version too;
+//   4  as version 3, with every hash (the summary's, the list's and each
+//      file's) from FNV-1a's own offset basis; versions 1-3 hashed from
+//      EarlySlotHashBasis (SlotHashBasis.h), and their files are checked
+//      from it.
 // Versions 1 and 2 do not write their number: they are told apart by the
 // size and the magic. A save writes SlotSummaryFormatVersion; a file of a
 // version this build does not read is refused whole, as a damaged one is
@@ -34,9 +38,9 @@
 #include "shell/save/ScenarioSlots.h"
 
 inline constexpr const char* SlotSummarySuffix = ".sum";
-inline constexpr int SlotSummaryFormatVersion = 3;
+inline constexpr int SlotSummaryFormatVersion = 4;
 // The versions ParseSlotSummaryFile reads.
-inline constexpr int SlotSummaryVersionsRead[] = {1, 2, SlotSummaryFormatVersion};
+inline constexpr int SlotSummaryVersionsRead[] = {1, 2, 3, SlotSummaryFormatVersion};
 inline constexpr std::size_t SlotSummaryFileSize = sizeof(ScenarioSlot) + 8;
 // The largest file with a list (every part and the prologue): the magic, the
 // version, the code, the count, the entries and the list's FNV-1a.
@@ -57,12 +61,15 @@ struct SlotSummaryFile {
   bool Listed() const { return version >= 2; }
   // The entry of a file, or null.
   const SlotPartCheck* Find(const char* suffix) const;
+  // The hash of a file's bytes as this version's list has it.
+  std::uint64_t HashOf(const std::vector<std::uint8_t>& bytes) const;
 };
 
 // Version 1 (the summary alone), and the file in its version (one of those
 // read).
 std::vector<std::uint8_t> SlotSummaryImage(const ScenarioSlot& summary);
 std::vector<std::uint8_t> SlotSummaryImage(const SlotSummaryFile& file);
+// The entry of a file in the list a save writes.
 SlotPartCheck CheckOfPart(const char* suffix, const std::vector<std::uint8_t>& bytes);
 // Whether ParseSlotSummaryFile reads files of that version.
 bool ReadsSlotSummaryVersion(int version);

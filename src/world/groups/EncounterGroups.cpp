@@ -183,8 +183,11 @@ void WriteEncounterGroupImage(std::vector<std::uint8_t>& out) {
 
 bool ReadEncounterGroupImage(ByteReader& in, EncounterGroupImage& out) {
   std::int32_t count;
+  // The current index is taken as written, whatever it names: removing a
+  // group leaves it as it was (it may then name no group, or the one that
+  // moved into its place), and every reader of it asks GetEncounterGroup,
+  // which refuses an index without a group.
   if (!in.I32(out.current) || !in.Count(count, GroupImageSize())) return false;
-  if (out.current != 0 && (out.current < 0 || out.current >= count)) return in.Fail();
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint8_t* image = in.Take(GroupImageSize());
     if (image == nullptr) return in.Fail();

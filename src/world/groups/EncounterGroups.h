@@ -82,8 +82,8 @@ struct EncounterGroupImage {
 };
 // Reads an image at the reader's position into `out` (which must be empty).
 // Refused (false, the reader failed) when the count is negative or larger
-// than the bytes left hold, when a member count is outside 0-5, or when the
-// current index names no group (0 is always allowed).
+// than the bytes left hold, or when a member count is outside 0-5. The
+// current index is read as it stands, also one that names no group.
 bool ReadEncounterGroupImage(ByteReader& in, EncounterGroupImage& out);
 // Makes a read image the live list; the old groups go into `image`.
 void CommitEncounterGroupImage(EncounterGroupImage& image) noexcept;

@@ -5,11 +5,14 @@
 #include <fstream>
 
 #include "SampleData.h"
+#include "engine/common/Fnv1a.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveGame.h"
+#include "shell/save/SaveFolderName.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotHashBasis.h"
 #include "shell/save/SlotSummary.h"
 #include "support/CurrentWorld.h"
 #include "support/SampleTargetIn.h"
@@ -80,4 +83,16 @@ std::string SaveFixture::RecordsImage() {
   std::string all;
   for (const SlotPartImage& part : EncodeSlotParts()) all.append(part.bytes.begin(), part.bytes.end());
   return all;
+}
+
+void SaveFixture::WriteEarlierSummary(int slot) const {
+  SlotSummaryFile own;
+  ASSERT_EQ(ReadSlotSummaryList(slot, &own), 1);
+  own.version = 3;
+  for (SlotPartCheck& check : own.parts) {
+    const std::string bytes = folder_.Read(savetest::kSave + SlotPartName(slot, check.suffix));
+    check.hash = Fnv1a(bytes.data(), bytes.size(), EarlySlotHashBasis);
+  }
+  const std::vector<std::uint8_t> image = SlotSummaryImage(own);
+  folder_.Write(savetest::kSave + SlotPartName(slot, SlotSummarySuffix), std::string(image.begin(), image.end()));
 }

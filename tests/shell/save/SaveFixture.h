@@ -25,6 +25,10 @@ class SaveFixture : public ::testing::Test {
   std::map<std::string, std::string> SlotFiles(int slot, bool withOthers = false) const;
   // The images of every part of the live records, joined.
   static std::string RecordsImage();
+  // Writes the slot's summary file as a build before summary version 4 wrote
+  // it: version 3, every hash from the earlier offset basis, over the slot's
+  // files as they stand.
+  void WriteEarlierSummary(int slot) const;
 
   TempFolder folder_;
 };

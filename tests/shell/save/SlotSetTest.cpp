@@ -16,12 +16,14 @@
 #include <string>
 
 #include "engine/common/AtomicFile.h"
+#include "engine/common/Fnv1a.h"
 #include "shell/PersistentData.h"
 #include "shell/save/SaveFixture.h"
 #include "shell/save/SaveParts.h"
 #include "shell/save/SaveGame.h"
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
+#include "shell/save/SlotHashBasis.h"
 #include "shell/save/SlotSummary.h"
 #include "world/state/Party.h"
 #include "world/state/SceneWords.h"
@@ -99,10 +101,11 @@ TEST(SlotSetRecord, OnlyAWholeRecordOfTheSlotsFilesIsRead) {
   record.removals = {PriorityEventPartSuffix, SlotCheckpointRemoval};
   const std::string text = SlotSetRecordText(record);
   EXPECT_EQ(text,
-            "orv-slot-set 2\n01c 4242 62972 0123456789abcdef\n.sum 4242 72 0000000000000005\nremove 99c\n"
+            "orv-slot-set 3\n01c 4242 62972 0123456789abcdef\n.sum 4242 72 0000000000000005\nremove 99c\n"
             "remove checkpoint\n");
   SlotSetRecord back;
   ASSERT_EQ(parse(text, back), 1);
+  EXPECT_EQ(back.hashBasis, Fnv1aBasis);
   ASSERT_EQ(back.files.size(), 2u);
   EXPECT_STREQ(back.files[1].suffix, ".sum");
   EXPECT_EQ(back.files[0].hash, 0x0123456789abcdefull);
@@ -116,26 +119,42 @@ TEST(SlotSetRecord, OnlyAWholeRecordOfTheSlotsFilesIsRead) {
   EXPECT_FALSE(back.files[0].checked);
   EXPECT_EQ(back.files[0].writer, 0);
 
-  const char* refused[] = {
-      "",
-      "orv-slot-set 2\n",                                              // names no file
-      "orv-slot-set 2\n01c 4242 10 0123456789abcdef",                  // cut short
-      "orv-slot-set 2\n../01c 4242 10 0123456789abcdef\n",             // not a file of the slot
-      "orv-slot-set 2\n01c 4242 10 0123456789abcde\n",                 // hash one digit short
-      "orv-slot-set 2\n01c 4242 10 0123456789ABCDEF\n",                // not the written hex
-      "orv-slot-set 2\n01c 0 10 0123456789abcdef\n",                   // no writer
-      "orv-slot-set 2\n01c 4242 99999999999 0123456789abcdef\n",       // longer than any part
-      "orv-slot-set 2\n01c  4242 10 0123456789abcdef\n",               // two spaces
-      "orv-slot-set 2\n01c 4242 10 0123456789abcdef x\n",              // a field too many
-      "orv-slot-set 2\n01c 4242 10 0123456789abcdef\nremove 01d\n",    // removes a stranger
-      "orv-slot-set 2\n01c 4242 10 0123456789abcdef\n\n",              // an empty line
-      "01c\n99c\n",                                                    // the older form never held 99c
-      "orv-slot-set 2\ncheckpoint 4242 10 0123456789abcdef\n",         // the checkpoint is only removed
-  };
-  for (const char* text : refused) {
+  for (const char* text : {"", "01c\n99c\n"}) {  // the older form never held 99c
     SCOPED_TRACE(text);
     EXPECT_EQ(parse(text, back), 0);
   }
+  // After the head of either form with hashes.
+  const char* refused[] = {
+      "",                                              // names no file
+      "01c 4242 10 0123456789abcdef",                  // cut short
+      "../01c 4242 10 0123456789abcdef\n",             // not a file of the slot
+      "01c 4242 10 0123456789abcde\n",                 // hash one digit short
+      "01c 4242 10 0123456789ABCDEF\n",                // not the written hex
+      "01c 0 10 0123456789abcdef\n",                   // no writer
+      "01c 4242 99999999999 0123456789abcdef\n",       // longer than any part
+      "01c  4242 10 0123456789abcdef\n",               // two spaces
+      "01c 4242 10 0123456789abcdef x\n",              // a field too many
+      "01c 4242 10 0123456789abcdef\nremove 01d\n",    // removes a stranger
+      "01c 4242 10 0123456789abcdef\n\n",              // an empty line
+      "checkpoint 4242 10 0123456789abcdef\n",         // the checkpoint is only removed
+  };
+  for (const std::string head : {"orv-slot-set 2\n", "orv-slot-set 3\n", "orv-slot-set 4\n"})
+    for (const char* text : refused) {
+      SCOPED_TRACE(head + text);
+      EXPECT_EQ(parse(head + text, back), 0);
+    }
+}
+
+// A record of the form before the hashes took FNV-1a's own offset basis
+// reads with the earlier basis and is written back in its own form.
+TEST(SlotSetRecord, TheEarlierFormReadsWithItsOwnHashBasis) {
+  const std::string early = "orv-slot-set 2\nstarted 9\n01c 4242 10 0123456789abcdef\nremove 99c\n";
+  SlotSetRecord record;
+  ASSERT_EQ(ParseSlotSetRecord(reinterpret_cast<const std::uint8_t*>(early.data()), early.size(), record), 1);
+  EXPECT_EQ(record.hashBasis, EarlySlotHashBasis);
+  EXPECT_EQ(SlotSetRecordText(record), early);
+  record.hashBasis = Fnv1aBasis;
+  EXPECT_EQ(SlotSetRecordText(record), "orv-slot-set 3\nstarted 9\n01c 4242 10 0123456789abcdef\nremove 99c\n");
 }
 
 // A set whose new file is damaged or lost (a kill, then a disk that broke
@@ -214,6 +233,56 @@ TEST_F(SlotSetTest, RecoveryChecksEveryNewFileBeforeItReplacesAnything) {
   }
 }
 
+// A save an earlier build left interrupted names its files by hashes from
+// the earlier offset basis: recovery finishes it, and still catches a file
+// that is not what the record names (the slot then keeps the save before).
+TEST_F(SlotSetTest, AnInterruptedSaveOfTheEarlierFormIsCheckedWithItsOwnBasis) {
+  struct Case {
+    const char* name;
+    int renamed;
+    bool damaged;       // a byte of the new party part changed
+    std::int32_t gold;  // what the slot then loads
+    SlotRecovery word;  // what the player is told
+  };
+  const Case cases[] = {
+      {"untouched", 0, false, 222, SlotRecovery::None},
+      {"untouched, one file in place", 1, false, 222, SlotRecovery::None},
+      {"damaged", 0, true, 111, SlotRecovery::LastSaveLost},
+      {"damaged, one file in place", 1, true, 111, SlotRecovery::LastSaveLost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_.Path() / kSave);
+    ForgetSlotRecoveries();
+    CutSaveB(c.renamed);
+    // The record as the earlier build wrote it: each file's hash from the
+    // earlier basis, over the file as it waits or already stands.
+    const std::string text = folder_.Read(kSave + "orv102.set");
+    SlotSetRecord record;
+    ASSERT_EQ(ParseSlotSetRecord(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), record), 1);
+    record.hashBasis = EarlySlotHashBasis;
+    for (SlotSetEntry& e : record.files) {
+      const std::string part = SlotPartName(2, e.suffix);
+      const std::string waiting = kSave + part + "." + std::to_string(e.writer) + SlotTempSuffix;
+      const std::string bytes = folder_.Read(folder_.Exists(waiting) ? waiting : kSave + part);
+      e.hash = Fnv1a(bytes.data(), bytes.size(), EarlySlotHashBasis);
+    }
+    folder_.Write(kSave + "orv102.set", SlotSetRecordText(record));
+    ASSERT_EQ(folder_.Read(kSave + "orv102.set").rfind("orv-slot-set 2\n", 0), 0u);
+    if (c.damaged) {
+      std::fstream f(WaitingPart("06c"), std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(100);
+      f.put('\x5a');
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RecoverSlotSet(2), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TakeSlotRecovery(2), c.word);
+    ASSERT_EQ(LoadGame(2), 1);
+    EXPECT_EQ(g_PartyRecord.gold, c.gold);
+  }
+}
+
 TEST_F(SlotSetTest, TemporariesOfEndedProcessesGoAndThoseOfRunningOnesStay) {
   const std::string ended = std::to_string(EndedProcess());
   const pid_t runner = fork();
@@ -280,14 +349,14 @@ TEST(SlotSetRecord, TheWritersStartTimeIsRecordedAndReadBack) {
   record.writerStart = 123456789;
   record.files = {{"01c", 4242, true, 10, 0x0123456789abcdefull}};
   const std::string text = SlotSetRecordText(record);
-  EXPECT_EQ(text, "orv-slot-set 2\nstarted 123456789\n01c 4242 10 0123456789abcdef\n");
+  EXPECT_EQ(text, "orv-slot-set 3\nstarted 123456789\n01c 4242 10 0123456789abcdef\n");
   SlotSetRecord back;
   ASSERT_EQ(parse(text, back), 1);
   EXPECT_EQ(back.writerStart, 123456789u);
-  for (const char* refused : {"orv-slot-set 2\n01c 4242 10 0123456789abcdef\nstarted 5\n",  // not first
-                              "orv-slot-set 2\nstarted 0\n01c 4242 10 0123456789abcdef\n",
-                              "orv-slot-set 2\nstarted 5\nstarted 5\n01c 4242 10 0123456789abcdef\n",
-                              "orv-slot-set 2\nstarted 12345678901234567890\n01c 4242 10 0123456789abcdef\n"}) {
+  for (const char* refused : {"orv-slot-set 3\n01c 4242 10 0123456789abcdef\nstarted 5\n",  // not first
+                              "orv-slot-set 3\nstarted 0\n01c 4242 10 0123456789abcdef\n",
+                              "orv-slot-set 3\nstarted 5\nstarted 5\n01c 4242 10 0123456789abcdef\n",
+                              "orv-slot-set 3\nstarted 12345678901234567890\n01c 4242 10 0123456789abcdef\n"}) {
     SCOPED_TRACE(refused);
     EXPECT_EQ(parse(refused, back), 0);
   }

@@ -8,6 +8,7 @@
 
 #include "engine/common/Fnv1a.h"
 #include "shell/save/SaveParts.h"
+#include "shell/save/SlotHashBasis.h"
 
 namespace {
 
@@ -55,7 +56,23 @@ TEST(SlotSummaryFile, EveryVersionReadIsReadAsWrittenAndWrittenAgainByteForByte)
       EXPECT_EQ(prologue->hash, 99u);
     }
     EXPECT_EQ(SlotSummaryImage(read), image);
+    // Versions 1-3 hashed from the earlier offset basis, and are checked
+    // from it; version 4 takes FNV-1a's own.
+    const std::uint64_t basis = version >= 4 ? Fnv1aBasis : EarlySlotHashBasis;
+    std::uint64_t head;
+    std::memcpy(&head, image.data() + sizeof(ScenarioSlot), sizeof head);
+    EXPECT_EQ(head, Fnv1a(&written.summary, sizeof written.summary, basis));
+    const std::vector<std::uint8_t> part = {1, 2, 3};
+    EXPECT_EQ(read.HashOf(part), Fnv1a(part.data(), part.size(), basis));
+    std::vector<std::uint8_t> otherBasis = image;
+    const std::uint64_t other = Fnv1a(&written.summary, sizeof written.summary,
+                                      basis == Fnv1aBasis ? EarlySlotHashBasis : Fnv1aBasis);
+    std::memcpy(otherBasis.data() + sizeof(ScenarioSlot), &other, sizeof other);
+    EXPECT_EQ(ParseSlotSummaryFile(otherBasis.data(), otherBasis.size(), nullptr), 0);
   }
+  // A save lists its files from FNV-1a's own basis.
+  const std::vector<std::uint8_t> bytes = {9, 8, 7};
+  EXPECT_EQ(CheckOfPart("01c", bytes).hash, Fnv1a(bytes.data(), bytes.size(), 14695981039346656037ull));
   // The forms without a number: the summary alone, and the list after "PRTS".
   const std::vector<std::uint8_t> first = SlotSummaryImage(ListingFile(1).summary);
   EXPECT_EQ(first.size(), SlotSummaryFileSize);
@@ -74,7 +91,7 @@ TEST(SlotSummaryFile, AVersionNotReadOrAFileCutShortIsRefusedWhole) {
   };
   // A later version is named for what it says; the forms before 3 never
   // wrote a number, so one that says 0, 1 or 2 says none.
-  for (const Case c : {Case{4, 4}, Case{0xffff, 0xffff}, Case{0, 0}, Case{1, 0}, Case{2, 0}}) {
+  for (const Case c : {Case{5, 5}, Case{0xffff, 0xffff}, Case{0, 0}, Case{1, 0}, Case{2, 0}}) {
     SCOPED_TRACE(c.says);
     const std::vector<std::uint8_t> later = SayingVersion(image, c.says);
     EXPECT_EQ(SlotSummaryFileVersion(later.data(), later.size()), c.version);
@@ -84,10 +101,17 @@ TEST(SlotSummaryFile, AVersionNotReadOrAFileCutShortIsRefusedWhole) {
     EXPECT_EQ(read.version, 2);  // untouched
     EXPECT_EQ(read.parts.size(), ListingFile(2).parts.size());
   }
-  // Every cut of the file but the one that leaves version 1's 72 bytes.
-  for (std::size_t size = 0; size < image.size(); ++size) {
-    const std::vector<std::uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(size));
-    EXPECT_EQ(ParseSlotSummaryFile(cut.data(), cut.size(), nullptr), size == SlotSummaryFileSize ? 1 : 0) << size;
+  // Every cut of the file. A file of version 2 or 3 cut to version 1's 72
+  // bytes reads as version 1, whose hash it shares; the current version's
+  // summary hash is of another basis.
+  for (const int version : {3, SlotSummaryFormatVersion}) {
+    SCOPED_TRACE(version);
+    const std::vector<std::uint8_t> whole = SlotSummaryImage(ListingFile(version));
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+      const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+      EXPECT_EQ(ParseSlotSummaryFile(cut.data(), cut.size(), nullptr), size == SlotSummaryFileSize && version < 4)
+          << size;
+    }
   }
   // A count past the entries the file holds.
   std::vector<std::uint8_t> counted = image;

@@ -24,6 +24,22 @@ class EncounterGroupsTest : public ::testing::Test {
     EncounterGroup* g = nullptr;
     return GetEncounterGroup(index, &g) ? g->mapUnitKind : -1;
   }
+  // The live list's image.
+  static std::vector<std::uint8_t> Image() {
+    std::vector<std::uint8_t> image;
+    WriteEncounterGroupImage(image);
+    return image;
+  }
+  // The image read whole and made the live list in place of the one there.
+  static ::testing::AssertionResult ReadBack(const std::vector<std::uint8_t>& image) {
+    EncounterGroupImage read;
+    ByteReader in(image.data(), image.size());
+    if (!ReadEncounterGroupImage(in, read) || !in.AtEnd())
+      return ::testing::AssertionFailure() << "the image was not read whole";
+    ClearEncounterGroups();
+    CommitEncounterGroupImage(read);
+    return ::testing::AssertionSuccess();
+  }
   static Combatant Tagged(std::int32_t serial) {
     Combatant c{};
     c.serial = serial;
@@ -93,30 +109,21 @@ TEST_F(EncounterGroupsTest, ImageRoundTripsByteForByte) {
     AddGroupMember(g, &c);
   }
   g_EncounterGroups.current = 2;
-  std::vector<std::uint8_t> image;
-  WriteEncounterGroupImage(image);
+  const std::vector<std::uint8_t> image = Image();
   ASSERT_EQ(image.size(), 8 + 3 * static_cast<std::size_t>(EncounterGroupSize));
   std::int32_t head[2];
   std::memcpy(head, image.data(), 8);
   EXPECT_EQ(head[0], 2);  // the current index, then the count
   EXPECT_EQ(head[1], 3);
 
-  EncounterGroupImage read;
-  ByteReader in(image.data(), image.size());
-  ASSERT_TRUE(ReadEncounterGroupImage(in, read));
-  EXPECT_TRUE(in.AtEnd());
-  ClearEncounterGroups();
-  CommitEncounterGroupImage(read);
+  ASSERT_TRUE(ReadBack(image));
   EXPECT_EQ(CountEncounterGroups(), 3);
-  std::vector<std::uint8_t> again;
-  WriteEncounterGroupImage(again);
-  EXPECT_EQ(again, image);
+  EXPECT_EQ(Image(), image);
 }
 
 TEST_F(EncounterGroupsTest, BadImagesAreRefused) {
   AddTagged(16);
-  std::vector<std::uint8_t> good;
-  WriteEncounterGroupImage(good);
+  const std::vector<std::uint8_t> good = Image();
   auto withInt = [&](std::size_t at, std::int32_t v) {
     std::vector<std::uint8_t> b = good;
     std::memcpy(b.data() + at, &v, 4);
@@ -131,8 +138,6 @@ TEST_F(EncounterGroupsTest, BadImagesAreRefused) {
       {"negative count", withInt(4, -1)},
       {"overlong count", withInt(4, 0x7fffffff)},
       {"count past the end", withInt(4, 2)},
-      {"current out of range", withInt(0, 1)},
-      {"negative current", withInt(0, -3)},
       {"six members", withInt(8 + offsetof(EncounterGroup, memberCount), 6)},
       {"negative members", withInt(8 + offsetof(EncounterGroup, memberCount), -1)},
   };
@@ -141,6 +146,41 @@ TEST_F(EncounterGroupsTest, BadImagesAreRefused) {
     EncounterGroupImage read;
     ByteReader in(c.bytes.data(), c.bytes.size());
     EXPECT_FALSE(ReadEncounterGroupImage(in, read));
+  }
+}
+
+// The field removes the group it fought and leaves the current index as it
+// was, so a save may hold one that names no group (or the group that moved
+// into its place), or -1 when a group could not be made: the image is read
+// as written and written again byte for byte, and the index names no group.
+TEST_F(EncounterGroupsTest, ACurrentIndexThatNamesNoGroupIsReadAsWritten) {
+  struct Case {
+    const char* what;
+    int groups;   // made
+    int current;  // set before the removal
+    int removed;  // the group removed, -1 none
+    int names;    // the tag of the group the index then names, -1 none
+  } cases[] = {
+      {"the last of three fought and removed", 3, 2, 2, -1},
+      {"the only group fought and removed", 1, 0, 0, -1},
+      {"an earlier group removed: the index names the next one", 3, 1, 0, 18},
+      {"no group could be made", 0, -1, -1, -1},
+      {"far past the list", 2, 0x7fffffff, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearEncounterGroups();
+    for (int i = 0; i < c.groups; ++i) AddTagged(16 + i);
+    g_EncounterGroups.current = c.current;
+    if (c.removed >= 0) {
+      ASSERT_EQ(RemoveEncounterGroup(c.removed), 1);
+    }
+    const std::vector<std::uint8_t> image = Image();
+    ASSERT_TRUE(ReadBack(image));
+    EXPECT_EQ(g_EncounterGroups.current, c.current);
+    EXPECT_EQ(CountEncounterGroups(), c.groups - (c.removed >= 0 ? 1 : 0));
+    EXPECT_EQ(KindAt(g_EncounterGroups.current), c.names);
+    EXPECT_EQ(Image(), image);
   }
 }
 

@@ -283,13 +283,13 @@ TEST_F(ItemSweep, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {101, 1, 0x6d3276f44bf1ad25ull, 702},
-      {202, 2, 0x9da947e9076d8cffull, 822},
-      {303, 3, 0x6e9a8fc752569b47ull, 903},
+      {101, 1, 0x373ac82e1cb7927bull, 702},
+      {202, 2, 0x2c7e8ab65ef6047dull, 822},
+      {303, 3, 0xc9fce3f4a98299e9ull, 903},
 #else
-      {101, 1, 0xd33dc71d7bd56416ull, 725},
-      {202, 2, 0x06a3c9b91e802b86ull, 802},
-      {303, 3, 0x8901c6a4d9c58569ull, 933},
+      {101, 1, 0x45d3f7660bc74cacull, 725},
+      {202, 2, 0x03304697b1ddbaa4ull, 802},
+      {303, 3, 0x7ec9667c2a510c9full, 933},
 #endif
   };
   for (const Snapshot& s : snapshots) {

@@ -381,13 +381,13 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x8a2738a5e93e0de1ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0xa01b784fd0f6b199ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x8ad8c32c94ad681bull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x01fdbf1a2178745bull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x26a440eee0632847ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0x62d9b273e36f62edull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x60c5a27ac1d652a1ull, 1915},
-      {{0, 0, 0, 0, 0}, 1, 0x9b1c3509a174feb5ull, 1164},
-      {{99, 99, 99, 99, 99}, 3, 0xb7a474961ad9c2b6ull, 3251},
+      {{12, 34, 56, 78, 90}, 2, 0xf4832961e70930dfull, 1915},
+      {{0, 0, 0, 0, 0}, 1, 0xcef225ce0804cc23ull, 1164},
+      {{99, 99, 99, 99, 99}, 3, 0xf94b11b34134167cull, 3251},
 #endif
   };
   for (const Snapshot& s : snapshots) {

@@ -108,13 +108,13 @@ TEST(WorldGen, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x7f2c56407c4bb223ull, 661104},
-      {{0, 0, 0, 0, 0}, 1, 0x9463e99de43bce6eull, 195514},
-      {{99, 99, 99, 99, 99}, 3, 0xfaee681a82f8fd65ull, 599227},
+      {{12, 34, 56, 78, 90}, 2, 0xd7fd9d4283600339ull, 661104},
+      {{0, 0, 0, 0, 0}, 1, 0xd69801651f2c8ea0ull, 195514},
+      {{99, 99, 99, 99, 99}, 3, 0x71d18ae37dd96483ull, 599227},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x24594fd8d4522e49ull, 596694},
-      {{0, 0, 0, 0, 0}, 1, 0x5fb3326cbd15deb0ull, 170670},
-      {{99, 99, 99, 99, 99}, 3, 0xf130deee7f372e60ull, 460269},
+      {{12, 34, 56, 78, 90}, 2, 0xf8bcb02543a41533ull, 596694},
+      {{0, 0, 0, 0, 0}, 1, 0xe4a3f9e431253322ull, 170670},
+      {{99, 99, 99, 99, 99}, 3, 0xdc8b8ba6bb945576ull, 460269},
 #endif
   };
   for (const Snapshot& s : snapshots) {
@@ -418,7 +418,7 @@ TEST(WorldGen, ARunGivenUpLeavesNoPairFlagsOrSeaPassageForTheNext) {
   EXPECT_EQ(g_GameHeader.questCell[1], 0);
   const GenRun run = Generate(code, 1);
   ASSERT_EQ(run.result, WorldGenDone);
-  EXPECT_EQ(run.hash, 0x2c38e70f0ca3a895ull);
+  EXPECT_EQ(run.hash, 0x75eb0a09959f312bull);
   EXPECT_EQ(run.draws, 1133155u);
 }
 #endif
