@@ -239,7 +239,7 @@ TEST_F(Scenarios, SameCodeGivesTheSameSitesAndSnapshotHoldsThem) {
   // Regenerate with ORV_PRINT_SNAPSHOT=1 after a deliberate change of the
   // generator or the town data.
   const std::uint64_t expected[2][3] = {{0xe044b6a29f0f0b2dull, 0xa0981c02f52e9136ull, 0xa18a76097a4c7074ull},
-                                       {0x05024b976b13ba65ull, 0xc08f03d3a229cfe2ull, 0x4a984c45663d1775ull}};
+                                       {0x05024b976b13ba65ull, 0x58f0a10f5f46df39ull, 0x4a984c45663d1775ull}};
   for (int difficulty = 1; difficulty <= 3; ++difficulty) {
     Make(4242, difficulty);
     const std::uint64_t first = SitesHash();

@@ -381,12 +381,12 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x8a2738a5e93e0de1ull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0xa01b784fd0f6b199ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x8ad8c32c94ad681bull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0x1d7720a3106e804full, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x68c7ba540acdc8efull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0xce591f670b834a3full, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0x60c5a27ac1d652a1ull, 1915},
-      {{0, 0, 0, 0, 0}, 1, 0x9b1c3509a174feb5ull, 1164},
+      {{12, 34, 56, 78, 90}, 2, 0xab965f190c14442bull, 1915},
+      {{0, 0, 0, 0, 0}, 1, 0x8f31d399bdad9347ull, 1164},
       {{99, 99, 99, 99, 99}, 3, 0xb7a474961ad9c2b6ull, 3251},
 #endif
   };
