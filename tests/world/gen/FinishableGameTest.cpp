@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/state/FighterValues.h"
 #include "edition/Edition.h"
 #include "field/life/MapPlace.h"
 #include "support/SampleScenarioFixture.h"
@@ -233,15 +234,21 @@ class FinishingWalk {
   // party of any level meets in dungeon d; else the first level without.
   int LevelWithoutKeyBattles(int d) {
     const EncounterTableRef& table = HasSecondWorld && Dungeon(d).secondWorld != 0 ? SecondEncounterTable : MainEncounterTable;
-    const int usable = EncounterColumnsUsable(difficulty_);
+    const int usable = EncounterColumnsRead(difficulty_);
     const auto givesKeys = [&](int group, int level) {
       const EncounterRow* row = GetEncounterRow(&table, EncounterRowIndex(group, level));
       if (row == nullptr) return false;
       for (int c = 0; c < usable; ++c) {
         const EncounterColumn& col = row->Columns[c];
         const CharaTemplate* t = GetCharaTemplate(col.Template);
+        if (t == nullptr || t->SpecialFlag != 1) continue;
         // Kind 3 is met only while an event has not happened: no promise.
-        if (t != nullptr && t->SpecialFlag == 1 && (col.Kind == 1 || col.Kind == 2)) return true;
+        // A kind that always withdraws, or turns into another, takes the
+        // mark away before it falls.
+        const int flagWord = t->AbilityBits | t->Reserved32 << 8;
+        if ((col.Kind == 1 || col.Kind == 2) && (flagWord & FlagAlwaysWithdraws) == 0 &&
+            t->AbilityByte != TransformAbility)
+          return true;
       }
       return false;
     };
