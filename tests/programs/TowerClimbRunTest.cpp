@@ -43,22 +43,25 @@ constexpr int kLooseKeyMark = 32;  // a key handed out after a battle on its flo
 // A group may be met on any step, and its battle stops the walk. Every move
 // leaves room for one battle and what follows it (the lines of the gold and
 // experience, the window of a key won); a move along a corridor holds its
-// key down, pressed afresh every chunk, so that the walk goes on after a
-// battle. While a key is held, keypad 1 (the battle's "行動": the units act
-// on their own until it is over) and Enter (which closes the window of a
-// key won) are pressed now and then; on the field keypad 1 does nothing,
-// and Enter is pressed only where the party cannot stand on stairs (it
-// would take them).
+// key down a while, lets it up and presses it again, so that the walk goes
+// on after a battle. In each pause keypad 1 (the battle's "行動": the units
+// act on their own until it is over) and Enter (which closes the window of
+// a key won) are pressed; on the field keypad 1 does nothing, and Enter is
+// pressed only where the party cannot stand on stairs (it would take them).
+// A battle takes no order while a walking key is in use, so keypad 1 comes
+// only once every key has been up for longer than the battle waits.
 constexpr int kMoveFrames = 1500;
 constexpr int kCellFrames = 10;    // a held key walks a cell in about 8 frames
-constexpr int kHoldChunk = 100;
+constexpr int kHoldChunk = 60;     // the walking key down this long,
+constexpr int kQuietFrames = 45;   // then up this long before keypad 1,
+constexpr int kAfterOrder = 20;    // and Enter and the next hold this long after it
 constexpr int kPressEvery = 60;
 constexpr int kMenuAfterStep = 300;  // a battle met by a single step opens its menu by then
 constexpr int kSettle = 330;         // a member's word on a trap beside the way closes by itself
 // The patrol: to and fro along the corridor, each way held this long, and
 // a dump this often (a battle's scene lasts longer).
 constexpr int kSweepFrames = 400;
-constexpr int kSweeps = 10;
+constexpr int kSweeps = 14;
 constexpr int kPatrolDumpEvery = 200;
 
 struct Floor {
@@ -190,17 +193,18 @@ class ClimbScript {
   InputScript& Script() { return script_; }
   void Dump(const std::string& name) { script_.Line(game_.DumpLine(name + ".txt"), 10); }
 
-  // `key` held for `frames`, pressed afresh every chunk; keypad 1 and (when
-  // `enter`) Enter pressed between; a dump every `dumpEvery` frames.
+  // `key` held for `frames` in chunks; after each, with every key up long
+  // enough, keypad 1 and (when `enter`) Enter; a dump every `dumpEvery`
+  // frames.
   void Hold(int key, int frames, bool enter, int settle, int dumpEvery = 0, const std::string& dumpName = "") {
     const int start = script_.Frame();
-    for (int t = start; t < start + frames; t += kHoldChunk) {
+    for (int t = start; t < start + frames; t += kHoldChunk + kQuietFrames + kAfterOrder) {
       script_.At(t, "key down " + std::to_string(key));
       script_.At(std::min(t + kHoldChunk, start + frames) - 1, "key up " + std::to_string(key));
-    }
-    for (int t = start + kPressEvery / 2; t < start + frames; t += kPressEvery) {
-      script_.TapAt(t, kKeypad1);
-      if (enter) script_.TapAt(t + kPressEvery / 4, kEnter);
+      const int order = t + kHoldChunk + kQuietFrames;
+      if (order >= start + frames) break;
+      script_.TapAt(order, kKeypad1);
+      if (enter) script_.TapAt(order + kAfterOrder / 2, kEnter);
     }
     for (int t = start + dumpEvery; dumpEvery > 0 && t < start + frames; t += dumpEvery)
       script_.At(t, game_.DumpLine(dumpName + std::to_string(dumps_++) + ".txt"));
