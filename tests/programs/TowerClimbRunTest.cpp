@@ -61,7 +61,7 @@ constexpr int kSettle = 330;         // a member's word on a trap beside the way
 // The patrol: to and fro along the corridor, each way held this long, and
 // a dump this often (a battle's scene lasts longer).
 constexpr int kSweepFrames = 400;
-constexpr int kSweeps = 14;
+constexpr int kSweeps = 10;
 constexpr int kPatrolDumpEvery = 200;
 
 struct Floor {
