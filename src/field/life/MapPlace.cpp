@@ -143,8 +143,10 @@ int PlaceLevel() {
 
 int IsEncounterFreeFloor() {
   if (LocationKind != LocationDungeon) return 0;
-  const int d = g_SceneBlock.dungeonIndex;
-  const int f = g_SceneBlock.dungeonFloor;
+  return IsEncounterFreeFloorOf(g_SceneBlock.dungeonIndex, g_SceneBlock.dungeonFloor);
+}
+
+int IsEncounterFreeFloorOf(int d, int f) {
   if (d == g_ScenarioHeader.townCount - 1 && f == 0) return 1;
   if (HasSecondWorld && g_OtherWorldBlock.farDungeonFloor != 0 && d == g_OtherWorldBlock.farDungeon &&
       f == g_OtherWorldBlock.farDungeonFloor)

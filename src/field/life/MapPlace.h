@@ -38,3 +38,5 @@ int PlaceLevel();
 // Floor 0 of the final dungeon, or the floor of the other-world goal: no
 // wandering units there.
 int IsEncounterFreeFloor();
+// The same for floor f of dungeon d.
+int IsEncounterFreeFloorOf(int d, int f);

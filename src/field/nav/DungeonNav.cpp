@@ -285,10 +285,9 @@ namespace {
 // floor cell for the test).
 bool StairsBehindLock(int d, int f, int x, int y) {
   if (CellTypeAt(d, f, x, y) < 0) return true;
-  const int keep = CellTypeAt(d, f, x, y);
-  SetDungeonCell(d, f, x, y, CellFloor);
+  const int keep = SwapCellType(CellFloor, d, f, x, y);
   const int reached = ReachableFromStairs(ExitUp, d, f, x, y);
-  SetDungeonCell(d, f, x, y, keep);
+  SwapCellType(keep, d, f, x, y);
   return reached == 1;
 }
 }  // namespace
@@ -299,34 +298,23 @@ int RandomTeleport() {
   const int d = g_SceneBlock.dungeonIndex;
   const int count = static_cast<int>(r->floors.size());
   const bool upward = r->linkKind == DungeonLinkFinal || r->linkKind == DungeonLinkPairUpper;
-  int n = upward ? 0 : count - 1;
-  if constexpr (IsDeluxe) {
-    for (int i = 0; i < count; ++i) {
-      const int f = upward ? count - 1 - i : i;
-      const auto& h = r->floors[static_cast<std::size_t>(f)].head;
+  // The scan ends on the first floor, counted from the entrance, whose way
+  // on lies behind its still locked door: the party is never sent past a
+  // door it has not opened. When no floor ends it, the deluxe edition
+  // sends the party anywhere in the dungeon, the standard edition, without
+  // a draw, to the floor the scan began on. (The standard scan once ended
+  // only where the door's corridor starts on the stairs themselves, and
+  // sent the party past doors whose stairs stand further in.)
+  int n = IsDeluxe ? (upward ? 0 : count - 1) : (upward ? count - 1 : 0);
+  for (int i = 0; i < count; ++i) {
+    const int f = upward ? count - 1 - i : i;
+    const auto& h = r->floors[static_cast<std::size_t>(f)].head;
+    if (h.exitState != 1) continue;
+    const int sx = upward ? h.backX : h.onwardX;
+    const int sy = upward ? h.backY : h.onwardY;
+    if (sx == NoCoord || sy == NoCoord || StairsBehindLock(d, f, sx, sy)) {
       n = f;
-      if (h.exitState != 1) continue;
-      const int sx = upward ? h.backX : h.onwardX;
-      const int sy = upward ? h.backY : h.onwardY;
-      if (sx == NoCoord || sy == NoCoord || StairsBehindLock(d, f, sx, sy)) break;
-    }
-  } else {
-    // The standard scan asks no reachability: it ends on the first floor
-    // whose locked door's corridor starts on the stairs (back when scanning
-    // from the last floor, onward when scanning from floor 0). With none
-    // the warp leads, without a draw, to the floor the scan began on: the
-    // last floor or floor 0.
-    n = upward ? count - 1 : 0;
-    for (int i = 0; i < count; ++i) {
-      const int f = upward ? count - 1 - i : i;
-      const auto& h = r->floors[static_cast<std::size_t>(f)].head;
-      if (h.exitState != 1) continue;
-      const int sx = upward ? h.backX : h.onwardX;
-      const int sy = upward ? h.backY : h.onwardY;
-      if (h.exitStartX == sx && h.exitStartY == sy) {
-        n = f;
-        break;
-      }
+      break;
     }
   }
   int target = 0;

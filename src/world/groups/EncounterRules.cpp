@@ -58,20 +58,31 @@ int EncounterClass() {
   return RollClassZero() ? EncounterGroupAnywhere : c;
 }
 
-int EncounterLevelFor(int L, int d, int difficulty) {
+EncounterLevelChoices EncounterLevelChoicesFor(int L, int d, int difficulty) {
   const int D = std::clamp(difficulty, 1, 3);
-  int level;
+  EncounterLevelChoices c{};
+  const auto add = [&c](int level) { c.levels[c.count++] = std::clamp(level, EncounterLevelMin, EncounterLevelMax); };
   if (L >= 2 * d + 6) {
-    level = L - 4 + D;
+    add(L - 4 + D);
   } else if (L >= 2 * d + 4) {
     static constexpr int Offsets[3][3] = {{-1, -2, -3}, {-2, -1, 0}, {-1, 0, 1}};
-    level = L + Offsets[D - 1][Random() % 3];
+    for (const int o : Offsets[D - 1]) add(L + o);
   } else if (L >= 2 * d) {
-    level = L + (D - 4) + Random() % 5;
+    for (int r = 0; r < 5; ++r) add(L + (D - 4) + r);
   } else {
-    level = L + (D - 2) + Random() % 3;
+    for (int r = 0; r < 3; ++r) add(L + (D - 2) + r);
   }
-  return std::clamp(level, EncounterLevelMin, EncounterLevelMax);
+  return c;
+}
+
+int EncounterLevelFor(int L, int d, int difficulty) {
+  const EncounterLevelChoices c = EncounterLevelChoicesFor(L, d, difficulty);
+  return c.levels[c.count > 1 ? Random() % c.count : 0];
+}
+
+void DungeonEncounterBasis(int index, int& leaderLevel, int& danger) {
+  if (index == TownCount() - 1) leaderLevel = DeepDungeonPartyLevel;
+  danger = index == g_ScenarioHeader.dungeonCount - 1 ? DungeonLevelAt(LastDungeonLevelIndex) : DungeonLevelAt(index);
 }
 
 int EncounterLevel() {
@@ -79,9 +90,7 @@ int EncounterLevel() {
   int L = leader != nullptr ? UnitLevel(*leader) : 1;
   int d = 0;
   if (LocationKind == LocationDungeon) {
-    const int index = SceneWord(scene_pos::DungeonIndex);
-    if (index == TownCount() - 1) L = DeepDungeonPartyLevel;
-    d = index == g_ScenarioHeader.dungeonCount - 1 ? DungeonLevelAt(LastDungeonLevelIndex) : DungeonLevelAt(index);
+    DungeonEncounterBasis(SceneWord(scene_pos::DungeonIndex), L, d);
   } else if (LocationKind == LocationTown) {
     const int index = SceneWord(scene_pos::TownIndex);
     if (index >= 0 && index < static_cast<int>(g_ScenarioHeader.towns.size()))

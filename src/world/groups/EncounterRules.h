@@ -15,6 +15,16 @@ int EncounterClass();
 int EncounterLevel();
 // The level table alone: leader level, danger, difficulty 1-3.
 int EncounterLevelFor(int leaderLevel, int danger, int difficulty);
+// The levels that table may give, each as likely as the others.
+struct EncounterLevelChoices {
+  int count;
+  int levels[5];
+};
+EncounterLevelChoices EncounterLevelChoicesFor(int leaderLevel, int danger, int difficulty);
+// The danger of dungeon `index`, and the leader level its groups are made
+// for when the dungeon fixes one (the final dungeon); leaderLevel stays as
+// given otherwise.
+void DungeonEncounterBasis(int index, int& leaderLevel, int& danger);
 // 0 west, 2 east, 1 north, 3 south of the party; 255 when not next to it.
 int GroupSideOfParty(int x, int y);
 // Average relation byte of the unit toward the party members (0 with nobody).

@@ -48,6 +48,9 @@ const std::array<bool, 256>& SafeTable() {
   return table;
 }
 
+// The marks of the corridor fill.
+constexpr std::uint8_t kWall = 0, kOpen = 1, kReached = 2;
+
 bool BesideCell(int x, int y, int cx, int cy) { return std::abs(x - cx) + std::abs(y - cy) == 1; }
 
 // Floor, and not beside the placed surface exit or hidden passage cell.
@@ -183,12 +186,29 @@ int ReachableFromStairs(int mode, int n, int f, int x, int y) {
   if (!FloorExists(n, f)) return -1;
   const FloorRecordImage& h = Fh(n, f);
   if (mode == ExitUp ? h.exitState != 1 : h.passageState != 2) return -1;
+  if (TypeOr(n, f, x, y) != CellFloor) return 1;
   const int sx = mode == ExitUp ? h.exitStartX : h.passageStartX;
   const int sy = mode == ExitUp ? h.exitStartY : h.passageStartY;
-  FloodFillFloor(n, f, sx, sy, CellFloor, CellMark2);
-  const bool stillFloor = TypeOr(n, f, x, y) == CellFloor;
-  ReplaceFloorCells(n, f, CellMark2, CellFloor);
-  return stillFloor ? 0 : 1;
+  if (!OnFloor(n, f, sx, sy)) return 0;
+  // The part behind the exit is everything a party walks to from the
+  // corridor start without passing a locked door or a closed passage. By
+  // the time the field asks, the start holds a chest, the stairs or the
+  // shaft, and the corridor may hold stairs, traps or chests: none of them
+  // ends the part, or the stairs' side of the door could not be told.
+  const FloorRecord& fl = Dng(n).floors[static_cast<std::size_t>(f)];
+  const int w = fl.head.width, hgt = fl.head.height;
+  thread_local std::vector<std::uint8_t> part;
+  thread_local std::vector<int> stack;
+  part.resize(fl.cells.size());
+  for (std::size_t i = 0; i < fl.cells.size(); ++i) {
+    const int t = fl.cells[i].type;
+    part[i] = IsBlockedCellType(t) || t == CellExitDoor ? kWall : kOpen;
+  }
+  const int start = sx + sy * w;
+  part[static_cast<std::size_t>(start)] = kOpen;
+  FloodFillFloorTypes(w, hgt, start, kOpen, kReached, stack,
+                      [](int at) -> std::uint8_t& { return part[static_cast<std::size_t>(at)]; });
+  return part[static_cast<std::size_t>(x + y * w)] == kReached ? 1 : 0;
 }
 
 // --- Cell access ---------------------------------------------------------------

@@ -38,7 +38,9 @@ int IsPassageCell(int n, int f, int x, int y);
 int IsSafeSpot(int n, int f, int x, int y);
 // mode 0 up (surface exit), 1 down (hidden passage); -1 when that exit is not
 // placed, 0 when (x, y) is a floor cell that its corridor does not reach, 1
-// otherwise.
+// otherwise. The corridor reaches every cell joined to its start, whatever
+// the start holds, by cells other than rock, a locked door or a closed
+// passage: the part of the floor behind the exit.
 inline constexpr int ExitUp = 0;
 inline constexpr int ExitDown = 1;
 int ReachableFromStairs(int mode, int n, int f, int x, int y);

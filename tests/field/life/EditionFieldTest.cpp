@@ -3,6 +3,7 @@
 // as they are, where a warp leads, where the party stands after the castle
 // audience, and where a fallen member stays.
 
+#include <string>
 #include <vector>
 
 #include "edition/Edition.h"
@@ -91,42 +92,57 @@ TEST_F(EditionFieldTest, GuardiansPassWhenTouched) {
   }
 }
 
-// Floors 0-2 of dungeon 0; one floor's locked door whose corridor starts on
-// its stairs (or none) decides where a teleporter leads.
+// Floors 0-2 of dungeon 0; one floor is split down column 3 by a wall whose
+// opening at 3,3 is its locked door (stairs back at 1,1 on one side, stairs
+// onward at 5,5 on the other). Where that door's corridor starts decides
+// which stairs lie behind it, and so where a teleporter may lead: never past
+// a door whose way on lies behind it, never into the part behind a door.
 TEST_F(EditionFieldTest, TeleporterFloorByTheLockedFloors) {
-  if (!IsStandard) GTEST_SKIP() << "the deluxe edition asks whether the stairs lie behind the door";
   struct Case {
     int linkKind;
-    int lockedFloor;  // -1 none
-    bool onStairs;
+    int lockedFloor;     // -1 none
+    int startX, startY;  // the locked door's corridor start
     int lowest, highest;  // the floors the warp may lead to
   };
+  const int downNone = IsDeluxe ? 2 : 0, upNone = IsDeluxe ? 0 : 2;
   const Case cases[] = {
-      {0, 1, true, 0, 1},                        // scan down: floor 0 up to the floor found
-      {0, 2, true, 0, 2},
-      {0, 1, false, 0, 0},                       // the corridor starts elsewhere: floor 0
-      {0, -1, false, 0, 0},
-      {DungeonLinkFinal, 1, true, 1, 2},         // scan up: the floor found up to the last
-      {DungeonLinkPairUpper, 0, true, 0, 2},
-      {DungeonLinkFinal, -1, false, 2, 2},       // none: the last floor
+      {0, 1, 5, 5, 0, 1},                  // scan down: the way on (onward) lies behind the door
+      {0, 1, 4, 2, 0, 1},                  // the same where the corridor starts beside the stairs
+      {0, 2, 4, 4, 0, 2},
+      {0, 1, 2, 4, 0, downNone},      // only the way back lies behind it: the scan goes on
+      {0, -1, 0, 0, 0, downNone},
+      {DungeonLinkFinal, 1, 2, 2, 1, 2},   // scan up: the way on (back) lies behind the door
+      {DungeonLinkPairUpper, 0, 2, 4, 0, 2},
+      {DungeonLinkFinal, 1, 4, 4, upNone, 2},
+      {DungeonLinkFinal, -1, 0, 0, upNone, 2},
   };
   for (const Case& c : cases) {
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
       SetUp();
       DungeonRecord& d = g_ScenarioHeader.dungeons[0];
       d.linkKind = c.linkKind;
       if (c.lockedFloor >= 0) {
-        FloorRecordImage& h = d.floors[static_cast<std::size_t>(c.lockedFloor)].head;
-        const bool up = c.linkKind != 0;
-        h.exitState = 1;
-        h.exitStartX = c.onStairs ? (up ? h.backX : h.onwardX) : 4;
-        h.exitStartY = c.onStairs ? (up ? h.backY : h.onwardY) : 4;
+        FloorRecord& fl = d.floors[static_cast<std::size_t>(c.lockedFloor)];
+        for (int y = 1; y <= 5; ++y) fl.cells[static_cast<std::size_t>(3 + y * 7)].type = CellRock;
+        fl.cells[3 + 3 * 7].type = CellExitDoor;
+        fl.head.exitState = 1;
+        fl.head.exitX = fl.head.exitY = 3;
+        fl.head.exitStartX = c.startX;
+        fl.head.exitStartY = c.startY;
+        // The corridor start holds a chest unless it is the stairs.
+        std::int32_t& start = fl.cells[static_cast<std::size_t>(c.startX + c.startY * 7)].type;
+        if (start == CellFloor) start = CellChestExit;
       }
-      InDungeon(0, 0, 3, 3);
+      InDungeon(0, 0, 3, 4);
       SeedRandom(seed);
-      ASSERT_EQ(RandomTeleport(), 1);
-      EXPECT_GE(g_SceneBlock.dungeonFloor, c.lowest) << c.linkKind << " " << c.lockedFloor << " seed " << seed;
-      EXPECT_LE(g_SceneBlock.dungeonFloor, c.highest) << c.linkKind << " " << c.lockedFloor << " seed " << seed;
+      const std::string what = std::to_string(c.linkKind) + " " + std::to_string(c.lockedFloor) + " seed " +
+                               std::to_string(seed);
+      ASSERT_EQ(RandomTeleport(), 1) << what;
+      EXPECT_GE(g_SceneBlock.dungeonFloor, c.lowest) << what;
+      EXPECT_LE(g_SceneBlock.dungeonFloor, c.highest) << what;
+      if (g_SceneBlock.dungeonFloor == c.lockedFloor) {
+        EXPECT_EQ(g_SceneBlock.dungeonX < 3, c.startX > 3) << what << ": set down behind the door";
+      }
       TearDown();
     }
   }

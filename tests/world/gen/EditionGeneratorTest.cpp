@@ -67,7 +67,9 @@ TEST(EditionGenerator, AWindowWithoutPlainGroundGivesTheRunUp) {
   g_World = WorldRecord{};
 }
 
-// One dungeon of two 7 x 7 floors, all floor, each with a locked door.
+// One dungeon of two 7 x 7 floors, all floor but for a wall down column 4
+// whose one opening, at 4,3, is a locked door; stairs back at 1,1, onward at
+// 5,5, a hidden pit at 3,3.
 class PitFloors : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,11 +84,17 @@ class PitFloors : public ::testing::Test {
       f.head.width = f.head.height = 7;
       f.head.cellCount = 49;
       f.cells.assign(49, DungeonCell{CellFloor, 0, 0, 0});
+      for (int y = 0; y < 7; ++y) f.cells[static_cast<std::size_t>(4 + y * 7)].type = CellRock;
+      f.cells[4 + 3 * 7].type = CellExitDoor;
       f.head.exitState = 1;
+      f.head.exitX = 4;
+      f.head.exitY = 3;
       f.head.backX = 1;
       f.head.backY = 1;
       f.head.onwardX = 5;
       f.head.onwardY = 5;
+      f.cells[1 + 1 * 7].type = CellStairsBack;
+      f.cells[5 + 5 * 7].type = CellStairsOnward;
       f.cells[3 + 3 * 7].type = CellPitHidden;
     }
   }
@@ -94,26 +102,85 @@ class PitFloors : public ::testing::Test {
   ScenarioHeader saved_;
 };
 
-TEST_F(PitFloors, PitsGoWhereTheExitCorridorStartsOnTheStairs) {
-  if (!IsStandard) GTEST_SKIP() << "the deluxe edition asks whether the stairs are reached";
-  DungeonRecord& d = g_ScenarioHeader.dungeons[0];
-  // Floor 0: the corridor starts on the stairs onward; floor 1: elsewhere.
-  d.floors[0].head.exitStartX = 5;
-  d.floors[0].head.exitStartY = 5;
-  d.floors[1].head.exitStartX = 4;
-  d.floors[1].head.exitStartY = 5;
-  ClearPitsNearExits();
-  EXPECT_EQ(d.floors[0].cells[3 + 3 * 7].type, CellFloor);
-  EXPECT_EQ(d.floors[1].cells[3 + 3 * 7].type, CellPitHidden);
-  // The stairs back count as well.
-  d.floors[1].head.exitStartX = 1;
-  d.floors[1].head.exitStartY = 1;
-  ClearPitsNearExits();
-  EXPECT_EQ(d.floors[1].cells[3 + 3 * 7].type, CellFloor);
+// A fall must not carry the party past a locked door: the pits of a floor
+// go when either of its stairs lies behind the door (on the side where the
+// door's corridor starts), wherever in that part the corridor starts.
+TEST_F(PitFloors, PitsGoWhereStairsLieBehindTheLockedDoor) {
+  struct Case {
+    int startX, startY;    // the door's corridor start
+    int onwardX, onwardY;  // the stairs onward
+    bool pitStays;
+  };
+  const Case cases[] = {
+      {5, 5, 5, 5, false},  // the corridor starts on the stairs onward
+      {6, 1, 5, 5, false},  // further in: the stairs onward still lie behind the door
+      {2, 5, 5, 5, false},  // the other side holds the stairs back
+      {6, 1, 2, 2, true},   // both stairs before the door
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    FloorRecord& f = g_ScenarioHeader.dungeons[0].floors[1];
+    f.cells[5 + 5 * 7].type = CellFloor;
+    f.head.onwardX = c.onwardX;
+    f.head.onwardY = c.onwardY;
+    f.cells[static_cast<std::size_t>(c.onwardX + c.onwardY * 7)].type = CellStairsOnward;
+    f.head.exitStartX = c.startX;
+    f.head.exitStartY = c.startY;
+    // The corridor start holds a chest by now.
+    f.cells[static_cast<std::size_t>(c.startX + c.startY * 7)].type = c.startX == c.onwardX && c.startY == c.onwardY
+                                                                             ? CellStairsOnward
+                                                                             : CellChestExit;
+    ClearPitsNearExits();
+    EXPECT_EQ(f.cells[3 + 3 * 7].type, c.pitStays ? CellPitHidden : CellFloor)
+        << "start " << c.startX << "," << c.startY << " onward " << c.onwardX << "," << c.onwardY;
+    TearDown();
+  }
+}
+
+// The part behind a locked door is everything joined to the door's corridor
+// start, whatever the start holds by now and whatever the way to the door
+// crosses; the party's side is the door's other neighbour. Here the corridor
+// starts at 1,1, left of the door, so the cell right of it, 5,3, is the
+// stairs' side.
+TEST_F(PitFloors, TheStairsSideOfADoorWhateverItsCorridorHolds) {
+  struct Case {
+    const char* what;
+    int start;    // the type of the corridor start
+    int across;   // the type of the cells across the way from it to the door (row 2)
+  };
+  const Case cases[] = {
+      {"plain floor", CellFloor, CellFloor},
+      {"the corridor's chest", CellChestExit, CellFloor},
+      {"a blocking chest", CellChestDoor, CellFloor},
+      {"the stairs", CellStairsBack, CellFloor},
+      {"traps across the way", CellFloor, CellTrapHidden},
+      {"stairs across the way", CellChestExit, CellStairsOnward},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    FloorRecord& f = g_ScenarioHeader.dungeons[0].floors[1];
+    f.cells[3 + 3 * 7].type = CellFloor;
+    f.cells[1 + 1 * 7].type = c.start;
+    for (int x = 0; x < 4; ++x) f.cells[static_cast<std::size_t>(x + 2 * 7)].type = c.across;
+    f.head.exitStartX = f.head.exitStartY = 1;
+    int x = -1, y = -1;
+    EXPECT_EQ(StairsPosition(ExitUp, 0, 1, x, y), 1) << c.what;
+    EXPECT_EQ(x, 5) << c.what;
+    EXPECT_EQ(y, 3) << c.what;
+    EXPECT_EQ(ReachableFromStairs(ExitUp, 0, 1, 3, 3), 1) << c.what;
+    EXPECT_EQ(ReachableFromStairs(ExitUp, 0, 1, 6, 6), 0) << c.what;
+    // A cell that is not floor counts as reached, as it always did.
+    EXPECT_EQ(ReachableFromStairs(ExitUp, 0, 1, 5, 5), 1) << c.what;
+    TearDown();
+  }
+  // No door placed: no answer.
+  g_ScenarioHeader.dungeons[0].floors[1].head.exitState = 0;
+  int x = -1, y = -1;
+  EXPECT_EQ(ReachableFromStairs(ExitUp, 0, 1, 3, 3), -1);
+  EXPECT_EQ(StairsPosition(ExitUp, 0, 1, x, y), -1);
 }
 
 TEST_F(PitFloors, AFloorWithoutALockKeepsItsPits) {
-  if (!IsStandard) GTEST_SKIP() << "the deluxe edition asks whether the stairs are reached";
   DungeonRecord& d = g_ScenarioHeader.dungeons[0];
   d.floors[0].head.exitState = 0;
   d.floors[0].head.exitStartX = 5;

@@ -90,6 +90,15 @@ bool IsFeatureSpot(int n, int f, int x, int y) {
 
 bool FloorAt(int n, int f, int x, int y) { return TypeOr(n, f, x, y) == CellFloor; }
 
+// A corridor start that can take a pair's warp: floor, and not in front of
+// the floor's locked door, which a party could then never step up to.
+bool WarpSpotAtStart(int n, int f, int x, int y) {
+  if (!FloorAt(n, f, x, y)) return false;
+  for (int d = 0; d < 4; ++d)
+    if (TypeOr(n, f, x + DirX[d], y + DirY[d]) == CellExitDoor) return false;
+  return true;
+}
+
 }  // namespace
 
 int BuildWarpMaze(int n, int f, int x, int y, int& nx, int& ny) {
@@ -308,10 +317,10 @@ void LinkPairedDungeons() {
       const int fb = Dng(b).floorCount - 1, fc = Dng(c).floorCount - 1;
       const FloorRecordImage& h = Fh(b, fb);
       int x, y;
-      if (h.exitState == 1 && FloorAt(b, fb, h.exitStartX, h.exitStartY)) {
+      if (h.exitState == 1 && WarpSpotAtStart(b, fb, h.exitStartX, h.exitStartY)) {
         x = h.exitStartX;
         y = h.exitStartY;
-      } else if (h.passageState == 2 && FloorAt(b, fb, h.passageStartX, h.passageStartY)) {
+      } else if (h.passageState == 2 && WarpSpotAtStart(b, fb, h.passageStartX, h.passageStartY)) {
         x = h.passageStartX;
         y = h.passageStartY;
       } else {
@@ -330,18 +339,15 @@ void LinkPairedDungeons() {
 }
 
 void ClearPitsNearExits() {
+  // A floor whose stairs lie behind its locked door keeps no hidden pit: a
+  // fall would carry the party past the door to floors it cannot leave
+  // without the key. (The standard builder once asked only whether the
+  // exit's corridor starts on the stairs, and left such pits where the
+  // stairs stand further in.)
   for (int n = 0; n < g_ScenarioHeader.dungeonCount; ++n)
     for (int f = 0; f < Dng(n).floorCount; ++f) {
       const FloorRecordImage& h = Fh(n, f);
       if (h.exitState != 1) continue;
-      if constexpr (IsStandard) {
-        // The standard builder asks no reachability: the pits go when the
-        // exit's corridor starts on one of the two stairs.
-        const bool onStairs = (h.exitStartX == h.backX && h.exitStartY == h.backY) ||
-                              (h.exitStartX == h.onwardX && h.exitStartY == h.onwardY);
-        if (onStairs) ReplaceFloorCells(n, f, CellPitHidden, CellFloor);
-        continue;
-      }
       bool reached = false;
       const int stairs[2][2] = {{h.backX, h.backY}, {h.onwardX, h.onwardY}};
       for (const auto& s : stairs) {

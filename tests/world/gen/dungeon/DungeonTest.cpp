@@ -239,7 +239,7 @@ TEST_F(Scenarios, SameCodeGivesTheSameSitesAndSnapshotHoldsThem) {
   // Regenerate with ORV_PRINT_SNAPSHOT=1 after a deliberate change of the
   // generator or the town data.
   const std::uint64_t expected[2][3] = {{0xff1ab4af35bbdbb7ull, 0xc4a50ca8ec802258ull, 0x88c42c1e49ca12aaull},
-                                       {0x8ddf03eea1a5dd1bull, 0x7f5bf2ebdba07518ull, 0xf7592d28584a273full}};
+                                       {0x8ddf03eea1a5dd1bull, 0xa14991910c49e33full, 0xf7592d28584a273full}};
   for (int difficulty = 1; difficulty <= 3; ++difficulty) {
     Make(4242, difficulty);
     const std::uint64_t first = SitesHash();

@@ -381,12 +381,12 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0x01fdbf1a2178745bull, 2252},
-      {{0, 0, 0, 0, 0}, 1, 0x26a440eee0632847ull, 1318},
-      {{99, 99, 99, 99, 99}, 3, 0x62d9b273e36f62edull, 3490},
+      {{12, 34, 56, 78, 90}, 2, 0xea573d2da969a9d5ull, 2252},
+      {{0, 0, 0, 0, 0}, 1, 0x0139035986fee831ull, 1318},
+      {{99, 99, 99, 99, 99}, 3, 0xbfbd0b05a0d11ea1ull, 3490},
 #else
-      {{12, 34, 56, 78, 90}, 2, 0xf4832961e70930dfull, 1915},
-      {{0, 0, 0, 0, 0}, 1, 0xcef225ce0804cc23ull, 1164},
+      {{12, 34, 56, 78, 90}, 2, 0x2667f814079a37ddull, 1915},
+      {{0, 0, 0, 0, 0}, 1, 0xbfc90b1823dec5f1ull, 1164},
       {{99, 99, 99, 99, 99}, 3, 0xf94b11b34134167cull, 3251},
 #endif
   };
