@@ -290,7 +290,7 @@ std::string SlotRecoveryText(int slot, SlotRecovery found) {
 void TellSlotRecoveries() {
   for (int slot = 0; slot < ScenarioSlotCount; ++slot)
     if (const std::string text = SlotRecoveryText(slot, TakeSlotRecovery(slot)); !text.empty())
-      ShowMessageWait(MessageKindCentred, 0, text.c_str());
+      ShowTitleMessage(text.c_str());
 }
 
 int LoadChosenSlot() {
