@@ -321,13 +321,22 @@ TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
 
   // Town 7's hidden chest (deluxe at (16, 5), standard (14, 21)), found
   // from beside it: it sits in the middle of its cell, clear of the party's
-  // head on the row below (deluxe) or beside the party (standard).
+  // head on the row below (deluxe) or beside the party (standard); the step
+  // toward its picture is the step onto it, which opens it.
+  const char toward = Deluxe() ? '8' : 'O';
   InputScript townChest;
   townChest.At(100, std::string("test warp town 7 ") + (Deluxe() ? "16 7" : "12 21"));
-  townChest.TapAt(130, Deluxe() ? '8' : 'O');
+  townChest.TapAt(130, toward);
   townChest.TapAt(300, kEnter);
   townChest.ShotAt(400, "town-chest-found");
-  runs.push_back(Run("town-chest", {"--frames", "410", "--new-game", kSampleNewGame, "--no-encounters"}, townChest));
+  townChest.TapAt(420, toward);
+  townChest.ShotAt(530, "town-chest-open");
+  for (const int frame : {580, 640, 700}) townChest.TapAt(frame, kEnter);
+  townChest.At(780, "test dump " + (dumps / "town-chest.txt").string());
+  runs.push_back(Run("town-chest", {"--frames", "790", "--new-game", kSampleNewGame, "--no-encounters"}, townChest));
+  const std::string townChestDump = ReadAll(dumps / "town-chest.txt");
+  EXPECT_NE(LineOf(townChestDump, "scene ").find(Deluxe() ? "town 7 at 16,5" : "town 7 at 14,21"), std::string::npos)
+      << townChestDump;
 
   ExpectArtGoldens(runs);
 }
