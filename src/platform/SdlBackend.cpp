@@ -34,6 +34,10 @@ bool SoftwareRasterizer(const char* name) {
 // without a wait of the frame loop between them.
 constexpr std::int64_t PumpIntervalMs = 4;
 
+// How long after a window is shown the window manager's framing and placing
+// of it are awaited (see SdlBackend::FitWhileFramed).
+constexpr std::int64_t WindowFitMs = 2000;
+
 bool WantWindowed() {
   const char* v = std::getenv("ORV_WINDOWED");
   return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
@@ -64,10 +68,23 @@ class SdlBackend final : public Backend {
       ReportProblem(std::string("cannot open the game's window: ") + sdl_->SDL_GetError());
       return false;
     }
-    // Full screen keeps the desktop's own mode; the picture is scaled.
+    // Full screen keeps the desktop's own mode; the picture is scaled. A
+    // window starts at the picture's size, or smaller when the screen's
+    // work area cannot hold that (see FitWindowInWorkArea).
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (WantWindowed() ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    window_ = sdl_->SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+                         (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+    int windowX = SDL_WINDOWPOS_UNDEFINED, windowY = SDL_WINDOWPOS_UNDEFINED;
+    int windowWidth = width, windowHeight = height;
+    SDL_Rect area{0, 0, 0, 0};
+    if (!fullScreen_ && sdl_->SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0 &&
+        (area.w < width || area.h < height)) {
+      const PictureFit fit = FitPicture(area.w, area.h, width, height);
+      windowWidth = fit.width;
+      windowHeight = fit.height;
+      windowX = area.x + (area.w - windowWidth) / 2;
+      windowY = area.y + (area.h - windowHeight) / 2;
+    }
+    window_ = sdl_->SDL_CreateWindow(title, windowX, windowY, windowWidth, windowHeight, flags);
     if (window_ == nullptr) return Fail();
     // Without a graphics processor the window surface comes at once, and no
     // OpenGL library is loaded.
@@ -99,7 +116,13 @@ class SdlBackend final : public Backend {
   }
 
   void Show() override {
-    if (window_ != nullptr) sdl_->SDL_ShowWindow(window_);
+    if (window_ == nullptr) return;
+    sdl_->SDL_ShowWindow(window_);
+    if (fullScreen_) return;
+    // The window manager frames and places the window after it is shown;
+    // its frame's size comes with its first answers (see Translate).
+    fitUntilMs_ = ElapsedMs() + WindowFitMs;
+    FitWindowInWorkArea();
   }
   void Hide() override {
     if (window_ != nullptr) sdl_->SDL_HideWindow(window_);
@@ -334,6 +357,49 @@ class SdlBackend final : public Backend {
     return false;
   }
 
+  // A window whose frame (the window manager's borders and title bar, known
+  // once it is shown) reaches past its screen's work area (the screen less
+  // the panels) is placed in the middle of the area, and when it is larger
+  // than the area holds it is first made as large as the area holds with the
+  // picture's shape, its picture scaled to it. A window within the area
+  // stays where the window manager put it.
+  void FitWindowInWorkArea() {
+    SDL_Rect area{0, 0, 0, 0};
+    if (sdl_->SDL_GetDisplayUsableBounds(std::max(0, sdl_->SDL_GetWindowDisplayIndex(window_)), &area) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (sdl_->SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const int roomWidth = area.w - left - right, roomHeight = area.h - top - bottom;
+    if (roomWidth <= 0 || roomHeight <= 0) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    sdl_->SDL_GetWindowPosition(window_, &x, &y);
+    sdl_->SDL_GetWindowSize(window_, &w, &h);
+    const bool fits = w <= roomWidth && h <= roomHeight;
+    const bool inside = x - left >= area.x && y - top >= area.y && x + w + right <= area.x + area.w &&
+                        y + h + bottom <= area.y + area.h;
+    if (fits && inside) return;
+    if (!fits) {
+      const PictureFit fit = FitPicture(roomWidth, roomHeight, width_, height_);
+      w = fit.width;
+      h = fit.height;
+      sdl_->SDL_SetWindowSize(window_, w, h);
+    }
+    sdl_->SDL_SetWindowPosition(window_, area.x + left + (roomWidth - w) / 2, area.y + top + (roomHeight - h) / 2);
+    UpdateScaling();
+    redraw_ = true;
+  }
+
+  // While the window manager frames and places a newly shown window, each
+  // of its moves and sizes is checked against the work area; later moves are
+  // the player's own.
+  void FitWhileFramed() {
+    if (fitUntilMs_ < 0) return;
+    if (ElapsedMs() > fitUntilMs_) {
+      fitUntilMs_ = -1;
+      return;
+    }
+    FitWindowInWorkArea();
+  }
+
   // The picture at the largest 4:3 size the output holds, letterboxed (see
   // PictureFit.h): pixel for pixel at an integer factor that fits exactly;
   // otherwise enlarged by the next integer factor into a target texture and
@@ -498,11 +564,16 @@ class SdlBackend final : public Backend {
             MatchSdlToX11WindowSize(*sdl_, window_);
             UpdateScaling();
             redraw_ = true;
+            FitWhileFramed();
+            return;
+          case SDL_WINDOWEVENT_MOVED:
+            FitWhileFramed();
             return;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
             redraw_ = true;
+            FitWhileFramed();
             return;
           default:
             return;
@@ -583,6 +654,7 @@ class SdlBackend final : public Backend {
   bool relative_ = false;
   PointerTracker pointer_{ScreenWidth, ScreenHeight};  // the cursor in picture coordinates
   std::int64_t startNs_ = 0;
+  std::int64_t fitUntilMs_ = -1;  // until when a shown window is kept in the work area (-1: no longer)
   std::int64_t pumpedAtMs_ = 0;  // when the window system was last asked for messages
   bool idledSincePump_ = true;    // the frame loop has waited since
 };

@@ -65,7 +65,7 @@ int NumberKeyHeld(int index) {
 namespace {
 
 int KeyboardGoOn(int allKeys) {
-  if (!allKeys) return NumberKeyTriggered(10);
+  if (!allKeys) return NumberKeyTriggered(KeyGroupEnter);
   for (int i = 0; i < 20; ++i)
     if (NumberKeyTriggered(i)) return 1;
   return 0;

@@ -13,6 +13,7 @@ inline constexpr int ControlKeyboardAndMouse = 2;
 // M J K L U I O), 10 Enter,
 // 11 Down, 12 Up, 13 Left, 14 Right, 15 BackSpace, 16 Delete, 17 Space,
 // 18 "+", 19 "-". Any other index gives 0.
+inline constexpr int KeyGroupEnter = 10;
 inline constexpr int KeyGroupDown = 11;
 inline constexpr int KeyGroupUp = 12;
 inline constexpr int KeyGroupLeft = 13;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "battle/request/BattleRequest.h"
 #include "battle/state/BattleState.h"
@@ -17,6 +18,9 @@
 #include "field/FieldTestScenario.h"
 #include "ui/hud/FieldHud.h"
 #include "ui/hud/HudDraw.h"
+#include "ui/menu/MenuCells.h"
+#include "ui/menu/MenuSprites.h"
+#include "ui/menu/RowDrawers.h"
 #include "field/HudScreenRig.h"
 #include "support/MenuTestKit.h"
 #include "world/items/ItemRegistry.h"
@@ -283,6 +287,69 @@ TEST_F(HudDrawTest, StatColumnsAndItemPreview) {
   ClearHudItemFocus();
   Frame();
   EXPECT_EQ(LookOf(cells[0][0][2]).text, "");
+}
+
+// The members' keys (keyboard mode) stand beside their panels: over the
+// tall panels of the facilities and the camp (with an item's preview in the
+// stat columns) and over the short ones of the status page, no key covers
+// the portrait or anything else a panel or its stat columns show.
+TEST_F(HudDrawTest, MemberKeysStandClearOfWhatThePanelsShow) {
+  struct Box {
+    int x, y, w, h;
+    bool Meets(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+  };
+  auto boxesOf = [](const SpriteHandle* sprite, std::vector<Box>& out) {
+    const auto look = LookOf(sprite);
+    if (look.image && look.cell >= 0) {
+      const CellRecord& c = CellTable[look.cell];
+      out.push_back({look.x, look.y, c.right - c.left, c.bottom - c.top});
+    }
+    if (!look.text.empty()) out.push_back({look.textX, look.textY, 8 * static_cast<int>(look.text.size()), 16});
+  };
+  g_GameHeader.options.controlMode = 1;
+  StartField();
+  Weapons.Rows[3].AttackFormula = 1;
+  Weapons.Rows[3].AttackBase = 40;
+  const std::int32_t serial = CreateItemInstance(ItemKindWeapon, 3, ItemStateEquipment, 0);
+  ItemInstance item{};
+  ASSERT_TRUE(FindItemInstance(serial, &item));
+  for (const int set : {1, 2}) {
+    SCOPED_TRACE(set == 1 ? "the tall panels" : "the short panels");
+    if (set == 1) {
+      SetHudModeB4();
+      SetHudItemFocus(&item);
+    } else {
+      ClearHudItemFocus();
+      SetHudModeB3();
+    }
+    Frame();
+    Frame();
+    DrawMemberKeyHints("12", set);
+    for (int m = 1; m <= 2; ++m) {
+      SCOPED_TRACE(m);
+      const HudPanel& p = Bottom(m - 1);
+      std::vector<Box> shown;
+      for (const SpriteHandle* s : {p.portrait, p.stateIcon, p.gauge, p.gaugeMarker}) boxesOf(s, shown);
+      for (const SpriteHandle* s : p.texts) boxesOf(s, shown);
+      for (const SpriteHandle* s : p.buffs) boxesOf(s, shown);
+      for (const SpriteHandle* s : p.labels) boxesOf(s, shown);
+      for (const SpriteHandle* s : p.icons) boxesOf(s, shown);
+      if (set == 1)
+        for (int c = 0; c < HudPanelCount; ++c)
+          for (const auto& row : ShownStatColumns()->cells[c])
+            for (const SpriteHandle* s : row) boxesOf(s, shown);
+      ASSERT_GT(shown.size(), 10u);
+      const auto key = LookOf(MenuSprites.keyHints[m - 1]);
+      ASSERT_TRUE(key.image);
+      EXPECT_EQ(key.x, MemberKeyHintPos(set, m).x);
+      const Box keyBox{key.x, key.y, 28, 28};
+      for (const Box& b : shown)
+        EXPECT_FALSE(keyBox.Meets(b)) << "the key at " << key.x << "," << key.y << " covers " << b.x << "," << b.y << " "
+                                      << b.w << " x " << b.h;
+    }
+    ClearOptionRows();
+  }
+  ClearHudItemFocus();
 }
 
 TEST_F(HudDrawTest, HideAndShowRequests) {

@@ -1,8 +1,9 @@
-// The game's real window, full screen on an X server with no window manager
-// (Xvfb): the window keeps the size it was made with, and the picture must be
+// The game's real window on an X server with no window manager (Xvfb): full
+// screen, the window keeps the size it was made with, and the picture must be
 // scaled and placed for that size, then follow the window when something
-// else sizes it. The server's own screen is read back from the frame buffer
-// file Xvfb keeps (an XWD image).
+// else sizes it; a window too large for the screen's work area starts
+// smaller. The server's own screen is read back from the frame buffer file
+// Xvfb keeps (an XWD image).
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -69,6 +70,38 @@ bool MoveGameWindow(const std::string& display, int x, int y, int width, int hei
   }
   dlclose(lib);
   return moved;
+}
+
+// Another client setting the screen's work area, as a desktop's panel does
+// through its window manager (the root window's _NET_WORKAREA: x, y, width,
+// height).
+bool SetWorkArea(const std::string& display, int x, int y, int width, int height) {
+  void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) return false;
+  using Window = unsigned long;
+  using Atom = unsigned long;
+  const auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
+  const auto rootOf = reinterpret_cast<Window (*)(void*)>(dlsym(lib, "XDefaultRootWindow"));
+  const auto atom = reinterpret_cast<Atom (*)(void*, const char*, int)>(dlsym(lib, "XInternAtom"));
+  const auto change = reinterpret_cast<int (*)(void*, Window, Atom, Atom, int, int, const unsigned char*, int)>(
+      dlsym(lib, "XChangeProperty"));
+  const auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(lib, "XSync"));
+  const auto close = reinterpret_cast<int (*)(void*)>(dlsym(lib, "XCloseDisplay"));
+  bool set = false;
+  if (open != nullptr && rootOf != nullptr && atom != nullptr && change != nullptr && sync != nullptr &&
+      close != nullptr) {
+    if (void* server = open(display.c_str())) {
+      constexpr Atom kCardinal = 6;  // XA_CARDINAL
+      constexpr int kReplace = 0;    // PropModeReplace
+      const long area[4] = {x, y, width, height};  // format 32 travels as longs
+      set = change(server, rootOf(server), atom(server, "_NET_WORKAREA", 0), kCardinal, 32, kReplace,
+                   reinterpret_cast<const unsigned char*>(area), 4) != 0;
+      sync(server, 0);
+      close(server);
+    }
+  }
+  dlclose(lib);
+  return set;
 }
 
 // The test picture: grey, with a coloured block in each corner.
@@ -184,6 +217,43 @@ TEST(BareXServerWindow, FullScreenPictureFitsTheWindowItHasAndFollowsItsSize) {
       EXPECT_EQ(PresentUntilPlaced(server, picture, sized), "")
           << sized.x << "," << sized.y << " " << sized.width << " x " << sized.height;
     }
+    plat::CloseWindow();
+  }
+}
+
+// A window (ORV_WINDOWED) on a screen whose work area cannot hold the
+// picture's 1024 x 768 starts as large as the area holds with the picture's
+// shape, in the middle of the area, its picture scaled to it; one that the
+// area holds keeps the picture's size, pixel for pixel.
+TEST(BareXServerWindow, AWindowTooLargeForTheWorkAreaStartsSmallerWithItsPictureScaled) {
+  const std::optional<std::string> xvfb = FindOnPath("Xvfb");
+  ASSERT_TRUE(xvfb.has_value()) << "Xvfb is missing (scripts/setup-deps.sh installs it)";
+  SavedVariable display("DISPLAY"), windowed("ORV_WINDOWED"), backend("ORV_BACKEND");
+  setenv("ORV_WINDOWED", "1", 1);
+  unsetenv("ORV_BACKEND");
+  const std::vector<std::uint16_t> picture = TestPicture();
+  struct Case {
+    const char* name;
+    int screenWidth, screenHeight;
+    Placement workArea;  // width 0: none set
+    Placement window;
+  } cases[] = {
+      {"a small screen", 800, 600, {0, 0, 0, 0}, {0, 0, 800, 600}},
+      {"a panel under the work area", 1280, 800, {0, 0, 1280, 740}, {147, 0, 986, 740}},
+      {"a panel left of it", 1280, 800, {200, 0, 1080, 800}, {228, 16, 1024, 768}},
+      {"room enough", 1280, 800, {0, 0, 0, 0}, {128, 16, 1024, 768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualDisplay server(*xvfb, c.screenWidth, c.screenHeight);
+    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.Name().c_str(), 1);
+    if (c.workArea.width > 0) {
+      ASSERT_TRUE(SetWorkArea(server.Name(), c.workArea.x, c.workArea.y, c.workArea.width, c.workArea.height));
+    }
+    ASSERT_TRUE(plat::OpenWindow(Title, W, H));
+    plat::ShowWindow();
+    EXPECT_EQ(PresentUntilPlaced(server, picture, c.window), "");
     plat::CloseWindow();
   }
 }

@@ -246,8 +246,8 @@ TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
 // clear of the board's rim; the status display's labels read HP, MP and Lv
 // at the values' height; a potion, a stone tablet and an amulet in the
 // belongings show the goods' and the spells' icons; a dungeon chest opens in
-// its window and stays open, emptied, on the floor. Golden frames of the art
-// set.
+// its window and stays open, emptied, on the floor; a town's chest found
+// sits in the middle of its cell. Golden frames of the art set.
 TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
   ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
@@ -318,6 +318,25 @@ TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
                        from),
             std::string::npos)
       << place;
+
+  // Town 7's hidden chest (deluxe at (16, 5), standard (14, 21)), found
+  // from beside it: it sits in the middle of its cell, clear of the party's
+  // head on the row below (deluxe) or beside the party (standard); the step
+  // toward its picture is the step onto it, which opens it.
+  const char toward = Deluxe() ? '8' : 'O';
+  InputScript townChest;
+  townChest.At(100, std::string("test warp town 7 ") + (Deluxe() ? "16 7" : "12 21"));
+  townChest.TapAt(130, toward);
+  townChest.TapAt(300, kEnter);
+  townChest.ShotAt(400, "town-chest-found");
+  townChest.TapAt(420, toward);
+  townChest.ShotAt(530, "town-chest-open");
+  for (const int frame : {580, 640, 700}) townChest.TapAt(frame, kEnter);
+  townChest.At(780, "test dump " + (dumps / "town-chest.txt").string());
+  runs.push_back(Run("town-chest", {"--frames", "790", "--new-game", kSampleNewGame, "--no-encounters"}, townChest));
+  const std::string townChestDump = ReadAll(dumps / "town-chest.txt");
+  EXPECT_NE(LineOf(townChestDump, "scene ").find(Deluxe() ? "town 7 at 16,5" : "town 7 at 14,21"), std::string::npos)
+      << townChestDump;
 
   ExpectArtGoldens(runs);
 }

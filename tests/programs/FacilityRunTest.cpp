@@ -312,13 +312,15 @@ TEST_P(FacilityRun, ARecruitAtTheTavernAndAWakingAtTheMagicHouse) {
 
 // The first audience through the castle's hall door (at (15, 5)) in scenario
 // 1,1,1,1,1, where the king is at home: the ruler speaks, scenario flag 0 is
-// set and the kingdom's sword, shield and armour and 100 Ｇ are given once; the
-// party stands below the castle gate afterwards.
+// set and the kingdom's sword, shield and armour and 100 Ｇ are given once
+// (in captions, the ruler's picture gone with his speech); the party stands
+// below the castle gate afterwards.
 TEST_P(FacilityRun, TheFirstAudienceInTheHall) {
   InputScript s;
   WarpAndStepNorth(s, 100, "town 0 15 6");
   s.TapAt(300, '1');  // talk
   s.ShotAt(350, "hall-audience");
+  s.ShotAt(550, "hall-gift");
   for (int f = 400; f <= 900; f += 100) s.TapAt(f, kKeyEnter);  // the speech and the rewards
   s.At(1000, game.DumpLine("after-hall.txt"));
   s.At(1000, game.SoundsLine("after-hall-sounds.txt"));

@@ -2,7 +2,8 @@
 // whole program: the map key inside a dungeon shows the world (the party's
 // place on it is the dungeon's), and the battle's pop-up menu by the
 // pointer offers four commands (個別命令 is given by clicking the member
-// himself).
+// himself), and in a town a click just above the party's head leaves the
+// town.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,39 @@ TEST_P(HowToPlayRun, TheBattlesPopUpMenuOffersFourCommands) {
   ASSERT_NO_FATAL_FAILURE(Play(s, 440));
   EXPECT_EQ(LineOf(game.Read("battle.txt"), "scene ").rfind("scene 9000,", 0), 0u)
       << LineOf(game.Read("battle.txt"), "scene ");
+}
+
+// In a town the mouse leaves by a click on the party or on the box over its
+// head, which covers the lower half of the cell above the party: a click
+// there on a door (the castle town's inn, deluxe at (5, 10), standard at
+// (6, 10)) leaves the town; a click on the door's upper part walks into it.
+TEST_P(HowToPlayRun, AClickOnADoorJustAboveThePartyLeavesTheTown) {
+  const int doorX = Deluxe() ? 248 : 296;  // the door's cell on the screen, from x to x + 47
+  constexpr int kDoorTop = 224, kInnMusic = 12;
+  const struct {
+    const char* name;
+    int y;
+    bool leaves;
+  } clicks[] = {{"lower", kDoorTop + 34, true}, {"upper", kDoorTop + 8, false}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.name);
+    InputScript s;
+    s.At(30, std::string("test warp town 0 ") + (Deluxe() ? "5 11" : "6 11"));
+    s.TapAt(40, kF12);  // the mouse mode: from keys and mouse (deluxe) by keys, or from keys (standard)
+    if (Deluxe()) s.TapAt(50, kF12);
+    s.At(80, "mouse down left " + std::to_string(doorX + 24) + " " + std::to_string(click.y));
+    s.At(90, "mouse up left");
+    s.At(250, game.DumpLine("after.txt"));
+    s.At(250, game.SoundsLine("sounds.txt"));
+    ASSERT_NO_FATAL_FAILURE(Play(s, 260));
+    const std::string place = LineOf(game.Read("after.txt"), "scene ");
+    if (click.leaves) {
+      EXPECT_EQ(place.rfind("scene 6000, location 6000,", 0), 0u) << place;
+    } else {
+      EXPECT_EQ(place.rfind("scene 8000, location 8000,", 0), 0u) << place;
+      EXPECT_EQ(MusicOnKey(game.Read("sounds.txt"), 0), kInnMusic) << game.Read("sounds.txt");
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, HowToPlayRun, ::testing::Values("deluxe", "standard"));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -341,6 +343,39 @@ TEST(SampleGraphicsTest, ExchangedPicturesLookTheirOwn) {
       for (int x = a.left; x < a.right && !differs; ++x) differs = da.Pixel(x, y) != sb.Pixel(x, y);
     EXPECT_TRUE(differs) << "deluxe cell " << deluxeCells[i] << " looks the same in " << standard.bitmaps[b.bitmap].path;
   }
+}
+
+// The found chest a town shows on its cell (and a dungeon floor's chest) is
+// drawn in the middle of the cell, not at its foot, where it would stand
+// level with the heads of the figures on the row below. Drawn from the tile
+// package; without it the test is skipped.
+TEST(SampleGraphicsTest, TheFoundChestSitsInTheMiddleOfItsCell) {
+  constexpr int kFoundChest = 1156;
+  const std::string tiles = "/usr/share/crawl/dat/tiles";
+  if (!std::filesystem::exists(tiles + "/floor.png")) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+  const CellManifest& m = Manifest();
+  const ManifestCell& cell = m.cells[kFoundChest];
+  TempFolder folder;
+  SampleTarget target;
+  target.out = folder.Path().string();
+  target.sourceDir = kSources;
+  target.onlyCells = {kFoundChest};
+  target.artFolder = tiles;
+  ASSERT_TRUE(WriteSampleGraphics(target));
+  BmpFile bmp(FileOf(folder.Path(), m.bitmaps[cell.bitmap].path));
+  ASSERT_TRUE(bmp.Valid());
+  ASSERT_EQ(cell.keyed, 1);
+  const std::uint16_t key = bmp.Pixel(cell.keyX, cell.keyY);
+  int first = cell.bottom, last = cell.top - 1;
+  for (int y = cell.top; y < cell.bottom; ++y)
+    for (int x = cell.left; x < cell.right; ++x)
+      if (bmp.Pixel(x, y) != key) {
+        first = std::min(first, y);
+        last = std::max(last, y);
+      }
+  ASSERT_LE(first, last) << "the chest is not drawn";
+  const int middle = (cell.top + cell.bottom) / 2;
+  EXPECT_LE(std::abs((first + last + 1) / 2 - middle), 2) << "rows " << first - cell.top << " to " << last - cell.top;
 }
 
 }  // namespace

@@ -145,12 +145,21 @@ void StartObstacleAnimation(ObstacleSprite& o) {
   AnimateSprite(o.sprite, 4, 8, 3, 0, static_cast<int>(FieldRandom(4, 0) & 3));
 }
 
-GridPoint ObstaclePoint(int cell, std::uint8_t terrain) {
-  return terrain == TerrainBigObstacleCorner ? GetEffectPointE(cell) : GetEffectPointD(cell);
+// A small obstacle's picture stands on its cell. A big one stands on its
+// 2 x 2 block: the picture's bottom middle on the block's foot, so that
+// nothing of it hangs below the block over the rows in front of it (or, on
+// the last rows, over the field's front wall).
+GridPoint ObstaclePoint(int cell, std::uint8_t terrain, int deluxeCell) {
+  if (terrain != TerrainBigObstacleCorner) return GetEffectPointD(cell);
+  const GridPoint foot = GetBigObstacleFoot(cell);
+  const int id = EditionCell(deluxeCell);
+  if (id < 0) return foot;
+  const CellRecord& r = CellTable[id];
+  return {foot.x - (r.right - r.left) / 2, foot.y - (r.bottom - r.top)};
 }
 
 void ShowObstacle(ObstacleSprite& o, int gridCell) {
-  const GridPoint p = ObstaclePoint(gridCell, g_BattleGrid.terrain[gridCell]);
+  const GridPoint p = ObstaclePoint(gridCell, g_BattleGrid.terrain[gridCell], o.cell);
   std::uint32_t priority = ObstacleBasePriority;
   GetSpritePriority(o.sprite, &priority);
   ShowCell(o.sprite, o.cell, p.x, p.y, priority);
@@ -255,7 +264,7 @@ void CreateObstacleSprites(const BackdropChoice& choice) {
     } else {
       o.cell = choice.obstacles[FieldRandom(4, 0) & 3];
     }
-    const GridPoint p = ObstaclePoint(cell, t);
+    const GridPoint p = ObstaclePoint(cell, t, o.cell);
     ShowCell(o.sprite, o.cell, p.x, p.y, ObstacleBasePriority);
     if (animate) StartObstacleAnimation(o);
     g_ObstacleSprites.push_back(o);

@@ -222,12 +222,12 @@ int WhereToEquip(int kind, const ListEntry& item) {
   EquipOffered(kind, item, switchable);
   CaptionWindow(caption, 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
-  ShowSlotsToChooseFrom(group, m - 1);
+  const auto shown = ShowSlotsToChooseFrom(group, m - 1);
   ShowMemberMarker(PolygonStyleGreen, m - 1);
   int pick = PickNone;
   int switchedTo = 0;
   for (;;) {
-    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    const int hovered = HoverSlotChoice(menu, shown);
     pick = MapKeyToOption(keys, hovered, 0);
     if (pick == PickNone) {
       // Another member's panel: the question again for that member.

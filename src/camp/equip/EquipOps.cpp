@@ -9,6 +9,7 @@
 #include "ui/caption/CaptionWindow.h"
 #include "ui/items/ItemUseTests.h"
 #include "ui/lists/ListDrawers.h"
+#include "ui/menu/ChooseFamily.h"
 #include "ui/menu/MenuLayout.h"
 #include "ui/menu/MenuWaits.h"
 #include "world/common/GameRandom.h"
@@ -232,11 +233,22 @@ MenuTable SlotChoiceMenu(int group, const char* backText) {
   return menu;
 }
 
-void ShowSlotsToChooseFrom(int group, int partySlot) {
+std::array<std::string, ListPageRows> ShowSlotsToChooseFrom(int group, int partySlot) {
   int ids[GroupSlots + 1];
   const int idKind = group == GroupArmament ? 0 : group;  // id-list kind 0: the two weapon slots
   ids[GetPartySlotGroup2(partySlot, idKind, ids)] = -1;
   DrawIdColumn(ids, idKind, ChoiceSlotsX, ChoiceSlotsY);
+  return IdColumnTexts(ids, idKind);
+}
+
+int HoverSlotChoice(const MenuTable& menu, const std::array<std::string, ListPageRows>& shown) {
+  const char* texts[MenuRowCount] = {};
+  for (int n = 0; n < MenuRowCount; ++n)
+    texts[n] = n >= 1 && n <= ListPageRows ? shown[static_cast<std::size_t>(n - 1)].c_str() : menu.Texts()[n];
+  // The row frames stand at the item list's x and y, the slots' names where
+  // the column writes them.
+  return ChooseAndRedraw(menu.Keys(), menu.Positions(), texts, ChoiceSlotsX + IdColumnNameDx - ItemListRowX,
+                         ChoiceSlotsY + IdColumnNameDy - ListTopRowY, 0, nullptr);
 }
 
 int CanOutfitMember(int partySlot) {

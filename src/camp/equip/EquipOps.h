@@ -4,9 +4,12 @@
 // belongings, putting belongings on, the best equipment, and the marks that
 // compare a candidate with what is worn.
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "ui/menu/MenuTable.h"
+#include "world/lists/ListEntry.h"
 #include "world/records/UnitSlots.h"
 
 // Slot groups: 1 armament (slots 0-4), 2 magic (0-2 spells, 3-7 scrolls),
@@ -43,12 +46,18 @@ int CanOutfitMember(int partySlot);
 // `group` offers stands beside the option rows, one slot a row, an empty
 // slot as a dash (for a hand weapon the two weapon slots, else the scroll
 // or item group with the spells above the scrolls). Cleared with
-// ClearSideColumn.
-void ShowSlotsToChooseFrom(int group, int partySlot);
+// ClearSideColumn. Returns what each row shows beside its option row (rows
+// 1 to 8 of the menu below are its items 0 to 7).
+std::array<std::string, ListPageRows> ShowSlotsToChooseFrom(int group, int partySlot);
 // The option rows beside those slots: the two hand weapons (1, 2), the
 // scrolls (4-8), or the items (1-8), at the item list's x; and backText in
 // row 9 of the side column.
 MenuTable SlotChoiceMenu(int group, const char* backText);
+// The hovered option of that menu (the choose family's step): a slot's row
+// answers the mouse over what the slot holds beside it, as it shows it
+// (`shown`, from ShowSlotsToChooseFrom), which the hover writes again in its
+// font; row 9 over its own text.
+int HoverSlotChoice(const MenuTable& menu, const std::array<std::string, ListPageRows>& shown);
 
 // The comparison mark cells: better, worse, equal.
 inline constexpr int MarkBetterCell = 3049;

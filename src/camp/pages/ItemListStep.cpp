@@ -1,6 +1,8 @@
 #include "camp/pages/ItemListStep.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "engine/common/TaskScheduler.h"
 #include "ui/menu/MenuTable.h"
@@ -108,6 +110,25 @@ int RunItemListStep(const ItemListStep& step, int* position) {
     RunPagedList(index % ListPageRows + 1, rows, texts, keys, step.entries.data(), &list, priced, step.priceMode);
     setVerb();
   };
+  // The rows answer the mouse over what they show beside their frames (the
+  // name, and the price in a priced list), which the hover writes again in
+  // its own font; rows 0 and 9 over their own texts.
+  const int nameDx = (priced ? PricedListNameX - ItemListPricedRowX : ItemListNameX - ItemListRowX);
+  const int nameDy = ItemListNameTopY - ListTopRowY;
+  std::array<std::string, MenuRowCount> shownTexts;
+  std::array<const char*, MenuRowCount> hoverTexts{};
+  int shownPage = 0;
+  auto pageShown = [&] {
+    if (shownPage == list.page) return;
+    shownPage = list.page;
+    const int first = (list.page - 1) * ListPageRows;
+    for (int r = 0; r < MenuRowCount; ++r) {
+      const bool row = r >= 1 && r <= ListPageRows;
+      const bool inList = row && (step.slotRows ? r - 1 < count : first + r - 1 < count);
+      shownTexts[static_cast<std::size_t>(r)] = inList ? ItemListRowText(list.rows[r], priced != 0, step.priceMode) : "";
+      hoverTexts[static_cast<std::size_t>(r)] = row ? shownTexts[static_cast<std::size_t>(r)].c_str() : texts[r];
+    }
+  };
   ActionRows actions(step);
   const bool hasActions = !step.actions.empty();
   auto updateActions = [&](bool force) {
@@ -121,7 +142,8 @@ int RunItemListStep(const ItemListStep& step, int* position) {
   updateActions(false);
   int result = ItemListBack;
   for (;;) {
-    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    pageShown();
+    const int hovered = ChooseAndRedraw(keys, rows, hoverTexts.data(), nameDx, nameDy, 0, nullptr);
     int pick = MapKeyToOption(keys, hovered, 1);
     if (pick == PickNone && hasActions) {
       const int action = actions.Clicked();

@@ -17,8 +17,6 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/title/ScenarioSelect.h"
 #include "shell/title/TitleMenu.h"
-#include "ui/message/MessageKinds.h"
-#include "ui/message/MessageWindow.h"
 #include "world/common/GameRandom.h"
 #include "world/records/WorldRecord.h"
 #include "world/tables/CharaTable.h"
@@ -176,7 +174,7 @@ int MakeScenarioWithCode(const std::uint8_t* code, bool onSlotScreen, std::strin
   // Said by the caller when it asks for why, else told here.
   const auto notMade = [&](const std::string& why, const std::string& message) {
     if (failed != nullptr) *failed = why;
-    else ShowMessageWait(MessageKindCentred, 0, message.c_str());
+    else ShowTitleMessage(message.c_str());
     return 0;
   };
   const ScenarioSlot before = g_ScenarioSlots[s];

@@ -23,8 +23,6 @@
 #include "ui/common/Cp932Text.h"
 #include "ui/menu/MenuCells.h"
 #include "ui/menu/MenuTable.h"
-#include "ui/message/MessageKinds.h"
-#include "ui/message/MessageWindow.h"
 #include "world/gen/NewGame.h"
 
 namespace {
@@ -271,7 +269,7 @@ std::string SaveFolderProblemText(const SaveFolderState& state) {
 
 void TellSaveFolderProblem() {
   const std::string text = SaveFolderProblemText(CheckSaveFolder());
-  if (!text.empty()) ShowMessageWait(MessageKindCentred, 0, text.c_str());
+  if (!text.empty()) ShowTitleMessage(text.c_str());
 }
 
 namespace {
@@ -292,7 +290,7 @@ std::string SlotRecoveryText(int slot, SlotRecovery found) {
 void TellSlotRecoveries() {
   for (int slot = 0; slot < ScenarioSlotCount; ++slot)
     if (const std::string text = SlotRecoveryText(slot, TakeSlotRecovery(slot)); !text.empty())
-      ShowMessageWait(MessageKindCentred, 0, text.c_str());
+      ShowTitleMessage(text.c_str());
 }
 
 int LoadChosenSlot() {
@@ -306,12 +304,12 @@ int LoadChosenSlot() {
     CurrentScene = SceneMainMenu;
     // Parts that went in without their checks may hold damage no check saw:
     // the player hears of it before play goes on.
-    if (!notice.unchecked.empty()) ShowMessageWait(MessageKindCentred, 0, UncheckedLoadText);
+    if (!notice.unchecked.empty()) ShowTitleMessage(UncheckedLoadText);
     return 1;
   }
   // The records are the reset ones: play must not start on them, and the
   // slot's files stay as they are.
-  ShowMessageWait(MessageKindCentred, 0, "シナリオを読み込めませんでした。\r\nデータが壊れているおそれがあります。");
+  ShowTitleMessage("シナリオを読み込めませんでした。\r\nデータが壊れているおそれがあります。");
   return 0;
 }
 

@@ -7,12 +7,15 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/common/TaskScheduler.h"
 #include "ui/MenuInput.h"
 #include "ui/MouseCursor.h"
 #include "ui/SoundEffects.h"
 #include "ui/menu/MenuHighlight.h"
 #include "ui/menu/MenuHover.h"
 #include "ui/menu/RowDrawers.h"
+#include "ui/message/MessageKinds.h"
+#include "ui/message/MessageWindow.h"
 
 int MouseModeFlag = 1;
 TitleSprites g_TitleSprites;
@@ -119,6 +122,19 @@ int ReadTitleMenuChoice(const char* keys, int hovered, int mouseMode, int noRigh
   }
   if (choice != 255 && !cancelled) StartSound(EditionSoundId(ChoiceSound));
   return choice;
+}
+
+void ShowTitleMessage(const char* text) {
+  int result = 0;
+  MessageRequest request;
+  if (!ShowMessage(InitMessageRequest(&request, MessageKindCentred, 1, 0, text, 2, 0, 0, &result))) return;
+  // The window closes on its own go-on input (the game's control mode); a
+  // click or Enter closes it here too. The input that brought the message
+  // (a click on a slot) is not read again.
+  do {
+    WaitFrames(1);
+    if (KeyTriggered(LeftButton) || KeyTriggered(RightButton) || NumberKeyTriggered(KeyGroupEnter)) SetMessageWait(0, 0);
+  } while (result != 0 && IsMessageWindowOpen());
 }
 
 void OffsetRowPositions(const RowPos* source, RowPos* target, int dx, int dy) {

@@ -36,6 +36,11 @@ int TrackTitleMenuHover(const char* keys, const RowPos* rows, const char* const*
 // hovered, a left click on the hovered row, a right click as "9" unless
 // noRightCancel. Any click turns the mouse mode back on.
 int ReadTitleMenuChoice(const char* keys, int hovered, int mouseMode, int noRightCancel);
+// A message of the title screens (centred), waiting until it is read: Enter
+// or a click goes on. The title takes keys and the mouse alike, whatever
+// control mode the game records (a reset or half-loaded game's) hold, so a
+// player with only the mouse can leave it as well as one with only keys.
+void ShowTitleMessage(const char* text);
 // Copies the ten positions, moving rows 1-8 by (dx, dy).
 void OffsetRowPositions(const RowPos* source, RowPos* target, int dx, int dy);
 

@@ -148,6 +148,9 @@ void Audience() {
   else if (s == 3 && c == 1) Speak(ComposeAudienceText2, CourtTemplate);
   else Speak(ComposeAudienceText3, CourtTemplate);
   ClearOptionRows();
+  // The picture stood in the speech's window: the gift lines that follow are
+  // captions, and a face left hanging over the room would speak them.
+  DestroySprite(&TheHall().ruler);
   if ((s == 1 || s == 3) && c == 1) GiveFirstAudienceRewards(0, kSceneTypeHall);
   else SetScenarioFlag(FlagLaterAudience);
   SubScreenState = HallStateLeave;

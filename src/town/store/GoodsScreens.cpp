@@ -160,11 +160,11 @@ int WhichSlot(int mode, int group, const SelectedGoods& chosen) {
   ServiceRoomSay(question);
   CaptionWindow(question, 0, 0);
   DrawOptionMenu(keys, "", rows, texts);
-  ShowSlotsToChooseFrom(group, partySlot);
+  const auto shown = ShowSlotsToChooseFrom(group, partySlot);
   ShowMemberMarker(PolygonStyleGreen, partySlot);
   int pick = 255;
   for (;;) {
-    const int hovered = ChooseOption(keys, rows, texts, nullptr);
+    const int hovered = HoverSlotChoice(menu, shown);
     pick = MapKeyToOption(keys, hovered, 0);
     if (pick >= 1 && pick <= 9 && std::strchr(keys, '0' + pick) != nullptr) {
       if (pick == 1 && group == GroupArmament && RefuseFixedWeaponChange(partySlot)) {

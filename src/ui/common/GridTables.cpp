@@ -100,6 +100,14 @@ GridPoint GetLayoutPointC(int cell) { return At(EffectAnchorsC, cell); }
 GridPoint GetEffectPointD(int cell) { return At(EffectPointsD, cell); }
 GridPoint GetEffectPointE(int cell) { return At(EffectPointsE, cell); }
 
+GridPoint GetBigObstacleFoot(int cell) {
+  const int r = cell / kGridSize, c = cell % kGridSize;
+  if (cell < 0 || r > kGridSize - 2 || c > kGridSize - 2) return {0, 0};
+  const GridPoint& inner = kCorners[r + 1][c + 1];
+  const GridPoint& front = kCorners[r + 2][c + 1];
+  return {Round((inner.x + front.x) / 2.0), Round((inner.y + front.y) / 2.0)};
+}
+
 // Bounds are exclusive on the left and top, inclusive on the right and
 // bottom, so a point on a shared edge belongs to the cell left of or above it.
 int HitTestLayoutGrid(int x, int y, int* cell) {

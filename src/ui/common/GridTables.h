@@ -37,6 +37,10 @@ GridPoint GetLayoutPointB(int cell);
 GridPoint GetLayoutPointC(int cell);
 GridPoint GetEffectPointD(int cell);
 GridPoint GetEffectPointE(int cell);
+// Where a big obstacle whose 2 x 2 block has its north-west corner on `cell`
+// (rows and columns 0 to 14) meets the ground: the middle of the block's
+// front row, on the line between its two columns. Other cells give (0, 0).
+GridPoint GetBigObstacleFoot(int cell);
 
 // 1 with the first cell whose box holds (x, y), the y relative to kGridTop;
 // else 0 and `cell` unchanged.

@@ -8,7 +8,9 @@
 // sprites, 1 draws into the existing ones; both leave nothing of a row drawn
 // before.
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "world/lists/ListEntry.h"
 
@@ -24,6 +26,25 @@ extern ListSpriteSlots ListSprites;
 inline constexpr int ListRowPriority = 5000;
 inline constexpr int ListRowStep = 32;
 inline constexpr int SpellRowIcon = 2957;  // rows of kind 2 in the slot list and the id column
+
+// Where the item lists write row i's name (the icon stands 46 pixels left
+// of it); the priced list's price stands at PriceColumnX.
+inline constexpr int ItemListNameX = 494;
+inline constexpr int PricedListNameX = 424;
+inline constexpr int PricedListPriceX = 592;
+inline constexpr int ItemListNameTopY = 126;  // + ListRowStep * i
+
+// What a row of an item list shows of an entry in the list, as one line
+// from the name's place: the name ("－－－－－" for an empty entry) and, with
+// `priced`, the price where the price column stands. A row's option answers
+// the mouse over this text (its width is the row's).
+std::string ItemListRowText(const ListEntry& e, bool priced, int priceMode);
+// The texts of DrawIdColumn's eight rows for these ids and kind, as it
+// shows them beside the icons ("" for a row it leaves blank).
+std::array<std::string, ListPageRows> IdColumnTexts(const int* ids, int kind);
+// Where DrawIdColumn writes row i's name, from its x and y.
+inline constexpr int IdColumnNameDx = 48;
+inline constexpr int IdColumnNameDy = 8;
 
 void DrawItemListPanel(const ListEntry* entries, int first, int count, int redraw);
 // priceMode: 0 selling price, 1 what a shop pays, 2 a hundredth.

@@ -21,4 +21,10 @@ int HighlightFrameCell(int n) {
 
 RowPos MemberPanelPos(int set, int member) { return {16 + 200 * (member - 1), set == 2 ? 648 : 496}; }
 
-RowPos MemberKeyHintPos(int set, int member) { return {66 + 200 * (member - 1), set == 2 ? 718 : 566}; }
+// A member's key stands beside the panel's right edge, never on the
+// portrait: under the tall panels (set 1) beside the first two stat rows,
+// right of where a preview's values end; over the short ones (set 2), whose
+// panels reach the screen's foot, in the strip above them.
+RowPos MemberKeyHintPos(int set, int member) {
+  return set == 2 ? RowPos{180 + 200 * (member - 1), 616} : RowPos{186 + 200 * (member - 1), 612};
+}

@@ -30,7 +30,8 @@ int MenuCell(int deluxeId);
 inline constexpr RowPos DefaultPageButtons[2] = {{506, 378}, {466, 378}};
 
 // Party panels of member 1 to 5 (192 x 112): set 1 under the status
-// display's mode 4, set 2 under its mode 3; and the key-hint places below them.
+// display's mode 4, set 2 under its mode 3; and the places of the members'
+// keys beside them (clear of the portraits).
 inline constexpr int MemberPanelWidth = 192;
 inline constexpr int MemberPanelHeight = 112;
 RowPos MemberPanelPos(int set, int member);

@@ -3,12 +3,15 @@
 // (one levitating, one flying over an obstacle), the ward, a missile and a
 // breath half-way.
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "battle/BattleGoldenDisplay.h"
 #include "battle/backdrop/Backdrop.h"
 #include "battle/backdrop/BattlefieldKind.h"
+#include "battle/backdrop/ObstacleSprites.h"
 #include "battle/effects/BattleEffects.h"
 #include "battle/field/BattleGrid.h"
 #include "battle/grid/Placement.h"
@@ -17,10 +20,13 @@
 #include "battle/state/BattleState.h"
 #include "edition/Edition.h"
 #include "engine/common/TaskScheduler.h"
+#include "engine/display/CellTable.h"
+#include "engine/display/SpriteHandle.h"
 #include "support/GoldenFrame.h"
 #include "field/FieldTestScenario.h"
 #include "support/CurrentWorld.h"
 #include "support/ToolkitTestKit.h"
+#include "ui/common/GridTables.h"
 #include "world/state/Unit.h"
 
 namespace {
@@ -115,6 +121,39 @@ TEST_F(BattlefieldGoldenTest, Fields) {
     Expect(display, "breath-speed" + std::to_string(speed));
     for (int i = 0; i < 400 && breath.done == 0; ++i) frames.Frames(1);
     ASSERT_EQ(breath.done, 1);
+  }
+}
+
+// A big obstacle's picture stands on its own 2 x 2 block: its bottom lies in
+// the block's front row and its middle between the block's sides, on the
+// first rows and columns as on the last, where a picture hanging below the
+// block would cover the field's front wall.
+TEST_F(BattlefieldGoldenTest, BigObstaclesStandOnTheirBlocks) {
+  ToolkitDisplay display(BattleFieldCells());
+  InDungeon(0, 1, 2, 2);
+  Stage(LocationDungeon);
+  DestroyBattlefieldSprites();
+  std::fill(std::begin(g_BattleGrid.terrain), std::end(g_BattleGrid.terrain), TerrainFree);
+  const int corners[][2] = {{0, 0}, {0, 14}, {7, 7}, {14, 0}, {14, 14}};  // row, column
+  for (const auto& [row, column] : corners) {
+    for (int dr = 0; dr < 2; ++dr)
+      for (int dc = 0; dc < 2; ++dc) g_BattleGrid.terrain[(row + dr) * 16 + column + dc] = TerrainBigObstacle;
+    g_BattleGrid.terrain[row * 16 + column] = TerrainBigObstacleCorner;
+  }
+  g_BattleState.obstacleCount = static_cast<int>(std::size(corners));
+  CreateBattlefieldSprites();
+  ASSERT_EQ(g_ObstacleSprites.size(), std::size(corners));
+  for (std::size_t i = 0; i < std::size(corners); ++i) {
+    const auto [row, column] = corners[i];
+    SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+    int x = 0, y = 0;
+    ASSERT_TRUE(GetSpritePos(g_ObstacleSprites[i].sprite, &x, &y));
+    const CellRecord& c = CellTable[EditionCell(g_ObstacleSprites[i].cell)];
+    const int bottom = y + (c.bottom - c.top), middle = x + (c.right - c.left) / 2;
+    EXPECT_GT(bottom, CornerGrid[row + 1][column + 1].y);
+    EXPECT_LE(bottom, CornerGrid[row + 2][column + 1].y);
+    EXPECT_GT(middle, CornerGrid[row + 2][column].x);
+    EXPECT_LT(middle, CornerGrid[row + 2][column + 2].x);
   }
 }
 

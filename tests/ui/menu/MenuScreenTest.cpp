@@ -275,8 +275,8 @@ TEST(MenuScreen, MemberRowOnItsKeyHint) {
   EXPECT_EQ(LookOf(MenuSprites.hover).text, "B");
   const SpriteLook hint = LookOf(MenuSprites.memberKeyHint);
   EXPECT_EQ(hint.cell, HoverFrameCell(2));
-  EXPECT_EQ(hint.x, 266);
-  EXPECT_EQ(hint.y, 566);
+  EXPECT_EQ(hint.x, 386);
+  EXPECT_EQ(hint.y, 612);
   rig.Poll({KeyUp(Keypad(2)), KeyDown(Keypad(9))});
   EXPECT_EQ(ChooseWithMemberPanels("123459", rows, texts, 46, 6, nullptr), 9);
   EXPECT_TRUE(LookOf(MenuSprites.hover).image);

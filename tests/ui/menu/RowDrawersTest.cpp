@@ -69,8 +69,8 @@ TEST(RowDrawers, FramesFollowTheControlModeAndDisabledRowsShowOnlyText) {
     } else {
       const SpriteLook hint1 = LookOf(MenuSprites.keyHints[0]);
       EXPECT_EQ(hint1.cell, RowFrameCell(1));
-      EXPECT_EQ(hint1.x, 66);
-      EXPECT_EQ(hint1.y, 566);
+      EXPECT_EQ(hint1.x, 186);
+      EXPECT_EQ(hint1.y, 612);
       EXPECT_EQ(hint1.priority, 1000u);
       EXPECT_FALSE(LookOf(MenuSprites.keyHints[2]).image);  // member 3 is disabled
       EXPECT_FALSE(LookOf(MenuSprites.keyHints[4]).image);  // member 5 is not shown

@@ -273,9 +273,15 @@ Source PaintDungeonTile(ArtSet& a, const CellJob& job, Image& out) {
     case 54: case 55: case 56: case 57: {
       // A chest (54), opened and emptied (55); the bottom floor's special
       // chest (56), opened (57).
+      // The closed chest sits in the middle of its cell, where a figure of
+      // the cell stands, not at its foot, which a figure of the row below
+      // stands before; an opened one keeps its base and raises its lid.
       const Image chest = ChestPicture(a, value >= 56, value % 2 == 1 ? 1.0 : 0.0, 0, false);
-      if (chest.Empty()) return Source::Missing;
-      StandAt(out, chest, n / 2.0, n - 5.0, FitScale(ChestPicture(a, true, 1.0, 0, false), n - 6, n - 8, 2));
+      const Image closed = ChestPicture(a, value >= 56, 0.0, 0, false);
+      if (chest.Empty() || closed.Empty()) return Source::Missing;
+      const double scale = FitScale(ChestPicture(a, true, 1.0, 0, false), n - 6, n - 8, 2);
+      const double height = closed.Bounds({0, 0, closed.Width(), closed.Height()}).h * scale;
+      StandAt(out, chest, n / 2.0, std::round((n + height) / 2.0), scale);
       break;
     }
     case 58: out.FillEllipse(n / 2.0, n / 2.0, n * 0.36, n * 0.3, Opaque(8, 6, 6)); break;
