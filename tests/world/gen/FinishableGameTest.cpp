@@ -443,12 +443,13 @@ std::vector<std::string> TeleportLandingFaults() {
 }
 
 // How many codes the check makes per difficulty (ORV_SWEEP_CODES changes
-// it); a sanitizer build makes a few.
+// it): a thousand, so that a fault of a few games in a thousand shows; a
+// sanitizer build makes a few, since the Release build's run covers the rest.
 int FinishingSweepCodes() {
 #if defined(__SANITIZE_ADDRESS__)
   return SampleSweepCodes(8);
 #else
-  return SampleSweepCodes(150);
+  return SampleSweepCodes(1000);
 #endif
 }
 
