@@ -273,18 +273,6 @@ int DecodeBmpInto(const std::uint8_t* data, std::size_t size, const BmpPixelPlac
   return 1;
 }
 
-int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
-  out = Bitmap565{};
-  const int ok = DecodeBmpInto(data, size, [&out](int width, int height) {
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    return out.pixels.data();
-  });
-  if (!ok) out = Bitmap565{};
-  return ok;
-}
-
 int LoadBmpFile(const char* gamePath, const BmpPixelPlace& place) {
   FileObject file;
   if (!file.Open(gamePath, 0)) return 0;

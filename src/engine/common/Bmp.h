@@ -12,13 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
-
-struct Bitmap565 {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint16_t> pixels;  // width * height, top row first
-};
 
 // Limits on what a picture may claim; the game's largest is one screen.
 inline constexpr int BmpMaxSide = 8192;
@@ -34,7 +27,5 @@ using BmpPixelPlace = std::function<std::uint16_t*(int width, int height)>;
 // Decodes a whole file image into the memory `place` gives. Returns 1, or 0
 // when the data is refused (what was written to that memory is then no picture).
 int DecodeBmpInto(const std::uint8_t* data, std::size_t size, const BmpPixelPlace& place);
-// The same into `out`: returns 1, or 0 and an empty `out`.
-int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out);
 // Reads and decodes a game path (see engine/common/FileObject.h) as DecodeBmpInto.
 int LoadBmpFile(const char* gamePath, const BmpPixelPlace& place);

@@ -45,8 +45,24 @@ std::uint32_t Get32(const std::string& s, std::size_t at) {
 void Set32(std::string& s, std::size_t at, std::uint32_t v) { std::memcpy(s.data() + at, &v, 4); }
 void Set16(std::string& s, std::size_t at, std::uint16_t v) { std::memcpy(s.data() + at, &v, 2); }
 
+// A decoded picture: width * height pixels, top row first.
+struct Bitmap565 {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint16_t> pixels;
+};
+
+// Decodes into `out`: 1, or 0 and an empty `out`.
 int Decode(const std::string& file, Bitmap565& out) {
-  return DecodeBmp(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), out);
+  out = Bitmap565{};
+  const int ok = DecodeBmpInto(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), [&out](int width, int height) {
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return out.pixels.data();
+  });
+  if (!ok) out = Bitmap565{};
+  return ok;
 }
 
 // Reads a game path as the display does, into memory that holds a stray
