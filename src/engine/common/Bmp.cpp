@@ -52,10 +52,6 @@ struct Channel {
   }
 }
 
-bool Fail(Bitmap565& out) {
-  out = Bitmap565{};
-  return false;
-}
 
 // Run-length pictures, decoded straight into the 5-6-5 rows: undrawn pixels
 // keep palette colour 0. The column and row never pass the picture's edges
@@ -63,14 +59,14 @@ bool Fail(Bitmap565& out) {
 // edge), so every step's work is bounded by the picture's width and the whole
 // walk by the file's bytes.
 bool DecodeRle(const std::uint8_t* p, const std::uint8_t* end, int bpp, int width, int height, bool topDown,
-               const std::array<std::uint16_t, 256>& palette, unsigned paletteCount, std::vector<std::uint16_t>& out) {
+               const std::array<std::uint16_t, 256>& palette, unsigned paletteCount, std::uint16_t* out) {
   if (paletteCount == 0) return false;
-  out.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), palette[0]);
+  std::fill_n(out, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), palette[0]);
   int x = 0;
   int y = 0;  // counted from the first stored row, up to height
   std::uint16_t* row = nullptr;
   auto selectRow = [&] {
-    row = y < height ? out.data() + static_cast<std::size_t>(topDown ? y : height - 1 - y) * width : nullptr;
+    row = y < height ? out + static_cast<std::size_t>(topDown ? y : height - 1 - y) * width : nullptr;
   };
   selectRow();
   // Puts `count` pixels from `index(i)`; false on an index beyond the palette.
@@ -123,13 +119,12 @@ bool DecodeRle(const std::uint8_t* p, const std::uint8_t* end, int bpp, int widt
 
 }  // namespace
 
-int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
-  out = Bitmap565{};
-  if (data == nullptr || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return Fail(out);
+int DecodeBmpInto(const std::uint8_t* data, std::size_t size, const BmpPixelPlace& place) {
+  if (data == nullptr || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return 0;
   const std::uint32_t pixelOffset = U32(data + 10);
   const std::uint8_t* info = data + 14;
   const std::uint32_t headerSize = U32(info);
-  if (headerSize < 12 || headerSize > size - 14) return Fail(out);
+  if (headerSize < 12 || headerSize > size - 14) return 0;
 
   std::int64_t width = 0;
   std::int64_t height = 0;
@@ -145,7 +140,7 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
     bpp = U16(info + 10);
     paletteEntrySize = 3;
   } else {
-    if (headerSize < 40) return Fail(out);
+    if (headerSize < 40) return 0;
     width = static_cast<std::int32_t>(U32(info + 4));
     height = static_cast<std::int32_t>(U32(info + 8));
     bpp = U16(info + 14);
@@ -159,15 +154,15 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
   const bool topDown = height < 0;
   if (topDown) height = -height;
   if (width <= 0 || height <= 0 || width > BmpMaxSide || height > BmpMaxSide || width * height > BmpMaxPixels)
-    return Fail(out);
+    return 0;
 
   const bool rle = compression == kRle8 || compression == kRle4;
-  if (compression == kRle8 && bpp != 8) return Fail(out);
-  if (compression == kRle4 && bpp != 4) return Fail(out);
+  if (compression == kRle8 && bpp != 8) return 0;
+  if (compression == kRle4 && bpp != 4) return 0;
   const bool bitFields = compression == kBitFields || compression == kAlphaBitFields;
-  if (bitFields && bpp != 16 && bpp != 32) return Fail(out);
-  if (!rle && !bitFields && compression != kRgb) return Fail(out);
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return Fail(out);
+  if (bitFields && bpp != 16 && bpp != 32) return 0;
+  if (!rle && !bitFields && compression != kRgb) return 0;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return 0;
 
   std::size_t cursor = 14 + headerSize;
   bool defaultMasks = !bitFields;
@@ -191,14 +186,14 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
   unsigned paletteCount = 0;
   if (bpp <= 8) {
     paletteCount = colorsUsed != 0 ? colorsUsed : (1u << bpp);
-    if (paletteCount > (1u << bpp)) return Fail(out);
-    if (size < cursor || (size - cursor) / paletteEntrySize < paletteCount) return Fail(out);
+    if (paletteCount > (1u << bpp)) return 0;
+    if (size < cursor || (size - cursor) / paletteEntrySize < paletteCount) return 0;
     for (unsigned i = 0; i < paletteCount; ++i) {
       const std::uint8_t* e = data + cursor + i * paletteEntrySize;
       palette[i] = Pack565(e[2], e[1], e[0]);
     }
   }
-  if (pixelOffset >= size) return Fail(out);
+  if (pixelOffset >= size) return 0;
 
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
@@ -206,14 +201,13 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
   const std::uint8_t* end = data + size;
 
   if (rle) {
-    if (!DecodeRle(pixels, end, static_cast<int>(bpp), w, h, topDown, palette, paletteCount, out.pixels)) return Fail(out);
-    out.width = w;
-    out.height = h;
-    return 1;
+    if (paletteCount == 0) return 0;
+    std::uint16_t* target = place(w, h);
+    return target != nullptr && DecodeRle(pixels, end, static_cast<int>(bpp), w, h, topDown, palette, paletteCount, target);
   }
 
   const std::size_t stride = ((static_cast<std::size_t>(w) * bpp + 31) / 32) * 4;
-  if (static_cast<std::size_t>(end - pixels) / stride < static_cast<std::size_t>(h)) return Fail(out);
+  if (static_cast<std::size_t>(end - pixels) / stride < static_cast<std::size_t>(h)) return 0;
 
   Channel red, green, blue;
   red.From(masks[0]);
@@ -223,17 +217,18 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
   const bool plain555 = bpp == 16 && masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F;
   const bool plain888 = bpp == 32 && masks[0] == 0x00FF0000 && masks[1] == 0x0000FF00 && masks[2] == 0x000000FF;
 
-  out.pixels.resize(static_cast<std::size_t>(w) * h);
+  std::uint16_t* const target = place(w, h);
+  if (target == nullptr) return 0;
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* src = pixels + static_cast<std::size_t>(y) * stride;
-    std::uint16_t* dst = out.pixels.data() + static_cast<std::size_t>(topDown ? y : h - 1 - y) * w;
+    std::uint16_t* dst = target + static_cast<std::size_t>(topDown ? y : h - 1 - y) * w;
     switch (bpp) {
       case 1:
       case 4:
         for (int x = 0; x < w; ++x) {
           const unsigned index =
               bpp == 4 ? ((x & 1) ? src[x / 2] & 0x0F : src[x / 2] >> 4) : (src[x / 8] >> (7 - (x & 7))) & 1u;
-          if (index >= paletteCount) return Fail(out);
+          if (index >= paletteCount) return 0;
           dst[x] = palette[index];
         }
         break;
@@ -242,7 +237,7 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
         // largest index keeps the copy itself free of branches.
         std::uint8_t largest = 0;
         for (int x = 0; x < w; ++x) largest = std::max(largest, src[x]);
-        if (largest >= paletteCount) return Fail(out);
+        if (largest >= paletteCount) return 0;
         for (int x = 0; x < w; ++x) dst[x] = palette[src[x]];
         break;
       }
@@ -275,13 +270,10 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out) {
         break;
     }
   }
-  out.width = w;
-  out.height = h;
   return 1;
 }
 
-int LoadBmpFile(const char* gamePath, Bitmap565& out) {
-  out = Bitmap565{};
+int LoadBmpFile(const char* gamePath, const BmpPixelPlace& place) {
   FileObject file;
   if (!file.Open(gamePath, 0)) return 0;
   std::uint32_t size = file.Size();
@@ -290,5 +282,5 @@ int LoadBmpFile(const char* gamePath, Bitmap565& out) {
   const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
   std::uint32_t got = 0;
   if (!file.Read(bytes.get(), size, &got) || got != size) return 0;
-  return DecodeBmp(bytes.get(), size, out);
+  return DecodeBmpInto(bytes.get(), size, place);
 }

@@ -11,21 +11,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
-struct Bitmap565 {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint16_t> pixels;  // width * height, top row first
-};
+#include <functional>
 
 // Limits on what a picture may claim; the game's largest is one screen.
 inline constexpr int BmpMaxSide = 8192;
 inline constexpr std::int64_t BmpMaxPixels = 4096 * 4096;
 inline constexpr std::uint32_t BmpMaxFileBytes = 64u << 20;
 
-// Decodes a whole file image. Returns 1, or 0 (and an empty `out`) when the
-// data is refused.
-int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap565& out);
-// Reads and decodes a game path (see engine/common/FileObject.h).
-int LoadBmpFile(const char* gamePath, Bitmap565& out);
+// Where a picture's pixels are decoded: called once, with the picture's size,
+// after its header has been checked; returns width * height pixels of memory
+// (rows top first, no gaps), or null to refuse the picture. The display
+// decodes straight into a new surface this way, without a copy between.
+using BmpPixelPlace = std::function<std::uint16_t*(int width, int height)>;
+
+// Decodes a whole file image into the memory `place` gives. Returns 1, or 0
+// when the data is refused (what was written to that memory is then no picture).
+int DecodeBmpInto(const std::uint8_t* data, std::size_t size, const BmpPixelPlace& place);
+// Reads and decodes a game path (see engine/common/FileObject.h) as DecodeBmpInto.
+int LoadBmpFile(const char* gamePath, const BmpPixelPlace& place);

@@ -377,13 +377,16 @@ int LoadBitmapById(Screen& screen, int id) {
   }
   if (screen.bitmapNames == nullptr || id < 0 || id >= screen.bitmapCount || screen.bitmapNames[id] == nullptr)
     return 0;
-  Bitmap565 bitmap;
-  if (!LoadBmpFile(screen.bitmapNames[id], bitmap)) return 0;
+  // Decoded straight into the new surface: no second buffer to fill and copy
+  // in the frame that first draws the picture.
   Surface surface;
-  if (!CopyBitmapToSurface(surface, bitmap)) {
-    screen.error = surface.error;
-    return 0;
-  }
+  bool noSurface = false;
+  const int read = LoadBmpFile(screen.bitmapNames[id], [&](int width, int height) -> std::uint16_t* {
+    noSurface = !CreateOffscreenSurface(surface, width, height);
+    return noSurface ? nullptr : surface.pixels.get();
+  });
+  if (noSurface) screen.error = surface.error;
+  if (!read) return 0;
   SetSurfaceKeyBlack(surface);
   screen.bitmaps.emplace(id, std::move(surface));
   ++screen.cachedBitmaps;

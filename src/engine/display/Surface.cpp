@@ -5,7 +5,6 @@
 #include <new>
 
 #include "platform/Avx2.h"
-#include "engine/common/Bmp.h"
 
 namespace {
 
@@ -141,19 +140,6 @@ int SurfaceFill(Surface& s, std::uint32_t pixel, int failStep, RowBand band) {
   } else {
     std::fill_n(s.Row(top), count, v);
   }
-  return 1;
-}
-
-int CopyBitmapToSurface(Surface& s, const Bitmap565& bitmap) {
-  if (bitmap.width <= 0 || bitmap.height <= 0 ||
-      bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height) {
-    s.error.Set(ResultInvalidSize, StepCreate);
-    return 0;
-  }
-  if (!CreateOffscreenSurface(s, bitmap.width, bitmap.height)) return 0;
-  for (int y = 0; y < bitmap.height; ++y)
-    std::memcpy(s.Row(y), bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width,
-                static_cast<std::size_t>(bitmap.width) * 2);
   return 1;
 }
 

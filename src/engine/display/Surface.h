@@ -107,9 +107,6 @@ void LoseSurface(Surface& s);
 int SetSurfaceKeyBlack(Surface& s);
 int SetSurfaceKeyFromPixel(Surface& s, int x, int y);
 int SurfaceFill(Surface& s, std::uint32_t pixel, int failStep = StepCreateScreen, RowBand band = {});
-// Copies a decoded bitmap: creates the surface at the bitmap's size.
-struct Bitmap565;
-int CopyBitmapToSurface(Surface& s, const Bitmap565& bitmap);
 // Draws a movie frame at the surface's top-left corner, clipped.
 int DrawDibToSurface(Surface& s, const DibImage& dib);
 

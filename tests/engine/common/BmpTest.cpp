@@ -45,8 +45,36 @@ std::uint32_t Get32(const std::string& s, std::size_t at) {
 void Set32(std::string& s, std::size_t at, std::uint32_t v) { std::memcpy(s.data() + at, &v, 4); }
 void Set16(std::string& s, std::size_t at, std::uint16_t v) { std::memcpy(s.data() + at, &v, 2); }
 
+// A decoded picture: width * height pixels, top row first.
+struct Bitmap565 {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint16_t> pixels;
+};
+
+// Decodes into `out`: 1, or 0 and an empty `out`.
 int Decode(const std::string& file, Bitmap565& out) {
-  return DecodeBmp(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), out);
+  out = Bitmap565{};
+  const int ok = DecodeBmpInto(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), [&out](int width, int height) {
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return out.pixels.data();
+  });
+  if (!ok) out = Bitmap565{};
+  return ok;
+}
+
+// Reads a game path as the display does, into memory that holds a stray
+// value beforehand, so that a pixel the decoder leaves unwritten shows.
+int LoadWithStrayMemory(const char* path, Bitmap565& out) {
+  out = Bitmap565{};
+  return LoadBmpFile(path, [&out](int width, int height) {
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xA5A5);
+    return out.pixels.data();
+  });
 }
 
 // A 4-bit run-length file by hand: runs, a literal run, a move and line ends.
@@ -142,7 +170,7 @@ TEST_F(BmpFixtures, EveryDepthAndForm) {
     }
     Bitmap565 out;
     folder_.Write("GRAPHIC/X.BMP", file);
-    ASSERT_EQ(LoadBmpFile(".\\GRAPHIC\\x.bmp", out), 1);
+    ASSERT_EQ(LoadWithStrayMemory(".\\GRAPHIC\\x.bmp", out), 1);
     EXPECT_EQ(out.width, c.w);
     EXPECT_EQ(out.height, c.h);
     EXPECT_EQ(out.pixels, Expected(px));
@@ -205,7 +233,11 @@ TEST_F(BmpFixtures, CorruptFilesAreRefused) {
     EXPECT_TRUE(out.pixels.empty()) << c.what;
   }
   Bitmap565 out;
-  EXPECT_EQ(LoadBmpFile(".\\GRAPHIC\\none.bmp", out), 0);
+  EXPECT_EQ(LoadWithStrayMemory(".\\GRAPHIC\\none.bmp", out), 0);
+  // A place that has no memory for the picture refuses it.
+  folder_.Write("GRAPHIC/X.BMP", good8);
+  EXPECT_EQ(LoadBmpFile(".\\GRAPHIC\\x.bmp", [](int, int) -> std::uint16_t* { return nullptr; }), 0);
+  EXPECT_EQ(LoadWithStrayMemory(".\\GRAPHIC\\x.bmp", out), 1);
 }
 
 // A 256 x 256 picture holding every 16-bit value once, stored as 16-bit
