@@ -13,6 +13,7 @@
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
 #include "support/KeyCodes.h"
+#include "world/records/DungeonRecord.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 constexpr const char* kEndingCode = "7,12,34,56,89";
 using keycode::kEnter;
 constexpr int kYes = 'J', kNo = 'K';
-constexpr int kFinalDungeon = 9;
 // The hero's template, whose portrait is his book entry.
 constexpr int kHeroEntry = 237;
 
@@ -57,7 +57,7 @@ class EndingRun : public SampleGameTest {
     EXPECT_EQ(dump.exitCode, 0) << dump.output;
     std::istringstream in(dump.output);
     std::string line;
-    const std::string head = "dungeon " + std::to_string(kFinalDungeon) + " id ";
+    const std::string head = "dungeon " + std::to_string(FinalDungeonIndex) + " id ";
     while (std::getline(in, line) && line.rfind(head, 0) != 0) {
     }
     if (!std::getline(in, line) || line.rfind("  floor 0 ", 0) != 0) return "";
@@ -75,7 +75,7 @@ class EndingRun : public SampleGameTest {
   InputScript EndingScript(const std::string& chest, int answer, int answers) const {
     InputScript s = TitleMakingScript();
     s.TapAt(700, 97);
-    s.At(1000, "test warp dungeon " + std::to_string(kFinalDungeon) + " 0 " + chest);
+    s.At(1000, "test warp dungeon " + std::to_string(FinalDungeonIndex) + " 0 " + chest);
     s.At(6000, game.DumpLine("ending.txt"));
     s.Raw(EndingKeys(answer, answers));
     s.At(kOnTheMainMenu, game.DumpLine("after.txt"));

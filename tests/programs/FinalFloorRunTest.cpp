@@ -23,6 +23,7 @@
 #include "support/SampleFolderCache.h"
 #include "support/StateDump.h"
 #include "support/TempFolder.h"
+#include "world/records/DungeonRecord.h"
 
 namespace {
 namespace final_floor {
@@ -37,7 +38,6 @@ using keycode::kNorth;
 using keycode::kSouth;
 using keycode::kWest;
 
-constexpr int kFinalDungeon = 9;
 constexpr int kStepFrames = 330;
 
 struct FinalFloor {
@@ -51,7 +51,7 @@ struct FinalFloor {
 // corridor, drawn 'C').
 FinalFloor ReadFinalFloor(const std::string& dump) {
   FinalFloor f;
-  f.rows = FloorGrid(dump, kFinalDungeon, 0);
+  f.rows = FloorGrid(dump, FinalDungeonIndex, 0);
   for (int y = 0; y < static_cast<int>(f.rows.size()); ++y)
     for (int x = 0; x < static_cast<int>(f.rows[y].size()); ++x) {
       const char c = f.rows[y][x];
@@ -65,7 +65,7 @@ FinalFloor ReadFinalFloor(const std::string& dump) {
   for (std::string line; std::getline(in, line);) {
     int id = -1, key = -1, n = -1, floor = -1;
     if (std::sscanf(line.c_str(), "lock %d key %d dungeon %d floor %d", &id, &key, &n, &floor) == 4 &&
-        n == kFinalDungeon && floor == 0) {
+        n == FinalDungeonIndex && floor == 0) {
       f.lock = id;
       f.key = key;
     }
@@ -144,7 +144,7 @@ TEST_P(FinalFloorRun, TheAdversaryIsWalkedToBeatenAndHisKeyOpensTheWayToTheEndin
   };
   const auto tap = [&](int vk, int wait) { at(wait, "key tap " + std::to_string(vk)); };
   const auto dump = [&](const char* name) { at(10, "test dump " + (out / name).string()); };
-  at(20, "test warp dungeon " + std::to_string(kFinalDungeon) + " 0 " + std::to_string(f.stairs.x) + " " +
+  at(20, "test warp dungeon " + std::to_string(FinalDungeonIndex) + " 0 " + std::to_string(f.stairs.x) + " " +
              std::to_string(f.stairs.y));
   at(20, "test level 60");
   dump("stairs.txt");
@@ -194,7 +194,7 @@ TEST_P(FinalFloorRun, TheAdversaryIsWalkedToBeatenAndHisKeyOpensTheWayToTheEndin
                     won = ReadAll(out / "won.txt"), ending = ReadAll(out / "ending.txt");
   const auto where = [](const std::string& d) { return LineOf(d, "scene "); };
   const auto cellText = [](GridCell c) { return " at " + std::to_string(c.x) + "," + std::to_string(c.y); };
-  const std::string floor0 = "dungeon " + std::to_string(kFinalDungeon) + " floor 0";
+  const std::string floor0 = "dungeon " + std::to_string(FinalDungeonIndex) + " floor 0";
   EXPECT_NE(where(stairs).find(floor0 + cellText(f.stairs)), std::string::npos) << where(stairs);
   GridCell approach = f.adversary;
   approach.x -= toHim.back() == kWest ? -1 : toHim.back() == kEast ? 1 : 0;

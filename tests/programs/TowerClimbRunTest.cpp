@@ -24,6 +24,7 @@
 #include "support/KeyCodes.h"
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
+#include "world/records/DungeonRecord.h"
 
 namespace {
 namespace tower_climb {
@@ -36,7 +37,6 @@ using keycode::kNorth;
 using keycode::kSouth;
 using keycode::kWest;
 
-constexpr int kFinalDungeon = 9;
 constexpr int kTowerType = 4;
 constexpr int kLooseKeyMark = 32;  // a key handed out after a battle on its floor
 
@@ -96,8 +96,8 @@ int NumberAfter(const std::string& line, const std::string& word) {
 // and onward (down), its locked door and the door's lock.
 Floor ReadFloor(const std::string& dump, int f) {
   Floor floor;
-  floor.rows = FloorGrid(dump, kFinalDungeon, f);
-  const std::string dungeon = "dungeon " + std::to_string(kFinalDungeon) + " id ";
+  floor.rows = FloorGrid(dump, FinalDungeonIndex, f);
+  const std::string dungeon = "dungeon " + std::to_string(FinalDungeonIndex) + " id ";
   const std::string head = LineOf(dump.substr(dump.find("\n" + dungeon) + 1), "  floor " + std::to_string(f) + " ");
   floor.back = CellAfter(head, " back ");
   floor.onward = CellAfter(head, " onward ");
@@ -267,7 +267,7 @@ TEST_P(TowerClimbRun, TheFirstLockedDoorOpensWithTheKeyWonInABattleOnTheFloorBef
       game.Scenario({"--code", climb.code, "--difficulty", std::to_string(climb.difficulty)});
   ASSERT_EQ(scenario.exitCode, 0) << scenario.output;
   const std::string& dump = scenario.output;
-  const std::string tower = LineOf(dump, "dungeon " + std::to_string(kFinalDungeon) + " id ");
+  const std::string tower = LineOf(dump, "dungeon " + std::to_string(FinalDungeonIndex) + " id ");
   ASSERT_EQ(NumberAfter(tower, " type "), kTowerType) << tower;
   // The party comes in on the last of the arrival floors, on its stairs
   // onward (down and out); it climbs by the stairs back.
@@ -281,7 +281,7 @@ TEST_P(TowerClimbRun, TheFirstLockedDoorOpensWithTheKeyWonInABattleOnTheFloorBef
   ASSERT_GE(second.door.x, 0);
   const int key = NumberAfter(LockLine(dump, second.lock), " key ");
   const std::string keyLine = KeyLine(dump, key);
-  ASSERT_EQ(NumberAfter(keyLine, " dungeon "), kFinalDungeon) << keyLine;
+  ASSERT_EQ(NumberAfter(keyLine, " dungeon "), FinalDungeonIndex) << keyLine;
   ASSERT_EQ(NumberAfter(keyLine, " floor "), entrance) << keyLine;
   ASSERT_EQ(NumberAfter(keyLine, " mark "), kLooseKeyMark) << keyLine;
 
@@ -317,7 +317,7 @@ TEST_P(TowerClimbRun, TheFirstLockedDoorOpensWithTheKeyWonInABattleOnTheFloorBef
   ASSERT_TRUE(byTheDoor) << "the way up does not pass the locked door";
 
   ClimbScript s(game);
-  s.Script().Line("test warp dungeon " + std::to_string(kFinalDungeon) + " " + std::to_string(entrance) + " " +
+  s.Script().Line("test warp dungeon " + std::to_string(FinalDungeonIndex) + " " + std::to_string(entrance) + " " +
                       std::to_string(first.onward.x) + " " + std::to_string(first.onward.y),
                   20);
   s.Script().Line("test level 99", 20);
@@ -345,7 +345,7 @@ TEST_P(TowerClimbRun, TheFirstLockedDoorOpensWithTheKeyWonInABattleOnTheFloorBef
 
   const auto where = [](const std::string& d) { return LineOf(d, "scene "); };
   const auto on = [](int f, GridCell c) {
-    return "dungeon " + std::to_string(kFinalDungeon) + " floor " + std::to_string(f) + " at " + std::to_string(c.x) +
+    return "dungeon " + std::to_string(FinalDungeonIndex) + " floor " + std::to_string(f) + " at " + std::to_string(c.x) +
            "," + std::to_string(c.y);
   };
   const auto keyState = [key](const std::string& d) { return NumberAfter(KeyLine(d, key), " state "); };

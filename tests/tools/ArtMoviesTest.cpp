@@ -40,16 +40,25 @@ struct Picture {
   }
 };
 
-TEST(ArtMovies, EndingMoviesShowTheLivingInColourAndTheDeadInGrey) {
-  SampleTarget target;
-  target.deluxe = true;
-  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
-  target.artFolder = "/usr/share/crawl/dat/tiles";
-  if (!std::filesystem::exists(target.artFolder + "/player.png"))
-    GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  std::string error;
-  const std::unique_ptr<art::MoviePictures> movies = art::MoviePictures::Open(target, error);
-  ASSERT_NE(movies, nullptr) << error;
+// The deluxe movies' painter over the packaged tiles (skipped where the
+// tile package is missing).
+class ArtMovies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SampleTarget target;
+    target.deluxe = true;
+    target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
+    target.artFolder = "/usr/share/crawl/dat/tiles";
+    if (!std::filesystem::exists(target.artFolder + "/player.png"))
+      GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
+    std::string error;
+    movies = art::MoviePictures::Open(target, error);
+    ASSERT_NE(movies, nullptr) << error;
+  }
+  std::unique_ptr<art::MoviePictures> movies;
+};
+
+TEST_F(ArtMovies, EndingMoviesShowTheLivingInColourAndTheDeadInGrey) {
   // The king, the queen, the hero and an adventurer of the cast (kind 1).
   for (const int kind : {240, 241, 237, 1}) {
     SCOPED_TRACE("kind " + std::to_string(kind));
@@ -70,16 +79,7 @@ TEST(ArtMovies, EndingMoviesShowTheLivingInColourAndTheDeadInGrey) {
 // The game keeps a prologue movie's last picture while the text goes on:
 // from its first seconds to its end every picture shows a scene, never a
 // dark band, and its last seconds stand still.
-TEST(ArtMovies, PrologueMoviesShowTheirScenesAndComeToRest) {
-  SampleTarget target;
-  target.deluxe = true;
-  target.sourceDir = std::string(ORV_TEST_SOURCE_DIR) + "/tools/sample-data";
-  target.artFolder = "/usr/share/crawl/dat/tiles";
-  if (!std::filesystem::exists(target.artFolder + "/player.png"))
-    GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
-  std::string error;
-  const std::unique_ptr<art::MoviePictures> movies = art::MoviePictures::Open(target, error);
-  ASSERT_NE(movies, nullptr) << error;
+TEST_F(ArtMovies, PrologueMoviesShowTheirScenesAndComeToRest) {
   constexpr int kW = 600, kH = 336, kFrames = 420;
   const auto paint = [&](int kind, int frame) {
     std::vector<std::uint8_t> bgr(static_cast<std::size_t>(kW) * kH * 3);
