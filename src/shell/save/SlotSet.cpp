@@ -108,8 +108,8 @@ bool NamesAWholeSet(const SlotSetRecord& record) {
     return std::any_of(record.files.begin(), record.files.end(),
                        [&](const SlotSetEntry& e) { return std::string_view(e.suffix) == suffix; });
   };
-  return named(SlotSummarySuffix) &&
-         std::all_of(std::begin(SlotParts), std::end(SlotParts), [&](const SavePartCodec* part) { return named(part->suffix); });
+  return named(SlotSummarySuffix) && std::all_of(std::begin(SlotParts), std::end(SlotParts),
+                                                 [&](const SavePartCodec* part) { return named(part->suffix); });
 }
 
 // Reads the file whole; true when it is what the record's entry names.
