@@ -333,12 +333,15 @@ pid_t EndedProcess() {
 }
 
 // A save interrupted after its commit record and some of its renames, then
-// one of its new files damaged (a disk that broke the order of the writes),
-// never leaves its slot refused at every start. With the save before it
-// whole in place the slot offers that game, and the slot screen says once
-// that the last save was lost; with nothing whole in place its files are
-// kept aside, the slot screen says so once and the slot takes a new game;
-// with only the new summary damaged the new game loads, without its checks.
+// one of its new files or its record damaged (a disk that broke the order
+// of the writes), never leaves its slot refused at every start, nor loses
+// a game whose files are whole. A save whose files its new summary vouches
+// for is finished without its record (lost, cut short or a byte changed)
+// and loads with its checks. With the save before it whole in place the
+// slot offers that game, and the slot screen says once that the last save
+// was lost; with nothing whole in place its files are kept aside, the slot
+// screen says so once and the slot takes a new game; with only the new
+// summary damaged the new game loads, without its checks.
 TEST_P(SaveFaultRun, AnInterruptedSaveWithADamagedFileNeverBlocksItsSlot) {
   // Save A, made by the tool; save B, by the camp's save in play (gold 777).
   const ProgramResult made = game.Scenario({"--code", "3,1,4,1,5", "--difficulty", "1", "--save-slot", "0"});
@@ -376,20 +379,33 @@ TEST_P(SaveFaultRun, AnInterruptedSaveWithADamagedFileNeverBlocksItsSlot) {
   std::size_t firstChanged = 0;
   while (firstChanged < set.size() && a.at(set[firstChanged]) == b.at(set[firstChanged])) ++firstChanged;
   ASSERT_GT(firstChanged, 0u);
-  ASSERT_LT(firstChanged + 1, set.size() - 1);
+  // The next such part: with the first in place, what stands is A no more.
+  std::size_t nextChanged = firstChanged + 1;
+  while (nextChanged < set.size() - 1 && a.at(set[nextChanged]) == b.at(set[nextChanged])) ++nextChanged;
+  ASSERT_LT(nextChanged, set.size() - 1);
 
-  enum class Then { OffersA, Empty, LoadsB };
+  enum class Then { OffersA, Empty, LoadsB, LoadsBChecked };
+  enum class Record { Whole, Gone, Cut, Flipped };
   struct Case {
     const char* name;
     std::size_t renamed;  // the first `renamed` files of the set are in place
     std::string damaged;  // the new file cut short
+    Record record;
     Then then;
   };
   const Case cases[] = {
       // What is in place is A, byte for byte: the case.
-      {"A in place, a changed part's new file damaged", firstChanged, set[firstChanged], Then::OffersA},
-      {"a changed part in place, the next new file damaged", firstChanged + 1, set[firstChanged + 1], Then::Empty},
-      {"every part in place, the new summary damaged", set.size() - 1, "orv100.sum", Then::LoadsB},
+      {"A in place, a changed part's new file damaged", firstChanged, set[firstChanged], Record::Whole, Then::OffersA},
+      {"a changed part in place, the next changed part's new file damaged", nextChanged, set[nextChanged],
+       Record::Whole, Then::Empty},
+      {"every part in place, the new summary damaged", set.size() - 1, "orv100.sum", Record::Whole, Then::LoadsB},
+      {"killed at the first rename, the record gone", 0, "", Record::Gone, Then::LoadsBChecked},
+      {"a changed part in place, the record cut short", nextChanged, "", Record::Cut, Then::LoadsBChecked},
+      {"every part in place, a byte of the record changed", set.size() - 1, "", Record::Flipped, Then::LoadsBChecked},
+      {"A in place, a changed part's new file damaged, the record gone", firstChanged, set[firstChanged], Record::Gone,
+       Then::OffersA},
+      {"a changed part in place, the next changed part's new file damaged, the record gone", nextChanged,
+       set[nextChanged], Record::Gone, Then::Empty},
   };
   const std::string writer = std::to_string(EndedProcess());
   for (const Case& c : cases) {
@@ -408,14 +424,20 @@ TEST_P(SaveFaultRun, AnInterruptedSaveWithADamagedFileNeverBlocksItsSlot) {
                                             : game.SaveFolder() / (set[i] + "." + writer + ".new");
       std::ofstream(target, std::ios::binary) << (set[i] == c.damaged ? bytes.substr(0, bytes.size() / 2) : bytes);
     }
-    std::ofstream(game.SaveFolder() / "orv100.set", std::ios::binary) << record;
+    switch (c.record) {
+      case Record::Whole: break;
+      case Record::Gone: record.clear(); break;
+      case Record::Cut: record.resize(record.size() / 2); break;
+      case Record::Flipped: record[record.find("\n.sum ") + 6] ^= 1; break;  // the summary's writer
+    }
+    if (!record.empty()) std::ofstream(game.SaveFolder() / "orv100.set", std::ios::binary) << record;
 
     // The title: シナリオ選択, the slot screen's word when there is one,
     // then slot 1 chosen (its game loaded, or nothing for an empty row).
     InputScript title;
     title.Raw("10 key tap 13\n40 key tap 97\n");
     title.ShotAt(80, "word");
-    const int word = c.then == Then::LoadsB ? 0 : 40;
+    const int word = c.then == Then::LoadsB || c.then == Then::LoadsBChecked ? 0 : 40;
     if (word != 0) title.TapAt(90, 13);
     title.TapAt(90 + word, Pad(1));
     title.At(130 + word, game.DumpLine("chosen.txt"));
@@ -457,6 +479,11 @@ TEST_P(SaveFaultRun, AnInterruptedSaveWithADamagedFileNeverBlocksItsSlot) {
       case Then::LoadsB:
         EXPECT_EQ(LineOf(loaded, "gold ").rfind("gold 777,", 0), 0u) << loaded;
         EXPECT_NE(r.output.find("the slot's parts are loaded without their checks"), std::string::npos) << r.output;
+        break;
+      case Then::LoadsBChecked:
+        EXPECT_EQ(LineOf(loaded, "gold ").rfind("gold 777,", 0), 0u) << loaded;
+        EXPECT_EQ(r.output.find("without their checks"), std::string::npos) << r.output;
+        EXPECT_TRUE(slotFiles() == b);
         break;
     }
   }

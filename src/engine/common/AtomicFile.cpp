@@ -296,7 +296,7 @@ int ReadGameFile(const char* gamePath, std::vector<std::uint8_t>& out, std::size
 
 int SetGameFileAside(const char* gamePath) {
   const std::string host = plat::ResolveGamePath(gamePath);
-  if (host.empty()) return 0;
+  if (host.empty() || AskHook(FileCall::SetAside) != FileFault::None) return 0;
   for (int n = 0; n < 1000; ++n) {
     const std::string aside = host + ".bad" + (n == 0 ? std::string() : std::to_string(n));
     // link refuses an existing name, so a kept copy is never replaced.

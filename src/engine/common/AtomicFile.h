@@ -18,7 +18,7 @@
 #include <vector>
 
 // The file calls of this layer, for fault injection in tests.
-enum class FileCall { Open, Write, Flush, Close, Rename, Remove, FolderFlush };
+enum class FileCall { Open, Write, Flush, Close, Rename, Remove, FolderFlush, SetAside };
 enum class FileFault { None, Fail, Short };  // Short: a write that stops halfway
 using FileFaultHook = FileFault (*)(FileCall call);
 // Installs a hook asked before every file call (nullptr removes it).

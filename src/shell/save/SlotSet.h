@@ -5,9 +5,16 @@
 // length and checksum, and the files the set removes), then the renames and
 // removals follow and the record goes. Before a slot is read, listed or
 // deleted, RecoverSlotSet finishes a set whose record exists, once every new
-// file it names has been checked against the record, and removes the
-// temporaries that no running process is writing. A kill at any instant
+// file it names has been checked against the record. A kill at any instant
 // leaves the slot exactly its previous save or its new one.
+//
+// A record lost or damaged after it was written leaves the set's files to
+// judge it: the set's summary, written last before the record, and the
+// summary in place list every file of their game with its length and hash.
+// The newer game whose files are all whole is kept; a file is removed only
+// when it is superseded (a set finished replaces it) or belongs to a set
+// never committed beside a whole game or an empty slot; anything else is
+// set aside (".bad"), never deleted.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,13 +42,17 @@ inline constexpr const char* SlotCheckpointRemoval = "checkpoint";
 // the save folder).
 int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals = {},
                  std::string* why = nullptr, int* error = nullptr);
-// Finishes a committed set and removes stray temporaries; 0 when a committed
-// set can be neither finished nor dropped (the slot is then refused), with
-// what failed in `why` (the file and the system's reason, where a file call
-// failed). A set with a damaged or lost file is finished without it when it
-// is only the summary or the prologue (the game loads, unchecked without its
-// summary); else it is dropped, and the slot keeps the save before it when
-// that is whole, or has its files kept aside (".bad") and is empty.
+// Finishes a committed set and settles the files that wait beside no
+// record; 0 when a committed set can be neither finished nor set aside (the
+// slot is then refused), with what failed in `why` (the file and the
+// system's reason, where a file call failed). A set with a damaged or lost
+// file is finished from its files when its summary vouches for every part
+// (the record was the damaged one), else without the file when it is only
+// the summary or the prologue (the game loads, unchecked without its
+// summary); else the slot keeps the save before it when that is whole (the
+// new files set aside), or has its files kept aside (".bad") and is empty.
+// Without a readable record the files alone judge the same way. Files a
+// running process is writing are left to it.
 int RecoverSlotSet(int slot, std::string* why = nullptr);
 
 // What a recovery found that the player is told of once: the slot's last

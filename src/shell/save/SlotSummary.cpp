@@ -67,10 +67,7 @@ bool StagePart(int slot, const SavePartCodec& part, LoadStage& stage) {
 
 // The slot's file is as the summary file's list has it.
 bool PartAsListed(int slot, const SlotSummaryFile& list, const char* suffix) {
-  const SlotPartCheck* check = list.Find(suffix);
-  std::vector<std::uint8_t> bytes;
-  return check != nullptr && ReadGameFile(SlotPartPath(slot, suffix).c_str(), bytes, MaxSavePartSize + 1) &&
-         bytes.size() == check->length && list.HashOf(bytes) == check->hash;
+  return FileAsListed(SlotPartPath(slot, suffix), list, suffix);
 }
 
 // "01-02-03-04-05"
@@ -189,6 +186,13 @@ int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummar
   }
   if (out != nullptr) *out = std::move(file);
   return 1;
+}
+
+bool FileAsListed(const std::string& gamePath, const SlotSummaryFile& list, const char* suffix) {
+  const SlotPartCheck* check = list.Find(suffix);
+  std::vector<std::uint8_t> bytes;
+  return check != nullptr && ReadGameFile(gamePath.c_str(), bytes, MaxSavePartSize + 1) &&
+         bytes.size() == check->length && list.HashOf(bytes) == check->hash;
 }
 
 bool SummaryListFitsTheSlot(int slot, const SlotSummaryFile& own) {

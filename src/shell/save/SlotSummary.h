@@ -81,6 +81,9 @@ int SlotSummaryFileVersion(const std::uint8_t* bytes, std::size_t size);
 int ParseSlotSummaryFile(const std::uint8_t* bytes, std::size_t size, SlotSummaryFile* out);
 // Copies a name into a summary field of `size` bytes, always terminated.
 void CopySummaryName(char* to, std::size_t size, const char* from, std::size_t fromSize);
+// Whether the file at `gamePath` is the one the list names for `suffix`:
+// its length, and its hash as the list's version takes it.
+bool FileAsListed(const std::string& gamePath, const SlotSummaryFile& list, const char* suffix);
 // Whether most of the slot's parts are as the summary file's list has them:
 // the file is then the slot's own, and a part that differs is at fault; a
 // summary file taken from another slot or save fits few or none.

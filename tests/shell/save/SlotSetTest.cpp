@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/common/AtomicFile.h"
@@ -53,26 +57,72 @@ FileFault KillAtRename(FileCall call) {
   return FileFault::None;
 }
 
+// Kills the process at file call g_RecoveryKillAt (every call kept in
+// g_RecoveryCalls).
+int g_RecoveryKillAt = -1;
+std::vector<FileCall> g_RecoveryCalls;
+
+FileFault KillRecoveryAtCall(FileCall call) {
+  if (static_cast<int>(g_RecoveryCalls.size()) == g_RecoveryKillAt) raise(SIGKILL);
+  g_RecoveryCalls.push_back(call);
+  return FileFault::None;
+}
+
+// Every file of a folder, by name.
+using FolderImage = std::map<std::string, std::string>;
+
 class SlotSetTest : public SaveFixture {
  protected:
   // Slot 2 holds save A (gold 111); save B (gold 222) is killed after its
   // commit record was written, when `renamed` of its files have replaced
   // old ones.
+  // The saves differ in parts 06c (the gold) and 17c (the party's column
+  // on the world map) and in the summary (the save count).
   void CutSaveB(int renamed) {
     MakeScenario(2, 2);
+    LocationKind = LocationWorldMap;
+    g_SceneBlock.worldX = 1;
     g_PartyRecord.gold = 111;
     ASSERT_EQ(SaveGame(2, 1), 1);
     a_ = SlotFiles(2, true);
+    g_SceneBlock.worldX = 2;
     g_PartyRecord.gold = 222;
+    KillSaveAtRename(2, renamed);
+    g_PartyRecord.gold = 0;
+  }
+  // Saves the game into the slot in a process killed when `renamed` of the
+  // set's files are in place.
+  static void KillSaveAtRename(int slot, int renamed, int newScenario = 0) {
     const pid_t child = fork();
     if (child == 0) {
       g_RenamesLeft = 1 + renamed;  // the record's own rename comes first
       SetFileFaultHook(KillAtRename);
-      SaveGame(2, 0);
+      SaveGame(slot, newScenario);
       _exit(0);
     }
     ASSERT_TRUE(WIFSIGNALED(WaitFor(child)));
-    g_PartyRecord.gold = 0;
+  }
+
+  FolderImage Image() const {
+    FolderImage image;
+    for (const auto& entry : fs::directory_iterator(folder_.Path() / kSave))
+      image[entry.path().filename().string()] = folder_.Read(kSave + entry.path().filename().string());
+    return image;
+  }
+  void Restore(const FolderImage& image) const {
+    fs::remove_all(folder_.Path() / kSave);
+    for (const auto& [name, bytes] : image) folder_.Write(kSave + name, bytes);
+  }
+  // Each file of `before` is still in the folder, under its name or set
+  // aside.
+  void ExpectNothingDeleted(const FolderImage& before) const {
+    const FolderImage after = Image();
+    for (const auto& [name, bytes] : before) {
+      bool found = false;
+      for (const auto& [afterName, afterBytes] : after)
+        found = found || (afterName.rfind(name, 0) == 0 && afterBytes == bytes);
+      EXPECT_TRUE(found) << name << " is gone";
+    }
   }
 
   // The new files waiting for their renames.
@@ -190,7 +240,7 @@ TEST_F(SlotSetTest, RecoveryChecksEveryNewFileBeforeItReplacesAnything) {
       {"untouched, one file in place", 1, "06c", none, 222, false, SlotRecovery::None},
       // Part 01c is the same in both saves: what stands is save A whole.
       {"a new file cut short, one file in place", 1, "06c", cut, 111, false, SlotRecovery::LastSaveLost},
-      {"a new file cut short, the gold's part in place", 6, "07c", cut, 0, false, SlotRecovery::NothingWhole},
+      {"a new file cut short, the gold's part in place", 6, "17c", cut, 0, false, SlotRecovery::NothingWhole},
       {"the new summary cut short, the gold's part in place", 6, ".sum", cut, 222, true, SlotRecovery::None},
       {"the new summary lost", 0, ".sum", lose, 222, true, SlotRecovery::None},
   };
@@ -231,6 +281,245 @@ TEST_F(SlotSetTest, RecoveryChecksEveryNewFileBeforeItReplacesAnything) {
     // The summary of the save before is not taken for the new game's.
     EXPECT_EQ(folder_.Exists(kSave + "orv102.sum.bad"), c.unchecked);
   }
+}
+
+// What a commit record may suffer once its save was killed: lost, cut
+// short, or a byte changed (in its head, which then reads as the earlier
+// form whose hashes none of the files fit; in the summary's writer, which
+// then names no file that waits).
+enum class RecordDamage { Gone, Cut, FlippedHead, FlippedWriter };
+
+void DamageRecord(const fs::path& record, RecordDamage damage) {
+  std::string text;
+  {
+    std::ifstream in(record, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(text.empty());
+  switch (damage) {
+    case RecordDamage::Gone: fs::remove(record); return;
+    case RecordDamage::Cut: text.resize(text.size() / 2); break;
+    case RecordDamage::FlippedHead: text[text.find('3')] ^= 1; break;
+    case RecordDamage::FlippedWriter: text[text.find("\n.sum ") + 6] ^= 1; break;
+  }
+  std::ofstream(record, std::ios::binary | std::ios::trunc) << text;
+}
+
+const char* DamageName(RecordDamage damage) {
+  switch (damage) {
+    case RecordDamage::Gone: return "the record gone";
+    case RecordDamage::Cut: return "the record cut short";
+    case RecordDamage::FlippedHead: return "a byte of the record's head changed";
+    case RecordDamage::FlippedWriter: return "a byte of the record's writer changed";
+  }
+  return "";
+}
+
+// A set killed at its first, a middle and its last rename (the summary's),
+// whose commit record is then lost or damaged, is judged by its files:
+// those its summary lists whole (waiting or in place) are finished, the
+// newer game; else the game in place when it is whole, the new files kept
+// aside; else every file is kept aside and the slot is empty. Files are
+// only ever removed when superseded: the old ones a finished set replaces,
+// or a set's that was never committed (its summary never written) beside a
+// whole game.
+struct LostRecordCase {
+  std::string name;
+  RecordDamage record;
+  int renamed;
+  const char* file;   // a new file damaged besides (null: none)
+  bool lose;          // the file lost, else cut short
+  std::int32_t gold;  // what the slot then loads (0: nothing)
+  SlotRecovery word;  // what the player is told
+};
+
+std::vector<LostRecordCase> LostRecordCases() {
+  const int middle = SlotPartCount / 2, last = SlotPartCount;
+  std::vector<LostRecordCase> cases;
+  for (RecordDamage record :
+       {RecordDamage::Gone, RecordDamage::Cut, RecordDamage::FlippedHead, RecordDamage::FlippedWriter})
+    for (const auto& [at, renamed] : {std::pair{"first", 0}, {"middle", middle}, {"last", last}})
+      cases.push_back({std::string(DamageName(record)) + ", killed at the " + at + " rename", record, renamed, nullptr,
+                       false, 222, SlotRecovery::None});
+  const std::vector<LostRecordCase> more = {
+      // Part 06c holds the gold: in place from the middle on.
+      {"the record gone, the gold's new part cut, at the first rename", RecordDamage::Gone, 0, "06c", false, 111,
+       SlotRecovery::LastSaveLost},
+      {"the record gone, a new part cut, at a middle rename", RecordDamage::Gone, middle, "17c", false, 0,
+       SlotRecovery::NothingWhole},
+      {"a byte of the writer changed, a new part cut, at a middle rename", RecordDamage::FlippedWriter, middle, "17c",
+       false, 0, SlotRecovery::NothingWhole},
+      {"the record gone, the new summary lost, at a middle rename", RecordDamage::Gone, middle, ".sum", true, 0,
+       SlotRecovery::NothingWhole},
+      {"the record cut, the new summary cut, at the last rename", RecordDamage::Cut, last, ".sum", false, 0,
+       SlotRecovery::NothingWhole},
+      // As a save killed before its record: never committed, never said.
+      {"the record gone, the new summary lost, at the first rename", RecordDamage::Gone, 0, ".sum", true, 111,
+       SlotRecovery::None},
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  return cases;
+}
+
+TEST_F(SlotSetTest, WithoutARecordToFollowTheNewerWholeSetIsFinishedFromItsFiles) {
+  for (const LostRecordCase& c : LostRecordCases()) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_.Path() / kSave);
+    ForgetSlotRecoveries();
+    CutSaveB(c.renamed);
+    // B as its writer wrote it: each file waiting, or in place already.
+    std::map<std::string, std::string> b = SlotFiles(2, true);
+    for (const auto& [suffix, bytes] : a_)
+      if (const fs::path waiting = WaitingPart(suffix.c_str()); !waiting.empty())
+        b[suffix] = folder_.Read(kSave + waiting.filename().string());
+    ASSERT_NE(b, a_);
+    DamageRecord(folder_.Path() / kSave / "orv102.set", c.record);
+    if (c.file != nullptr) {
+      const fs::path waiting = WaitingPart(c.file);
+      ASSERT_FALSE(waiting.empty());
+      if (c.lose) fs::remove(waiting);
+      else fs::resize_file(waiting, fs::file_size(waiting) / 2);
+    }
+    const FolderImage before = Image();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RecoverSlotSet(2), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const bool silent = c.gold == 111 && c.word == SlotRecovery::None;
+    EXPECT_EQ(said.find("the interrupted save of slot 2") != std::string::npos, !silent) << said;
+    EXPECT_EQ(TakeSlotRecovery(2), c.word);
+    EXPECT_TRUE(Waiting().empty());
+    EXPECT_FALSE(folder_.Exists(kSave + "orv102.set"));
+    EXPECT_EQ(SlotFilesSetAside(2), c.word == SlotRecovery::NothingWhole ? 1 : 0);
+    // Nothing but the files a finished set replaces, or those of a save
+    // never committed beside a whole game, is removed.
+    if (c.gold != 222 && !silent) ExpectNothingDeleted(before);
+    SlotLoadNotice notice;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGame(2, &notice), c.gold != 0 ? 1 : 0);
+    testing::internal::GetCapturedStderr();
+    if (c.gold == 0) {
+      EXPECT_EQ(SlotExists(2), 0);
+      EXPECT_TRUE(SlotFiles(2, true).empty());
+      continue;
+    }
+    EXPECT_EQ(g_PartyRecord.gold, c.gold);
+    EXPECT_TRUE(notice.unchecked.empty()) << notice.unchecked;
+    EXPECT_TRUE(SlotFiles(2, true) == (c.gold == 222 ? b : a_));
+  }
+}
+
+// The same recovery killed at each of its file calls (renames, removals,
+// files set aside, folder flushes) leaves what the next one finishes alike:
+// the same files in the folder, and the same word to the player, unless
+// the kill came after its last change to the folder (the folder's last
+// flush): there is nothing left to find then.
+TEST_F(SlotSetTest, ARecoveryWithoutARecordKilledAtAnyFileCallIsFinishedAlikeByTheNext) {
+  const int middle = SlotPartCount / 2;
+  const LostRecordCase cases[] = {
+      {"the record cut short, at a middle rename", RecordDamage::Cut, middle, nullptr, false, 222, SlotRecovery::None},
+      {"the record gone, the gold's new part cut, at the first rename", RecordDamage::Gone, 0, "06c", false, 111,
+       SlotRecovery::LastSaveLost},
+      {"the record gone, a new part cut, at a middle rename", RecordDamage::Gone, middle, "17c", false, 0,
+       SlotRecovery::NothingWhole},
+      {"the record cut, the new summary lost, at a middle rename", RecordDamage::Cut, middle, ".sum", true, 0,
+       SlotRecovery::NothingWhole},
+  };
+  for (const LostRecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_.Path() / kSave);
+    CutSaveB(c.renamed);
+    DamageRecord(folder_.Path() / kSave / "orv102.set", c.record);
+    if (c.file != nullptr) {
+      const fs::path waiting = WaitingPart(c.file);
+      if (c.lose) fs::remove(waiting);
+      else fs::resize_file(waiting, fs::file_size(waiting) / 2);
+    }
+    const FolderImage damaged = Image();
+    // The recovery's file calls, kept in a run to the end.
+    g_RecoveryCalls.clear();
+    g_RecoveryKillAt = -1;
+    SetFileFaultHook(KillRecoveryAtCall);
+    testing::internal::CaptureStderr();
+    RecoverSlotSet(2);
+    testing::internal::GetCapturedStderr();
+    SetFileFaultHook(nullptr);
+    const std::vector<FileCall> calls = g_RecoveryCalls;
+    ASSERT_GT(calls.size(), 1u);
+    ASSERT_EQ(TakeSlotRecovery(2), c.word);
+    const FolderImage recovered = Image();
+    ASSERT_TRUE(Waiting().empty());
+    ASSERT_FALSE(folder_.Exists(kSave + "orv102.set"));
+    if (c.gold != 222) ExpectNothingDeleted(damaged);
+    g_PartyRecord.gold = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGame(2), c.gold != 0 ? 1 : 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_PartyRecord.gold, c.gold);
+    int lastChange = static_cast<int>(calls.size()) - 1;
+    while (lastChange > 0 && calls[static_cast<std::size_t>(lastChange)] == FileCall::FolderFlush) --lastChange;
+    for (int n = 0; n < static_cast<int>(calls.size()); ++n) {
+      SCOPED_TRACE("killed at file call " + std::to_string(n));
+      Restore(damaged);
+      const pid_t child = fork();
+      if (child == 0) {
+        g_RecoveryCalls.clear();
+        g_RecoveryKillAt = n;
+        SetFileFaultHook(KillRecoveryAtCall);
+        RecoverSlotSet(2);
+        _exit(0);
+      }
+      ASSERT_TRUE(WIFSIGNALED(WaitFor(child)));
+      ForgetSlotRecoveries();
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(RecoverSlotSet(2), 1);
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(TakeSlotRecovery(2), n <= lastChange ? c.word : SlotRecovery::None);
+      EXPECT_TRUE(Image() == recovered);
+    }
+  }
+}
+
+// A checkpoint's save is a set as a slot's is, finished from its files when
+// its record is lost. A new game's first save finished so sets aside what
+// that save removes: the slot's preset events, and the checkpoint of the
+// game before, which a wipe-out on a trip would otherwise load.
+TEST_F(SlotSetTest, CheckpointsAndWhatANewGameRemovesGoTheWayOfTheirSetWithoutARecord) {
+  if constexpr (!HasCheckpoints) GTEST_SKIP() << "this edition has no checkpoints";
+  const int checkpoint = 2 + CheckpointSlotOffset;
+  const std::string record = kSave + SlotPartName(checkpoint, SlotCommitSuffix);
+  MakeScenario(2, 2);
+  g_PartyRecord.gold = 111;
+  ASSERT_EQ(SaveGame(2, 1), 1);
+  ASSERT_EQ(SaveGame(checkpoint, 0), 1);
+  g_PartyRecord.gold = 333;
+  KillSaveAtRename(checkpoint, SlotPartCount / 2);
+  ASSERT_TRUE(folder_.Exists(record));
+  fs::remove(folder_.Path() / record);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RecoverSlotSet(checkpoint), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("slot " + std::to_string(checkpoint)), std::string::npos);
+  g_PartyRecord.gold = 0;
+  ASSERT_EQ(LoadGame(checkpoint), 1);
+  EXPECT_EQ(g_PartyRecord.gold, 333);
+
+  // Another game made in the slot, its first save killed, its record lost.
+  folder_.Write(kSave + SlotPartName(2, PriorityEventPartSuffix), std::string(PriorityEventPartSize, '\1'));
+  MakeScenario(2, 2, 9);
+  g_PartyRecord.gold = 444;
+  KillSaveAtRename(2, SlotPartCount / 2, 1);
+  fs::remove(folder_.Path() / kSave / "orv102.set");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RecoverSlotSet(2), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TakeSlotRecovery(2), SlotRecovery::None);
+  g_PartyRecord.gold = 0;
+  ASSERT_EQ(LoadGame(2), 1);
+  EXPECT_EQ(g_PartyRecord.gold, 444);
+  EXPECT_EQ(SlotExists(checkpoint), 0);
+  EXPECT_TRUE(SlotFiles(checkpoint, true).empty());
+  EXPECT_TRUE(folder_.Exists(kSave + SlotPartName(checkpoint, "06c") + ".bad"));
+  EXPECT_TRUE(folder_.Exists(kSave + SlotPartName(2, PriorityEventPartSuffix) + ".bad"));
+  EXPECT_FALSE(folder_.Exists(kSave + SlotPartName(2, PriorityEventPartSuffix)));
 }
 
 // A save an earlier build left interrupted names its files by hashes from
