@@ -83,6 +83,50 @@ TEST_F(FieldInputTest, ModesAndF12) {
   EXPECT_EQ(g_GameHeader.options.controlMode, start);
 }
 
+// The click that leaves a town: the left button pressed and let go on the
+// party's figure, head to feet. A hold pressed off the party (one that walks
+// it under the pointer, or is dragged onto it) leaves nothing when it is let
+// go there, and the next click on the party leaves again. The field reads
+// its input after every message, with the one input block of its run.
+TEST_F(FieldInputTest, TheClickThatLeavesATownIsPressedAndLetGoOnTheParty) {
+  InTown(0, 10, 20);
+  MenuInputRig rig(0);
+  int px = 0, py = 0;
+  PartyScreen(px, py);
+  FieldInputBlock block{1, 0, CodeNothing, 0};
+  const auto read = [&](const Messages& m) {
+    for (const plat::Event& e : m) {
+      rig.Poll({e});
+      ReadFieldInput(&block);
+    }
+    return block.code;
+  };
+  const auto click = [](int x, int y) { return Messages{MoveTo(x, y), Press(kLeft, x, y), Release(kLeft, x, y)}; };
+  // The figure: x px + 9 to px + 37, y py - 28 to py + 32.
+  const struct {
+    int dx, dy;
+    bool leaves;
+  } clicks[] = {
+      {20, -28, true}, {20, -10, true},  {20, 20, true},   {20, 32, true}, {9, 0, true},
+      {37, 0, true},   {20, -29, false}, {20, 33, false}, {8, 0, false},  {38, 0, false},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+    EXPECT_EQ(read(click(px + c.dx, py + c.dy)) == CodeLeaveTown, c.leaves);
+  }
+  // Pressed a cell and a half above the party, the button walks north; let
+  // go on the party (it walked there), it leaves nothing.
+  const int aboveX = px + 24, aboveY = py + 24 - 72;
+  EXPECT_EQ(read({MoveTo(aboveX, aboveY), Press(kLeft, aboveX, aboveY)}), CodeNorth);
+  EXPECT_EQ(read({MoveTo(px + 24, py + 10)}), CodeNothing);  // on the party: no walk
+  EXPECT_NE(read({Release(kLeft, px + 24, py + 10)}), CodeLeaveTown);
+  // Nor does a press off the field dragged onto the party.
+  EXPECT_NE(read({MoveTo(500, 700), Press(kLeft, 500, 700), MoveTo(px + 24, py + 10), Release(kLeft, px + 24, py + 10)}),
+            CodeLeaveTown);
+  // The next click on the party is one.
+  EXPECT_EQ(read(click(px + 24, py + 10)), CodeLeaveTown);
+}
+
 TEST_F(FieldInputTest, MouseOnThePartyAndWalkingReach) {
   InTown(0, 10, 20);
   MenuInputRig rig(0);

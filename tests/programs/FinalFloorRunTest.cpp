@@ -200,7 +200,8 @@ TEST_P(FinalFloorRun, TheAdversaryIsWalkedToBeatenAndHisKeyOpensTheWayToTheEndin
   approach.x -= toHim.back() == kWest ? -1 : toHim.back() == kEast ? 1 : 0;
   approach.y -= toHim.back() == kNorth ? -1 : toHim.back() == kSouth ? 1 : 0;
   EXPECT_NE(where(beside).find(floor0 + cellText(approach)), std::string::npos) << where(beside);
-  EXPECT_EQ(LineOf(beside, " 1 adversary").find("state 4/4"), LineOf(beside, " 1 adversary").find("state ")) << beside;
+  // The adversary still stands (4/4) beside the way.
+  EXPECT_NE(LineOf(beside, " 1 adversary").find(" state 4/4 "), std::string::npos) << beside;
   EXPECT_EQ(HeldKeys(beside), 0);
   // Won: he is gone (1/11), the party stands on his cell and holds the key
   // of the door.

@@ -1,14 +1,17 @@
 // Played by the mouse alone: the title's message of a load it refused goes
-// on at a click; goods are chosen and bought by clicks on their names and
-// prices, and the slot they go into by a click on what the slot holds; a
-// spell is cast from the camp by clicks on its name. Each run asserts what
-// the player is in afterwards.
+// on at a click; a new game is made by clicks, its code turned place by
+// place and its name kept as offered; the camp and the map open by clicks;
+// a click on the party leaves a town, one above it does not; goods are
+// chosen and bought by clicks on their names and prices, and the slot they
+// go into by a click on what the slot holds; a spell is cast from the camp
+// by clicks on its name. Each run asserts what the player is in afterwards.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
@@ -72,6 +75,123 @@ TEST_P(MouseAloneRun, TheTitlesRefusedLoadGoesOnAtAClick) {
                                            " facing " + std::to_string(facing) + ","),
             std::string::npos)
       << LineOf(loaded, "scene ");
+}
+
+// The wizard by clicks: the slot, NORMAL, a code of one's own; each of the
+// code's places is clicked until it shows its digit (empty, then 0 and up),
+// its [決定] takes the code, the name's [決定] keeps the name offered, and
+// メイキング makes the scenario: slot 1 holds that code and the hero of the
+// name offered.
+TEST_P(MouseAloneRun, ANewGameIsMadeByClicks) {
+  // The places' middles on the code's line (seven pixels a column, pairs
+  // parted by a dash column).
+  constexpr int kPlaceX[10] = {458, 465, 479, 486, 500, 507, 521, 528, 542, 549};
+  constexpr int kCode[10] = {0, 7, 1, 2, 3, 4, 5, 6, 8, 9};
+  InputScript s;
+  s.At(10, "mouse press left " + At(500, 400));  // the opening ends
+  s.At(40, "mouse press left " + At(480, 537));  // シナリオ・メイキング
+  s.At(80, "mouse press left " + At(450, 175));  // slot 1
+  s.At(120, "mouse press left " + At(520, 340));  // NORMAL
+  s.At(160, "mouse press left " + At(520, 322));  // a code of one's own: はい
+  int frame = 200;
+  for (int place = 0; place < 10; ++place)
+    for (int click = 0; click <= kCode[place]; ++click, frame += 3)
+      s.At(frame, "mouse press left " + At(kPlaceX[place], 312));
+  s.At(frame + 10, "move " + At(512, 336));
+  s.ShotAt(frame + 20, "code-clicked");
+  s.At(frame + 30, "mouse press left " + At(512, 336));  // the code's [決定]
+  s.At(frame + 70, "move " + At(512, 344));
+  s.ShotAt(frame + 80, "name-offered");
+  s.At(frame + 90, "mouse press left " + At(512, 344));  // the name's [決定]
+  s.At(frame + 130, "mouse press left " + At(420, 406));  // メイキング
+  const OrvRun r = game.Run({"--frames", std::to_string(frame + 300)}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotsMatchGoldens(r, Edition() + "-mouse-");
+  const ProgramResult made = game.Scenario({"--load-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  EXPECT_EQ(LineOf(made.output, "code "), "code 07-12-34-56-89");
+  EXPECT_NE(LineOf(made.output, " 0 hero ").find(" \"アレン\" "), std::string::npos) << LineOf(made.output, " 0 hero ");
+}
+
+// The camp opens at a right click on the party and closes at a right click;
+// the map opens at a click on the box at the right end of the top bar and
+// closes at a right click.
+TEST_P(MouseAloneRun, TheCampAndTheMapOpenByClicks) {
+  InputScript s;
+  MouseMode(s, 20);
+  s.At(60, "mouse click right " + At(520, 320));  // the party: the camp
+  s.ShotAt(110, "camp");
+  s.At(111, game.DumpLine("camp.txt"));
+  s.At(120, "mouse click right " + At(700, 500));  // back
+  s.At(180, game.DumpLine("closed.txt"));
+  s.At(200, "mouse press left " + At(1000, 16));  // the top bar's box: the map
+  s.ShotAt(260, "map");
+  s.At(261, game.DumpLine("map.txt"));
+  s.At(270, "mouse click right " + At(700, 500));  // back
+  s.At(330, game.DumpLine("field.txt"));
+  const OrvRun r = game.Run({"--frames", "340", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectShotsMatchGoldens(r, Edition() + "-mouse-");
+  for (const auto& [file, scene] : {std::pair{"camp.txt", "scene 5000, location 6000, "},
+                                    {"closed.txt", "scene 6000, location 6000, "},
+                                    {"map.txt", "scene 5000, location 6000, "},
+                                    {"field.txt", "scene 6000, location 6000, "}})
+    EXPECT_EQ(LineOf(game.Read(file), "scene ").rfind(scene, 0), 0u) << file << ": " << LineOf(game.Read(file), "scene ");
+}
+
+// In a town a left click on the party leaves it, wherever it stands: at the
+// gate (the second town's, its bottom row) and below a door (its inn or
+// magic house, at (7, 19)), on its head or its feet. The button pressed a
+// cell and a half above the party walks it there, and let go on it then
+// leaves nothing; pressed near the top of the door above, it walks in (the
+// building's music plays, the party stays before the door).
+TEST_P(MouseAloneRun, AClickOnThePartyLeavesTheTown) {
+  enum Outcome { kLeaves, kStays, kWalksIn };
+  struct Case {
+    const char* name;
+    const char* cell;  // the party's cell in the town
+    const char* down;  // where the left button goes down and comes up
+    Outcome outcome;
+  };
+  // The party's cell on the screen: (488, 560) at the gate, (344, 272)
+  // below the door; its figure reaches 28 pixels above the cell.
+  const Case cases[] = {
+      {"gate-above", "10 31", "512 512", kStays}, {"gate-feet", "10 31", "512 590", kLeaves},
+      {"gate-head", "10 31", "512 540", kLeaves}, {"door-feet", "7 20", "368 300", kLeaves},
+      {"door-head", "7 20", "368 250", kLeaves},  {"door-top", "7 20", "368 232", kWalksIn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputScript s;
+    MouseMode(s, 20);
+    s.At(40, std::string("test warp town 1 ") + c.cell);
+    s.At(100, std::string("move ") + c.down);
+    if (std::string(c.name) == "door-feet") s.ShotAt(110, "town-leave-arrow");
+    s.At(110, game.SoundsLine("before.txt"));
+    s.At(120, std::string("mouse down left ") + c.down);
+    s.At(130, "mouse up left");
+    s.At(250, game.DumpLine("after.txt"));
+    s.At(250, game.SoundsLine("sounds.txt"));
+    const OrvRun r = game.Run({"--frames", "260", "--new-game", kSampleNewGame, "--no-encounters"}, s);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectShotsMatchGoldens(r, Edition() + "-mouse-");
+    const std::string place = LineOf(game.Read("after.txt"), "scene ");
+    const int townMusic = MusicOnKey(game.Read("before.txt"), 0), music = MusicOnKey(game.Read("sounds.txt"), 0);
+    switch (c.outcome) {
+      case kLeaves:  // on the world map, on the town's cell
+        EXPECT_EQ(place.rfind("scene 6000, location 6000, world 25,69 ", 0), 0u) << place;
+        break;
+      case kStays:
+        EXPECT_EQ(place.rfind("scene 8000, location 8000, ", 0), 0u) << place;
+        EXPECT_EQ(music, townMusic);
+        break;
+      case kWalksIn:
+        EXPECT_EQ(place.rfind("scene 8000, location 8000, ", 0), 0u) << place;
+        EXPECT_NE(place.find(" town 1 at 7,20,"), std::string::npos) << place;
+        EXPECT_NE(music, townMusic);
+        break;
+    }
+  }
 }
 
 // The castle town of the second town (deluxe at (5, 10), standard at

@@ -181,15 +181,20 @@ void PointerCell(int mx, int my, int& column, int& row) {
   row = (my - ViewTop) / ViewCellSize;
 }
 
-std::uint8_t ClickToCell() {
+std::uint8_t ClickToCell(std::uint8_t& leftHeldOffParty) {
   SetCursorShape0();
   const int mx = GetMouseX();
   const int my = GetMouseY();
   const bool click = KeyTriggered(LeftButton) != 0;
+  const std::uint8_t heldOffParty = leftHeldOffParty;
+  if (!click && !KeyHeld(LeftButton)) leftHeldOffParty = 0;
   if (click && mx >= 30 && mx <= 226 && my >= 0 && my <= 32) return CodeNoEffect33;
   if (click && mx >= 980 && mx <= 1023 && my >= 0 && my <= 32) return CodeMapScreen;
   if (KeyTriggered(MiddleButton)) return CodeMapScreen;
-  if (mx < 9 || mx > 1015 || my <= 32 || my >= 608) return CodeNothing;
+  if (mx < 9 || mx > 1015 || my <= 32 || my >= 608) {
+    if (KeyHeld(LeftButton)) leftHeldOffParty = 1;
+    return CodeNothing;
+  }
 
   int px = 0, py = 0;
   CellTopLeft(PartyX(), PartyY(), px, py);
@@ -198,6 +203,8 @@ std::uint8_t ClickToCell() {
   const bool inColumn = mx >= px + 9 && mx <= px + 37;
   const bool inUpper = inColumn && my >= py - 28 && my <= py;
   const bool inLower = inColumn && my >= py + 2 && my <= py + 30;
+  const bool onParty = inColumn && my >= py - 28 && my <= py + 32;
+  if (KeyHeld(LeftButton) && !onParty) leftHeldOffParty = 1;
   bool hit = false;
   if (LocationKind == LocationWorldMap && act != ActNone && inColumn && my >= py + 4 && my <= py + 32) {
     g_ActHighlights.entrance = EntranceLitCell;
@@ -215,14 +222,19 @@ std::uint8_t ClickToCell() {
       if (click) return CodeAct3;
     }
   } else if (LocationKind == LocationTown) {
+    // A click on the party leaves the town, wherever it stands: the button
+    // pressed and let go on the whole figure, head to feet, where its right
+    // click opens the camp (a hold that walked the party under the pointer
+    // is no click on it); only on a labyrinth's entrance the arrow below it
+    // takes the party down instead.
     if (act == ActUp && inLower) {
       g_ActHighlights.townArrow = TownArrowBelowLitCell;
       hit = true;
       if (click) return CodeAct;
-    } else if (inUpper) {
+    } else if (onParty) {
       g_ActHighlights.townArrow = TownArrowAboveLitCell;
       hit = true;
-      if (click) return CodeLeaveTown;
+      if (click && heldOffParty == 0) return CodeLeaveTown;
     }
   }
   if (hit || act != ActNone) {
@@ -231,7 +243,6 @@ std::uint8_t ClickToCell() {
   }
   const int route = TakeRouteStep();
   if (route >= 0 && route <= 3) return static_cast<std::uint8_t>(route);
-  const bool onParty = inColumn && my >= py - 28 && my <= py + 32;
   if (onParty) {
     if (KeyTriggered(RightButton)) return CodeCamp;
   } else if (!hit) {
@@ -276,13 +287,13 @@ void ReadFieldInput(FieldInputBlock* block) {
     case ControlKeyboard: code = ReadFieldKeys(); break;
     case ControlKeyboardAndMouse:
       if (RouteExists()) {
-        code = ClickToCell();
+        code = ClickToCell(block->leftHeldOffParty);
       } else {
         code = ReadFieldKeys();
-        if (code == CodeNothing) code = ClickToCell();
+        if (code == CodeNothing) code = ClickToCell(block->leftHeldOffParty);
       }
       break;
-    default: code = ClickToCell(); break;
+    default: code = ClickToCell(block->leftHeldOffParty); break;
   }
   block->code = code;
   block->request = code != CodeNothing ? 1 : 0;

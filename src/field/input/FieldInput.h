@@ -55,7 +55,9 @@ std::uint8_t ReadFieldKeys();
 // that reads the keys: a line over the field that such a key ends leaves it
 // to the field.
 int FieldKeyDown();
-std::uint8_t ClickToCell();
+// The mouse's code this frame. leftHeldOffParty: the input block's
+// (FieldInputBlock), kept up to date here.
+std::uint8_t ClickToCell(std::uint8_t& leftHeldOffParty);
 void CycleControlMode();
 // The pointer's window cell (column, row) at the current place.
 void PointerCell(int mx, int my, int& column, int& row);

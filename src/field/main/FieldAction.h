@@ -76,6 +76,10 @@ struct FieldInputBlock {
   std::int32_t request;
   std::uint8_t code;
   std::uint8_t stop;
+  // The input's own: 1 once the left button, down or let go now, was read
+  // down with the pointer off the party (its release there is no click on
+  // the party: it walked the party under the pointer, or was dragged there).
+  std::uint8_t leftHeldOffParty = 0;
 };
 
 extern FieldAction g_FieldAction;

@@ -1,11 +1,14 @@
 #include "shell/making/ScenarioWizard.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/common/TaskScheduler.h"
 #include "engine/common/WorkingState.h"
 #include "engine/display/SpriteHandle.h"
+#include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/text/FontTable.h"
 #include "shell/making/LegacyCandidates.h"
 #include "shell/making/ScenarioMaking.h"
@@ -16,11 +19,11 @@
 #include "shell/title/TitleMenu.h"
 #include "ui/common/KeyString.h"
 #include "ui/menu/MenuTable.h"
+#include "world/gen/roster/Roster.h"
 
 namespace {
 
 constexpr int kWizardTextPriority = 5000;
-constexpr int kDimmedFont = 2;
 
 const MenuTable kYesNoMenu{{.key = 1, .pos = {466, 312}, .text = "はい"},
                            {.key = 2, .pos = {466, 346}, .text = "いいえ"},
@@ -41,6 +44,10 @@ constexpr int kCursorColumns[CodeDigitCount + 1] = {0, 1, 3, 4, 6, 7, 9, 10, 12,
 constexpr int kCursorLineLength = 15;
 constexpr int kCodeDigitsY = 305;
 constexpr int kCodeCursorY = 307;
+// The code's own button, between the field and the line that asks for
+// Enter: dimmed until every digit is set, as the name's is until it is on.
+constexpr const char* kCodeButtonLabel = "[ 決定 ]";
+constexpr int kCodeButtonY = 329;
 // The code entry's lines of half-width digits and dashes (the question that
 // names the ten digits, the frame, the dashes, the digits and the cursor)
 // are drawn in the typing face of the name entry: the emboldened face packs
@@ -62,19 +69,6 @@ const OptionLine kOptionLines[3] = {
 
 using OpenWizard = WorkingState<WizardScreen>;
 WizardScreen& TheWizard() { return *OpenWizard::Open(); }
-
-void ForceKeyboardMode() {
-  TheWizard().savedMouseFlag = MouseModeFlag;
-  TheWizard().mouseSaved = 1;
-  SetMouseMode(0);
-}
-
-void RestoreMouseMode() {
-  WizardScreen& wizard = TheWizard();
-  if (wizard.mouseSaved == 0) return;
-  wizard.mouseSaved = 0;
-  SetMouseMode(wizard.savedMouseFlag);
-}
 
 void PutLine(SpriteHandle*& sprite, int font, const std::string& text, int x, int y) {
   if (sprite == nullptr) CreateSprite(&sprite);
@@ -180,7 +174,7 @@ WizardScreen::~WizardScreen() {
   for (SpriteHandle*& s : pageTexts) DestroySprite(&s);
   DestroySprite(&codeDigits);
   DestroySprite(&codeCursor);
-  if (mouseSaved != 0) SetMouseMode(savedMouseFlag);
+  DestroySprite(&codeButton);
 }
 
 void ClearWizardPage() {
@@ -190,6 +184,7 @@ void ClearWizardPage() {
   wizard->pageTexts.clear();
   DestroySprite(&wizard->codeDigits);
   DestroySprite(&wizard->codeCursor);
+  DestroySprite(&wizard->codeButton);
 }
 
 int CurrentWizardStep() {
@@ -380,11 +375,47 @@ void DrawCodeEntryScreen() {
   PageText("  -  -  -  -  ", CodeEntryX(), kCodeDigitsY, kCodeEntryFont);
 }
 
+bool CodeDigitsComplete() {
+  for (const std::int16_t d : CodeDigits)
+    if (d < 0 || d > 9) return false;
+  return true;
+}
+
+int CodeButtonFont() { return CodeDigitsComplete() ? TextEntryButtonFont : TextEntryDimmedFont; }
+
 void DrawCodeDigits(int cursor) {
   PutLine(TheWizard().codeDigits, kCodeEntryFont, CodeDigitText(), CodeEntryX(), kCodeDigitsY);
   std::string line(kCursorLineLength, ' ');
   line[static_cast<std::size_t>(kCursorColumns[cursor < 0 ? 0 : (cursor > CodeDigitCount ? CodeDigitCount : cursor)])] = '_';
   PutLine(TheWizard().codeCursor, kCodeEntryFont, line, CodeEntryX(), kCodeCursorY);
+  PutLine(TheWizard().codeButton, CodeButtonFont(), kCodeButtonLabel, CenteredTitleX(kCodeButtonLabel), kCodeButtonY);
+}
+
+int CodePlaceAt(int mx, int my) {
+  const FontEntry* entry = FindFontEntry(kCodeEntryFont);
+  if (entry == nullptr || entry->font == nullptr) return -1;
+  const int advance = entry->font->ByteAdvance();
+  if (advance <= 0 || my < kCodeDigitsY || my >= kCodeCursorY + entry->height) return -1;
+  // The place whose column's middle is nearest, no further than a column
+  // away: a dash between two pairs is split between its neighbours.
+  const int x2 = 2 * (mx - CodeEntryX());  // twice the pixels
+  int nearest = -1, best = 2 * advance + 1;
+  for (int place = 0; place < CodeDigitCount; ++place) {
+    const int distance = std::abs(x2 - (2 * kCursorColumns[place] + 1) * advance);
+    if (distance < best) {
+      best = distance;
+      nearest = place;
+    }
+  }
+  return nearest;
+}
+
+void StepCodeDigit(CodeEntryState& state, int place, int by) {
+  if (place < 0 || place >= CodeDigitCount) return;
+  std::int16_t& d = CodeDigits[place];
+  d = static_cast<std::int16_t>(d < 0 || d > 9 ? (by > 0 ? 0 : 9) : (d + by % 10 + 10) % 10);
+  state.cursor = place;
+  state.complete = CodeDigitsComplete() ? 1 : 0;
 }
 
 int ApplyCodeEntryKey(CodeEntryState& state, int key) {
@@ -427,7 +458,6 @@ int ApplyCodeEntryKey(CodeEntryState& state, int key) {
 }
 
 int CodeEntryStep() {
-  ForceKeyboardMode();
   for (std::int16_t& d : CodeDigits) d = -1;
   CodeEntryState& code = TheWizard().code;
   code = CodeEntryState{};
@@ -436,11 +466,22 @@ int CodeEntryStep() {
   for (;;) {
     WaitFrames(1);
     const int key = ReadCodeEntryKey();
-    if (key == EditKeyNone) continue;
-    if (ApplyCodeEntryKey(code, key)) break;
+    if (key != EditKeyNone) {
+      SetMouseMode(0);  // typing hides the arrow, as a digit does on every title screen
+      if (ApplyCodeEntryKey(code, key)) break;
+    } else if (EditClickAnswered()) {
+      // A click on a place turns its digit one up (left button) or one down
+      // (right); one on the button, once every digit is set, ends the step.
+      const bool left = KeyTriggered(LeftButton) != 0;
+      if (left && code.complete == 1 &&
+          PointerOnText(CodeButtonFont(), kCodeButtonLabel, CenteredTitleX(kCodeButtonLabel), kCodeButtonY))
+        break;
+      StepCodeDigit(code, CodePlaceAt(GetMouseX(), GetMouseY()), left ? 1 : -1);
+    } else {
+      continue;
+    }
     DrawCodeDigits(code.cursor);
   }
-  RestoreMouseMode();
   ClearMainMenuScreen(1);
   return WizardHeroName;
 }
@@ -452,7 +493,6 @@ void DrawNameScreen() {
   PageText("名前の入力", 472, kCaptionY);
   PageText("主人公の名前を入力してください。", 384, kQuestionY);
   PageText("[ 　　　　　　　　　　 ]", 416, 305);
-  PageText("[ 決定 ]", 480, 337, kDimmedFont);
   PageText("入力後に↓キーでカーソルを決定にあわせて", 352, 369);
   PageText("Enterキーを押してください。", 352, 389);
 }
@@ -460,9 +500,9 @@ void DrawNameScreen() {
 int NameStep() {
   DrawNameScreen();
   std::memset(HeroNameBuffer, 0, sizeof HeroNameBuffer);
-  ForceKeyboardMode();
-  TextEntry(HeroNameBuffer, 32, 307, 0, nullptr);
-  RestoreMouseMode();
+  // The name the hero has when none is typed is offered: a click on the
+  // button keeps it, so that a player with the mouse alone gets through.
+  TextEntry(HeroNameBuffer, 32, 307, 0, nullptr, RosterDefaultHeroName());
   ClearMainMenuScreen(1);
   return WizardConfirm;
 }

@@ -73,18 +73,16 @@ struct CodeEntryState {
   int complete = 0;
 };
 // The wizard's working state: the page's sprites, the step, the code being
-// typed, the mouse mode a step set aside. The wizard holds one open on its
-// task's stack (WorkingState<WizardScreen>) and the Draw functions above draw
-// into the open one; as it goes, however the task ends, its sprites go and
-// the mouse mode comes back.
+// typed. The wizard holds one open on its task's stack
+// (WorkingState<WizardScreen>) and the Draw functions above draw into the
+// open one; as it goes, however the task ends, its sprites go.
 struct WizardScreen {
   std::vector<SpriteHandle*> pageTexts;
   SpriteHandle* codeDigits = nullptr;
   SpriteHandle* codeCursor = nullptr;
+  SpriteHandle* codeButton = nullptr;
   int step = 0;
   CodeEntryState code;
-  int savedMouseFlag = 1;
-  int mouseSaved = 0;  // 1 while a step keeps the keyboard mode
   WizardScreen() = default;
   WizardScreen(const WizardScreen&) = delete;
   WizardScreen& operator=(const WizardScreen&) = delete;
@@ -95,4 +93,11 @@ const CodeEntryState& CurrentCodeEntry();
 // One key of the code step (ReadCodeEntryKey's index); 1 when it ends the
 // step (Enter with every digit set).
 int ApplyCodeEntryKey(CodeEntryState& state, int key);
+// The code's place (0-9) whose column is nearest to the pointer at (mx, my)
+// on the line of digits; -1 off the line.
+int CodePlaceAt(int mx, int my);
+// A click on place `place`: its digit one up (by 1) or down (by -1), an
+// empty place starting at 0 (up) or 9 (down); the cursor goes to it.
+// Nothing for a place outside 0-9.
+void StepCodeDigit(CodeEntryState& state, int place, int by);
 void ClearWizardPage();

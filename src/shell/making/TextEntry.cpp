@@ -8,9 +8,13 @@
 #include "engine/display/SpriteHandle.h"
 #include "engine/ime/ImeInput.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyCodes.h"
+#include "engine/text/FontTable.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/MenuInput.h"
 #include "ui/common/Cp932Text.h"
+#include "ui/menu/MenuTypes.h"
+#include "world/state/SceneWords.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ struct TextEntrySprites {
   SpriteHandle* cursor = nullptr;
   SpriteHandle* composition = nullptr;
   SpriteHandle* button = nullptr;
+  SpriteHandle* offered = nullptr;
 };
 
 // One entry's working state: made as the entry opens, gone however the task
@@ -48,6 +53,7 @@ struct TextEntryScreen {
     DestroySprite(&sprites.cursor);
     DestroySprite(&sprites.composition);
     DestroySprite(&sprites.button);
+    DestroySprite(&sprites.offered);
     ClearImeReadMode();
   }
 };
@@ -122,9 +128,19 @@ void OpenEditor() {
   SetImeReadMode(ImeReadComposition);
 }
 
-void DrawLine(int x, int y, bool cursorShown) {
+// In an empty line, the name it offers (dimmed; gone while a composition
+// stands in its place).
+void DrawOffered(int x, int y, std::string_view offered, bool composing) {
+  TextEntryScreen& entry = TheTextEntry();
+  PutText(entry.sprites.offered, TextEntryDimmedFont, entry.line.text.empty() && !composing ? offered : std::string_view(),
+          x + kTextDx, y + kTextDy);
+}
+
+// The line, its cursor mark and the name offered.
+void DrawLine(int x, int y, bool cursorShown, std::string_view offered, bool composing) {
   TextEntryScreen& entry = TheTextEntry();
   PutText(entry.sprites.text, TextEntryTextFont, entry.line.text, x + kTextDx, y + kTextDy);
+  DrawOffered(x, y, offered, composing);
   // A full line has no place for another letter: no cursor past its end,
   // where the field's closing bracket stands.
   if (entry.line.cursor >= TextEntryMaxChars) cursorShown = false;
@@ -132,10 +148,23 @@ void DrawLine(int x, int y, bool cursorShown) {
   else DestroySprite(&entry.sprites.cursor);
 }
 
-void DrawButton(int y, int buttonStyle) {
-  const char* label = buttonStyle == 0 ? "[ 決定 ]" : "決定";
-  const int font = buttonStyle == 0 ? TextEntryButtonFont : TextEntryButtonHighlightFont;
-  PutText(TheTextEntry().sprites.button, font, label, CenteredTitleX(label), y + kButtonDy);
+const char* ButtonLabel(int buttonStyle) { return buttonStyle == 0 ? "[ 決定 ]" : "決定"; }
+
+// The button is dimmed while the cursor is in the text: a click on it takes
+// the name from there too.
+int ButtonFont(int buttonStyle, bool onButton) {
+  if (!onButton) return TextEntryDimmedFont;
+  return buttonStyle == 0 ? TextEntryButtonFont : TextEntryButtonHighlightFont;
+}
+
+void DrawButton(int y, int buttonStyle, bool onButton) {
+  const char* label = ButtonLabel(buttonStyle);
+  PutText(TheTextEntry().sprites.button, ButtonFont(buttonStyle, onButton), label, CenteredTitleX(label), y + kButtonDy);
+}
+
+bool PointerOnButton(int y, int buttonStyle, bool onButton) {
+  const char* label = ButtonLabel(buttonStyle);
+  return PointerOnText(ButtonFont(buttonStyle, onButton), label, CenteredTitleX(label), y + kButtonDy);
 }
 
 }  // namespace
@@ -249,9 +278,25 @@ void ClearTextEntrySprites() {
   DestroySprite(&entry->sprites.cursor);
   DestroySprite(&entry->sprites.composition);
   DestroySprite(&entry->sprites.button);
+  DestroySprite(&entry->sprites.offered);
 }
 
-int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialText) {
+bool PointerOnText(int font, std::string_view text, int x, int y) {
+  const FontEntry* entry = FindFontEntry(font);
+  if (entry == nullptr || entry->font == nullptr || text.empty()) return false;
+  const int mx = GetMouseX(), my = GetMouseY();
+  return mx >= x && mx < x + entry->font->LineWidth(std::string(text)) && my >= y && my < y + entry->height;
+}
+
+bool EditClickAnswered() {
+  if (!KeyTriggered(LeftButton) && !KeyTriggered(RightButton)) return false;
+  if (CurrentScene != SceneMainMenu) return MouseMode(GetControlMode());
+  if (MouseModeFlag == 1) return true;
+  SetMouseMode(1);
+  return false;
+}
+
+int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialText, const char* offeredText) {
   AddTitleScreenClearer(ClearTextEntrySprites);
   OpenTextEntry entry;
   TextEntryLine& line = entry->line;
@@ -261,11 +306,24 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
     line.text = FullWidthPrefix(FieldText(initialText));
     line.cursor = line.Chars();
   }
+  const std::string offered = offeredText != nullptr ? FullWidthPrefix(FieldText(offeredText)) : std::string();
+  // What the button takes: the line, or the offered name while it is empty.
+  const auto taken = [&]() -> const std::string& { return line.text.empty() ? offered : line.text; };
+  const auto confirm = [&]() {
+    const std::string& name = taken();
+    std::memcpy(target, name.data(), name.size());
+    target[name.size()] = '\0';
+    ClearTextEntrySprites();
+    ClearImeReadMode();
+    return 1;
+  };
   OpenEditor();
   TakeImeResults();  // what was typed before the screen opened is not its
   KeyOwnership keys;
   std::string shownComposition;
-  DrawLine(x, y, true);
+  const auto redraw = [&](bool cursorShown) { DrawLine(x, y, cursorShown, offered, !shownComposition.empty()); };
+  redraw(true);
+  DrawButton(y, buttonStyle, false);
   bool enterWasHeld = false;
   for (;;) {
     WaitFrames(1);
@@ -283,17 +341,18 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
         line.Insert(typed);
         changed = true;
       }
-      if (changed) DrawLine(x, y, true);
       // What is being composed shows only as far as the line has room for
       // it: a full line shows none (nothing is drawn past the name's last
       // place, where the field ends, only to be dropped when it comes).
       const std::size_t room =
           line.text.size() < static_cast<std::size_t>(TextEntryMaxBytes) ? TextEntryMaxBytes - line.text.size() : 0;
+      if (changed) redraw(true);
       const std::string shown = WithinBytes(composition, room);
       if (shown != shownComposition) {
         PutText(sprites.composition, TextEntryCompositionFont, shown,
                 x + kTextDx + kCursorStep * line.cursor, y + kTextDy);
         shownComposition = shown;
+        DrawOffered(x, y, offered, !shownComposition.empty());
       }
       // Once a press of Enter, after its result was taken, the editor is
       // handed an empty composition.
@@ -302,21 +361,22 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
       enterWasHeld = enterHeld;
     }
 
+    // A left click on the button takes the name, from the text as from the
+    // button (what is still being composed is not part of it).
+    if (EditClickAnswered() && KeyTriggered(LeftButton) && !taken().empty() && PointerOnButton(y, buttonStyle, onButton)) {
+      if (!onButton) RequestImeClose();
+      return confirm();
+    }
+
     const int key = ReadEditKeyTriggered();
     if (key == EditKeyNone) continue;
     if (onButton) {
-      if (key == EditKeyEnter) {
-        std::memcpy(target, line.text.data(), line.text.size());
-        target[line.text.size()] = '\0';
-        ClearTextEntrySprites();
-        ClearImeReadMode();
-        return 1;
-      }
+      if (key == EditKeyEnter) return confirm();
       if (key == EditKeyUp) {
-        DestroySprite(&sprites.button);
         onButton = false;
         OpenEditor();
-        DrawLine(x, y, true);
+        redraw(true);
+        DrawButton(y, buttonStyle, false);
       }
       continue;
     }
@@ -324,13 +384,13 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
     if (composing || keys.ImeOwns(key)) continue;
     switch (key) {
       case EditKeyDown:
-        if (line.text.empty()) break;
+        if (taken().empty()) break;
         RequestImeClose();
         DestroySprite(&sprites.composition);
         shownComposition.clear();
         onButton = true;
-        DrawLine(x, y, false);
-        DrawButton(y, buttonStyle);
+        redraw(false);
+        DrawButton(y, buttonStyle, true);
         break;
       case EditKeyLeft: line.Left(); break;
       case EditKeyRight: line.Right(); break;
@@ -339,6 +399,6 @@ int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialTe
       case EditKeySpace: line.Insert(kFullWidthSpace); break;
       default: break;
     }
-    if (!onButton) DrawLine(x, y, true);
+    if (!onButton) redraw(true);
   }
 }

@@ -57,16 +57,30 @@ std::string WidenTypedAscii(std::string_view bytes);
 // The name-entry screen. The text is drawn at (x + 416, y - 2); Down moves
 // to the button drawn 30 pixels below y, Up back, Enter on it copies the text
 // (terminated, at most 18 bytes and its terminator) into target and returns
-// 1. buttonStyle 0 "[ 決定 ]" in the normal style, 1 "決定" highlighted.
-// initialText: null, or a text to start from (cut to whole characters).
-// Runs in a task.
-int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialText);
+// 1; a left click on the button does the same from the text too. The button
+// shows dimmed while the cursor is in the text; buttonStyle 0 "[ 決定 ]" in
+// the normal style, 1 "決定" highlighted. initialText: null, or a text to
+// start from (cut to whole characters). offeredText: null, or a name the
+// empty line offers (shown dimmed) and the button takes while the line stays
+// empty. Runs in a task.
+int TextEntry(char* target, int x, int y, int buttonStyle, const char* initialText,
+              const char* offeredText = nullptr);
 // The line of the running (or last) TextEntry, for tests and drawing.
 const TextEntryLine& CurrentTextEntryLine();
 bool TextEntryOnButton();
 void ClearTextEntrySprites();
 
+// Whether the pointer is on a line of text drawn at (x, y) in `font`.
+bool PointerOnText(int font, std::string_view text, int x, int y);
+// Whether this frame brings a click (either button let go) that the code
+// and name screens answer: on the title while the arrow shows (a click while
+// the keys have hidden it only shows it again, as on every title screen), in
+// play where the control mode takes the mouse.
+bool EditClickAnswered();
+
 inline constexpr int TextEntryTextFont = 4;
 inline constexpr int TextEntryCompositionFont = 3;
 inline constexpr int TextEntryButtonFont = 0;
 inline constexpr int TextEntryButtonHighlightFont = 1;
+// A button not yet what Enter takes, and a name offered, are drawn dimmed.
+inline constexpr int TextEntryDimmedFont = 2;

@@ -12,6 +12,7 @@
 #include "engine/common/TaskScheduler.h"
 #include "engine/display/SpriteNode.h"
 #include "engine/ime/ImeInput.h"
+#include "engine/text/FontTable.h"
 #include "platform/TextCodec.h"
 #include "shell/making/LegacyCandidates.h"
 #include "shell/making/ScenarioMaking.h"
@@ -21,6 +22,9 @@
 #include "shell/title/MainMenu.h"
 #include "shell/title/TitleMenu.h"
 #include "ui/common/Cp932Text.h"
+#include "ui/MenuInput.h"
+#include "world/records/GameHeader.h"
+#include "world/state/SceneWords.h"
 #include "support/ToolkitTestKit.h"
 #include "support/Sjis.h"
 #include "support/KeyCodes.h"
@@ -109,6 +113,7 @@ void SetClearFlagsByLevel(ToolkitDisplay& display, bool easy, bool normal, bool 
 
 struct WizardRun {
   explicit WizardRun(bool easy = false, bool normal = false, bool hard = false) {
+    CurrentScene = SceneMainMenu;  // the wizard runs on the title
     SetClearFlagsByLevel(f.display, easy, normal, hard);
     for (int s = 0; s < ScenarioSlotCount; ++s) ResetScenarioSlot(s);
     ScenarioMadeFlag = 0;
@@ -131,10 +136,21 @@ struct WizardRun {
     Note();
     Step();
   }
+  ~WizardRun() { CurrentScene = sceneBefore; }
+  std::int32_t sceneBefore = CurrentScene;
   WizardFrames f;
   MenuActionBlock block{};
   std::vector<int> visited;
 };
+
+// The text sprite showing exactly `text`; null when none does.
+const SpriteNode* ShownText(Screen& screen, const std::string& text) {
+  for (PtrListNode* p = screen.scene.head; p != nullptr; p = p->next)
+    if (const auto* node = static_cast<const SpriteNode*>(p->item);
+        node != nullptr && node->text.on && node->text.bytes == text)
+      return node;
+  return nullptr;
+}
 
 TEST(CodeEntry, EnterWaitsForTenDigitsAndDeleteClosesTheGap) {
   for (std::int16_t& d : CodeDigits) d = -1;
@@ -315,9 +331,9 @@ int TextsShown(Screen& screen) {
 }
 
 // A wizard killed while the code is being typed (the program quitting, a
-// test ending) takes its page down and gives the mouse mode back with its
-// task; the wizard opened next starts at its first step and reaches the
-// code step again with nothing of the last one's typing.
+// test ending) takes its page down with its task; the wizard opened next
+// starts at its first step and reaches the code step again with nothing of
+// the last one's typing.
 TEST(Wizard, AWizardKilledWhileTheCodeIsTypedOpensAgainFromItsFirstStep) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
@@ -331,7 +347,6 @@ TEST(Wizard, AWizardKilledWhileTheCodeIsTypedOpensAgainFromItsFirstStep) {
     run.Step();
     ASSERT_EQ(CurrentWizardStep(), WizardCodeEntry);
     EXPECT_EQ(CurrentCodeEntry().cursor, 0);  // nothing typed in an earlier round
-    EXPECT_EQ(MouseModeFlag, 0);
     const int before = TextsShown(run.f.display.screen);
     for (int d : {3, 1, 4}) run.f.Tap(kTop0 + d);
     run.Step();
@@ -340,7 +355,6 @@ TEST(Wizard, AWizardKilledWhileTheCodeIsTypedOpensAgainFromItsFirstStep) {
     EXPECT_EQ(run.block.running, 0);
     EXPECT_EQ(CurrentWizardStep(), 0);
     EXPECT_EQ(CurrentCodeEntry().cursor, 0);
-    EXPECT_EQ(MouseModeFlag, 1);
     EXPECT_LT(TextsShown(run.f.display.screen), before);
     EXPECT_EQ(TextsShown(run.f.display.screen), 0);
   }
@@ -357,8 +371,9 @@ TEST(Wizard, TypedCodeAndNameReachTheConfirmation) {
   run.f.Tap(1);
   run.Step();
   ASSERT_EQ(CurrentWizardStep(), WizardCodeEntry);
-  EXPECT_EQ(MouseModeFlag, 0);  // keyboard mode while typing
+  EXPECT_EQ(MouseModeFlag, 1);  // the arrow stays up for the player who came by the mouse
   for (int d : {0, 7, 1, 2, 3, 4, 5, 6, 7}) run.f.Tap(kTop0 + d);
+  EXPECT_EQ(MouseModeFlag, 0);  // typed digits hide it, as on every title screen
   run.f.Tap(kEnter);
   run.Step();
   EXPECT_EQ(CurrentWizardStep(), WizardCodeEntry);  // nine digits
@@ -436,10 +451,143 @@ TEST(Wizard, TypedCodeAndNameReachTheConfirmation) {
   run.f.Tap(kEnter);
   run.Step();
   EXPECT_EQ(CurrentWizardStep(), WizardConfirm);
-  EXPECT_EQ(MouseModeFlag, 1);  // the mode from before the code and name steps
   EXPECT_EQ(std::string(HeroNameBuffer), Sjis(u8"勇者　Ａ"));
   run.Digit(1);
   EXPECT_EQ(ScenarioMadeFlag, 1);
+}
+
+// The code and the name by the mouse alone: a click on a digit's place
+// turns it (left up, right down, an empty place starting at 0 or 9; a dash
+// counts for the nearer place); the code's [決定] takes a complete code
+// only; the name offered in the empty field is kept by a click on its
+// [決定], as a typed name is, from the text, without Down.
+TEST(Wizard, TheCodeAndTheNameAreGivenByClicks) {
+  WizardRun run;
+  Screen& screen = run.f.display.screen;
+  run.Digit(1);  // slot 1
+  run.Digit(2);  // NORMAL: the digits hid the arrow
+  const auto clickAt = [&](int x, int y, int button) {
+    run.f.MoveMouse(x, y);
+    run.f.Tap(button);
+    run.Step();
+  };
+  clickAt(480, 320, 1);  // shows the arrow, answers nothing
+  ASSERT_EQ(CurrentWizardStep(), WizardCodeQuestion);
+  clickAt(480, 320, 1);  // "はい"
+  ASSERT_EQ(CurrentWizardStep(), WizardCodeEntry);
+
+  const SpriteNode* dashes = ShownText(screen, "  -  -  -  -  ");
+  const SpriteNode* button = ShownText(screen, Sjis(u8"[ 決定 ]"));
+  ASSERT_NE(dashes, nullptr);
+  ASSERT_NE(button, nullptr);
+  const int dimmedFont = button->text.fontId;
+  const int advance = FindFontEntry(TextEntryTextFont)->font->ByteAdvance();
+  const int lineY = dashes->text.y + 4, buttonX = button->text.x + 20, buttonY = button->text.y + 6;
+  // The middle of the line's column c.
+  const auto columnX = [&](int c) { return dashes->text.x + c * advance + advance / 2; };
+
+  struct PlaceClicks {
+    int x;       // where the clicks land
+    int button;  // 1 left, 2 right
+    int clicks;
+    int place;
+    int digit;   // the place's digit after them
+  };
+  const PlaceClicks cases[] = {
+      {columnX(0), 1, 1, 0, 0},           {columnX(1), 1, 8, 1, 7},  {columnX(2) - 2, 1, 2, 1, 9},  // dash: the place left of it
+      {columnX(2) + 2, 1, 2, 2, 1},       {columnX(4), 2, 8, 3, 2},  {columnX(6), 1, 4, 4, 3},
+      {columnX(7), 2, 6, 5, 4},           {columnX(9), 1, 6, 6, 5},  {columnX(10), 1, 7, 7, 6},
+      {columnX(12), 2, 2, 8, 8},          {columnX(13), 1, 9, 9, 8}, {columnX(13), 1, 1, 9, 9},
+      {columnX(1), 1, 1, 1, 0},  // 9 turns to 0
+  };
+  for (const PlaceClicks& c : cases) {
+    SCOPED_TRACE(c.place);
+    for (int i = 0; i < c.clicks; ++i) {
+      if (CodeDigits[9] == -1 && c.place == 9) {
+        // One place short of a code: the button is dimmed and refuses it.
+        EXPECT_EQ(ShownText(screen, Sjis(u8"[ 決定 ]"))->text.fontId, dimmedFont);
+        clickAt(buttonX, buttonY, 1);
+        ASSERT_EQ(CurrentWizardStep(), WizardCodeEntry);
+      }
+      clickAt(c.x, lineY, c.button);
+    }
+    EXPECT_EQ(CodeDigits[c.place], c.digit);
+    EXPECT_EQ(CurrentCodeEntry().cursor, c.place);
+  }
+  clickAt(columnX(4), lineY - 20, 1);  // above the line: no place
+  const std::int16_t code[CodeDigitCount] = {0, 0, 1, 2, 3, 4, 5, 6, 8, 9};
+  EXPECT_TRUE(std::equal(code, code + CodeDigitCount, CodeDigits));
+  EXPECT_NE(ShownText(screen, Sjis(u8"[ 決定 ]"))->text.fontId, dimmedFont);
+  clickAt(buttonX, buttonY, 2);  // a right click on it: nothing
+  ASSERT_EQ(CurrentWizardStep(), WizardCodeEntry);
+  clickAt(buttonX, buttonY, 1);
+  run.Step();
+  ASSERT_EQ(CurrentWizardStep(), WizardHeroName);
+
+  // The name: the one a hero has when none is typed, offered dimmed.
+  const SpriteNode* offered = ShownText(screen, Sjis(u8"アレン"));
+  ASSERT_NE(offered, nullptr);
+  EXPECT_EQ(offered->text.fontId, dimmedFont);
+  const SpriteNode* nameButton = ShownText(screen, Sjis(u8"[ 決定 ]"));
+  ASSERT_NE(nameButton, nullptr);
+  clickAt(nameButton->text.x + 20, nameButton->text.y + 40, 1);  // below it: nothing
+  ASSERT_EQ(CurrentWizardStep(), WizardHeroName);
+  clickAt(nameButton->text.x + 20, nameButton->text.y + 6, 1);
+  run.Step();
+  ASSERT_EQ(CurrentWizardStep(), WizardConfirm);
+  EXPECT_EQ(std::string(HeroNameBuffer), Sjis(u8"アレン"));
+}
+
+// A typed name goes with a click on the button from the text; in play (the
+// travel record's renaming) the button answers a click only where the
+// control mode takes the mouse, and keeps the name offered as it stands.
+TEST(TextEntry, TheButtonTakesTheNameAtAClick) {
+  {
+    WizardRun run;
+    run.Digit(1);
+    run.Digit(2);
+    run.Digit(2);  // a random code
+    run.Step();
+    ASSERT_EQ(CurrentWizardStep(), WizardHeroName);
+    run.f.Frame();  // the input method opens
+    run.f.Ime(plat::EventKind::TextInput, u8"勇者");
+    EXPECT_EQ(ShownText(run.f.display.screen, Sjis(u8"アレン")), nullptr);  // the offer gives way to the typing
+    const SpriteNode* button = ShownText(run.f.display.screen, Sjis(u8"[ 決定 ]"));
+    ASSERT_NE(button, nullptr);
+    run.f.MoveMouse(button->text.x + 20, button->text.y + 6);
+    run.f.Tap(1);  // the digits hid the arrow: this click shows it
+    run.Step();
+    ASSERT_EQ(CurrentWizardStep(), WizardHeroName);
+    run.f.Tap(1);
+    run.Step();
+    EXPECT_EQ(CurrentWizardStep(), WizardConfirm);
+    EXPECT_EQ(std::string(HeroNameBuffer), Sjis(u8"勇者"));
+    EXPECT_EQ(GetImeState(), ImeIdle);  // the input method closed with the screen
+  }
+  // In play: the control mode decides.
+  static char renamed[TextEntryMaxBytes + 1];
+  static std::int32_t entered = 0;
+  const std::uint8_t modeBefore = g_GameHeader.options.controlMode;
+  const std::int32_t sceneBefore = CurrentScene;
+  for (const int mode : {ControlKeyboard, ControlMouse}) {
+    SCOPED_TRACE(mode);
+    WizardFrames f;
+    CurrentScene = SceneCovered;
+    g_GameHeader.options.controlMode = static_cast<std::uint8_t>(mode);
+    entered = 0;
+    std::memset(renamed, 0, sizeof renamed);
+    ASSERT_NE(StartTask([](std::uintptr_t) { entered = TextEntry(renamed, 30, 194, 0, Sjis(u8"アルン").c_str()); }, 0), 0);
+    f.Frame();
+    const SpriteNode* button = ShownText(f.display.screen, Sjis(u8"[ 決定 ]"));
+    ASSERT_NE(button, nullptr);
+    f.MoveMouse(button->text.x + 20, button->text.y + 6);
+    f.Tap(1);
+    f.Frame();
+    EXPECT_EQ(entered, mode == ControlMouse ? 1 : 0);
+    EXPECT_EQ(std::string(renamed), mode == ControlMouse ? Sjis(u8"アルン") : "");
+  }
+  g_GameHeader.options.controlMode = modeBefore;
+  CurrentScene = sceneBefore;
 }
 
 TEST(Wizard, ImportStepsOnlyWithAUsableCandidate) {

@@ -1,6 +1,7 @@
 // Golden frames of the scenario-making screens: every wizard page, the code
-// entry half filled, the name entry with a composition, the confirmation
-// with every option line, and a slot flash.
+// entry half filled and complete, the name entry with the name it offers and
+// with a composition, the confirmation with every option line, and a slot
+// flash.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,11 @@ TEST(WizardGolden, CodeEntryHalfFilledAndConfirmation) {
   DrawCodeEntryScreen();
   DrawCodeDigits(5);
   g.Expect("wizard-code-entry");
+  // Every place set: its button is no longer dimmed.
+  for (int i = 0; i < CodeDigitCount; ++i) CodeDigits[i] = static_cast<std::int16_t>(9 - i);
+  DrawCodeEntryScreen();
+  DrawCodeDigits(CodeDigitCount);
+  g.Expect("wizard-code-entry-complete");
 
   SetClearFlagText(g.display, "\1\1\1\0");
   for (int i = 0; i < CodeDigitCount; ++i) CodeDigits[i] = static_cast<std::int16_t>(i);
@@ -135,6 +141,8 @@ TEST(WizardGolden, NameEntryWithAComposition) {
   };
   frame();
   frame();
+  // Nothing typed yet: the hero's own name offered, dimmed, as the button.
+  ExpectGolden(kWizardGoldenFolder, EditionName() + "-wizard-name-offered", g.display.RenderRgb());
   plat::Event e;
   e.kind = plat::EventKind::TextInput;
   e.text = reinterpret_cast<const char*>(u8"勇者");
