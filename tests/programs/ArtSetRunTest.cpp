@@ -15,6 +15,7 @@
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
 #include "support/KeyCodes.h"
+#include "support/TearBridgeScript.h"
 
 namespace {
 
@@ -184,7 +185,9 @@ TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
 // where Enter opens nothing) and in a corridor of rock; a companion whose
 // figure cells are the largest at the height of the others, standing on the
 // formation's floor, which ends above the status display, and beside a foe in
-// a battle. Golden frames of the art set.
+// a battle; the party beside and on the rainbow bridge that the tear lays over
+// the water (the cell shows the bridge, not the earth of a path). Golden
+// frames of the art set.
 TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
   ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
@@ -237,7 +240,16 @@ TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
   party.TapAt(405, 'U');  // west, onto the group
   party.ShotAt(690, "battle");
   const OrvRun partyRun = Run("party", {"--frames", "700", "--new-game", kSampleNewGame, "--no-encounters"}, party);
-  ExpectArtGoldens({placesRun, partyRun});
+
+  InputScript bridge(100);
+  AddTearBridge(bridge, [this](const std::string& name) { return "test dump " + (folder_.Path() / name).string(); },
+                "tear-bridge", "tear-on-the-bridge");
+  const OrvRun bridgeRun =
+      Run("bridge", {"--frames", std::to_string(bridge.Frame()), "--new-game", kSampleNewGame, "--no-encounters"}, bridge);
+  ASSERT_EQ(bridgeRun.exitCode, 0) << bridgeRun.output;
+  const std::string on = LineOf(ReadAll(folder_.Path() / "on.txt"), "scene ");
+  EXPECT_EQ(on.rfind(std::string("scene 6000, location 6000, world ") + kTearBridgeCell + " ", 0), 0u) << on;
+  ExpectArtGoldens({placesRun, partyRun, bridgeRun});
 }
 
 // Whoever speaks and whatever is shown looks like itself: the king at home
