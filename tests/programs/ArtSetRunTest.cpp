@@ -359,7 +359,7 @@ TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
 // standing stones and statues (a battle in dungeon 2, a cave); the epilogue's
 // movies fill their place beside the texts, and a dead king's or queen's
 // shows the dead in grey (deluxe 2,14,6,9,22 at HARD: the queen died of an
-// illness; standard 1,7,3,9,11: the king and the queen fell). Golden frames
+// illness; standard 20,7,3,9,11: the king and the queen fell). Golden frames
 // of the art set.
 TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
@@ -397,7 +397,7 @@ TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
 
   // The ending: the party put on the final chest, Enter through the ending's
   // lines; the dead royals' epilogue pages.
-  const std::string code = Deluxe() ? "2,14,6,9,22" : "1,7,3,9,11";
+  const std::string code = Deluxe() ? "2,14,6,9,22" : "20,7,3,9,11";
   const int difficulty = Deluxe() ? 3 : 2;
   const std::string chest = CellOf(code, difficulty, 9, 'C');
   ASSERT_NE(chest, "");
