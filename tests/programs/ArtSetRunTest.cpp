@@ -350,6 +350,26 @@ TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
   EXPECT_NE(LineOf(townChestDump, "scene ").find(Deluxe() ? "town 7 at 16,5" : "town 7 at 14,21"), std::string::npos)
       << townChestDump;
 
+  // A woman of a kind that either sex may be, whose picture the game gives
+  // whatever sex it draws (deluxe: the apprentice priest, character 18 of the
+  // sample scenario; standard: the labyrinth explorer, character 10 of
+  // 15,2,3,4,5), met in a town: she speaks as a woman under a picture that
+  // shows no man.
+  const int woman = Deluxe() ? 18 : 10;
+  const std::string womanCode = Deluxe() ? kSampleNewGame : "15,2,3,4,5:1";
+  InputScript met;
+  met.At(250, "test dump " + (dumps / "met.txt").string());
+  met.ShotAt(250, "meeting-either-sex");
+  runs.push_back(Run("met", {"--frames", "260", "--new-game", womanCode, "--battle",
+                             "meet,town,c" + std::to_string(woman), "--no-encounters"},
+                     met));
+  const std::string metDump = ReadAll(dumps / "met.txt");
+  const std::string who = std::to_string(woman) + " cast template " + (Deluxe() ? "257 " : "206 ");
+  const std::size_t at = metDump.find("\n" + who);
+  ASSERT_NE(at, std::string::npos) << metDump.substr(0, 2000);
+  const std::string record = metDump.substr(at + 1, metDump.find('\n', metDump.find('\n', at + 1) + 1) - at - 1);
+  EXPECT_NE(record.find(" sex 3 "), std::string::npos) << record;
+
   ExpectArtGoldens(runs);
 }
 
