@@ -15,6 +15,7 @@
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
 #include "support/KeyCodes.h"
+#include "support/TearBridgeScript.h"
 
 namespace {
 
@@ -184,7 +185,9 @@ TEST_P(ArtSetRun, TextsAndPicturesStandApart) {
 // where Enter opens nothing) and in a corridor of rock; a companion whose
 // figure cells are the largest at the height of the others, standing on the
 // formation's floor, which ends above the status display, and beside a foe in
-// a battle. Golden frames of the art set.
+// a battle; the party beside and on the rainbow bridge that the tear lays over
+// the water (the cell shows the bridge, not the earth of a path). Golden
+// frames of the art set.
 TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
   ASSERT_NO_FATAL_FAILURE(WriteArtFolder());
@@ -237,7 +240,16 @@ TEST_P(ArtSetRun, FiguresStandOnTheirCells) {
   party.TapAt(405, 'U');  // west, onto the group
   party.ShotAt(690, "battle");
   const OrvRun partyRun = Run("party", {"--frames", "700", "--new-game", kSampleNewGame, "--no-encounters"}, party);
-  ExpectArtGoldens({placesRun, partyRun});
+
+  InputScript bridge(100);
+  AddTearBridge(bridge, [this](const std::string& name) { return "test dump " + (folder_.Path() / name).string(); },
+                "tear-bridge", "tear-on-the-bridge");
+  const OrvRun bridgeRun =
+      Run("bridge", {"--frames", std::to_string(bridge.Frame()), "--new-game", kSampleNewGame, "--no-encounters"}, bridge);
+  ASSERT_EQ(bridgeRun.exitCode, 0) << bridgeRun.output;
+  const std::string on = LineOf(ReadAll(folder_.Path() / "on.txt"), "scene ");
+  EXPECT_EQ(on.rfind(std::string("scene 6000, location 6000, world ") + kTearBridgeCell + " ", 0), 0u) << on;
+  ExpectArtGoldens({placesRun, partyRun, bridgeRun});
 }
 
 // Whoever speaks and whatever is shown looks like itself: the king at home
@@ -338,6 +350,26 @@ TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
   EXPECT_NE(LineOf(townChestDump, "scene ").find(Deluxe() ? "town 7 at 16,5" : "town 7 at 14,21"), std::string::npos)
       << townChestDump;
 
+  // A woman of a kind that either sex may be, whose picture the game gives
+  // whatever sex it draws (deluxe: the apprentice priest, character 18 of the
+  // sample scenario; standard: the labyrinth explorer, character 10 of
+  // 15,2,3,4,5), met in a town: she speaks as a woman under a picture that
+  // shows no man.
+  const int woman = Deluxe() ? 18 : 10;
+  const std::string womanCode = Deluxe() ? kSampleNewGame : "15,2,3,4,5:1";
+  InputScript met;
+  met.At(250, "test dump " + (dumps / "met.txt").string());
+  met.ShotAt(250, "meeting-either-sex");
+  runs.push_back(Run("met", {"--frames", "260", "--new-game", womanCode, "--battle",
+                             "meet,town,c" + std::to_string(woman), "--no-encounters"},
+                     met));
+  const std::string metDump = ReadAll(dumps / "met.txt");
+  const std::string who = std::to_string(woman) + " cast template " + (Deluxe() ? "257 " : "206 ");
+  const std::size_t at = metDump.find("\n" + who);
+  ASSERT_NE(at, std::string::npos) << metDump.substr(0, 2000);
+  const std::string record = metDump.substr(at + 1, metDump.find('\n', metDump.find('\n', at + 1) + 1) - at - 1);
+  EXPECT_NE(record.find(" sex 3 "), std::string::npos) << record;
+
   ExpectArtGoldens(runs);
 }
 
@@ -347,7 +379,7 @@ TEST_P(ArtSetRun, SpeakersSignsItemsAndChestsShowTheirOwnLook) {
 // standing stones and statues (a battle in dungeon 2, a cave); the epilogue's
 // movies fill their place beside the texts, and a dead king's or queen's
 // shows the dead in grey (deluxe 2,14,6,9,22 at HARD: the queen died of an
-// illness; standard 1,7,3,9,11: the king and the queen fell). Golden frames
+// illness; standard 20,7,3,9,11: the king and the queen fell). Golden frames
 // of the art set.
 TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
   if (!fs::exists(kTileSheet)) GTEST_SKIP() << "the tile package crawl-tiles-data is not installed";
@@ -385,7 +417,7 @@ TEST_P(ArtSetRun, BattleBandsAndEpilogueMoviesShowWholePictures) {
 
   // The ending: the party put on the final chest, Enter through the ending's
   // lines; the dead royals' epilogue pages.
-  const std::string code = Deluxe() ? "2,14,6,9,22" : "1,7,3,9,11";
+  const std::string code = Deluxe() ? "2,14,6,9,22" : "20,7,3,9,11";
   const int difficulty = Deluxe() ? 3 : 2;
   const std::string chest = CellOf(code, difficulty, 9, 'C');
   ASSERT_NE(chest, "");

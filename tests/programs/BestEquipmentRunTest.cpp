@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/KeyCodes.h"
@@ -56,6 +57,27 @@ TEST_P(BestEquipmentRun, TheKingdomsArmsGoOnOnlyWhereTheyDefendBetter) {
   const std::string bag = LineOf(strong, "  bag (2):");
   EXPECT_EQ(bag.find(" #452 "), std::string::npos) << strong;
   for (const char* row : {" #453 ", " #454 "}) EXPECT_NE(bag.find(row), std::string::npos) << strong;
+}
+
+// At level 8 the hero strikes harder with his bare hands (his strength) than
+// with the kingdom's sword (its 10 and the mean of his strength and
+// dexterity): the best equipment leaves his hands empty and keeps the sword
+// as his second weapon, and the attack the screen shows (the frame) stays
+// his strength.
+TEST_P(BestEquipmentRun, TheBestEquipmentKeepsTheBareHandsThatStrikeHarder) {
+  const std::string dump = AudienceThenBestEquipment(game, 8, "best-equipment-level-8");
+  const std::string member = LineOf(dump, "member 0: ");
+  EXPECT_NE(member.find(" level 8 "), std::string::npos) << member;
+  // The base values after the level: max HP, max MP, intelligence, strength,
+  // charm, agility, dexterity, insight.
+  int hp = 0, mp = 0, intelligence = 0, strength = 0, charm = 0, agility = 0, dexterity = 0;
+  ASSERT_EQ(std::sscanf(member.substr(member.find(" base ")).c_str(), " base %d %d %d %d %d %d %d", &hp, &mp,
+                        &intelligence, &strength, &charm, &agility, &dexterity),
+            7)
+      << member;
+  EXPECT_GT(strength, 10 + (strength + dexterity) / 2) << member;  // the sword would lower his attack
+  const std::string bag = LineOf(dump, "  bag (2):");
+  EXPECT_EQ(bag.find(" #452 "), std::string::npos) << dump;  // the sword is worn, as the second weapon
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BestEquipmentRun, ::testing::Values("deluxe", "standard"));

@@ -223,6 +223,44 @@ TEST_P(EndingRun, TheEndingsWordsHoldForADeadKing) {
   EXPECT_EQ(fates.find(Utf8(u8"暮らしている")), std::string::npos) << code << "\n" << fates;
 }
 
+// A princess the party never found (still held, or under another name) in a
+// scenario whose king is free again: the ending's text tells her still lost
+// ("今もなお、行方が知れぬまま"), and her epilogue page tells the same
+// ("未だ、消息は不明。"), not that she was rescued later.
+TEST_P(EndingRun, APrincessNeverFoundIsLostInTheTextAndOnHerPage) {
+  std::string code, output;
+  for (int n = 1; n < 100 && code.empty(); ++n) {
+    const std::string c = std::to_string(n) + ",9,9,9,9";
+    const ProgramResult s = game.Scenario({"--code", c, "--difficulty", "1", "--ending"});
+    ASSERT_EQ(s.exitCode, 0) << s.output;
+    if (LineOf(s.output, " 2 family ").find(" state 4/4 ") == std::string::npos) continue;
+    for (const char* heir : {" 4 family ", " 5 family "}) {
+      const std::string line = LineOf(s.output, heir);
+      if (line.find(" state 2/2 ") != std::string::npos || line.find(" state 3/3 ") != std::string::npos) code = c;
+    }
+    output = s.output;
+  }
+  ASSERT_FALSE(code.empty()) << "no code has a princess not found beside a free king";
+  const std::string ending = output.substr(output.find("[ending]"));
+  const std::string text = ending.substr(0, ending.find("[epilogues]"));
+  const std::string lost = LineOf(text, Utf8(u8"| 　そして、"));
+  EXPECT_NE(lost.find(Utf8(u8"今もなお、行方が知れぬままである。")), std::string::npos) << code << "\n" << text;
+  int pages = 0;
+  for (const int heir : {4, 5}) {
+    const std::string family = LineOf(output, " " + std::to_string(heir) + " family ");
+    if (family.find(" state 2/2 ") == std::string::npos && family.find(" state 3/3 ") == std::string::npos) continue;
+    const std::string page = ending.substr(ending.find("entry " + std::to_string(heir) + ","));
+    const std::string name = page.substr(page.find(": ") + 2, page.find(',', page.find(": ")) - page.find(": ") - 2);
+    EXPECT_NE(lost.find(name), std::string::npos) << code << " " << name << "\n" << text;
+    EXPECT_EQ(page.substr(page.find('\n') + 1, page.find('\n', page.find('\n') + 1) - page.find('\n') - 1),
+              Utf8(u8"| 未だ、消息は不明。"))
+        << code << "\n" << page.substr(0, 200);
+    ++pages;
+  }
+  EXPECT_GE(pages, 1);
+  EXPECT_EQ(ending.find(Utf8(u8"後日、救出さる。")), std::string::npos) << code << "\n" << ending;
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, EndingRun, ::testing::Values("deluxe", "standard"));
 
 }  // namespace

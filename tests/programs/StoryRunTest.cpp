@@ -175,6 +175,49 @@ TEST(StoryRun, TheElderSisterGreetsTheYoungerAndTheWindowGoesWithTheScene) {
   ExpectShotsMatchGoldens(r, "deluxe-story-");
 }
 
+// A princess found while her sister is free with the family in its hiding
+// place (standard 4,9,9,9,9 and deluxe 29,9,9,9,9 at EASY: the younger held,
+// the king, the queen and the elder free and hidden): she says that her
+// sister hides safe, not that her sister waits for help (the frame), joins
+// the party, and her sister stays free where she was, so that the ending's
+// reunion of the two tells what happened.
+TEST(StoryRun, AFoundPrincessSaysHerFreeSisterHidesSafe) {
+  for (const auto& [edition, code] : {std::pair<std::string, std::string>{"standard", "4,9,9,9,9"},
+                                      std::pair<std::string, std::string>{"deluxe", "29,9,9,9,9"}}) {
+    SCOPED_TRACE(edition);
+    SampleGame game;
+    ASSERT_TRUE(game.Write(edition));
+    const ProgramResult scenario = game.Scenario({"--code", code, "--difficulty", "1"});
+    ASSERT_EQ(scenario.exitCode, 0) << scenario.output;
+    const std::string& made = scenario.output;
+    for (const char* free : {" 2 family ", " 4 family "})
+      ASSERT_NE(LineOf(made, free).find(" state 4/4 "), std::string::npos) << LineOf(made, free);
+    ASSERT_NE(LineOf(made, " 5 family ").find(" state 2/2 "), std::string::npos) << LineOf(made, " 5 family ");
+    const std::string held = made.substr(made.find(" 5 family "));
+    int dungeon = -1, floor = -1, x = -1, y = -1;
+    ASSERT_EQ(std::sscanf(LineOf(held, "   place ").c_str(), "   place dungeon %*d/%d/%d site %*d cell %d,%d",
+                          &dungeon, &floor, &x, &y),
+              4)
+        << LineOf(held, "   place ");
+
+    InputScript s;
+    s.At(120, "test warp dungeon " + std::to_string(dungeon) + " " + std::to_string(floor) + " " +
+                  std::to_string(x) + " " + std::to_string(y));
+    s.ShotAt(200, "sister-hides");
+    s.TapAt(220, 13);
+    s.At(300, game.DumpLine("out/found.txt"));
+    const OrvRun r = game.Run({"--frames", "320", "--new-game", code + ":1", "--no-encounters"}, s);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string found = game.Read("out/found.txt");
+    EXPECT_EQ(LineOf(found, "slots "), "slots 0 5 65535 65535 65535");
+    EXPECT_NE(LineOf(found, " 5 family ").find(" state 4/4 "), std::string::npos) << LineOf(found, " 5 family ");
+    const std::string sister = found.substr(found.find(" 4 family "));
+    EXPECT_NE(LineOf(sister, " 4 family ").find(" state 4/4 "), std::string::npos) << LineOf(sister, " 4 family ");
+    EXPECT_EQ(LineOf(sister, "   place ").rfind("   place hidden ", 0), 0u) << LineOf(sister, "   place ");
+    ExpectShotsMatchGoldens(r, edition + "-story-");
+  }
+}
+
 // The standard edition has neither: its dump says so and the test entry
 // refuses the trip.
 TEST(StoryRun, TheStandardEditionHasNoTrip) {

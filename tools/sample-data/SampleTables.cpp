@@ -255,6 +255,8 @@ void ApplyMonsterTraits(const SampleTarget& target, std::vector<CharaTemplate>& 
         const auto growth = Split(value, ',');
         if (growth.size() != 8) l.Fail("eight growth factors expected");
         for (int i = 0; i < 8; ++i) t.Growth[i] = Byte(l, l.ParseInt(growth[i], 1));
+      } else if (key == "speech") {
+        t.Speech = Byte(l, l.ParseInt(value, 1));
       } else if (key == "chases") {
         // Both movement flags make a chaser; a flying kind keeps its single flag.
         if (t.Attribute == 1) l.Fail("a flying kind cannot chase");

@@ -49,6 +49,13 @@ int ValueWith(UnitRecord* unit, std::int32_t serial) {
   return IsWeaponClass(ItemTableNumber(serial)) ? AttackWithItem(unit, serial) : DefenceWithItem(unit, serial);
 }
 
+// The member's attack with nothing in the first weapon slot (the rest of
+// his armament as it is).
+int AttackWithEmptyHands(UnitRecord probe) {
+  probe.equip[0] = -1;
+  return AttackValue(&probe);
+}
+
 struct Candidate {
   std::int32_t serial = -1;
   int number = -1;
@@ -191,11 +198,14 @@ int AutoEquip(int partySlot) {
   if (count == 0) return worn ? 2 : 0;
 
   for (int i = 0; i < 4; ++i) {
-    if (best[i].serial == -1 || cur[i] == -1) continue;
+    if (best[i].serial == -1 || (cur[i] == -1 && i != 0)) continue;
     UnitRecord probe = *unit;
-    const int v = ValueWith(&probe, cur[i]);
     const int w = ValueWith(&probe, best[i].serial);
-    if (v >= w) {
+    // A member with empty hands strikes with his strength, which may be more
+    // than a weapon gives him: a first weapon is put in his hand only where
+    // it strikes at least as hard (what is worn stays on a tie).
+    const bool keep = cur[i] != -1 ? ValueWith(&probe, cur[i]) >= w : AttackWithEmptyHands(probe) > w;
+    if (keep) {
       const Candidate dropped = best[i];
       best[i] = {};
       if (i == 0 && dropped.number != ItemTableNumber(cur[0])) best[1] = dropped;

@@ -24,6 +24,7 @@
 #include "world/records/CharaIndexes.h"
 #include "world/records/CharaPlaces.h"
 #include "world/records/ScenarioHeader.h"
+#include "world/records/SubStates.h"
 #include "world/records/WorldRecord.h"
 #include "world/state/Party.h"
 #include "world/tables/CharaTable.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr int kFarLord = 34;
 constexpr int kFacingRight = 0, kFacingDown = 1, kFacingLeft = 2, kFacingUp = 3;
-constexpr const char* kSiblingMissing = "△は、まだどこかで助けを待っているはず…。";
 constexpr const char* kJointReveal = "実は、私達は王家の姉妹なのです。今まで名を偽っていて、ごめんなさい。";
 
 
@@ -188,9 +188,8 @@ void ChildFound(int id) {
     Say(id == 4 ? StoryText::SistersReunite : StoryText::ElderSisterGreets, 0, StorySlotOf(sibling));
     Say(StoryText::SistersEmbrace, 0, StorySlotOf(sibling));
     PromoteCharaState(sibling);
-  } else {
-    const UnitRecord* s = GetCharaUnit(sibling);
-    SayStory(StoryByMember, 1, FillStoryMarkers(kSiblingMissing, nullptr, nullptr, s != nullptr ? s->name : ""), found);
+  } else if (const char* line = MissingSisterLine(sibling)) {
+    SayStory(StoryByMember, 1, FillStoryMarkers(line, nullptr, nullptr, GetCharaDisplayName(sibling)), found);
   }
   if (CharaStateIs(3, 2, 2)) {
     CharaRecord* queen = GetCharaRecord(3);
@@ -281,6 +280,16 @@ void RunQuestScene() {
 
 void RunQuestRequest() {
   if (QuestTargetCheck()) RunQuestScene();
+}
+
+const char* MissingSisterLine(int sister) {
+  const CharaRecord* r = GetCharaRecord(sister);
+  if (r == nullptr || r->state == CharaEmpty) return nullptr;
+  if (CharaStateIs(sister, CharaCaptive, SubCaptive)) return SisterHeldText;
+  // Under another name in a town, or free with the family in its hiding
+  // place (where the court says the free ones are): safe, and hidden.
+  if (r->state == CharaAlias || r->state == CharaPresent) return SisterHidingText;
+  return SisterGoneText;
 }
 
 int QuestRevealCheck() {

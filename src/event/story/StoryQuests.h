@@ -24,6 +24,14 @@ void UpdateStoryFigures();
 int QuestTargetCheck();
 // The rescue of QuestRequest, inside the caller's task.
 void RunQuestScene();
+// What a found princess says of her sister who does not travel with the
+// party, by what became of the sister (△ her name): still held, hiding
+// (under another name, or free with the family), gone from sight; null when
+// there is no sister.
+const char* MissingSisterLine(int sister);
+inline constexpr const char* SisterHeldText = "△は、まだどこかで助けを待っているはず…。";
+inline constexpr const char* SisterHidingText = "△も、どこかで無事に身を隠しているはず…。";
+inline constexpr const char* SisterGoneText = "△は、今どこにいるのかしら…。";
 // 1 when a child under an alias travels in the party on a town of the world map.
 int QuestRevealCheck();
 void RunQuestReveal();

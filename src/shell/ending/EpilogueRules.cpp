@@ -77,11 +77,17 @@ bool SomebodysPartner(int k) {
   return false;
 }
 
+// Who is still held, or (a princess) still lives under another name, when
+// the game ends is told of as lost, as the ending's text tells of them ("今も
+// なお、行方が知れぬまま"), also where the king is free again: nobody
+// rescued them.
+constexpr const char* kNeverFound = "未だ、消息は不明。";
+
 const char* StoryCharaSentence(int entry) {
   if (CharaStateIs(entry, 1, 1) ) return entry == 3 ? "④の襲撃をうけ、⑤にて死去。" : "④の襲撃をうけ、⑤にて戦死。";
   if (CharaStateIs(entry, 6, 10)) return "⑤にて、病に倒れ死去。";
   if (CharaStateIs(entry, 1, 2)) return "★⑨にて、死去。";
-  if (CharaStateIs(entry, 2, 2)) return "未だ、消息は不明。";
+  if (CharaStateIs(entry, 2, 2)) return kNeverFound;
   return "⑤にて、健在。";
 }
 
@@ -102,16 +108,15 @@ const char* PrincessSentence(int c) {
   const int other = c == 4 ? 5 : 4;
   const int book = c == 4 ? kBookEntry4 : kBookEntry5;
   const char* wander = c == 4 ? "③を捜して、今日も国中をさまよっている。" : "②を捜して、今日も国中をさまよっている。";
-  if (BookOf(c) != book) return CharaStateIs(2, 4, 4) ? "後日、救出さる。" : "未だ、消息は不明。";
+  if (BookOf(c) != book) return kNeverFound;
   if (CharaStateIs(c, 1, 12)) return "④との戦いで戦死。";
   if (CharaStateIs(c, 1, 11)) return "★⑦にて、死去。";
+  if (CharaStateIs(c, 2, 2)) return kNeverFound;
   if (CharaStateIs(2, 4, 4)) {
-    if (CharaStateIs(c, 2, 2)) return "後日、救出さる。";
     if (g_Epilogue.partnerOf[c] == 0)
       return Either("①の妻となり、その良妻ぶりは国民の評判となった。", "①の妻となり、幸せな毎日をおくっている。");
     return "⑤にて、健在。";
   }
-  if (CharaStateIs(c, 2, 2)) return "未だ、消息は不明。";
   if (CharaSubState(other) == 2 || CharaSubState(other) == 3) return wander;
   return "⑤にて、健在。";
 }

@@ -34,6 +34,13 @@ bool OwnFace(int id) {
   const CharaRecord* c = GetCharaRecord(id);
   return c != nullptr && UnitPortrait(c->unit) == (id == 4 ? ElderOwnFace : YoungerOwnFace);
 }
+// Whether heir 4 or 5 is back as herself: free, and known by her own face.
+// One still held, still living under another name, gone or never born is
+// not, and the text tells no return of hers.
+bool PrincessBack(int id) { return OwnFace(id) && CharaState(id, 0) == CharaPresent; }
+// A rescued heir who is free still (not one who left the party or fell
+// since) came home.
+bool RescuedHome(int id) { return Rescued(id) && CharaState(id, 0) == CharaPresent && CharaSubState(id, 0) == SubFree; }
 
 class EndingComposer {
  public:
@@ -97,11 +104,11 @@ class EndingComposer {
     const bool told = (CharaSubState(2, 0) == SubFought && CharaSubState(3, 0) == SubFought) || CharaSubState(2, 0) == SubDeceased ||
                       CharaSubState(3, 0) == SubDeceased || CharaSubState(3, 0) == SubAfflicted || CharaSubState(4, 0) == SubAfflicted ||
                       CharaSubState(5, 0) == SubAfflicted || CharaSubState(6, 0) == SubDeceased;
-    if (Rescued(4) || Rescued(5)) {
+    if (RescuedHome(4) || RescuedHome(5)) {
       CrLf();
       Space();
       Put(StoryPiece::FamilyRescued);
-      Name(CharaSubState(4, 0) == SubFree && Rescued(4) ? 4 : 5);
+      Name(RescuedHome(4) ? 4 : 5);
       Put(StoryPiece::FamilyReturned);
       Put(told ? StoryPiece::FamilyReturnedNow : StoryPiece::FamilyHome);
     } else if (told) {
@@ -161,7 +168,7 @@ class EndingComposer {
   void Peace() {
     CrLf();
     Space();
-    const bool dawn = CharaSubState(2, 0) == SubAway || CharaSubState(3, 0) == SubCaptive || (!OwnFace(4) && !OwnFace(5));
+    const bool dawn = CharaSubState(2, 0) == SubAway || CharaSubState(3, 0) == SubCaptive || (!PrincessBack(4) && !PrincessBack(5));
     Put(dawn ? StoryPiece::PeaceDawn : StoryPiece::PeacePrincess);
     Put(StoryPiece::PeacePeople);
     Put(Random() % 2 == 0 ? StoryPiece::PeaceSing : StoryPiece::PeaceWork);

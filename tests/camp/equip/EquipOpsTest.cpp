@@ -15,6 +15,7 @@
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
 #include "world/tables/WeaponTable.h"
+#include "world/state/Unit.h"
 
 namespace {
 
@@ -143,6 +144,32 @@ TEST_F(EquipOpsTest, AutoEquipLeavesTheFixedWeaponAndOneWeaponAloneCannotFillSlo
   EXPECT_EQ(CanOutfitMember(0), 0);
   Held(ItemKindWeapon, kWornArmourRow);
   EXPECT_EQ(CanOutfitMember(0), 1);
+}
+
+// A member with empty hands strikes with his strength; the best equipment
+// puts the sword in his hand only where it strikes harder than that (the
+// sword adds 10 to the mean of strength and dexterity), and never lowers the
+// attack the screen shows. A sword that would is kept as the second weapon.
+TEST_F(EquipOpsTest, TheBestEquipmentNeverLowersTheAttack) {
+  struct Case {
+    int strength, dexterity;
+    bool inHand;
+  } cases[] = {{20, 20, true}, {68, 30, false}, {40, 20, true}, {41, 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.strength) + "/" + std::to_string(c.dexterity));
+    Reset();
+    Weapons.Rows[kSwordA].AttackBase = 10;
+    Weapons.Rows[kSwordA].AttackFormula = 7;  // the mean of strength and dexterity
+    Unit().base[ValStrength] = static_cast<std::uint16_t>(c.strength);
+    Unit().base[ValDexterity] = static_cast<std::uint16_t>(c.dexterity);
+    ComputeDerivedStats(&Unit());
+    const int before = Unit().effective[ValAttack];
+    const std::int32_t sword = Held(ItemKindWeapon, kSwordA);
+    EXPECT_EQ(AutoEquip(0), 1);
+    EXPECT_EQ(Unit().equip[0], c.inHand ? sword : -1);
+    EXPECT_EQ(Unit().equip[1], c.inHand ? -1 : sword);
+    EXPECT_GE(Unit().effective[ValAttack], before);
+  }
 }
 
 TEST_F(EquipOpsTest, CompareMarksAndRemarks) {

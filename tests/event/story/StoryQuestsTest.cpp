@@ -157,42 +157,74 @@ TEST_F(RescueTest, TheFoundPrincessStandsOnTheFieldWhileTheReunionIsTold) {
   EXPECT_EQ(FindPartySlot(5), 1);
 }
 
-// A princess found while her sister is still away says that her sister
-// waits for help, by the sister's name: each sister found first.
-TEST_F(RescueTest, TheFoundPrincessNamesHerMissingSister) {
-  for (const int found : {4, 5}) {
-    SetUp();
-    const int missing = found == 4 ? 5 : 4;
-    Captive(found, 6, 7);
-    Captive(missing, 1, 1, 9, 2);
-    struct Lines {
-      std::vector<std::string> said;
-      int stop = 0;
-    } lines;
-    StartTask(
-        [](std::uintptr_t a) {
-          auto* l = reinterpret_cast<Lines*>(a);
-          while (!l->stop) {
-            const char* text = IsScriptMessageOpen() ? LastScriptMessage().Text : nullptr;
-            if (text != nullptr && (l->said.empty() || l->said.back() != text)) l->said.emplace_back(text);
-            WaitFrames(1);
-          }
-        },
-        reinterpret_cast<std::uintptr_t>(&lines));
-    Rescue();
-    lines.stop = 1;
-    const std::string waits = std::string(GetCharaUnit(missing)->name) + "は、まだどこかで助けを待っているはず";
-    const std::string wrong = std::string(GetCharaUnit(found)->name) + "は、まだどこかで助けを待っているはず";
-    bool named = false, self = false;
-    for (const std::string& line : lines.said) {
-      named = named || line.find(waits) != std::string::npos;
-      self = self || line.find(wrong) != std::string::npos;
+// A princess found while her sister does not travel with the party says
+// what became of her sister, by the name the sister goes by, each sister
+// found first: one still held waits for help; one under another name, or
+// free with the family in its hiding place, hides safe (not waiting to be
+// rescued: the ending then may tell the two together); one gone from sight
+// is asked after; and of a sister there never was she says nothing.
+TEST_F(RescueTest, TheFoundPrincessTellsOfHerSisterAsSheIs) {
+  struct Case {
+    const char* what;
+    int state, sub;
+    const char* line;  // null: no line of the sister
+  } cases[] = {
+      {"held", 2, 2, SisterHeldText},
+      {"under another name", 3, 3, SisterHidingText},
+      {"free in the family's hiding place", 4, 4, SisterHidingText},
+      {"gone on a journey", 1, 11, SisterGoneText},
+      {"never born", 5, 0, nullptr},
+  };
+  for (const Case& c : cases)
+    for (const int found : {4, 5}) {
+      SCOPED_TRACE(std::string(c.what) + ", found " + std::to_string(found));
+      SetUp();
+      const int sister = found == 4 ? 5 : 4;
+      Captive(found, 6, 7);
+      if (c.state == 2) {
+        Captive(sister, 1, 1, 9, 2);
+      } else {
+        Set(sister, c.state, c.sub);
+        GetCharaRecord(sister)->placeKind = c.state == 4 ? 4 : 3;
+      }
+      if (c.state == 3) {
+        // Under an alias she shows another face; her sister names her by
+        // her own name.
+        SetTplU16(GetCharaRecord(sister)->unit, tpl::Portrait, 2);
+        std::strcpy(GetCharaRecord(sister)->birthName, "Sister");
+      }
+      struct Lines {
+        std::vector<std::string> said;
+        int stop = 0;
+      } lines;
+      StartTask(
+          [](std::uintptr_t a) {
+            auto* l = reinterpret_cast<Lines*>(a);
+            while (!l->stop) {
+              const char* text = IsScriptMessageOpen() ? LastScriptMessage().Text : nullptr;
+              if (text != nullptr && (l->said.empty() || l->said.back() != text)) l->said.emplace_back(text);
+              WaitFrames(1);
+            }
+          },
+          reinterpret_cast<std::uintptr_t>(&lines));
+      const std::string name = GetCharaDisplayName(sister), self = GetCharaDisplayName(found);
+      Rescue();
+      lines.stop = 1;
+      const std::string expected = c.line != nullptr ? std::string(c.line).replace(0, 2, name) : "";
+      bool said = false, ofHerself = false, ofSister = false;
+      for (const std::string& line : lines.said) {
+        said = said || (c.line != nullptr && line.find(expected) != std::string::npos);
+        for (const char* any : {SisterHeldText, SisterHidingText, SisterGoneText}) {
+          ofSister = ofSister || line.find(std::string(any).replace(0, 2, name)) != std::string::npos;
+          ofHerself = ofHerself || line.find(std::string(any).replace(0, 2, self)) != std::string::npos;
+        }
+      }
+      EXPECT_EQ(said, c.line != nullptr);
+      EXPECT_EQ(ofSister, c.line != nullptr);
+      EXPECT_FALSE(ofHerself);
+      EXPECT_NE(FindPartySlot(found), NoPartySlot);
+      TearDown();
     }
-    EXPECT_TRUE(named) << "found " << found;
-    EXPECT_FALSE(self) << "found " << found;
-    EXPECT_NE(FindPartySlot(found), NoPartySlot);
-    TearDown();
-  }
   SetUp();
 }
 

@@ -9,6 +9,7 @@
 
 #include "field/FieldTestScenario.h"
 #include "field/effects/FieldEffects.h"
+#include "field/life/StepChecks.h"
 #include "field/nav/Navigation.h"
 #include "engine/common/TaskScheduler.h"
 #include "field/view/FieldView.h"
@@ -16,6 +17,7 @@
 #include "world/items/ItemRegistry.h"
 #include "world/records/TerrainCodes.h"
 #include "world/maps/DungeonCellTypes.h"
+#include "world/maps/WorldTiles.h"
 #include "world/state/PlaceQueries.h"
 
 namespace {
@@ -150,6 +152,36 @@ TEST_F(FieldEffectsTest, PathOpeningsSkipTheCellsOutsideTheWorld) {
   EXPECT_EQ(OpenPathsAround(), 0);
   InTown(0, 5, 5);
   EXPECT_EQ(OpenPathsAround(), 0);
+}
+
+// What the README tells a party stranded on the lake's island: the frozen
+// path closes behind the party cell by cell as it stands two cells away, the
+// scroll opens it again, and the tear's bridge stays.
+TEST_F(FieldEffectsTest, AnOpenedPathClosesBehindThePartyAndOpensAgain) {
+  for (int y = 3; y <= 7; ++y)
+    for (int x = 3; x <= 11; ++x) At(x, y).terrain = At(x, y).shown = TerrainSea;
+  ComputeTileGraphics();
+  World(5, 5, 0);
+  At(9, 5).shown = LookPath38;  // the tear's bridge, beyond the frozen water
+  ASSERT_EQ(OpenPathsAround(), 1);
+  for (int x = 4; x <= 6; ++x) EXPECT_EQ(At(x, 5).shown, LookPath37) << x;
+  // One step east: the column two cells behind closes, the rest stays open.
+  World(6, 5, 0);
+  WorldCellCheck();
+  for (int y = 4; y <= 6; ++y) EXPECT_EQ(At(4, y).shown, TerrainSea) << y;
+  for (int x = 5; x <= 6; ++x) EXPECT_EQ(At(x, 5).shown, LookPath37) << x;
+  // Walking on, two cells beyond the last frozen cell nothing of the path
+  // is left; the bridge stays behind the party too.
+  for (int x = 7; x <= 11; ++x) {
+    World(x, 5, 0);
+    WorldCellCheck();
+  }
+  for (int x = 4; x <= 6; ++x) EXPECT_EQ(At(x, 5).shown, TerrainSea) << x;
+  EXPECT_EQ(At(9, 5).shown, LookPath38);
+  // Cast again where it was cast, the path opens again.
+  World(5, 5, 0);
+  EXPECT_EQ(OpenPathsAround(), 1);
+  EXPECT_EQ(At(6, 5).shown, LookPath37);
 }
 
 TEST_F(FieldEffectsTest, TheStoryItemsActOnlyWhereTheirSiteLies) {

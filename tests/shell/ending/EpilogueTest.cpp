@@ -25,6 +25,10 @@
 #include "world/state/ScenarioFlags.h"
 #include "world/tables/CharaTable.h"
 #include "support/MilliClock.h"
+#include "support/TempFolder.h"
+#include "world/story/Ending.h"
+#include "world/story/StoryLayout.h"
+#include "world/story/StoryTextFixture.h"
 
 using namespace toolkit;
 
@@ -366,6 +370,108 @@ TEST_F(EpilogueTest, TheStateShowsEachPageAndMovesOn) {
     EXPECT_TRUE(golden);
   }
   SetMilliClockSource(nullptr);
+}
+
+// What the player reads at the end agrees with what became of the family,
+// for every fate the princesses can end in beside every fate of the king,
+// the queen and the second queen: the ending's text and the princesses'
+// epilogue pages (after the text) never tell one princess two ways. A
+// princess the text lists as still lost gets the lost page, also where her
+// father is free again (it said "後日、救出さる。" there), and every lost
+// page is of one the text lists; the princess's return is told only where a
+// princess is back, a rescued one is told home only while she is, and the
+// reunion names no princess whose page tells her dead or lost.
+class EndingAgreement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AllocCharaTable());
+    InitPartyState();
+    WriteStoryFiles(folder_);
+  }
+  void TearDown() override {
+    ReleasePartyState();
+    FreeCharaTable();
+  }
+  TempFolder folder_;
+};
+
+TEST_F(EndingAgreement, TheTextAndThePrincessesPagesTellOneFate) {
+  struct Fate {
+    int state, sub;
+    bool ownFace = true, rescued = false;
+  };
+  const std::vector<Fate> parents2 = {{1, 1}, {1, 2}, {2, 2}, {4, 4}, {4, 6}, {4, 7}};
+  const std::vector<Fate> parents3 = {{1, 1}, {1, 2}, {2, 2}, {4, 4}, {4, 5}, {4, 7}, {6, 10}};
+  const std::vector<Fate> princess = {{2, 2},          {3, 3, false},   {4, 4},          {4, 4, true, true},
+                                      {4, 5},          {1, 11},         {1, 12},         {1, 12, true, true}};
+  const std::vector<Fate> seconds = {{5, 0}, {4, 7}, {4, 8}};
+  const std::string lost = "未だ、消息は不明。";
+  const auto story = [](StoryPiece p) {
+    static const std::string file = CompiledStoryFile("Orv1036b");
+    const StoryPieceLayout& l = PieceLayout(p);
+    return file.substr(static_cast<std::size_t>(l.index) * 2, static_cast<std::size_t>(l.length) * 2);
+  };
+  const auto living = [&](const std::string& page) {
+    return page != lost && page.find("戦死") == std::string::npos && page.find("死去") == std::string::npos;
+  };
+  int cases = 0;
+  for (const Fate& k : parents2)
+    for (const Fate& q : parents3)
+      for (const Fate& p1 : princess)
+        for (Fate p2 : princess)
+          for (const Fate& s : seconds)
+            for (const bool second : {true, false}) {
+              if (!second) p2 = {5, 0};
+              FamilyMember fate[7] = {};
+              fate[2] = {k.state, k.sub};
+              fate[3] = {q.state, q.sub};
+              fate[4] = {p1.state, p1.sub};
+              fate[5] = {p2.state, p2.sub};
+              fate[6] = {s.state, s.sub};
+              MakeFamily(fate);
+              const Fate* heirs[2] = {&p1, &p2};
+              for (int h = 0; h < 2; ++h) {
+                CharaRecord* r = GetCharaRecord(4 + h);
+                if (!heirs[h]->ownFace) SetTplU16(r->unit, tpl::Portrait, 2);
+                r->freed = heirs[h]->rescued ? 1 : 0;
+              }
+              ClearScenarioFlag(16);
+              ClearScenarioFlag(17);
+              SeedRandom(7);
+              std::vector<char> buffer(EndingTextDefaultSize, '\0');
+              ComposeEpilogue(buffer.data(), buffer.size());
+              const std::string text(buffer.data());
+              ResetEpilogueTables();
+              ++cases;
+              // The list of those still lost, and the passages that tell a return.
+              std::string stillLost;
+              const std::size_t end = text.find(story(StoryPiece::FatesStillLost));
+              if (end != std::string::npos) {
+                const std::size_t from = text.rfind(story(StoryPiece::FatesAndThen), end);
+                ASSERT_NE(from, std::string::npos);
+                stillLost = text.substr(from, end - from);
+              }
+              const bool peace = text.find(story(StoryPiece::PeacePrincess)) != std::string::npos;
+              const bool reunion = text.find(story(StoryPiece::ReunionMet)) != std::string::npos;
+              const std::size_t home = text.find(story(StoryPiece::FamilyReturned));
+              bool anyBack = false;
+              for (int c : {4, 5}) {
+                if (GetCharaRecord(c)->state == CharaEmpty) continue;
+                const std::string name = GetCharaDisplayName(c);
+                const std::string page = EpilogueSentence(c);
+                SCOPED_TRACE(Utf8(text) + "\npage of " + std::to_string(c) + ": " + Utf8(page));
+                const bool listedLost = stillLost.find(name) != std::string::npos;
+                EXPECT_EQ(listedLost, page == lost);
+                EXPECT_TRUE(!reunion || living(page));
+                const bool toldHome = home != std::string::npos && home >= name.size() &&
+                                      text.compare(home - name.size(), name.size(), name) == 0;
+                EXPECT_TRUE(!toldHome || living(page));
+                anyBack = anyBack || living(page);
+              }
+              EXPECT_TRUE(!peace || anyBack) << Utf8(text);
+              if (HasFailure()) return;
+            }
+  EXPECT_GT(cases, 10000);
 }
 
 }  // namespace

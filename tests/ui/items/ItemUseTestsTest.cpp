@@ -23,6 +23,7 @@
 #include "world/state/Unit.h"
 #include "world/tables/CharaTable.h"
 #include "world/tables/ItemTable.h"
+#include "world/tables/TableRowQueries.h"
 #include "world/tables/WeaponTable.h"
 
 using namespace liststest;
@@ -369,6 +370,46 @@ TEST(SampleDetailTexts, EveryNamedRowHasItsTexts) {
     EXPECT_STREQ(t.values[1], c.effect) << c.row;
   }
   FreeWeaponTable(&Weapons);
+  FreeItemTable(&Items);
+}
+
+// Every row whose use outside battle works on the field (the use screen
+// picks the operation by the row's effect code, the story items by their
+// number) names on its sheet the effect that use has: the scroll that
+// freezes the water shows 凍結, not the tear's bridge. The tear, which the
+// use takes from the belongings, says so in its description.
+TEST(SampleDetailTexts, FieldEffectsNameWhatTheirUseDoes) {
+  TempFolder folder;
+  SampleTarget target = SampleTargetIn(folder.Path());
+  ASSERT_TRUE(WriteSampleTables(target));
+  AllocItemTable(&Items, ItemCount);
+  ASSERT_TRUE(ReadItems(&Items, ItemCount, 0));
+  struct Effect {
+    int code;  // the row's effect code, or -1 for a story item of its own
+    int row;
+    const char* name;
+  };
+  const Effect effects[] = {
+      {0xf4, -1, "周辺探索"}, {0xf5, -1, "触覚感応"}, {0xf6, -1, "魔よけ"}, {0xf7, -1, "解封"},
+      {0xf8, -1, "時の飛躍"}, {0xf9, -1, "迷宮脱出"}, {0xfa, -1, "光明"},   {0xfb, -1, "飛翔"},
+      {0xfc, -1, "山壊"},     {0xfd, -1, "水退"},     {0xfe, -1, "凍結"},   {-1, 275, "虹の掛橋"},
+      {-1, 277, "渡船召喚"},
+  };
+  for (const Effect& e : effects) {
+    int rows = 0;
+    for (int n = 0; n < ItemCount; ++n) {
+      const ItemRecord& r = Items.Rows[n];
+      if (r.Name[0] == 0 || (e.code >= 0 ? ItemCategoryCode(&r) != e.code : n != e.row)) continue;
+      ++rows;
+      ItemDetailTexts t;
+      ASSERT_TRUE(GetItemDetailTexts(n, 3, &t));
+      EXPECT_STREQ(t.values[1], e.name) << "row " << n;
+    }
+    EXPECT_GT(rows, 0) << e.name;
+  }
+  ItemDetailTexts tear;
+  ASSERT_TRUE(GetItemDetailTexts(275, 3, &tear));
+  EXPECT_NE(std::string(tear.description, strnlen(tear.description, static_cast<std::size_t>(tear.descriptionSize))).find("使うと消えてしまう"), std::string::npos);
   FreeItemTable(&Items);
 }
 

@@ -84,6 +84,19 @@ class SamplePictures {
     }
   }
 
+  // A person's picture shows no other sex than the one the character has
+  // (the sex its speech and its words follow): a woman is not drawn from the
+  // men's list of her kind of being, a man not from the women's; a picture
+  // either may wear shows none.
+  void ExpectSexShown(int cell, const std::string& preset, int sex) const {
+    if (!art::IsPeoplePreset(preset)) return;
+    const std::string list = ListOfCell(cell);
+    SCOPED_TRACE("cell " + std::to_string(cell) + " drawn from \"" + list + "\" for sex " + std::to_string(sex));
+    const std::string men = "being." + preset;
+    if (sex == 3) EXPECT_NE(list, men);
+    else EXPECT_FALSE(list.size() >= 2 && list.compare(list.size() - 2, 2, ".f") == 0);
+  }
+
   // Every cell of the kind's entry in this edition's tables.
   void ExpectKindFits(int kind, const std::string& preset, const std::string& name) const {
     SCOPED_TRACE("kind " + std::to_string(kind));
@@ -207,6 +220,8 @@ TEST_F(SampleScenarioPictures, EveryCharacterLooksLikeWhatItIs) {
       ASSERT_EQ(GetPortraitId(u, &portrait, 1), 1);
       p.ExpectFits(figure, t->second.preset, t->second.name);
       p.ExpectFits(portrait, t->second.preset, t->second.name);
+      p.ExpectSexShown(portrait, t->second.preset, UnitSex(*u));
+      p.ExpectSexShown(figure, t->second.preset, UnitSex(*u));
     }
   }
 }

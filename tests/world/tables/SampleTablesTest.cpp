@@ -14,9 +14,14 @@
 #include "SampleData.h"
 #include "battle/state/FighterValues.h"
 #include "edition/Edition.h"
+#include "event/story/FixedEventLines.h"
 #include "support/SampleTargetIn.h"
 #include "support/TempFolder.h"
+#include "ui/SpeechStyle.h"
+#include "ui/common/SpeechWords.h"
 #include "world/gen/items/DistributeItems.h"
+#include "world/records/CharaRecord.h"
+#include "world/tables/CharaTable.h"
 #include "world/tables/CharaTemplate.h"
 #include "world/tables/EncounterTable.h"
 #include "world/tables/EventTable.h"
@@ -157,6 +162,22 @@ TEST_F(SampleTables, TemplateRoles) {
     }
     EXPECT_TRUE(t.HatedType == 0xffff || Named(T(t.HatedType).Name));
   }
+}
+
+// Whichever adversary the roster draws says his lines before the last
+// battle in words: a unit made from each adversary template speaks, and his
+// opening line comes out as its words, not as a mute creature's symbols.
+TEST_F(SampleTables, EveryAdversarySpeaksHisLines) {
+  for (int n = 214; n <= 227; ++n) {
+    SCOPED_TRACE("adversary " + std::to_string(n));
+    UnitRecord unit{};
+    InitUnitFromTemplate(&unit, n, 0);
+    EXPECT_NE(GetSpeechStyle(unit), NoSpeech);
+    const std::string line = FinalOpening(n - 214);
+    const std::string said = ExpandSpeechFor(unit, line.c_str());
+    EXPECT_EQ(said.substr(0, 4), line.substr(0, 4)) << said;
+  }
+  FreeSpeechText();
 }
 
 TEST_F(SampleTables, ItemRoles) {

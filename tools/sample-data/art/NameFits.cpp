@@ -53,6 +53,12 @@ std::string SpriteListOf(const Picks& picks, const SamplePictureBeing* being) {
   if (!named.empty() && has(named)) return named;
   const std::string kind = "being." + being->preset;
   if (being->sex == 3 && has(kind + ".f")) return kind + ".f";
+  // A picture that a woman or a man may wear (the game draws the sex of a
+  // template of sex 1 and picks no other picture by it) shows nobody's sex.
+  if (being->sex == 1 && person) {
+    if (has(kind + ".any")) return kind + ".any";
+    if (has("being.human.any")) return "being.human.any";
+  }
   if (has(kind)) return kind;
   return "being.person";
 }

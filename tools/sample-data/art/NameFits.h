@@ -33,7 +33,8 @@ std::string PersonListOf(const Picks& picks, const std::string& name);
 
 // The pick list the painters draw a being with: a person from the "being."
 // list its name fits, else from its kind of being ("being.<preset>", ".f"
-// for women, when the table has them), any other being from the monster list
+// for women, ".any" for a picture either sex wears (sex 1), when the table
+// has them), any other being from the monster list
 // its name fits (else its kind of being); "being.person" for a kind no being
 // carries.
 std::string SpriteListOf(const Picks& picks, const SamplePictureBeing* being);

@@ -205,11 +205,30 @@ Source PaintWorldTile(ArtSet& a, const CellJob& job, Image& out) {
         out.Line({x + b * 2.0, y}, {x + b * 4.0, y - 7 + (b != 0 ? 2 : 0)}, 1.5, b == 0 ? Opaque(60, 120, 40) : Opaque(85, 150, 55));
       if (i % 2 == 0) out.FillEllipse(x, y - 7, 1.5, 1.5, i % 4 ? Opaque(250, 230, 90) : Opaque(240, 120, 150));
     }
-  } else if (tile == kPathLook || tile == kPathLook2) {
+  } else if (tile == kPathLook2) {
+    // The tear's rainbow bridge: the whole cell is the crossing, an arch of
+    // the seven colours over open water from the west side to the east.
+    out.Tile(*sea, all, 1, 0, 0);
+    static const Rgba kBands[7] = {Opaque(230, 60, 60),  Opaque(245, 150, 50), Opaque(250, 230, 80),
+                                   Opaque(90, 200, 90),  Opaque(70, 150, 235), Opaque(90, 80, 200),
+                                   Opaque(170, 90, 210)};
+    const double cx = n / 2.0, cy = n * 0.92, outer = n * 0.56, band = n * 0.045;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+        const int b = static_cast<int>((outer - r) / band);
+        if (b < 0 || b >= 7) continue;
+        // The arch, and its paler reflection in the water below its feet.
+        if (y + 0.5 <= cy) out.Set(x, y, kBands[b]);
+        else out.Set(x, y, Mix(out.At(x, y), kBands[b], 90));
+      }
+    for (int i = 0; i < 6; ++i)
+      out.FillEllipse((i * 13 + 5) % n, (i * 7 + 3) % (n / 2) + 2, 1, 1, WithAlpha(Opaque(255, 255, 255), 220));
+  } else if (tile == kPathLook) {
     const Image* path = pic("path");
     if (path == nullptr) return Source::Missing;
     Attributes look;
-    look["sides"] = tile == kPathLook ? "NS" : "EW";
+    look["sides"] = "NS";
     Image road(n, n);
     road.DrawWhole(*path, all);
     SplitTile(out, *grass, road, look, 32, WithAlpha(Opaque(150, 120, 80), 80), WithAlpha(Opaque(90, 130, 50), 90), 2);

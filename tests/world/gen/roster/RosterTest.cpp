@@ -381,7 +381,7 @@ TEST_F(SampleRoster, SnapshotsOfAFewScenarios) {
   };
   const Snapshot snapshots[] = {
 #if defined(ORV_EDITION_DELUXE)
-      {{12, 34, 56, 78, 90}, 2, 0xea573d2da969a9d5ull, 2252},
+      {{12, 34, 56, 78, 90}, 2, 0xa3b72903911c179cull, 2252},
       {{0, 0, 0, 0, 0}, 1, 0x0139035986fee831ull, 1318},
       {{99, 99, 99, 99, 99}, 3, 0xbfbd0b05a0d11ea1ull, 3490},
 #else
