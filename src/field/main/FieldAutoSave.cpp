@@ -9,23 +9,29 @@
 
 void FieldAutoSave() {
   if constexpr (HasAutoSave) {
-    if (AutoSave() < 0) NoteFailedFieldSave();
+    SaveFailure failure;
+    if (AutoSave(&failure) < 0) NoteFailedFieldSave(failure);
   }
 }
 
-void NoteFailedFieldSave() {
-  if (FailedFieldSaves* failed = WorkingState<FailedFieldSaves>::Open()) ++failed->count;
+void NoteFailedFieldSave(const SaveFailure& failure) {
+  if (FailedFieldSaves* failed = WorkingState<FailedFieldSaves>::Open()) {
+    ++failed->count;
+    failed->caption = SaveFailedCaption(failure);
+  }
 }
 
 void TellFailedFieldSaves() {
   FailedFieldSaves* failed = WorkingState<FailedFieldSaves>::Open();
   if (failed == nullptr || failed->count == 0) return;
   failed->count = 0;
-  ShowFieldSaveCaption(SaveFailedText);
+  const std::string caption = std::move(failed->caption);
+  failed->caption.clear();
+  ShowFailedFieldSaveCaption(caption);
 }
 
-void ShowFieldSaveCaption(const char* text) {
-  CaptionWindow(text, CaptionStyleLow, 0);
+void ShowFailedFieldSaveCaption(const std::string& caption) {
+  CaptionWindow(caption.c_str(), CaptionStyleLow, 0);
   WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
   CloseCaptionWindow();
 }
