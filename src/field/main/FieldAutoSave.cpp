@@ -2,10 +2,20 @@
 
 #include "edition/Edition.h"
 #include "engine/common/WorkingState.h"
+#include "engine/input/InputDevice.h"
+#include "field/input/FieldInput.h"
 #include "shell/save/SaveGame.h"
 #include "ui/caption/CaptionWindow.h"
 #include "ui/menu/MenuWaits.h"
 #include "ui/message/MessageWindow.h"
+
+namespace {
+
+// Passes the quick-save key on from a failed save's caption: down now, it
+// is read by the field as it is let go.
+int QuickSaveKeyDown() { return HasQuickSave && KeyHeld(fieldkey::F5) ? 1 : 0; }
+
+}  // namespace
 
 void FieldAutoSave() {
   if constexpr (HasAutoSave) {
@@ -32,6 +42,6 @@ void TellFailedFieldSaves() {
 
 void ShowFailedFieldSaveCaption(const std::string& caption) {
   CaptionWindow(caption.c_str(), CaptionStyleLow, 0);
-  WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
+  WaitForKeyOrPassOn(GetMessageWaitFrames(), 0, 0, CaptionLastTile(), QuickSaveKeyDown);
   CloseCaptionWindow();
 }

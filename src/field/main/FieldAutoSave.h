@@ -18,7 +18,8 @@ void NoteFailedFieldSave(const SaveFailure& failure);
 // are any. Runs in the field main task, which holds the record of them.
 void TellFailedFieldSaves();
 // A failed save's caption (SaveFailedCaption) over the field until a key or
-// the message time.
+// the message time. The quick-save key ends it and is the field's: the save
+// it asks for is made (or fails and says so) like any other.
 void ShowFailedFieldSaveCaption(const std::string& caption);
 
 // The failed saves not yet told; the field main task keeps it on its stack,

@@ -310,7 +310,8 @@ void MapScreenCommand() {
 // Saves first and tells the result: the caption says it was saved only
 // when every part was written. A key the field answers (the camp's 9, a
 // walking key) ends the line of a save made at once and is the field's; a
-// failure's lines, with its cause, wait to be read.
+// failure's lines, with its cause, wait to be read (or for the save key,
+// which saves again).
 int SaveFromField() {
   SaveFailure failure;
   const int saved = SaveGame(g_GameHeader.slotNumber, 0, &failure);
