@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/FileSizeLimit.h"
 #include "support/KeyCodes.h"
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
@@ -41,6 +42,47 @@ TEST_P(WholeProgram, RunsFramesAndQuitsThroughTheQuitScene) {
   EXPECT_NE(r.output.find("frame 150 was never reached: " + late.string()), std::string::npos) << r.output;
   EXPECT_TRUE(fs::exists(early));
   EXPECT_FALSE(fs::exists(late));
+}
+
+// A frame the run reached whose picture cannot be written is told apart
+// from a frame never reached: it is named with the system's reason, no half
+// picture is left, and the run ends with its own exit code (5, before a
+// frame never reached, 3). A picture that cannot be opened stands for one
+// when no descriptor is left; one past the file-size limit fails as it is
+// written.
+TEST_P(WholeProgram, AShotThatCannotBeWrittenIsToldFromAFrameNeverReached) {
+  TempFolder folder;
+  InputScript s;
+  s.ShotAt(10, "written");
+  s.ShotAt(100000, "late");
+  const fs::path unopened = folder.Path() / "no-such-folder" / "unopened.png";
+  const OrvRun r = RunOrv(GetParam(), folder.Path(), folder.Path(),
+                          {"--frames", "30", "--shot", "20:" + unopened.string()}, s);
+  EXPECT_EQ(r.exitCode, 5) << r.output;
+  EXPECT_TRUE(fs::exists(r.Shot("written")));
+  EXPECT_NE(r.output.find("orv-run: frame 20 was reached, but its picture " + unopened.string() +
+                          " could not be written: No such file or directory\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("orv-run: frame 100000 was never reached: " + r.Shot("late").string() + " not written"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("frame 20 was never reached"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("frame 10 "), std::string::npos) << r.output;
+
+  InputScript limited;
+  limited.ShotAt(10, "cut");
+  OrvRun cut;
+  {
+    const FileSizeLimit limit(1000);
+    cut = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "20"}, limited);
+  }
+  EXPECT_EQ(cut.exitCode, 5) << cut.output;
+  EXPECT_NE(cut.output.find("orv-run: frame 10 was reached, but its picture " + cut.Shot("cut").string() +
+                            " could not be written: File too large\n"),
+            std::string::npos)
+      << cut.output;
+  EXPECT_FALSE(fs::exists(cut.Shot("cut")));
 }
 
 TEST_P(WholeProgram, FrameLimitEndsARunCleanly) {
