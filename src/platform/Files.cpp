@@ -67,12 +67,29 @@ std::string ExactPath(const char* gamePath, std::vector<std::string>& parts) {
   return host;
 }
 
+// A file of the held save folder, reached through the held folder itself;
+// empty for any other path.
+std::string ThroughHeldSaveFolder(const std::vector<std::string>& parts) {
+  const char* folderPath = HeldSaveFolderGamePath();
+  if (folderPath == nullptr) return {};
+  bool refused = false;
+  const std::vector<std::string> folder = SplitComponents(folderPath, refused);
+  if (refused || folder.empty() || parts.size() != folder.size() + 1) return {};
+  for (std::size_t i = 0; i < folder.size(); ++i)
+    if (::strcasecmp(folder[i].c_str(), parts[i].c_str()) != 0) return {};
+  const std::string way = HeldSaveFolderWay();
+  if (way.empty()) return {};
+  const std::string match = MatchEntry(way, parts.back());
+  return way + "/" + (match.empty() ? parts.back() : match);
+}
+
 }  // namespace
 
 std::string ResolveGamePath(const char* gamePath) {
   std::vector<std::string> parts;
   const std::string exactPath = ExactPath(gamePath, parts);
   if (exactPath.empty()) return {};
+  if (std::string held = ThroughHeldSaveFolder(parts); !held.empty()) return held;
   // Spelt as on disk (the usual case, and thousands of look-ups at start):
   // every component then matches itself, which wins over other spellings.
   struct stat st {};
@@ -102,8 +119,10 @@ mode_t GamePathMode(const char* gamePath) {
   std::vector<std::string> parts;
   const std::string exactPath = ExactPath(gamePath, parts);
   struct stat st {};
-  // Found as spelt: the case-blind look-up would give the same path.
-  if (!exactPath.empty() && ::stat(exactPath.c_str(), &st) == 0) return st.st_mode;
+  // Found as spelt: the case-blind look-up would give the same path (a file
+  // of the held save folder aside).
+  if (!exactPath.empty() && ThroughHeldSaveFolder(parts).empty() && ::stat(exactPath.c_str(), &st) == 0)
+    return st.st_mode;
   const std::string host = ResolveGamePath(gamePath);
   return !host.empty() && ::stat(host.c_str(), &st) == 0 ? st.st_mode : 0;
 }

@@ -16,6 +16,16 @@ namespace plat {
 // created). Returns an empty string for a path that is refused.
 std::string ResolveGamePath(const char* gamePath);
 
+// The game path of the save folder this process holds (see
+// AcquireSaveFolderLock); null when it holds none.
+const char* HeldSaveFolderGamePath();
+// The held save folder as a path that reaches that very folder whatever its
+// name leads to now (the system's name of the held descriptor); empty when
+// none is held, the one held was removed, or the system offers no such
+// path. A file of the save folder resolves through it (ResolveGamePath), so
+// that a name swapped after a save's check still leads no write elsewhere.
+std::string HeldSaveFolderWay();
+
 bool GameFileExists(const char* gamePath);
 bool GameFolderExists(const char* gamePath);
 // The working folder as an absolute host path (game paths are relative to it).

@@ -1,6 +1,11 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -21,6 +26,16 @@ HeadlessState& Headless() {
 }
 
 namespace {
+
+void WriteWhole(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
 
 class HeadlessBackend final : public Backend {
  public:
@@ -147,12 +162,31 @@ void ConfigureHeadlessFromEnvironment() {
       if (colon == std::string::npos) continue;
       (*wanted)[std::atoi(item.substr(0, colon).c_str())] = item.substr(colon + 1);
     }
+    // The descriptor (ORV_HEADLESS_SHOT_STATUS) that is told of each frame
+    // written ("<frame> written") or not ("<frame> not written: <reason>"),
+    // so that a run tells a frame never reached from a picture that could
+    // not be written; -1 none. It is no file, so neither a full disk nor
+    // the limits on files keep the word from getting through.
+    int status = -1;
+    if (const char* fd = std::getenv("ORV_HEADLESS_SHOT_STATUS")) {
+      status = std::atoi(fd);
+      if (status <= STDERR_FILENO || ::fcntl(status, F_SETFD, FD_CLOEXEC) != 0) status = -1;
+    }
     if (!wanted->empty()) {
-      h.frameHook = [wanted](int frame, const std::uint16_t* pixels, int pitch) {
+      h.frameHook = [wanted, status](int frame, const std::uint16_t* pixels, int pitch) {
         auto it = wanted->find(frame);
         if (it == wanted->end()) return;
-        if (!WritePng565(it->second, pixels, ScreenWidth, ScreenHeight, pitch))
-          std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
+        std::string said = std::to_string(frame);
+        if (WritePng565(it->second, pixels, ScreenWidth, ScreenHeight, pitch)) {
+          said += " written\n";
+        } else {
+          const std::string why = std::strerror(errno);
+          // No half-written picture is left to pass for the frame.
+          std::remove(it->second.c_str());
+          std::fprintf(stderr, "cannot write %s: %s\n", it->second.c_str(), why.c_str());
+          said += " not written: " + why + "\n";
+        }
+        if (status >= 0) WriteWhole(status, said);
       };
     }
   }

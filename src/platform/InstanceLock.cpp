@@ -132,20 +132,59 @@ std::string RealFolder(const std::string& folder) {
 }
 
 bool Taken(TakenFolder* taken, bool gameFolder, const std::string& folder) {
-  if (taken != nullptr) *taken = {gameFolder, RealFolder(folder)};
+  if (taken != nullptr) *taken = {gameFolder, RealFolder(folder), {}, true};
+  return false;
+}
+
+bool SameFolder(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Where the held folder is now, whatever has been renamed since it was
+// taken (the system keeps its name for the descriptor).
+std::string FolderOfDescriptor(int fd) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink(link.c_str(), path.data(), path.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return "a folder no longer named";
+  path.resize(static_cast<std::size_t>(n));
+  return path;
+}
+
+// Whether another running process holds the folder's lock; the folder is
+// left as it was.
+bool HeldByAnother(const std::string& folder) {
+  int fd = -1;
+  if (HoldFolder(folder, fd) != FolderHold::Held) return errno == EWOULDBLOCK;
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
   return false;
 }
 
 // The save folder's lock, taken when it is not held yet and the folder
 // exists. A save folder that is the game folder itself (through a link) is
 // held already: a second lock of this process on it would find it taken.
+// Once held, the lock is the folder's, not the name's: a name that has come
+// to lead elsewhere since (the folder renamed and another, or a link, put in
+// its place) is refused, so that this copy never writes its game into a
+// folder it does not hold. Only a held folder that was removed gives its
+// lock up to the folder made in its place.
 bool HoldSaveFolderNow(const std::string& host, TakenFolder* taken) {
-  if (g_folderFds[1] >= 0) return true;
-  struct stat game {}, save {};
-  if (::stat(host.c_str(), &save) != 0 || !S_ISDIR(save.st_mode)) return true;
-  if (g_folderFds[0] >= 0 && ::fstat(g_folderFds[0], &game) == 0 && game.st_dev == save.st_dev &&
-      game.st_ino == save.st_ino)
-    return true;
+  struct stat game {}, save {}, held {};
+  const bool there = ::stat(host.c_str(), &save) == 0 && S_ISDIR(save.st_mode);
+  const bool gameFolder = there && g_folderFds[0] >= 0 && ::fstat(g_folderFds[0], &game) == 0 && SameFolder(game, save);
+  if (g_folderFds[1] >= 0) {
+    if (::fstat(g_folderFds[1], &held) != 0 || (there && SameFolder(held, save))) return true;
+    if (held.st_nlink > 0) {
+      if (taken != nullptr) {
+        const bool another = there && !gameFolder && HeldByAnother(host);
+        *taken = {false, RealFolder(host), FolderOfDescriptor(g_folderFds[1]), another};
+      }
+      return false;
+    }
+    ::flock(g_folderFds[1], LOCK_UN);
+    ::close(g_folderFds[1]);
+    g_folderFds[1] = -1;
+  }
+  if (!there || gameFolder) return true;
   const FolderHold hold = HoldFolder(host, g_folderFds[1]);
   if (hold == FolderHold::HeldByAnother) return Taken(taken, false, host);
   // A save folder that cannot be read holds no game to keep from a second
@@ -168,6 +207,20 @@ bool AcquireSaveFolderLock(const char* saveFolder, TakenFolder* taken) {
     if (hold == FolderHold::Failed) ReportUnlockable(holder == "." ? WorkingFolder() : holder, errno);
   }
   return HoldSaveFolderNow(host, taken);
+}
+
+const char* HeldSaveFolderGamePath() {
+  return g_folderFds[1] >= 0 && !g_saveFolder.empty() ? g_saveFolder.c_str() : nullptr;
+}
+
+std::string HeldSaveFolderWay() {
+  if (g_folderFds[1] < 0) return {};
+  std::string way = "/proc/self/fd/" + std::to_string(g_folderFds[1]);
+  struct stat held {}, reached {};
+  if (::fstat(g_folderFds[1], &held) != 0 || held.st_nlink == 0 || ::stat(way.c_str(), &reached) != 0 ||
+      !SameFolder(held, reached))
+    return {};
+  return way;
 }
 
 bool HoldSaveFolder(TakenFolder* taken) {

@@ -63,10 +63,15 @@ void ReleaseInstanceLock();
 
 // --- One copy to a save folder -------------------------------------------------
 
-// The folder whose lock another running copy holds.
+// The folder whose lock another running copy holds, or that the save
+// folder's name leads to when it no longer leads to the folder held.
 struct TakenFolder {
   bool gameFolder = false;  // the game folder; else the save folder
   std::string path;         // absolute, its links resolved
+  // The save folder this copy holds, where it is now, when the name leads
+  // elsewhere; empty when the name leads to a folder another copy held first.
+  std::string held;
+  bool heldByAnother = true;  // another running copy holds `path`
 };
 
 // Holds the save folder a copy plays (a game path; when it exists) and the
@@ -78,13 +83,16 @@ struct TakenFolder {
 // is reported and the answer is true (a save folder the game cannot read is
 // said where the saves are).
 bool AcquireSaveFolderLock(const char* saveFolder, TakenFolder* taken = nullptr);
-// The save folder as it comes to exist: a copy that holds its game folder
-// but found no save folder to hold (none yet, or a link that led nowhere)
-// locks it now, before anything is written into it. False when another
-// running process holds it (it came through a link to another copy's), the
-// folder in `taken`. True when it is held, when it does not exist yet, when
-// it cannot be locked (reported), and in a process that never asked for the
-// lock (the tools).
+// Asked before each save. The save folder as it comes to exist: a copy that
+// holds its game folder but found no save folder to hold (none yet, or a
+// link that led nowhere) locks it now, before anything is written into it.
+// False when another running process holds it (it came through a link to
+// another copy's), and when the folder held is no longer the one the save
+// folder's name leads to (it was renamed and another folder or a link put
+// in its place), the folder in `taken`; a held folder that was removed
+// gives its lock up to the one now there, as at a first save. True when it
+// is held, when it does not exist yet, when it cannot be locked (reported),
+// and in a process that never asked for the lock (the tools).
 bool HoldSaveFolder(TakenFolder* taken = nullptr);
 void ReleaseSaveFolderLock();
 

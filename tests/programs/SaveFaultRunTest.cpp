@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/FileSizeLimit.h"
+#include "support/KeyCodes.h"
 #include "support/ProgramRun.h"
 #include "programs/SummaryFileEdit.h"
 #include "support/StateDump.h"
@@ -29,24 +31,6 @@ namespace fs = std::filesystem;
 class SaveFaultRun : public SampleGameTest {
  protected:
   std::string FolderName() const { return Deluxe() ? "save_p\\" : "save\\"; }
-};
-
-// The file-size limit of the processes this test starts (as `ulimit -f`
-// or `prlimit --fsize` sets it), the test's own put back however it ends.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &kept_);
-    rlimit limit = kept_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &kept_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit kept_{};
 };
 
 // The lines of a program's output.
@@ -198,6 +182,52 @@ TEST(SaveFaultRunDeluxe, AnAutosaveOrCheckpointThatFailsIsToldOnScreenOnce) {
   EXPECT_EQ(LineOf(away, "trip state ").rfind("trip state 4,", 0), 0u) << away;
   EXPECT_EQ(LineOf(away, "scene ").rfind("scene 6000, location 6000,", 0), 0u) << LineOf(away, "scene ");
   EXPECT_EQ(LineOf(away, "checkpoint slot "), "checkpoint slot 50 present 0");
+}
+
+// The quick save asked for while a failed save's caption shows is made like
+// any other: the F5 that ends the autosave's caption saves (and fails, past
+// the file-size limit, and says so), and so does the F5 that ends that
+// save's own caption. Each caption's second line names the cause.
+TEST(SaveFaultRunDeluxe, AQuickSaveAskedDuringAFailedSavesCaptionIsMade) {
+  SampleGame game;
+  ASSERT_TRUE(game.Write("deluxe"));
+  const ProgramResult made = game.Scenario({"--code", kSampleCode, "--difficulty", "1", "--save-slot", "0"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  ASSERT_TRUE(SetSaveCount(game.SaveFolder() / "orv100.sum", 3));  // in play: the introduction is skipped
+  InputScript s;
+  s.Raw("10 key tap 13\n40 key tap 97\n70 key tap 97\n150 key tap 96\n");
+  AnswerSummoning(s, 700);
+  InputScript play(1260);
+  play.Tap(Pad(9), 40);  // the camp
+  play.Tap(Pad(8), 30);  // 旅の記録
+  play.Tap(Pad(5), 30);  // オートセーブ: on
+  play.Tap(Pad(9), 30);  // the camp menu
+  play.Tap(Pad(9), 30);  // キャンプ終了: the autosave fails
+  play.Tap(13, 150);     // Enter closes the caption; the camp goes, and the field tells it again
+  // Each shot a frame before the key that ends its caption.
+  play.Line("test warp town 0 5 29", 10);  // a change of place: the autosave fails
+  play.Shot("autosave");
+  play.Wait(1);
+  play.Tap(keycode::kF5, 10);  // F5 on the autosave's caption: the quick save fails
+  play.Shot("quick-save");
+  play.Wait(1);
+  play.Tap(keycode::kF5, 10);  // F5 on the quick save's caption: it fails again
+  play.Tap(13, 30);
+  play.Line(game.DumpLine("town.txt"), 10);
+  s.Raw(play.Text());
+  for (const FrameShot& shot : play.Shots()) s.ShotAt(shot.frame, shot.name);
+  OrvRun r;
+  {
+    const FileSizeLimit limit(100 * 1024);
+    r = game.Run({"--frames", std::to_string(play.Frame())}, s);
+  }
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  // Two autosaves and two quick saves.
+  EXPECT_EQ(LinesHolding(r.output, "slot 0 could not be saved: writing save_p\\orv10003c failed: File too large"), 4u)
+      << r.output;
+  ExpectShotsMatchGoldens(r, "deluxe-quick-save-on-a-failed-caption-");
+  EXPECT_EQ(LineOf(game.Read("town.txt"), "scene ").rfind("scene 8000, location 8000, ", 0), 0u)
+      << game.Read("town.txt");
 }
 
 // A part replaced by a link to a device hides the slot at the title and is

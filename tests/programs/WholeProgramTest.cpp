@@ -1,6 +1,7 @@
 // Runs the real programs headless through orv-run.
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/FileSizeLimit.h"
+#include "support/KeyCodes.h"
 #include "support/ProgramRun.h"
 #include "support/StateDump.h"
 
@@ -39,6 +42,47 @@ TEST_P(WholeProgram, RunsFramesAndQuitsThroughTheQuitScene) {
   EXPECT_NE(r.output.find("frame 150 was never reached: " + late.string()), std::string::npos) << r.output;
   EXPECT_TRUE(fs::exists(early));
   EXPECT_FALSE(fs::exists(late));
+}
+
+// A frame the run reached whose picture cannot be written is told apart
+// from a frame never reached: it is named with the system's reason, no half
+// picture is left, and the run ends with its own exit code (5, before a
+// frame never reached, 3). A picture that cannot be opened stands for one
+// when no descriptor is left; one past the file-size limit fails as it is
+// written.
+TEST_P(WholeProgram, AShotThatCannotBeWrittenIsToldFromAFrameNeverReached) {
+  TempFolder folder;
+  InputScript s;
+  s.ShotAt(10, "written");
+  s.ShotAt(100000, "late");
+  const fs::path unopened = folder.Path() / "no-such-folder" / "unopened.png";
+  const OrvRun r = RunOrv(GetParam(), folder.Path(), folder.Path(),
+                          {"--frames", "30", "--shot", "20:" + unopened.string()}, s);
+  EXPECT_EQ(r.exitCode, 5) << r.output;
+  EXPECT_TRUE(fs::exists(r.Shot("written")));
+  EXPECT_NE(r.output.find("orv-run: frame 20 was reached, but its picture " + unopened.string() +
+                          " could not be written: No such file or directory\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("orv-run: frame 100000 was never reached: " + r.Shot("late").string() + " not written"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("frame 20 was never reached"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("frame 10 "), std::string::npos) << r.output;
+
+  InputScript limited;
+  limited.ShotAt(10, "cut");
+  OrvRun cut;
+  {
+    const FileSizeLimit limit(1000);
+    cut = RunOrv(GetParam(), folder.Path(), folder.Path(), {"--frames", "20"}, limited);
+  }
+  EXPECT_EQ(cut.exitCode, 5) << cut.output;
+  EXPECT_NE(cut.output.find("orv-run: frame 10 was reached, but its picture " + cut.Shot("cut").string() +
+                            " could not be written: File too large\n"),
+            std::string::npos)
+      << cut.output;
+  EXPECT_FALSE(fs::exists(cut.Shot("cut")));
 }
 
 TEST_P(WholeProgram, FrameLimitEndsARunCleanly) {
@@ -253,6 +297,107 @@ TEST_P(WholeProgram, ASaveFolderIsLockedFromTheMomentItExists) {
                               fs::canonical(second.Game()).string() + " (" + real + ")"),
             std::string::npos)
       << later.output;
+}
+
+// Reads what a run writes into the pipe `fifo` (a test dump there holds the
+// run at its frame until it is read); empty when nothing came in a minute.
+std::string ReadFifo(const fs::path& fifo) {
+  const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  std::string text;
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (int i = 0; i < 6000; ++i) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n == 0 && !text.empty()) break;  // written and closed
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  close(fd);
+  return text;
+}
+
+// The two copies: A plays its game folder, B plays another; while
+// both play, B's save folder is renamed and a link to A's put in its place.
+// B's save (deluxe: F5; standard: the camp's) is refused, on screen and on
+// standard error, naming both folders; B plays on, and neither game changes:
+// A's slot 0 loads A's game, B's own folder B's.
+TEST_P(WholeProgram, ASaveNeverGoesThroughALinkPutInPlaceOfItsFolder) {
+  SampleGame a, b;
+  ASSERT_TRUE(a.Write(GetParam()));
+  ASSERT_TRUE(b.Write(GetParam()));
+  const std::string saveFolder = a.Deluxe() ? "save_p\\" : "save\\";
+  InputScript plays;
+  plays.At(200, a.DumpLine("a.txt"));
+  const fs::path playsInput = a.File("plays.txt");
+  std::ofstream(playsInput) << plays.Text();
+  const int aRun = StartBuiltProgram(
+      "orv-run", {"--edition", GetParam(), "--game", a.Game().string(), "--frames", "0", "--new-game",
+                  kSampleNewGame, "--no-encounters", "--input", playsInput.string()});
+  const bool aPlays = WaitUntil([&] { return fs::exists(a.File("a.txt")); });
+
+  // B: its game made and saved, then held at the pipe until the link is in
+  // place; then its save.
+  const fs::path fifo = b.File("held");
+  mkfifo(fifo.c_str(), 0600);
+  InputScript s(190);
+  s.Line(b.DumpLine("b-playing.txt"), 10);
+  s.Line("test dump " + fifo.string(), 30);
+  if (b.Deluxe()) {
+    s.Tap(keycode::kF5, 30);
+  } else {
+    s.Tap(Pad(9), 40);  // the camp
+    s.Tap(Pad(8), 30);  // 旅の記録
+    s.Tap(Pad(1), 20);  // セーブ
+    s.Tap(Pad(1), 60);  // セーブする
+  }
+  s.Shot("refused");
+  s.Wait(60);
+  s.Line(b.DumpLine("b-after.txt"), 10);
+  const fs::path bInput = b.File("b-script.txt"), refused = b.File("refused.png");
+  std::ofstream(bInput) << s.Text();
+  const std::string shot = std::to_string(s.Shots()[0].frame) + ":" + refused.string();
+  const int bRun = StartOrvInto(b.File("b-output.txt"),
+                                {"--edition", GetParam(), "--game", b.Game().string(), "--frames",
+                                 std::to_string(s.Frame()), "--new-game", "9,8,7,6,5:1", "--no-encounters", "--input",
+                                 bInput.string(), "--shot", shot});
+  const bool bPlays = WaitUntil([&] { return fs::exists(b.File("b-playing.txt")); });
+  const fs::path own = b.Folder() / "own-saves";
+  fs::rename(b.SaveFolder(), own);
+  fs::create_directory_symlink(a.SaveFolder(), b.SaveFolder());
+  const std::map<std::string, std::string> aSaves = FilesUnder(a.SaveFolder()), bSaves = FilesUnder(own);
+  const bool bHeld = !ReadFifo(fifo).empty();
+  const int bExit = WaitBuiltProgram(bRun);
+  const std::map<std::string, std::string> aAfter = FilesUnder(a.SaveFolder()), bAfter = FilesUnder(own);
+  kill(aRun, SIGTERM);
+  WaitBuiltProgram(aRun);
+  ASSERT_TRUE(aPlays);
+  ASSERT_TRUE(bPlays);
+  ASSERT_TRUE(bHeld);
+
+  const std::string output = b.Read("b-output.txt");
+  EXPECT_EQ(bExit, 0) << output;
+  EXPECT_NE(output.find("slot 0 could not be saved: the save folder " + saveFolder + " leads to " +
+                        fs::canonical(a.SaveFolder()).string() +
+                        ", which another copy of the game plays, no longer to the folder this game plays (" +
+                        fs::canonical(own).string() + "); the slot keeps its previous save"),
+            std::string::npos)
+      << output;
+  ExpectShotMatchesGolden(b.Edition() + "-save-folder-swapped", refused);
+  // B plays on (deluxe on the field, standard in the camp's record).
+  EXPECT_EQ(LineOf(b.Read("b-after.txt"), "scene ").rfind(b.Deluxe() ? "scene 6000, " : "scene 5000, ", 0), 0u)
+      << b.Read("b-after.txt");
+  EXPECT_FALSE(aSaves.empty());
+  EXPECT_TRUE(aAfter == aSaves);
+  EXPECT_TRUE(bAfter == bSaves);
+  const ProgramResult aGame = a.Scenario({"--load-slot", "0"});
+  EXPECT_EQ(LineOf(aGame.output, "code "), "code 01-02-03-04-05") << aGame.output;
+  fs::remove(b.SaveFolder());
+  fs::rename(own, b.SaveFolder());
+  const ProgramResult bGame = b.Scenario({"--load-slot", "0"});
+  EXPECT_EQ(LineOf(bGame.output, "code "), "code 09-08-07-06-05") << bGame.output;
 }
 
 // A run killed outright takes its program with it: the program does not

@@ -40,9 +40,12 @@
 // takes, before the usage) or an input script with a line it cannot read
 // stops the run before it starts (exit 2, naming the file, line and reason);
 // a shot whose frame the run never reached is an error (exit 3, naming it)
-// when the program itself ended well. --help prints the usage and what each
+// when the program itself ended well, and one whose frame was reached but
+// whose picture could not be written is another (exit 5, naming it and the
+// system's reason). --help prints the usage and what each
 // option takes (exit 0).
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -55,6 +58,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +194,46 @@ struct Shot {
   std::string file;
 };
 
+// The exit codes of a run whose program ended well but whose shots did not
+// all come to be: a frame never reached; a frame reached whose picture
+// could not be written (a full disk, the file-size limit, no descriptor
+// left).
+constexpr int kExitShotNotReached = 3;
+constexpr int kExitShotNotWritten = 5;
+
+struct ShotFaults {
+  bool unreached = false;
+  bool unwritten = false;
+};
+
+// Says of each shot the program did not write why: the reason it gave for
+// a frame it reached, else that the frame was never reached. `said`: the
+// program's lines, "<frame> written" or "<frame> not written: <reason>".
+ShotFaults CheckShots(const std::vector<Shot>& shots, const std::string& said) {
+  std::map<long, std::string> outcome;  // by frame: empty when written, else the reason
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);) {
+    char* end = nullptr;
+    const long frame = std::strtol(line.c_str(), &end, 10);
+    const std::string rest = end;
+    if (rest == " written") outcome[frame].clear();
+    else if (rest.rfind(" not written: ", 0) == 0) outcome[frame] = rest.substr(14);
+  }
+  ShotFaults faults;
+  for (const Shot& shot : shots) {
+    const auto it = outcome.find(shot.frame);
+    if (it == outcome.end()) {
+      std::fprintf(stderr, "orv-run: frame %ld was never reached: %s not written\n", shot.frame, shot.file.c_str());
+      faults.unreached = true;
+    } else if (!it->second.empty()) {
+      std::fprintf(stderr, "orv-run: frame %ld was reached, but its picture %s could not be written: %s\n", shot.frame,
+                   shot.file.c_str(), it->second.c_str());
+      faults.unwritten = true;
+    }
+  }
+  return faults;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,6 +338,18 @@ int main(int argc, char** argv) {
   else unsetenv("ORV_HEADLESS_SCRIPT");
   if (!shotList.empty()) setenv("ORV_HEADLESS_SHOTS", shotList.c_str(), 1);
   else unsetenv("ORV_HEADLESS_SHOTS");
+  // The program says on this pipe which frames it wrote and which it could
+  // not; a frame it never said was never reached.
+  int status[2] = {-1, -1};
+  if (!shots.empty()) {
+    if (pipe2(status, O_CLOEXEC) != 0) {
+      std::fprintf(stderr, "orv-run: cannot start the run: %s\n", std::strerror(errno));
+      return 2;
+    }
+    setenv("ORV_HEADLESS_SHOT_STATUS", std::to_string(status[1]).c_str(), 1);
+  } else {
+    unsetenv("ORV_HEADLESS_SHOT_STATUS");
+  }
   const std::string runtimeDir = TakeRunLockFolder("orv-run");
 
   const pid_t parent = getpid();
@@ -307,6 +363,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "orv-run: cannot enter %s: %s\n", game.c_str(), std::strerror(errno));
       _exit(2);
     }
+    if (status[1] >= 0 && fcntl(status[1], F_SETFD, 0) != 0) _exit(2);
     execl(program.c_str(), shipped.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -315,23 +372,32 @@ int main(int argc, char** argv) {
   forward.sa_handler = ForwardSignal;
   sigemptyset(&forward.sa_mask);
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &forward, nullptr);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  // Read as the program runs, so that it never waits on a full pipe.
+  std::string said;
+  if (status[1] >= 0) {
+    close(status[1]);
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(status[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(status[0]);
+  }
+  int ended = 0;
+  while (waitpid(pid, &ended, 0) < 0 && errno == EINTR) {
   }
   RemoveRunLockFolder(runtimeDir);
-  if (WIFEXITED(status)) {
-    const int code = WEXITSTATUS(status);
-    bool missing = false;
-    for (const Shot& shot : shots) {
-      if (access(shot.file.c_str(), F_OK) == 0) continue;
-      std::fprintf(stderr, "orv-run: frame %ld was never reached: %s not written\n", shot.frame, shot.file.c_str());
-      missing = true;
-    }
-    return code == 0 && missing ? 3 : code;
+  if (WIFEXITED(ended)) {
+    const int code = WEXITSTATUS(ended);
+    const ShotFaults faults = CheckShots(shots, said);
+    if (code != 0) return code;
+    return faults.unwritten ? kExitShotNotWritten : faults.unreached ? kExitShotNotReached : 0;
   }
-  if (WIFSIGNALED(status)) {
-    std::fprintf(stderr, "orv-run: program ended by signal %d\n", WTERMSIG(status));
-    return 128 + WTERMSIG(status);
+  if (WIFSIGNALED(ended)) {
+    std::fprintf(stderr, "orv-run: program ended by signal %d\n", WTERMSIG(ended));
+    return 128 + WTERMSIG(ended);
   }
   return 2;
 }

@@ -154,11 +154,11 @@ void RenamePage() {
       case InnerSave:
         if (AskDoOrCancel(RenameSaveQuestion, "セーブする") == 1) {
           CloseCaptionWindow();
-          if (SaveRenamedMembers(pending)) {
+          if (SaveFailure failure; SaveRenamedMembers(pending, &failure)) {
             Tell(SavedText);
             SubScreenInnerState = InnerLeaveRecord;
           } else {
-            Tell(SaveFailedText);
+            Tell(SaveFailedCaption(failure).c_str());
             SubScreenInnerState = InnerList;
           }
         } else {
@@ -182,9 +182,9 @@ void ApplyLoadedOptions() {
 
 }  // namespace
 
-int SaveCurrentSlot() {
+int SaveCurrentSlot(SaveFailure* failure) {
   Blink("セーブする");
-  return SaveGame(g_GameHeader.slotNumber, 0);
+  return SaveGame(g_GameHeader.slotNumber, 0, failure);
 }
 
 void ToggleAutoSave() {
@@ -193,7 +193,7 @@ void ToggleAutoSave() {
 #endif
 }
 
-int SaveRenamedMembers(const PendingNames& pending) {
+int SaveRenamedMembers(const PendingNames& pending, SaveFailure* failure) {
   char old[PartySlotCount][NameSize] = {};
   for (int s = 0; s < PartySlotCount; ++s) {
     UnitRecord* u = IsPartySlotUsed(s) ? GetPartyUnit(s) : nullptr;
@@ -204,7 +204,7 @@ int SaveRenamedMembers(const PendingNames& pending) {
     std::memset(u->name, 0, NameSize);
     std::memcpy(u->name, name.data(), std::min<std::size_t>(name.size(), NameSize - 1));
   }
-  if (SaveCurrentSlot()) return 1;
+  if (SaveCurrentSlot(failure)) return 1;
   for (int s = 0; s < PartySlotCount; ++s) {
     UnitRecord* u = IsPartySlotUsed(s) ? GetPartyUnit(s) : nullptr;
     if (u != nullptr) std::memcpy(u->name, old[s], NameSize);
@@ -238,7 +238,10 @@ void TravelRecordTask(std::uintptr_t argument) {
       case RecordSave: {
         const int answer = AskDoOrCancel(SaveQuestion, "セーブする");
         CloseCaptionWindow();
-        if (answer == 1) Tell(SaveCurrentSlot() ? SavedText : SaveFailedText);
+        if (answer == 1) {
+          SaveFailure failure;
+          Tell(SaveCurrentSlot(&failure) ? SavedText : SaveFailedCaption(failure).c_str());
+        }
         SubScreenState = RecordMenu;
         break;
       }
@@ -273,8 +276,8 @@ void TravelRecordTask(std::uintptr_t argument) {
 #if defined(ORV_EDITION_DELUXE)
         // An autosave that should have run and failed keeps the game open:
         // save by hand, or switch autosave off and quit.
-        if (AutoSave() < 0) {
-          Tell(SaveFailedText);
+        if (SaveFailure failure; AutoSave(&failure) < 0) {
+          Tell(SaveFailedCaption(failure).c_str());
           break;
         }
 #endif

@@ -24,8 +24,11 @@ inline constexpr int RecordLeave = 9;     // any state past RecordAutoSave ends 
 // block's Mode becomes 1.
 int StartTravelRecord(ScreenTaskBlock* block);
 void TravelRecordTask(std::uintptr_t block);
-// The save blink, then SaveGame of the header's slot; SaveGame's result.
-int SaveCurrentSlot();
+struct SaveFailure;
+
+// The save blink, then SaveGame of the header's slot; SaveGame's result,
+// why it failed in `failure`.
+int SaveCurrentSlot(SaveFailure* failure = nullptr);
 // The autosave switch: 1 becomes 0, anything else 1.
 void ToggleAutoSave();
 
@@ -34,8 +37,8 @@ struct SlotLoadNotice;
 
 using PendingNames = std::array<std::string, 5>;
 // Puts the pending names into the members' units and saves; when the save
-// fails the old names return. 1 when saved.
-int SaveRenamedMembers(const PendingNames& pending);
+// fails the old names return. 1 when saved; else why in `failure`.
+int SaveRenamedMembers(const PendingNames& pending, SaveFailure* failure = nullptr);
 // Loads the header's slot: refused before anything changes when the slot
 // does not read back whole. Returns 1 loaded, 0 refused (the game as it
 // was), -1 failed after the reset (play cannot go on). What a load that took

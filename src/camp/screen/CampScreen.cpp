@@ -1,6 +1,7 @@
 #include "camp/screen/CampScreen.h"
 
 #include <cstring>
+#include <string>
 
 #include "camp/belongings/BelongingsScreen.h"
 #include "camp/equip/EquipScreen.h"
@@ -66,18 +67,19 @@ void NoteRowsShown(bool shown) {
   if (CampMenuRows* rows = OpenCampMenu::Open()) rows->shown = shown;
 }
 
-// The camp's autosave; a failure is told in the camp before it goes on.
-// The standard edition has no autosave.
-bool CampAutoSaveFailed() {
+// The camp's autosave; a failure is told in the camp before it goes on:
+// its caption, empty when nothing failed. The standard edition has no
+// autosave.
+std::string CampAutoSaveFailure() {
 #if defined(ORV_EDITION_DELUXE)
-  return AutoSave() < 0;
-#else
-  return false;
+  SaveFailure failure;
+  if (AutoSave(&failure) < 0) return SaveFailedCaption(failure);
 #endif
+  return {};
 }
 
-void TellCampSaveFailed() {
-  CaptionWindow(SaveFailedText, 0, 0);
+void TellCampSaveFailed(const std::string& caption) {
+  CaptionWindow(caption.c_str(), 0, 0);
   WaitForKey(GetMessageWaitFrames(), 0, 0, CaptionLastTile());
   CloseCaptionWindow();
 }
@@ -134,7 +136,7 @@ int CampMenu() {
     return StartsNothing;
   }
   if (choice == CampChoiceEnd) {
-    if (CampAutoSaveFailed()) TellCampSaveFailed();
+    if (const std::string failed = CampAutoSaveFailure(); !failed.empty()) TellCampSaveFailed(failed);
     SubScreenState = CampStateLeave;
     CloseCampMenu(true);
     return StartsNothing;
@@ -209,7 +211,7 @@ void CampScreen(std::uintptr_t argument) {
   auto* block = reinterpret_cast<ScreenTaskBlock*>(argument);
   ScreenTaskBlock own = ClearedScreenBlock();
   if (block == nullptr) block = &own;
-  const bool saveFailed = CampAutoSaveFailed();
+  const std::string saveFailed = CampAutoSaveFailure();
   CampEventPending = 0;
   PendingFieldEffect.id = FieldEffectNone;
   CampLeaveRequest = 0;
@@ -220,7 +222,7 @@ void CampScreen(std::uintptr_t argument) {
   WaitFrames(1);
   StartSound(EditionSoundId(CampMusic), nullptr, MusicKey);
   OpenCampMenu menu;
-  if (saveFailed) TellCampSaveFailed();
+  if (!saveFailed.empty()) TellCampSaveFailed(saveFailed);
 
   bool leave = false, openMap = false, openKeys = false;
   for (;;) {

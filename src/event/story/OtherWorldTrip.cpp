@@ -7,6 +7,7 @@
 #include "event/story/SageQuests.h"
 #include "field/life/MapUnitOps.h"
 #include "field/main/FieldAction.h"
+#include "field/main/FieldAutoSave.h"
 #include "field/nav/Navigation.h"
 #include "field/view/FieldView.h"
 #include "world/records/GameHeader.h"
@@ -161,7 +162,11 @@ int DepartForOtherWorld() {
   for (int s = 0; s < TripPartySize; ++s) B().departureParty[s] = PartyMember(s);
   B().returnFacing = g_SceneBlock.townFacing;
   const int slot = g_GameHeader.slotNumber;
-  const int saved = IsSummarySlot(slot) ? SaveGame(slot + CheckpointSlotOffset, 0) : 0;
+  SaveFailure failure;
+  const int saved = IsSummarySlot(slot) ? SaveGame(slot + CheckpointSlotOffset, 0, &failure) : 0;
+  // The checkpoint the party comes back to when it falls there: a player
+  // who was not told it failed would trust it.
+  if (!saved) NoteFailedFieldSave(failure);
   SwitchWorld(SecondWorldIndex);
   LocationKind = LocationWorldMap;
   CurrentScene = LocationWorldMap;

@@ -58,7 +58,8 @@ int PartyAtSage();
 int TakeFirstOffer();
 // The departure after yes: stores the party and the town facing, saves the
 // checkpoint (slot + 50), switches to the second world and puts the party at
-// the arrival cell; state 4. 1 when the checkpoint was written.
+// the arrival cell; state 4. 1 when the checkpoint was written; else its
+// failure is noted for the field to tell.
 int DepartForOtherWorld();
 // The goal reached: back in the return town, the stored party's members who
 // fell there come back at full strength, world 0.

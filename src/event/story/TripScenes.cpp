@@ -217,9 +217,7 @@ void RunSageOffer() {
   }
   RunDepartureEffect();
   FadeScreenOut();
-  // The checkpoint the party comes back to when it falls there: a player
-  // who was not told it failed would trust it.
-  if (!DepartForOtherWorld()) NoteFailedFieldSave();
+  DepartForOtherWorld();
   RefreshQuestMarkers();
   EndStoryScene(stage);
   // The scene gave back the town's scene word: the party is on the second

@@ -310,11 +310,13 @@ void MapScreenCommand() {
 // Saves first and tells the result: the caption says it was saved only
 // when every part was written. A key the field answers (the camp's 9, a
 // walking key) ends the line of a save made at once and is the field's; a
-// failure's line waits to be read.
+// failure's lines, with its cause, wait to be read (or for the save key,
+// which saves again).
 int SaveFromField() {
-  const int saved = SaveGame(g_GameHeader.slotNumber, 0);
+  SaveFailure failure;
+  const int saved = SaveGame(g_GameHeader.slotNumber, 0, &failure);
   if (saved != 1) {
-    ShowFieldSaveCaption(SaveFailedText);
+    ShowFailedFieldSaveCaption(SaveFailedCaption(failure));
     return saved;
   }
   CaptionWindow(SavedCaption, CaptionStyleLow, 0);

@@ -25,7 +25,7 @@ void PendingFieldCommand();
 // current slot, then its caption.
 int SaveFromField();
 
-// The save command's caption (its failure's is SaveFailedText).
+// The save command's caption (its failure's is SaveFailedCaption).
 inline constexpr const char* SavedCaption = "セーブしました。";
 
 // Units of game time a move takes.

@@ -69,11 +69,14 @@ SpriteHandle* g_flashSprite = nullptr;
 std::string NotSavedMessage(const SaveFailure& failure) {
   const std::string first = std::string(kNotSavedLine) + "\r\n";
   switch (failure.cause) {
-    case SaveFailureCause::NoSpace: return first + "空き容量などをお確かめください。";
+    case SaveFailureCause::NoSpace:
+    case SaveFailureCause::FileTooLarge: return first + "空き容量などをお確かめください。";
     case SaveFailureCause::CannotWrite:
       return first + "セーブフォルダ" + SaveFolderNameText() + "に書き込めません。\r\n" + SystemReasonText(failure.error);
     case SaveFailureCause::FolderTaken:
       return first + "セーブフォルダ" + SaveFolderNameText() + "は、\r\nほかに起動しているゲームが使っています。";
+    case SaveFailureCause::FolderMoved:
+      return first + "セーブフォルダ" + SaveFolderNameText() + "が、\r\nほかのフォルダに差し替えられています。";
     case SaveFailureCause::Other: break;
   }
   return failure.error != 0 ? first + SystemReasonText(failure.error) : std::string(kNotSavedLine);

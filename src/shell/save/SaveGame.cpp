@@ -15,6 +15,8 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSummary.h"
+#include "shell/title/ScenarioSelect.h"
+#include "ui/caption/CaptionWindow.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "world/story/Prologue.h"
@@ -64,12 +66,13 @@ bool KeptPrologueCheck(int slot, SlotPartCheck& out) {
 SaveFailureCause CauseOfSaveFailure(int error) {
   switch (error) {
     case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return SaveFailureCause::NoSpace;
+    case EDQUOT: return SaveFailureCause::NoSpace;
+    case EFBIG: return SaveFailureCause::FileTooLarge;
     case EROFS:
     case EACCES:
     case EPERM: return SaveFailureCause::CannotWrite;
     case EWOULDBLOCK: return SaveFailureCause::FolderTaken;
+    case ESTALE: return SaveFailureCause::FolderMoved;
     default: return SaveFailureCause::Other;
   }
 }
@@ -81,6 +84,20 @@ int g_EndedCheckpoint = -1;
 #endif
 
 }  // namespace
+
+std::string SaveFailedCaption(const SaveFailure& failure) {
+  const std::string first = std::string(SaveFailedText) + CaptionLineBreak;
+  switch (failure.cause) {
+    case SaveFailureCause::NoSpace: return first + "ディスクの空き容量が足りません。";
+    case SaveFailureCause::FileTooLarge: return first + "ファイルの大きさの上限を超えます。";
+    case SaveFailureCause::CannotWrite:
+      return first + (failure.error == EROFS ? "ディスクが読み取り専用です。" : "セーブフォルダが読み取り専用です。");
+    case SaveFailureCause::FolderTaken: return first + "セーブフォルダを別のコピーが使用中です。";
+    case SaveFailureCause::FolderMoved: return first + "セーブフォルダが差し替えられています。";
+    case SaveFailureCause::Other: break;
+  }
+  return failure.error != 0 ? first + SystemReasonText(failure.error) : std::string(SaveFailedText);
+}
 
 std::vector<SlotPartImage> EncodeSlotParts() {
   std::vector<SlotPartImage> parts;
@@ -383,9 +400,9 @@ void ReportHiddenSlot(int slot) {
 }
 
 #if defined(ORV_EDITION_DELUXE)
-int AutoSave() {
+int AutoSave(SaveFailure* failure) {
   if (GameOverPending != 0 || g_GameHeader.autoSave != 1) return 0;
-  return SaveGame(g_GameHeader.slotNumber, 0) == 1 ? 1 : -1;
+  return SaveGame(g_GameHeader.slotNumber, 0, failure) == 1 ? 1 : -1;
 }
 
 int DeleteSlot(int slot) { return IsSaveSlotNumber(slot) ? RemoveSlotFiles(slot) : 0; }

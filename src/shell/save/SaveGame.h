@@ -15,9 +15,11 @@
 
 // Why a save failed, as the player is told it.
 enum class SaveFailureCause {
-  NoSpace,      // the disk or the quota is full, or a file would pass the file-size limit
+  NoSpace,      // the disk or the quota is full
+  FileTooLarge, // a file would pass the file-size limit
   CannotWrite,  // the save folder may not be written (permissions, a read-only disk)
   FolderTaken,  // another running copy of the game holds the save folder
+  FolderMoved,  // the save folder's name no longer leads to the folder this copy holds
   Other,
 };
 struct SaveFailure {
@@ -41,6 +43,12 @@ struct SlotLoadNotice {
 // What the player is told of a save that failed (by the save commands, the
 // autosave and the checkpoint, and the ending's save).
 inline constexpr const char* SaveFailedText = "セーブできませんでした。";
+// The caption of a failed save: SaveFailedText and, on a second line, the
+// cause the player can act on (the free space, the file-size limit, a
+// read-only folder or disk, another copy, a save folder put in another's
+// place), else the system's reason; the one line when no call of the
+// system failed.
+std::string SaveFailedCaption(const SaveFailure& failure);
 // What the player is told of a load whose parts went in without their checks.
 inline constexpr const char* UncheckedLoadText =
     "シナリオを読み込みましたが、\r\n"
@@ -69,8 +77,8 @@ void ReportHiddenSlot(int slot);
 // or preset priority events):
 // Saves the current slot when no game over is pending and the autosave
 // option is exactly 1: 1 saved, 0 no save was due, -1 the save failed (said
-// on standard error; the caller tells the player).
-int AutoSave();
+// on standard error; the caller tells the player, why in `failure`).
+int AutoSave(SaveFailure* failure = nullptr);
 // Removes the slot's part files 01c-20c and 99c and its summary (a missing
 // one is skipped); 1 when none is left.
 int DeleteSlot(int slot);

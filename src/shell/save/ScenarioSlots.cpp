@@ -77,7 +77,7 @@ bool g_SummariesInMemory = false;
 // exist (the first save makes it).
 int ReplaceSystemFile(std::string& why) {
   if (!FolderExists(SaveFolder)) return 0;
-  if (why = SaveFolderTakenProblem(); !why.empty()) return 0;
+  if (why = SaveFolderTakenProblem(nullptr); !why.empty()) return 0;
   std::uint8_t image[SystemFileSize];
   WriteSystemFileImage(image);
   const std::string path = SystemFilePath();

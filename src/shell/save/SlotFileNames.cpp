@@ -82,10 +82,15 @@ SaveFolderState CheckSaveFolder() {
   return {};
 }
 
-std::string SaveFolderTakenProblem() {
+std::string SaveFolderTakenProblem(int* error) {
   plat::TakenFolder taken;
   if (plat::HoldSaveFolder(&taken)) return {};
-  return std::string("another copy of the game plays the save folder ") + SaveFolder + " (" + taken.path + ")";
+  if (error != nullptr) *error = taken.heldByAnother ? EWOULDBLOCK : ESTALE;
+  if (taken.held.empty())
+    return std::string("another copy of the game plays the save folder ") + SaveFolder + " (" + taken.path + ")";
+  return std::string("the save folder ") + SaveFolder + " leads to " + taken.path +
+         (taken.heldByAnother ? ", which another copy of the game plays," : "") +
+         " no longer to the folder this game plays (" + taken.held + ")";
 }
 
 std::string SaveFolderProblem(const SaveFolderState& state) {

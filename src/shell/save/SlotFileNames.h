@@ -42,7 +42,10 @@ SaveFolderState CheckSaveFolder();
 // system's reason; empty for a usable folder.
 std::string SaveFolderProblem(const SaveFolderState& state);
 // Why this copy may not write into the save folder: another running copy
-// of the game holds it (a link has led there); empty when it may. The game
-// locks its save folder here when it found none to lock at start, before
-// the first file goes into it.
-std::string SaveFolderTakenProblem();
+// of the game holds it (a link has led there), or its name no longer leads
+// to the folder this copy holds (renamed, and another folder or a link put
+// in its place); empty when it may. The game locks its save folder here
+// when it found none to lock at start, before the first file goes into it.
+// `error`: EWOULDBLOCK when another copy holds the folder the name leads
+// to, else ESTALE.
+std::string SaveFolderTakenProblem(int* error);

@@ -732,9 +732,8 @@ int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::v
       return failed(std::string("the save folder ") + SaveFolder + " could not be made");
     // Locked before anything goes into it: a folder made just now, or one
     // that a link has led to since the start, may be another copy's.
-    if (std::string taken = SaveFolderTakenProblem(); !taken.empty()) {
+    if (std::string taken = SaveFolderTakenProblem(&code); !taken.empty()) {
       reason = std::move(taken);
-      code = EWOULDBLOCK;
       return 0;
     }
     if (std::string unfinished; !RecoverSlotSet(slot, &unfinished)) {

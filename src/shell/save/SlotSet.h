@@ -39,7 +39,8 @@ inline constexpr const char* SlotCheckpointRemoval = "checkpoint";
 // when the slot keeps its previous files, with the file that failed and the
 // system's reason in `why` and the system's error number in `error` (0 when
 // no call of the system failed; EWOULDBLOCK when another running copy holds
-// the save folder).
+// the save folder; ESTALE when the save folder's name no longer leads to the
+// folder this copy holds).
 int WriteSlotSet(int slot, const std::vector<SlotPartImage>& files, const std::vector<const char*>& removals = {},
                  std::string* why = nullptr, int* error = nullptr);
 // Finishes a committed set and settles the files that wait beside no

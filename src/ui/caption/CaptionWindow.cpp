@@ -1,7 +1,9 @@
 #include "ui/caption/CaptionWindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,18 +48,35 @@ void CaptionWindow(const char* text, int style, int textX) {
   g_caption.holder = CurrentTaskSlot();
   if (g_caption.holder >= 0 && !ReleaseWhenTaskEnds(GiveBackCaption, static_cast<std::uintptr_t>(g_caption.holder)))
     g_caption.holder = -1;
-  const int count = CaptionTileCount(static_cast<int>(g_caption.text.size()));
-  const int y = style == CaptionStyleLow ? CaptionLowY : CaptionTopY;
-  for (int i = 0; i < count; ++i) {
-    SpriteHandle* tile = nullptr;
-    if (!CreateSprite(&tile)) break;
-    const int cell = i == 0 ? CaptionFirstTileCell : (i == count - 1 ? CaptionLastTileCell : CaptionMiddleTileCell);
-    PlaceSprite(tile, EditionCell(cell), 24 + CaptionTileWidth * i, y, CaptionPriority);
-    g_caption.tiles.push_back(tile);
+  // A caption of several lines is a bar a line, as wide as the longest; the
+  // last line stays where a caption of one line stands and the others go
+  // above it, clear of the panels below.
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = g_caption.text;;) {
+    const std::size_t end = rest.find(CaptionLineBreak);
+    lines.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + std::strlen(CaptionLineBreak));
   }
-  if (g_caption.tiles.empty() || g_caption.text.empty()) return;
-  SetSpriteTextAt(g_caption.tiles.back(), 0, g_caption.text.data(), static_cast<int>(g_caption.text.size()),
-                  textX == 0 ? CaptionTextX : textX, y + 6);
+  std::size_t longest = 0;
+  for (std::string_view line : lines) longest = std::max(longest, line.size());
+  const int count = CaptionTileCount(static_cast<int>(longest));
+  const int lastY = style == CaptionStyleLow ? CaptionLowY : CaptionTopY;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    const int y = lastY - CaptionTileHeight * static_cast<int>(lines.size() - 1 - row);
+    SpriteHandle* last = nullptr;
+    for (int i = 0; i < count; ++i) {
+      SpriteHandle* tile = nullptr;
+      if (!CreateSprite(&tile)) break;
+      const int cell = i == 0 ? CaptionFirstTileCell : (i == count - 1 ? CaptionLastTileCell : CaptionMiddleTileCell);
+      PlaceSprite(tile, EditionCell(cell), 24 + CaptionTileWidth * i, y, CaptionPriority);
+      g_caption.tiles.push_back(tile);
+      last = tile;
+    }
+    if (last == nullptr || lines[row].empty()) continue;
+    SetSpriteTextAt(last, 0, lines[row].data(), static_cast<int>(lines[row].size()),
+                    textX == 0 ? CaptionTextX : textX, y + 6);
+  }
 }
 
 void CloseCaptionWindow() {

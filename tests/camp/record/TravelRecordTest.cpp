@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -226,7 +227,8 @@ TEST_F(TravelRecordTest, QuittingToTheTitleAutosavesOnlyWhenItShould) {
     } else {
       EXPECT_EQ(block.Running, 1);
       ASSERT_TRUE(IsCaptionWindowOpen());
-      EXPECT_STREQ(GetCaptionText(nullptr), SaveFailedText);
+      // The failure with its cause (the failed writes' I/O error).
+      EXPECT_EQ(std::string(GetCaptionText(nullptr)), SaveFailedCaption({SaveFailureCause::Other, EIO, {}}));
       SetFileFaultHook(nullptr);
       d.Frames(400);
       EXPECT_EQ(SubScreenState, RecordMenu);

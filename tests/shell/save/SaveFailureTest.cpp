@@ -1,7 +1,8 @@
 // A save that cannot be made says why: each failed step of a slot's save
 // with its file and the system's own reason (the slot keeps its previous
-// save), a failed write of the system or clear-flags file, and a save folder
-// the game cannot use, named at start and by saves and loads.
+// save) and to the player the cause on the caption's second line, a failed
+// write of the system or clear-flags file, and a save folder the game
+// cannot use, named at start and by saves and loads.
 
 #include "shell/save/SaveGame.h"
 
@@ -25,6 +26,7 @@
 #include "shell/save/ScenarioSlots.h"
 #include "shell/save/SlotFileNames.h"
 #include "shell/save/SlotSet.h"
+#include "shell/title/ScenarioSelect.h"
 #include "world/records/GameHeader.h"
 #include "world/records/ScenarioSlot.h"
 #include "world/story/Prologue.h"
@@ -64,20 +66,23 @@ TEST_F(SaveFailureTest, AFailedSaveIsSaidOnStandardErrorWithItsFileAndReason) {
     const char* name;
     NthCall failed;
     std::string said;
+    std::string cause;  // the caption's second line; none when the set writer gives no system error
   };
+  const std::string ioCause = SystemReasonText(EIO);
   for (const int newScenario : {0, 1}) {
     // A new scenario's set holds its prologue too.
     const int setFiles = SlotPartCount + 1 + (newScenario == 1 && !NewGamePrologueImage().empty() ? 1 : 0);
     const Case cases[] = {
         {"a full disk", {FileCall::Write, 1, FileFault::Short},
-         "writing " + SlotPartPath(1, "01c") + " failed: " + std::strerror(ENOSPC)},
+         "writing " + SlotPartPath(1, "01c") + " failed: " + std::strerror(ENOSPC), "ディスクの空き容量が足りません。"},
         {"the commit record's temporary", {FileCall::Open, setFiles + 1, FileFault::Fail},
-         "writing " + SaveFolderPath(SlotPartName(1, "")) + SlotCommitSuffix + " failed: " + io},
+         "writing " + SaveFolderPath(SlotPartName(1, "")) + SlotCommitSuffix + " failed: " + io, ioCause},
         {"the commit record's rename", {FileCall::Rename, 1, FileFault::Fail},
-         "writing " + SaveFolderPath(SlotPartName(1, "")) + SlotCommitSuffix + " failed: " + io},
+         "writing " + SaveFolderPath(SlotPartName(1, "")) + SlotCommitSuffix + " failed: " + io, ioCause},
         {"the first part's rename", {FileCall::Rename, 2, FileFault::Fail},
          "its files could not be put in the place of the previous ones: putting " + SlotPartPath(1, "01c") +
-             " in place failed: " + io},
+             " in place failed: " + io,
+         ""},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (newScenario ? ", a new scenario" : ""));
@@ -85,10 +90,13 @@ TEST_F(SaveFailureTest, AFailedSaveIsSaidOnStandardErrorWithItsFileAndReason) {
       g_CallsOfKind = 0;
       SetFileFaultHook(FailTheNthCall);
       testing::internal::CaptureStderr();
-      const int saved = SaveGame(1, newScenario);
+      SaveFailure failure;
+      const int saved = SaveGame(1, newScenario, &failure);
       const std::string said = testing::internal::GetCapturedStderr();
       SetFileFaultHook(nullptr);
       EXPECT_EQ(saved, 0);
+      // The player is told the cause on the caption's second line.
+      EXPECT_EQ(SaveFailedCaption(failure), std::string(SaveFailedText) + (c.cause.empty() ? "" : "\r\n" + c.cause));
       EXPECT_NE(said.find("slot 1 could not be saved: " + c.said + "; the slot keeps its previous save"),
                 std::string::npos)
           << said;

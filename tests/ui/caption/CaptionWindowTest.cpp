@@ -76,6 +76,23 @@ TEST_F(CaptionTest, StyleOneSitsLowAndOpeningAgainReplacesTheBar) {
   EXPECT_EQ(style, 0);
 }
 
+// A caption of two lines is a bar a line, each as long as the longest line
+// needs; the last line stands where a caption of one line does (the next
+// cursor's tile), the first a bar above it.
+TEST_F(CaptionTest, ACaptionOfTwoLinesIsABarALineStackedUpwards) {
+  const int before = display_.screen.nodeCount;
+  CaptionWindow("あいうえおか\r\nき", CaptionStyleLow, 0);
+  EXPECT_EQ(display_.screen.nodeCount, before + 2 * 7);
+  const SpriteLook last = LookOf(CaptionLastTile());
+  EXPECT_EQ(last.x, 24 + 30 * 6);
+  EXPECT_EQ(last.y, CaptionLowY);
+  EXPECT_EQ(last.text, "き");
+  EXPECT_EQ(last.textY, CaptionLowY + 6);
+  EXPECT_STREQ(GetCaptionText(nullptr), "あいうえおか\r\nき");
+  CloseCaptionWindow();
+  EXPECT_EQ(display_.screen.nodeCount, before);
+}
+
 TEST_F(CaptionTest, NextCursorFollowsTheWindowOpenedLast) {
   CaptionWindow("見出し", 0, 0);
   ASSERT_EQ(ShowNextCursor(0, 0, nullptr), 1);
